@@ -1,0 +1,123 @@
+#include "mndialoghelpers.h"
+
+#include "mnusersettings.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QRect>
+#include <QScreen>
+#include <QTableWidget>
+#include <QWidget>
+
+QString dialogSizeKey(const QWidget *widget)
+{
+    if (!widget || widget->objectName().isEmpty())
+        return QString();
+    // Concatenated rather than arg()-ed, so a '%' in the name stays literal.
+    return QStringLiteral("dialog_size/") + widget->objectName() + QLatin1Char('7');
+}
+
+void saveWidgetGeometry(const QWidget *widget)
+{
+    const QString key = dialogSizeKey(widget);
+    MNUserSettings *settings = userSettings();
+    if (key.isEmpty() || !settings)
+        return;
+    settings->setValue(key, widget->saveGeometry());
+}
+
+void restoreDialogGeometry(QWidget *dialog)
+{
+    restoreWidgetGeometry(dialog, dialogSizeKey(dialog));
+}
+
+void restoreWidgetGeometry(QWidget *widget, const QString &key)
+{
+    if (!widget || key.isEmpty())
+        return;
+    if (MNUserSettings *settings = userSettings())
+        widget->restoreGeometry(settings->value(key).toByteArray());
+
+    const QScreen *screen = widget->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (area.contains(widget->frameGeometry()))
+        return;
+
+    // Stored on a screen that is gone or smaller now: shrink and centre.
+    widget->setMaximumSize(area.width() * 95 / 100, area.height() * 95 / 100);
+    const QSize size = widget->frameGeometry().size();
+    widget->move(area.left() + (area.width() - size.width()) / 2,
+                 area.top() + (area.height() - size.height()) / 2);
+}
+
+void fitComboWidthToItems(QComboBox *combo)
+{
+    if (!combo || combo->count() == 0)
+        return;
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    const int width = qMin(widest + 40, 250);
+    if (combo->minimumWidth() < width)
+        combo->setMinimumWidth(width);
+}
+
+void selectComboText(QComboBox *combo, const QString &text)
+{
+    if (!combo)
+        return;
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+    } else if (combo->isEditable()) {
+        combo->setEditText(text);
+    } else {
+        combo->addItem(text);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
+QList<int> fullySelectedColumns(const QTableWidget *table)
+{
+    QList<int> columns;
+    if (!table)
+        return columns;
+    const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
+    for (const QTableWidgetSelectionRange &range : ranges) {
+        if (range.topRow() != 0 || range.bottomRow() != table->rowCount() - 1)
+            continue;
+        for (int column = range.leftColumn(); column <= range.rightColumn(); ++column) {
+            if (!columns.contains(column))
+                columns.append(column);
+        }
+    }
+    return columns;
+}
+
+QList<int> fullySelectedRows(const QTableWidget *table)
+{
+    QList<int> rows;
+    if (!table)
+        return rows;
+    const QList<QTableWidgetSelectionRange> ranges = table->selectedRanges();
+    for (const QTableWidgetSelectionRange &range : ranges) {
+        if (range.leftColumn() != 0 || range.rightColumn() != table->columnCount() - 1)
+            continue;
+        for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
+            if (!rows.contains(row))
+                rows.append(row);
+        }
+    }
+    return rows;
+}
+
+QFileDialog::Options fileDialogOptions(QFileDialog::Options options)
+{
+    const MNUserSettings *settings = userSettings();
+    if (settings && !settings->useNativeFileDialogs())
+        options |= QFileDialog::DontUseNativeDialog;
+    return options;
+}

@@ -1,0 +1,33 @@
+// Helpers that the dialogs share: remembered geometry, combo boxes, whole
+// rows and columns of tables, and file dialog options.
+#pragma once
+
+#include <QFileDialog>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QTableWidget;
+class QWidget;
+
+// "dialog_size/<object name>7"; empty for a widget without an object name.
+QString dialogSizeKey(const QWidget *widget);
+void saveWidgetGeometry(const QWidget *widget);
+void restoreDialogGeometry(QWidget *dialog);
+// Restores the geometry stored under the key and brings the widget back onto
+// its screen when it lies partly outside.
+void restoreWidgetGeometry(QWidget *widget, const QString &key);
+
+// Widens the combo so its widest item fits, up to 250 pixels.
+void fitComboWidthToItems(QComboBox *combo);
+// Selects the item with exactly this text; without one, an editable combo shows
+// the text and any other gets it as a new item.
+void selectComboText(QComboBox *combo, const QString &text);
+
+// Columns (rows) covered by a selected range spanning every row (column).
+QList<int> fullySelectedColumns(const QTableWidget *table);
+QList<int> fullySelectedRows(const QTableWidget *table);
+
+// The options with Qt's own dialog asked for unless the user prefers the
+// system's.
+QFileDialog::Options fileDialogOptions(QFileDialog::Options options = QFileDialog::Options());

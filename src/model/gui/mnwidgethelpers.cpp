@@ -1,0 +1,43 @@
+#include "mnwidgethelpers.h"
+
+#include "mnmessages.h"
+
+#include <QApplication>
+#include <QPalette>
+
+QColor pickColour(const QColor &initial, QWidget *parent, QColorDialog::ColorDialogOptions options)
+{
+    const QColor chosen = QColorDialog::getColor(
+            initial, parent, QCoreApplication::translate("MNWidgetHelpers", "Select Colour"),
+            options);
+    return chosen.isValid() ? chosen : initial;
+}
+
+QColor highlightColour()
+{
+    if (!mainWindow())
+        return QColor(Qt::red);
+    return QApplication::palette().color(QPalette::Highlight);
+}
+
+#include "mnsystem.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+void prependTimeStamp(QTextEdit *textEdit)
+{
+    if (!textEdit)
+        return;
+    QTextCursor cursor = textEdit->textCursor();
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("%1\n\n---\n").arg(timeStamp()));
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock);
+    textEdit->setTextCursor(cursor);
+    textEdit->setFocus();
+    textEdit->ensureCursorVisible();
+}

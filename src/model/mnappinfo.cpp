@@ -1,0 +1,123 @@
+#include "mnappinfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kProductFolder = QStringLiteral("Mensaro");
+
+QString withTrailingSeparator(const QString &path)
+{
+    QString p = QDir::toNativeSeparators(QDir::cleanPath(path));
+    if (!p.isEmpty() && !p.endsWith(QDir::separator()))
+        p += QDir::separator();
+    return p;
+}
+
+bool isExistingDir(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// The sub-folder of the product folder, or the fallbacks when it does not exist.
+QString documentsSubFolder(const QString &name)
+{
+    const QString docs = getDocumentsFolder();
+    const QString sub = QDir(docs).filePath(name);
+    if (isExistingDir(sub))
+        return withTrailingSeparator(sub);
+    if (isExistingDir(docs))
+        return docs;
+    return getApplicationFolder();
+}
+
+} // namespace
+
+QString productName(const QObject *)
+{
+    return QStringLiteral("Mensaro");
+}
+
+QString versionString()
+{
+    return QStringLiteral("%1.%2.%3")
+            .arg(MENSARO_VERSION_MAJOR)
+            .arg(MENSARO_VERSION_MINOR)
+            .arg(MENSARO_VERSION_PATCH);
+}
+
+QString buildDateTime()
+{
+    return QStringLiteral(__DATE__ " " __TIME__);
+}
+
+QDir programDir()
+{
+    return QDir(QCoreApplication::applicationDirPath());
+}
+
+QString getApplicationFolder()
+{
+    return withTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString getDocumentsFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!isExistingDir(base)) {
+        const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+        base.clear();
+        for (const QString &candidate : shared) {
+            if (isExistingDir(candidate) && QFileInfo(candidate).isWritable()) {
+                base = candidate;
+                break;
+            }
+        }
+    }
+    if (!isExistingDir(base))
+        base = QDir::homePath();
+
+    QDir dir(base);
+    if (dir.exists(kProductFolder) || dir.mkpath(kProductFolder))
+        return withTrailingSeparator(dir.filePath(kProductFolder));
+    return withTrailingSeparator(base);
+}
+
+QString getBackupsFolder()
+{
+    const QString docs = getDocumentsFolder();
+    QDir dir(docs);
+    const QString name = QStringLiteral("backups");
+    if ((dir.exists(name) || dir.mkpath(name)) && QFileInfo(dir.filePath(name)).isDir())
+        return withTrailingSeparator(dir.filePath(name));
+    return docs;
+}
+
+QString getClipartFolder()
+{
+    return documentsSubFolder(QStringLiteral("clipart"));
+}
+
+QString getTexturesFolder()
+{
+    return documentsSubFolder(QStringLiteral("textures"));
+}
+
+QString getUserDataFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (isExistingDir(base) || (!base.isEmpty() && QDir().mkpath(base))) {
+        QDir dir(base);
+        if (dir.exists(kProductFolder) || dir.mkpath(kProductFolder))
+            return withTrailingSeparator(dir.filePath(kProductFolder));
+    }
+    return withTrailingSeparator(QDir::homePath());
+}
+
+QString iniFilePath()
+{
+    return QDir::toNativeSeparators(
+            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("mensaro.ini")));
+}

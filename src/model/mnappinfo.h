@@ -1,0 +1,26 @@
+// The product's name, version and well-known folders.
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+class QObject;
+
+QString productName(const QObject *unused = nullptr);
+QString versionString();
+QString buildDateTime();
+
+// Folder of the executable.
+QDir programDir();
+QString getApplicationFolder();
+
+// The product folder in the user's documents and its sub-folders; every path
+// has native separators and a trailing separator.
+QString getDocumentsFolder();
+QString getBackupsFolder();
+QString getClipartFolder();
+QString getTexturesFolder();
+QString getUserDataFolder();
+
+// "mensaro.ini" beside the program: its presence makes the settings portable.
+QString iniFilePath();

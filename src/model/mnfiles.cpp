@@ -1,0 +1,335 @@
+#include "mnfiles.h"
+
+#include "mnappinfo.h"
+#include "mnpixmap.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QMimeData>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QUrl>
+
+namespace {
+
+// "\" and "/" both separate folders, whichever system wrote the path.
+QString withForwardSlashes(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+void setError(QString *error, const QString &reason)
+{
+    if (!error)
+        return;
+    // A failed write often comes back without a reason; a full disk is by far
+    // the most likely one then.
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        *error = QCoreApplication::translate("MNFiles", "Disk full?");
+    else
+        *error = reason;
+}
+
+bool isPictureSuffix(const QString &suffix)
+{
+    static const QStringList suffixes = {
+        QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("webp"), QStringLiteral("bmp"),
+    };
+    return suffixes.contains(suffix.toLower());
+}
+
+QHash<QString, QPixmap> *pixmapCache = nullptr;
+
+// Pixmaps must go before the application object does.
+void releasePixmapCache()
+{
+    delete pixmapCache;
+    pixmapCache = nullptr;
+}
+
+} // namespace
+
+void appendDirSeparator(QString &path)
+{
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('\\')) && !path.endsWith(QLatin1Char('/')))
+        path += QDir::separator();
+}
+
+QString tempFolder()
+{
+    const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    QString folder = QDir::toNativeSeparators(temp);
+    appendDirSeparator(folder);
+    return folder;
+}
+
+QString absolutePathFromAppFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QString p = withForwardSlashes(path);
+    if (QDir::isAbsolutePath(p))
+        return QDir::toNativeSeparators(p);
+    return QDir::toNativeSeparators(QDir::cleanPath(programDir().absoluteFilePath(p)));
+}
+
+QString relativePathToAppFolder(const QString &path)
+{
+    const QString p = withForwardSlashes(path);
+    if (path.isEmpty() || QDir::isRelativePath(p))
+        return path;
+    return QDir::toNativeSeparators(programDir().relativeFilePath(p));
+}
+
+QString urlToLocalFile(const QUrl &url)
+{
+    return url.toLocalFile();
+}
+
+bool openLocalFileOrUrl(const QString &path)
+{
+#ifdef Q_OS_WIN
+    if (path.startsWith(QLatin1String("\\\\")))
+        return QDesktopServices::openUrl(QUrl(path, QUrl::TolerantMode));
+#endif
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+{
+    return writeFileAtomically(
+            path,
+            [&data](QIODevice &device, QString *) { return device.write(data) == data.size(); },
+            error);
+}
+
+bool writeFileAtomically(const QString &path, const MNFileWriter &writer, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    QString writerError;
+    const bool written = writer(file, &writerError);
+    if (!written || file.error() != QFileDevice::NoError) {
+        setError(error, file.error() != QFileDevice::NoError ? file.errorString() : writerError);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool copyFileTo(const QString &source, const QString &target, bool overwrite)
+{
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isFile() || !sourceInfo.isReadable())
+        return false;
+    if (source == target)
+        return false;
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists()) {
+        // Another spelling or a link of the source: writing would destroy it.
+        if (targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath())
+            return false;
+        if (!overwrite)
+            return true;
+    }
+
+    const QDir targetDir = targetInfo.absoluteDir();
+    if (!targetDir.exists() && !QDir().mkdir(targetDir.absolutePath()))
+        return false;
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return writeFileAtomically(target, [&in](QIODevice &out, QString *error) {
+        char block[512];
+        for (;;) {
+            const qint64 n = in.read(block, sizeof block);
+            if (n < 0) {
+                *error = in.errorString();
+                return false;
+            }
+            if (n == 0)
+                return true;
+            if (out.write(block, n) != n)
+                return false;
+        }
+    });
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    return QDir::toNativeSeparators(QFileInfo(a).absoluteFilePath())
+            == QDir::toNativeSeparators(QFileInfo(b).absoluteFilePath());
+}
+
+bool sameFileContents(const QString &a, const QString &b, const QString &ignorePrefix)
+{
+    QFile fileA(a);
+    QFile fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    if (ignorePrefix.isEmpty() && fileA.size() != fileB.size())
+        return false;
+
+    const QByteArray prefix = ignorePrefix.toUtf8();
+    for (;;) {
+        const bool endA = fileA.atEnd();
+        const bool endB = fileB.atEnd();
+        if (endA && endB)
+            return true;
+        if (endA || endB)
+            return false;
+        const QByteArray lineA = fileA.readLine();
+        const QByteArray lineB = fileB.readLine();
+        // Not at the end yet nothing read: a read error.
+        if (lineA.isEmpty() || lineB.isEmpty())
+            return false;
+        if (!prefix.isEmpty() && lineA.trimmed().startsWith(prefix)
+            && lineB.trimmed().startsWith(prefix))
+            continue;
+        if (lineA != lineB)
+            return false;
+    }
+}
+
+QStringList spreadsheetSuffixes()
+{
+    return { QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("xlsm") };
+}
+
+bool isSpreadsheetFile(const QString &path)
+{
+    const QString trimmed = path.trimmed();
+    const int dot = trimmed.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && isSpreadsheetSuffix(trimmed.mid(dot + 1));
+}
+
+bool isSpreadsheetSuffix(const QString &suffix)
+{
+    return spreadsheetSuffixes().contains(suffix.toLower());
+}
+
+QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &candidates)
+{
+    QMap<QChar, int> counts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return counts;
+    QTextStream in(&file);
+    QString line;
+    while (in.readLineInto(&line)) {
+        for (const QChar c : candidates)
+            counts[c] += int(line.count(c));
+    }
+    return counts;
+}
+
+QString imageToHex(const QImage &image, const QString &format)
+{
+    if (image.isNull() || format.isEmpty())
+        return QString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.toLatin1().constData()))
+        return QString();
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QImage imageFromHex(const QString &text, const QString &format)
+{
+    if (text.isEmpty())
+        return QImage();
+    const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+    const QByteArray formatName = format.toLatin1();
+    return QImage::fromData(bytes, formatName.isEmpty() ? nullptr : formatName.constData());
+}
+
+QString imageFilePathFromMimeData(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return QString();
+    const QString path = urls.first().toLocalFile();
+    const QFileInfo info(path);
+    if (!info.exists() || !isPictureSuffix(info.suffix()))
+        return QString();
+    return path;
+}
+
+MNPixmap pixmapFromMimeData(const QMimeData *data)
+{
+    const QString path = imageFilePathFromMimeData(data);
+    if (!path.isEmpty()) {
+        const QPixmap picture(path);
+        if (!picture.isNull())
+            return MNPixmap(picture, QFileInfo(path).baseName(), QString());
+    }
+    if (data && data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return pixmapFromImage(image, QStringLiteral("webimage"), QString());
+    }
+    return MNPixmap();
+}
+
+QPixmap cachedPixmap(const QString &path)
+{
+    if (!pixmapCache) {
+        pixmapCache = new QHash<QString, QPixmap>;
+        qAddPostRoutine(releasePixmapCache);
+    }
+    const auto it = pixmapCache->constFind(path);
+    if (it != pixmapCache->constEnd())
+        return it.value();
+    const QPixmap pixmap(path);
+    pixmapCache->insert(path, pixmap);
+    return pixmap;
+}
+
+MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list)
+{
+    QImage image;
+    bool converted = false;
+    for (MNPixmap *candidate : list) {
+        if (!candidate || candidate->width() != pixmap.width()
+            || candidate->height() != pixmap.height())
+            continue;
+        if (!converted) {
+            image = pixmap.toImage();
+            converted = true;
+        }
+        if (candidate->toImage() == image)
+            return candidate;
+    }
+    return nullptr;
+}
+
+int indexOfSamePixmap(const MNPixmap &pixmap, const QList<MNPixmap> &list)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (samePixmap(&pixmap, &list.at(i), false))
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,98 @@
+// Paths relative to the program's folder, safe file writing and copying,
+// spreadsheet and delimiter detection, pictures as hexadecimal text, pictures
+// from dropped data and the process-wide cache of interface pictures.
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MNPixmap;
+class QByteArray;
+class QIODevice;
+class QImage;
+class QMimeData;
+class QPixmap;
+class QUrl;
+
+// Paths and folders
+
+// Appends the native separator unless the path is empty or already ends in
+// "\" or "/".
+void appendDirSeparator(QString &path);
+// The system's temporary folder, native separators, trailing separator.
+QString tempFolder();
+// Resolves a relative path against the program's folder. "\" and "/" are
+// both taken as separators so paths written on either system keep working;
+// the result has native separators. Empty and absolute paths come back as
+// they are (absolute ones with native separators).
+QString absolutePathFromAppFolder(const QString &path);
+// An absolute path relative to the program's folder (it may start with "..");
+// a relative path comes back unchanged.
+QString relativePathToAppFolder(const QString &path);
+// Empty for a URL that is not a local file.
+QString urlToLocalFile(const QUrl &url);
+// Opens a file (or, on Windows, a "\\server" share) with the desktop's
+// default application. Returns whether the desktop accepted it.
+bool openLocalFileOrUrl(const QString &path);
+
+// Files
+
+// Writes a whole file through a temporary file that replaces the target only
+// when everything was written, so a failure leaves the old file as it was.
+// On failure the error receives the system's reason, or "Disk full?" when it
+// gives none.
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
+// The same for content produced bit by bit: the writer writes to the
+// device and returns false (optionally with a reason) to abandon the file.
+// Failed writes to the device are caught here as well.
+using MNFileWriter = std::function<bool(QIODevice &device, QString *error)>;
+bool writeFileAtomically(const QString &path, const MNFileWriter &writer,
+                         QString *error = nullptr);
+
+// Copies source to target. Refuses to copy a file onto itself, however the
+// two paths are spelt (links included). An existing target is kept (and true
+// returned) unless overwrite is set. The target's folder is created when
+// missing (one level). A read or write failure gives false and leaves any
+// previous target untouched.
+bool copyFileTo(const QString &source, const QString &target, bool overwrite);
+// The same absolute path (case-sensitive; links are not resolved).
+bool isSameFile(const QString &a, const QString &b);
+// Line by line, line endings included. Pairs of lines that both start with a
+// non-empty ignorePrefix (after trimming) are skipped.
+bool sameFileContents(const QString &a, const QString &b,
+                      const QString &ignorePrefix = QString());
+
+// "xls", "xlsx", "xlsm".
+QStringList spreadsheetSuffixes();
+bool isSpreadsheetFile(const QString &path);
+bool isSpreadsheetSuffix(const QString &suffix);
+// How often each candidate occurs in a text file, over all its lines. Empty
+// when the file cannot be read or has no lines.
+QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &candidates);
+
+// Pictures
+
+// The image saved in the format ("PNG", "JPG", ...) as lower-case hex digits;
+// empty for a null image or a format that cannot be written.
+QString imageToHex(const QImage &image, const QString &format);
+// Non-hex characters are skipped. Null when the bytes are not such an image.
+QImage imageFromHex(const QString &text, const QString &format);
+// The one local picture file (png, jpg, jpeg, webp, bmp) the data names, or
+// empty.
+QString imageFilePathFromMimeData(const QMimeData *data);
+// The dropped picture file, else the data's own image named "webimage", else
+// a null picture.
+MNPixmap pixmapFromMimeData(const QMimeData *data);
+// Loads a picture (file or resource path) once per run; failures are cached
+// as null pixmaps. GUI thread only.
+QPixmap cachedPixmap(const QString &path);
+// The first picture in the list with the same size and pixels, or null.
+MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list);
+// Index of the first entry that is the same object or has the same size and
+// pixels (names not compared); -1 when none.
+int indexOfSamePixmap(const MNPixmap &pixmap, const QList<MNPixmap> &list);

@@ -1,0 +1,78 @@
+#include "mnobject.h"
+
+#include "mnusersettings.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+MNObject::MNObject(const QString &id, const QString &notes) : m_notes(notes), m_id(id) { }
+
+MNObject::MNObject(const MNObject &other) = default;
+
+MNObject::~MNObject() = default;
+
+QString MNObject::notes(bool singleLine) const
+{
+    if (!singleLine)
+        return m_notes;
+    QString text = m_notes;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+void MNObject::setNotes(const QString &notes)
+{
+    m_notes = notes;
+}
+
+QString MNObject::barcodeId(bool withStartStop) const
+{
+    // Anything outside the Code 39 character set becomes "-".
+    static const QRegularExpression notCode39(QStringLiteral("[^A-Z0-9 $%+-./]"));
+
+    QString text = m_id.trimmed().toUpper();
+    text.remove(QLatin1Char('{'));
+    text.remove(QLatin1Char('}'));
+    text.remove(QLatin1Char('-'));
+    text.replace(notCode39, QStringLiteral("-"));
+    if (withStartStop)
+        return QStringLiteral("*%1*").arg(text);
+    return text;
+}
+
+namespace {
+
+// The next object number reduced modulo 0xFFFF, never negative, so the id keeps
+// its width even if the stored number is not sane. Without a settings store a
+// counter of this process stands in.
+int objectNumberPart()
+{
+    static int fallback = 0;
+    const int num = userSettings() ? userSettings()->nextObjectNum() : fallback++;
+    const int part = num % 0xFFFF;
+    return part < 0 ? part + 0xFFFF : part;
+}
+
+} // namespace
+
+QString generateUniqueId()
+{
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    const QLatin1Char zero('0');
+
+    QString id = QStringLiteral("%1").arg(msecs / 1000, 8, 16, zero);
+    id += QStringLiteral("%1").arg(msecs % 1000, 3, 16, zero);
+    id += QStringLiteral("%1").arg(objectNumberPart(), 4, 16, zero);
+    return id.toUpper();
+}
+
+QString newObjectId()
+{
+    return generateUniqueId();
+}
+
+QString ensureObjectId(const QString &storedId)
+{
+    const QString id = storedId.trimmed();
+    return id.isEmpty() ? generateUniqueId() : id;
+}

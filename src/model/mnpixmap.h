@@ -1,0 +1,52 @@
+// A picture with the name it is shown under and the image format it is
+// stored in (guest pictures, floor-plan pictures, textures, stationery).
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+class QImage;
+class QSize;
+
+class MNPixmap : public QPixmap
+{
+public:
+    MNPixmap();
+    // An empty format is chosen from the picture: "JPG" for a large opaque
+    // picture, "PNG" otherwise.
+    MNPixmap(const QPixmap &pixmap, const QString &name, const QString &format);
+    MNPixmap(const MNPixmap &other);
+    MNPixmap(MNPixmap &&other) noexcept;
+    MNPixmap &operator=(const MNPixmap &other);
+    MNPixmap &operator=(MNPixmap &&other) noexcept;
+    ~MNPixmap() override;
+
+    // The name, shortened to maxLength characters when maxLength >= 0.
+    QString name(int maxLength = -1) const;
+    QString format() const { return m_format; }
+
+    // The picture of the store with the same size and pixels, or a copy of
+    // this one appended to the store (which owns it).
+    MNPixmap *storeOnce(QList<MNPixmap *> &store) const;
+
+private:
+    QString m_name;
+    QString m_format;
+};
+
+MNPixmap pixmapFromImage(const QImage &image, const QString &name, const QString &format);
+// Same size (and name, when asked) and the same pixels.
+bool pixmapsMatch(const MNPixmap &a, const MNPixmap &b, bool compareNames);
+// The same object, or two pictures that match; false when either is null.
+bool samePixmap(const MNPixmap *a, const MNPixmap *b, bool compareNames);
+// width / height; 1.0 for a picture without a positive size.
+double pixmapAspectRatio(const QPixmap &pixmap);
+// The picture cut to a circle centred in size, whose diameter is the longer
+// side; transparent outside it.
+MNPixmap roundPixmap(const QPixmap &pixmap, const QSize &size);
+// The picture scaled to fit an n x n square, keeping its aspect ratio.
+MNPixmap scaledPixmap(const QPixmap &pixmap, int n);
+// Name for a picture loaded from a file path or web address: the file's base
+// name, or the address without scheme and final "/" when it names no file.
+QString imageNameFromLocation(const QString &location, int maxLength = -1);

@@ -1,0 +1,436 @@
+#include "mntexthelpers.h"
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QStaticText>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Dark backgrounds fall below this weighted sum (weights 299, 587, 114).
+constexpr int kDarkLuminance = 128000;
+
+constexpr int kMaxShrinkSteps = 16;
+
+QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QRectF &rect,
+                        Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
+                        const QPainter *painter)
+{
+    QStaticText staticText(text);
+    staticText.setTextFormat(textFormat);
+    QTextOption option(alignment);
+    option.setWrapMode(wrapMode);
+    staticText.setTextOption(option);
+    staticText.setTextWidth(rect.width());
+    staticText.prepare(painter->worldTransform(), painter->font());
+    return staticText;
+}
+
+qreal shrinkCap(int step)
+{
+    if (step < 3)
+        return 1.05;
+    if (step < 6)
+        return 1.1;
+    if (step < 9)
+        return 1.2;
+    return 1.3;
+}
+
+int hexValue(char u)
+{
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// NaN reads as a number but has no place in an order.
+bool readsAsNumber(const QString &text, double *value)
+{
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok && !std::isnan(*value);
+}
+
+} // namespace
+
+// --- Colours ---------------------------------------------------------------
+
+QString colourToText(const QColor &colour)
+{
+    if (!colour.isValid())
+        return QString();
+    return QStringLiteral("%1,%2,%3,%4")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alpha());
+}
+
+QColor colourFromText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parts.size() < 3)
+        return QColor();
+    int components[4] = {0, 0, 0, 255};
+    for (int i = 0; i < 4 && i < parts.size(); ++i) {
+        components[i] = parts.at(i).toInt(); // not a number reads as 0
+        if (components[i] < 0 || components[i] > 255)
+            return QColor();
+    }
+    return QColor(components[0], components[1], components[2], components[3]);
+}
+
+QString colourToHex(const QColor &colour, bool withAlpha)
+{
+    const auto hex = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')); };
+    QString result =
+            QLatin1Char('#') + hex(colour.red()) + hex(colour.green()) + hex(colour.blue());
+    if (withAlpha)
+        result += hex(colour.alpha());
+    return result;
+}
+
+QColor contrastingTextColour(const QColor &background, bool soft)
+{
+    const int luminance = 299 * background.red() + 587 * background.green()
+            + 114 * background.blue();
+    if (luminance < kDarkLuminance)
+        return soft ? QColor(208, 208, 208) : QColor(Qt::white);
+    return soft ? QColor(64, 64, 64) : QColor(Qt::black);
+}
+
+QColor distinguishableColour(const QColor &colour, const QColor &other)
+{
+    const int dv = colour.value() - other.value();
+    const int ds = colour.saturation() - other.saturation();
+    if (std::abs(dv) >= 60 || std::abs(ds) >= 90)
+        return colour;
+    if (dv == 0) {
+        if (other.value() > 128)
+            return colour.darker(200);
+        if (colour.value() < 50)
+            return QColor(Qt::gray);
+        return colour.lighter(150);
+    }
+    return dv < 0 ? colour.darker(200) : colour.lighter(150);
+}
+
+QColor proximityColour(int kind, int saturation)
+{
+    QColor colour;
+    switch (kind) {
+    case 0:
+        colour = QColor(Qt::red);
+        break;
+    case 1:
+        colour = QColor(Qt::magenta);
+        break;
+    case 3:
+        colour = QColor(Qt::darkGray);
+        break;
+    case 4:
+        colour = QColor(Qt::black);
+        break;
+    case 5:
+        colour = QColor(Qt::darkMagenta);
+        break;
+    default:
+        return QColor();
+    }
+    if (saturation < 255)
+        colour = QColor::fromHsv(colour.hsvHue(), std::max(saturation, 0), 255, 255);
+    return colour;
+}
+
+int proximityLineWidthDelta(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 4:
+        return 1;
+    case 1:
+    case 3:
+    case 5:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// --- Fonts and painting ----------------------------------------------------
+
+QFont fontFromText(const QString &text)
+{
+    QFont font;
+    if (!text.isEmpty())
+        font.fromString(text);
+    return font;
+}
+
+QFont pixelSizedFont(const QFont &font)
+{
+    QFont result(font);
+    const int pixels = QFontInfo(font).pixelSize();
+    if (pixels > 0)
+        result.setPixelSize(pixels);
+    return result;
+}
+
+int fittingFontPixelSize(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
+                         const QRectF &rect, bool widthOnly, Qt::Alignment alignment,
+                         QTextOption::WrapMode wrapMode, const QFont &font)
+{
+    QFont current(font);
+    int pixels = current.pixelSize();
+    if (!painter || pixels <= 0 || rect.width() <= 0 || (rect.height() <= 0 && !widthOnly))
+        return pixels;
+
+    for (int step = 0; step < kMaxShrinkSteps && pixels > 1; ++step) {
+        painter->setFont(current);
+        const QSizeF size =
+                laidOutText(text, textFormat, rect, alignment, wrapMode, painter).size();
+        const bool heightFits = widthOnly || size.height() <= rect.height();
+        if (size.width() <= rect.width() && heightFits)
+            return pixels;
+
+        qreal overflow = size.width() / rect.width();
+        if (!widthOnly)
+            overflow = std::max(overflow, size.height() / rect.height());
+        const qreal factor = std::min((overflow - 1) * 0.8 + 1, shrinkCap(step));
+        int next = qRound(pixels / factor);
+        if (next >= pixels)
+            next = pixels - 1;
+        pixels = next;
+        current.setPixelSize(pixels);
+    }
+    return pixels;
+}
+
+QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal height,
+                qreal fillRatio, bool shrinkOnly)
+{
+    if (text.isEmpty() || width < 1 || height < 1 || !(fillRatio > 0 && fillRatio <= 1))
+        return font;
+
+    const QFontMetricsF metrics(font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qreal textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const qreal textHeight = metrics.height() * lines.size();
+    if (textHeight <= 0)
+        return font;
+
+    const bool widthBound = textWidth / width > textHeight / height;
+    if (shrinkOnly && (widthBound ? textWidth <= width : textHeight <= height))
+        return font;
+    const qreal scale = widthBound ? width / textWidth : height / textHeight;
+
+    QFont result(font);
+    if (font.pointSizeF() > 0)
+        result.setPointSizeF(font.pointSizeF() * fillRatio * scale);
+    else if (font.pixelSize() > 0)
+        result.setPixelSize(std::max(1, qRound(font.pixelSize() * fillRatio * scale)));
+    return result;
+}
+
+void drawTextVCentred(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
+                      const QRectF &rect, Qt::Alignment alignment,
+                      QTextOption::WrapMode wrapMode, bool clip)
+{
+    if (!painter)
+        return;
+    if (clip)
+        painter->setClipRect(rect);
+    const QStaticText staticText =
+            laidOutText(text, textFormat, rect, alignment, wrapMode, painter);
+    const qreal top = rect.top() + (rect.height() - staticText.size().height()) / 2;
+    painter->drawStaticText(QPointF(rect.left(), top), staticText);
+}
+
+// --- Texts -----------------------------------------------------------------
+
+QString elideText(const QString &text, int n)
+{
+    n = std::max(n, 0);
+    if (text.size() <= n)
+        return text;
+    if (n > 3)
+        return text.left(n - 3) + QStringLiteral("...");
+    return text.left(n);
+}
+
+QStringList abbreviateList(const QStringList &list, int n)
+{
+    n = std::max(n, 1);
+    if (list.size() <= n)
+        return list;
+    QStringList result = list.mid(0, n - 1);
+    result << QCoreApplication::translate("MNTextHelpers", "%1 +%2 more")
+                      .arg(QStringLiteral("..."))
+                      .arg(list.size() - (n - 1));
+    return result;
+}
+
+QString countedSummary(const QStringList &list)
+{
+    QStringList sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    QStringList parts;
+    for (qsizetype i = 0; i < sorted.size();) {
+        qsizetype end = i + 1;
+        while (end < sorted.size() && sorted.at(end) == sorted.at(i))
+            ++end;
+        const qsizetype count = end - i;
+        parts << (count > 1 ? QStringLiteral("%1 x%2").arg(sorted.at(i)).arg(count)
+                            : sorted.at(i));
+        i = end;
+    }
+    return parts.join(QStringLiteral(" + "));
+}
+
+QString joinWithFinalSeparator(const QStringList &list, const QString &separator,
+                               const QString &finalSeparator)
+{
+    QStringList texts;
+    for (const QString &text : list) {
+        if (!text.isEmpty())
+            texts << text;
+    }
+    if (texts.size() < 2)
+        return texts.value(0);
+    const QString last = texts.takeLast();
+    return texts.join(separator) + finalSeparator + last;
+}
+
+QString italicNoteMarkup(const QString &text)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("**"));
+    if (at < 0)
+        return text;
+    return text.left(at) + QStringLiteral("<br/><i>") + text.mid(at + 2) + QStringLiteral("</i>");
+}
+
+QString htmlElement(const QString &content, const QString &tag, const QString &attributes)
+{
+    if (attributes.isEmpty())
+        return QStringLiteral("<%1>%2</%3>").arg(tag, content, tag);
+    return QStringLiteral("<%1 %2>%3</%4>").arg(tag, attributes, content, tag);
+}
+
+void collapseWhitespace(QString &text)
+{
+    static const QRegularExpression horizontalRuns(QStringLiteral("\\h\\h+"));
+    text = text.trimmed();
+    text.replace(horizontalRuns, QStringLiteral(" "));
+}
+
+QString singleLine(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return result.trimmed();
+}
+
+void percentEncode(QString &text)
+{
+    // With nothing excluded or included, Qt leaves exactly the unreserved
+    // characters and writes upper-case digits.
+    text = QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+void percentDecode(QString &text)
+{
+    // Done by hand: Qt's decoder turns a stray "%" (as in "100%" typed into a
+    // file) into a garbage byte. Working on the UTF-8 bytes is safe because
+    // multi-byte sequences never contain ASCII bytes.
+    const QByteArray input = text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(input.size());
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (input.at(i) == '%' && i + 2 < input.size()) {
+            const int high = hexValue(input.at(i + 1));
+            const int low = hexValue(input.at(i + 2));
+            if (high >= 0 && low >= 0) {
+                bytes.append(char(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        bytes.append(input.at(i));
+    }
+    text = QString::fromUtf8(bytes);
+}
+
+QString toggleTrailingDot(const QString &text, bool regexForm)
+{
+    if (text.isEmpty())
+        return QString();
+    if (text.endsWith(QLatin1Char('.')))
+        return text.chopped(1);
+    return text + (regexForm ? QStringLiteral("\\.") : QStringLiteral("."));
+}
+
+QString paddedNumber(int value, int width, char fill)
+{
+    return QString::number(value).rightJustified(width, QLatin1Char(fill));
+}
+
+QString stripCurrencySymbols(const QString &text)
+{
+    QString result = text;
+    result.remove(QLatin1Char('$'));
+    result.remove(QChar(0x00A3));
+    result.remove(QChar(0x20AC));
+    return result;
+}
+
+QString withAcceleratorPrefix(const QString &text)
+{
+    if (text.isEmpty() || text == QLatin1String("..."))
+        return text;
+    return QLatin1Char('&') + text;
+}
+
+void sortNumerically(QStringList &list)
+{
+    // Comparing number pairs by value and every other pair as strings is not a
+    // consistent order ("9" < "10" < "1a" < "9"), and sorting with such an
+    // order is undefined. Numbers therefore go first, by value.
+    struct Key
+    {
+        bool isText;
+        double value;
+        QString text;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    for (const QString &text : std::as_const(list)) {
+        double value = 0;
+        const bool number = readsAsNumber(text, &value);
+        keys.push_back({!number, number ? value : 0.0, text});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        if (a.isText != b.isText)
+            return b.isText;
+        if (!a.isText && a.value != b.value)
+            return a.value < b.value;
+        return a.text < b.text;
+    });
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i] = keys[size_t(i)].text;
+}

@@ -1,0 +1,94 @@
+// Stateless helpers for colours, fonts and short texts: their stored text
+// forms, readable colour choices, fitting text into boxes and shaping texts
+// for lists, messages, HTML and the plan file.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTextOption>
+
+class QPainter;
+class QRectF;
+
+// Colours
+
+// "r,g,b,a" in decimal; null for an invalid colour.
+QString colourToText(const QColor &colour);
+// Reads "r,g,b[,a]"; fewer than three parts or a component outside 0..255
+// gives an invalid colour.
+QColor colourFromText(const QString &text);
+// "#rrggbb" or "#rrggbbaa", lower-case, for generated HTML.
+QString colourToHex(const QColor &colour, bool withAlpha = false);
+QColor contrastingTextColour(const QColor &background, bool soft = false);
+// The colour, made lighter or darker when it would not stand out against
+// the other one (an outline against its fill).
+QColor distinguishableColour(const QColor &colour, const QColor &other);
+// Line colour of a proximity kind; invalid (no line) for neutral and
+// unknown kinds.
+QColor proximityColour(int kind, int saturation = 255);
+int proximityLineWidthDelta(int kind);
+
+// Fonts and painting
+
+QFont fontFromText(const QString &text);
+// The font sized in the pixels it resolves to now, so it no longer follows
+// the screen's resolution.
+QFont pixelSizedFont(const QFont &font);
+// The pixel size the font must shrink to for the text to fit the rectangle
+// (may still not fit after 16 steps). The font must be sized in pixels; one
+// that is not is answered with its pixel size (-1) at once. Leaves the last
+// font tried set on the painter.
+int fittingFontPixelSize(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
+                         const QRectF &rect, bool widthOnly, Qt::Alignment alignment,
+                         QTextOption::WrapMode wrapMode, const QFont &font);
+// The font scaled so that a multi-line text fills width x height by
+// fillRatio (0 < fillRatio <= 1).
+QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal height,
+                qreal fillRatio, bool shrinkOnly);
+// Draws the text across the rectangle's width, centred vertically. With clip
+// set, the painter's clip becomes the rectangle and stays so.
+void drawTextVCentred(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
+                      const QRectF &rect, Qt::Alignment alignment,
+                      QTextOption::WrapMode wrapMode, bool clip);
+
+// Texts
+
+// At most n characters, ending in "..." when cut and n is above 3.
+QString elideText(const QString &text, int n);
+// At most n entries, the last one saying how many were left out
+// ("... +7 more"). An n below 1 counts as 1.
+QStringList abbreviateList(const QStringList &list, int n);
+// "Chicken x3 + Fish + Vegetarian x2"
+QString countedSummary(const QStringList &list);
+// "a, b and c"; empty texts are dropped.
+QString joinWithFinalSeparator(const QStringList &list, const QString &separator,
+                               const QString &finalSeparator);
+// "name**note" becomes "name<br/><i>note</i>" (display names of old plans).
+QString italicNoteMarkup(const QString &text);
+// "<tag attributes>content</tag>". The content is markup: callers escape
+// plain text (QString::toHtmlEscaped) before passing it.
+QString htmlElement(const QString &content, const QString &tag,
+                    const QString &attributes = QString());
+// Trims, then turns every run of horizontal white space into one space;
+// line breaks stay.
+void collapseWhitespace(QString &text);
+QString singleLine(const QString &text);
+// RFC 3986 percent-encoding of the UTF-8 bytes, in place; only A-Z a-z 0-9
+// "-._~" stay as they are.
+void percentEncode(QString &text);
+// Reverses percentEncode in place. A "%" not followed by two hexadecimal
+// digits is kept as it is.
+void percentDecode(QString &text);
+// Removes a trailing "." or appends one ("\\." in the regular-expression
+// form), to match titles with and without a full stop.
+QString toggleTrailingDot(const QString &text, bool regexForm = false);
+// The fill goes in front of any minus sign: (-7, 3, '0') gives "0-7".
+QString paddedNumber(int value, int width, char fill = ' ');
+// Removes "$", "£" and the euro sign.
+QString stripCurrencySymbols(const QString &text);
+// "&" in front so the first letter becomes a menu accelerator.
+QString withAcceleratorPrefix(const QString &text);
+// Numbers by value first, then every other text in string order.
+void sortNumerically(QStringList &list);

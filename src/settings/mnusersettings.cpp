@@ -1,0 +1,382 @@
+#include "mnusersettings.h"
+
+#include "mnappinfo.h"
+#include "mnfiles.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryFile>
+
+namespace {
+
+MNUserSettings *g_userSettings = nullptr;
+
+const QString kListSeparator = QStringLiteral("^e");
+
+// A copy of the file in the temporary folder; an empty path when none can be
+// made, which leaves the store empty rather than touching the original.
+QString privateCopyOf(const QString &path)
+{
+    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("mensaro_prefs_XXXXXX.ini")));
+    copy.setAutoRemove(false);
+    if (!copy.open())
+        return QString();
+    QFile source(path);
+    if (source.open(QIODevice::ReadOnly)) {
+        const QByteArray data = source.readAll();
+        if (copy.write(data) != data.size()) {
+            copy.remove();
+            return QString();
+        }
+    }
+    copy.close();
+    return copy.fileName();
+}
+
+} // namespace
+
+MNUserSettings::MNUserSettings(const QString &iniPath, OpenMode mode)
+    : QSettings(mode == ReadOnly ? privateCopyOf(iniPath) : iniPath, QSettings::IniFormat),
+      m_portable(true),
+      m_readOnly(mode == ReadOnly)
+{
+    if (m_readOnly)
+        m_copyPath = fileName();
+    initTerms();
+}
+
+MNUserSettings::MNUserSettings()
+    : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VeltarDigital"),
+                QStringLiteral("Mensaro"))
+{
+    initTerms();
+}
+
+MNUserSettings::~MNUserSettings()
+{
+    m_particleSet.reset();
+    m_lastNameSortKeys.clear();
+    if (m_readOnly) {
+        // Flush into the copy before removing it, so nothing is left pending
+        // for the base class to write back into a fresh file.
+        sync();
+        if (!m_copyPath.isEmpty())
+            QFile::remove(m_copyPath);
+    } else {
+        setValue(QStringLiteral("MNX_Prefs/version"), versionString());
+    }
+}
+
+void MNUserSettings::initTerms()
+{
+    // The terminology table is filled here once it exists.
+}
+
+QString MNUserSettings::prefsVersion() const
+{
+    return value(QStringLiteral("MNX_Prefs/version")).toString();
+}
+
+QStringList MNUserSettings::stringListValue(const QString &key) const
+{
+    QStringList list = value(key).toStringList();
+    // A single text is a joined list; an empty text is an empty list.
+    if (list.size() == 1 && (list.first().isEmpty() || list.first().contains(kListSeparator)))
+        list = list.first().split(kListSeparator, Qt::SkipEmptyParts);
+    return list;
+}
+
+QString MNUserSettings::dateFormat()
+{
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    return format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format;
+}
+
+QString MNUserSettings::timeFormat()
+{
+    const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    return format.isEmpty() ? QStringLiteral("hh:mm:ss") : format;
+}
+
+bool MNUserSettings::balloonTipShown(const QString &tipName, bool mark)
+{
+    const QString key = QStringLiteral("balloon_help/") + tipName;
+    const bool shown = value(key, false).toBool();
+    if (!shown && mark)
+        setValue(key, true);
+    return shown;
+}
+
+// Cached values: read once, kept in step by their setters.
+
+int MNUserSettings::solverCouplePlacement() const
+{
+    if (m_couplePlacementCache == 3)
+        m_couplePlacementCache = value(QStringLiteral("solver/couple_placment"), 0).toInt();
+    return m_couplePlacementCache;
+}
+
+void MNUserSettings::setSolverCouplePlacement(int placement)
+{
+    setValue(QStringLiteral("solver/couple_placment"), placement);
+    m_couplePlacementCache = placement;
+}
+
+int MNUserSettings::solverScoreOpposite() const
+{
+    if (m_scoreOppositeCache == 3)
+        m_scoreOppositeCache = value(QStringLiteral("solver/score_opposite"), 0).toInt();
+    return m_scoreOppositeCache;
+}
+
+void MNUserSettings::setSolverScoreOpposite(int choice)
+{
+    setValue(QStringLiteral("solver/score_opposite"), choice);
+    m_scoreOppositeCache = choice;
+}
+
+int MNUserSettings::assignmentRsvpAllow() const
+{
+    if (m_rsvpAllowCache == 4)
+        m_rsvpAllowCache = value(QStringLiteral("misc/assignment_rsvp_allow"), 0).toInt();
+    return m_rsvpAllowCache;
+}
+
+void MNUserSettings::setAssignmentRsvpAllow(int allow)
+{
+    setValue(QStringLiteral("misc/assignment_rsvp_allow"), allow);
+    m_rsvpAllowCache = allow;
+}
+
+bool MNUserSettings::solverSocialDistancing() const
+{
+    if (!m_socialDistancingCache)
+        m_socialDistancingCache = value(QStringLiteral("solver/social_distancing"), false).toBool();
+    return *m_socialDistancingCache;
+}
+
+void MNUserSettings::setSolverSocialDistancing(bool on)
+{
+    m_socialDistancingCache = on;
+    setValue(QStringLiteral("solver/social_distancing"), on);
+}
+
+bool MNUserSettings::particlesIgnoredInSorting() const
+{
+    if (!m_particlesIgnoredCache)
+        m_particlesIgnoredCache =
+                value(QStringLiteral("misc/particules_ignored_in_sorting"), false).toBool();
+    return *m_particlesIgnoredCache;
+}
+
+void MNUserSettings::setParticlesIgnoredInSorting(bool on)
+{
+    m_particlesIgnoredCache = on;
+    setValue(QStringLiteral("misc/particules_ignored_in_sorting"), on);
+}
+
+void MNUserSettings::setParticles(const QString &particles)
+{
+    setValue(QStringLiteral("misc/particules"), particles);
+    // Sort keys depend on the particles.
+    m_particleSet.reset();
+    m_lastNameSortKeys.clear();
+}
+
+// Pairs, lists and dates
+
+std::pair<QString, QString> MNUserSettings::lastUnsavedBackup() const
+{
+    const QString text = value(QStringLiteral("backup/last_unsaved_backup"), QString()).toString();
+    const QStringList parts = text.split(kListSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() != 2)
+        return {};
+    return { parts.at(0), parts.at(1) };
+}
+
+void MNUserSettings::setLastUnsavedBackup(const QString &planPath, const QString &backupPath)
+{
+    const QString text = planPath.isEmpty() || backupPath.isEmpty()
+            ? QString()
+            : planPath + kListSeparator + backupPath;
+    setValue(QStringLiteral("backup/last_unsaved_backup"), text);
+}
+
+QStringList MNUserSettings::recentFiles() const
+{
+    return stringListValue(QStringLiteral("most_recent/files"));
+}
+
+void MNUserSettings::setRecentFiles(const QStringList &files)
+{
+    setValue(QStringLiteral("most_recent/files"), files.join(kListSeparator));
+}
+
+QDate MNUserSettings::checkUpdatesLast()
+{
+    const QString key = QStringLiteral("updates/check_updates_last");
+    const QString text = value(key, QString()).toString();
+    if (text.isEmpty()) {
+        const QDate today = QDate::currentDate();
+        setValue(key, today.toString(Qt::TextDate));
+        return today;
+    }
+    return QDate::fromString(text, Qt::TextDate);
+}
+
+void MNUserSettings::setCheckUpdatesLast(const QDate &date)
+{
+    setValue(QStringLiteral("updates/check_updates_last"), date.toString(Qt::TextDate));
+}
+
+QDateTime MNUserSettings::dateTimeValue(const QString &key) const
+{
+    const QString fallback = QDate(2000, 1, 1).toString(Qt::ISODate);
+    return QDateTime::fromString(value(key, fallback).toString(), Qt::ISODate);
+}
+
+void MNUserSettings::setDateTimeValue(const QString &key, const QDateTime &when)
+{
+    setValue(key, when.toString(Qt::ISODate));
+}
+
+QString MNUserSettings::folderValue(const QString &key, const QString &defaultFolder) const
+{
+    QString folder = value(key, defaultFolder).toString();
+    appendDirSeparator(folder);
+    return QDir::toNativeSeparators(folder);
+}
+
+// Attendance probabilities
+
+QString MNUserSettings::rsvpProbabilityKey(int rsvpState)
+{
+    switch (rsvpState) {
+    case 0:
+        return QStringLiteral("probability/unset");
+    case 1:
+        return QStringLiteral("probability/accept");
+    case 2:
+        return QStringLiteral("probability/sent");
+    case 3:
+        return QStringLiteral("probability/decline");
+    case 4:
+        return QStringLiteral("probability/cancel");
+    default:
+        return QString();
+    }
+}
+
+int MNUserSettings::rsvpProbability(int rsvpState) const
+{
+    static const int defaults[] = { 50, 100, 75, 0, 0 };
+    const QString key = rsvpProbabilityKey(rsvpState);
+    if (key.isEmpty())
+        return 0;
+    return value(key, defaults[rsvpState]).toInt();
+}
+
+void MNUserSettings::setRsvpProbability(int rsvpState, int percent)
+{
+    const QString key = rsvpProbabilityKey(rsvpState);
+    if (!key.isEmpty())
+        setValue(key, percent);
+}
+
+// Counters and one-time flags
+
+int MNUserSettings::incrementSaveCount()
+{
+    const QString key = QStringLiteral("misc/save_count");
+    const int count = value(key, 0).toInt() + 1;
+    setValue(key, count);
+    return count;
+}
+
+int MNUserSettings::nextObjectNum()
+{
+    int n = m_objectNumberCounter;
+    if (m_objectNumbersPersistent) {
+        const QString key = QStringLiteral("misc/next_object_num");
+        n = value(key, 1).toInt();
+        setValue(key, n + 1);
+    }
+    m_objectNumberCounter = n + 1;
+    return n;
+}
+
+void MNUserSettings::setObjectNumberPersistence(bool persistent)
+{
+    m_objectNumbersPersistent = persistent;
+    if (!persistent)
+        return;
+    // Never lower the stored number: another instance may have handed out
+    // numbers beyond this one's counter.
+    const QString key = QStringLiteral("misc/next_object_num");
+    const int stored = value(key, 1).toInt();
+    setValue(key, qMax(m_objectNumberCounter, stored));
+}
+
+bool MNUserSettings::takeOnce(const QString &key)
+{
+    if (!value(key, true).toBool())
+        return false;
+    setValue(key, false);
+    return true;
+}
+
+bool MNUserSettings::takeWarningAddLastInGroup()
+{
+    return takeOnce(QStringLiteral("warning/add_last_in_group"));
+}
+
+bool MNUserSettings::takeWarningPrintExportGridLines()
+{
+    return takeOnce(QStringLiteral("warning/print_export_grid_lines"));
+}
+
+bool MNUserSettings::takeShowInstallPage()
+{
+    // A new version starts with the flag fresh.
+    return takeOnce(QStringLiteral("misc/show_install_page_v%1%2%3")
+                            .arg(MENSARO_VERSION_MAJOR)
+                            .arg(MENSARO_VERSION_MINOR)
+                            .arg(MENSARO_VERSION_PATCH));
+}
+
+// Free functions
+
+QString defaultStatusBarText()
+{
+    static const QString text =
+            QStringLiteral("Guests: %1, Assigned: %2, Unassigned: %3, Seats: %4, Score: %5")
+                    .arg(QStringLiteral("{guests}"), QStringLiteral("{assigned}"),
+                         QStringLiteral("{unassigned}"), QStringLiteral("{seats}"),
+                         QStringLiteral("{score}"));
+    return text;
+}
+
+int mouseWheelComboIndex(int value)
+{
+    switch (value) {
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+MNUserSettings *userSettings()
+{
+    return g_userSettings;
+}
+
+void setUserSettings(MNUserSettings *settings)
+{
+    g_userSettings = settings;
+}

@@ -1,0 +1,102 @@
+// Starts the real program the way a user does and checks it comes up.
+#include "mnappinfo.h"
+#include "mnmainwinimpl.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mainWindowIsTitledWithTheProduct();
+    void progressBarShowsBelowHundred();
+    void programStartsOffscreen();
+    void programWithoutDisplaySaysSo();
+
+private:
+    QString programPath() const;
+    QProcessEnvironment isolatedEnvironment(const QTemporaryDir &home) const;
+};
+
+QString TestStartup::programPath() const
+{
+    return QStringLiteral(MENSARO_PROGRAM);
+}
+
+QProcessEnvironment TestStartup::isolatedEnvironment(const QTemporaryDir &home) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    return env;
+}
+
+void TestStartup::mainWindowIsTitledWithTheProduct()
+{
+    MNMainWinImpl window;
+    window.initialise();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Mensaro"));
+    QCOMPARE(window.windowTitle(), productName());
+}
+
+void TestStartup::progressBarShowsBelowHundred()
+{
+    MNMainWinImpl window;
+    window.show();
+    auto *bar = window.statusBar()->findChild<QProgressBar *>();
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+    window.setProgress(1, 4);
+    QCOMPARE(bar->value(), 25);
+    QVERIFY(bar->isVisible());
+    window.setProgressPercent(100, false);
+    QVERIFY(!bar->isVisible());
+    window.setProgress(3, 0); // no total: nothing happens, nothing divides by zero
+    QVERIFY(!bar->isVisible());
+}
+
+void TestStartup::programStartsOffscreen()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess program;
+    QProcessEnvironment env = isolatedEnvironment(home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(programPath(), {QStringLiteral("-nosplash")});
+    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    // Still running after a while: it started and is waiting in its event loop.
+    QVERIFY2(!program.waitForFinished(2500),
+             qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
+    program.terminate();
+    if (!program.waitForFinished(5000))
+        program.kill();
+}
+
+void TestStartup::programWithoutDisplaySaysSo()
+{
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment env = isolatedEnvironment(home);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(env);
+    program.start(programPath(), {});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("graphical display")), qPrintable(err));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

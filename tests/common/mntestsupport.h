@@ -1,0 +1,31 @@
+// Shared fixtures for the test executables.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class MNUserSettings;
+
+// Points the process's settings store at a fresh ini file in a temporary
+// folder for the life of the object, so no test touches the user's store.
+class MNTestSettings
+{
+public:
+    MNTestSettings();
+    ~MNTestSettings();
+    MNTestSettings(const MNTestSettings &) = delete;
+    MNTestSettings &operator=(const MNTestSettings &) = delete;
+
+    MNUserSettings *store() const { return m_store; }
+    QString iniPath() const;
+    QString dir() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    MNUserSettings *m_store = nullptr;
+    MNUserSettings *m_previous = nullptr;
+};
+
+// Absolute path of a fixture in tests/data.
+QString testDataPath(const QString &name);

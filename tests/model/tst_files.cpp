@@ -1,0 +1,660 @@
+#include "mnfiles.h"
+#include "mnpixmap.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray patternBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 256) & 0xff);
+    return bytes;
+}
+
+QImage testImage()
+{
+    QImage image(7, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, QColor(x * 30, y * 50, 200, 255 - x * y * 5));
+    }
+    return image;
+}
+
+MNPixmap solidPixmap(int w, int h, const QColor &colour, const QString &name = QString())
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return pixmapFromImage(image, name, QString());
+}
+
+#ifdef Q_OS_UNIX
+// Makes writes beyond the given size fail, as they would on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_previous {};
+    bool m_ok = false;
+};
+#endif
+
+} // namespace
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void appendDirSeparator_data();
+    void appendDirSeparator();
+    void tempFolder();
+    void absolutePathFromAppFolder_data();
+    void absolutePathFromAppFolder();
+    void relativePathToAppFolder_data();
+    void relativePathToAppFolder();
+
+    void writeFileAtomically();
+    void writeFailureKeepsOldFile();
+    void copyFileTo_data();
+    void copyFileTo();
+    void copyKeepsOrOverwritesTarget();
+    void copyRefusesSameFile_data();
+    void copyRefusesSameFile();
+    void copyReadErrorLeavesNoTarget();
+    void copyWriteErrorLeavesNoTarget();
+    void copyCreatesOneFolderLevel();
+    void isSameFile();
+
+    void sameFileContents_data();
+    void sameFileContents();
+    void spreadsheetFiles_data();
+    void spreadsheetFiles();
+    void delimiterStatistics_data();
+    void delimiterStatistics();
+
+    void hexRoundTrip_data();
+    void hexRoundTrip();
+    void hexFailures();
+    void pixmapFromMimeData();
+    void cachedPixmap();
+    void findIdenticalPixmap();
+    void indexOfSamePixmap();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString appDir() const { return QCoreApplication::applicationDirPath(); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestFiles::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestFiles::appendDirSeparator_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty stays empty") << QString() << QString();
+    QTest::newRow("slash kept") << "/data/plans/" << "/data/plans/";
+    QTest::newRow("backslash kept") << "plans\\" << "plans\\";
+    QTest::newRow("appended") << "/data/plans" << QString("/data/plans") + QDir::separator();
+}
+
+void TestFiles::appendDirSeparator()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    ::appendDirSeparator(path);
+    QCOMPARE(path, expected);
+}
+
+void TestFiles::tempFolder()
+{
+    const QString folder = ::tempFolder();
+    QVERIFY(folder.endsWith(QDir::separator()));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestFiles::absolutePathFromAppFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const QString app = appDir();
+    auto native = [](const QString &p) { return QDir::toNativeSeparators(QDir::cleanPath(p)); };
+    const QString parent = QFileInfo(app).absolutePath();
+
+    QTest::newRow("slashes") << "images/a.png" << native(app + "/images/a.png");
+    QTest::newRow("backslashes") << "images\\a.png" << native(app + "/images/a.png");
+    QTest::newRow("parent, backslash") << "..\\x.png" << native(parent + "/x.png");
+    QTest::newRow("parent, slash") << "../x.png" << native(parent + "/x.png");
+    QTest::newRow("cleaned") << ".\\a//b\\..\\c.png" << native(app + "/a/c.png");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("absolute") << "/srv/plans/p.mnx" << native("/srv/plans/p.mnx");
+#ifdef Q_OS_UNIX
+    QTest::newRow("absolute with backslashes") << "\\srv\\plans\\p.mnx" << "/srv/plans/p.mnx";
+#endif
+}
+
+void TestFiles::absolutePathFromAppFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(::absolutePathFromAppFolder(path), expected);
+}
+
+void TestFiles::relativePathToAppFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+
+    const QString app = appDir();
+    const QString parent = QFileInfo(app).absolutePath();
+
+    QTest::newRow("inside") << app + "/images/a.png" << QDir::toNativeSeparators("images/a.png");
+    QTest::newRow("beside") << parent + "/x.png" << QDir::toNativeSeparators("../x.png");
+    QTest::newRow("relative unchanged") << "images\\a.png" << "images\\a.png";
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestFiles::relativePathToAppFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const QString relative = ::relativePathToAppFolder(path);
+    QCOMPARE(relative, expected);
+    if (QDir::isAbsolutePath(path))
+        QCOMPARE(::absolutePathFromAppFolder(relative), QDir::toNativeSeparators(path));
+}
+
+void TestFiles::writeFileAtomically()
+{
+    const QString target = path("atomic.txt");
+    QString error;
+    QVERIFY(::writeFileAtomically(target, QByteArray("first"), &error));
+    QCOMPARE(readAll(target), QByteArray("first"));
+
+    // A writer that gives up leaves the old file and passes its reason on.
+    const MNFileWriter quitting = [](QIODevice &device, QString *reason) {
+        device.write("partial");
+        *reason = QStringLiteral("stopped");
+        return false;
+    };
+    QVERIFY(!::writeFileAtomically(target, quitting, &error));
+    QCOMPARE(error, QStringLiteral("stopped"));
+    QCOMPARE(readAll(target), QByteArray("first"));
+
+    const MNFileWriter silent = [](QIODevice &, QString *) { return false; };
+    QVERIFY(!::writeFileAtomically(target, silent, &error));
+    QCOMPARE(error, QStringLiteral("Disk full?"));
+    QCOMPARE(readAll(target), QByteArray("first"));
+
+    error.clear();
+    QVERIFY(!::writeFileAtomically(path("no/such/folder/x.txt"), QByteArray("x"), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(path("no")));
+
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("atomic*") }, QDir::Files),
+             QStringList { QStringLiteral("atomic.txt") });
+}
+
+void TestFiles::writeFailureKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    const QString target = path("limited.txt");
+    writeBytes(target, "old contents");
+    QString error;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        QVERIFY(!::writeFileAtomically(target, patternBytes(64 * 1024), &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(target), QByteArray("old contents"));
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("limited*") }, QDir::Files),
+             QStringList { QStringLiteral("limited.txt") });
+#else
+    QSKIP("needs file size limits");
+#endif
+}
+
+void TestFiles::copyFileTo_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("under one block") << 511;
+    QTest::newRow("one block") << 512;
+    QTest::newRow("two blocks") << 1024;
+    QTest::newRow("partial last block") << 1500;
+    QTest::newRow("large") << 300000;
+}
+
+void TestFiles::copyFileTo()
+{
+    QFETCH(int, size);
+    const QByteArray bytes = patternBytes(size);
+    const QString source = path(QStringLiteral("source%1.bin").arg(size));
+    const QString target = path(QStringLiteral("target%1.bin").arg(size));
+    writeBytes(source, bytes);
+
+    QVERIFY(::copyFileTo(source, target, false));
+    QCOMPARE(readAll(target), bytes);
+    QCOMPARE(readAll(source), bytes);
+}
+
+void TestFiles::copyKeepsOrOverwritesTarget()
+{
+    const QString source = path("keep-source.txt");
+    const QString target = path("keep-target.txt");
+    writeBytes(source, "new");
+    writeBytes(target, "existing");
+
+    QVERIFY(::copyFileTo(source, target, false));
+    QCOMPARE(readAll(target), QByteArray("existing"));
+    QVERIFY(::copyFileTo(source, target, true));
+    QCOMPARE(readAll(target), QByteArray("new"));
+
+    QVERIFY(!::copyFileTo(path("missing.txt"), path("never.txt"), true));
+    QVERIFY(!QFileInfo::exists(path("never.txt")));
+    QVERIFY(!::copyFileTo(m_dir.path(), path("never.txt"), true));
+    QVERIFY(!QFileInfo::exists(path("never.txt")));
+}
+
+void TestFiles::copyRefusesSameFile_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<bool>("overwrite");
+
+    const QStringList spellings = {
+        QStringLiteral("same/f.txt"),
+        QStringLiteral("same/./f.txt"),
+        QStringLiteral("same/sub/../f.txt"),
+        QStringLiteral("same//f.txt"),
+        QStringLiteral("same/link-to-f.txt"),
+        QStringLiteral("linked-folder/f.txt"),
+    };
+    for (const QString &spelling : spellings) {
+        QTest::addRow("%s, overwrite", qPrintable(spelling)) << spelling << true;
+        QTest::addRow("%s, keep", qPrintable(spelling)) << spelling << false;
+    }
+}
+
+void TestFiles::copyRefusesSameFile()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, overwrite);
+
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("same/sub")));
+    const QString source = path("same/f.txt");
+    const QByteArray bytes = patternBytes(2000);
+    writeBytes(source, bytes);
+    QFile::remove(path("same/link-to-f.txt"));
+    QFile::remove(path("linked-folder"));
+    QVERIFY(QFile::link(source, path("same/link-to-f.txt")));
+    QVERIFY(QFile::link(path("same"), path("linked-folder")));
+
+    // Joined by hand so the spelling stays exactly as written.
+    QVERIFY(!::copyFileTo(source, m_dir.path() + QLatin1Char('/') + spelling, overwrite));
+    QCOMPARE(readAll(source), bytes);
+    QVERIFY(QFileInfo(path("same/link-to-f.txt")).isSymLink());
+}
+
+void TestFiles::copyReadErrorLeavesNoTarget()
+{
+#ifdef Q_OS_LINUX
+    // Reading this process's memory at offset 0 fails with an I/O error.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile())
+        QSKIP("no /proc/self/mem");
+
+    QVERIFY(!::copyFileTo(unreadable, path("from-mem.bin"), true));
+    QVERIFY(!QFileInfo::exists(path("from-mem.bin")));
+
+    writeBytes(path("kept.bin"), "kept");
+    QVERIFY(!::copyFileTo(unreadable, path("kept.bin"), true));
+    QCOMPARE(readAll(path("kept.bin")), QByteArray("kept"));
+#else
+    QSKIP("needs a file that fails to read");
+#endif
+}
+
+void TestFiles::copyWriteErrorLeavesNoTarget()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath("big.bin");
+    const QString target = dir.filePath("copy.bin");
+    const QString existing = dir.filePath("existing.bin");
+    writeBytes(source, patternBytes(64 * 1024));
+    writeBytes(existing, "previous");
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        QVERIFY(!::copyFileTo(source, target, true));
+        QVERIFY(!::copyFileTo(source, existing, true));
+    }
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(readAll(existing), QByteArray("previous"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+             2);
+#else
+    QSKIP("needs file size limits");
+#endif
+}
+
+void TestFiles::copyCreatesOneFolderLevel()
+{
+    const QString source = path("level-source.txt");
+    writeBytes(source, "content");
+
+    QVERIFY(::copyFileTo(source, path("level1/copy.txt"), false));
+    QCOMPARE(readAll(path("level1/copy.txt")), QByteArray("content"));
+
+    QVERIFY(!::copyFileTo(source, path("level2/deeper/copy.txt"), false));
+    QVERIFY(!QFileInfo::exists(path("level2")));
+}
+
+void TestFiles::isSameFile()
+{
+    const QString file = path("same-check.txt");
+    writeBytes(file, "x");
+    QVERIFY(QFile::link(file, path("same-check-link.txt")));
+
+    QVERIFY(::isSameFile(file, file));
+    QVERIFY(!::isSameFile(file, path("Same-check.txt")));
+    QVERIFY(!::isSameFile(file, path("same-check-link.txt")));
+}
+
+void TestFiles::sameFileContents_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<QString>("ignorePrefix");
+    QTest::addColumn<bool>("same");
+
+    const QByteArray plan = "<plan>\n<saved>1</saved>\n<guest/>\n</plan>\n";
+    QTest::newRow("identical") << plan << plan << QString() << true;
+    QTest::newRow("line endings differ") << plan << QByteArray(plan).replace("\n", "\r\n")
+                                         << QString() << false;
+    QTest::newRow("one line differs")
+            << plan << QByteArray(plan).replace("guest", "gueSt") << QString() << false;
+    QTest::newRow("ignored lines differ")
+            << plan << QByteArray(plan).replace("<saved>1", "<saved>22") << "<saved>" << true;
+    QTest::newRow("ignored prefix on one side only")
+            << plan << QByteArray(plan).replace("<saved>", "<stored>") << "<saved>" << false;
+    QTest::newRow("one is longer, prefix given")
+            << plan << plan + "<extra/>\n" << "<saved>" << false;
+    QTest::newRow("prefix is case-sensitive")
+            << plan << QByteArray(plan).replace("<saved>1", "<saved>2") << "<SAVED>" << false;
+    QTest::newRow("empty files") << QByteArray() << QByteArray() << QString() << true;
+}
+
+void TestFiles::sameFileContents()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(QString, ignorePrefix);
+    QFETCH(bool, same);
+
+    writeBytes(path("compare-a.txt"), a);
+    writeBytes(path("compare-b.txt"), b);
+    QCOMPARE(::sameFileContents(path("compare-a.txt"), path("compare-b.txt"), ignorePrefix), same);
+    QCOMPARE(::sameFileContents(path("compare-b.txt"), path("compare-a.txt"), ignorePrefix), same);
+    QVERIFY(!::sameFileContents(path("compare-a.txt"), path("missing.txt"), ignorePrefix));
+}
+
+void TestFiles::spreadsheetFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("spreadsheet");
+
+    QTest::newRow("upper case") << "/data/Guests.XLSX" << true;
+    QTest::newRow("old format") << "guests.xls" << true;
+    QTest::newRow("macro book, padded") << "  guests.xlsm  " << true;
+    QTest::newRow("csv") << "/data/guests.csv" << false;
+    QTest::newRow("suffix only after last dot") << "guests.xls.bak" << false;
+    QTest::newRow("no dot") << "xlsx" << false;
+}
+
+void TestFiles::spreadsheetFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, spreadsheet);
+    QCOMPARE(::isSpreadsheetFile(path), spreadsheet);
+    QCOMPARE(::isSpreadsheetSuffix(QFileInfo(path.trimmed()).suffix()), spreadsheet);
+}
+
+void TestFiles::delimiterStatistics_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("commas");
+    QTest::addColumn<int>("semicolons");
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("commas win") << QByteArray("a,b;c\r\nd,e,f\n\"g,h\"") << 4 << 1 << false;
+    QTest::newRow("utf-8 text") << QByteArray("N\xc3\xa4me;St\xc3\xa4" "dt\nA;B\n") << 0 << 2
+                                << false;
+    QTest::newRow("only a line break") << QByteArray("\n") << 0 << 0 << false;
+    QTest::newRow("empty file") << QByteArray() << 0 << 0 << true;
+
+    const QString text = QStringLiteral("x;y\r\nz;w,v\r\n");
+    QByteArray utf16("\xff\xfe", 2);
+    for (const QChar c : text) {
+        utf16.append(char(c.unicode() & 0xff));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    QTest::newRow("utf-16 with byte-order mark") << utf16 << 1 << 2 << false;
+}
+
+void TestFiles::delimiterStatistics()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, commas);
+    QFETCH(int, semicolons);
+    QFETCH(bool, empty);
+
+    writeBytes(path("guests.csv"), content);
+    const QList<QChar> candidates = { QLatin1Char(','), QLatin1Char(';') };
+    const QMap<QChar, int> counts = ::delimiterStatistics(path("guests.csv"), candidates);
+    if (empty) {
+        QVERIFY(counts.isEmpty());
+    } else {
+        QCOMPARE(counts.keys(), candidates);
+        QCOMPARE(counts.value(QLatin1Char(',')), commas);
+        QCOMPARE(counts.value(QLatin1Char(';')), semicolons);
+    }
+    QVERIFY(::delimiterStatistics(path("missing.csv"), candidates).isEmpty());
+}
+
+void TestFiles::hexRoundTrip_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("PNG") << "PNG" << true;
+    QTest::newRow("BMP") << "BMP" << false;
+    QTest::newRow("JPG") << "JPG" << false;
+}
+
+void TestFiles::hexRoundTrip()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, exact);
+
+    const QImage image = testImage();
+    const QString hex = imageToHex(image, format);
+    QVERIFY(!hex.isEmpty());
+    QVERIFY(QRegularExpression(QStringLiteral("^([0-9a-f]{2})+$")).match(hex).hasMatch());
+
+    const QImage back = imageFromHex(hex, format);
+    QCOMPARE(back.size(), image.size());
+    if (exact)
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), image);
+
+    // Line breaks and spaces between the digits are skipped.
+    QString spaced = hex;
+    for (int i = spaced.size() - 10; i > 0; i -= 10)
+        spaced.insert(i, i % 20 ? QStringLiteral(" ") : QStringLiteral("\n"));
+    QCOMPARE(imageFromHex(spaced, format), back);
+}
+
+void TestFiles::hexFailures()
+{
+    QCOMPARE(imageToHex(QImage(), QStringLiteral("PNG")), QString());
+    QCOMPARE(imageToHex(testImage(), QStringLiteral("NOPE")), QString());
+    QVERIFY(imageFromHex(QString(), QStringLiteral("PNG")).isNull());
+    QVERIFY(imageFromHex(QStringLiteral("zz0123"), QStringLiteral("PNG")).isNull());
+    // PNG bytes are not a JPEG.
+    QVERIFY(imageFromHex(imageToHex(testImage(), QStringLiteral("PNG")), QStringLiteral("JPG"))
+                    .isNull());
+}
+
+void TestFiles::pixmapFromMimeData()
+{
+    QImage fileImage(20, 10, QImage::Format_RGB32);
+    fileImage.fill(Qt::green);
+    const QString pictureFile = path("room.plan.PNG");
+    QVERIFY(fileImage.save(pictureFile, "PNG"));
+    QVERIFY(fileImage.save(path("second.png"), "PNG"));
+    writeBytes(path("notes.txt"), "text");
+    writeBytes(path("broken.png"), "not a picture");
+
+    QImage webImage(3, 4, QImage::Format_RGB32);
+    webImage.fill(Qt::blue);
+
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(pictureFile) });
+        data.setImageData(webImage);
+        QCOMPARE(imageFilePathFromMimeData(&data), pictureFile);
+        const MNPixmap pixmap = ::pixmapFromMimeData(&data);
+        QCOMPARE(pixmap.size(), QSize(20, 10));
+        QCOMPARE(pixmap.name(), QStringLiteral("room"));
+        QCOMPARE(pixmap.format(), QStringLiteral("PNG"));
+    }
+    {
+        // Two files: neither is used, the data's image is.
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(pictureFile), QUrl::fromLocalFile(path("second.png")) });
+        data.setImageData(webImage);
+        QCOMPARE(imageFilePathFromMimeData(&data), QString());
+        const MNPixmap pixmap = ::pixmapFromMimeData(&data);
+        QCOMPARE(pixmap.size(), QSize(3, 4));
+        QCOMPARE(pixmap.name(), QStringLiteral("webimage"));
+    }
+    {
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path("broken.png")) });
+        data.setImageData(webImage);
+        QCOMPARE(::pixmapFromMimeData(&data).name(), QStringLiteral("webimage"));
+    }
+    const QList<QUrl> nothingUsable = {
+        QUrl::fromLocalFile(path("notes.txt")),
+        QUrl::fromLocalFile(path("absent.png")),
+        QUrl(QStringLiteral("https://example.com/a.png")),
+    };
+    for (const QUrl &url : nothingUsable) {
+        QMimeData data;
+        data.setUrls({ url });
+        QCOMPARE(imageFilePathFromMimeData(&data), QString());
+        QVERIFY(::pixmapFromMimeData(&data).isNull());
+    }
+    QVERIFY(::pixmapFromMimeData(nullptr).isNull());
+}
+
+void TestFiles::cachedPixmap()
+{
+    QImage image(5, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = path("icon.png");
+    QVERIFY(image.save(file));
+
+    const QPixmap first = ::cachedPixmap(file);
+    QCOMPARE(first.size(), QSize(5, 5));
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(::cachedPixmap(file).cacheKey(), first.cacheKey());
+
+    // A failure is remembered as well.
+    const QString later = path("later.png");
+    QVERIFY(::cachedPixmap(later).isNull());
+    QVERIFY(image.save(later));
+    QVERIFY(::cachedPixmap(later).isNull());
+}
+
+void TestFiles::findIdenticalPixmap()
+{
+    MNPixmap wide = solidPixmap(6, 4, Qt::red);
+    MNPixmap red = solidPixmap(4, 4, Qt::red, QStringLiteral("other name"));
+    QImage dottedImage(4, 4, QImage::Format_RGB32);
+    dottedImage.fill(Qt::red);
+    dottedImage.setPixelColor(3, 3, Qt::black);
+    MNPixmap dotted = pixmapFromImage(dottedImage, QString(), QString());
+
+    const MNPixmap wanted = solidPixmap(4, 4, Qt::red, QStringLiteral("wanted"));
+    QCOMPARE(::findIdenticalPixmap(wanted, {}), nullptr);
+    QCOMPARE(::findIdenticalPixmap(wanted, { &wide, &dotted }), nullptr);
+    QCOMPARE(::findIdenticalPixmap(wanted, { nullptr, &wide, &dotted, &red }), &red);
+}
+
+void TestFiles::indexOfSamePixmap()
+{
+    const QList<MNPixmap> list = {
+        solidPixmap(4, 4, Qt::blue),
+        solidPixmap(4, 4, Qt::red, QStringLiteral("x")),
+        solidPixmap(4, 4, Qt::red, QStringLiteral("y")),
+        MNPixmap(),
+    };
+    QCOMPARE(::indexOfSamePixmap(solidPixmap(4, 4, Qt::red, QStringLiteral("z")), list), 1);
+    QCOMPARE(::indexOfSamePixmap(list.at(3), list), 3);
+    QCOMPARE(::indexOfSamePixmap(solidPixmap(4, 4, Qt::green), list), -1);
+    QCOMPARE(::indexOfSamePixmap(list.at(0), {}), -1);
+}
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"
