@@ -45,9 +45,6 @@ void dropPlatformPluginPath(int &argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // The resources live in the static widget library.
-    Q_INIT_RESOURCE(resources);
-
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "Mensaro needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY "

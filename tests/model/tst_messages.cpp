@@ -52,7 +52,6 @@ class tst_Messages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -86,11 +85,6 @@ private:
     std::unique_ptr<MNTestSettings> m_settings;
     int m_shortcutHits = 0;
 };
-
-void tst_Messages::initTestCase()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 void tst_Messages::init()
 {
