@@ -70,11 +70,6 @@ MNUserSettings::~MNUserSettings()
     }
 }
 
-void MNUserSettings::initTerms()
-{
-    // The terminology table is filled here once it exists.
-}
-
 QString MNUserSettings::prefsVersion() const
 {
     return value(QStringLiteral("MNX_Prefs/version")).toString();
@@ -87,6 +82,26 @@ QStringList MNUserSettings::stringListValue(const QString &key) const
     if (list.size() == 1 && (list.first().isEmpty() || list.first().contains(kListSeparator)))
         list = list.first().split(kListSeparator, Qt::SkipEmptyParts);
     return list;
+}
+
+QStringList MNUserSettings::childKeysOf(const QString &group) const
+{
+    // Groups are entered only for the duration of this call, so the store
+    // looks unchanged to the caller.
+    auto *self = const_cast<MNUserSettings *>(this);
+    self->beginGroup(group);
+    const QStringList keys = childKeys();
+    self->endGroup();
+    return keys;
+}
+
+void MNUserSettings::removeChildKeys(const QString &group)
+{
+    beginGroup(group);
+    const QStringList keys = childKeys();
+    for (const QString &key : keys)
+        remove(key);
+    endGroup();
 }
 
 QString MNUserSettings::dateFormat()
@@ -176,14 +191,6 @@ void MNUserSettings::setParticlesIgnoredInSorting(bool on)
 {
     m_particlesIgnoredCache = on;
     setValue(QStringLiteral("misc/particules_ignored_in_sorting"), on);
-}
-
-void MNUserSettings::setParticles(const QString &particles)
-{
-    setValue(QStringLiteral("misc/particules"), particles);
-    // Sort keys depend on the particles.
-    m_particleSet.reset();
-    m_lastNameSortKeys.clear();
 }
 
 // Pairs, lists and dates

@@ -3,6 +3,8 @@
 // has a typed getter that gives a fixed default when the key is absent.
 #pragma once
 
+#include "mnterm.h"
+
 #include <QHash>
 #include <QSet>
 #include <QSettings>
@@ -15,6 +17,8 @@
 class QByteArray;
 class QDate;
 class QDateTime;
+struct MNTitle; // mntitles.h
+struct MNSuffix;
 
 class MNUserSettings : public QSettings
 {
@@ -39,6 +43,41 @@ public:
 
     // A list stored as such, or as one text joined with "^e".
     QStringList stringListValue(const QString &key) const;
+
+    // Terminology: the user's words for the built-in labels of panes and reports.
+    // The word to show for a built-in word (the word itself unless replaced).
+    QString term(const QString &word) const;
+    const MNTermMap &terms() const { return m_terms; }
+    // Ignored for a word that is not a term.
+    void setTerm(const QString &term, const QString &replacement);
+    // Sets the whole record; panes is a comma-separated text.
+    void defineTerm(const QString &term, const QString &panes, const QString &replacement);
+    // The built-in terms, then the stored ones.
+    void initTerms();
+    void loadTerms();
+    void saveTerms();
+
+    // Preset titles and suffixes, read from the store on every call and listed
+    // by preference order, then by text.
+    QList<MNTitle> titles() const;
+    QStringList titleNames() const;
+    // Replaces the stored list; entries with blank text are dropped.
+    void setTitles(const QList<MNTitle> &titles);
+    QList<MNSuffix> suffixes() const;
+    QStringList suffixNames() const;
+    void setSuffixes(const QList<MNSuffix> &suffixes);
+    // Writes the default lists into empty groups, once per store.
+    void initDefaultTitlesAndSuffixes();
+    // What the title implies; the outputs stay as they are when the title
+    // (ignoring case and full stops) is not in the list.
+    void titleDefaults(const QString &title, int &gender, int &age, bool &vip) const;
+
+    // Name particles ("van", "de") that sorting by last name may skip.
+    bool isParticle(const QString &word) const;
+    // The last name without its leading particles (the last word always stays).
+    QString lastNameSortKey(const QString &lastName) const;
+    // Called when a plan is started or opened.
+    void clearLastNameSortKeys();
 
     // The system locale's short formats, with fixed fallbacks.
     static QString dateFormat();
@@ -181,6 +220,7 @@ public:
     bool capitaliseNames() const;
     void setCapitaliseNames(bool on);
     QString particles() const;
+    // Stores the words trimmed, lower-cased, without duplicates and sorted.
     void setParticles(const QString &particles);
     bool particlesIgnoredInSorting() const;
     void setParticlesIgnoredInSorting(bool on);
@@ -331,7 +371,8 @@ public:
     void setRestrictWallAngle(bool on);
 
 private:
-    void initTerms();
+    QStringList childKeysOf(const QString &group) const;
+    void removeChildKeys(const QString &group);
     bool takeOnce(const QString &key);
     QString folderValue(const QString &key, const QString &defaultFolder) const;
     QDateTime dateTimeValue(const QString &key) const;
@@ -344,9 +385,10 @@ private:
     mutable int m_scoreOppositeCache = 3;
     mutable int m_couplePlacementCache = 3;
     mutable std::optional<bool> m_socialDistancingCache;
+    MNTermMap m_terms;
     mutable std::optional<bool> m_particlesIgnoredCache;
-    std::optional<QSet<QString>> m_particleSet;
-    QHash<QString, QString> m_lastNameSortKeys;
+    mutable std::optional<QSet<QString>> m_particleSet;
+    mutable QHash<QString, QString> m_lastNameSortKeys; // by trimmed last name
     bool m_portable = false;
     bool m_readOnly = false;
     QString m_copyPath; // the private copy a read-only store works on

@@ -1,0 +1,71 @@
+// A party of guests who belong together (a single guest, a couple, a family,
+// friends) with one name and one postal and contact record.
+#pragma once
+
+#include "mncontact.h"
+#include "mnobject.h"
+
+#include <QList>
+#include <QString>
+#include <QtContainerFwd>
+
+class MNGuest;
+class MNPixmap;
+
+class MNGroup : public MNObject
+{
+public:
+    enum Kind { KindSingle = 0, KindCouple = 1, KindFamily = 2, KindGroup = 3 };
+
+    MNGroup(const QString &id, const MNGroupContact &contact, const QString &name,
+            const QString &notes);
+    // The copy has no members: they belong to the source's plan.
+    MNGroup(const MNGroup &other);
+    MNGroup &operator=(const MNGroup &) = delete;
+    ~MNGroup() override;
+
+    QString name() const override { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    // The name, or its particle-free form when withoutParticles is set.
+    QString sortName(bool withoutParticles) const;
+    MNGroupContact contact() const { return m_contact; }
+    void setContact(const MNGroupContact &contact) { m_contact = contact; }
+    bool hasPhone() const { return m_contact.hasPhone(); }
+    bool hasEmail() const { return m_contact.hasEmail(); }
+
+    // Members in the group's own order; not owned. The document keeps them in
+    // step with the guests' group links.
+    QList<MNGuest *> guests() const { return m_members; }
+    int guestCount() const { return m_members.size(); }
+    void setGuests(const QList<MNGuest *> &members) { m_members = members; }
+    void appendGuest(MNGuest *guest) { m_members.append(guest); }
+    // Removes every occurrence of the guest.
+    void removeGuest(MNGuest *guest) { m_members.removeAll(guest); }
+
+    int kind() const;
+    // The kind's picture, named with the caption shown beside it.
+    MNPixmap icon() const;
+
+    // Combined name of the members; the group's name when that is empty.
+    QString combinedMemberNames() const;
+    // "Ann, Bob & Carl +2" (the number counts anonymous members).
+    QString memberFirstNames() const;
+    QString memberDisplayNames(const QString &separator) const;
+
+private:
+    QList<MNGuest *> m_members;
+    MNGroupContact m_contact;
+    QString m_name;
+};
+
+// Standard member order: VIPs, then adults, then by last name, then men
+// first. Stable.
+void sortGroupMembers(QList<MNGuest *> &members);
+// Restores the order stored in a plan file; members without a stored
+// position go to the end.
+void sortMembersByStoredPosition(QList<MNGuest *> &members,
+                                 const QHash<MNGuest *, int> &positions);
+// One line naming the guests: "Mr & Mrs John Smith, Ann Brown & Carl +1".
+QString combinedGuestNames(const QString &groupName, const QList<MNGuest *> &guests);
+// By natural key of the name, in the locale's collation.
+void sortGroupsByName(QList<MNGroup *> &groups);
