@@ -1,8 +1,12 @@
+#include "mnappinfo.h"
 #include "mnapplication.h"
 #include "mnmainwinimpl.h"
 #include "mnresolutionsettings.h"
+#include "mnsplashscreen.h"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,23 +28,6 @@ bool hasDisplay()
 #endif
 }
 
-// Drops "-platformpluginpath" and its value so no plug-in can be loaded from
-// a folder given on the command line.
-void dropPlatformPluginPath(int &argc, char **argv)
-{
-    int out = 0;
-    for (int in = 0; in < argc; ++in) {
-        if (in > 0 && qstricmp(argv[in], "-platformpluginpath") == 0) {
-            ++in; // skip the value too, when there is one
-            continue;
-        }
-        argv[out++] = argv[in];
-    }
-    for (int i = out; i < argc; ++i)
-        argv[i] = nullptr;
-    argc = out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,6 +40,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
+#ifdef Q_OS_WIN
+    // The Windows integration without its dark mode, unless the user chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows::darkmode=0");
+#endif
+
     {
         MNResolutionSettings resolution;
         const int rounding = resolution.highDpiScaleFactorRounding();
@@ -62,13 +55,22 @@ int main(int argc, char **argv)
                     static_cast<Qt::HighDpiScaleFactorRoundingPolicy>(rounding));
     }
 
-    dropPlatformPluginPath(argc, argv);
+    MNApplication::removePlatformPluginPath(argc, argv);
     MNApplication app(argc, argv);
+
+    MNSplashScreen *splash = nullptr;
+    if (isSplashWanted(app.arguments())) {
+        splash = new MNSplashScreen(QPixmap(QStringLiteral(":/pngs/splash.png")));
+        showSplashMessage(splash,
+                          QCoreApplication::translate("MNSplashScreen", "Mensaro V")
+                                  + versionString(),
+                          Qt::AlignBottom | Qt::AlignHCenter, QColor(100, 62, 149));
+    }
+
     int result = 0;
     {
         auto window = std::make_unique<MNMainWinImpl>();
-        window->initialise();
-        window->show();
+        window->initialise(splash);
         QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
         result = app.exec();
     }

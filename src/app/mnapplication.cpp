@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QPalette>
 #include <QStyle>
 #include <exception>
 
@@ -77,9 +78,36 @@ bool MNApplication::notify(QObject *receiver, QEvent *event)
     return true;
 }
 
+void MNApplication::removePlatformPluginPath(int &argc, char **argv)
+{
+    int out = 0;
+    for (int in = 0; in < argc; ++in) {
+        if (in > 0 && qstricmp(argv[in], "-platformpluginpath") == 0) {
+            ++in; // its value too, when there is one
+            continue;
+        }
+        argv[out++] = argv[in];
+    }
+    for (int i = out; i < argc; ++i)
+        argv[i] = nullptr;
+    argc = out;
+}
+
 void copySettings(MNUserSettings *source, MNUserSettings *destination)
 {
     const QStringList keys = source->allKeys();
     for (const QString &key : keys)
         destination->setValue(key, source->value(key));
+}
+
+QColor alternateBaseColour()
+{
+    if (QApplication::style()->objectName() == QLatin1String("windows11"))
+        return QColor(233, 231, 227);
+    return QApplication::palette().color(QPalette::AlternateBase);
+}
+
+QColor darkerAlternateBaseColour()
+{
+    return alternateBaseColour().darker(105);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 
 class MNUserSettings;
@@ -27,6 +28,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Drops "-platformpluginpath" (any letter case) and the argument after it,
+    // so no plug-in is loaded from a folder named on the command line. The
+    // freed tail of argv is nulled and argc reduced.
+    static void removePlatformPluginPath(int &argc, char **argv);
+
 private:
     void replaceSettings(MNUserSettings *settings);
 
@@ -36,3 +42,7 @@ private:
 };
 
 void copySettings(MNUserSettings *source, MNUserSettings *destination);
+
+// The background of alternate rows, and a shade darker for the reports.
+QColor alternateBaseColour();
+QColor darkerAlternateBaseColour();

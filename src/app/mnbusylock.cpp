@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 namespace {
+// A count, not a flag: some entry points take a lock inside a running command.
 int busyDepth = 0;
 }
 
@@ -15,10 +16,13 @@ bool isApplicationBusy()
 
 void showApplicationBusyMessage()
 {
-    showWarningMessage(QCoreApplication::translate("MNBusyLock",
-                                                   "The application is currently busy with another task.")
-                       + QLatin1Char('\n')
-                       + QCoreApplication::translate("MNBusyLock", "Try again when the task has completed."));
+    showWarningMessage(
+            QCoreApplication::translate("MNBusyLock",
+                                        "The application is currently busy with another task.")
+                    + QLatin1Char('\n')
+                    + QCoreApplication::translate("MNBusyLock",
+                                                  "Try again when the task has completed."),
+            QCoreApplication::translate("MNBusyLock", "OK"));
 }
 
 MNBusyLock::MNBusyLock()

@@ -3,6 +3,7 @@
 #pragma once
 
 bool isApplicationBusy();
+// "The application is currently busy with another task." with a single OK.
 void showApplicationBusyMessage();
 
 // Holds the busy state for its lifetime. Locks nest: the state clears only

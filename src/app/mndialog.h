@@ -1,11 +1,16 @@
-// Base of the program's modal dialogs: help on F1, close on Ctrl+W, a size that
-// fits the screen, and a question before changes are thrown away.
+// Base of the program's dialogs: help on F1, close on Ctrl+W and Ctrl+F4, the
+// "[*]" marker, a question before changes are thrown away, and a size that
+// fits the screen.
 #pragma once
 
 #include <QDialog>
 #include <QObject>
+#include <QSize>
+
+#include <functional>
 
 class MNStyleHelper;
+class QPushButton;
 
 class MNDialog : public QDialog
 {
@@ -15,20 +20,37 @@ public:
                       Qt::WindowFlags f = Qt::WindowFlags());
     ~MNDialog() override;
 
-    // Finishes the set-up once the form is built; caps the size to the screen
-    // and, when asked, attaches a style helper.
-    void setupDialog(bool withStyleHelper);
+    // Finishes the set-up once the form is built: caps the size to the screen
+    // unless the dialog can be maximised and, when asked, attaches a style
+    // helper.
+    virtual void setupDialog(bool useStyleHelper);
     bool isSetUp() const { return m_setUp; }
 
-    bool isModified() const { return m_modified; }
-    void setModified(bool modified) { m_modified = modified; }
+    virtual bool isModified() const { return m_modified; }
+    // Marks the dialog unchanged and makes sure its title has the "[*]"
+    // placeholder; called once the dialog has been filled.
+    virtual void clearModified();
 
-    // The help topic of the dialog; empty when it has none.
+    // The file name of the dialog's help page; empty when it has none. The
+    // base answers helpPage(), the name older dialogs override.
+    virtual QString helpTopic() const;
     virtual QString helpPage() const;
 
+    // The Help button of the child button box "m_buttonBox"; null without one.
+    QPushButton *helpButton() const;
+
+    // The largest size a dialog may take on a screen with this available area.
+    static QSize screenCappedSize(const QSize &available);
+
 public slots:
+    // Closes without saving; asks "Discard changes?" first when modified.
     void reject() override;
     void help();
+    // setModified(false) is clearModified().
+    virtual void setModified(bool modified = true);
+    // Fit the dialog into its screen; true when it was resized.
+    bool adjustHeightToScreen();
+    bool adjustWidthToScreen();
 
 private:
     MNStyleHelper *m_styleHelper = nullptr;
@@ -41,6 +63,19 @@ class MNStyleHelper : public QObject
 {
     Q_OBJECT
 public:
-    explicit MNStyleHelper(QWidget *widget);
+    explicit MNStyleHelper(QWidget *window);
     ~MNStyleHelper() override;
+
+    QWidget *window() const { return m_window; }
+
+private:
+    QWidget *m_window;
 };
+
+// Until the help window and the balloon tips exist, dialogs and tool windows
+// reach them through these hooks; without a hook the call does nothing.
+using MNShowHelpTopicHook = std::function<void(const QString &topic)>;
+void setShowHelpTopicHook(MNShowHelpTopicHook hook);
+void setHideBalloonTipHook(std::function<void()> hook);
+void showHelpTopicThroughHook(const QString &topic);
+void hideBalloonTipThroughHook();

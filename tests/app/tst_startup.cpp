@@ -1,12 +1,15 @@
 // Starts the real program the way a user does and checks it comes up.
 #include "mnappinfo.h"
 #include "mnmainwinimpl.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 class TestStartup : public QObject
@@ -15,6 +18,7 @@ class TestStartup : public QObject
 private slots:
     void mainWindowIsTitledWithTheProduct();
     void progressBarShowsBelowHundred();
+    void programStartsOffscreen_data();
     void programStartsOffscreen();
     void programWithoutDisplaySaysSo();
 
@@ -39,12 +43,24 @@ QProcessEnvironment TestStartup::isolatedEnvironment(const QTemporaryDir &home) 
 
 void TestStartup::mainWindowIsTitledWithTheProduct()
 {
-    MNMainWinImpl window;
-    window.initialise();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Mensaro"));
-    QCOMPARE(window.windowTitle(), productName());
+    // The set-up reads the settings and creates the product folders.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    MNTestSettings settings;
+    settings.store()->setShowGettingStarted(false);
+    settings.store()->setRecentShowAtStart(0);
+    {
+        MNMainWinImpl window;
+        window.initialise();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The title as the desktop shows it, without the modified mark.
+        QVERIFY2(window.windowHandle()->title().startsWith(productName()),
+                 qPrintable(window.windowHandle()->title()));
+    }
+    qputenv("HOME", oldHome);
 }
 
 void TestStartup::progressBarShowsBelowHundred()
@@ -63,15 +79,23 @@ void TestStartup::progressBarShowsBelowHundred()
     QVERIFY(!bar->isVisible());
 }
 
+void TestStartup::programStartsOffscreen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("without splash") << QStringList { QStringLiteral("-nosplash") };
+    QTest::newRow("with splash") << QStringList();
+}
+
 void TestStartup::programStartsOffscreen()
 {
+    QFETCH(QStringList, arguments);
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcess program;
     QProcessEnvironment env = isolatedEnvironment(home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
-    program.start(programPath(), {QStringLiteral("-nosplash")});
+    program.start(programPath(), arguments);
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
     // Still running after a while: it started and is waiting in its event loop.
     QVERIFY2(!program.waitForFinished(2500),

@@ -1,0 +1,675 @@
+#include "mndocument.h"
+
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnobject.h"
+#include "mnpixmap.h"
+#include "mnsortkeys.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mnusersettings.h"
+
+#include <QLocale>
+
+#include <iterator>
+
+namespace {
+
+// The first 11 digits of a fresh id: seconds and milliseconds.
+QString newDocumentId()
+{
+    return generateUniqueId().left(11);
+}
+
+template<typename T>
+void deleteFromEnd(QList<T *> &list)
+{
+    while (!list.isEmpty())
+        delete list.takeLast();
+}
+
+QString termFor(const QString &word)
+{
+    return userSettings() ? userSettings()->term(word) : word;
+}
+
+void fillGuestPropertyRegistry()
+{
+    QList<MNGuestProperty> &registry = guestPropertyRegistry();
+    if (!registry.isEmpty())
+        return;
+    struct Entry
+    {
+        const char *name;
+        int id;
+        int type;
+    };
+    static const Entry entries[] = {
+        { "Anon", -15, MNGuestProperty::YesNo },
+        { "Title", -1, MNGuestProperty::Text },
+        { "First name(s)", -2, MNGuestProperty::Text },
+        { "Last name(s)", -3, MNGuestProperty::Text },
+        { "Display name", -4, MNGuestProperty::Text },
+        { "Suffix", -14, MNGuestProperty::Text },
+        { "Gender", -5, MNGuestProperty::Selection },
+        { "Age", -6, MNGuestProperty::Selection },
+        { "Meal", -7, MNGuestProperty::Tags },
+        { "Special", -8, MNGuestProperty::Tags },
+        { "Notes", -9, MNGuestProperty::Text },
+        { "VIP", -10, MNGuestProperty::YesNo },
+        { "RSVP", -11, MNGuestProperty::Selection },
+        { "Group", -12, MNGuestProperty::Selection },
+        { "Table", -13, MNGuestProperty::Selection },
+        { "Locked", -16, MNGuestProperty::YesNo },
+        { "Work phone", -18, MNGuestProperty::Text },
+        { "Home phone", -19, MNGuestProperty::Text },
+        { "Mobile", -20, MNGuestProperty::Text },
+        { "Email", -21, MNGuestProperty::Text },
+    };
+    registry.reserve(int(std::size(entries)));
+    for (const Entry &entry : entries)
+        registry.append(MNGuestProperty(QString::fromLatin1(entry.name), entry.id, entry.type));
+}
+
+} // namespace
+
+MNDocument::MNDocument()
+    : QObject(nullptr)
+    , m_eventDate(QDate::currentDate())
+    , m_units(userSettings() ? userSettings()->defaultUnits() : 0)
+    , m_fpSeatsFill(Qt::white, QColor(229, 220, 184), 0)
+    , m_fpSeatsEdgeColour(214, 165, 90)
+    , m_fpTablesFill(Qt::white, QColor(234, 234, 234), 0)
+    , m_fpTablesEdgeColour(214, 214, 214)
+    , m_fpInsideColour(Qt::white, Qt::white, 0)
+    , m_fpOutsideColour(204, 204, 204)
+    , m_fpSeatsTextColour(86, 66, 36)
+    , m_fpTableTextColour(86, 86, 86)
+    , m_fpCustomNameFormat(QStringLiteral("{title} {first} {last} {suffix}"))
+    , m_tpSeatsFill(Qt::white, QColor(229, 220, 184), 0)
+    , m_tpSeatsEdgeColour(214, 165, 90)
+    , m_tpTablesFill(Qt::white, QColor(234, 234, 234), 0)
+    , m_tpTablesEdgeColour(214, 214, 214)
+    , m_tpInsideColour(Qt::white, Qt::white, 0)
+    , m_tpSeatsTextColour(86, 66, 36)
+    , m_tpTableTextColour(86, 86, 86)
+    , m_tpLegendColour(Qt::black)
+    , m_tpCustomNameFormat(QStringLiteral("{title} {first} {last} {suffix}"))
+    , m_tableChartTextColour(Qt::black)
+    , m_tableChartBackground(QColor(Qt::white))
+    , m_guestChartTextColour(Qt::black)
+    , m_guestChartBackground(QColor(Qt::white))
+    , m_vduTitleFont(QStringLiteral("Arial"), 18, -1, false)
+    , m_vduTitleColour(Qt::white)
+    , m_vduFooterFont(QStringLiteral("Arial"), 14, -1, false)
+    , m_vduFooterColour(Qt::white)
+{
+    m_id = newDocumentId();
+    fillGuestPropertyRegistry();
+    // Seat lists travel in signals, also across queued connections.
+    static const bool registered = [] {
+        qRegisterMetaType<TableSeat>("TableSeat");
+        qRegisterMetaType<QList<TableSeat>>("QList<TableSeat>");
+        return true;
+    }();
+    Q_UNUSED(registered);
+
+    m_fpTableFont.setPointSize(28);
+    m_fpSeatFont.setPointSize(16);
+    m_tpTableFont.setPointSize(28);
+    m_tpSeatFont.setPointSize(16);
+    m_tpLegendFont.setPointSize(18);
+    m_tableChartFont.setPointSize(10);
+    m_guestChartFont.setPointSize(10);
+
+    updateVisualizationColours(false);
+}
+
+// Every member starts empty and the assignment fills it; the copy's
+// eventModified reaches nobody, as nothing can be connected yet.
+MNDocument::MNDocument(const MNDocument &other)
+    : QObject(nullptr), MNSeating()
+{
+    *this = other;
+}
+
+MNDocument &MNDocument::operator=(const MNDocument &other)
+{
+    beginSignalBlock();
+    if (this != &other) {
+        m_id = other.m_id;
+        m_undoLabel = other.m_undoLabel;
+        m_abortRequested = other.m_abortRequested;
+
+        deleteElements(true);
+        m_proximities.clear();
+        m_guestFilter.clear();
+        m_groupFilter.clear();
+        m_hiddenCheckinFields.clear();
+        m_customFields.clear();
+        resetScoreCaches();
+        // They name seats of the plan just destroyed.
+        m_assignmentChanges.clear();
+
+        m_path = other.m_path;
+        m_eventName = other.m_eventName;
+        m_venue = other.m_venue;
+        m_eventDate = other.m_eventDate;
+        m_fixedCost = other.m_fixedCost;
+        m_costPerAdult = other.m_costPerAdult;
+        m_costPerChild = other.m_costPerChild;
+        m_eventNotes = other.m_eventNotes;
+        m_roomWidth = other.m_roomWidth;
+        m_roomLength = other.m_roomLength;
+        m_drawGridOn = other.m_drawGridOn;
+        m_printGridOn = other.m_printGridOn;
+        m_snapToGridOn = other.m_snapToGridOn;
+        m_drawGridSize = other.m_drawGridSize;
+        m_snapSize = other.m_snapSize;
+        m_units = other.m_units;
+        m_chairSize = other.m_chairSize;
+        m_fpBackgroundImage = other.m_fpBackgroundImage;
+        m_printOrientation = other.m_printOrientation;
+
+        m_fpSeatsFill = other.m_fpSeatsFill;
+        m_fpSeatsEdgeColour = other.m_fpSeatsEdgeColour;
+        m_fpTablesFill = other.m_fpTablesFill;
+        m_fpTablesEdgeColour = other.m_fpTablesEdgeColour;
+        m_fpInsideColour = other.m_fpInsideColour;
+        m_fpOutsideColour = other.m_fpOutsideColour;
+        m_fpSeatsTextColour = other.m_fpSeatsTextColour;
+        m_fpTableTextColour = other.m_fpTableTextColour;
+        m_fpTableFont = other.m_fpTableFont;
+        m_fpSeatFont = other.m_fpSeatFont;
+        m_fpSelectedColour = other.m_fpSelectedColour;
+        m_fpCustomNameFormat = other.m_fpCustomNameFormat;
+
+        m_tpSeatsFill = other.m_tpSeatsFill;
+        m_tpSeatsEdgeColour = other.m_tpSeatsEdgeColour;
+        m_tpTablesFill = other.m_tpTablesFill;
+        m_tpTablesEdgeColour = other.m_tpTablesEdgeColour;
+        m_tpInsideColour = other.m_tpInsideColour;
+        m_tpSeatsTextColour = other.m_tpSeatsTextColour;
+        m_tpTableTextColour = other.m_tpTableTextColour;
+        m_tpTableFont = other.m_tpTableFont;
+        m_tpSeatFont = other.m_tpSeatFont;
+        m_tpSelectedColour = other.m_tpSelectedColour;
+        m_tpLegendFont = other.m_tpLegendFont;
+        m_tpLegendColour = other.m_tpLegendColour;
+        m_tpCustomNameFormat = other.m_tpCustomNameFormat;
+
+        m_tableChartFont = other.m_tableChartFont;
+        m_tableChartTextColour = other.m_tableChartTextColour;
+        m_tableChartBackground = other.m_tableChartBackground;
+        m_tableChartHeader = other.m_tableChartHeader;
+        m_tableChartFooter = other.m_tableChartFooter;
+        m_guestChartFont = other.m_guestChartFont;
+        m_guestChartTextColour = other.m_guestChartTextColour;
+        m_guestChartBackground = other.m_guestChartBackground;
+        m_guestChartHeader = other.m_guestChartHeader;
+        m_guestChartFooter = other.m_guestChartFooter;
+        m_vduTitleText = other.m_vduTitleText;
+        m_vduTitleFont = other.m_vduTitleFont;
+        m_vduTitleColour = other.m_vduTitleColour;
+        m_vduFooterText = other.m_vduFooterText;
+        m_vduFooterFont = other.m_vduFooterFont;
+        m_vduFooterColour = other.m_vduFooterColour;
+
+        m_customFields = other.m_customFields;
+
+        // Every picture keeps its position in its store, even where two are
+        // identical, so positions map the links across.
+        QHash<const MNPixmap *, int> imagePictureIndex;
+        imagePictureIndex.reserve(other.m_imagePictures.size());
+        for (const MNPixmap *picture : other.m_imagePictures) {
+            imagePictureIndex.insert(picture, m_imagePictures.size());
+            m_imagePictures.append(new MNPixmap(*picture));
+        }
+        QHash<const MNPixmap *, int> guestPictureIndex;
+        guestPictureIndex.reserve(other.m_guestPictures.size());
+        for (const MNPixmap *picture : other.m_guestPictures) {
+            guestPictureIndex.insert(picture, m_guestPictures.size());
+            m_guestPictures.append(new MNPixmap(*picture));
+        }
+        for (const MNPixmap *texture : other.m_textures)
+            m_textures.append(new MNPixmap(*texture));
+        // The flags describe the textures by position, so they travel with them.
+        m_texturesInUse = other.m_texturesInUse;
+        m_texturesInUse.resize(m_textures.size());
+
+        // Guests are mapped across by their index in the guest list.
+        QHash<const MNGuest *, int> guestIndex;
+        guestIndex.reserve(other.m_guests.size());
+        const QSet<MNGuest *> filteredGuests(other.m_guestFilter.cbegin(),
+                                             other.m_guestFilter.cend());
+        m_guests.reserve(other.m_guests.size());
+        for (MNGuest *guest : other.m_guests) {
+            guestIndex.insert(guest, m_guests.size());
+            auto *copy = new MNGuest(*guest);
+            if (guest->picture()) {
+                const int at = guestPictureIndex.value(guest->picture(), -1);
+                copy->setPicture(at >= 0 ? m_guestPictures.at(at) : nullptr);
+            }
+            m_guests.append(copy);
+            if (filteredGuests.contains(guest))
+                m_guestFilter.append(copy);
+        }
+        const auto mapGuest = [&](const MNGuest *guest) -> MNGuest * {
+            const int at = guestIndex.value(guest, -1);
+            return at >= 0 ? m_guests.at(at) : nullptr;
+        };
+
+        m_hiddenCheckinFields = other.m_hiddenCheckinFields;
+
+        const QSet<MNGroup *> filteredGroups(other.m_groupFilter.cbegin(),
+                                             other.m_groupFilter.cend());
+        m_groups.reserve(other.m_groups.size());
+        for (MNGroup *group : other.m_groups) {
+            auto *copy = new MNGroup(*group);
+            m_groups.append(copy);
+            const QList<MNGuest *> members = group->guests();
+            for (const MNGuest *member : members) {
+                if (MNGuest *guest = mapGuest(member)) {
+                    copy->appendGuest(guest);
+                    guest->setGroup(copy);
+                }
+            }
+            if (filteredGroups.contains(group))
+                m_groupFilter.append(copy);
+        }
+
+        m_tables.reserve(other.m_tables.size());
+        for (MNTable *table : other.m_tables) {
+            auto *copy = new MNTable(*table);
+            const int seats = table->seatCount();
+            for (int seat = 0; seat < seats; ++seat) {
+                if (MNGuest *guest = mapGuest(table->guest(seat)))
+                    copy->setGuest(guest, seat);
+            }
+            m_seatScoreVectors.insert(copy, other.m_seatScoreVectors.value(table));
+            m_tableScores.insert(copy, other.m_tableScores.value(table, 0));
+            m_tables.append(copy);
+        }
+
+        for (const MNShape *shape : other.m_shapes)
+            m_shapes.append(new MNShape(*shape));
+        for (const MNFloorPlanImage *image : other.m_floorPlanImages) {
+            auto *copy = new MNFloorPlanImage(*image);
+            const int at = image->pixmap() ? imagePictureIndex.value(image->pixmap(), -1) : -1;
+            copy->setImage(at >= 0 ? m_imagePictures.at(at) : nullptr);
+            m_floorPlanImages.append(copy);
+        }
+        for (const MNText *text : other.m_texts)
+            m_texts.append(new MNText(*text));
+        for (const MNWall *wall : other.m_walls)
+            m_walls.append(new MNWall(*wall));
+
+        m_proximities.reserve(other.m_proximities.size());
+        for (auto it = other.m_proximities.cbegin(); it != other.m_proximities.cend(); ++it) {
+            MNGuest *first = mapGuest(it.key().first);
+            MNGuest *second = mapGuest(it.key().second);
+            if (first && second)
+                setProximity(first, second, it.value(), false, false);
+        }
+
+        if (other.m_floorPlanColourKey)
+            m_floorPlanColourKey = new MNColourKey(*other.m_floorPlanColourKey);
+        if (other.m_tablePlanColourKey)
+            m_tablePlanColourKey = new MNColourKey(*other.m_tablePlanColourKey);
+
+        m_score = other.m_score;
+        m_seatedGuestCount = other.m_seatedGuestCount;
+
+        m_stationery = other.m_stationery;
+        // The records point into the design just replaced.
+        invalidateStationeryRecords();
+
+        m_customFieldProximityFlag = other.m_customFieldProximityFlag;
+        m_visualizationColours = other.m_visualizationColours;
+        clearProximityCaches();
+        clearTableCache();
+        clearAssignmentLookups();
+
+        // Taken last: re-entering the proximities marks the plan as changed.
+        m_needsSaving = other.m_needsSaving;
+    }
+    endSignalBlock();
+    emit eventModified();
+    return *this;
+}
+
+MNDocument::~MNDocument()
+{
+    clear(true, true);
+}
+
+void MNDocument::clear(bool complete, bool resetRoom)
+{
+    if (!complete) {
+        m_id = newDocumentId();
+        emit eventDocumentNameChange(QString());
+        emit eventClear();
+    }
+    const bool hadCustomFields = !m_customFields.isEmpty();
+    m_path.clear();
+
+    deleteElements(complete);
+    m_proximities.clear();
+    m_guestFilter.clear();
+    m_groupFilter.clear();
+    m_hiddenCheckinFields.clear();
+    m_customFields.clear();
+    m_seatScoreVectors.clear();
+    m_tableScores.clear();
+    // They name seats of the plan just destroyed.
+    m_assignmentChanges.clear();
+    if (!complete && hadCustomFields)
+        emit eventEditCustomFields();
+
+    m_tableChartHeader.clearText();
+    m_tableChartFooter.clearText();
+    m_guestChartHeader.clearText();
+    m_guestChartFooter.clearText();
+    if (resetRoom) {
+        m_roomWidth = 20.0;
+        m_roomLength = 20.0;
+    }
+    m_fpBackgroundImage.picture = QPixmap();
+
+    m_eventName.clear();
+    m_venue.clear();
+    m_eventNotes.clear();
+    m_eventDate = QDate::currentDate();
+    m_fixedCost = 0;
+    m_costPerAdult = 0;
+    m_costPerChild = 0;
+
+    m_printOrientation = true;
+    m_score = 0;
+    m_seatedGuestCount = -1;
+
+    m_stationery.clearItems();
+    invalidateStationeryRecords();
+
+    m_customFieldProximityFlag.reset();
+    clearProximityCaches();
+    clearTableCache();
+    clearAssignmentLookups();
+    m_visualizationColours.clear();
+
+    if (!complete) {
+        emit eventClear();
+        m_needsSaving = false;
+        emit eventModified();
+    } else {
+        m_needsSaving = false;
+    }
+}
+
+void MNDocument::deleteElements(bool withTextures)
+{
+    deleteFromEnd(m_tables);
+    deleteFromEnd(m_shapes);
+    deleteFromEnd(m_floorPlanImages);
+    deleteFromEnd(m_texts);
+    deleteFromEnd(m_walls);
+    deleteFromEnd(m_guests);
+    deleteFromEnd(m_groups);
+    delete m_floorPlanColourKey;
+    m_floorPlanColourKey = nullptr;
+    delete m_tablePlanColourKey;
+    m_tablePlanColourKey = nullptr;
+
+    deleteFromEnd(m_imagePictures);
+    deleteFromEnd(m_guestPictures);
+    if (withTextures) {
+        deleteFromEnd(m_textures);
+        m_texturesInUse.clear();
+    }
+}
+
+void MNDocument::resetScoreCaches()
+{
+    m_score = 0;
+    m_seatScoreVectors.clear();
+    m_tableScores.clear();
+}
+
+void MNDocument::setPath(const QString &path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    emit eventDocumentNameChange(m_path);
+}
+
+void MNDocument::setNeedsSaving(bool needsSaving)
+{
+    if (needsSaving && m_tables.isEmpty() && m_guests.isEmpty())
+        return;
+    m_needsSaving = needsSaving;
+    emit eventNeedsSavingChange();
+}
+
+void MNDocument::beginSignalBlock()
+{
+    if (m_signalBlockDepth++ == 0)
+        blockSignals(true);
+}
+
+void MNDocument::endSignalBlock()
+{
+    if (m_signalBlockDepth <= 0)
+        return;
+    if (--m_signalBlockDepth == 0)
+        blockSignals(false);
+}
+
+void MNDocument::abortProcessing()
+{
+    m_abortRequested = true;
+}
+
+void MNDocument::resizeSortKeyCache()
+{
+    setSortKeyCacheSize(
+            qMax(500, int(m_tables.size() + m_groups.size() + m_guests.size()) + 100));
+}
+
+void MNDocument::clearProximityCaches()
+{
+    m_nextToOrNearGuests.reset();
+    m_nearNotNextToGuests.reset();
+}
+
+void MNDocument::clearTableCache()
+{
+    m_nearbyTables.reset();
+}
+
+void MNDocument::invalidateStationeryRecords()
+{
+    deleteFromEnd(m_stationeryRecords);
+    m_stationeryTextsStale = true;
+}
+
+void MNDocument::clearAssignmentLookups()
+{
+    // Swapped out so the memory of a large plan's matrices is given back.
+    std::vector<quint8>().swap(m_solverProximityMatrix);
+    std::vector<std::vector<quint8>>().swap(m_solverCustomFieldMatrices);
+    m_solverGuestIndex.clear();
+}
+
+MNPixmap *MNDocument::addImagePicture(const MNPixmap &picture)
+{
+    return picture.storeOnce(m_imagePictures);
+}
+
+MNPixmap *MNDocument::addGuestPicture(const MNPixmap &picture)
+{
+    return picture.storeOnce(m_guestPictures);
+}
+
+void MNDocument::setGuestFilter(const QList<MNGuest *> &guests)
+{
+    const QSet<MNGuest *> own(m_guests.cbegin(), m_guests.cend());
+    m_guestFilter.clear();
+    for (MNGuest *guest : guests) {
+        if (own.contains(guest))
+            m_guestFilter.append(guest);
+    }
+    m_needsSaving = true;
+}
+
+void MNDocument::setGroupFilter(const QList<MNGroup *> &groups)
+{
+    const QSet<MNGroup *> own(m_groups.cbegin(), m_groups.cend());
+    m_groupFilter.clear();
+    for (MNGroup *group : groups) {
+        if (own.contains(group))
+            m_groupFilter.append(group);
+    }
+    m_needsSaving = true;
+}
+
+void MNDocument::setCustomFields(const QList<MNCustomGuestField> &fields,
+                                 const QList<MNGuest *> &renameGuests, bool notify)
+{
+    m_customFields = fields;
+    const QString pattern = userSettings() ? userSettings()->defaultDisplayName() : QString();
+    for (MNGuest *guest : renameGuests)
+        guest->setDisplayName(formatDisplayName(guest, pattern, true));
+    m_customFieldProximityFlag.reset();
+    clearAssignmentLookups();
+    if (notify) {
+        emit eventEditCustomFields();
+        emit eventRefresh();
+    }
+}
+
+void MNDocument::updateVisualizationColours(bool clearFirst)
+{
+    MNVisualizationColours &colours = m_visualizationColours;
+    if (clearFirst) {
+        colours.clear();
+    } else {
+        // Entries of properties the plan no longer has are dropped.
+        MNVisualizationColours kept;
+        const QStringList names = colours.propertyNames(false, false);
+        for (const QString &name : names) {
+            if (isGuestPropertyName(name))
+                kept.entry(name) = colours.entry(name);
+        }
+        colours = kept;
+    }
+
+    const QString gender = QStringLiteral("Gender");
+    if (!colours.contains(gender)) {
+        const QList<QColor> defaults{ QColor(118, 193, 245), QColor(253, 181, 242),
+                                      QColor(217, 217, 217) };
+        QList<MNColourPair> pairs;
+        for (const QColor &colour : defaults)
+            pairs.append(MNColourPair{ colour, colour });
+        colours.setEntry(gender, 1, 1, 0,
+                         { MNGuest::genderName(MNGuest::Male),
+                           MNGuest::genderName(MNGuest::Female),
+                           MNGuest::genderName(MNGuest::GenderUndefined) },
+                         pairs);
+    }
+
+    QSet<QString> courseSet;
+    for (const MNGuest *guest : std::as_const(m_guests)) {
+        const QStringList courses = guest->mealCourses();
+        for (const QString &course : courses) {
+            const QString trimmed = course.trimmed();
+            if (!trimmed.isEmpty())
+                courseSet.insert(trimmed);
+        }
+    }
+    QStringList courses(courseSet.cbegin(), courseSet.cend());
+    courses.sort();
+    colours.updateEntry(QStringLiteral("Meal"), 1, 1, courses);
+    colours.updateEntry(QStringLiteral("Group"), 2, 2, groupNames(false));
+
+    for (const MNCustomGuestField &field : std::as_const(m_customFields)) {
+        switch (field.type()) {
+        case MNGuestProperty::YesNo:
+            colours.updateEntry(field.name(), 1, 1,
+                                { QStringLiteral("No"), QStringLiteral("Yes") });
+            break;
+        case MNGuestProperty::Selection:
+            colours.updateEntry(field.name(), 1, 2, field.allowedValues());
+            break;
+        case MNGuestProperty::Tags: {
+            QStringList tags;
+            QSet<QString> seen;
+            for (const MNGuest *guest : std::as_const(m_guests)) {
+                const QStringList parts = guestPropertyText(guest, field, false)
+                                                  .split(QLatin1Char(','), Qt::KeepEmptyParts);
+                for (const QString &part : parts) {
+                    if (!seen.contains(part)) {
+                        seen.insert(part);
+                        tags.append(part);
+                    }
+                }
+            }
+            tags.sort();
+            colours.updateEntry(field.name(), 1, 1, tags);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+QList<MNGuest *> MNDocument::acceptedGuests() const
+{
+    QList<MNGuest *> accepted;
+    for (MNGuest *guest : m_guests) {
+        if (guest->rsvp() == MNGuest::RsvpAccepted)
+            accepted.append(guest);
+    }
+    return accepted;
+}
+
+QStringList MNDocument::tableDescription(const MNTable *table) const
+{
+    if (!table)
+        return QStringList();
+    const double chair = chairSize();
+    const int shape = table->shape();
+    const QLocale locale;
+    const auto number = [&](double metres) {
+        return locale.toString(convertLength(metres, MNUnitMetres, m_units), 'f', 2);
+    };
+    const double across =
+            table->isAutoSize() ? table->autoSizeAcross(chair) : table->sizeAcross(chair);
+
+    QString size;
+    if (shape == MNTable::Circular) {
+        size = number(across);
+    } else if (shape == MNTable::Rectangular
+               || (shape >= MNTable::Custom && shape <= MNTable::HalfSerpentine)) {
+        const double down =
+                table->isAutoSize() ? table->autoSizeDown(chair) : table->sizeDown(chair);
+        size = QStringLiteral("%1 x %2").arg(number(qMax(across, down)),
+                                              number(qMin(across, down)));
+    }
+    // The old head tables have no size of their own.
+    if (!size.isEmpty()) {
+        size += QLatin1Char(' ')
+                + termFor(m_units == MNUnitFeet ? QStringLiteral("feet")
+                                                : QStringLiteral("metres"));
+        if (shape == MNTable::EShaped)
+            size += tr(" (%1 sections)").arg(table->sections().size());
+    }
+
+    return { termFor(MNTable::shapeName(shape, true)), size,
+             QString::number(table->seatCount()) };
+}
+
+// Compiled here, where the element types its signals carry are complete.
+#include "moc_mndocument.cpp"

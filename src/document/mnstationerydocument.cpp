@@ -1,0 +1,40 @@
+#include "mnstationerydocument.h"
+
+#include "mnpixmap.h"
+
+MNStationeryItem::~MNStationeryItem() = default;
+
+MNStationeryDocument::MNStationeryDocument() = default;
+
+MNStationeryDocument::MNStationeryDocument(const MNStationeryDocument &other)
+{
+    *this = other;
+}
+
+MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument &other)
+{
+    if (this == &other)
+        return *this;
+    clearItems();
+    for (const MNStationeryItem *item : other.m_items)
+        m_items.append(item->clone());
+    // Images are not carried over: the copy rebuilds what it shows.
+    m_filter = other.m_filter;
+    m_sortBy = other.m_sortBy;
+    m_borderColour = other.m_borderColour;
+    m_backgroundColour = other.m_backgroundColour;
+    return *this;
+}
+
+MNStationeryDocument::~MNStationeryDocument()
+{
+    clearItems();
+}
+
+void MNStationeryDocument::clearItems()
+{
+    while (!m_items.isEmpty())
+        delete m_items.takeLast();
+    while (!m_images.isEmpty())
+        delete m_images.takeLast();
+}

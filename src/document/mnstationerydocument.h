@@ -1,0 +1,58 @@
+// The stationery design a plan carries: place cards, invitations or labels.
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+class MNPixmap;
+
+// One element of a design; the design owns its items and clones them on copy.
+class MNStationeryItem
+{
+public:
+    virtual ~MNStationeryItem();
+    virtual MNStationeryItem *clone() const = 0;
+};
+
+// A stationery item with its field-substituted texts, cached by the plan.
+struct MNStationeryRecord
+{
+    const MNStationeryItem *item = nullptr;
+    QList<QString> texts;
+};
+
+class MNStationeryDocument
+{
+public:
+    MNStationeryDocument();
+    MNStationeryDocument(const MNStationeryDocument &other);
+    MNStationeryDocument &operator=(const MNStationeryDocument &other);
+    ~MNStationeryDocument();
+
+    const QList<MNStationeryItem *> &items() const { return m_items; }
+    void addItem(MNStationeryItem *item) { m_items.append(item); }
+    const QList<MNPixmap *> &images() const { return m_images; }
+    void addImage(MNPixmap *image) { m_images.append(image); }
+
+    // Destroys every item and image; the layout and options stay.
+    void clearItems();
+
+    // The guest filter of the layout (the codes of the document's guest filters).
+    int filter() const { return m_filter; }
+    void setFilter(int filter) { m_filter = filter; }
+    // 1 sorts by table and seat, anything else by name.
+    int sortBy() const { return m_sortBy; }
+    void setSortBy(int sortBy) { m_sortBy = sortBy; }
+    QColor borderColour() const { return m_borderColour; }
+    void setBorderColour(const QColor &colour) { m_borderColour = colour; }
+    QColor backgroundColour() const { return m_backgroundColour; }
+    void setBackgroundColour(const QColor &colour) { m_backgroundColour = colour; }
+
+private:
+    QList<MNStationeryItem *> m_items;
+    QList<MNPixmap *> m_images;
+    int m_filter = 4;
+    int m_sortBy = 0;
+    QColor m_borderColour = Qt::black;
+    QColor m_backgroundColour = Qt::white;
+};

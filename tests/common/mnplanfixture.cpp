@@ -1,0 +1,93 @@
+#include "mnplanfixture.h"
+
+#include "mncontact.h"
+#include "mndocument.h"
+#include "mngradient.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnpixmap.h"
+#include "mntable.h"
+
+#include <QPointF>
+
+namespace {
+
+MNTable *addPlanTable(MNDocument &doc, int shape, const QString &name, int across, int down,
+                      const QPointF &position)
+{
+    return doc.addTable(QString(), shape, name, across, down, across, down, {}, position, 0.0,
+                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
+                        MNGradient(), 0, 0);
+}
+
+} // namespace
+
+MNPlanFixture buildSmallPlan(MNDocument &doc, bool seatGuests)
+{
+    MNPlanFixture plan;
+    doc.beginSignalBlock();
+
+    plan.groups << doc.addGroup(QStringLiteral("G0"), MNGroupContact(), QStringLiteral("Smith"),
+                                QString())
+                << doc.addGroup(QStringLiteral("G1"), MNGroupContact(), QStringLiteral("Jones"),
+                                QString())
+                << doc.addGroup(QStringLiteral("G2"), MNGroupContact(), QStringLiteral("Brown"),
+                                QString());
+
+    struct Row
+    {
+        const char *first;
+        const char *last;
+        int gender;
+        int age;
+        bool locked;
+        bool vip;
+        int rsvp;
+        int group;
+    };
+    const Row rows[] = {
+        { "Ann", "Smith", MNGuest::Female, MNGuest::Adult, false, false, MNGuest::RsvpAccepted, 0 },
+        { "Bob", "Smith", MNGuest::Male, MNGuest::Adult, false, false, MNGuest::RsvpAccepted, 0 },
+        { "Carl", "Jones", MNGuest::Male, MNGuest::Adult, false, false, MNGuest::RsvpSent, 1 },
+        { "Dora", "Jones", MNGuest::Female, MNGuest::Adult, false, false, MNGuest::RsvpUnset, 1 },
+        { "Eve", "Jones", MNGuest::Female, MNGuest::Child, false, false, MNGuest::RsvpDeclined, 1 },
+        { "Fred", "Brown", MNGuest::Male, MNGuest::Adult, false, true, MNGuest::RsvpArrived, 2 },
+        { "Gina", "Green", MNGuest::Female, MNGuest::Adult, true, false, MNGuest::RsvpAccepted,
+          -1 },
+        { "Hugo", "Hill", MNGuest::Male, MNGuest::Adult, false, false, MNGuest::RsvpCancelled,
+          -1 },
+    };
+    int n = 0;
+    for (const Row &row : rows) {
+        const QString first = QString::fromLatin1(row.first);
+        const QString last = QString::fromLatin1(row.last);
+        plan.guests << doc.addGuest(QStringLiteral("P%1").arg(n++), false,
+                                    first + QLatin1Char(' ') + last, QString(), first, last,
+                                    QString(), QString(), row.gender, row.age, row.locked,
+                                    QString(), MNPixmap(), row.vip, row.rsvp, QString(),
+                                    MNGuestContact(), {},
+                                    row.group >= 0 ? plan.groups.at(row.group) : nullptr, false);
+    }
+
+    plan.roundTable = addPlanTable(doc, MNTable::Circular, QStringLiteral("Table 1"), 8, 0,
+                                   QPointF(500, 500));
+    plan.rectTable = addPlanTable(doc, MNTable::Rectangular, QStringLiteral("Table 2"), 2, 1,
+                                  QPointF(1000, 500));
+
+    const QList<MNGuest *> &g = plan.guests;
+    doc.setProximity(g.at(0), g.at(1), MNGuest::NextTo, false, false);
+    doc.setProximity(g.at(2), g.at(3), MNGuest::NearTo, false, false);
+    doc.setProximity(g.at(5), g.at(6), MNGuest::NotNextTo, false, false);
+    doc.setProximity(g.at(0), g.at(7), MNGuest::NotNearTo, false, false);
+    doc.setProximity(g.at(1), g.at(2), MNGuest::NearNotNextTo, false, false);
+
+    if (seatGuests) {
+        for (int i = 0; i < 4; ++i)
+            doc.setOccupant(plan.roundTable, i, g.at(i));
+        doc.setOccupant(plan.rectTable, 0, g.at(5));
+        doc.setOccupant(plan.rectTable, 1, g.at(6));
+    }
+
+    doc.endSignalBlock();
+    return plan;
+}
