@@ -7,6 +7,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
 #include "ui_mnmainwin.h"
@@ -162,16 +163,6 @@ void setUpSplitter(QSplitter *splitter)
     splitter->setContentsMargins(1, 1, 1, 1);
 }
 
-// Stands in for a pane page until the pane itself is built.
-void addPlaceholderPage(QTabWidget *pane, const QString &name, const QString &title,
-                        const QString &toolTip, const QString &icon)
-{
-    auto *page = new QWidget(pane);
-    page->setObjectName(name);
-    const int index = pane->addTab(page, QIcon(cachedPixmap(icon)), title);
-    pane->setTabToolTip(index, toolTip);
-}
-
 // The slot as the string-based connect expects it (what SLOT() makes).
 QByteArray slotCode(const char *slot)
 {
@@ -292,22 +283,6 @@ void MNMainWinImpl::addWindowShortcuts()
     }
 }
 
-// The command enablement; for now it only keeps every action whose command
-// does not exist yet disabled, so nothing can run a missing command.
-void MNMainWinImpl::updateActions()
-{
-    QList<QAction *> actions = findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
-    // Grouped actions may belong to their group rather than to the window.
-    actions += m_taskActions->actions();
-    actions += m_proximityActions->actions();
-    for (QAction *action : std::as_const(actions)) {
-        if (action->isSeparator() || action->menu() || action->objectName().isEmpty())
-            continue;
-        if (!m_commandActions.contains(action))
-            action->setEnabled(false);
-    }
-}
-
 bool MNMainWinImpl::hasCommand(const char *slot) const
 {
     return metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot).constData()) >= 0;
@@ -391,8 +366,7 @@ void MNMainWinImpl::initialise(QObject *splash)
     updateActions();
 }
 
-// The splitters and the three pane tab widgets. Until the pane widgets exist
-// each page is an empty widget named after the view it will hold.
+// The splitters and the three pane tab widgets.
 void MNMainWinImpl::createPanes()
 {
     m_mainSplitter = new QSplitter(Qt::Horizontal, this);
@@ -400,12 +374,8 @@ void MNMainWinImpl::createPanes()
     setUpSplitter(m_mainSplitter);
     setCentralWidget(m_mainSplitter);
 
-    m_leftPane = new QTabWidget(m_mainSplitter);
+    m_leftPane = new MNLeftTab(m_mainSplitter, m_document.get());
     m_leftPane->setObjectName(QStringLiteral("leftPane"));
-    addPlaceholderPage(m_leftPane, QStringLiteral("guests"), tr("Guests"),
-                       tr("Individual guests"), QStringLiteral(":/pngs/unknown_adult_32.png"));
-    addPlaceholderPage(m_leftPane, QStringLiteral("groups"), tr("Groups"), tr("Guests by group"),
-                       QStringLiteral(":/pngs/group_32.png"));
 
     m_rightSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
     m_rightSplitter->setObjectName(QStringLiteral("rightSplitter"));
@@ -413,44 +383,12 @@ void MNMainWinImpl::createPanes()
 
     createScenes();
 
-    m_topPane = new QTabWidget(m_rightSplitter);
+    m_topPane = new MNTopTab(m_rightSplitter, m_document.get());
     m_topPane->setObjectName(QStringLiteral("topPane"));
-    const struct
-    {
-        const char *name;
-        const char *title;
-        const char *toolTip;
-        const char *icon;
-    } topPages[] = {
-        { "floor_plan", QT_TR_NOOP("Floor Plan"), QT_TR_NOOP("Floor plan of all tables"),
-          ":/pngs/floor_plan_32.png" },
-        { "table_plan", QT_TR_NOOP("Table Plan"), QT_TR_NOOP("Floor plan of a single table"),
-          ":/pngs/table_circular_32.png" },
-        { "schematic", QT_TR_NOOP("Schematic"), QT_TR_NOOP("Schematic of all tables"),
-          ":/pngs/schematic_32.png" },
-        { "table_chart", QT_TR_NOOP("Table Chart"), QT_TR_NOOP("Chart of guests by table"),
-          ":/pngs/tablechart_32.png" },
-        { "guest_chart", QT_TR_NOOP("Guest Chart"), QT_TR_NOOP("Alphabetical chart of guests"),
-          ":/pngs/guestchart_32.png" },
-        { "vdu_chart", QT_TR_NOOP("VDU Chart"), QT_TR_NOOP("Scrolling chart for VDU display"),
-          ":/pngs/monitor_32.png" },
-        { "stationery", QT_TR_NOOP("Stationery"),
-          QT_TR_NOOP("Design stationery (place cards, invites, labels etc)"),
-          ":/pngs/stationery_32.png" },
-        { "report", QT_TR_NOOP("Report"), QT_TR_NOOP("Summary of event statistics"),
-          ":/pngs/stats_32.png" },
-        { "dashboard", QT_TR_NOOP("Dashboard"), QT_TR_NOOP("Visual overview"),
-          ":/pngs/dashboard_32.png" },
-    };
-    for (const auto &page : topPages)
-        addPlaceholderPage(m_topPane, QLatin1String(page.name), tr(page.title), tr(page.toolTip),
-                           QLatin1String(page.icon));
     linkHoverMarks();
 
-    m_bottomPane = new QTabWidget(m_rightSplitter);
+    m_bottomPane = new MNBottomTab(m_rightSplitter, m_document.get());
     m_bottomPane->setObjectName(QStringLiteral("bottomPane"));
-    addPlaceholderPage(m_bottomPane, QStringLiteral("proximity_table"), tr("Proximity"),
-                       tr("Who sits near who"), QStringLiteral(":/pngs/heart_32.png"));
     m_rightSplitter->setSizes({ 300, 200 });
 
     const struct
@@ -676,44 +614,17 @@ bool MNMainWinImpl::saveAs(bool)
     return false;
 }
 
-// Tool-bar button style and icon size from the settings.
-void MNMainWinImpl::setToolBarStyle() { }
-
-// Adds each tool-bar action's shortcut to its tool tip.
-void MNMainWinImpl::addShortcutsToToolTips() { }
-
 // The shared printer; page set-up is enabled only when it is valid.
 void MNMainWinImpl::createPrinter() { }
 
 // The gender alternation value of the seating score, from solver/alternate_gender.
 void MNMainWinImpl::applySeatingSettings() { }
 
-// Warns when a tool-bar icon is dragged instead of clicked.
-void MNMainWinImpl::createDragWarningFilter() { }
-
-// The open-most-recent action's text from the recent plans.
-void MNMainWinImpl::updateMostRecentAction() { }
-
 // The table-plan and floor-plan scenes.
 void MNMainWinImpl::createScenes() { }
 
 // Guests under the pointer in the lists are marked on the floor plan.
 void MNMainWinImpl::linkHoverMarks() { }
-
-// Rebuilds the task tool bar and the View menu for the checked task.
-void MNMainWinImpl::updateTaskToolBar(bool) { }
-
-// Reacts to any change of the plan: backup pending, numbers, actions, modified mark.
-void MNMainWinImpl::updateChangedDoc() { }
-
-// Pane tool-button icon size in pixels.
-void MNMainWinImpl::setPaneIconSizes(int) { }
-
-// Fits the floor plan view to its contents.
-void MNMainWinImpl::zoomToFit() { }
-
-// The window title for the plan at path.
-void MNMainWinImpl::updateCaption(const QString &) { }
 
 // Records crashes so that the next start can offer a problem report.
 void MNMainWinImpl::installExceptionFilter() { }

@@ -7,15 +7,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class MNBottomTab;
 class MNDocument;
+class MNLeftTab;
 class MNStatusBar;
+class MNTopTab;
+class MNView;
+class MNUndoStack;
 class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QDate;
+class QEvent;
 class QMenu;
+class QPrinter;
 class QRect;
 class QSplitter;
 class QTabWidget;
@@ -90,6 +98,92 @@ public:
     // No context menu on the tool bars, so none can be hidden.
     QMenu *createPopupMenu() override;
 
+    // ---- panes, active view, command enablement ----
+    // The view of the pane the user worked in last, or null. The Edit menu's
+    // selection commands act on it.
+    MNView *getActiveView() const { return m_activeView; }
+    void setActiveView(MNView *view);
+    // While a plan is opened or its view state restored, changes of the active
+    // pane are no changes of the plan. Calls nest.
+    void beginViewStateRestore();
+    void endViewStateRestore();
+    // Offers to unseat guests whose RSVP state no longer allows a seat.
+    void checkIncompatibleRsvp();
+    // Selects in target what is selected in source; nothing when either is null.
+    void showSelectedInPane(MNView *source, MNView *target);
+    void updateAutoAssignActions();
+
+public slots:
+    void updateActionsOnLeftPaneViewChange(int index);
+    void updateActionsOnTopPaneViewChange(int index);
+    void updateActionsOnBottomPaneViewChange(int index);
+    // Everything that follows the active view and its selection.
+    void updateActionsOnViewChange();
+    // Print and Copy follow the top pane's current page, not the active view.
+    void updatePrintAction();
+    void updateCopyAction();
+    void updateOnChangedDocPath(const QString &path);
+    void updateStatusBarNumbers();
+    void zoomFloorPlanToFit();
+    void viewShowSelectedInGuestsPane();
+    void viewShowSelectedInGroupsPane();
+    void viewShowSelectedInProximityPane();
+    void viewShowSelectedInFloorPlanPane();
+    void viewShowSelectedInKorvelPane();
+    void viewShowSelectedInSchematicPane();
+
+public:
+    // ---- undo and redo, recent plans, window services, insert commands ----
+    // Takes a snapshot of the plan before a change named label. Every editing
+    // command calls it once the user has confirmed and before the plan changes.
+    void addUndoCheckpoint(const QString &label);
+    // Enabled state and texts of Undo and Redo from the snapshots.
+    void updateUndoRedoActions();
+    // Drops every snapshot: for a new plan, an opened plan and at exit.
+    void clearUndoHistory();
+
+    // Records a plan as the most recently used one; backups are never recorded.
+    void addRecentPlan(const QString &path);
+
+    // One counted switch that stops the splitters and pane tab widgets painting
+    // during bulk work; every suspend needs its resume.
+    void suspendPaneUpdates();
+    void resumePaneUpdates();
+    // The printer that page set-up and every print share; null until print
+    // support is built in.
+    QPrinter *getPrinter() const { return m_printer; }
+
+    // What an insert command adds, which decides its freeze check and what
+    // follows its dialog.
+    enum class InsertKind { Guests, Tables, SeatRows, Shapes, Images, Texts };
+    // The road of every insert command: refused while the floor plan shows
+    // frozen (floor-plan objects only), then while the application is busy;
+    // otherwise runs the dialog under the busy lock and shows the tips that
+    // follow it, accepted or not. The dialog takes the undo snapshot on OK.
+    // Returns whether the dialog ran.
+    bool runInsertCommand(InsertKind kind, const std::function<void()> &dialog);
+    // Tests say whether the floor plan is frozen until its view exists.
+    static void setFloorPlanFrozenTestHook(std::function<bool()> hook);
+
+public slots:
+    void editUndo();
+    void editRedo();
+
+public:
+    // ---- drag formats, task tool bar ----
+    // Sets the icon size of every push button with an icon inside the
+    // containers and fixes the button 10 pixels larger; nothing at all when a
+    // container is missing.
+    static void setPushButtonIconSizes(const QList<QWidget *> &containers, int size);
+
+public slots:
+    // The task tool bar's choice: tool bars and panes for that task.
+    void taskSelected(QAction *task);
+    // F5: every view rebuilds from the plan.
+    void refreshAll();
+    // Ctrl+.: adds or removes the full stops after the titles.
+    void toggleTitleDot();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -116,7 +210,7 @@ private:
     void updateMostRecentAction();
     void createScenes();
     void linkHoverMarks();
-    void updateTaskToolBar(bool rebuildViewMenu);
+    void updateTaskToolBar(bool markModified);
     void updateChangedDoc();
     void setPaneIconSizes(int size);
     void zoomToFit();
@@ -132,6 +226,37 @@ private:
     void showImportBalloonTip();
     void onCheckShowSaveTip();
 
+    // ---- private: panes, active view, command enablement ----
+    bool focusNextPrevChild(bool next) override;
+    // Enables a command action only when its command exists.
+    void enableCommand(QAction *action, bool enabled);
+    void activatePage(QTabWidget *pane, int index);
+    void showSelectedInPage(QTabWidget *pane, QWidget *page);
+
+    MNView *m_activeView = nullptr;
+    QMetaObject::Connection m_activeViewGuard;
+    int m_viewStateRestoreDepth = 0;
+    // ---- private: undo and redo, recent plans, window services, insert commands ----
+    // Built with the first snapshot; a child of the window.
+    MNUndoStack *undoStack();
+    void afterUndoRestore();
+    // Posts the checks that activating and deactivating the window call for.
+    bool event(QEvent *event) override;
+    void applyPaneUpdates(bool scheduleRepaint);
+    bool isFloorPlanFrozenAndShowing() const;
+    QString floorPlanFreezeMessage(InsertKind kind) const;
+    // After a table or guest command: the next getting-started tip not yet done.
+    void checkShowTableBalloonTips();
+    void checkShowGuestBalloonTips();
+
+    MNUndoStack *m_undoStack = nullptr;
+    int m_paneUpdatesSuspended = 0;
+    QPrinter *m_printer = nullptr;
+    // ---- private: drag formats, task tool bar ----
+    // Created by the set-up; re-installed on the insert tool bar's buttons
+    // whenever the bar is rebuilt.
+    QObject *m_dragWarningFilter = nullptr;
+
     // Destroyed last, after every pane and scene that shows it.
     std::unique_ptr<MNDocument> m_document;
     std::unique_ptr<Ui::MNMainWin> m_ui;
@@ -143,9 +268,9 @@ private:
 
     QSplitter *m_mainSplitter = nullptr;
     QSplitter *m_rightSplitter = nullptr;
-    QTabWidget *m_leftPane = nullptr;
-    QTabWidget *m_topPane = nullptr;
-    QTabWidget *m_bottomPane = nullptr;
+    MNLeftTab *m_leftPane = nullptr;
+    MNTopTab *m_topPane = nullptr;
+    MNBottomTab *m_bottomPane = nullptr;
     MNStatusBar *m_statusBar = nullptr;
 
     bool m_initialised = false;

@@ -515,38 +515,55 @@ MNPixmap *MNDocument::addGuestPicture(const MNPixmap &picture)
 void MNDocument::setGuestFilter(const QList<MNGuest *> &guests)
 {
     const QSet<MNGuest *> own(m_guests.cbegin(), m_guests.cend());
-    m_guestFilter.clear();
+    QList<MNGuest *> filter;
     for (MNGuest *guest : guests) {
         if (own.contains(guest))
-            m_guestFilter.append(guest);
+            filter.append(guest);
     }
+    if (filter == m_guestFilter)
+        return;
+    m_guestFilter = filter;
     m_needsSaving = true;
+    emit eventModified();
 }
 
 void MNDocument::setGroupFilter(const QList<MNGroup *> &groups)
 {
     const QSet<MNGroup *> own(m_groups.cbegin(), m_groups.cend());
-    m_groupFilter.clear();
+    QList<MNGroup *> filter;
     for (MNGroup *group : groups) {
         if (own.contains(group))
-            m_groupFilter.append(group);
+            filter.append(group);
     }
+    if (filter == m_groupFilter)
+        return;
+    m_groupFilter = filter;
     m_needsSaving = true;
+    emit eventModified();
 }
 
 void MNDocument::setCustomFields(const QList<MNCustomGuestField> &fields,
                                  const QList<MNGuest *> &renameGuests, bool notify)
 {
+    const bool hadFieldProximities = hasCustomFieldProximities();
     m_customFields = fields;
     const QString pattern = userSettings() ? userSettings()->defaultDisplayName() : QString();
-    for (MNGuest *guest : renameGuests)
-        guest->setDisplayName(formatDisplayName(guest, pattern, true));
+    const QSet<MNGuest *> own(m_guests.cbegin(), m_guests.cend());
+    for (MNGuest *guest : renameGuests) {
+        if (own.contains(guest))
+            guest->setDisplayName(formatDisplayName(guest, pattern, true));
+    }
     m_customFieldProximityFlag.reset();
     clearAssignmentLookups();
-    if (notify) {
-        emit eventEditCustomFields();
+    // Their texts may show custom values.
+    invalidateStationeryRecords();
+    // The fields' proximities enter the score.
+    if (hadFieldProximities || hasCustomFieldProximities())
+        rescore();
+    // Always: views holding the old fields must let go of them.
+    emit eventEditCustomFields();
+    if (notify)
         emit eventRefresh();
-    }
 }
 
 void MNDocument::updateVisualizationColours(bool clearFirst)

@@ -136,12 +136,15 @@ public:
     const QList<MNGuest *> &guestFilter() const { return m_guestFilter; }
     const QList<MNGroup *> &groupFilter() const { return m_groupFilter; }
     const MNProximityTable &proximityTable() const { return m_proximities; }
-    // Guests or groups of other plans are left out; the plan needs saving.
+    // Guests or groups of other plans are left out; a change marks the plan as
+    // needing saving and emits eventModified.
     void setGuestFilter(const QList<MNGuest *> &guests);
     void setGroupFilter(const QList<MNGroup *> &groups);
     // Replaces the custom fields; the guests given get the display name the
-    // default pattern gives them now. With notify: eventEditCustomFields, then
-    // eventRefresh. The needs-saving flag is left to the caller.
+    // default pattern gives them now. Always emits eventEditCustomFields, so no
+    // view keeps the old fields; with notify eventRefresh follows. Rescores when
+    // the old or new fields carry proximities. The needs-saving flag is left
+    // to the caller.
     void setCustomFields(const QList<MNCustomGuestField> &fields,
                          const QList<MNGuest *> &renameGuests, bool notify);
     // Brings the visualisation colours in step with the plan's properties and
@@ -351,6 +354,471 @@ public:
     // "metres"/"m", "feet"/"ft"; empty for other units.
     static QString lengthUnitName(int unit, bool abbreviated);
 
+    // ---- deletions, edits, group membership and proximity edits ----
+    // Deletions. Each announces every element that goes while it is still in
+    // the plan, sets the needs-saving flag and ends with eventModified; the
+    // elements are freed after the closing signals. Null elements and elements
+    // of other plans are skipped.
+    void deleteGuests(const QList<MNGuest *> &guests, bool rescore, bool deleteEmptyGroups);
+    // The group with its members.
+    void deleteGroup(MNGroup *group, bool rescore);
+    void deleteGroups(const QList<MNGroup *> &groups, bool rescore);
+    void deleteTable(MNTable *table, bool rescore);
+    // Seats are given by their index before any of them goes; the later seats
+    // of a table move down.
+    void deleteSeats(const QList<TableSeat> &seats, bool rescore);
+    void deleteShape(MNShape *shape);
+    // The picture stays in the store until pictures are pruned.
+    void deleteFloorPlanImage(MNFloorPlanImage *image);
+    void deleteText(MNText *text);
+    void deleteWall(MNWall *wall);
+
+    // Edits: each changes only what differs and emits nothing when nothing
+    // does. One-line texts are compared single-lined.
+    void editGuest(MNGuest *guest, bool anon, const QString &displayName, const QString &title,
+                   const QString &firstName, const QString &lastName, const QString &suffix,
+                   const QString &meal, int gender, int age, bool locked, const QString &notes,
+                   const MNPixmap &picture, bool vip, int rsvp, const QString &special,
+                   const MNGuestContact &contact, const QList<QVariant> &customValues);
+    void setGuestLocked(MNGuest *guest, bool locked, bool notify);
+    // A seated guest whose new state allows no seat is unlocked and unseated.
+    void setGuestRsvp(MNGuest *guest, int rsvp);
+    void setGuestVip(MNGuest *guest, bool vip);
+    void setGuestNotes(MNGuest *guest, const QString &notes);
+    // members must hold the group's members (in a new order); any other list
+    // leaves them as they are. Group links are not changed here.
+    void editGroup(MNGroup *group, const MNGroupContact &contact, const QString &name,
+                   const QString &notes, const QList<MNGuest *> &members);
+    void renameGroup(MNGroup *group, const QString &name);
+    // Announces a group changed directly (eventEditGroups, then eventModified).
+    void groupEdited(MNGroup *group);
+    // For building groups during an import: they emit nothing.
+    void setGroupContact(MNGroup *group, const MNGroupContact &contact);
+    void setGroupNotes(MNGroup *group, const QString &notes);
+    // An E-shaped table gets as many seats as its sections hold, whatever
+    // across says. Seats that go move their guests into free seats where they fit.
+    void editTable(MNTable *table, const QString &name, int shape, int across, int down,
+                   int across2, int down2, const QList<MNSection> &sections,
+                   const QString &notes, bool vipTable, bool autoSize, double sizeAcross,
+                   double sizeDown, int angle, bool usesCustomSeatNumbers,
+                   const QStringList &customSeatNumbers, int seatsNumberedFrom,
+                   bool seatsNumberedClockwise, bool numberSeatsBySection,
+                   bool spaceSeatsEvenly, const MNGradient &fill, int end1Curve,
+                   int end2Curve);
+    void renameTable(MNTable *table, const QString &name);
+    // The bulk table edits announce all the given tables when any changed.
+    void setTablesFill(const QList<MNTable *> &tables, const MNGradient &fill);
+    // E-shaped tables are left alone.
+    void setTablesSeatCounts(const QList<MNTable *> &tables, int across, int down, int across2,
+                             int down2);
+    void setTablesShape(const QList<MNTable *> &tables, int shape);
+    // With autoSize the stored sizes stay as they are.
+    void setTablesSize(const QList<MNTable *> &tables, bool autoSize, double sizeAcross,
+                       double sizeDown);
+    void editShape(MNShape *shape, int kind, const QString &text, const QString &notes,
+                   double width, double height, int angle, const QFont &font,
+                   const QColor &fontColour, const MNGradient &fill, const QColor &outlineColour);
+    // A null picture leaves the image's picture as it is.
+    void editFloorPlanImage(MNFloorPlanImage *image, const MNPixmap &picture,
+                            const QString &notes, bool constrained, double width, double height,
+                            int angle);
+    void editText(MNText *text, const QString &string, int angle, const QFont &font,
+                  const QColor &colour);
+
+    // Group membership. A guest already in the group moves to its end.
+    void moveGuestsToGroup(MNGroup *group, const QList<MNGuest *> &guests);
+    void moveGuestToGroup(MNGroup *group, MNGuest *guest);
+
+    // Proximities. The other guest and the level of every stored pair with the guest.
+    QList<QPair<MNGuest *, int>> proximitiesOfGuest(MNGuest *guest) const;
+    // Scopes: 0 all guests, 1 same group, 2 seated next to each other, 3 same
+    // table, 4 same table section. A pair is changed when its level differs
+    // from toLevel and is fromLevel (or any, with anyLevel). With countOnly
+    // nothing changes: guestCount is set to the guests affected and pairCount
+    // incremented by the pairs.
+    void bulkEditProximities(int scope, bool anyLevel, int fromLevel, int toLevel, bool rescore,
+                             bool countOnly, int *guestCount, int *pairCount);
+    // Selection fields only. cells 0: an option with itself, 1: two different
+    // options, else every pair. cellCount is incremented once for each cell of
+    // the symmetric grid that would change.
+    void bulkEditCustomProximities(int fieldIndex, int cells, bool anyLevel, int fromLevel,
+                                   int toLevel, bool rescore, bool countOnly, int *cellCount);
+
+    // Values in use, each once, sorted by character codes.
+    QStringList usedMealValues() const;
+    QStringList usedMealCourses() const;
+    // By course position; positions no guest uses are absent.
+    QMap<int, QStringList> mealCourseValues() const;
+    QStringList usedSpecialValues() const;
+    // Empty unless the field at that position is a Tags field.
+    QStringList usedTagValues(int fieldIndex) const;
+    // The preset titles in list order, then the other titles guests have,
+    // sorted; blank entries dropped.
+    QStringList titleChoices(bool presets, bool used, bool lowerCase, bool withEmpty,
+                             bool longestFirst) const;
+    QStringList suffixChoices(bool presets, bool used, bool lowerCase, bool withEmpty,
+                              bool longestFirst) const;
+    // Every guest has a non-blank id and no two ids are the same.
+    bool guestIdsAreUnique() const;
+    // Every seat holds a locked guest; true for a table without seats.
+    bool isTableFullyLocked(MNTable *table) const;
+    // Counts one replacement under "property : 'old' -> 'new'".
+    static void countReplacement(QMap<QString, int> &tally, const QString &propertyName,
+                                 const QString &oldText, const QString &newText);
+    // ---- appearance, plan settings, fill text ----
+    // Event information and identity.
+    QString eventName() const { return m_eventName; }
+    QString venue() const { return m_venue; }
+    QDate eventDate() const { return m_eventDate; }
+    QString eventNotes() const { return m_eventNotes; }
+    // Whole currency units.
+    int fixedCost() const { return m_fixedCost; }
+    int costPerAdult() const { return m_costPerAdult; }
+    int costPerChild() const { return m_costPerChild; }
+    // A fresh 11-digit id (seconds and milliseconds); for a plan without one.
+    void assignNewDocId();
+
+    // Room, grid and sizes. The room and the chair size are kept in metres,
+    // the two grid sizes in the plan's own unit.
+    bool drawGridOn() const { return m_drawGridOn; }
+    bool printGridOn() const { return m_printGridOn; }
+    bool snapToGridOn() const { return m_snapToGridOn; }
+    // 0 metres, 1 feet, 2 plan units.
+    int units() const { return m_units; }
+    double chairSize(int unit) const;
+    // Every size converted into unit; the grid size is rounded half away from zero.
+    void dimensionsInUnits(int unit, double &roomWidth, double &roomLength, double &chairSize,
+                           bool &drawGrid, bool &printGrid, bool &snapGrid, int &gridSize,
+                           double &snapSize) const;
+    // The automatic size when the table sizes itself, else its own; 0 for no table.
+    double tableSizeAcross(const MNTable *table, int unit) const;
+    double tableSizeDown(const MNTable *table, int unit) const;
+    // Whether snapping is on, and the snap size converted into unit.
+    bool snapToGrid(int unit, double &snapSize) const;
+    // The room, grid and chair size; lengths given in unit. The chair size is
+    // this plan's own, so other open plans keep their table sizes.
+    void setDimensions(int unit, double roomWidth, double roomLength, double chairSize,
+                       bool drawGridOn, bool printGridOn, bool snapGridOn, int drawGridSize,
+                       double snapGridSize);
+    // Emits eventUnitsChange; a code other than 0, 1 or 2 is refused.
+    void setUnits(int units);
+    void setDrawGridOn(bool on);
+    void setCostPerAdult(int cost);
+    void setCostPerChild(int cost);
+
+    // The palette's highlight colour of the running application; red without one.
+    static QColor highlightColour();
+
+    // Floor-plan look. Each setter changes only what differs; a change marks
+    // the plan as needing saving and emits eventModified. The colour setters
+    // tell whether the colour changed.
+    MNGradient floorPlanSeatsColour() const { return m_fpSeatsFill; }
+    QColor floorPlanSeatsEdgeColour() const { return m_fpSeatsEdgeColour; }
+    MNGradient floorPlanTablesColour() const { return m_fpTablesFill; }
+    QColor floorPlanTablesEdgeColour() const { return m_fpTablesEdgeColour; }
+    MNGradient floorPlanInsideColour() const { return m_fpInsideColour; }
+    QColor floorPlanOutsideColour() const { return m_fpOutsideColour; }
+    QColor floorPlanSeatsTextColour() const { return m_fpSeatsTextColour; }
+    QColor floorPlanTableTextColour() const { return m_fpTableTextColour; }
+    QFont floorPlanTableFont() const { return m_fpTableFont; }
+    QFont floorPlanSeatFont() const { return m_fpSeatFont; }
+    // Until a colour is chosen the palette's highlight is taken (and kept),
+    // so a plan without a choice follows the computer that opens it.
+    QColor floorPlanSelectedColour();
+    QString floorPlanCustomNameFormat() const { return m_fpCustomNameFormat; }
+    QString floorPlanSeatLabel(const MNGuest *guest) const;
+    // Made on first request, in front of every object there is.
+    MNColourKey *floorPlanColourKey();
+    // The stacking value for a new floor-plan object; the next one lies in front.
+    double takeNextZOrder() { return m_nextZOrder++; }
+    double nextZOrder() const { return m_nextZOrder; }
+    // For the plan reader: the counter as the file holds it.
+    void setNextZOrder(double z) { m_nextZOrder = z; }
+    void setFloorPlanCustomNameFormat(const QString &format);
+    void setFloorPlanSeatsColour(const MNGradient &fill);
+    bool setFloorPlanSeatsEdgeColour(const QColor &colour);
+    void setFloorPlanTablesColour(const MNGradient &fill);
+    bool setFloorPlanTablesEdgeColour(const QColor &colour);
+    void setFloorPlanInsideColour(const MNGradient &fill);
+    bool setFloorPlanOutsideColour(const QColor &colour);
+    bool setFloorPlanSeatsTextColour(const QColor &colour);
+    bool setFloorPlanTableTextColour(const QColor &colour);
+    void setFloorPlanTableFont(const QFont &font);
+    void setFloorPlanSeatFont(const QFont &font);
+    bool setFloorPlanSelectedColour(const QColor &colour);
+
+    // Table-plan look, with the same rules.
+    MNGradient korvelSeatsColour() const { return m_tpSeatsFill; }
+    QColor korvelSeatsEdgeColour() const { return m_tpSeatsEdgeColour; }
+    MNGradient korvelTablesColour() const { return m_tpTablesFill; }
+    QColor korvelTablesEdgeColour() const { return m_tpTablesEdgeColour; }
+    MNGradient korvelInsideColour() const { return m_tpInsideColour; }
+    QColor korvelSeatsTextColour() const { return m_tpSeatsTextColour; }
+    QColor korvelTableTextColour() const { return m_tpTableTextColour; }
+    QFont korvelTableFont() const { return m_tpTableFont; }
+    QFont korvelSeatFont() const { return m_tpSeatFont; }
+    QColor korvelSelectedColour();
+    QColor korvelLegendColour() const { return m_tpLegendColour; }
+    QFont korvelLegendFont() const { return m_tpLegendFont; }
+    QString korvelCustomNameFormat() const { return m_tpCustomNameFormat; }
+    QString korvelSeatLabel(const MNGuest *guest) const;
+    MNColourKey *korvelColourKey();
+    void setKorvelCustomNameFormat(const QString &format);
+    void setKorvelSeatsColour(const MNGradient &fill);
+    bool setKorvelSeatsEdgeColour(const QColor &colour);
+    void setKorvelTablesColour(const MNGradient &fill);
+    bool setKorvelTablesEdgeColour(const QColor &colour);
+    void setKorvelInsideColour(const MNGradient &fill);
+    bool setKorvelSeatsTextColour(const QColor &colour);
+    bool setKorvelTableTextColour(const QColor &colour);
+    void setKorvelTableFont(const QFont &font);
+    void setKorvelSeatFont(const QFont &font);
+    bool setKorvelSelectedColour(const QColor &colour);
+    bool setKorvelLegendColour(const QColor &colour);
+    void setKorvelLegendFont(const QFont &font);
+
+    // Charts, with the same rules. Titles and footers change through their
+    // setters, so that the plan knows it needs saving.
+    QFont tableChartFont() const { return m_tableChartFont; }
+    MNGradient tableChartBackground() const { return m_tableChartBackground; }
+    QColor tableChartTextColour() const { return m_tableChartTextColour; }
+    const MNHeaderFooter &tableChartHeader() const { return m_tableChartHeader; }
+    const MNHeaderFooter &tableChartFooter() const { return m_tableChartFooter; }
+    QFont guestChartFont() const { return m_guestChartFont; }
+    MNGradient guestChartBackground() const { return m_guestChartBackground; }
+    QColor guestChartTextColour() const { return m_guestChartTextColour; }
+    const MNHeaderFooter &guestChartHeader() const { return m_guestChartHeader; }
+    const MNHeaderFooter &guestChartFooter() const { return m_guestChartFooter; }
+    QString vduChartTitleText() const { return m_vduTitleText; }
+    QFont vduChartTitleFont() const { return m_vduTitleFont; }
+    QColor vduChartTitleColour() const { return m_vduTitleColour; }
+    QString vduChartFooterText() const { return m_vduFooterText; }
+    QFont vduChartFooterFont() const { return m_vduFooterFont; }
+    QColor vduChartFooterColour() const { return m_vduFooterColour; }
+    void setTableChartFont(const QFont &font);
+    bool setTableChartTextColour(const QColor &colour);
+    void setTableChartBackground(const MNGradient &fill);
+    void setTableChartHeader(const MNHeaderFooter &header);
+    void setTableChartFooter(const MNHeaderFooter &footer);
+    void setGuestChartFont(const QFont &font);
+    bool setGuestChartTextColour(const QColor &colour);
+    void setGuestChartBackground(const MNGradient &fill);
+    void setGuestChartHeader(const MNHeaderFooter &header);
+    void setGuestChartFooter(const MNHeaderFooter &footer);
+    void setVduChartTitle(const QString &text, const QFont &font, const QColor &colour);
+    void setVduChartFooter(const QString &text, const QFont &font, const QColor &colour);
+
+    // Stores and lists.
+    // Edited in place by the stationery views.
+    MNStationeryDocument &stationeryDocument() { return m_stationery; }
+    const MNStationeryDocument &stationeryDocument() const { return m_stationery; }
+    QStringList hiddenCheckInFields() const { return m_hiddenCheckinFields; }
+    void setHiddenCheckInFields(const QStringList &fields);
+    // Emits eventVisualizationColoursChanged.
+    void setVisualizationColours(const MNVisualizationColours &colours);
+
+    // Floor-plan objects and the table order. Objects and tables of other
+    // plans are refused.
+    // Moving a table with guests among other tables rescores the plan.
+    void setObjectPosition(class MNGraphicalObject *object, int x, int y);
+    void setObjectZ(class MNGraphicalObject *object, double z);
+    // Only a new order of exactly the plan's tables is taken; emits eventReorderTables.
+    void setTableOrder(const QList<MNTable *> &tables);
+    // Null for an index outside the list.
+    MNShape *shapeAt(int index) const;
+    bool isSingleEShapedTable() const;
+    QList<MNTable *> tablesSortedByName() const;
+    // Seated guests by table order, then seat index; guests without a seat go last.
+    void sortGuestsBySeat(QList<MNGuest *> &guests) const;
+    // "Table", "Row" or "Table/row", by whether the tables are seat rows.
+    QString tableOrRowWord() const;
+    // The shape codes of the tables, each once, in order of first appearance.
+    static QList<int> distinctTableKinds(const QList<MNTable *> &tables);
+    // base when no name equals it, else the first free "base 2", "base 3" ...
+    static QString makeUniqueName(const QStringList &names, const QString &base);
+
+    // Fill text: the one text form of a fill in plan and theme files. By index,
+    // a texture is its position in the texture list; a texture fill whose
+    // picture is not stored yet is added to the list first, so it is never
+    // lost (write the texture list after the fills). Otherwise the picture is
+    // embedded as format/hex/name.
+    QString gradientToText(const MNGradient &fill, bool byTextureIndex);
+    // Marks a texture read by index as in use.
+    MNGradient gradientFromText(const QString &text, bool byTextureIndex);
+
+    // The colours colour visualisation paints on the guest's seat. Values the
+    // visualisation table has not met yet are given colours there and then, so
+    // this query may extend the table (without marking the plan as changed).
+    QList<QColor> visualizationColoursForGuest(const QString &propertyName,
+                                               const MNGuest *guest);
+
+    // The description texts of the web export: (label, value) pairs encoded
+    // as "label:value:" with both percent-encoded.
+    using WebField = QPair<QString, QString>;
+    QList<WebField> webGuestFields(const MNGuest *guest, bool detailed) const;
+    static QString encodeWebFields(const QList<WebField> &fields);
+    QString webGuestDescription(const MNGuest *guest, bool detailed) const;
+    QString webGroupDescription(const MNGroup *group, bool detailed) const;
+    QString webTableDescription(const MNTable *table, bool detailed) const;
+    // ---- simple filling, proximity operations, merging, replace, clean-up ----
+    // The two simple seat fillings. Every guest who is not locked leaves his
+    // seat; then the tables (in plan order with solver/force_table_order, else
+    // in a random order) have their free seats filled until no free guest is
+    // left. One MNGAEvent (1, the new total score) is posted to the receiver,
+    // which may be null. Emits eventPrepareAutoLayout, then eventRefresh and
+    // eventModified. The list method seats the given guests in their order,
+    // passing over entries that are not (or no longer) free guests.
+    void assignSeatsInListOrder(QObject *progressReceiver, const QList<MNGuest *> &guests);
+    void assignSeatsRandomly(QObject *progressReceiver);
+    // A guest without a seat who is not locked and may have one, drawn at
+    // random (from the VIPs among them first, when asked); null when none.
+    MNGuest *randomUnassignedGuest(bool vipFirst) const;
+
+    // Stores the level for every pair of distinct guests of this plan in the
+    // list: eventEditAffinity for each pair, then a rescore when asked, then
+    // one eventModified.
+    void setProximityAmongGuests(const QList<MNGuest *> &guests, int level, bool rescore);
+    // Gives the pairs of each guest with the other members of its group the
+    // level the settings hold for the group's kind, where the pair has none.
+    // Emits nothing but the score signals of the rescore a change needs.
+    void applyGroupProximityDefaults(const QList<MNGuest *> &guests);
+    // After the proximities between a custom field's values, or its weighting,
+    // changed: rescore, eventEditCustomAffinity, eventModified.
+    void customFieldProximitiesChanged();
+    // fieldIndex is the position in the custom field list. A change marks the
+    // plan as needing saving; with notify it rescores when the field carries
+    // proximities and emits eventEditGuests and eventModified.
+    void setGuestCustomValue(MNGuest *guest, int fieldIndex, const QVariant &value, bool notify);
+    // Seated at the same table, and in the same section of a sectioned one.
+    bool seatedTogether(const MNGuest *guest1, const MNGuest *guest2) const;
+
+    // Moves every element, picture and proximity of other (a scratch plan)
+    // to the end of this plan's lists; other keeps its settings, custom
+    // fields and stationery. Emits eventRefresh and eventModified.
+    void takeContentsOf(MNDocument &other);
+    // The guests that a comma-separated text names, each part on its own: by
+    // id, display name, group name, or first and last name as whole words;
+    // first as written, then ignoring case. exclude is never returned. Parts
+    // that name nobody are appended to unmatched.
+    QList<MNGuest *> findGuestsByReference(const MNGuest *exclude, const QString &references,
+                                           QStringList *unmatched) const;
+
+    // Find and replace. Modes: 0 every occurrence in the value, 1 the whole
+    // value, 2 an empty value, 3 every match of a regular expression.
+    enum ReplaceMode { ReplacePart = 0, ReplaceWhole = 1, ReplaceEmpty = 2, ReplaceRegExp = 3 };
+    // Counts (and with apply makes) the replacements in the chosen
+    // properties, recording each in record; answers the number of values
+    // replaced. An invalid regular expression replaces nothing: the answer is
+    // 0 and errorText receives the reason. With apply and a replacement, the
+    // plan needs saving and eventModified follows the edit signals.
+    int replaceText(bool apply, const QString &find, const QString &replacement,
+                    Qt::CaseSensitivity cs, int mode, bool guestTitle, bool guestFirstName,
+                    bool guestLastName, bool guestSuffix, bool guestDisplayName, bool guestMeal,
+                    bool guestSpecial, bool guestContact, bool guestNotes, bool groupName,
+                    bool groupContact, bool groupNotes, bool tableName, bool tableNotes,
+                    const QList<int> &customFields, int &guestsChanged, int &groupsChanged,
+                    int &tablesChanged, QMap<QString, int> &record,
+                    QString *errorText = nullptr);
+    // One value; true when it is (or, without apply, would be) replaced.
+    bool replaceInText(bool apply, QString &value, const QString &find,
+                       const QString &replacement, Qt::CaseSensitivity cs, int mode,
+                       const QString &label, QMap<QString, int> &record);
+
+    // Deletes tables without guests and the empty seats of the others.
+    void removeEmptySeats(bool rescore);
+    // Drops the stored pictures that no floor-plan image or guest shows.
+    void pruneUnusedPictures();
+    // New ids for guests whose barcode text, with its asterisks, is longer
+    // than maximumLength, or (fillBlankBarcodeIds) empty. A change marks the
+    // plan as needing saving and emits eventModified.
+    void renewLongBarcodeIds(int maximumLength);
+    void fillBlankBarcodeIds();
+    // Puts the table immediately before another table of the plan; false,
+    // and nothing emitted, when refused or when the order stays the same.
+    bool moveTable(MNTable *table, MNTable *before);
+    void setEventInfo(const QString &name, const QString &venue, const QDate &date,
+                      const QString &notes);
+    void setFixedCost(int cost);
+    // A floor-plan object of this plan turned to angle (whole degrees).
+    void floorPlanObjectEdited(class MNGraphicalObject *object, int angle);
+    void setFloorPlanBackgroundImage(const MNFloorPlanBackgroundImage &image);
+    // After the RSVP states that may hold a seat changed: the score follows,
+    // then eventAssignmentAllowedForRSVPChanged.
+    void notifyAssignmentAllowedForRsvpChanged(bool changed);
+    // No tables and no guests; other floor-plan objects do not count.
+    bool isEmpty() const;
+    // ---- seat labels, dashboard, statistics, stationery texts, property setting ----
+    // The guest's label in a seat-label format for the floor plan and the table
+    // plan. The format is rich text and may carry mark-up; the guest's values
+    // are escaped, so only the format's own mark-up takes effect. Empty fields
+    // are tidied away with their commas, line breaks and tags.
+    QString seatLabel(const MNGuest *guest, const QString &format) const;
+    // The dashboard's charts (mndashboardchartdata.h). Slice colours come from
+    // the visualisation colours, which give new values colours on the way:
+    // that extends the table without marking the plan as needing saving.
+    // With namesOnly nothing is counted: the built-in charts have zero counts
+    // and the custom-field charts no slices.
+    QList<struct DashboardChartData> dashboardChartData(bool namesOnly);
+    // Resets the record (mnsummarystatistics.h) and fills it in one pass.
+    void summaryStatistics(struct MNSummaryStatistics &statistics) const;
+
+    // Stationery texts: one record per card (guest, group or table, by the
+    // design's itemsPer), rebuilt lazily when stale.
+    int stationeryItemCount();
+    // The raw text itself for an index beyond the cards, a text without "{"
+    // or one that no text item of the design holds.
+    QString substitutedStationeryText(int index, const QString &rawText);
+    void rebuildStationeryTexts();
+    void setStationeryTextsStale(bool stale) { m_stationeryTextsStale = stale; }
+    // The design's group cards, sorted by group name, appended to groups
+    // (which owns them; make it with the group-name order).
+    void stationeryGroups(class MNPartialGroupList &groups) const;
+    // The substitution chains of the three kinds of card. Each replaces its
+    // fields in one pass (a value is never searched for fields again), without
+    // regard to case; unknown fields and fields of other kinds stay as typed.
+    // Runs of blanks become one and the ends are trimmed, but the event and
+    // date values are put in as they are. A text without "{" comes back
+    // unchanged.
+    // Guest, custom, group member (all of the guest's group), group, event
+    // and date fields.
+    QString substituteGuestFields(const QString &text, const MNGuest *guest) const;
+    // Group member, group (the first member's group), event and date fields.
+    QString substituteGroupMemberFields(const QString &text,
+                                        const MNPartialGroup &partialGroup) const;
+    // Table, event and date fields.
+    QString substituteTableFields(const QString &text, MNTable *table) const;
+    // The single steps; a null group empties every group field but
+    // "{group_num_members}", which gives 0.
+    QString substituteGroupFields(const QString &text, const MNGroup *group) const;
+    QString substituteEventFields(const QString &text) const;
+    static QString substituteDateTimeFields(const QString &text);
+    // The status bar's numbers ("{guests}", "{score}" ...), counted only when
+    // the text asks for them.
+    QString substituteSummaryFields(const QString &text) const;
+    // The names of the tables (or sections) where the members sit, each once,
+    // sorted by character code and joined as "A, B & C".
+    QString partialGroupTableNames(const MNPartialGroup &partialGroup,
+                                   const QString &lastSeparator) const;
+    QString partialGroupSectionNames(const MNPartialGroup &partialGroup,
+                                     const QString &lastSeparator) const;
+
+    // Sets a built-in property (negative ids) or the custom field at index id
+    // on each guest of this plan in the list, with what the change drags
+    // along (display names, anonymity, unseating, group kinds). A change
+    // rescores where it can change the score, then emits eventEditGuests,
+    // eventEditGroups and eventModified; no change emits nothing. For the
+    // picture (-17) the value -1 takes the picture from pictureFile, which the
+    // caller has had the user choose (guestPictureFileFilter); an empty or
+    // unreadable file changes nothing.
+    void setGuestsProperty(const QList<MNGuest *> &guests, int id, const QVariant &value,
+                           const QString &pictureFile = QString());
+    // Custom fields by exact name (the last of that name); an unknown name
+    // changes nothing.
+    void setGuestsPropertyByField(const QList<MNGuest *> &guests,
+                                  const MNGuestProperty &property, const QVariant &value);
+    // The file filter for choosing a guest picture.
+    static QString guestPictureFileFilter();
+
     // ---- property texts, guest and group queries ----
     // A guest's value of a property: custom fields (ids from 0) are found by
     // name, the last field of that name winning; built-in ones by id. A null
@@ -512,6 +980,39 @@ private:
     // once every table has a score, else the whole plan.
     void rescoreSeatChanges(const QList<MNTable *> &tables);
     // ---- private helpers: queries ----
+    // ---- private helpers: deletions and edits ----
+    // Drops every stored proximity of these guests in one pass over the table.
+    void removeProximitiesOf(const QSet<MNGuest *> &guests);
+    // Drops what still names removed guests or tables: lookups and recorded moves.
+    void forgetRemovedElements(const QSet<MNGuest *> &guests, const QSet<MNTable *> &tables);
+    // What the guest adds to the score as an unseated guest who could sit.
+    int unseatedPenalty(const MNGuest *guest) const;
+    // Brings the total up to date after the guest's penalty changed from before.
+    void updateUnseatedPenalty(const MNGuest *guest, int before);
+    // Gives the table the seat counts of its shape; false when they and the
+    // seat list already match. The E-shaped total is that of the sections.
+    bool applySeatCounts(MNTable *table, int across, int down, int across2, int down2,
+                         const QList<MNSection> &sections, bool force, bool notify);
+    QStringList titleOrSuffixChoices(bool suffixes, bool presets, bool used, bool lowerCase,
+                                     bool withEmpty, bool longestFirst) const;
+    // ---- private helpers: appearance and settings ----
+    // A saved setting changed: the plan needs saving, and eventModified.
+    void settingChanged();
+    // Whether the object is one of this plan's tables or floor-plan objects.
+    bool ownsObject(const class MNGraphicalObject *object) const;
+    // ---- private helpers: filling, proximity, merging, replace, clean-up ----
+    // The simple fillings; ordered null draws the guests at random.
+    void fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *> *ordered);
+    // replaceInText with the pattern of mode 3 compiled once by the caller.
+    bool replaceInValue(bool apply, QString &value, const QString &find,
+                        const QString &replacement, Qt::CaseSensitivity cs, int mode,
+                        const class QRegularExpression *pattern, const QString &label,
+                        QMap<QString, int> &record);
+    // ---- private helpers: labels, statistics, stationery, property setting ----
+    // One pass over text with the steps in kinds (StationeryFieldKind bits).
+    QString substituteStationeryFields(const QString &text, int kinds, const MNGuest *guest,
+                                       const MNPartialGroup *members, const MNGroup *group,
+                                       MNTable *table) const;
     // The proximity lookups, built on first use.
     const QSet<MNGuest *> &positiveProximityGuests() const;
     const QSet<MNGuest *> &nearNotNextToGuests() const;

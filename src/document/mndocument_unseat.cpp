@@ -56,23 +56,6 @@ QStringList nonBlank(const QStringList &texts)
     return result;
 }
 
-// The guests' titles (or suffixes) that are not presets, each once, sorted.
-QStringList usedTitlesOrSuffixes(const QList<MNGuest *> &guests, const QStringList &presets,
-                                 bool suffixes)
-{
-    QStringList used;
-    QSet<QString> seen(presets.cbegin(), presets.cend());
-    for (const MNGuest *guest : guests) {
-        const QString text = suffixes ? guest->suffix() : guest->title();
-        if (text.trimmed().isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        used << text;
-    }
-    used.sort();
-    return used;
-}
-
 } // namespace
 
 void MNDocument::unassignGuests(const QList<MNGuest *> &guests, bool rescore, bool notify)
@@ -234,7 +217,9 @@ void MNDocument::updateSuffixSortOrder()
     const QStringList presets = nonBlank(settings->suffixNames());
     if (presets.isEmpty())
         return;
-    MNGuest::setSuffixRanks(presets, usedTitlesOrSuffixes(m_guests, presets, true));
+    // The choices hold the presets first, then the other suffixes in use.
+    MNGuest::setSuffixRanks(presets,
+                            suffixChoices(true, true, false, false, false).mid(presets.size()));
 }
 
 void MNDocument::updateTitleSortOrder()
@@ -246,7 +231,9 @@ void MNDocument::updateTitleSortOrder()
     const QStringList presets = nonBlank(settings->titleNames());
     if (presets.isEmpty())
         return;
-    MNGuest::setTitleRanks(presets, usedTitlesOrSuffixes(m_guests, presets, false));
+    // The choices hold the presets first, then the other titles in use.
+    MNGuest::setTitleRanks(presets,
+                           titleChoices(true, true, false, false, false).mid(presets.size()));
 }
 
 QString MNDocument::lengthUnitName(int unit, bool abbreviated)

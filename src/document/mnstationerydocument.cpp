@@ -4,6 +4,11 @@
 
 MNStationeryItem::~MNStationeryItem() = default;
 
+QString MNStationeryItem::text() const
+{
+    return QString();
+}
+
 MNStationeryDocument::MNStationeryDocument() = default;
 
 MNStationeryDocument::MNStationeryDocument(const MNStationeryDocument &other)
@@ -19,6 +24,7 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
     for (const MNStationeryItem *item : other.m_items)
         m_items.append(item->clone());
     // Images are not carried over: the copy rebuilds what it shows.
+    m_itemsPer = other.m_itemsPer;
     m_filter = other.m_filter;
     m_sortBy = other.m_sortBy;
     m_borderColour = other.m_borderColour;

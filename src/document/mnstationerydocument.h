@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QString>
 
 class MNPixmap;
 
@@ -12,13 +14,16 @@ class MNStationeryItem
 public:
     virtual ~MNStationeryItem();
     virtual MNStationeryItem *clone() const = 0;
+    // The raw text as typed, with its substitution fields; empty for items
+    // that show no text.
+    virtual QString text() const;
 };
 
-// A stationery item with its field-substituted texts, cached by the plan.
+// The substituted texts of one card (a guest, group or table), cached by the
+// plan: raw text of a text item to its substituted text.
 struct MNStationeryRecord
 {
-    const MNStationeryItem *item = nullptr;
-    QList<QString> texts;
+    QHash<QString, QString> texts;
 };
 
 class MNStationeryDocument
@@ -37,6 +42,9 @@ public:
     // Destroys every item and image; the layout and options stay.
     void clearItems();
 
+    // One card per guest (0), group (1) or table (2).
+    int itemsPer() const { return m_itemsPer; }
+    void setItemsPer(int itemsPer) { m_itemsPer = itemsPer; }
     // The guest filter of the layout (the codes of the document's guest filters).
     int filter() const { return m_filter; }
     void setFilter(int filter) { m_filter = filter; }
@@ -51,6 +59,7 @@ public:
 private:
     QList<MNStationeryItem *> m_items;
     QList<MNPixmap *> m_images;
+    int m_itemsPer = 0;
     int m_filter = 4;
     int m_sortBy = 0;
     QColor m_borderColour = Qt::black;

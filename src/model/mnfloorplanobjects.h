@@ -65,6 +65,7 @@ public:
     QString name() const override { return m_text; }
     QFont font() const { return m_font; }
     QColor colour() const { return m_colour; }
+    void setName(const QString &text) { m_text = text; }
     void setFont(const QFont &font) { m_font = font; }
     void setColour(const QColor &colour) { m_colour = colour; }
 

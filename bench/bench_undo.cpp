@@ -1,0 +1,132 @@
+// What undo costs on every change: inserting a guest together with the
+// snapshot taken before it, restoring a snapshot, and the memory that ten
+// snapshots hold. Argument 1 adds the rescore that each of them may run.
+#include "mnbenchplan.h"
+#include "mnusersettings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int kGuests = 5000;
+
+// Built on first use and kept for every benchmark.
+std::unique_ptr<MNDocument> g_plan;
+
+MNDocument &benchPlan()
+{
+    if (!g_plan) {
+        g_plan = std::make_unique<MNDocument>();
+        buildBenchPlan(*g_plan, kGuests);
+    }
+    return *g_plan;
+}
+
+void insertGuest(MNDocument &doc, int n, bool rescore)
+{
+    const QString first = QStringLiteral("New%1").arg(n);
+    doc.addGuest(newObjectId(), false, first + QStringLiteral(" Guest"), QString(), first,
+                 QStringLiteral("Guest"), QString(), QString(), 1, 0, false, QString(), MNPixmap(),
+                 false, MNGuest::RsvpAccepted, QString(), MNGuestContact(),
+                 { QVariant(0), QVariant(1) }, nullptr, rescore);
+}
+
+// Resident memory in bytes.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
+}
+
+// The snapshot (copy constructor) and the insertion, on a plan kept at 5,000
+// guests; the snapshot is dropped at the end of each round, as the oldest of
+// a full list is.
+void insertGuestWithSnapshot(benchmark::State &state)
+{
+    const MNDocument &base = benchPlan();
+    MNDocument doc(base);
+    const bool rescore = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        auto snapshot = std::make_unique<MNDocument>(doc);
+        insertGuest(doc, ++n, rescore);
+        benchmark::DoNotOptimize(snapshot.get());
+        state.PauseTiming();
+        snapshot.reset();
+        doc = base;
+        state.ResumeTiming();
+    }
+    state.counters["guests"] = double(base.guestCount());
+}
+
+// One undo: the snapshot assigned back to the live plan.
+void undoOneChange(benchmark::State &state)
+{
+    MNDocument &base = benchPlan();
+    const MNDocument snapshot(base);
+    MNDocument live(base);
+    insertGuest(live, 1, false);
+    const bool rescore = state.range(0) != 0;
+    for (auto _ : state) {
+        live = snapshot;
+        if (rescore)
+            live.rescore();
+        benchmark::DoNotOptimize(live.score());
+    }
+}
+
+// Ten snapshots of the plan held at once, as a full undo list holds them.
+void holdTenSnapshots(benchmark::State &state)
+{
+    const MNDocument &base = benchPlan();
+    double bytes = 0.0;
+    for (auto _ : state) {
+        const double before = residentBytes();
+        std::vector<std::unique_ptr<MNDocument>> snapshots;
+        for (int i = 0; i < 10; ++i)
+            snapshots.push_back(std::make_unique<MNDocument>(base));
+        // Freed memory may stay with the process: the first round counts.
+        bytes = std::max(bytes, residentBytes() - before);
+        benchmark::DoNotOptimize(snapshots.data());
+    }
+    state.counters["MiB"] = bytes / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+BENCHMARK(insertGuestWithSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(undoOneChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(holdTenSnapshots)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    // A settings store of its own, so a run never touches the user's.
+    QTemporaryDir dir;
+    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
+    setUserSettings(&settings);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_plan.reset();
+    setUserSettings(nullptr);
+    return 0;
+}

@@ -1,0 +1,91 @@
+// What every insert command of the main window goes through before and after
+// its dialog.
+#include "mnmainwinimpl.h"
+
+#include "mnbusylock.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mnplaceholderview.h"
+#include "mnusersettings.h"
+
+namespace {
+
+std::function<bool()> g_floorPlanFrozenTestHook;
+
+} // namespace
+
+void MNMainWinImpl::setFloorPlanFrozenTestHook(std::function<bool()> hook)
+{
+    g_floorPlanFrozenTestHook = std::move(hook);
+}
+
+bool MNMainWinImpl::runInsertCommand(InsertKind kind, const std::function<void()> &dialog)
+{
+    // Guests are no floor-plan objects; for the rest the freeze says more
+    // than the busy message would.
+    if (kind != InsertKind::Guests && isFloorPlanFrozenAndShowing()) {
+        showCriticalMessage(floorPlanFreezeMessage(kind), tr("OK"));
+        return false;
+    }
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return false;
+    }
+    MNBusyLock lock;
+    if (dialog)
+        dialog();
+
+    switch (kind) {
+    case InsertKind::Tables:
+    case InsertKind::SeatRows:
+        checkShowTableBalloonTips();
+        break;
+    case InsertKind::Guests:
+        checkShowGuestBalloonTips();
+        break;
+    case InsertKind::Shapes:
+        if (MNUserSettings *settings = userSettings())
+            settings->balloonTipShown(QStringLiteral("add_shape"), true);
+        break;
+    case InsertKind::Images:
+    case InsertKind::Texts:
+        break;
+    }
+    return true;
+}
+
+// The floor plan is showing and its "Freeze floor plan" button is checked.
+// Until the floor-plan view has that button, its state comes from the test
+// hook.
+bool MNMainWinImpl::isFloorPlanFrozenAndShowing() const
+{
+    const QWidget *view = m_topPane ? m_topPane->getFloorPlanView() : nullptr;
+    if (!view || !view->isVisible())
+        return false;
+    return g_floorPlanFrozenTestHook && g_floorPlanFrozenTestHook();
+}
+
+QString MNMainWinImpl::floorPlanFreezeMessage(InsertKind kind) const
+{
+    const QString freeze = tr("Freeze floor plan");
+    switch (kind) {
+    case InsertKind::SeatRows:
+        return tr("Uncheck '%1' to add rows of seats in the 'Floor plan' pane.").arg(freeze);
+    case InsertKind::Shapes:
+        return tr("Uncheck '%1' to add shapes.").arg(freeze);
+    case InsertKind::Images:
+        return tr("Uncheck '%1' to add images.").arg(freeze);
+    case InsertKind::Texts:
+        return tr("Uncheck '%1' to add text.").arg(freeze);
+    case InsertKind::Tables:
+    case InsertKind::Guests:
+        break;
+    }
+    return tr("Uncheck '%1' to add tables in the 'Floor plan' pane.").arg(freeze);
+}
+
+// ---- Hooks: filled by the getting-started balloon tips.
+
+void MNMainWinImpl::checkShowTableBalloonTips() { }
+
+void MNMainWinImpl::checkShowGuestBalloonTips() { }

@@ -1,0 +1,151 @@
+// The main window's undo and redo, its list of recent plans and the services
+// other parts lean on: pausing the panes' painting, the printer, and the
+// checks on activation.
+#include "mnmainwinimpl.h"
+
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnpanetabs.h"
+#include "mnrecentplans.h"
+#include "mnundostack.h"
+#include "mnusersettings.h"
+#include "ui_mnmainwin.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSplitter>
+
+namespace {
+
+// Handled by the window's custom events: check a read-only plan's file for
+// changes made elsewhere, and hide the balloon tip.
+const QEvent::Type kCheckPlanFileEvent = QEvent::Type(1011);
+const QEvent::Type kHideBalloonTipEvent = QEvent::Type(1008);
+
+} // namespace
+
+MNUndoStack *MNMainWinImpl::undoStack()
+{
+    if (!m_undoStack)
+        m_undoStack = new MNUndoStack(m_document.get(), this);
+    return m_undoStack;
+}
+
+void MNMainWinImpl::addUndoCheckpoint(const QString &label)
+{
+    undoStack()->addCheckpoint(label);
+    updateUndoRedoActions();
+}
+
+void MNMainWinImpl::editUndo()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNBusyCursor busy;
+    if (undoStack()->undo())
+        afterUndoRestore();
+    else
+        updateUndoRedoActions();
+}
+
+void MNMainWinImpl::editRedo()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNBusyCursor busy;
+    if (undoStack()->redo())
+        afterUndoRestore();
+    else
+        updateUndoRedoActions();
+}
+
+void MNMainWinImpl::afterUndoRestore()
+{
+    updateUndoRedoActions();
+    updateActionsOnViewChange();
+}
+
+void MNMainWinImpl::updateUndoRedoActions()
+{
+    const int count = m_undoStack ? m_undoStack->count() : 0;
+    const int index = m_undoStack ? m_undoStack->index() : -1;
+
+    QAction *undo = m_ui->m_editUndoAction;
+    undo->setEnabled(count > 0 && index < count - 1);
+    undo->setText(index + 1 >= 0 && index + 1 < count
+                          ? tr("&Undo %1").arg(m_undoStack->label(index + 1))
+                          : tr("&Undo"));
+    undo->setIconText(tr("Undo"));
+
+    QAction *redo = m_ui->m_editRedoAction;
+    redo->setEnabled(index > 0);
+    redo->setText(index > 0 ? tr("&Redo %1").arg(m_undoStack->label(index)) : tr("&Redo"));
+    redo->setIconText(tr("Redo"));
+}
+
+void MNMainWinImpl::clearUndoHistory()
+{
+    if (m_undoStack)
+        m_undoStack->clear();
+    updateUndoRedoActions();
+}
+
+void MNMainWinImpl::addRecentPlan(const QString &path)
+{
+    MNUserSettings *settings = userSettings();
+    if (!addRecentPlanPath(m_recentPlans, path, settings && settings->isPortable()))
+        return;
+    if (settings)
+        settings->setRecentFiles(m_recentPlans);
+    updateMostRecentAction();
+}
+
+void MNMainWinImpl::suspendPaneUpdates()
+{
+    ++m_paneUpdatesSuspended;
+    applyPaneUpdates(false);
+}
+
+void MNMainWinImpl::resumePaneUpdates()
+{
+    --m_paneUpdatesSuspended;
+    applyPaneUpdates(m_paneUpdatesSuspended <= 0);
+    if (m_paneUpdatesSuspended <= 0)
+        repaint();
+}
+
+// The splitters and the pane tab widgets, in that order.
+void MNMainWinImpl::applyPaneUpdates(bool scheduleRepaint)
+{
+    const bool enabled = m_paneUpdatesSuspended <= 0;
+    for (QWidget *pane : { static_cast<QWidget *>(m_mainSplitter),
+                           static_cast<QWidget *>(m_rightSplitter),
+                           static_cast<QWidget *>(m_leftPane), static_cast<QWidget *>(m_topPane),
+                           static_cast<QWidget *>(m_bottomPane) }) {
+        if (!pane)
+            continue;
+        pane->setUpdatesEnabled(enabled);
+        if (scheduleRepaint)
+            pane->update();
+    }
+}
+
+bool MNMainWinImpl::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        const MNUserSettings *settings = userSettings();
+        if (m_readOnly && settings && settings->checkUpdatesToPlan() != 0)
+            QCoreApplication::postEvent(this, new QEvent(kCheckPlanFileEvent));
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        QCoreApplication::postEvent(this, new QEvent(kHideBalloonTipEvent));
+    }
+    return QMainWindow::event(event);
+}

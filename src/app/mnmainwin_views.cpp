@@ -1,0 +1,407 @@
+// The main window's active view and the enablement of its commands, its title
+// and the status bar's numbers.
+#include "mnmainwinimpl.h"
+
+#include "mnappinfo.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mnsignalblocker.h"
+#include "mnstatusbar.h"
+#include "mnusersettings.h"
+#include "mnview.h"
+#include "ui_mnmainwin.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+// "3 guests", "1 table".
+QString countText(qsizetype count, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+QString absoluteNativePath(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+void MNMainWinImpl::enableCommand(QAction *action, bool enabled)
+{
+    action->setEnabled(enabled && m_commandActions.contains(action));
+}
+
+void MNMainWinImpl::setActiveView(MNView *view)
+{
+    if (view != m_activeView) {
+        if (m_activeView)
+            m_activeView->onDeactivate(view);
+        m_activeView = view;
+
+        // A view that goes away takes its place as the active view with it.
+        disconnect(m_activeViewGuard);
+        QWidget *widget = viewWidget(view);
+        if (widget) {
+            m_activeViewGuard = connect(widget, &QObject::destroyed, this, [this, view] {
+                if (m_activeView == view)
+                    m_activeView = nullptr;
+            });
+        }
+
+        if (m_statusBar) {
+            QPixmap icon;
+            if (widget && !widget->windowIcon().isNull())
+                icon = widget->windowIcon().pixmap(16, 16, QIcon::Normal, QIcon::Off);
+            m_statusBar->setViewIcon(icon);
+        }
+
+        // The active pane is saved with the plan. Restoring it is no change,
+        // so a plan just opened does not ask to be saved.
+        if (m_initialised && m_viewStateRestoreDepth == 0)
+            m_document->setNeedsSaving(true);
+    }
+    updateActionsOnViewChange();
+}
+
+void MNMainWinImpl::beginViewStateRestore()
+{
+    ++m_viewStateRestoreDepth;
+}
+
+void MNMainWinImpl::endViewStateRestore()
+{
+    if (m_viewStateRestoreDepth > 0)
+        --m_viewStateRestoreDepth;
+}
+
+bool MNMainWinImpl::focusNextPrevChild(bool next)
+{
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    if (MNView *view = viewOf(QApplication::focusWidget()))
+        setActiveView(view);
+    return moved;
+}
+
+// The view on a pane's page, or none for a page that has no view.
+void MNMainWinImpl::activatePage(QTabWidget *pane, int index)
+{
+    auto *page = dynamic_cast<MNViewAndFilterBase *>(pane->widget(index));
+    setActiveView(page ? page->pageView() : nullptr);
+    updatePrintAction();
+    updateCopyAction();
+}
+
+void MNMainWinImpl::updateActionsOnLeftPaneViewChange(int index)
+{
+    activatePage(m_leftPane, index);
+}
+
+void MNMainWinImpl::updateActionsOnTopPaneViewChange(int index)
+{
+    activatePage(m_topPane, index);
+}
+
+void MNMainWinImpl::updateActionsOnBottomPaneViewChange(int index)
+{
+    activatePage(m_bottomPane, index);
+}
+
+void MNMainWinImpl::updateActionsOnViewChange()
+{
+    MNView *view = m_activeView;
+    const auto answers = [view](bool (MNView::*query)() const) {
+        return view && (view->*query)();
+    };
+
+    enableCommand(m_ui->m_editRotateClockwiseAction, answers(&MNView::canRotate));
+    enableCommand(m_ui->m_editRotateAntiClockwiseAction, answers(&MNView::canRotate));
+    enableCommand(m_ui->m_editMoveToBackAction, answers(&MNView::canMoveToBack));
+    enableCommand(m_ui->m_editDeleteAction, answers(&MNView::canDelete));
+    enableCommand(m_ui->m_editPropertiesAction, answers(&MNView::canEditProperties));
+    enableCommand(m_ui->m_editUnassignSeatAction, answers(&MNView::canUnassign));
+    enableCommand(m_ui->m_editInsertSeatAction, answers(&MNView::canInsertSeat));
+    enableCommand(m_ui->m_editShuffleSeatsAction, answers(&MNView::canShuffleGuests));
+    enableCommand(m_ui->m_editChangeGroupAction, answers(&MNView::canChangeGroup));
+    const bool proximity = answers(&MNView::canSetProximity);
+    const QList<QAction *> proximityActions = m_proximityActions->actions();
+    for (QAction *action : proximityActions)
+        enableCommand(action, proximity);
+    enableCommand(m_ui->m_editSelectAllAction, answers(&MNView::canSelectAll));
+
+    QList<MNGuest *> guests;
+    QList<MNGuest *> seatedGuests;
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    if (view)
+        view->getSelection(guests, seatedGuests, tables, seats);
+    if (m_statusBar) {
+        QStringList parts;
+        if (!tables.isEmpty())
+            parts << countText(tables.size(), tr("table"), tr("tables"));
+        if (!guests.isEmpty())
+            parts << countText(guests.size(), tr("guest"), tr("guests"));
+        if (view && !parts.isEmpty())
+            m_statusBar->showMessage(tr("%1 selected").arg(parts.join(tr(" and "))));
+        else
+            m_statusBar->clearMessage();
+    }
+
+    const bool hasGuests = !guests.isEmpty();
+    const bool hasSeatedOrTables = !seatedGuests.isEmpty() || !tables.isEmpty();
+    const auto showable = [view](QWidget *pane, MNView *target, bool selection) {
+        return view && pane && pane->isVisible() && view != target && selection;
+    };
+    const struct
+    {
+        QAction *action;
+        QWidget *pane;
+        MNView *target;
+        bool selection;
+    } showIn[] = {
+        { m_ui->m_viewShowInGuestsPaneAction, m_leftPane,
+          m_leftPane ? m_leftPane->getGuestsPane()->pageView() : nullptr, hasGuests },
+        { m_ui->m_viewShowInGroupsPaneAction, m_leftPane,
+          m_leftPane ? m_leftPane->getGroupsPane()->pageView() : nullptr, hasGuests },
+        { m_ui->m_viewShowInProximityPaneAction, m_bottomPane,
+          m_bottomPane ? m_bottomPane->getAffinityPane()->pageView() : nullptr, hasGuests },
+        { m_ui->m_viewShowInFloorPlanPaneAction, m_topPane,
+          m_topPane ? m_topPane->getFloorPlanPane()->pageView() : nullptr, hasSeatedOrTables },
+        { m_ui->m_viewShowInKorvelPaneAction, m_topPane,
+          m_topPane ? m_topPane->getKorvelPane()->pageView() : nullptr, hasSeatedOrTables },
+        { m_ui->m_viewShowInSchematicPaneAction, m_topPane,
+          m_topPane ? m_topPane->getSchematicPane()->pageView() : nullptr, hasSeatedOrTables },
+    };
+    bool anyShowIn = false;
+    for (const auto &entry : showIn) {
+        enableCommand(entry.action, showable(entry.pane, entry.target, entry.selection));
+        anyShowIn = anyShowIn || entry.action->isEnabled();
+    }
+    m_ui->m_viewShowSelectedInMenu->setEnabled(anyShowIn);
+
+    // The proximity actions are commands, never states that stay on.
+    {
+        MNSignalBlocker blocker(m_proximityActions);
+        for (QAction *action : proximityActions) {
+            if (action->isChecked()) {
+                blocker.add(action);
+                action->setChecked(false);
+            }
+        }
+    }
+
+    m_ui->m_editGuestPropertyMenu->setEnabled(answers(&MNView::hasSelectedGuests));
+    m_ui->m_editTablePropertyMenu->setEnabled(view && !tables.isEmpty());
+    m_ui->m_editAffinity->setEnabled(proximity);
+}
+
+// Keeps every action whose command does not exist yet disabled, then enables
+// what the plan's contents allow.
+void MNMainWinImpl::updateActions()
+{
+    QList<QAction *> actions = findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
+    // Grouped actions may belong to their group rather than to the window.
+    actions += m_taskActions->actions();
+    actions += m_proximityActions->actions();
+    for (QAction *action : std::as_const(actions)) {
+        if (action->isSeparator() || action->menu() || action->objectName().isEmpty())
+            continue;
+        if (!m_commandActions.contains(action))
+            action->setEnabled(false);
+    }
+
+    const MNDocument *document = m_document.get();
+    // The report has something to export even for a plan without elements
+    // once its view can tell; until then such a plan has nothing to export.
+    const bool exportable = document->guestCount() > 0 || document->tableCount() > 0
+            || document->shapeCount() > 0 || document->textCount() > 0
+            || document->imageCount() > 0;
+    enableCommand(m_ui->m_fileExportAction, exportable);
+    enableCommand(m_ui->m_fileCheckInGuestsAction, document->guestCount() > 0);
+    updateAutoAssignActions();
+    enableCommand(m_ui->m_editReplaceTextAction,
+                  document->guestCount() > 0 || document->groupCount() > 0
+                          || document->tableCount() > 0);
+    enableCommand(m_ui->m_editRemoveEmptySeatsAction, document->totalFreeSeatCount() > 0);
+    enableCommand(m_ui->m_fileEmailPlanAction, !isPlanEmpty());
+    updatePrintAction();
+    updateCopyAction();
+}
+
+void MNMainWinImpl::updateAutoAssignActions()
+{
+    const bool assignable =
+            m_document->totalUnlockedSeatCount() > 0 && m_document->movableGuestCount(false) > 0;
+    enableCommand(m_ui->m_fileAutoLayoutAction, assignable);
+    enableCommand(m_ui->m_fileMultiSeatingAction, assignable);
+}
+
+void MNMainWinImpl::updatePrintAction()
+{
+    MNView *view = m_topPane ? m_topPane->currentView() : nullptr;
+    QWidget *widget = viewWidget(view);
+    const QString name = widget ? widget->objectName() : QString();
+    QAction *print = m_ui->m_filePrintAction;
+    if (widget && widget->isVisible() && view->canPrint()) {
+        print->setText(tr("&Print %1%2").arg(name, QStringLiteral("...")));
+        enableCommand(print, true);
+    } else {
+        print->setText(tr("&Print%1").arg(QStringLiteral("...")));
+        enableCommand(print, false);
+    }
+    print->setIconText(tr("Print"));
+    enableCommand(m_ui->m_fileOrderPrintAction, !isPlanEmpty());
+}
+
+void MNMainWinImpl::updateCopyAction()
+{
+    MNView *view = m_topPane ? m_topPane->currentView() : nullptr;
+    QWidget *widget = viewWidget(view);
+    const QString name = widget ? widget->objectName() : QString();
+    QAction *copy = m_ui->m_editCopyAction;
+    if (view && view->canCopy()) {
+        copy->setText(tr("&Copy %1").arg(name));
+        enableCommand(copy, !isPlanEmpty());
+    } else {
+        copy->setText(tr("&Copy"));
+        enableCommand(copy, false);
+    }
+    copy->setIconText(tr("Copy"));
+}
+
+// Reacts to any change of the plan: backup pending, numbers, actions, modified mark.
+void MNMainWinImpl::updateChangedDoc()
+{
+    m_backupPending = true;
+    updateStatusBarNumbers();
+    updateActions();
+    setWindowModified(m_document->needsSaving());
+}
+
+// Open Recent opens the most recent plan other than the open one.
+void MNMainWinImpl::updateMostRecentAction()
+{
+    const QString open = absoluteNativePath(m_document->path());
+    bool other = false;
+    for (const QString &path : std::as_const(m_recentPlans)) {
+        if (absoluteNativePath(path) != open) {
+            other = true;
+            break;
+        }
+    }
+    enableCommand(m_ui->m_fileOpenRecentAction, other);
+}
+
+// The window title for the plan at path.
+void MNMainWinImpl::updateCaption(const QString &path)
+{
+    const QString name = path.isEmpty() ? tr("<unsaved>") : QFileInfo(path).fileName();
+    QString title = QStringLiteral("%1 v%2 - %3[*]").arg(productName(), versionString(), name);
+    if (m_readOnly)
+        title += tr(" (read-only)");
+    setWindowTitle(title);
+}
+
+void MNMainWinImpl::updateOnChangedDocPath(const QString &path)
+{
+    updateCaption(path);
+}
+
+void MNMainWinImpl::updateStatusBarNumbers()
+{
+    if (!m_statusBar)
+        return;
+    MNBusyCursor busy;
+    m_statusBar->setNumbersText(
+            m_document->substituteSummaryFields(userSettings()->statusBarText()));
+}
+
+void MNMainWinImpl::checkIncompatibleRsvp()
+{
+    const int count = m_document->incompatibleRsvpSeatedCount();
+    if (count <= 0)
+        return;
+    // Escape and the close button answer the last button, which must be the
+    // one that leaves the seating alone.
+    const int answer = showWarningMessage(
+            tr("%1 guests have an RSVP status incompatible with being assigned a seat.\n"
+               "Do you wish to unassign them?")
+                    .arg(count),
+            tr("Unassign"), tr("Leave assigned"));
+    if (answer != 0)
+        return;
+    addUndoCheckpoint(tr("Unassign guests with incompatible RSVP status"));
+    m_document->unassignGuestsWithIncompatibleRsvp();
+}
+
+void MNMainWinImpl::showSelectedInPage(QTabWidget *pane, QWidget *page)
+{
+    MNView *source = m_activeView;
+    static_cast<MNTabWidget *>(pane)->setCurrentPage(page);
+    auto *viewPage = dynamic_cast<MNViewAndFilterBase *>(page);
+    showSelectedInPane(source, viewPage ? viewPage->pageView() : nullptr);
+}
+
+void MNMainWinImpl::viewShowSelectedInGuestsPane()
+{
+    showSelectedInPage(m_leftPane, m_leftPane->getGuestsPane());
+}
+
+void MNMainWinImpl::viewShowSelectedInGroupsPane()
+{
+    showSelectedInPage(m_leftPane, m_leftPane->getGroupsPane());
+}
+
+void MNMainWinImpl::viewShowSelectedInProximityPane()
+{
+    showSelectedInPage(m_bottomPane, m_bottomPane->getAffinityPane());
+}
+
+void MNMainWinImpl::viewShowSelectedInFloorPlanPane()
+{
+    showSelectedInPage(m_topPane, m_topPane->getFloorPlanPane());
+}
+
+void MNMainWinImpl::viewShowSelectedInKorvelPane()
+{
+    showSelectedInPage(m_topPane, m_topPane->getKorvelPane());
+}
+
+void MNMainWinImpl::viewShowSelectedInSchematicPane()
+{
+    showSelectedInPage(m_topPane, m_topPane->getSchematicPane());
+}
+
+void MNMainWinImpl::showSelectedInPane(MNView *source, MNView *target)
+{
+    if (!source || !target)
+        return;
+    MNBusyCursor busy;
+    QList<MNGuest *> guests;
+    QList<MNGuest *> seatedGuests;
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    source->getSelection(guests, seatedGuests, tables, seats);
+    target->selectObjects(guests, seatedGuests, tables, true);
+}
+
+void MNMainWinImpl::zoomToFit()
+{
+    zoomFloorPlanToFit();
+}
+
+// Fits the floor plan to its tables; the placeholder has nothing to fit.
+void MNMainWinImpl::zoomFloorPlanToFit()
+{
+    MNBusyCursor busy;
+}

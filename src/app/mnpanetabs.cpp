@@ -1,0 +1,265 @@
+#include "mnpanetabs.h"
+
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnplaceholderview.h"
+#include "mnsharedwidgets.h"
+#include "mnsignalblocker.h"
+#include "mnusersettings.h"
+
+#include <QDesktopServices>
+#include <QIcon>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+namespace {
+
+const int kVideoTipDelay = 2000;
+const int kBalloonTimeout = 10000;
+const char kVideoPage[] = "https://www.mensaro.app/video/assignv7.html";
+
+// A placeholder gets the name of the pane it stands in for; real views know
+// their own.
+void setPlaceholderName(MNPlaceholderView *view, const QString &name)
+{
+    view->setViewName(name);
+}
+template<class View>
+void setPlaceholderName(View *, const QString &)
+{
+}
+
+// Builds a page, gives its view the pane's icon and names, and adds its tab.
+template<class Page>
+Page *addPage(QTabWidget *tabs, MNDocument *document, const QString &viewName,
+              const QString &objectName, const QString &iconPath, const QString &title,
+              const QString &toolTip)
+{
+    auto *page = new Page(tabs, document, false);
+    page->setObjectName(viewName);
+    auto *view = page->view();
+    setPlaceholderName(view, viewName);
+    if (!objectName.isEmpty())
+        view->setObjectName(objectName);
+    const QIcon icon(cachedPixmap(iconPath));
+    // The status bar shows the icon while the view is active.
+    view->setWindowIcon(icon);
+    const int index = tabs->addTab(page, icon, title);
+    tabs->setTabToolTip(index, toolTip);
+    return page;
+}
+
+// Reads as a link: blue, underlined, with a pointing hand.
+void makeWebLinkLabel(MNClickableLabel *label, const QString &url)
+{
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    label->setCursor(Qt::PointingHandCursor);
+    QObject::connect(label, &MNClickableLabel::clicked, label,
+                     [url] { QDesktopServices::openUrl(QUrl(url)); });
+}
+
+// A tip shown at most once per user, and only where the user can see and use
+// the widget and has tool tips switched on.
+void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
+                    const QString &text, int timeout)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return;
+    MNUserSettings *settings = userSettings();
+    if (!settings || !settings->showToolTips())
+        return;
+    if (settings->balloonTipShown(key, true))
+        return;
+    const QString tip = QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(),
+                                                                text.toHtmlEscaped());
+    QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
+                       timeout < 0 ? kBalloonTimeout : timeout);
+}
+
+} // namespace
+
+MNTabWidget::MNTabWidget(QWidget *parent) : QTabWidget(parent) { }
+
+void MNTabWidget::setCurrentPage(QWidget *page)
+{
+    setCurrentWidget(page);
+}
+
+MNTopTab::MNTopTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
+{
+    m_floorPlanPage = addPage<MNFloorPlanPage>(
+            this, document, QStringLiteral("floor_plan"), QStringLiteral("Floor Plan"),
+            QStringLiteral(":/pngs/floor_plan_32.png"), tr("Floor Plan"),
+            tr("Floor plan of all tables"));
+    m_korvelPage = addPage<MNKorvelPage>(this, document, QStringLiteral("table_plan"),
+                                         QStringLiteral("Table Plan"),
+                                         QStringLiteral(":/pngs/table_circular_32.png"),
+                                         tr("Table Plan"), tr("Floor plan of a single table"));
+    m_schematicPage = addPage<MNSchematicPage>(
+            this, document, QStringLiteral("schematic"), QString(),
+            QStringLiteral(":/pngs/schematic_32.png"), tr("Schematic"),
+            tr("Schematic of all tables"));
+    m_tableChartPage = addPage<MNTableChartPage>(
+            this, document, QStringLiteral("table_chart"), QStringLiteral("Table chart"),
+            QStringLiteral(":/pngs/tablechart_32.png"), tr("Table Chart"),
+            tr("Chart of guests by table"));
+    m_guestChartPage = addPage<MNGuestChartPage>(
+            this, document, QStringLiteral("guest_chart"), QStringLiteral("Guest chart"),
+            QStringLiteral(":/pngs/guestchart_32.png"), tr("Guest Chart"),
+            tr("Alphabetical chart of guests"));
+    m_vduChartPage = addPage<MNVduChartPage>(
+            this, document, QStringLiteral("vdu_chart"), QString(),
+            QStringLiteral(":/pngs/monitor_32.png"), tr("VDU Chart"),
+            tr("Scrolling chart for VDU display"));
+    m_stationeryPage = addPage<MNStationeryPage>(
+            this, document, QStringLiteral("stationery"), QStringLiteral("Stationery"),
+            QStringLiteral(":/pngs/stationery_32.png"), tr("Stationery"),
+            tr("Design stationery (place cards, invites, labels etc)"));
+    m_statsPage = addPage<MNStatsPage>(this, document, QStringLiteral("report"),
+                                       QStringLiteral("Report"),
+                                       QStringLiteral(":/pngs/stats_32.png"), tr("Report"),
+                                       tr("Summary of event statistics"));
+    m_dashboardPage = addPage<MNDashboardPage>(this, document, QStringLiteral("dashboard"),
+                                               QString(),
+                                               QStringLiteral(":/pngs/dashboard_32.png"),
+                                               tr("Dashboard"), tr("Visual overview"));
+}
+
+MNView *MNTopTab::currentView() const
+{
+    auto *page = dynamic_cast<MNViewAndFilterBase *>(currentWidget());
+    return page ? page->pageView() : nullptr;
+}
+
+void MNTopTab::clearViews()
+{
+    getSchematicView()->clearView();
+    getTableChartView()->clearView();
+    getGuestChartView()->clearView();
+    getStatsView()->clearView();
+    getFloorPlanView()->clearView();
+    getKorvelView()->clearView();
+    getStationeryView()->clearView();
+    getVduChartView()->clearView();
+    getDashboardView()->clearView();
+}
+
+void MNTopTab::setFloorPlanVideoLinkVisible(bool visible)
+{
+    getFloorPlanFilter()->setVideoLinkVisible(visible);
+}
+
+MNLeftTab::MNLeftTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
+{
+    m_guestsPage = addPage<MNGuestsPage>(this, document, QStringLiteral("guests"), QString(),
+                                         QStringLiteral(":/pngs/unknown_adult_32.png"),
+                                         tr("Guests"), tr("Individual guests"));
+    m_groupsPage = addPage<MNGroupsPage>(this, document, QStringLiteral("groups"), QString(),
+                                         QStringLiteral(":/pngs/group_32.png"), tr("Groups"),
+                                         tr("Guests by group"));
+
+    auto *link = new MNClickableLabel(this);
+    link->setObjectName(QStringLiteral("videoLink"));
+    link->setText(tr("Video"));
+    link->setToolTip(tr("Click here to view a video on how to assign guests to seats."));
+    link->setContentsMargins(0, 0, 0, 10);
+    makeWebLinkLabel(link, QLatin1String(kVideoPage));
+    setCornerWidget(link, Qt::TopRightCorner);
+    link->hide();
+    m_videoLink = link;
+}
+
+QWidget *MNLeftTab::currentListView() const
+{
+    auto *page = dynamic_cast<MNViewAndFilterBase *>(currentWidget());
+    return page ? viewWidget(page->pageView()) : nullptr;
+}
+
+void MNLeftTab::clearViews()
+{
+    getGuestsView()->clearView();
+    getGroupsView()->clearView();
+}
+
+void MNLeftTab::setVideoLinkVisible(bool visible)
+{
+    m_videoLink->setVisible(visible);
+}
+
+void MNLeftTab::showEvent(QShowEvent *event)
+{
+    MNTabWidget::showEvent(event);
+    QTimer::singleShot(kVideoTipDelay, this, &MNLeftTab::showVideoBalloonTip);
+}
+
+void MNLeftTab::showVideoBalloonTip()
+{
+    showBalloonTip(m_videoLink, QStringLiteral("assign_video"), tr("Watch video"),
+                   tr("Click this link to see a video on assigning seats."), kBalloonTimeout);
+}
+
+MNBottomTab::MNBottomTab(QWidget *parent, MNDocument *document)
+    : MNTabWidget(parent), m_document(document)
+{
+    m_affinityPage = addPage<MNAffinityPage>(this, document, QStringLiteral("proximity_table"),
+                                             QString(), QStringLiteral(":/pngs/heart_32.png"),
+                                             tr("Proximity"), tr("Who sits near who"));
+    // The pages name fields by position only, so they are rebuilt whenever the
+    // fields may have been replaced, before anything draws them again.
+    connect(document, &MNDocument::eventEditCustomFields, this,
+            &MNBottomTab::onCustomFieldChange);
+    connect(document, &MNDocument::eventClear, this, &MNBottomTab::onCustomFieldChange);
+}
+
+MNBottomTab::~MNBottomTab() = default;
+
+MNView *MNBottomTab::currentView() const
+{
+    return currentWidget() == m_affinityPage ? m_affinityPage->pageView() : nullptr;
+}
+
+void MNBottomTab::clearViews()
+{
+    getAffinityView()->clearView();
+}
+
+void MNBottomTab::onCustomFieldChange()
+{
+    MNUpdatesDisabler noUpdates(this);
+    const int current = currentIndex();
+    // A custom-field page that was current is replaced whatever happens.
+    const bool replacesCurrent = currentWidget() != m_affinityPage;
+
+    {
+        // Removing tabs one by one would make a page current for a moment each
+        // time, and with it the active view.
+        MNSignalBlocker blocker(this);
+        for (MNCustomFieldPage *page : std::as_const(m_customFieldPages))
+            delete page;
+        m_customFieldPages.clear();
+
+        const QIcon icon(cachedPixmap(QStringLiteral(":/pngs/heart_32.png")));
+        const QList<MNCustomGuestField> &fields = m_document->customFields();
+        for (int i = 0; i < fields.size(); ++i) {
+            if (!fields.at(i).supportsAffinities())
+                continue;
+            auto *page = new MNCustomFieldPage(this, m_document, i);
+            m_customFieldPages.append(page);
+            addTab(page, icon, fields.at(i).name());
+        }
+
+        if (current < count())
+            setCurrentIndex(current);
+    }
+    if (replacesCurrent)
+        emit currentChanged(currentIndex());
+}

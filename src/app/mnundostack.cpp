@@ -1,0 +1,143 @@
+#include "mnundostack.h"
+
+#include "mndocument.h"
+
+#include <QScopedValueRollback>
+
+MNUndoStack::MNUndoStack(MNDocument *live, QObject *parent)
+    : QObject(parent), m_live(live)
+{
+    Q_ASSERT(live);
+    if (!live->needsSaving())
+        m_savedGeneration = m_liveGeneration;
+    connect(live, &MNDocument::eventModified, this, &MNUndoStack::onModified);
+    connect(live, &MNDocument::eventNeedsSavingChange, this, &MNUndoStack::onNeedsSavingChange);
+    // Emptied for a new or opened plan: the states of the old one must never
+    // be copied into it.
+    connect(live, &MNDocument::eventClear, this, [this] {
+        if (!m_restoring)
+            clear();
+    });
+}
+
+MNUndoStack::~MNUndoStack() = default;
+
+QString MNUndoStack::label(int position) const
+{
+    const MNDocument *plan = snapshot(position);
+    return plan ? plan->undoLabel() : QString();
+}
+
+const MNDocument *MNUndoStack::snapshot(int position) const
+{
+    if (position < 0 || position >= count())
+        return nullptr;
+    return m_snapshots.at(size_t(position)).plan.get();
+}
+
+void MNUndoStack::addCheckpoint(const QString &label)
+{
+    dropForeignHistory();
+    // The states undone since the last change can no longer be redone; the
+    // one shown now stays.
+    while (m_index > 0) {
+        m_snapshots.erase(m_snapshots.begin());
+        --m_index;
+    }
+    auto copy = std::make_unique<MNDocument>(*m_live);
+    copy->setUndoLabel(label);
+    m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(copy), m_liveGeneration });
+    m_index = -1;
+    while (count() > kMaxSnapshots)
+        m_snapshots.pop_back();
+}
+
+bool MNUndoStack::canUndo() const
+{
+    return !m_snapshots.empty() && m_index < count() - 1;
+}
+
+bool MNUndoStack::canRedo() const
+{
+    return m_index > 0 && m_index < count();
+}
+
+bool MNUndoStack::undo()
+{
+    dropForeignHistory();
+    if (!canUndo())
+        return false;
+    if (m_index == -1) {
+        // Keep the state being left, so that it can be redone.
+        addCheckpoint(QString());
+        m_index = 1;
+    } else {
+        ++m_index;
+    }
+    restore(m_index);
+    return true;
+}
+
+bool MNUndoStack::redo()
+{
+    dropForeignHistory();
+    if (!canRedo())
+        return false;
+    --m_index;
+    restore(m_index);
+    return true;
+}
+
+void MNUndoStack::clear()
+{
+    m_snapshots.clear();
+    m_index = -1;
+}
+
+void MNUndoStack::restore(int position)
+{
+    Snapshot &entry = m_snapshots.at(size_t(position));
+    const QScopedValueRollback<bool> restoring(m_restoring, true);
+
+    emit m_live->eventClear();
+    // The plan's file stays the one it is saved to now (a restored older path
+    // would make the next Save overwrite it), and whether it needs saving
+    // follows the saved state rather than the flag of the moment the snapshot
+    // was taken. Both are set on the snapshot so that the plan is right
+    // before anyone hears of the change.
+    entry.plan->setPath(m_live->path());
+    entry.plan->setNeedsSaving(entry.generation != m_savedGeneration);
+    *m_live = *entry.plan;
+    m_liveGeneration = entry.generation;
+    emit m_live->eventRefresh();
+    emit m_live->eventEditCustomFields();
+    static_cast<MNSeating *>(m_live)->rescore();
+}
+
+void MNUndoStack::dropForeignHistory()
+{
+    // The same for a plan replaced by one with another identity.
+    if (!m_snapshots.empty() && m_snapshots.front().plan->id() != m_live->id())
+        clear();
+}
+
+void MNUndoStack::onModified()
+{
+    if (m_restoring)
+        return;
+    m_liveGeneration = m_nextGeneration++;
+    // A plan that reports no unsaved changes after a change (a new or just
+    // read plan) is the saved state.
+    if (!m_live->needsSaving())
+        m_savedGeneration = m_liveGeneration;
+}
+
+void MNUndoStack::onNeedsSavingChange()
+{
+    if (m_restoring)
+        return;
+    if (!m_live->needsSaving())
+        m_savedGeneration = m_liveGeneration;
+    else if (m_liveGeneration == m_savedGeneration)
+        m_liveGeneration = m_nextGeneration++;
+}

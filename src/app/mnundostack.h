@@ -1,0 +1,68 @@
+// Whole-plan snapshots for undo and redo, newest first and at most ten. Each
+// snapshot remembers which state of the plan it holds, so after a restore the
+// plan needs saving exactly when it differs from the state last saved.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class MNDocument;
+
+class MNUndoStack : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxSnapshots = 10;
+
+    // Follows the live plan's changes and saves from now on; the plan as it
+    // is now counts as saved unless it needs saving. The history is dropped
+    // when the plan is emptied or replaced by another one.
+    explicit MNUndoStack(MNDocument *live, QObject *parent = nullptr);
+    ~MNUndoStack() override;
+
+    int count() const { return int(m_snapshots.size()); }
+    // -1 while the live plan is newer than every snapshot, else the position
+    // of the snapshot it was last restored from.
+    int index() const { return m_index; }
+    // Empty for a position outside the list.
+    QString label(int position) const;
+    const MNDocument *snapshot(int position) const;
+
+    // Stores a copy of the live plan labelled with the change about to be
+    // made. Snapshots newer than the state shown are dropped first, the
+    // oldest ones beyond ten last.
+    void addCheckpoint(const QString &label);
+    bool canUndo() const;
+    bool canRedo() const;
+    // Each copies a snapshot back into the live plan; false when there is
+    // none in that direction.
+    bool undo();
+    bool redo();
+    void clear();
+
+private:
+    struct Snapshot
+    {
+        std::unique_ptr<MNDocument> plan;
+        quint64 generation = 0;
+    };
+
+    void restore(int position);
+    // Snapshots of a plan that has since been replaced by another one.
+    void dropForeignHistory();
+    void onModified();
+    void onNeedsSavingChange();
+
+    MNDocument *m_live;
+    std::vector<Snapshot> m_snapshots;
+    int m_index = -1;
+    // Every change of the live plan makes a new generation; only a restore
+    // brings an old one back.
+    quint64 m_nextGeneration = 2;
+    quint64 m_liveGeneration = 1;
+    quint64 m_savedGeneration = 0;
+    bool m_restoring = false;
+};

@@ -1,0 +1,63 @@
+#include "mnview.h"
+
+#include "mndocument.h"
+
+#include <QWidget>
+
+MNView::MNView(MNDocument *document) : m_document(document) { }
+
+MNView::~MNView() = default;
+
+bool MNView::isRefreshPending() const
+{
+    return m_refreshPending;
+}
+
+void MNView::setRefreshPending(bool pending)
+{
+    m_refreshPending = pending;
+}
+
+void MNView::markNeedsSaving()
+{
+    if (m_document)
+        m_document->setNeedsSaving(true);
+}
+
+void MNView::suspendUpdates()
+{
+    ++m_suspendDepth;
+    applyUpdatesEnabled();
+}
+
+void MNView::resumeUpdates()
+{
+    --m_suspendDepth;
+    applyUpdatesEnabled();
+}
+
+// Follows the depth alone, whatever the widget's state was before.
+void MNView::applyUpdatesEnabled()
+{
+    if (QWidget *widget = viewWidget(this))
+        widget->setUpdatesEnabled(m_suspendDepth <= 0);
+}
+
+QString MNView::viewTitle() const
+{
+    QString title = viewName();
+    title.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return title;
+}
+
+void MNView::onDeactivate(MNView *) { }
+
+QWidget *viewWidget(MNView *view)
+{
+    return dynamic_cast<QWidget *>(view);
+}
+
+MNView *viewOf(QWidget *widget)
+{
+    return dynamic_cast<MNView *>(widget);
+}

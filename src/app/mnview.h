@@ -1,0 +1,98 @@
+// What every pane that shows the plan offers the main window: the selection
+// commands and their queries, the selection itself, its name, and the marks
+// for deferred refreshes and frozen drawing.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class MNDocument;
+class MNGuest;
+class MNTable;
+class QWidget;
+struct TableSeat;
+
+// Not a QObject: each view class derives from a Qt widget class as well, and
+// the shell reaches one side from the other with viewWidget() and viewOf().
+class MNView
+{
+public:
+    explicit MNView(MNDocument *document);
+    virtual ~MNView();
+    MNView(const MNView &) = delete;
+    MNView &operator=(const MNView &) = delete;
+
+    MNDocument *document() const { return m_document; }
+
+    // Commands on the current selection; a pane without the command does nothing.
+    virtual void deleteSelection() = 0;
+    virtual void editProperties() = 0;
+    virtual void unassignSelection() = 0;
+    virtual void insertSeat() = 0;
+    virtual void print() = 0;
+    virtual void copyToClipboard() = 0;
+    virtual void rotateClockwise() = 0;
+    virtual void rotateAntiClockwise() = 0;
+    // kind: 0 next to, 1 near, 2 neutral, 3 not next to, 4 not near, 5 near but not next to.
+    virtual void setSelectionProximity(int kind) = 0;
+    virtual void changeGroup() = 0;
+    virtual void moveToBack() = 0;
+
+    // Whether each command applies now; false in a pane without it.
+    virtual bool canDelete() const = 0;
+    virtual bool canEditProperties() const = 0;
+    virtual bool canUnassign() const = 0;
+    virtual bool canInsertSeat() const = 0;
+    virtual bool canShuffleGuests() const = 0;
+    virtual bool hasSelectedGuests() const = 0;
+    virtual bool canPrint() const = 0;
+    virtual bool canCopy() const = 0;
+    virtual bool canSetProximity() const = 0;
+    virtual bool canRotate() const = 0;
+    virtual bool canChangeGroup() const = 0;
+    virtual bool canMoveToBack() const = 0;
+
+    virtual void selectAll() = 0;
+    // Appends the selection, each guest and table once: the guests held or
+    // covered (a selected table or group covers its guests), those of them
+    // that have a seat, the selected tables and the selected seats.
+    virtual void getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,
+                              QList<MNTable *> &tables, QList<TableSeat> &seats) const = 0;
+    // Replaces the selection by the objects the pane shows; with scrollTo the
+    // first of them is scrolled into view.
+    virtual void selectObjects(const QList<MNGuest *> &guests,
+                               const QList<MNGuest *> &seatedGuests,
+                               const QList<MNTable *> &tables, bool scrollTo) = 0;
+    virtual bool canSelectAll() const = 0;
+
+    // A change arrived while the view was hidden and it has not rebuilt since.
+    virtual bool isRefreshPending() const;
+    virtual void setRefreshPending(bool pending);
+    virtual void markNeedsSaving();
+
+    // Freeze drawing around a bulk change. Pairs nest; the depth is not
+    // clamped, so an extra resume leaves drawing on until suspends catch up.
+    virtual void suspendUpdates();
+    virtual void resumeUpdates();
+
+    // Lower-case words joined by "_", e.g. "floor_plan".
+    virtual QString viewName() const = 0;
+    // The name with blanks for "_", for people to read.
+    virtual QString viewTitle() const;
+    // Called on the active view when another view, or none, takes over.
+    virtual void onDeactivate(MNView *newActive);
+    // Drops everything shown: the plan is about to be replaced.
+    virtual void clearView() = 0;
+
+private:
+    void applyUpdatesEnabled();
+
+    MNDocument *const m_document;
+    bool m_refreshPending = false;
+    int m_suspendDepth = 0;
+};
+
+// The widget a view is, or null for a view that is no widget.
+QWidget *viewWidget(MNView *view);
+// The view a widget is, or null.
+MNView *viewOf(QWidget *widget);

@@ -1,0 +1,26 @@
+// The charts the dashboard draws as pies or donuts, as the plan document
+// counts them (MNDocument::dashboardChartData).
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// One labelled count. An invalid colour leaves the slice unfilled.
+struct DashboardSlice
+{
+    QString label;
+    int count = 0;
+    QColor colour;
+};
+
+struct DashboardChartData
+{
+    // Shown as the chart's title.
+    QString title;
+    // The chart's key, shown in the dashboard filter's check boxes.
+    QString name;
+    // Shown as the chart's tool tip.
+    QString description;
+    QList<DashboardSlice> slices;
+};

@@ -1,0 +1,366 @@
+// The plan document: taking guests, groups, tables, seats and floor-plan
+// objects out of the plan.
+//
+// Elements are announced one by one while they are still whole, taken out of
+// the lists in one pass each (so deleting many guests stays linear in the plan
+// size) and freed after the closing signals, when no view holds them any more.
+#include "mndocument.h"
+
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mntable.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whether the element is one of this plan's.
+template<typename T>
+bool isListed(const QList<T *> &list, const T *element)
+{
+    return element && list.contains(element);
+}
+
+} // namespace
+
+void MNDocument::removeProximitiesOf(const QSet<MNGuest *> &guests)
+{
+    if (guests.isEmpty() || m_proximities.isEmpty())
+        return;
+    // Pairs are stored in one order only, but both guests are tested, so no
+    // pair is left whichever guest of it goes.
+    m_proximities.removeIf([&guests](const MNProximityTable::iterator &it) {
+        return guests.contains(it.key().first) || guests.contains(it.key().second);
+    });
+}
+
+void MNDocument::forgetRemovedElements(const QSet<MNGuest *> &guests,
+                                       const QSet<MNTable *> &tables)
+{
+    if (guests.isEmpty() && tables.isEmpty())
+        return;
+    invalidateSeatedGuestCount();
+    clearProximityCaches();
+    clearTableCache();
+    if (!guests.isEmpty())
+        clearAssignmentLookups();
+    for (MNTable *table : tables) {
+        m_seatScoreVectors.remove(table);
+        m_tableScores.remove(table);
+    }
+    m_assignmentChanges.removeIf([&](const AssignmentChange &change) {
+        return guests.contains(change.guest) || tables.contains(change.from.table)
+                || tables.contains(change.to.table);
+    });
+}
+
+void MNDocument::deleteGuests(const QList<MNGuest *> &guests, bool rescore,
+                              bool deleteEmptyGroups)
+{
+    // A copy: the list may be a group's member list or the guest filter.
+    const QList<MNGuest *> given = guests;
+    const QSet<MNGuest *> own(m_guests.cbegin(), m_guests.cend());
+    QList<MNGuest *> victims;
+    QSet<MNGuest *> victimSet;
+    for (MNGuest *guest : given) {
+        if (guest && own.contains(guest) && !victimSet.contains(guest)) {
+            victimSet.insert(guest);
+            victims << guest;
+        }
+    }
+    removeProximitiesOf(victimSet);
+
+    QList<TableSeat> emptiedSeats;
+    QList<MNGroup *> touchedGroups;
+    QHash<MNGroup *, int> membersLeft;
+    QList<MNGroup *> deletedGroups;
+    QSet<MNGroup *> deletedGroupSet;
+    for (MNGuest *guest : std::as_const(victims)) {
+        MNTable *table = nullptr;
+        int seat = -1;
+        if (findGuest(guest, &table, &seat)) {
+            table->setGuest(nullptr, seat);
+            emptiedSeats << TableSeat{ table, seat };
+        }
+
+        MNGroup *group = guest->group();
+        if (group) {
+            // Members leave the lists below in one pass; until then a count
+            // tells when a group has lost its last member.
+            auto left = membersLeft.find(group);
+            if (left == membersLeft.end()) {
+                left = membersLeft.insert(group, group->guestCount());
+                touchedGroups << group;
+            }
+            --*left;
+            guest->setGroup(nullptr);
+        }
+
+        emit eventBeforeDeleteGuest(guest);
+
+        if (deleteEmptyGroups && group && membersLeft.value(group) <= 0
+            && !deletedGroupSet.contains(group)) {
+            emit eventBeforeDeleteGroup(group);
+            deletedGroupSet.insert(group);
+            deletedGroups << group;
+            touchedGroups.removeOne(group);
+        }
+    }
+
+    for (auto it = membersLeft.cbegin(); it != membersLeft.cend(); ++it) {
+        QList<MNGuest *> members = it.key()->guests();
+        members.removeIf([&](MNGuest *member) { return victimSet.contains(member); });
+        it.key()->setGuests(members);
+    }
+    if (!victimSet.isEmpty()) {
+        m_guests.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
+        m_guestFilter.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
+    }
+    if (!deletedGroupSet.isEmpty()) {
+        m_groups.removeIf([&](MNGroup *group) { return deletedGroupSet.contains(group); });
+        m_groupFilter.removeIf([&](MNGroup *group) { return deletedGroupSet.contains(group); });
+    }
+    forgetRemovedElements(victimSet, {});
+
+    m_needsSaving = true;
+    if (rescore)
+        this->rescore();
+    if (!emptiedSeats.isEmpty())
+        emit eventEditSeats(emptiedSeats);
+    emit eventAfterDeleteGuest();
+    // Groups that only lost members are not announced when groups went.
+    if (!deletedGroups.isEmpty())
+        emit eventAfterDeleteGroup();
+    else
+        emit eventEditGroups(touchedGroups);
+    emit eventModified();
+
+    qDeleteAll(victims);
+    qDeleteAll(deletedGroups);
+}
+
+void MNDocument::deleteGroup(MNGroup *group, bool rescore)
+{
+    if (!isListed(m_groups, group))
+        return;
+    emit eventBeforeDeleteGroup(group);
+    deleteGuests(group->guests(), false, false);
+    // Members of no plan are not freed above; they must not keep the group.
+    const QList<MNGuest *> strays = group->guests();
+    for (MNGuest *guest : strays) {
+        if (guest && guest->group() == group)
+            guest->setGroup(nullptr);
+    }
+    group->setGuests({});
+    m_groups.removeOne(group);
+    m_groupFilter.removeAll(group);
+
+    m_needsSaving = true;
+    if (rescore)
+        this->rescore();
+    emit eventAfterDeleteGroup();
+    emit eventModified();
+    delete group;
+}
+
+void MNDocument::deleteGroups(const QList<MNGroup *> &groups, bool rescore)
+{
+    const QList<MNGroup *> given = groups;
+    const QSet<MNGroup *> ownGroups(m_groups.cbegin(), m_groups.cend());
+    const QSet<MNGuest *> ownGuests(m_guests.cbegin(), m_guests.cend());
+    QList<MNGroup *> victimGroups;
+    QSet<MNGroup *> victimGroupSet;
+    QList<MNGuest *> victims;
+    QSet<MNGuest *> victimSet;
+    for (MNGroup *group : given) {
+        if (!group || !ownGroups.contains(group) || victimGroupSet.contains(group))
+            continue;
+        victimGroupSet.insert(group);
+        victimGroups << group;
+        const QList<MNGuest *> members = group->guests();
+        for (MNGuest *member : members) {
+            if (member && ownGuests.contains(member) && !victimSet.contains(member)) {
+                victimSet.insert(member);
+                victims << member;
+            }
+        }
+    }
+    removeProximitiesOf(victimSet);
+
+    QList<TableSeat> emptiedSeats;
+    bool hadMembers = false;
+    QSet<MNGuest *> announced;
+    for (MNGroup *group : std::as_const(victimGroups)) {
+        emit eventBeforeDeleteGroup(group);
+        const QList<MNGuest *> members = group->guests();
+        for (MNGuest *member : members) {
+            if (!victimSet.contains(member) || announced.contains(member))
+                continue;
+            announced.insert(member);
+            hadMembers = true;
+            MNTable *table = nullptr;
+            int seat = -1;
+            if (findGuest(member, &table, &seat)) {
+                table->setGuest(nullptr, seat);
+                emptiedSeats << TableSeat{ table, seat };
+            }
+            member->setGroup(nullptr);
+            emit eventBeforeDeleteGuest(member);
+        }
+        for (MNGuest *member : members) {
+            if (member && member->group() == group)
+                member->setGroup(nullptr);
+        }
+        group->setGuests({});
+    }
+
+    if (!victimSet.isEmpty()) {
+        m_guests.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
+        m_guestFilter.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
+    }
+    if (!victimGroupSet.isEmpty()) {
+        m_groups.removeIf([&](MNGroup *group) { return victimGroupSet.contains(group); });
+        m_groupFilter.removeIf([&](MNGroup *group) { return victimGroupSet.contains(group); });
+    }
+    forgetRemovedElements(victimSet, {});
+
+    m_needsSaving = true;
+    if (rescore)
+        this->rescore();
+    if (!emptiedSeats.isEmpty())
+        emit eventEditSeats(emptiedSeats);
+    if (hadMembers)
+        emit eventAfterDeleteGuest();
+    emit eventAfterDeleteGroup();
+    emit eventModified();
+
+    qDeleteAll(victims);
+    qDeleteAll(victimGroups);
+}
+
+void MNDocument::deleteTable(MNTable *table, bool rescore)
+{
+    if (!isListed(m_tables, table))
+        return;
+    emit eventBeforeDeleteTable(table);
+    QList<MNGuest *> unseated;
+    const int seats = table->seatCount();
+    for (int seat = 0; seat < seats; ++seat) {
+        if (MNGuest *guest = table->guest(seat)) {
+            table->setGuest(nullptr, seat);
+            unseated << guest;
+        }
+    }
+    m_tables.removeOne(table);
+    forgetRemovedElements({}, { table });
+
+    m_needsSaving = true;
+    if (rescore)
+        this->rescore();
+    if (!unseated.isEmpty())
+        emit eventEditGuests(unseated);
+    emit eventAfterDeleteTable();
+    emit eventModified();
+    delete table;
+}
+
+void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
+{
+    // Valid entries only, each once; the indexes are those before any seat goes.
+    QList<TableSeat> ordered;
+    QSet<QPair<MNTable *, int>> listed;
+    QHash<MNTable *, int> tableOrder;
+    for (int i = 0; i < m_tables.size(); ++i)
+        tableOrder.insert(m_tables.at(i), i);
+    for (const TableSeat &entry : seats) {
+        if (!entry.table || !tableOrder.contains(entry.table) || entry.seat < 0
+            || entry.seat >= entry.table->seatCount()
+            || listed.contains({ entry.table, entry.seat }))
+            continue;
+        listed.insert({ entry.table, entry.seat });
+        ordered << entry;
+    }
+    // From the highest seat down, so the indexes still to go stay valid.
+    std::sort(ordered.begin(), ordered.end(), [&](const TableSeat &a, const TableSeat &b) {
+        const int ta = tableOrder.value(a.table);
+        const int tb = tableOrder.value(b.table);
+        return ta != tb ? ta < tb : a.seat > b.seat;
+    });
+
+    QList<MNTable *> affected;
+    QList<MNGuest *> unseated;
+    QSet<MNGuest *> unseatedSet;
+    for (const TableSeat &entry : std::as_const(ordered)) {
+        MNTable *table = entry.table;
+        if (affected.isEmpty() || affected.constLast() != table) {
+            affected << table;
+            emit eventBeforeDeleteTable(table);
+        }
+        if (MNGuest *guest = table->guest(entry.seat)) {
+            if (!unseatedSet.contains(guest)) {
+                unseatedSet.insert(guest);
+                unseated << guest;
+            }
+        }
+        table->deleteSeat(entry.seat);
+        m_seatScoreVectors[table].resize(table->seatCount(), MNSeatScoreVector{});
+    }
+    if (!affected.isEmpty()) {
+        invalidateSeatedGuestCount();
+        clearTableCache();
+    }
+
+    m_needsSaving = true;
+    if (rescore)
+        this->rescore();
+    if (!unseated.isEmpty())
+        emit eventEditGuests(unseated);
+    for (MNTable *table : std::as_const(affected))
+        emit eventNewTable(table);
+    emit eventModified();
+}
+
+void MNDocument::deleteShape(MNShape *shape)
+{
+    if (!isListed(m_shapes, shape))
+        return;
+    emit eventBeforeDeleteShape(shape);
+    m_shapes.removeOne(shape);
+    m_needsSaving = true;
+    emit eventModified();
+    delete shape;
+}
+
+void MNDocument::deleteFloorPlanImage(MNFloorPlanImage *image)
+{
+    if (!isListed(m_floorPlanImages, image))
+        return;
+    emit eventBeforeDeleteImage(image);
+    m_floorPlanImages.removeOne(image);
+    m_needsSaving = true;
+    emit eventModified();
+    delete image;
+}
+
+void MNDocument::deleteText(MNText *text)
+{
+    if (!isListed(m_texts, text))
+        return;
+    emit eventBeforeDeleteText(text);
+    m_texts.removeOne(text);
+    m_needsSaving = true;
+    emit eventModified();
+    delete text;
+}
+
+void MNDocument::deleteWall(MNWall *wall)
+{
+    if (!isListed(m_walls, wall))
+        return;
+    emit eventBeforeDeleteWall(wall);
+    m_walls.removeOne(wall);
+    m_needsSaving = true;
+    emit eventModified();
+    delete wall;
+}

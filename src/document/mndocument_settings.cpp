@@ -1,0 +1,455 @@
+// The plan document: changing the plan-wide settings (room and grid, units,
+// costs, the look of the panes, check-in fields, visualisation colours), the
+// position and stacking of floor-plan objects and the order of the tables.
+#include "mndocument.h"
+
+#include "mnfloorplanobjects.h"
+#include "mnguest.h"
+#include "mnsystem.h"
+#include "mntable.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace {
+
+// Stores value when it differs; true when it did.
+template<typename T>
+bool assignIfDifferent(T &member, const T &value)
+{
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
+} // namespace
+
+void MNDocument::settingChanged()
+{
+    m_needsSaving = true;
+    emit eventModified();
+}
+
+void MNDocument::setDimensions(int unit, double roomWidth, double roomLength, double chairSize,
+                               bool drawGridOn, bool printGridOn, bool snapGridOn,
+                               int drawGridSize, double snapGridSize)
+{
+    const double width = convertLength(roomWidth, unit, MNUnitMetres);
+    const double length = convertLength(roomLength, unit, MNUnitMetres);
+    const double chair = convertLength(chairSize, unit, MNUnitMetres);
+    if (width == m_roomWidth && length == m_roomLength && chair == m_chairSize
+        && drawGridOn == m_drawGridOn && printGridOn == m_printGridOn
+        && snapGridOn == m_snapToGridOn && drawGridSize == m_drawGridSize
+        && snapGridSize == m_snapSize)
+        return;
+
+    const bool chairChanged = chair != m_chairSize;
+    m_roomWidth = width;
+    m_roomLength = length;
+    m_chairSize = chair;
+    m_drawGridOn = drawGridOn;
+    m_printGridOn = printGridOn;
+    m_snapToGridOn = snapGridOn;
+    m_drawGridSize = drawGridSize;
+    // Kept in the plan's unit, as given.
+    m_snapSize = snapGridSize;
+    if (chairChanged) {
+        // Automatic table sizes follow the chair size, and with them which
+        // seats face each other.
+        clearTableCache();
+        if (!m_tables.isEmpty())
+            rescore();
+    }
+    settingChanged();
+}
+
+void MNDocument::setUnits(int units)
+{
+    if (units < MNUnitMetres || units > MNUnitPlan || units == m_units)
+        return;
+    m_units = units;
+    m_needsSaving = true;
+    emit eventUnitsChange();
+    emit eventModified();
+}
+
+void MNDocument::setDrawGridOn(bool on)
+{
+    if (assignIfDifferent(m_drawGridOn, on))
+        settingChanged();
+}
+
+void MNDocument::setCostPerAdult(int cost)
+{
+    if (assignIfDifferent(m_costPerAdult, cost))
+        settingChanged();
+}
+
+void MNDocument::setCostPerChild(int cost)
+{
+    if (assignIfDifferent(m_costPerChild, cost))
+        settingChanged();
+}
+
+// Floor plan
+
+void MNDocument::setFloorPlanCustomNameFormat(const QString &format)
+{
+    if (assignIfDifferent(m_fpCustomNameFormat, format))
+        settingChanged();
+}
+
+void MNDocument::setFloorPlanSeatsColour(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_fpSeatsFill, fill))
+        settingChanged();
+}
+
+bool MNDocument::setFloorPlanSeatsEdgeColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_fpSeatsEdgeColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setFloorPlanTablesColour(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_fpTablesFill, fill))
+        settingChanged();
+}
+
+bool MNDocument::setFloorPlanTablesEdgeColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_fpTablesEdgeColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setFloorPlanInsideColour(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_fpInsideColour, fill))
+        settingChanged();
+}
+
+bool MNDocument::setFloorPlanOutsideColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_fpOutsideColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+bool MNDocument::setFloorPlanSeatsTextColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_fpSeatsTextColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+bool MNDocument::setFloorPlanTableTextColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_fpTableTextColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setFloorPlanTableFont(const QFont &font)
+{
+    if (assignIfDifferent(m_fpTableFont, font))
+        settingChanged();
+}
+
+void MNDocument::setFloorPlanSeatFont(const QFont &font)
+{
+    if (assignIfDifferent(m_fpSeatFont, font))
+        settingChanged();
+}
+
+bool MNDocument::setFloorPlanSelectedColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_fpSelectedColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+// Table plan
+
+void MNDocument::setKorvelCustomNameFormat(const QString &format)
+{
+    if (assignIfDifferent(m_tpCustomNameFormat, format))
+        settingChanged();
+}
+
+void MNDocument::setKorvelSeatsColour(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_tpSeatsFill, fill))
+        settingChanged();
+}
+
+bool MNDocument::setKorvelSeatsEdgeColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tpSeatsEdgeColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setKorvelTablesColour(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_tpTablesFill, fill))
+        settingChanged();
+}
+
+bool MNDocument::setKorvelTablesEdgeColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tpTablesEdgeColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setKorvelInsideColour(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_tpInsideColour, fill))
+        settingChanged();
+}
+
+bool MNDocument::setKorvelSeatsTextColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tpSeatsTextColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+bool MNDocument::setKorvelTableTextColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tpTableTextColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setKorvelTableFont(const QFont &font)
+{
+    if (assignIfDifferent(m_tpTableFont, font))
+        settingChanged();
+}
+
+void MNDocument::setKorvelSeatFont(const QFont &font)
+{
+    if (assignIfDifferent(m_tpSeatFont, font))
+        settingChanged();
+}
+
+bool MNDocument::setKorvelSelectedColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tpSelectedColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+bool MNDocument::setKorvelLegendColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tpLegendColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setKorvelLegendFont(const QFont &font)
+{
+    if (assignIfDifferent(m_tpLegendFont, font))
+        settingChanged();
+}
+
+// Charts
+
+void MNDocument::setTableChartFont(const QFont &font)
+{
+    if (assignIfDifferent(m_tableChartFont, font))
+        settingChanged();
+}
+
+bool MNDocument::setTableChartTextColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_tableChartTextColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setTableChartBackground(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_tableChartBackground, fill))
+        settingChanged();
+}
+
+void MNDocument::setTableChartHeader(const MNHeaderFooter &header)
+{
+    if (assignIfDifferent(m_tableChartHeader, header))
+        settingChanged();
+}
+
+void MNDocument::setTableChartFooter(const MNHeaderFooter &footer)
+{
+    if (assignIfDifferent(m_tableChartFooter, footer))
+        settingChanged();
+}
+
+void MNDocument::setGuestChartFont(const QFont &font)
+{
+    if (assignIfDifferent(m_guestChartFont, font))
+        settingChanged();
+}
+
+bool MNDocument::setGuestChartTextColour(const QColor &colour)
+{
+    if (!assignIfDifferent(m_guestChartTextColour, colour))
+        return false;
+    settingChanged();
+    return true;
+}
+
+void MNDocument::setGuestChartBackground(const MNGradient &fill)
+{
+    if (assignIfDifferent(m_guestChartBackground, fill))
+        settingChanged();
+}
+
+void MNDocument::setGuestChartHeader(const MNHeaderFooter &header)
+{
+    if (assignIfDifferent(m_guestChartHeader, header))
+        settingChanged();
+}
+
+void MNDocument::setGuestChartFooter(const MNHeaderFooter &footer)
+{
+    if (assignIfDifferent(m_guestChartFooter, footer))
+        settingChanged();
+}
+
+void MNDocument::setVduChartTitle(const QString &text, const QFont &font, const QColor &colour)
+{
+    // Bitwise or: all three are stored.
+    if (assignIfDifferent(m_vduTitleText, text) | assignIfDifferent(m_vduTitleFont, font)
+        | assignIfDifferent(m_vduTitleColour, colour))
+        settingChanged();
+}
+
+void MNDocument::setVduChartFooter(const QString &text, const QFont &font, const QColor &colour)
+{
+    if (assignIfDifferent(m_vduFooterText, text) | assignIfDifferent(m_vduFooterFont, font)
+        | assignIfDifferent(m_vduFooterColour, colour))
+        settingChanged();
+}
+
+// Lists
+
+void MNDocument::setHiddenCheckInFields(const QStringList &fields)
+{
+    if (assignIfDifferent(m_hiddenCheckinFields, fields))
+        settingChanged();
+}
+
+void MNDocument::setVisualizationColours(const MNVisualizationColours &colours)
+{
+    m_visualizationColours = colours;
+    m_needsSaving = true;
+    emit eventVisualizationColoursChanged();
+    emit eventModified();
+}
+
+// Objects and table order
+
+bool MNDocument::ownsObject(const MNGraphicalObject *object) const
+{
+    if (!object)
+        return false;
+    if (object == m_floorPlanColourKey || object == m_tablePlanColourKey)
+        return true;
+    const auto contains = [object](const auto &list) {
+        return std::any_of(list.cbegin(), list.cend(),
+                           [object](const MNGraphicalObject *own) { return own == object; });
+    };
+    return contains(m_tables) || contains(m_shapes) || contains(m_texts) || contains(m_walls)
+            || contains(m_floorPlanImages);
+}
+
+void MNDocument::setObjectPosition(MNGraphicalObject *object, int x, int y)
+{
+    if (!ownsObject(object))
+        return;
+    const QPointF position(x, y);
+    if (object->position() == position)
+        return;
+    object->setPosition(position);
+
+    auto *table = dynamic_cast<MNTable *>(object);
+    if (table) {
+        clearTableCache();
+        // Which tables lie near each other may have changed.
+        if (m_tables.size() > 1 && table->hasGuests())
+            rescore();
+    }
+    settingChanged();
+}
+
+void MNDocument::setObjectZ(MNGraphicalObject *object, double z)
+{
+    if (!ownsObject(object) || object->z() == z)
+        return;
+    object->setZ(z);
+    settingChanged();
+}
+
+void MNDocument::setTableOrder(const QList<MNTable *> &tables)
+{
+    // Anything but the same tables in another order would lose or double-own one.
+    if (tables.size() != m_tables.size() || tables == m_tables)
+        return;
+    const QSet<MNTable *> own(m_tables.cbegin(), m_tables.cend());
+    const QSet<MNTable *> given(tables.cbegin(), tables.cend());
+    if (given.size() != tables.size() || given != own)
+        return;
+
+    m_tables = tables;
+    clearTableCache();
+    emit eventReorderTables();
+    settingChanged();
+}
+
+void MNDocument::sortGuestsBySeat(QList<MNGuest *> &guests) const
+{
+    QHash<const MNTable *, int> tableIndexes;
+    tableIndexes.reserve(m_tables.size());
+    for (int i = 0; i < m_tables.size(); ++i)
+        tableIndexes.insert(m_tables.at(i), i);
+
+    // Worked out once per guest; guests without a seat sort last.
+    QList<std::pair<std::pair<int, int>, MNGuest *>> keyed;
+    keyed.reserve(guests.size());
+    for (MNGuest *guest : std::as_const(guests)) {
+        MNTable *table = nullptr;
+        int seat = -1;
+        std::pair<int, int> key(INT_MAX, INT_MAX);
+        if (findGuest(guest, &table, &seat) && table)
+            key = std::make_pair(tableIndexes.value(table, INT_MAX), seat);
+        keyed.append(std::make_pair(key, guest));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int i = 0; i < keyed.size(); ++i)
+        guests[i] = keyed.at(i).second;
+}

@@ -1,0 +1,413 @@
+// Guest and table drag data, the contact file a guest drag carries, the drag
+// image, and the warning filter on the insert tool bar's buttons.
+#include "mndocument.h"
+#include "mndrag.h"
+#include "mnguest.h"
+#include "mnmainwinimpl.h"
+#include "mnplanfixture.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString key(const MNDocument &doc)
+{
+    return MNDrag::documentKey(&doc);
+}
+
+std::unique_ptr<QMimeData> mimeData(const QString &format, const QString &text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(format, text.toUtf8());
+    return data;
+}
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(QEvent::Type type) : m_type(type) { }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+} // namespace
+
+class tst_Drag : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void guestDataRoundTrip_data();
+    void guestDataRoundTrip();
+    void foreignGuestDataIsRefused_data();
+    void foreignGuestDataIsRefused();
+    void malformedGuestData_data();
+    void malformedGuestData();
+    void guestsOfAnotherPlanAreNotEncoded();
+
+    void tableData_data();
+    void tableData();
+
+    void vCardFileIsPrivateAndGoesWithTheDrag();
+    void dragsDoNotShareTheirVCardFile();
+    void dragEndRemovesTheVCardFile();
+
+    void countFontSize_data();
+    void countFontSize();
+    void dragImage();
+
+    void warningFilter_data();
+    void warningFilter();
+    void warningFilterConsumesNullArguments();
+
+private:
+    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNDocument> m_doc;
+    MNPlanFixture m_plan;
+};
+
+void tst_Drag::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    m_doc = std::make_unique<MNDocument>();
+    m_plan = buildSmallPlan(*m_doc);
+}
+
+void tst_Drag::cleanup()
+{
+    m_doc.reset();
+    m_settings.reset();
+}
+
+void tst_Drag::guestDataRoundTrip_data()
+{
+    QTest::addColumn<int>("couplePlacement");
+    QTest::addColumn<QList<int>>("dragged");
+    QTest::addColumn<QString>("positions");
+
+    QTest::newRow("two guests") << 0 << QList<int> { 3, 7 } << ":::3:::7";
+    QTest::newRow("list order kept") << 0 << QList<int> { 7, 0, 3 } << ":::7:::0:::3";
+    QTest::newRow("couple placement reverses") << 1 << QList<int> { 3, 5, 7 } << ":::7:::5:::3";
+    QTest::newRow("other placement keeps order") << 2 << QList<int> { 3, 7 } << ":::3:::7";
+    QTest::newRow("one guest") << 0 << QList<int> { 0 } << ":::0";
+}
+
+void tst_Drag::guestDataRoundTrip()
+{
+    QFETCH(int, couplePlacement);
+    QFETCH(QList<int>, dragged);
+    QFETCH(QString, positions);
+
+    m_settings->store()->setSolverCouplePlacement(couplePlacement);
+    QList<MNGuest *> guests;
+    for (int index : dragged)
+        guests << m_plan.guests.at(index);
+
+    auto *drag = new MNDrag(m_doc.get(), guests, this);
+    const QString expected = key(*m_doc) + positions;
+    QCOMPARE(drag->encodedData(), expected.toUtf8());
+    QCOMPARE(drag->mimeData()->data(MNDrag::guestMimeType()), expected.toUtf8());
+
+    QList<MNGuest *> decoded = MNDrag::draggedGuests(m_doc.get(), drag->mimeData());
+    if (couplePlacement == 1)
+        std::reverse(decoded.begin(), decoded.end());
+    QCOMPARE(decoded, guests);
+    QVERIFY(!MNDrag::draggedTables(m_doc.get(), drag->mimeData()));
+    delete drag;
+}
+
+void tst_Drag::foreignGuestDataIsRefused_data()
+{
+    QTest::addColumn<QString>("dragKey");
+
+    // "OTHER" stands for another live plan's key, "OWN" for this plan's.
+    QTest::newRow("another plan") << "OTHER";
+    QTest::newRow("this plan in another process") << "OWN+1";
+    QTest::newRow("upper case") << "OWN upper";
+    QTest::newRow("empty key") << "";
+    QTest::newRow("file path") << "/home/ann/party.mn";
+}
+
+void tst_Drag::foreignGuestDataIsRefused()
+{
+    QFETCH(QString, dragKey);
+
+    // Two plans never saved have the same empty path, and plans made within
+    // a millisecond the same id; their keys still differ.
+    MNDocument other;
+    buildSmallPlan(other);
+    QVERIFY(key(other) != key(*m_doc));
+    if (dragKey == QLatin1String("OTHER")) {
+        dragKey = key(other);
+    } else if (dragKey == QLatin1String("OWN+1")) {
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        dragKey = key(*m_doc);
+        const int at = dragKey.indexOf(QLatin1Char('-') + pid + QLatin1Char('-'));
+        QVERIFY(at > 0);
+        dragKey.replace(at + 1, pid.size(),
+                        QString::number(QCoreApplication::applicationPid() + 1));
+    } else if (dragKey == QLatin1String("OWN upper")) {
+        dragKey = key(*m_doc).toUpper();
+        if (dragKey == key(*m_doc))
+            dragKey = key(*m_doc).toLower();
+        QVERIFY(dragKey != key(*m_doc));
+    }
+
+    const auto data = mimeData(MNDrag::guestMimeType(), dragKey + QStringLiteral(":::3:::7"));
+    QVERIFY(MNDrag::draggedGuests(m_doc.get(), data.get()).isEmpty());
+    // The plan the data came from takes it.
+    if (dragKey == key(other))
+        QCOMPARE(MNDrag::draggedGuests(&other, data.get()).size(), 2);
+}
+
+void tst_Drag::malformedGuestData_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("positions");
+    QTest::addColumn<QList<int>>("expected");
+
+    const QString guest = MNDrag::guestMimeType();
+    QTest::newRow("key only") << guest << "" << QList<int> {};
+    QTest::newRow("empty position") << guest << ":::" << QList<int> {};
+    QTest::newRow("out of range skipped") << guest << ":::-1:::8:::7" << QList<int> { 7 };
+    QTest::newRow("not a number is no guest") << guest << ":::x:::3" << QList<int> { 3 };
+    QTest::newRow("hex is no number") << guest << ":::0x3" << QList<int> {};
+    QTest::newRow("table format") << MNDrag::tableMimeType() << ":::3" << QList<int> {};
+    QTest::newRow("same guest twice") << guest << ":::2:::2" << QList<int> { 2, 2 };
+}
+
+void tst_Drag::malformedGuestData()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, positions);
+    QFETCH(QList<int>, expected);
+
+    const auto data = mimeData(format, key(*m_doc) + positions);
+    QList<MNGuest *> guests;
+    for (int index : expected)
+        guests << m_plan.guests.at(index);
+    QCOMPARE(MNDrag::draggedGuests(m_doc.get(), data.get()), guests);
+    QVERIFY(MNDrag::draggedGuests(m_doc.get(), nullptr).isEmpty());
+    QVERIFY(MNDrag::draggedGuests(nullptr, data.get()).isEmpty());
+}
+
+void tst_Drag::guestsOfAnotherPlanAreNotEncoded()
+{
+    MNDocument other;
+    const MNPlanFixture otherPlan = buildSmallPlan(other);
+    MNDrag drag(m_doc.get(), { m_plan.guests.at(1), otherPlan.guests.at(2) }, this);
+    QCOMPARE(drag.encodedData(), (key(*m_doc) + QStringLiteral(":::1")).toUtf8());
+}
+
+void tst_Drag::tableData_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    // "OWN" stands for this plan's key, "OTHER" for another plan's.
+    QTest::newRow("second table") << "OWN:::1" << 1;
+    QTest::newRow("first table") << "OWN:::0" << 0;
+    QTest::newRow("three parts") << "OWN:::1:::" << -1;
+    QTest::newRow("key only") << "OWN" << -1;
+    QTest::newRow("out of range") << "OWN:::2" << -1;
+    QTest::newRow("negative") << "OWN:::-1" << -1;
+    QTest::newRow("not a number") << "OWN:::one" << -1;
+    QTest::newRow("another plan") << "OTHER:::1" << -1;
+    QTest::newRow("empty key") << ":::1" << -1;
+}
+
+void tst_Drag::tableData()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+
+    MNDocument other;
+    text.replace(QStringLiteral("OWN"), key(*m_doc)).replace(QStringLiteral("OTHER"), key(other));
+    const auto data = mimeData(MNDrag::tableMimeType(), text);
+    MNTable *table = MNDrag::draggedTables(m_doc.get(), data.get());
+    QCOMPARE(table, expected < 0 ? nullptr : m_doc->tableAt(expected));
+    QVERIFY(MNDrag::draggedGuests(m_doc.get(), data.get()).isEmpty());
+
+    // What a table drag writes reads back as its table.
+    MNDrag drag(m_doc.get(), m_plan.rectTable, this);
+    QCOMPARE(drag.encodedData(), (key(*m_doc) + QStringLiteral(":::1")).toUtf8());
+    QCOMPARE(MNDrag::draggedTables(m_doc.get(), drag.mimeData()), m_plan.rectTable);
+    QVERIFY(!drag.mimeData()->hasUrls());
+    QVERIFY(!drag.pixmap().isNull());
+}
+
+void tst_Drag::vCardFileIsPrivateAndGoesWithTheDrag()
+{
+    auto *drag = new MNDrag(m_doc.get(), { m_plan.guests.at(3), m_plan.guests.at(7) }, this);
+    const QString path = drag->vCardFilePath();
+    QVERIFY(!path.isEmpty());
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    QCOMPARE(file.fileName(), QStringLiteral("Mensaro_guests.vcf"));
+    // Never directly in the shared temporary folder.
+    QVERIFY(QFileInfo(QDir::tempPath()).canonicalFilePath() != folder.canonicalFilePath());
+    QCOMPARE(file.permissions(),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser);
+    QCOMPARE(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                     | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                     | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+
+    QCOMPARE(drag->mimeData()->urls(), QList<QUrl> { QUrl::fromLocalFile(path) });
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString cards = QString::fromUtf8(in.readAll());
+    QCOMPARE(cards.count(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n")), 2);
+    QCOMPARE(cards.count(QStringLiteral("END:VCARD\r\n")), 2);
+    const MNGuest *first = m_plan.guests.at(3);
+    const MNGuest *second = m_plan.guests.at(7);
+    const QString firstName =
+            QStringLiteral("N:%1;%2;;").arg(first->lastName(), first->firstName());
+    const QString secondName =
+            QStringLiteral("N:%1;%2;;").arg(second->lastName(), second->firstName());
+    QVERIFY(cards.contains(firstName));
+    QVERIFY(cards.indexOf(firstName) < cards.indexOf(secondName));
+    in.close();
+
+    delete drag;
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(folder.absoluteFilePath()));
+}
+
+void tst_Drag::dragsDoNotShareTheirVCardFile()
+{
+    MNDrag first(m_doc.get(), { m_plan.guests.at(0) }, this);
+    MNDrag second(m_doc.get(), { m_plan.guests.at(1) }, this);
+    QVERIFY(!first.vCardFilePath().isEmpty());
+    QVERIFY(first.vCardFilePath() != second.vCardFilePath());
+    QVERIFY(QFileInfo::exists(first.vCardFilePath()));
+    QVERIFY(QFileInfo::exists(second.vCardFilePath()));
+}
+
+void tst_Drag::dragEndRemovesTheVCardFile()
+{
+    auto *source = new QWidget;
+    QPointer<MNDrag> drag = new MNDrag(m_doc.get(), { m_plan.guests.at(3) }, source);
+    const QString path = drag->vCardFilePath();
+    QVERIFY(QFileInfo::exists(path));
+    drag->exec(Qt::MoveAction | Qt::CopyAction);
+    // The drag is done with once exec returns; Qt disposes of it.
+    QTRY_VERIFY(drag.isNull());
+    QVERIFY(!QFileInfo::exists(path));
+    delete source;
+}
+
+void tst_Drag::countFontSize_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pixels");
+
+    QTest::newRow("1") << 1 << 12;
+    QTest::newRow("99") << 99 << 12;
+    QTest::newRow("100") << 100 << 8;
+    QTest::newRow("150") << 150 << 8;
+    QTest::newRow("999") << 999 << 8;
+    QTest::newRow("1000") << 1000 << 7;
+}
+
+void tst_Drag::countFontSize()
+{
+    QFETCH(int, count);
+    QFETCH(int, pixels);
+    QCOMPARE(MNDrag::countFontPixelSize(count), pixels);
+}
+
+void tst_Drag::dragImage()
+{
+    MNDrag drag(m_doc.get(), { m_plan.guests.at(3), m_plan.guests.at(7) }, this);
+    QCOMPARE(drag.hotSpot(), QPoint(-8, -8));
+    const QImage image = drag.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(32, 32));
+
+    // The count is drawn in black inside the badge square, nowhere else.
+    int dark = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128 && c.red() < 40 && c.green() < 40 && c.blue() < 40) {
+                QVERIFY2(QRect(12, 12, 16, 16).contains(x, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                ++dark;
+            }
+        }
+    }
+    QVERIFY(dark > 0);
+}
+
+void tst_Drag::warningFilter_data()
+{
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("posted");
+
+    QTest::newRow("released on the button") << QPoint(5, 5) << 1 << 0;
+    QTest::newRow("released elsewhere") << QPoint(-20, 40) << 0 << 1;
+}
+
+void tst_Drag::warningFilter()
+{
+    QFETCH(QPoint, release);
+    QFETCH(int, clicks);
+    QFETCH(int, posted);
+
+    MNMainWinImpl main;
+    EventCounter counter(QEvent::Type(MNWarnOnDragEventFilter::DragAttemptEvent));
+    main.installEventFilter(&counter);
+
+    QToolButton button;
+    button.resize(30, 30);
+    MNWarnOnDragEventFilter filter;
+    button.installEventFilter(&filter);
+    QSignalSpy clicked(&button, &QToolButton::clicked);
+
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, release);
+    QCoreApplication::sendPostedEvents(&main);
+    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(counter.count, posted);
+}
+
+void tst_Drag::warningFilterConsumesNullArguments()
+{
+    MNWarnOnDragEventFilter filter;
+    QEvent event(QEvent::MouseButtonRelease);
+    QVERIFY(filter.eventFilter(nullptr, &event));
+    QVERIFY(filter.eventFilter(&filter, nullptr));
+    QVERIFY(!filter.eventFilter(&filter, &event));
+}
+
+QTEST_MAIN(tst_Drag)
+#include "tst_drag.moc"

@@ -1,0 +1,226 @@
+// The list of recent plans and the main window's small services: pausing
+// the panes' painting and the checks posted on activation.
+#include "mnfiles.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnrecentplans.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Counts the window's deferred checks as they are delivered.
+class PostedEventCounter : public QObject
+{
+public:
+    int planFileChecks = 0;
+    int balloonTipHides = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Type(1011))
+            ++planFileChecks;
+        else if (event->type() == QEvent::Type(1008))
+            ++balloonTipHides;
+        return false;
+    }
+};
+
+QString inAppFolder(const QString &name)
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                    + name);
+}
+
+} // namespace
+
+class tst_RecentPlans : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addPlan_data();
+    void addPlan();
+    void windowStoresTheList();
+    void paneUpdatesNest();
+    void activationPostsChecks_data();
+    void activationPostsChecks();
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<MNTestSettings> m_settings;
+};
+
+void tst_RecentPlans::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
+}
+
+void tst_RecentPlans::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    MNUserSettings *settings = m_settings->store();
+    settings->setShowGettingStarted(false);
+    settings->setRecentShowAtStart(0);
+    settings->setValue(QStringLiteral("backup/check_at_startup"), false);
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+}
+
+void tst_RecentPlans::cleanup()
+{
+    setMessageBoxTestHook(nullptr);
+    m_settings.reset();
+}
+
+void tst_RecentPlans::addPlan_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList some = { "/p/a.msp", "/p/b.msp", "/p/c.msp", "/p/d.msp" };
+    QStringList full;
+    for (int i = 0; i < kMaxRecentPlans; ++i)
+        full << QStringLiteral("/p/%1.msp").arg(i);
+
+    QTest::newRow("first plan") << QStringList() << "/p/a.msp" << false
+                                << QStringList { "/p/a.msp" };
+    QTest::newRow("backup in capitals is ignored") << some << "/p/a.MNB" << false << some;
+    QTest::newRow("third moves to the front")
+            << some << "/p/c.msp" << false
+            << QStringList { "/p/c.msp", "/p/a.msp", "/p/b.msp", "/p/d.msp" };
+    QTest::newRow("full list drops its last")
+            << full << "/p/new.msp" << false << (QStringList { "/p/new.msp" } + full.mid(0, 9));
+    QTest::newRow("letter case tells plans apart")
+            << QStringList { "/p/Plan.msp" } << "/p/plan.msp" << false
+            << QStringList { "/p/plan.msp", "/p/Plan.msp" };
+    QTest::newRow("same plan spelt another way")
+            << some << "/p/x/../b.msp" << false
+            << QStringList { "/p/b.msp", "/p/a.msp", "/p/c.msp", "/p/d.msp" };
+    QTest::newRow("portable: relative to the program")
+            << QStringList { "/p/a.msp" } << inAppFolder(QStringLiteral("plans/new.msp")) << true
+            << QStringList { QDir::toNativeSeparators(QStringLiteral("plans/new.msp")),
+                             "/p/a.msp" };
+    QTest::newRow("portable: a relative entry is the same plan")
+            << QStringList { "/p/a.msp", QDir::toNativeSeparators(QStringLiteral("plans/b.msp")) }
+            << inAppFolder(QStringLiteral("plans/b.msp")) << true
+            << QStringList { QDir::toNativeSeparators(QStringLiteral("plans/b.msp")),
+                             "/p/a.msp" };
+}
+
+void tst_RecentPlans::addPlan()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, path);
+    QFETCH(bool, portable);
+    QFETCH(QStringList, after);
+
+    // Relative entries belong to the program's folder wherever the program runs.
+    QTemporaryDir elsewhere;
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+    QStringList plans = before;
+    const bool recorded = addRecentPlanPath(plans, path, portable);
+    QDir::setCurrent(current);
+    QCOMPARE(plans, after);
+    QCOMPARE(recorded, !path.endsWith(QLatin1String(".MNB")));
+}
+
+void tst_RecentPlans::windowStoresTheList()
+{
+    MNUserSettings *settings = m_settings->store();
+    MNMainWinImpl window;
+    window.initialise();
+
+    window.addRecentPlan(QStringLiteral("/p/backup.mnb"));
+    QVERIFY(!settings->contains(QStringLiteral("most_recent/files")));
+
+    window.addRecentPlan(QStringLiteral("/p/a.msp"));
+    window.addRecentPlan(QStringLiteral("/p/b.msp"));
+    // The test store is a portable ini file.
+    QCOMPARE(settings->recentFiles(),
+             QStringList({ relativePathToAppFolder(QStringLiteral("/p/b.msp")),
+                           relativePathToAppFolder(QStringLiteral("/p/a.msp")) }));
+}
+
+void tst_RecentPlans::paneUpdatesNest()
+{
+    MNMainWinImpl window;
+    window.initialise();
+    QList<QWidget *> panes;
+    for (const char *name :
+         { "mainSplitter", "rightSplitter", "leftPane", "topPane", "bottomPane" }) {
+        auto *pane = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(pane, name);
+        panes << pane;
+    }
+    const auto painting = [&panes] {
+        int count = 0;
+        for (const QWidget *pane : std::as_const(panes))
+            count += pane->updatesEnabled() ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(painting(), 5);
+
+    window.suspendPaneUpdates();
+    window.suspendPaneUpdates();
+    QCOMPARE(painting(), 0);
+    window.resumePaneUpdates();
+    QCOMPARE(painting(), 0);
+    window.resumePaneUpdates();
+    QCOMPARE(painting(), 5);
+}
+
+void tst_RecentPlans::activationPostsChecks_data()
+{
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<int>("checkUpdatesToPlan");
+    QTest::addColumn<int>("planFileChecks");
+    QTest::addColumn<int>("balloonTipHides");
+
+    // A plan opened normally is never checked on activation.
+    QTest::newRow("activate, check on") << int(QEvent::WindowActivate) << 1 << 0 << 0;
+    QTest::newRow("activate, check off") << int(QEvent::WindowActivate) << 0 << 0 << 0;
+    QTest::newRow("deactivate") << int(QEvent::WindowDeactivate) << 1 << 0 << 1;
+}
+
+void tst_RecentPlans::activationPostsChecks()
+{
+    QFETCH(int, eventType);
+    QFETCH(int, checkUpdatesToPlan);
+    QFETCH(int, planFileChecks);
+    QFETCH(int, balloonTipHides);
+
+    m_settings->store()->setCheckUpdatesToPlan(checkUpdatesToPlan);
+    MNMainWinImpl window;
+    window.initialise();
+    QCoreApplication::sendPostedEvents();
+
+    PostedEventCounter counter;
+    window.installEventFilter(&counter);
+    QEvent event { QEvent::Type(eventType) };
+    QCoreApplication::sendEvent(&window, &event);
+    QCOMPARE(counter.planFileChecks + counter.balloonTipHides, 0);
+
+    QCoreApplication::sendPostedEvents(&window, 1011);
+    QCoreApplication::sendPostedEvents(&window, 1008);
+    QCOMPARE(counter.planFileChecks, planFileChecks);
+    QCOMPARE(counter.balloonTipHides, balloonTipHides);
+    window.removeEventFilter(&counter);
+}
+
+QTEST_MAIN(tst_RecentPlans)
+#include "tst_recentplans.moc"
