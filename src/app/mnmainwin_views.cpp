@@ -331,14 +331,14 @@ void MNMainWinImpl::checkIncompatibleRsvp()
     const int count = m_document->incompatibleRsvpSeatedCount();
     if (count <= 0)
         return;
-    // Escape and the close button answer the last button, which must be the
-    // one that leaves the seating alone.
+    // Return, Escape and the close button all leave the seating alone:
+    // unseating must be chosen on purpose.
     const int answer = showWarningMessage(
             tr("%1 guests have an RSVP status incompatible with being assigned a seat.\n"
                "Do you wish to unassign them?")
                     .arg(count),
-            tr("Unassign"), tr("Leave assigned"));
-    if (answer != 0)
+            tr("Leave assigned"), tr("Unassign"), QString(), 0);
+    if (answer != 1)
         return;
     addUndoCheckpoint(tr("Unassign guests with incompatible RSVP status"));
     m_document->unassignGuestsWithIncompatibleRsvp();

@@ -575,44 +575,7 @@ QMenu *MNMainWinImpl::createPopupMenu()
     return nullptr;
 }
 
-void MNMainWinImpl::setProgressPercent(int percent, bool processEvents)
-{
-    if (m_statusBar->progress() == percent)
-        return;
-    m_statusBar->setProgress(percent);
-    if (processEvents && percent % 5 == 0)
-        QCoreApplication::processEvents();
-}
-
-void MNMainWinImpl::setProgress(int done, int total)
-{
-    if (total <= 0)
-        return;
-    setProgressPercent(int(qint64(done) * 100 / total), true);
-}
-
 // ---- Hooks: each is filled by the part of the window that owns the feature.
-
-// Opens the preferences dialog and applies what changed.
-void MNMainWinImpl::applyChangedPreferences(QWidget *, PreferencesPage) { }
-
-// Reads a plan into the live document; false when it was not opened.
-bool MNMainWinImpl::openPlanFile(const QString &, bool, bool)
-{
-    return false;
-}
-
-// Saves the plan to its file (or asks for one); false when it was not saved.
-bool MNMainWinImpl::savePlan()
-{
-    return false;
-}
-
-// Asks for a file name and saves there; false when it was not saved.
-bool MNMainWinImpl::saveAs(bool)
-{
-    return false;
-}
 
 // The shared printer; page set-up is enabled only when it is valid.
 void MNMainWinImpl::createPrinter() { }
@@ -629,29 +592,12 @@ void MNMainWinImpl::linkHoverMarks() { }
 // Records crashes so that the next start can offer a problem report.
 void MNMainWinImpl::installExceptionFilter() { }
 
-// Starts, stops or re-times the auto-save timer.
-void MNMainWinImpl::setAutoSaveTimer(bool, int) { }
-
 // The getting-started window.
 void MNMainWinImpl::showGettingStarted() { }
-
-// Offers a backup newer than the plan it was made of.
-void MNMainWinImpl::checkForNewerBackup() { }
 
 // The import wizard on a file named on the command line.
 void MNMainWinImpl::showImportDialog(const QString &, const QString &) { }
 
-// The recently opened plans dialog.
-void MNMainWinImpl::showRecentPlans() { }
-
 // The bulk guest-property submenus of the Edit menu.
 void MNMainWinImpl::createGuestPropertyMenus() { }
 
-// Advice on dark desktop themes (Windows only).
-void MNMainWinImpl::checkDarkModeStyle() { }
-
-// Points new users at the import button.
-void MNMainWinImpl::showImportBalloonTip() { }
-
-// Reminds the user to save a plan that was never saved.
-void MNMainWinImpl::onCheckShowSaveTip() { }

@@ -3,6 +3,8 @@
 // bottom pane with the proximity grids.
 #pragma once
 
+#include "mngroupslistview.h"
+#include "mnguestviewfilterimpl.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -36,8 +38,8 @@ using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNStationeryPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNStatsPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNGuestsPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNGroupsPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;
+using MNGroupsPage = MNViewAndFilter<MNGroupsListView, MNGuestViewFilterImpl>;
 using MNAffinityPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 // A custom field's proximity grid; it is no MNView.
 using MNCustomFieldPage = MNPlaceholderFieldView;

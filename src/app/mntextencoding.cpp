@@ -92,9 +92,9 @@ bool askConvertToAscii(int formatCode, QIODevice *device, const QString &text)
                         + QCoreApplication::translate(
                                 "MNTextEncoding",
                                 "What would you like to do with the Unicode characters?"),
-                QCoreApplication::translate("MNTextEncoding", "Convert to ASCII"),
-                QCoreApplication::translate("MNTextEncoding", "Keep Unicode characters"));
-        if (answer == 0) {
+                QCoreApplication::translate("MNTextEncoding", "Keep Unicode characters"),
+                QCoreApplication::translate("MNTextEncoding", "Convert to ASCII"), QString(), 0);
+        if (answer == 1) {
             output = transliterateToAscii(text);
             stream.setEncoding(QStringConverter::Latin1);
         } else {

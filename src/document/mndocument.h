@@ -98,6 +98,8 @@ public:
 
     // An 11-digit hex text made at construction and by a reset; copies keep it.
     QString id() const { return m_id; }
+    // The id a plan file carries.
+    void setId(const QString &id) { m_id = id; }
     QString path() const { return m_path; }
     // Emits eventDocumentNameChange when the path changes.
     void setPath(const QString &path);
@@ -482,6 +484,9 @@ public:
     // the two grid sizes in the plan's own unit.
     bool drawGridOn() const { return m_drawGridOn; }
     bool printGridOn() const { return m_printGridOn; }
+    // True for landscape.
+    bool printOrientation() const { return m_printOrientation; }
+    void setPrintOrientation(bool landscape) { m_printOrientation = landscape; }
     bool snapToGridOn() const { return m_snapToGridOn; }
     // 0 metres, 1 feet, 2 plan units.
     int units() const { return m_units; }
@@ -819,6 +824,38 @@ public:
     // The file filter for choosing a guest picture.
     static QString guestPictureFileFilter();
 
+    // ---- automatic assignment ----
+    // Runs the genetic search to its stop rule on the GUI thread, posting
+    // MNGAEvent progress to the receiver (may be null) and polling the abort
+    // flag. The best seating found replaces the plan's only when it seats more
+    // guests, or as many with a higher score; cancelled and failed runs keep it
+    // too. Ends with eventRefresh and eventModified, then error() for a cancel
+    // or a lack of memory.
+    void assignSeatsAutomatically(QObject *receiver, int stopCriterion, int maxSeconds,
+                                  int generationLimit);
+    // The dense lookups the candidate seatings read while a search exists: each
+    // guest's position and an n x n byte matrix of levels per guest pair and
+    // per custom field with value proximities. Throws std::bad_alloc.
+    void buildSolverProximityMatrices();
+    void buildSolverMatrices() { buildSolverProximityMatrices(); }
+    void clearSolverMatrices() { clearAssignmentLookups(); }
+    // Neutral (2) for a guest unknown to the lookups or a field index outside them.
+    int solverProximity(const MNGuest *guest1, const MNGuest *guest2) const;
+    int solverCustomFieldProximity(int fieldIndex, const MNGuest *guest1,
+                                   const MNGuest *guest2) const;
+    // Which levels the stored pairs (and, when asked, the custom fields) use.
+    void proximityKindsInUse(bool includeCustomFields, bool &nextTo, bool &near,
+                             bool &notNextTo, bool &notNear, bool &nearNotNextTo) const;
+    void proximityLevelsPresent(bool includeCustomFields, bool &nextTo, bool &near,
+                                bool &notNextTo, bool &notNear, bool &nearNotNextTo) const
+    {
+        proximityKindsInUse(includeCustomFields, nextTo, near, notNextTo, notNear,
+                            nearNotNextTo);
+    }
+    // Set by abortProcessing; every run clears it when it starts and ends.
+    bool isAbortRequested() const { return m_abortRequested; }
+
+
     // ---- property texts, guest and group queries ----
     // A guest's value of a property: custom fields (ids from 0) are found by
     // name, the last field of that name winning; built-in ones by id. A null
@@ -958,6 +995,10 @@ public slots:
     void abortProcessing();
 
 private:
+    // ---- private helpers: automatic assignment ----
+    // The best seating replaces the plan's: more seated guests, or as many
+    // with a higher total score.
+    bool isBetterThanPlan(const MNSeating &seating) const;
     // ---- private helpers: lifecycle ----
     // Empties every element list and picture store (textures only when asked).
     void deleteElements(bool withTextures);

@@ -7,6 +7,8 @@
 #include <QString>
 
 class MNPixmap;
+class MNXMLDocument;
+class QDomElement;
 
 // One element of a design; the design owns its items and clones them on copy.
 class MNStationeryItem
@@ -38,6 +40,16 @@ public:
     void addItem(MNStationeryItem *item) { m_items.append(item); }
     const QList<MNPixmap *> &images() const { return m_images; }
     void addImage(MNPixmap *image) { m_images.append(image); }
+
+    // Appends the design's block (options, picture pool, item containers) to
+    // the element: a plan's "stationery" element or a design file's root.
+    void writeXml(MNXMLDocument &xml, QDomElement &element) const;
+    // Reads the block of the element (which may be null) into the design,
+    // adding to what it holds; the picture pool only with readImages.
+    // alignedTextFound tells whether a text item is aligned other than
+    // centred.
+    void readXml(const MNXMLDocument &xml, const QDomElement &element, bool readImages,
+                 bool &alignedTextFound);
 
     // Destroys every item and image; the layout and options stay.
     void clearItems();

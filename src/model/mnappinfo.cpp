@@ -121,3 +121,8 @@ QString iniFilePath()
     return QDir::toNativeSeparators(
             QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("mensaro.ini")));
 }
+
+QString supportEmailAddress()
+{
+    return QStringLiteral("support@veltardigital.com");
+}

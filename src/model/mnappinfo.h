@@ -8,6 +8,8 @@ class QObject;
 
 QString productName(const QObject *unused = nullptr);
 QString versionString();
+// Where users write for help, without "mailto:".
+QString supportEmailAddress();
 QString buildDateTime();
 
 // Folder of the executable.

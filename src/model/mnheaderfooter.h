@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+class QDomElement;
+
 class MNHeaderFooter
 {
 public:
@@ -22,6 +24,14 @@ public:
     void setUnderline(bool on) { m_underline = on; }
     QColor colour() const { return m_colour; }
     void setColour(const QColor &colour) { m_colour = colour; }
+
+    // The attributes of a chart title or footer element of the plan file:
+    // text and size only when not empty, the styles only when set, the
+    // colour only when valid.
+    void writeXml(QDomElement &element) const;
+    // Every value the element (which may be null) lacks takes its default:
+    // empty text, size "0", plain, black.
+    void readXml(const QDomElement &element);
 
     // Empties the text and keeps the look.
     void clearText() { m_text.clear(); }

@@ -4,6 +4,7 @@
 #include "mndrag.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnplanfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -393,11 +394,20 @@ void tst_Drag::warningFilter()
     button.installEventFilter(&filter);
     QSignalSpy clicked(&button, &QToolButton::clicked);
 
+    QStringList warnings;
+    setMessageBoxTestHook([&warnings](const MNMessageBoxRequest &request) {
+        warnings << request.text;
+        return 0;
+    });
+
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(&button, Qt::LeftButton, {}, release);
     QCoreApplication::sendPostedEvents(&main);
+    setMessageBoxTestHook(nullptr);
     QCOMPARE(clicked.count(), clicks);
     QCOMPARE(counter.count, posted);
+    // The window tells the user how to use the button instead.
+    QCOMPARE(warnings.size(), posted);
 }
 
 void tst_Drag::warningFilterConsumesNullArguments()

@@ -72,6 +72,9 @@ private:
 
 void tst_MainWindow::initTestCase()
 {
+    // Save As answers as if the user cancelled its file prompt.
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [](QWidget *, const QString &, const QString &) { return QString(); });
     // The set-up creates the product folders in the user's documents: keep
     // them in a throw-away home.
     QVERIFY(m_home.isValid());
@@ -457,11 +460,12 @@ void tst_MainWindow::closeAsksAboutChanges()
     QFETCH(bool, closed);
 
     MNUserSettings *settings = m_settings->store();
-    settings->setLastUnsavedBackup(QStringLiteral("/plans/a.mn"), QStringLiteral("/b/a.mnb"));
 
     MNMainWinImpl window;
     window.initialise();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The start clears the record; this is the backup of the changes below.
+    settings->setLastUnsavedBackup(QStringLiteral("/plans/a.mn"), QStringLiteral("/b/a.mnb"));
     addGuest(window.getDocument());
     QVERIFY(window.getDocument()->needsSaving());
 

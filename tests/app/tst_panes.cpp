@@ -374,10 +374,13 @@ void tst_Panes::clearViewsReachesEveryView()
         top.getFloorPlanView(),  top.getKorvelView(),     top.getSchematicView(),
         top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
         top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
-        left.getGuestsView(),    left.getGroupsView(),    bottom.getAffinityView(),
+        bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
+    // The lists of the left pane are real views: cleared, they hold no rows.
+    QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
+    QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
 }
 
 void tst_Panes::leftPane()

@@ -36,7 +36,7 @@ QMessageBox::ButtonRole roleForButton(int position, int count)
 } // namespace
 
 int messageBox(int icon, const QString &text, const QString &button0, const QString &button1,
-               const QString &button2)
+               const QString &button2, int escapeButton)
 {
     MNArrowCursor arrow;
 
@@ -61,7 +61,9 @@ int messageBox(int icon, const QString &text, const QString &button0, const QStr
     }
     if (!given.isEmpty()) {
         box.setDefaultButton(buttons.at(given.constFirst()));
-        box.setEscapeButton(buttons.at(given.constLast()));
+        const bool chosen = escapeButton >= 0 && escapeButton < buttons.size()
+                && buttons.at(escapeButton);
+        box.setEscapeButton(buttons.at(chosen ? escapeButton : given.constLast()));
     }
 
     if (messageBoxTestHook) {
@@ -88,24 +90,24 @@ int messageBox(int icon, const QString &text, const QString &button0, const QStr
 }
 
 int showInformationMessage(const QString &text, const QString &button0, const QString &button1,
-                           const QString &button2)
+                           const QString &button2, int escapeButton)
 {
     MNArrowCursor arrow;
-    return messageBox(QMessageBox::Information, text, button0, button1, button2);
+    return messageBox(QMessageBox::Information, text, button0, button1, button2, escapeButton);
 }
 
 int showWarningMessage(const QString &text, const QString &button0, const QString &button1,
-                       const QString &button2)
+                       const QString &button2, int escapeButton)
 {
     MNArrowCursor arrow;
-    return messageBox(QMessageBox::Warning, text, button0, button1, button2);
+    return messageBox(QMessageBox::Warning, text, button0, button1, button2, escapeButton);
 }
 
 int showCriticalMessage(const QString &text, const QString &button0, const QString &button1,
-                        const QString &button2)
+                        const QString &button2, int escapeButton)
 {
     MNArrowCursor arrow;
-    return messageBox(QMessageBox::Critical, text, button0, button1, button2);
+    return messageBox(QMessageBox::Critical, text, button0, button1, button2, escapeButton);
 }
 
 int showConfigurableWarning(QSettings *settings, const QString &key, const QString &text,

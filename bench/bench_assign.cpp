@@ -1,0 +1,167 @@
+// The automatic seat assignment on generated plans of 100 to 4,000 guests,
+// with and without two custom fields whose values carry proximities:
+// generations per second of the search, and a full run to the default stop
+// rule (criterion 5) with the score it reaches, over fixed seeds.
+#include "mnbenchplan.h"
+#include "mngaevent.h"
+#include "mngeneticsolver.h"
+#include "mnusersettings.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+using PlanCache = std::map<std::pair<int, bool>, std::unique_ptr<MNDocument>>;
+
+// Emptied before the application goes: plans hold pictures.
+PlanCache &planCache()
+{
+    static PlanCache plans;
+    return plans;
+}
+
+// Built once per size and field choice; every run works on a copy.
+const MNDocument &benchPlan(int guests, bool withFields)
+{
+    auto &plan = planCache()[{guests, withFields}];
+    if (!plan) {
+        plan = std::make_unique<MNDocument>();
+        buildBenchPlan(*plan, guests);
+        if (!withFields) {
+            plan->setCustomFields({}, {}, false);
+            plan->rescore();
+        }
+    }
+    return *plan;
+}
+
+// Counts the generations of a run from its progress events.
+class GenerationCounter : public QObject
+{
+public:
+    int events = 0;
+
+protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == MNGAEvent::EventType)
+            ++events;
+    }
+};
+
+// One generation (children, ranking and cull) after the first population.
+void generation(benchmark::State &state, int guests, bool withFields)
+{
+    MNDocument doc(benchPlan(guests, withFields));
+    seedRandom(1);
+    QElapsedTimer seeding;
+    seeding.start();
+    MNGeneticSolver solver(&doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    while (solver.populationCount() < solver.initialPopulationSize()) {
+        solver.addSeededSolution();
+        solver.sortPopulation();
+    }
+    const double seedingSeconds = double(seeding.nsecsElapsed()) / 1e9;
+    int children = 0;
+    for (auto _ : state) {
+        children += solver.nextGeneration(false);
+        solver.rankAndCull();
+    }
+    state.counters["gen/s"] =
+            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["children/gen"] = double(children) / double(state.iterations());
+    state.counters["best"] = solver.bestScore();
+    // The solver's lookups and the first population of seeded members.
+    state.counters["first population s"] = seedingSeconds;
+}
+
+// The whole run, to the stop rule the settings give by default.
+void runToStopRule(benchmark::State &state, int guests, bool withFields, quint32 seed)
+{
+    int startScore = 0;
+    int finalScore = 0;
+    int generations = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        MNDocument doc(benchPlan(guests, withFields));
+        startScore = doc.totalScore();
+        GenerationCounter counter;
+        seedRandom(seed);
+        QElapsedTimer timer;
+        timer.start();
+        doc.assignSeatsAutomatically(&counter, 5, 600, 100);
+        seconds = double(timer.nsecsElapsed()) / 1e9;
+        QCoreApplication::processEvents();
+        finalScore = doc.totalScore();
+        // The events of the first population come before the generations'.
+        generations = qMax(0, counter.events - 30);
+    }
+    state.counters["seconds"] = seconds;
+    state.counters["generations"] = generations;
+    state.counters["gen/s"] = seconds > 0.0 ? generations / seconds : 0.0;
+    state.counters["start"] = startScore;
+    state.counters["score"] = finalScore;
+}
+
+void registerBenchmarks()
+{
+    struct Size
+    {
+        int guests;
+        int generations;
+        QList<quint32> seeds;
+    };
+    // The large plans are capped at a few generations and one run each.
+    const QList<Size> sizes = {
+        {100, 200, {1, 2, 3}},
+        {500, 40, {1, 2, 3}},
+        {2000, 5, {1}},
+        {4000, 3, {1}},
+    };
+    for (const Size &size : sizes) {
+        for (const bool fields : {false, true}) {
+            const std::string tag =
+                    std::to_string(size.guests) + (fields ? "/fields" : "/nofields");
+            benchmark::RegisterBenchmark(("generation/" + tag).c_str(), generation, size.guests,
+                                         fields)
+                    ->Iterations(size.generations)
+                    ->Unit(benchmark::kMillisecond);
+            for (const quint32 seed : size.seeds) {
+                benchmark::RegisterBenchmark(
+                        ("stoprule/" + tag + "/seed" + std::to_string(seed)).c_str(),
+                        runToStopRule, size.guests, fields, seed)
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
+    // The plan is not shown while the search runs: the best seating is applied once.
+    settings.setAutoAssignAnimation(false);
+    setUserSettings(&settings);
+
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    planCache().clear();
+    setUserSettings(nullptr);
+    return 0;
+}

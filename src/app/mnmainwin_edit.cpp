@@ -1,0 +1,363 @@
+// The Edit menu's commands: those on the active pane's selection, the
+// proximity and table-shape sub-menus, the dialogs for the selected tables,
+// removing empty seats, copy, expand and collapse, and the preferences.
+#include "mnmainwinimpl.h"
+
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mntable.h"
+#include "mnview.h"
+#include "ui_mnmainwin.h"
+
+#include <QCoreApplication>
+#include <QTreeView>
+
+namespace {
+
+const int kEShapedTable = 12;
+
+MNMainWinImpl::TablesDialogRunner g_tableSeatsDialogRunner;
+MNMainWinImpl::TablesDialogRunner g_tableSizeDialogRunner;
+
+// The tree a list pane shows, or null for a pane that is no tree.
+QTreeView *treeOf(MNView *view)
+{
+    return qobject_cast<QTreeView *>(viewWidget(view));
+}
+
+} // namespace
+
+void MNMainWinImpl::setTableSeatsDialogRunner(TablesDialogRunner runner)
+{
+    g_tableSeatsDialogRunner = std::move(runner);
+}
+
+void MNMainWinImpl::setTableSizeDialogRunner(TablesDialogRunner runner)
+{
+    g_tableSizeDialogRunner = std::move(runner);
+}
+
+void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
+                                    const std::function<void(MNView *)> &command)
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    if (busyCursor)
+        beginBusyCursor();
+    if (MNView *view = m_activeView) {
+        if (!undoLabel.isEmpty())
+            addUndoCheckpoint(undoLabel);
+        command(view);
+    }
+    if (busyCursor)
+        endBusyCursor();
+}
+
+void MNMainWinImpl::editDelete()
+{
+    runOnActiveView(tr("Delete"), true, [this](MNView *view) {
+        view->deleteSelection();
+        updateActionsOnViewChange();
+    });
+}
+
+void MNMainWinImpl::editProperties()
+{
+    runOnActiveView(QString(), false, [](MNView *view) { view->editProperties(); });
+}
+
+void MNMainWinImpl::editUnassignSeat()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    QCoreApplication::processEvents();
+    MNBusyCursor busy;
+    if (MNView *view = m_activeView) {
+        addUndoCheckpoint(tr("Unassign"));
+        view->unassignSelection();
+    }
+}
+
+void MNMainWinImpl::editInsertSeat()
+{
+    runOnActiveView(tr("Add seat"), true, [](MNView *view) { view->insertSeat(); });
+}
+
+void MNMainWinImpl::editRotateClockwise()
+{
+    runOnActiveView(tr("Rotate clockwise"), true, [](MNView *view) { view->rotateClockwise(); });
+}
+
+void MNMainWinImpl::editRotateAntiClockwise()
+{
+    runOnActiveView(tr("Rotate anti-clockwise"), true,
+                    [](MNView *view) { view->rotateAntiClockwise(); });
+}
+
+void MNMainWinImpl::editMoveToBack()
+{
+    runOnActiveView(tr("Move to back"), true, [this](MNView *view) {
+        view->moveToBack();
+        enableCommand(m_ui->m_editMoveToBackAction, view->canMoveToBack());
+    });
+}
+
+void MNMainWinImpl::editChangeGroup()
+{
+    runOnActiveView(tr("Change group"), false, [](MNView *view) { view->changeGroup(); });
+}
+
+void MNMainWinImpl::editSelectAll()
+{
+    runOnActiveView(QString(), true, [this](MNView *view) {
+        view->selectAll();
+        setActiveView(view);
+    });
+}
+
+void MNMainWinImpl::setProximityOfSelection(int kind)
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNBusyCursor busy;
+    QCoreApplication::processEvents();
+    if (MNView *view = m_activeView) {
+        addUndoCheckpoint(tr("Edit proximity"));
+        view->setSelectionProximity(kind);
+    }
+}
+
+void MNMainWinImpl::editSetAffinityLoves()
+{
+    setProximityOfSelection(0);
+}
+
+void MNMainWinImpl::editSetAffinityLikes()
+{
+    setProximityOfSelection(1);
+}
+
+void MNMainWinImpl::editSetAffinityNeutral()
+{
+    setProximityOfSelection(2);
+}
+
+void MNMainWinImpl::editSetAffinityDislikes()
+{
+    setProximityOfSelection(3);
+}
+
+void MNMainWinImpl::editSetAffinityHates()
+{
+    setProximityOfSelection(4);
+}
+
+void MNMainWinImpl::editSetAffinityCouples()
+{
+    setProximityOfSelection(5);
+}
+
+QList<MNTable *> MNMainWinImpl::selectedTables() const
+{
+    QList<MNGuest *> guests;
+    QList<MNGuest *> seatedGuests;
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    if (m_activeView)
+        m_activeView->getSelection(guests, seatedGuests, tables, seats);
+    return tables;
+}
+
+void MNMainWinImpl::setShapeOfSelectedTables(int shape)
+{
+    // Changing tables while a plan is read or written would corrupt it.
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    const QList<MNTable *> tables = selectedTables();
+    if (tables.isEmpty())
+        return;
+    MNBusyLock lock;
+    addUndoCheckpoint(tr("Edit table shape(s)"));
+    m_document->setTablesShape(tables, shape);
+}
+
+void MNMainWinImpl::editTableShapeToCircular()
+{
+    setShapeOfSelectedTables(0);
+}
+
+void MNMainWinImpl::editTableShapeToRectangular()
+{
+    setShapeOfSelectedTables(1);
+}
+
+void MNMainWinImpl::editTableShapeToCustom()
+{
+    setShapeOfSelectedTables(6);
+}
+
+void MNMainWinImpl::editTableShapeToHead()
+{
+    setShapeOfSelectedTables(7);
+}
+
+void MNMainWinImpl::editTableShapeToBanquet()
+{
+    setShapeOfSelectedTables(8);
+}
+
+void MNMainWinImpl::editTableShapeToSemiCircular()
+{
+    setShapeOfSelectedTables(9);
+}
+
+void MNMainWinImpl::editTableShapeToOval()
+{
+    setShapeOfSelectedTables(10);
+}
+
+void MNMainWinImpl::editTableShapeToRow()
+{
+    setShapeOfSelectedTables(11);
+}
+
+void MNMainWinImpl::editTableShapeToEShaped()
+{
+    setShapeOfSelectedTables(12);
+}
+
+void MNMainWinImpl::editTableShapeToSerpentine()
+{
+    setShapeOfSelectedTables(13);
+}
+
+void MNMainWinImpl::editTableShapeToHalfSerpentine()
+{
+    setShapeOfSelectedTables(14);
+}
+
+void MNMainWinImpl::editSelectedTables(bool seats)
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    const QList<MNTable *> tables = selectedTables();
+    if (tables.isEmpty())
+        return;
+    const QList<int> shapes = MNDocument::distinctTableKinds(tables);
+    if (shapes.contains(kEShapedTable)) {
+        showCriticalMessage(
+                seats ? tr("You can only change the seats on an E-shaped table through the "
+                           "'Table Section Properties' window. To access this window "
+                           "double-click on the table then click on the 'Sections' button.")
+                      : tr("You can only change the size of an E-shaped table through the "
+                           "'Table Section Properties' window. To access this window "
+                           "double-click on the table then click on the 'Sections' button."),
+                tr("OK"));
+        return;
+    }
+    if (shapes.size() > 1) {
+        showCriticalMessage(seats ? tr("All the tables selected must be the same shape to edit "
+                                       "seats.")
+                                  : tr("All the tables selected must be the same shape to edit "
+                                       "the size."),
+                            tr("OK"));
+        return;
+    }
+    MNBusyLock lock;
+    const TablesDialogRunner &dialog = seats ? g_tableSeatsDialogRunner : g_tableSizeDialogRunner;
+    if (dialog)
+        dialog(this, m_document.get(), tables);
+}
+
+void MNMainWinImpl::editTableSeats()
+{
+    editSelectedTables(true);
+}
+
+void MNMainWinImpl::editTableSizes()
+{
+    editSelectedTables(false);
+}
+
+void MNMainWinImpl::editRemoveEmptySeats()
+{
+    // Said before the busy message: it tells the user what to change.
+    if (isFloorPlanFrozenAndShowing()) {
+        showCriticalMessage(tr("You cannot delete floor plan items with '%1' checked.")
+                                    .arg(tr("Freeze floor plan")),
+                            tr("OK"));
+        return;
+    }
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNBusyCursor busy;
+    addUndoCheckpoint(tr("Remove empty seats"));
+    m_document->removeEmptySeats(true);
+}
+
+void MNMainWinImpl::editCopyToClipboard()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNBusyCursor busy;
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr)
+        view->copyToClipboard();
+}
+
+void MNMainWinImpl::editExpandAll()
+{
+    if (!m_activeView)
+        return;
+    if (m_topPane && m_activeView == m_topPane->getSchematicPane()->pageView()) {
+        if (QTreeView *tree = treeOf(m_activeView))
+            tree->expandAll();
+    } else if (m_leftPane && m_activeView == m_leftPane->getGroupsPane()->pageView()) {
+        if (QTreeView *tree = treeOf(m_activeView))
+            tree->expandAll();
+    }
+}
+
+void MNMainWinImpl::editCollapseAll()
+{
+    if (!m_activeView)
+        return;
+    if (m_topPane && m_activeView == m_topPane->getSchematicPane()->pageView()) {
+        if (QTreeView *tree = treeOf(m_activeView))
+            tree->collapseAll();
+    } else if (m_leftPane && m_activeView == m_leftPane->getGroupsPane()->pageView()) {
+        if (QTreeView *tree = treeOf(m_activeView))
+            tree->collapseAll();
+    }
+}
+
+void MNMainWinImpl::editPreferences()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    applyChangedPreferences(this, PreferencesPage::General);
+}

@@ -1,0 +1,306 @@
+// The main window's reactions to its own deferred events, to the plan's
+// signals and to its timers: caption mark, errors, auto-save, backups offered
+// at start, changes made to a read-only plan elsewhere and the window's
+// getting-started tips.
+#include "mnmainwinimpl.h"
+
+#include "mnbackups.h"
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mnstatusbar.h"
+#include "mnusersettings.h"
+#include "ui_mnmainwin.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolTip>
+
+#ifdef Q_OS_WIN
+#include <QSettings>
+#endif
+
+namespace {
+
+const QEvent::Type kUpdateCheckEvent = QEvent::Type(1003);
+const QEvent::Type kZoomToFitEvent = QEvent::Type(1006);
+const QEvent::Type kToolBarDragEvent = QEvent::Type(1007);
+const QEvent::Type kHideBalloonTipEvent = QEvent::Type(1008);
+const QEvent::Type kCheckPlanFileEvent = QEvent::Type(1011);
+const QEvent::Type kUpdateActionsEvent = QEvent::Type(1012);
+
+const int kBalloonMilliseconds = 10000;
+// A backup must be this much newer than its plan to be worth offering.
+const qint64 kBackupMarginSeconds = 30;
+
+// A tip shown once per user, where the user can see the widget, and only
+// while tool tips are on.
+void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
+                    const QString &text)
+{
+    if (!widget || !widget->isVisible())
+        return;
+    MNUserSettings *settings = userSettings();
+    if (!settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
+        return;
+    const QString tip = QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(),
+                                                                text.toHtmlEscaped());
+    QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
+                       kBalloonMilliseconds);
+}
+
+// The tool bar's button for the action, when the bar shows one.
+QWidget *shownButton(QToolBar *bar, QAction *action)
+{
+    if (!bar || !bar->isVisible() || !bar->actions().contains(action))
+        return nullptr;
+    QWidget *button = bar->widgetForAction(action);
+    return button && button->isVisible() ? button : nullptr;
+}
+
+qint64 fileTime(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
+}
+
+} // namespace
+
+void MNMainWinImpl::customEvent(QEvent *event)
+{
+    MNArrowCursor arrow;
+    const QEvent::Type type = event->type();
+    if (type == kUpdateCheckEvent) {
+        // The update check comes with the help and support services.
+    } else if (type == kZoomToFitEvent) {
+        zoomFloorPlanToFit();
+    } else if (type == kToolBarDragEvent) {
+        showWarningMessage(tr("You can't drag from this toolbar icon. Just click and release on "
+                              "the icon."),
+                           tr("OK"));
+    } else if (type == kHideBalloonTipEvent) {
+        QToolTip::hideText();
+    } else if (type == kCheckPlanFileEvent) {
+        onCheckForExternalUpdatesToPlan();
+    } else if (type == kUpdateActionsEvent) {
+        updateActionsOnViewChange();
+    }
+}
+
+void MNMainWinImpl::hideEvent(QHideEvent *event)
+{
+    QToolTip::hideText();
+    QMainWindow::hideEvent(event);
+}
+
+void MNMainWinImpl::handleDocError(const QString &err)
+{
+    showCriticalMessage(err, tr("OK"));
+}
+
+void MNMainWinImpl::onNeedsSavingChange()
+{
+    setWindowModified(m_document->needsSaving());
+}
+
+void MNMainWinImpl::onRefresh()
+{
+    // After every pane has handled the refresh.
+    QCoreApplication::postEvent(this, new QEvent(kUpdateActionsEvent));
+}
+
+void MNMainWinImpl::onAutoAssignUpdate()
+{
+    updateStatusBarNumbers();
+}
+
+void MNMainWinImpl::onStatusMessage(const QString &message)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(message);
+}
+
+void MNMainWinImpl::autoSave()
+{
+    if (isApplicationBusy())
+        return;
+    MNBusyLock lock;
+    if (!isPlanEmpty())
+        writeBackup(m_document->path(), 0);
+}
+
+QString MNMainWinImpl::documentPath() const
+{
+    return m_document->path();
+}
+
+QString MNMainWinImpl::backupAgeText(qint64 seconds)
+{
+    const qint64 days = seconds / 86400;
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60;
+    if (days > 0)
+        return tr("%1 day(s) %2 hour(s)").arg(days).arg(hours % 24);
+    if (hours > 0)
+        return tr("%1 hour(s) %2 minute(s)").arg(hours).arg(minutes % 60);
+    if (minutes > 0)
+        return tr("%1 minute(s) %2 second(s)").arg(minutes).arg(seconds % 60);
+    return tr("%1 seconds(s)").arg(seconds);
+}
+
+void MNMainWinImpl::checkForNewerBackup()
+{
+    MNUserSettings *settings = userSettings();
+    if (settings->backupCheckAtStartup()) {
+        const auto [planPath, backupPath] = settings->lastUnsavedBackup();
+        const QFileInfo plan(planPath);
+        const QFileInfo backup(backupPath);
+        if (!planPath.isEmpty() && !backupPath.isEmpty() && plan.exists() && backup.exists()) {
+            const qint64 seconds = plan.lastModified().secsTo(backup.lastModified());
+            if (seconds > kBackupMarginSeconds
+                && !sameFileContents(planPath, backupPath, QStringLiteral("<last_saved_by"))) {
+                const int answer = showWarningMessage(
+                        tr("There is an automatic backup of '%1' that is %2 more recent than the "
+                           "last save you made. Would you like to open it?")
+                                .arg(planPath, backupAgeText(seconds)),
+                        tr("Open backup"), tr("Ignore backup"));
+                if (answer == 0)
+                    openBackupOf(planPath, backupPath);
+            }
+        }
+    }
+    clearUnsavedBackupRecord();
+}
+
+void MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupPath)
+{
+    if (!openPlanFile(backupPath, false, true))
+        return;
+    // The backup stands in for the plan: Save goes to the plan's own file,
+    // never into the backups folder, and the recovered changes still need
+    // saving there.
+    m_document->setPath(planPath);
+    m_document->setNeedsSaving(true);
+}
+
+void MNMainWinImpl::recordPlanFileTime()
+{
+    m_planFileTime = fileTime(m_document->path());
+}
+
+void MNMainWinImpl::onCheckForExternalUpdatesToPlan()
+{
+    if (!m_readOnly || isApplicationBusy())
+        return;
+    const QString path = m_document->path();
+    if (QApplication::activeModalWidget() || m_planFileTime < 0 || path.isEmpty())
+        return;
+    const qint64 now = fileTime(path);
+    if (now <= m_planFileTime)
+        return;
+
+    bool reopen = false;
+    if (m_document->needsSaving()) {
+        reopen = showWarningMessage(
+                         tr("The plan has been updated by another application. Re-open updated "
+                            "plan?\nAny changes you have made will be lost.\n(You can stop these "
+                            "update checks in the 'Preferences' window.)"),
+                         tr("Discard changes and re-open"), tr("Ignore"))
+                == 0;
+    } else if (userSettings()->checkUpdatesToPlan() == 2) {
+        reopen = true;
+    } else {
+        reopen = showInformationMessage(
+                         tr("The plan has been updated by another application. Re-open updated "
+                            "plan?\n(You can stop these update checks or update without prompts "
+                            "in the 'Preferences' window.)"),
+                         tr("Re-open"), tr("Ignore"))
+                == 0;
+    }
+    if (!reopen) {
+        m_planFileTime = now;
+        return;
+    }
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    openPlanFile(path, true, false);
+}
+
+void MNMainWinImpl::checkDarkModeStyle()
+{
+#ifdef Q_OS_WIN
+    if (m_darkModeAdviceShown)
+        return;
+    const QSettings personalize(
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+                           "Themes\\Personalize"),
+            QSettings::NativeFormat);
+    const QVariant light = personalize.value(QStringLiteral("AppsUseLightTheme"));
+    if (!light.isValid() || light.toInt() != 0)
+        return;
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        return;
+    m_darkModeAdviceShown = true;
+    showWarningMessage(tr("Only the 'Fusion' style works reliably with Windows Dark mode.You can "
+                          "set this via the 'User interface style' field in the 'General' tab "
+                          "of the 'Preferences' window."),
+                       tr("OK"));
+#endif
+}
+
+void MNMainWinImpl::checkForAddGuestBalloonTip()
+{
+    QWidget *button = shownButton(m_ui->m_insertToolBar, m_ui->m_insertGuestAction);
+    if (button && m_document->guests().isEmpty())
+        showBalloonTip(button, QStringLiteral("add_guest"), tr("Add guests"),
+                       tr("Click these buttons to add guests."));
+}
+
+void MNMainWinImpl::checkForAddTableBalloonTip()
+{
+    QWidget *button = shownButton(m_ui->m_insertToolBar, m_ui->m_insertRectTableAction);
+    if (button && m_document->tables().isEmpty())
+        showBalloonTip(button, QStringLiteral("add_table"), tr("Add tables"),
+                       tr("Click these buttons to add tables."));
+}
+
+void MNMainWinImpl::onCheckShowSaveTip()
+{
+    QWidget *target = shownButton(m_ui->m_mainToolBar, m_ui->m_fileSaveAction);
+    if (!target)
+        target = m_ui->m_menuBar;
+    showBalloonTip(target, QStringLiteral("save_file"), tr("Save your plan"),
+                   tr("Don't forget to 'File'>'Save' your plan from time to time."));
+}
+
+void MNMainWinImpl::showImportBalloonTip()
+{
+    QWidget *button = shownButton(m_ui->m_mainToolBar, m_ui->m_fileImportAction);
+    if (button)
+        showBalloonTip(button, QStringLiteral("import"), tr("Import guests"),
+                       tr("Click this button to import guests from an Excel spreadsheet, CSV "
+                          "file or vCard file."));
+}
+
+void MNMainWinImpl::clearAllViews()
+{
+    MNBusyCursor busy;
+    if (m_leftPane)
+        m_leftPane->clearViews();
+    if (m_topPane)
+        m_topPane->clearViews();
+    if (m_bottomPane)
+        m_bottomPane->clearViews();
+}

@@ -1,0 +1,444 @@
+// The main window's File commands that bring a plan in: New, Open, Open
+// Recent, Find and Backups, the one open procedure every load goes through,
+// the lock on the open plan and the watch on a plan opened read-only.
+#include "mnmainwinimpl.h"
+
+#include "mnappinfo.h"
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndialoghelpers.h"
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnfindplansdlgimpl.h"
+#include "mnmessages.h"
+#include "mnplanlock.h"
+#include "mnplanreader.h"
+#include "mnrecentlyopeneddlgimpl.h"
+#include "mnstatusbar.h"
+#include "mnusersettings.h"
+#include "mnviewsettings.h"
+#include "ui_mnmainwin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QEvent::Type kZoomToFitEvent = QEvent::Type(1006);
+const int kLoadingMessageMilliseconds = 2000;
+const int kExternalChangeMilliseconds = 20000;
+// The plan format version whose release could damage seats and proximities.
+const int kDamagingVersion = 21;
+
+
+MNMainWinImpl::OpenFileDialogRunner &openFileDialogRunner()
+{
+    static MNMainWinImpl::OpenFileDialogRunner runner;
+    return runner;
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// Recent-plan entries of portable settings are relative to the program's folder.
+QString cleanAbsolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(absolutePathFromAppFolder(path)).absoluteFilePath());
+}
+
+} // namespace
+
+void MNMainWinImpl::PlanLockDeleter::operator()(MNPlanLock *lock) const
+{
+    delete lock;
+}
+
+void MNMainWinImpl::setOpenFileDialogRunner(OpenFileDialogRunner runner)
+{
+    openFileDialogRunner() = std::move(runner);
+}
+
+bool MNMainWinImpl::lockPlanFile(const QString &path, bool planMustExist)
+{
+    const MNUserSettings *settings = userSettings();
+    if (settings && !settings->fileLocking())
+        return true;
+    if (!m_planLock)
+        m_planLock.reset(new MNPlanLock);
+    return m_planLock->lock(path, planMustExist);
+}
+
+void MNMainWinImpl::releasePlanFile()
+{
+    if (m_planLock)
+        m_planLock->unlock();
+}
+
+QString MNMainWinImpl::lockedPlanFile() const
+{
+    return m_planLock && m_planLock->isLocked() ? m_planLock->planPath() : QString();
+}
+
+void MNMainWinImpl::startExternalChangeWatch()
+{
+    if (m_externalChangeTimer)
+        return;
+    m_externalChangeTimer = new QTimer(this);
+    connect(m_externalChangeTimer, &QTimer::timeout, this,
+            &MNMainWinImpl::onCheckForExternalUpdatesToPlan);
+    m_externalChangeTimer->start(kExternalChangeMilliseconds);
+}
+
+void MNMainWinImpl::stopExternalChangeWatch()
+{
+    if (!m_externalChangeTimer)
+        return;
+    m_externalChangeTimer->disconnect();
+    delete m_externalChangeTimer;
+    m_externalChangeTimer = nullptr;
+}
+
+bool MNMainWinImpl::askToSaveChanges()
+{
+    if (!m_document->needsSaving())
+        return true;
+    switch (showWarningMessage(tr("Save changes to this plan?"), tr("Save"), tr("Don't save"),
+                               tr("Cancel"))) {
+    case 0: {
+        MNBusyCursor busy;
+        return savePlan();
+    }
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MNMainWinImpl::fileNew()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    if (!askToSaveChanges())
+        return;
+    stopExternalChangeWatch();
+
+    {
+        MNBusyCursor busy;
+        clearUndoHistory();
+        m_backupPending = false;
+        clearAllViews();
+        if (MNUserSettings *settings = userSettings()) {
+            settings->clearLastNameSortKeys();
+            m_document->clear(false, true);
+            m_document->setUnits(settings->defaultUnits());
+        } else {
+            m_document->clear(false, true);
+        }
+        m_document->updateVisualizationColours(false);
+        keepViewState(MNViewSettings());
+        beginViewStateRestore();
+        setActiveView(nullptr);
+        endViewStateRestore();
+        zoomFloorPlanToFit();
+    }
+
+    m_readOnly = false;
+    enableCommand(m_ui->m_fileSaveAction, true);
+    releasePlanFile();
+
+    updateMostRecentAction();
+    updateCaption(QString());
+    clearUnsavedBackupRecord();
+    if (!m_ui->m_addGuestsTaskAction->isChecked())
+        m_ui->m_addGuestsTaskAction->trigger();
+    m_document->setNeedsSaving(false);
+}
+
+void MNMainWinImpl::fileOpen()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    if (!askToSaveChanges())
+        return;
+
+    const QString product = productName();
+    QStringList filters;
+    filters << tr("%1 (*.%2 *.%3)").arg(product, QStringLiteral("mn"), QStringLiteral("mnt"));
+    const bool locking = userSettings()->fileLocking();
+    const QString readOnlyFilter = tr("%1 READ-ONLY (*.%2)").arg(product, QStringLiteral("mn"));
+    if (locking)
+        filters << readOnlyFilter;
+    const QString backupFilter =
+            tr("%1 (*.%2)").arg(tr("%1 backup").arg(product), QStringLiteral("mnb"));
+    filters << backupFilter;
+    const QString filterText = filters.join(QStringLiteral(";;"));
+
+    QString chosenFilter;
+    QString path;
+    if (const OpenFileDialogRunner &runner = openFileDialogRunner()) {
+        path = runner(this, getPlansFolder(), filterText, &chosenFilter);
+    } else {
+        MNArrowCursor arrow;
+        path = QFileDialog::getOpenFileName(this, QString(), getPlansFolder(), filterText,
+                                            &chosenFilter, fileDialogOptions());
+    }
+    path = QDir::toNativeSeparators(path);
+    const bool readOnly =
+            (locking && chosenFilter == readOnlyFilter) || chosenFilter == backupFilter;
+
+    QCoreApplication::processEvents();
+    if (path.isEmpty())
+        return;
+    setPlansFolder(folderOf(path));
+    openPlanFile(path, readOnly, true);
+}
+
+void MNMainWinImpl::fileOpenRecent()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    showRecentlyOpenedDialog();
+}
+
+void MNMainWinImpl::showRecentlyOpenedDialog()
+{
+    QString path;
+    bool readOnly = false;
+    {
+        MNArrowCursor arrow;
+        MNRecentlyOpenedDlgImpl dialog(this, m_recentPlans, m_document->path());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        path = dialog.selectedPath();
+        readOnly = dialog.openReadOnly();
+    }
+    if (path.isEmpty() || !askToSaveChanges())
+        return;
+    setPlansFolder(folderOf(path));
+    openPlanFile(path, readOnly, true);
+}
+
+// At start-up, when the settings ask for the recently opened plans.
+void MNMainWinImpl::showRecentPlans()
+{
+    showRecentlyOpenedDialog();
+}
+
+void MNMainWinImpl::fileFindPlans()
+{
+    runFindPlansDialog(false);
+}
+
+void MNMainWinImpl::fileBackups()
+{
+    runFindPlansDialog(true);
+}
+
+void MNMainWinImpl::runFindPlansDialog(bool backupsMode)
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    // The dialog asks the save question and opens the chosen file itself.
+    MNFindPlansDlgImpl dialog(this, backupsMode, getPlansFolder());
+    if (dialog.exec() == QDialog::Accepted && !dialog.plansFolder().isEmpty())
+        setPlansFolder(dialog.plansFolder());
+}
+
+bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restoreViewState)
+{
+    if (m_statusBar)
+        m_statusBar->showMessage(tr("Loading %1").arg(path), kLoadingMessageMilliseconds);
+    MNUserSettings *settings = userSettings();
+    const bool locking = !settings || settings->fileLocking();
+
+    // The new plan's lock is taken first and the old one given up only once
+    // the new plan is in: a refused lock or a failed read leaves the open
+    // plan as it was, lock included.
+    MNPlanLock newLock;
+    const bool ownPlan = !lockedPlanFile().isEmpty()
+            && lockedPlanFile() == QFileInfo(path).absoluteFilePath();
+    if (!readOnly && locking && !ownPlan && !newLock.lock(path, true)
+        && newLock.error() != MNPlanLock::NoPlan) {
+        MNArrowCursor arrow;
+        const int answer = showCriticalMessage(
+                tr("Cannot open '%1' to write.\nYou may have insufficient access, it may be "
+                   "read-only or it may be open in another application.\nOpen it read-only and "
+                   "select 'File'>Save as...' to save it to a different filename/folder.")
+                        .arg(path),
+                tr("Open read-only"), tr("Cancel"));
+        if (answer != 0)
+            return false;
+        readOnly = true;
+    }
+
+    const bool watching = isExternalChangeWatchRunning();
+    stopExternalChangeWatch();
+
+    beginViewStateRestore();
+    suspendPaneUpdates();
+    clearAllViews();
+    if (settings)
+        settings->clearLastNameSortKeys();
+    setActiveView(nullptr);
+    MNViewSettings viewSettings;
+
+    if (settings) {
+        settings->setObjectNumberPersistence(false);
+        if (settings->recentShowAtStart() == 2) {
+            // A plan that cannot be read must not be opened again at every start.
+            const QString wanted = cleanAbsolutePath(path);
+            const qsizetype before = m_recentPlans.size();
+            m_recentPlans.erase(std::remove_if(m_recentPlans.begin(), m_recentPlans.end(),
+                                               [&wanted](const QString &plan) {
+                                                   return cleanAbsolutePath(plan) == wanted;
+                                               }),
+                                m_recentPlans.end());
+            if (m_recentPlans.size() != before) {
+                settings->setRecentFiles(m_recentPlans);
+                settings->sync();
+                updateMostRecentAction();
+            }
+        }
+    }
+
+    bool differentVersion = false;
+    bool stationeryAlignmentChanged = false;
+    QString errorText;
+    int fileVersion = 0;
+    int result = PlanReadCannotOpen;
+    {
+        MNBusyCursor busy;
+        result = readPlanFile(*m_document, path, viewSettings, differentVersion,
+                              stationeryAlignmentChanged, &errorText, &fileVersion,
+                              [this](int done, int total) { setProgress(done, total); });
+        if (m_statusBar)
+            m_statusBar->setProgress(100);
+    }
+    if (settings)
+        settings->setObjectNumberPersistence(true);
+
+    const bool read = result == PlanReadOk;
+    if (read) {
+        if (fileVersion == kDamagingVersion
+            && (m_document->assignedGuestCount() > 0 || m_document->proximityCount() > 0)) {
+            MNArrowCursor arrow;
+            showWarningMessage(
+                    tr("This plan was last saved in Mensaro v7.2.0.\n\nThere is a bug in v7.2.0 "
+                       "that can change seat assignments and guest proximities in some "
+                       "situations in the saved file. Please check that seat assignments and "
+                       "proximities have not been changed.")
+                            + QStringLiteral("\n\n")
+                            + tr("Contact %1 if you need help.")
+                                      .arg(supportEmailAddress()),
+                    tr("OK"));
+        }
+        {
+            MNBusyCursor busy;
+            if (restoreViewState) {
+                restorePaneViewState(viewSettings);
+            } else {
+                keepViewState(viewSettings);
+                emit m_document->eventRefresh();
+            }
+        }
+
+        if (readOnly || !locking)
+            releasePlanFile();
+        else if (!ownPlan) {
+            if (!m_planLock)
+                m_planLock.reset(new MNPlanLock);
+            *m_planLock = std::move(newLock);
+        }
+        m_readOnly = readOnly;
+        enableCommand(m_ui->m_fileSaveAction, !readOnly);
+        updateCaption(m_document->path());
+
+        m_backupPending = false;
+        clearUndoHistory();
+        addRecentPlan(path);
+        recordPlanFileTime();
+        if (readOnly && settings && settings->checkUpdatesToPlan() != 0)
+            startExternalChangeWatch();
+    } else {
+        MNArrowCursor arrow;
+        if (result == PlanReadBadFormat) {
+            QString text = tr("File '%1' incorrectly formatted and cannot be read.\n%2\n\n")
+                                   .arg(path, errorText);
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (suffix == QLatin1String("mns"))
+                text += tr("Load stationery template (.%1) files in the 'Stationery' pane.")
+                                .arg(QStringLiteral("mns"));
+            else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
+                text += tr("Use File>Import%1 to import .%2 or .%3 files.")
+                                .arg(QStringLiteral("..."), QStringLiteral("csv"),
+                                     QStringLiteral("txt"));
+            else if (isSpreadsheetSuffix(suffix))
+                text += tr("Use File>Import%1 to import Excel files.").arg(QStringLiteral("..."));
+            else
+                text += tr("Contact %1.").arg(supportEmailAddress());
+            showCriticalMessage(text, tr("OK"));
+        } else if (result == PlanReadCannotOpen) {
+            showCriticalMessage(tr("Unable to open file '%1'").arg(path), tr("OK"));
+        } else if (result == PlanReadEmptyFile) {
+            showCriticalMessage(tr("File '%1' is empty (size=0)").arg(path), tr("OK"));
+        }
+        // The plan that was open is still whole: the panes show it again.
+        emit m_document->eventRefresh();
+        if (watching)
+            startExternalChangeWatch();
+    }
+
+    resumePaneUpdates();
+    endViewStateRestore();
+    QCoreApplication::processEvents();
+
+    if (read) {
+        m_document->setNeedsSaving(false);
+        emit m_document->eventModified();
+        checkIncompatibleRsvp();
+
+        if (differentVersion) {
+            MNArrowCursor arrow;
+            const int answer = showWarningMessage(
+                    tr("This plan was created with a different version of the software.\nSome "
+                       "information may not be readable and information may be lost if you "
+                       "overwrite the existing plan.\nIt is recommended that you save it to a "
+                       "new plan file before continuing."),
+                    tr("Save as"), tr("Continue"));
+            if (answer == 0)
+                saveAs(false);
+        }
+        if (stationeryAlignmentChanged) {
+            MNArrowCursor arrow;
+            showWarningMessage(tr("The way Mensaro handles left and right text alignment in the "
+                                  "Stationery pane has changed since this plan was created. You "
+                                  "will need to reposition any left or right aligned text in "
+                                  "the Stationery pane."),
+                               tr("OK"));
+        }
+    }
+
+    QCoreApplication::postEvent(this, new QEvent(kZoomToFitEvent));
+    return read;
+}

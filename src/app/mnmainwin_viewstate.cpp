@@ -1,0 +1,150 @@
+// The per-plan view state: gathered from the panes before every write of the
+// plan and handed back to them after it is opened.
+#include "mnmainwinimpl.h"
+
+#include "mndocument.h"
+#include "mnpanetabs.h"
+#include "mnsignalblocker.h"
+#include "mnviewsettings.h"
+#include "ui_mnmainwin.h"
+
+#include <QActionGroup>
+
+#include <iterator>
+
+namespace {
+
+MNListViewState toListState(const MNGuestsViewState &pane, bool guestsList)
+{
+    MNListViewState state(guestsList);
+    bool *const flags[] = { &state.showDisplayName, &state.showLastName, &state.showVip,
+                            &state.showTitle,       &state.showSuffix,   &state.showAssigned,
+                            &state.showAccepted,    &state.showFirstName, &state.showLocked,
+                            &state.showMeal,        &state.showNotes,    &state.showSpecial,
+                            &state.showWorkPhone,   &state.showHomePhone,
+                            &state.showMobilePhone, &state.showEmail,    &state.showGroup };
+    for (int i = 0; i < pane.columnFlags.size() && i < int(std::size(flags)); ++i)
+        *flags[i] = pane.columnFlags.at(i);
+    state.hoverMarkOn = pane.hoverMark;
+    state.searchAllCols = guestsList && pane.searchAll;
+    state.customFields = pane.customFieldFlags;
+    state.columnWidths = pane.columnWidths;
+    state.columnOrder = pane.columnOrder;
+    for (const MNSortKey &key : pane.sortKeys)
+        state.sortLevels.append({ key.first, int(key.second) });
+    return state;
+}
+
+MNGuestsViewState toPaneState(const MNListViewState &state, bool guestsList)
+{
+    MNGuestsViewState pane;
+    pane.columnFlags = { state.showDisplayName, state.showLastName,  state.showVip,
+                         state.showTitle,       state.showSuffix,    state.showAssigned,
+                         state.showAccepted,    state.showFirstName, state.showLocked,
+                         state.showMeal,        state.showNotes,     state.showSpecial,
+                         state.showWorkPhone,   state.showHomePhone, state.showMobilePhone,
+                         state.showEmail,       state.showGroup };
+    pane.hoverMark = state.hoverMarkOn;
+    // The groups list never searches every column when a plan opens.
+    pane.searchAll = guestsList && state.searchAllCols;
+    pane.customFieldFlags = state.customFields;
+    pane.columnWidths = state.columnWidths;
+    pane.columnOrder = state.columnOrder;
+    for (const auto &level : state.sortLevels) {
+        const Qt::SortOrder order =
+                level.second == int(Qt::DescendingOrder) ? Qt::DescendingOrder
+                                                         : Qt::AscendingOrder;
+        pane.sortKeys.append({ level.first, order });
+    }
+    return pane;
+}
+
+QString currentViewName(const QTabWidget *pane)
+{
+    const auto *page = pane ? dynamic_cast<MNViewAndFilterBase *>(pane->currentWidget())
+                            : nullptr;
+    return page && page->pageView() ? page->pageView()->viewName() : QString();
+}
+
+// Makes the page whose view has that name current; any other name leaves the
+// pane as it is.
+void showPageNamed(QTabWidget *pane, const QString &name)
+{
+    if (!pane || name.isEmpty())
+        return;
+    for (int i = 0; i < pane->count(); ++i) {
+        const auto *page = dynamic_cast<MNViewAndFilterBase *>(pane->widget(i));
+        if (page && page->pageView() && page->pageView()->viewName() == name) {
+            pane->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+MNViewSettings MNMainWinImpl::gatherViewState() const
+{
+    MNViewSettings state = m_viewSettings ? *m_viewSettings : MNViewSettings();
+
+    const QList<QAction *> tasks = { m_ui->m_addGuestsTaskAction, m_ui->m_setProximityTaskAction,
+                                     m_ui->m_addTablesTaskAction, m_ui->m_assignSeatsTaskAction,
+                                     m_ui->m_printTaskAction };
+    for (int i = 0; i < tasks.size(); ++i) {
+        if (tasks.at(i)->isChecked()) {
+            state.task = i;
+            break;
+        }
+    }
+
+    if (m_leftPane) {
+        state.frontLeftTab = currentViewName(m_leftPane);
+        state.guests = toListState(m_leftPane->getGuestsFilter()->viewState(), true);
+        state.groups = toListState(m_leftPane->getGroupsFilter()->viewState(), false);
+    }
+    if (m_topPane)
+        state.frontTopTab = currentViewName(m_topPane);
+    return state;
+}
+
+void MNMainWinImpl::keepViewState(const MNViewSettings &viewSettings)
+{
+    m_viewSettings = std::make_shared<MNViewSettings>(viewSettings);
+}
+
+void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
+{
+    keepViewState(viewSettings);
+    beginViewStateRestore();
+
+    const QList<QAction *> tasks = m_taskActions->actions();
+    if (viewSettings.task >= 0 && viewSettings.task < tasks.size()) {
+        tasks.at(viewSettings.task)->setChecked(true);
+    } else {
+        // An exclusive group keeps one action checked: none is wanted here.
+        m_taskActions->setExclusive(false);
+        for (QAction *task : tasks)
+            task->setChecked(false);
+        m_taskActions->setExclusive(true);
+    }
+    updateTaskToolBar(false);
+
+    {
+        // The panes take their choices; the plan itself does not change.
+        MNSignalBlocker quiet(m_document.get());
+        if (m_leftPane) {
+            m_leftPane->getGuestsFilter()->restoreViewState(
+                    toPaneState(viewSettings.guests, true));
+            m_leftPane->getGroupsFilter()->restoreViewState(
+                    toPaneState(viewSettings.groups, false));
+        }
+    }
+    emit m_document->eventRefresh();
+
+    if (viewSettings.frontLeftTab == QLatin1String("guests")
+        || viewSettings.frontLeftTab == QLatin1String("groups"))
+        showPageNamed(m_leftPane, viewSettings.frontLeftTab);
+    showPageNamed(m_topPane, viewSettings.frontTopTab);
+
+    endViewStateRestore();
+}

@@ -1,0 +1,652 @@
+// Reading the plan's elements: custom fields, pictures, groups, guests,
+// tables, floor-plan objects, proximities, stationery, selection filters and
+// visualisation colours. Every index a file gives is checked against the list
+// it names; what cannot be placed is passed over.
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnobject.h"
+#include "mnpixmap.h"
+#include "mnplanreaderprivate.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mntexthelpers.h"
+#include "mnxmldocument.h"
+
+#include <QPointF>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString attr(const QDomElement &e, const QString &name, const QString &defaultText = QString())
+{
+    return MNXMLDocument::attributeString(e, name, defaultText);
+}
+
+int boundedCount(int count, int maximum)
+{
+    return std::clamp(count, 0, maximum);
+}
+
+// Loads one stored picture; null when its data does not load.
+MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat)
+{
+    const QString name = attr(e, QStringLiteral("name"));
+    const QString format = attr(e, QStringLiteral("format"), defaultFormat);
+    const QImage image = imageFromHex(attr(e, QStringLiteral("data")), format);
+    if (image.isNull())
+        return MNPixmap();
+    return pixmapFromImage(image, name, format);
+}
+
+} // namespace
+
+int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
+                                 const QString &defaultText)
+{
+    return attr(e, name, defaultText).trimmed().toInt();
+}
+
+double MNPlanReaderPrivate::textDouble(const QDomElement &e, const QString &name,
+                                       const QString &defaultText)
+{
+    return finiteOr(attr(e, name, defaultText).trimmed().toDouble(), 0.0);
+}
+
+bool MNPlanReaderPrivate::textFlag(const QDomElement &e, const QString &name,
+                                   const QString &defaultText)
+{
+    return textInt(e, name, defaultText) != 0;
+}
+
+double MNPlanReaderPrivate::finiteOr(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+double MNPlanReaderPrivate::clampCoordinate(double value)
+{
+    return std::clamp(finiteOr(value, 0.0), -MaxCoordinate, MaxCoordinate);
+}
+
+double MNPlanReaderPrivate::clampSize(double value)
+{
+    return std::clamp(finiteOr(value, 0.0), 0.0, MaxSizeMetres);
+}
+
+QPointF MNPlanReaderPrivate::position(const QDomElement &e)
+{
+    const auto coordinate = [&e](const QString &metres, const QString &units) {
+        if (!MNXMLDocument::hasAttribute(e, metres))
+            return textDouble(e, units);
+        const double fromMetres = convertLength(textDouble(e, metres), MNUnitMetres, MNUnitPlan);
+        // Metres are written with six digits, so a plan-unit value that
+        // agrees with them to that precision is the same point, kept
+        // exactly; otherwise the metres win.
+        if (MNXMLDocument::hasAttribute(e, units)) {
+            const double planUnits = textDouble(e, units);
+            if (std::abs(planUnits - fromMetres) <= 1.0e-5 * std::abs(fromMetres) + 1.0e-9)
+                return planUnits;
+        }
+        return fromMetres;
+    };
+    return QPointF(clampCoordinate(coordinate(QStringLiteral("X_metres"), QStringLiteral("X"))),
+                   clampCoordinate(coordinate(QStringLiteral("Y_metres"), QStringLiteral("Y"))));
+}
+
+QPointF MNPlanReaderPrivate::metresPosition(const QDomElement &e)
+{
+    return QPointF(clampCoordinate(convertLength(textDouble(e, QStringLiteral("X_metres")),
+                                                 MNUnitMetres, MNUnitPlan)),
+                   clampCoordinate(convertLength(textDouble(e, QStringLiteral("Y_metres")),
+                                                 MNUnitMetres, MNUnitPlan)));
+}
+
+QFont MNPlanReaderPrivate::convertedFont(const QFont &font) const
+{
+    if (m_version >= 15 || font.pointSize() <= 0)
+        return font;
+    // Older plans were drawn at a larger scale: p x 0.67, rounded half away
+    // from zero (sizes are positive here).
+    QFont converted(font);
+    converted.setPointSize(std::max(1, int(font.pointSize() * 0.67 + 0.5)));
+    return converted;
+}
+
+QFont MNPlanReaderPrivate::boundedFont(const QFont &font)
+{
+    if (font.pointSizeF() <= MaxFontPoints && font.pixelSize() <= MaxFontPoints * 2)
+        return font;
+    QFont bounded(font);
+    if (font.pointSizeF() > MaxFontPoints)
+        bounded.setPointSize(MaxFontPoints);
+    else
+        bounded.setPixelSize(MaxFontPoints * 2);
+    return bounded;
+}
+
+// Custom fields
+
+void MNPlanReaderPrivate::readCustomFields()
+{
+    QList<MNCustomGuestField> fields;
+    QList<int> indexes;
+    for (int i = 0; i < m_customFields.size(); ++i) {
+        const QDomElement e = m_customFields.at(i).toElement();
+        int type = MNXMLDocument::attributeInt(e, QStringLiteral("type"), 0);
+        if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
+            type = MNGuestProperty::Text;
+        const QStringList selections = type == MNGuestProperty::Selection
+                ? MNXMLDocument::attributeStringList(e, QStringLiteral("selections"))
+                : QStringList();
+        double weighting = textDouble(e, QStringLiteral("weighting"), QStringLiteral("1"));
+        MNCustomGuestField field(type, attr(e, QStringLiteral("name")), selections,
+                                 QVariant(attr(e, QStringLiteral("default_value"))),
+                                 attr(e, QStringLiteral("notes")), weighting, 0);
+        if (field.supportsAffinities()) {
+            const int count = field.valueCount();
+            const QDomNodeList pairs =
+                    MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
+            for (int p = 0; p < pairs.size(); ++p) {
+                const QDomElement pair = pairs.at(p).toElement();
+                const int a = textInt(pair, QStringLiteral("index1"));
+                const int b = textInt(pair, QStringLiteral("index2"));
+                const int level = textInt(pair, QStringLiteral("value"));
+                if (a >= 0 && a < count && b >= 0 && b < count && level >= 0 && level <= 5)
+                    field.setAffinity(a, b, level);
+            }
+        }
+        fields << field;
+        indexes << MNXMLDocument::attributeInt(e, QStringLiteral("index"), 0);
+        step();
+    }
+
+    // A field's index numbers the guests' values, so the indexes must be
+    // 0 to n-1, each once. A file where they are not gets them by position.
+    const QSet<int> distinct(indexes.cbegin(), indexes.cend());
+    const bool valid = distinct.size() == indexes.size()
+            && std::all_of(indexes.cbegin(), indexes.cend(),
+                           [&](int index) { return index >= 0 && index < indexes.size(); });
+    for (int i = 0; i < fields.size(); ++i)
+        fields[i].setIndex(valid ? indexes.at(i) : i);
+    m_doc.setCustomFields(fields, {}, false);
+}
+
+// Pictures
+
+void MNPlanReaderPrivate::readImages()
+{
+    for (int i = 0; i < m_images.size(); ++i) {
+        const MNPixmap picture =
+                readPicture(m_images.at(i).toElement(), QStringLiteral("PNG"));
+        int index = -1;
+        if (!picture.isNull())
+            index = m_doc.floorPlanImagePixmapIndex(m_doc.addImagePicture(picture));
+        m_imageIndex << index;
+        step();
+    }
+}
+
+void MNPlanReaderPrivate::readGuestImages()
+{
+    for (int i = 0; i < m_guestImages.size(); ++i) {
+        const MNPixmap picture = readPicture(m_guestImages.at(i).toElement(), QString());
+        int index = -1;
+        if (!picture.isNull())
+            index = m_doc.guestPicturePixmapIndex(m_doc.addGuestPicture(picture));
+        m_guestImageIndex << index;
+        step();
+    }
+}
+
+void MNPlanReaderPrivate::readTextures()
+{
+    // Only textures that some fill names are kept, so they are found first.
+    collectUsedTextures();
+    for (int i = 0; i < m_textures.size(); ++i) {
+        int index = -1;
+        if (i < m_textureUsed.size() && m_textureUsed.at(i)) {
+            const MNPixmap picture =
+                    readPicture(m_textures.at(i).toElement(), QStringLiteral("PNG"));
+            if (!picture.isNull())
+                index = m_doc.textures().indexOf(m_doc.addTexture(picture));
+        }
+        m_textureIndex << index;
+        step();
+    }
+}
+
+// Groups and guests
+
+void MNPlanReaderPrivate::readGroups()
+{
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const QDomElement e = m_groups.at(i).toElement();
+        const MNGroupContact contact(
+                attr(e, QStringLiteral("address1")), attr(e, QStringLiteral("address2")),
+                attr(e, QStringLiteral("city")), attr(e, QStringLiteral("state")),
+                attr(e, QStringLiteral("zip")), attr(e, QStringLiteral("country")),
+                attr(e, QStringLiteral("work_phone")), attr(e, QStringLiteral("home_phone")),
+                attr(e, QStringLiteral("mobile_phone")), attr(e, QStringLiteral("email")));
+        m_groupAt << m_doc.addGroup(ensureObjectId(attr(e, QStringLiteral("id"))), contact,
+                                    attr(e, QStringLiteral("name")),
+                                    attr(e, QStringLiteral("notes")));
+        step();
+    }
+}
+
+void MNPlanReaderPrivate::readGuests()
+{
+    const int fieldCount = m_customFields.size();
+    for (int i = 0; i < m_guests.size(); ++i) {
+        const QDomElement e = m_guests.at(i).toElement();
+
+        // A group index that names no group is taken like a missing one:
+        // the guest joins the first group rather than being lost.
+        MNGroup *group = nullptr;
+        bool ok = false;
+        const int groupIndex = attr(e, QStringLiteral("group")).trimmed().toInt(&ok);
+        if (ok && groupIndex >= 0 && groupIndex < m_groupAt.size())
+            group = m_groupAt.at(groupIndex);
+        if (!group) {
+            if (m_doc.groups().isEmpty())
+                m_doc.addGroup(newObjectId(), MNGroupContact(), QStringLiteral("all"),
+                               QString());
+            group = m_doc.groups().value(0);
+        }
+        if (!group) {
+            m_guestAt << nullptr;
+            step();
+            continue;
+        }
+
+        QList<QVariant> values = m_doc.customFieldDefaults(false);
+        for (int k = 1; k <= fieldCount && k <= values.size(); ++k) {
+            const QString name = QStringLiteral("custom_value_%1").arg(k);
+            if (MNXMLDocument::hasAttribute(e, name))
+                values[k - 1] = QVariant(attr(e, name));
+        }
+
+        QString displayName = attr(e, QStringLiteral("display_name"));
+        if (m_version < 23)
+            displayName = italicNoteMarkup(displayName);
+        const MNGuestContact contact(attr(e, QStringLiteral("guest_work_phone")),
+                                     attr(e, QStringLiteral("guest_home_phone")),
+                                     attr(e, QStringLiteral("guest_mobile_phone")),
+                                     attr(e, QStringLiteral("guest_email")));
+        const int fileImage = MNXMLDocument::attributeInt(e, QStringLiteral("image"), -1);
+        const int pictureIndex = m_guestImageIndex.value(fileImage, -1);
+        // The guest's own constructor takes RSVP, gender and age codes out of
+        // range as 0.
+        MNGuest *guest = m_doc.addGuestWithPictureIndex(
+                ensureObjectId(attr(e, QStringLiteral("id"))),
+                textFlag(e, QStringLiteral("anon"), QStringLiteral("0")), displayName,
+                attr(e, QStringLiteral("title")), attr(e, QStringLiteral("first_name")),
+                attr(e, QStringLiteral("last_name")), attr(e, QStringLiteral("suffix")),
+                attr(e, QStringLiteral("meal")),
+                MNGuest::genderFromString(attr(e, QStringLiteral("gender"), QStringLiteral("0"))),
+                // A missing age is an adult's, without the warning an
+                // unknown age text gives.
+                MNXMLDocument::hasAttribute(e, QStringLiteral("age"))
+                        ? MNGuest::ageFromString(attr(e, QStringLiteral("age")))
+                        : int(MNGuest::Adult),
+                textFlag(e, QStringLiteral("locked"), QStringLiteral("0")),
+                attr(e, QStringLiteral("notes")), pictureIndex,
+                textFlag(e, QStringLiteral("vip"), QStringLiteral("0")),
+                textInt(e, QStringLiteral("accepted"), QStringLiteral("0")),
+                attr(e, QStringLiteral("special")), contact, values, group, false);
+        m_guestAt << guest;
+        if (guest) {
+            int member = textInt(e, QStringLiteral("group_member"), QStringLiteral("-1"));
+            if (member == -1)
+                member = i;
+            m_memberPosition.insert(guest, member);
+        }
+        step();
+    }
+}
+
+void MNPlanReaderPrivate::orderGroupMembers()
+{
+    // Versions 19 to 21 stored members in guest order, which is how they
+    // were added.
+    if (m_version >= 19 && m_version <= 21)
+        return;
+    for (MNGroup *group : m_doc.groups()) {
+        QList<MNGuest *> members = group->guests();
+        if (m_version < 19)
+            sortGroupMembers(members);
+        else
+            sortMembersByStoredPosition(members, m_memberPosition);
+        group->setGuests(members);
+    }
+}
+
+// Tables
+
+void MNPlanReaderPrivate::readTables()
+{
+    QList<GuestTableSeat> seating;
+    for (int i = 0; i < m_tables.size(); ++i) {
+        const QDomElement e = m_tables.at(i).toElement();
+        step();
+        int shape = textInt(e, QStringLiteral("shape"));
+        if (shape < MNTable::Circular || shape > MNTable::HalfSerpentine)
+            continue;
+
+        const QString id = ensureObjectId(attr(e, QStringLiteral("id")));
+        const bool vip = textFlag(e, QStringLiteral("vip_table"));
+        const QPointF pos = position(e);
+        const double z = finiteOr(MNXMLDocument::attributeDouble(
+                                          e, QStringLiteral("Z"), 1000.0 + m_doc.tableCount()),
+                                  1000.0 + m_doc.tableCount());
+        const QString notes = attr(e, QStringLiteral("notes"));
+        int angle = textInt(e, QStringLiteral("angle"));
+        const MNGradient fill = fillFromText(attr(e, QStringLiteral("colour")));
+        if (shape >= MNTable::OldHead && shape <= MNTable::OldHeadLast) {
+            angle = (shape - MNTable::OldHead) * 90;
+            shape = MNTable::Head;
+        }
+
+        QStringList assigned =
+                attr(e, QStringLiteral("assigned")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        int across = 0, down = 0, across2 = 0, down2 = 0, end1 = 0, end2 = 0;
+        bool bySection = false;
+        QList<MNSection> sections;
+        const auto count = [&e](const char *name) {
+            return boundedCount(textInt(e, QLatin1String(name)), MaxSideSeats);
+        };
+        switch (shape) {
+        case MNTable::Rectangular:
+        case MNTable::SemiCircular:
+            across = count("seats_across");
+            down = count("seats_down");
+            break;
+        case MNTable::Banquet:
+            across = count("seats_across");
+            break;
+        case MNTable::Custom:
+            across = count("seats_across");
+            down = count("seats_down");
+            across2 = count("seats_across_2");
+            down2 = count("seats_down_2");
+            end1 = textInt(e, QStringLiteral("end_1_curve"));
+            end2 = textInt(e, QStringLiteral("end_2_curve"));
+            break;
+        case MNTable::Serpentine:
+        case MNTable::HalfSerpentine:
+            across = count("seats_across");
+            down = count("seats_down");
+            across2 = count("seats_across_2");
+            down2 = count("seats_down_2");
+            break;
+        case MNTable::SeatRow:
+            across = boundedCount(int(assigned.size()), MaxSideSeats);
+            end1 = textInt(e, QStringLiteral("end_1_curve"));
+            break;
+        case MNTable::EShaped: {
+            bySection = textFlag(e, QStringLiteral("number_seats_by_section"),
+                                 QStringLiteral("0"));
+            const QDomNodeList list =
+                    MNXMLDocument::elementsByTagName(e, QStringLiteral("section"));
+            for (int s = 0; s < list.size() && s < MaxSections; ++s) {
+                const QDomElement se = list.at(s).toElement();
+                const auto sideCount = [&se](const char *name) {
+                    return boundedCount(textInt(se, QLatin1String(name)), MaxSideSeats);
+                };
+                sections << MNSection(
+                        attr(se, QStringLiteral("section")), sideCount("seats_across"),
+                        sideCount("seats_down"), sideCount("seats_down_2"),
+                        textFlag(se, QStringLiteral("auto_size"), QStringLiteral("1")),
+                        clampSize(textDouble(se, QStringLiteral("size_across"))),
+                        clampSize(textDouble(se, QStringLiteral("size_down"))),
+                        textFlag(se, QStringLiteral("vip_table"),
+                                 s == 0 ? QStringLiteral("1") : QStringLiteral("0")));
+            }
+            break;
+        }
+        default:
+            // Circular, head and oval tables have as many seats as entries.
+            across = boundedCount(int(assigned.size()), MaxSideSeats);
+            break;
+        }
+
+        const bool autoSize = textFlag(e, QStringLiteral("auto_size"), QStringLiteral("1"));
+        const double sizeAcross = clampSize(textDouble(e, QStringLiteral("size_across")));
+        const double sizeDown = clampSize(textDouble(e, QStringLiteral("size_down")));
+        const QString name = attr(e, QStringLiteral("table"));
+        const bool customNumbers =
+                textFlag(e, QStringLiteral("uses_custom_seat_numbers"), QStringLiteral("0"));
+        const QStringList labels = customNumbers
+                ? MNXMLDocument::attributeStringList(e, QStringLiteral("custom_seat_numbers"))
+                : QStringList();
+        const bool clockwise =
+                textFlag(e, QStringLiteral("seats_numbered_clockwise"), QStringLiteral("1"));
+        const int numberedFrom =
+                textInt(e, QStringLiteral("seats_numbered_from"), QStringLiteral("1"));
+        const bool evenly =
+                textFlag(e, QStringLiteral("space_seats_evenly"), QStringLiteral("1"));
+
+        MNTable *table = m_doc.addTable(id, shape, name, across, down, across2, down2, sections,
+                                        pos, z, notes, vip, autoSize, sizeAcross, sizeDown,
+                                        angle, customNumbers, labels, numberedFrom, clockwise,
+                                        bySection, evenly, fill, end1, end2);
+        if (!table)
+            continue;
+        // Entries beyond the table's seats are ignored.
+        const int seats = std::min(int(assigned.size()), table->seatCount());
+        for (int seat = 0; seat < seats; ++seat) {
+            const int guestIndex = assigned.at(seat).trimmed().toInt();
+            if (guestIndex < 0 || guestIndex >= m_guestAt.size() || !m_guestAt.at(guestIndex))
+                continue;
+            seating << GuestTableSeat{ m_guestAt.at(guestIndex), table, seat };
+        }
+    }
+    // In file order, so a guest named on two seats ends on the later one.
+    if (!seating.isEmpty())
+        m_doc.seatGuests(seating, false, false);
+}
+
+// Floor-plan objects
+
+void MNPlanReaderPrivate::readShapes()
+{
+    for (int i = 0; i < m_shapes.size(); ++i) {
+        const QDomElement e = m_shapes.at(i).toElement();
+        int kind = textInt(e, QStringLiteral("shape"));
+        if (kind < MNShape::Square || kind > MNShape::Ellipse)
+            kind = MNShape::Square;
+        const QFont font = boundedFont(convertedFont(
+                fontFromText(attr(e, QStringLiteral("font")))));
+        m_doc.addShape(ensureObjectId(attr(e, QStringLiteral("id"))), kind,
+                       attr(e, QStringLiteral("name")), position(e),
+                       textDouble(e, QStringLiteral("Z")), attr(e, QStringLiteral("notes")),
+                       clampSize(textDouble(e, QStringLiteral("size_across"))),
+                       clampSize(textDouble(e, QStringLiteral("size_down"))),
+                       textInt(e, QStringLiteral("angle")), font,
+                       colourFromText(attr(e, QStringLiteral("font_colour"))),
+                       fillFromText(attr(e, QStringLiteral("inside_gradient"))),
+                       colourFromText(attr(e, QStringLiteral("outside_colour"))));
+        step();
+    }
+}
+
+void MNPlanReaderPrivate::readTexts()
+{
+    for (int i = 0; i < m_texts.size(); ++i) {
+        const QDomElement e = m_texts.at(i).toElement();
+        step();
+        const QString text = attr(e, QStringLiteral("name"));
+        if (text.trimmed().isEmpty())
+            continue;
+        const QFont font = boundedFont(convertedFont(
+                fontFromText(attr(e, QStringLiteral("font")))));
+        m_doc.addText(ensureObjectId(attr(e, QStringLiteral("id"))), text, position(e),
+                      textDouble(e, QStringLiteral("Z")), textInt(e, QStringLiteral("angle")),
+                      font, colourFromText(attr(e, QStringLiteral("font_colour"))));
+    }
+}
+
+void MNPlanReaderPrivate::readWalls()
+{
+    for (int i = 0; i < m_walls.size(); ++i) {
+        const QDomElement e = m_walls.at(i).toElement();
+        QList<QPointF> points;
+        const QDomNodeList list = MNXMLDocument::elementsByTagName(
+                MNXMLDocument::childElement(e, QStringLiteral("points")),
+                QStringLiteral("point"));
+        points.reserve(list.size());
+        for (int p = 0; p < list.size(); ++p) {
+            const QDomElement pe = list.at(p).toElement();
+            // Offsets from the first corner, kept in metres.
+            const double bound = MaxCoordinate / 167.0;
+            points << QPointF(std::clamp(textDouble(pe, QStringLiteral("X_metres")), -bound,
+                                         bound),
+                              std::clamp(textDouble(pe, QStringLiteral("Y_metres")), -bound,
+                                         bound));
+        }
+        m_doc.addWall(ensureObjectId(attr(e, QStringLiteral("id"))), metresPosition(e), points,
+                      clampSize(textDouble(e, QStringLiteral("thickness"))),
+                      colourFromText(attr(e, QStringLiteral("colour"))),
+                      textDouble(e, QStringLiteral("Z")));
+        step();
+    }
+}
+
+void MNPlanReaderPrivate::readFloorPlanImages()
+{
+    for (int i = 0; i < m_floorPlanImages.size(); ++i) {
+        const QDomElement e = m_floorPlanImages.at(i).toElement();
+        step();
+        const int fileIndex = MNXMLDocument::attributeInt(e, QStringLiteral("image"), -1);
+        const int index = m_imageIndex.value(fileIndex, -1);
+        if (index < 0)
+            continue;
+        m_doc.addFloorPlanImageWithPictureIndex(
+                ensureObjectId(attr(e, QStringLiteral("id"))), index, metresPosition(e),
+                textDouble(e, QStringLiteral("Z")), attr(e, QStringLiteral("notes")),
+                MNXMLDocument::attributeInt(e, QStringLiteral("constrain"), 1) != 0,
+                clampSize(textDouble(e, QStringLiteral("size_across"))),
+                clampSize(textDouble(e, QStringLiteral("size_down"))),
+                textInt(e, QStringLiteral("angle")));
+    }
+}
+
+void MNPlanReaderPrivate::readColourKeys()
+{
+    const QDomElement floorPlanKey =
+            MNXMLDocument::childElement(m_root, QStringLiteral("floorplan_colour_key"));
+    if (!floorPlanKey.isNull()) {
+        MNColourKey *key = m_doc.floorPlanColourKey();
+        key->setPosition(metresPosition(floorPlanKey));
+        key->setZ(textDouble(floorPlanKey, QStringLiteral("Z")));
+    }
+    const QDomElement tablePlanKey =
+            MNXMLDocument::childElement(m_root, QStringLiteral("korvel_colour_key"));
+    if (!tablePlanKey.isNull()) {
+        MNColourKey *key = m_doc.korvelColourKey();
+        key->setPosition(metresPosition(tablePlanKey));
+        key->setZ(textDouble(tablePlanKey, QStringLiteral("Z")));
+    }
+    // Made here with a stacking value of their own, the keys must not move
+    // the counter the file gives.
+    m_doc.setNextZOrder(m_nextZOrder);
+}
+
+// Proximities, stationery, filters, visualisation colours
+
+void MNPlanReaderPrivate::readProximities()
+{
+    for (int i = 0; i < m_proximities.size(); ++i) {
+        const QDomElement e = m_proximities.at(i).toElement();
+        step();
+        const int first = textInt(e, QStringLiteral("guest1"));
+        const int second = textInt(e, QStringLiteral("guest2"));
+        const int level = textInt(e, QStringLiteral("value"));
+        if (first == second || level < 0 || level > 5)
+            continue;
+        MNGuest *guest1 = first >= 0 ? m_guestAt.value(first) : nullptr;
+        MNGuest *guest2 = second >= 0 ? m_guestAt.value(second) : nullptr;
+        if (guest1 && guest2)
+            m_doc.setProximity(guest1, guest2, level, false, false);
+    }
+}
+
+bool MNPlanReaderPrivate::readStationery()
+{
+    bool alignmentChanged = false;
+    m_doc.stationeryDocument().readXml(
+            m_xml, MNXMLDocument::childElement(m_root, QStringLiteral("stationery")), true,
+            alignmentChanged);
+    return alignmentChanged;
+}
+
+void MNPlanReaderPrivate::readSelectionFilters()
+{
+    QList<MNGuest *> guests;
+    for (int i = 0; i < m_guestSelection.size(); ++i) {
+        const int index = MNXMLDocument::attributeInt(m_guestSelection.at(i).toElement(),
+                                                      QStringLiteral("index"), -1);
+        if (MNGuest *guest = index >= 0 ? m_guestAt.value(index) : nullptr)
+            guests << guest;
+        step();
+    }
+    QList<MNGroup *> groups;
+    for (int i = 0; i < m_groupSelection.size(); ++i) {
+        const int index = MNXMLDocument::attributeInt(m_groupSelection.at(i).toElement(),
+                                                      QStringLiteral("index"), -1);
+        if (MNGroup *group = index >= 0 ? m_groupAt.value(index) : nullptr)
+            groups << group;
+        step();
+    }
+    m_doc.setGuestFilter(guests);
+    m_doc.setGroupFilter(groups);
+    m_doc.setHiddenCheckInFields(MNXMLDocument::attributeStringList(m_hiddenCheckinFields,
+                                                                    QStringLiteral("value")));
+    step();
+}
+
+void MNPlanReaderPrivate::readVisualizationColours()
+{
+    MNVisualizationColours colours = m_doc.visualizationColours();
+    bool any = false;
+    for (int i = 0; i < m_vizColours.size(); ++i) {
+        const QDomElement e = m_vizColours.at(i).toElement();
+        step();
+        const QString name = attr(e, QStringLiteral("name"));
+        // Nameless ones are the value entries of a property, met on the way.
+        if (name.isEmpty())
+            continue;
+        const int numColours =
+                std::clamp(MNXMLDocument::attributeInt(e, QStringLiteral("num_colours"), 1), 1, 2);
+        const int maxColours =
+                std::clamp(MNXMLDocument::attributeInt(e, QStringLiteral("max_colours"), 1), 1, 2);
+        // It only grows from here, so it is kept well clear of overflow.
+        const int nextColour = std::clamp(
+                MNXMLDocument::attributeInt(e, QStringLiteral("next_colour"), 0), 0, 1000000);
+        QStringList values;
+        QList<MNColourPair> pairs;
+        const QDomNodeList list = MNXMLDocument::elementsByTagName(e, QStringLiteral("viz_colour"));
+        for (int v = 0; v < list.size(); ++v) {
+            const QDomElement ve = list.at(v).toElement();
+            const QString value = attr(ve, QStringLiteral("value"));
+            const QColor colour1 =
+                    MNXMLDocument::attributeColour(ve, QStringLiteral("colour1"), QColor());
+            const QColor colour2 =
+                    MNXMLDocument::attributeColour(ve, QStringLiteral("colour2"), QColor());
+            if (value.isEmpty() || !colour1.isValid() || !colour2.isValid())
+                continue;
+            values << value;
+            pairs << MNColourPair{ colour1, colour2 };
+        }
+        colours.setEntry(name, numColours, maxColours, nextColour, values, pairs);
+        any = true;
+    }
+    if (any)
+        m_doc.setVisualizationColours(colours);
+}

@@ -1,0 +1,143 @@
+// The state of one plan read: the parsed file, its version, the element
+// blocks and the maps from positions in the file to what the document made of
+// them. Shared by the reader's procedure, elements and settings.
+#pragma once
+
+#include "mnplanreader.h"
+
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class MNDocument;
+class MNGradient;
+class MNGroup;
+class MNGuest;
+class MNXMLDocument;
+class QColor;
+class QFont;
+class QPointF;
+
+class MNPlanReaderPrivate
+{
+public:
+    MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &xml, int version,
+                        const MNPlanReadProgress &progress);
+
+    // Limits on what a file may ask for; beyond them a value is clamped, so a
+    // damaged file cannot make the program allocate without bound.
+    static constexpr int MaxSideSeats = 1000;
+    static constexpr int MaxSections = 100;
+    static constexpr double MaxCoordinate = 1.0e7;
+    static constexpr double MaxSizeMetres = 1.0e4;
+    static constexpr int MaxFontPoints = 1000;
+    // Progress steps the settings count for.
+    static constexpr int SettingsSteps = 229;
+
+    // Settings and view state (read in this order by the procedure).
+    void readPlanSettings(MNViewSettings &viewSettings);
+    void readTextures();
+    void readAppearance();
+    // Elements.
+    void readCustomFields();
+    void readImages();
+    void readGuestImages();
+    void readGroups();
+    void readGuests();
+    void orderGroupMembers();
+    void readTables();
+    void readShapes();
+    void readTexts();
+    void readWalls();
+    void readFloorPlanImages();
+    void readColourKeys();
+    void readProximities();
+    // True when a stationery text item is aligned other than centred.
+    bool readStationery();
+    void readSelectionFilters();
+    void readVisualizationColours();
+
+    void step(int n = 1);
+    int progressTotal() const { return m_total; }
+
+    // Attribute readers. "Text numbers" read a malformed text as 0; "strict"
+    // ones give the default (the writer's typed getters).
+    static int textInt(const QDomElement &e, const QString &name,
+                       const QString &defaultText = QString());
+    static double textDouble(const QDomElement &e, const QString &name,
+                             const QString &defaultText = QString());
+    static bool textFlag(const QDomElement &e, const QString &name,
+                         const QString &defaultText = QString());
+    static double finiteOr(double value, double fallback);
+    static double clampCoordinate(double value);
+    static double clampSize(double value);
+    // X_metres (converted to plan units) when present, else X in plan units.
+    static QPointF position(const QDomElement &e);
+    static QPointF metresPosition(const QDomElement &e);
+
+    // The value of a root value element; nothing when the element or its
+    // value is missing.
+    std::optional<QString> rootValue(const QString &tag) const;
+    // The font-size conversion of files older than version 15.
+    QFont convertedFont(const QFont &font) const;
+    static QFont boundedFont(const QFont &font);
+    // A fill text whose texture index is made a position of the document's
+    // texture list.
+    MNGradient fillFromText(const QString &text);
+
+    QDomElement root() const { return m_root; }
+    int version() const { return m_version; }
+
+private:
+    QDomNodeList block(const QString &container, const QString &item) const;
+    QColor colourValue(const QString &tag, const QColor &defaultColour) const;
+    MNGradient fillValue(const QString &tag, const MNGradient &defaultFill);
+    QFont fontValue(const QString &tag, const QFont &defaultFont) const;
+    void collectUsedTextures();
+    void markTextureUse(const QString &fillText);
+
+    MNDocument &m_doc;
+    const MNXMLDocument &m_xml;
+    QDomElement m_root;
+    int m_version;
+    MNPlanReadProgress m_progress;
+    int m_done = 0;
+    int m_total = 0;
+    int m_lastPercent = -1;
+
+    QDomNodeList m_customFields;
+    QDomNodeList m_images;
+    QDomNodeList m_guestImages;
+    QDomNodeList m_textures;
+    QDomNodeList m_guests;
+    QDomNodeList m_groups;
+    QDomNodeList m_tables;
+    QDomNodeList m_shapes;
+    QDomNodeList m_floorPlanImages;
+    QDomNodeList m_texts;
+    QDomNodeList m_walls;
+    QDomNodeList m_proximities;
+    QDomNodeList m_vizColours;
+    QDomNodeList m_guestSelection;
+    QDomNodeList m_groupSelection;
+    QDomElement m_hiddenCheckinFields;
+
+    // Positions in the file to positions in the document's stores, -1 for
+    // entries that gave nothing (a picture listed twice maps both positions
+    // to the one stored copy).
+    QList<int> m_imageIndex;
+    QList<int> m_guestImageIndex;
+    QList<int> m_textureIndex;
+    // Texture positions that some fill of the file names.
+    QList<bool> m_textureUsed;
+    // Guests and groups by their position in the file; null for one not added.
+    QList<MNGuest *> m_guestAt;
+    QList<MNGroup *> m_groupAt;
+    QHash<MNGuest *, int> m_memberPosition;
+    // The file's stacking counter; making a colour key draws on it.
+    double m_nextZOrder = 1000.0;
+};

@@ -1,0 +1,290 @@
+// Reading the plan's own settings (event, room and grid, name formats,
+// background picture), its appearance (colours, fills, fonts, chart titles)
+// and handing the view state to its reader. Absent values take the defaults
+// of a new plan; values no plan can have (a chair of no size, a grid of no
+// spacing) take them too.
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnheaderfooter.h"
+#include "mnplanreaderprivate.h"
+#include "mnsystem.h"
+#include "mntablesizes.h"
+#include "mntexthelpers.h"
+#include "mnusersettings.h"
+#include "mnviewsettings.h"
+#include "mnxmldocument.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString DefaultNameFormat = QStringLiteral("{title} {first} {last} {suffix}");
+
+// A positive single-precision length, else the fallback.
+double positiveLength(const std::optional<QString> &text, float fallback)
+{
+    if (!text)
+        return double(fallback);
+    bool ok = false;
+    const float value = text->trimmed().toFloat(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0.0f
+        || value > float(MNPlanReaderPrivate::MaxSizeMetres))
+        return double(fallback);
+    return double(value);
+}
+
+int intValue(const std::optional<QString> &text, int fallback)
+{
+    return text ? text->trimmed().toInt() : fallback;
+}
+
+} // namespace
+
+std::optional<QString> MNPlanReaderPrivate::rootValue(const QString &tag) const
+{
+    const QDomElement e = MNXMLDocument::childElement(m_root, tag);
+    if (e.isNull() || !e.hasAttribute(QStringLiteral("value")))
+        return std::nullopt;
+    return MNXMLDocument::attributeString(e, QStringLiteral("value"));
+}
+
+QColor MNPlanReaderPrivate::colourValue(const QString &tag, const QColor &defaultColour) const
+{
+    const std::optional<QString> text = rootValue(tag);
+    if (!text)
+        return defaultColour;
+    const QColor colour = colourFromText(*text);
+    // A colour that does not read would be drawn as black.
+    return colour.isValid() ? colour : defaultColour;
+}
+
+MNGradient MNPlanReaderPrivate::fillValue(const QString &tag, const MNGradient &defaultFill)
+{
+    const std::optional<QString> text = rootValue(tag);
+    return text ? fillFromText(*text) : defaultFill;
+}
+
+QFont MNPlanReaderPrivate::fontValue(const QString &tag, const QFont &defaultFont) const
+{
+    const std::optional<QString> text = rootValue(tag);
+    if (!text || text->isEmpty())
+        return defaultFont;
+    return boundedFont(fontFromText(*text));
+}
+
+void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
+{
+    const QString dateText = rootValue(QStringLiteral("date")).value_or(QString());
+    const QDate date = dateText.isEmpty() ? QDate::currentDate()
+                                          : QDate::fromString(dateText, Qt::TextDate);
+    m_doc.setEventInfo(rootValue(QStringLiteral("event")).value_or(QString()),
+                       rootValue(QStringLiteral("venue")).value_or(QString()), date,
+                       rootValue(QStringLiteral("notes")).value_or(QString()));
+    m_doc.setFixedCost(intValue(rootValue(QStringLiteral("fixed_cost")), 0));
+    m_doc.setCostPerAdult(intValue(rootValue(QStringLiteral("adult_cost")), 0));
+    m_doc.setCostPerChild(intValue(rootValue(QStringLiteral("child_cost")), 0));
+
+    const double roomWidth = positiveLength(rootValue(QStringLiteral("room_x_size")), 20.0f);
+    const double roomLength = positiveLength(rootValue(QStringLiteral("room_y_size")), 20.0f);
+    const double chairSize = positiveLength(rootValue(QStringLiteral("chair_size")), 0.87f);
+    // Spacings of no size would draw grid lines without end.
+    int gridSize = intValue(rootValue(QStringLiteral("draw_grid_size")), 1);
+    if (gridSize <= 0)
+        gridSize = 1;
+    const double snapSize = positiveLength(rootValue(QStringLiteral("snap_grid_size")), 0.5f);
+    m_doc.setDimensions(MNUnitMetres, roomWidth, roomLength, chairSize,
+                        intValue(rootValue(QStringLiteral("draw_grid_on")), 1) != 0,
+                        intValue(rootValue(QStringLiteral("print_grid_on")), 0) != 0,
+                        intValue(rootValue(QStringLiteral("snap_grid_on")), 0) != 0, gridSize,
+                        snapSize);
+    // The last plan read decides the chair size of callers without a plan.
+    setChairSizeMetres(chairSize);
+
+    const int defaultUnits = userSettings() ? userSettings()->defaultUnits() : MNUnitMetres;
+    int units = intValue(rootValue(QStringLiteral("units")), defaultUnits);
+    if (units != MNUnitMetres && units != MNUnitFeet)
+        units = defaultUnits;
+    m_doc.setUnits(units);
+
+    m_doc.setFloorPlanCustomNameFormat(
+            rootValue(QStringLiteral("floor_plan_custom_name_format")).value_or(DefaultNameFormat));
+    m_doc.setKorvelCustomNameFormat(
+            rootValue(QStringLiteral("table_plan_custom_name_format")).value_or(DefaultNameFormat));
+
+    MNFloorPlanBackgroundImage background;
+    const QDomElement image =
+            MNXMLDocument::childElement(m_root, QStringLiteral("floor_plan_background_image"));
+    if (!image.isNull()) {
+        background.name = MNXMLDocument::attributeString(image, QStringLiteral("name"));
+        background.constrained =
+                MNXMLDocument::attributeInt(image, QStringLiteral("constrained"), 0) != 0;
+        const auto size = [&image](const QString &name, double fallback) {
+            const double value = MNXMLDocument::attributeDouble(image, name, fallback);
+            return value > 0.0 && value <= MaxSizeMetres ? value : fallback;
+        };
+        background.width = size(QStringLiteral("width"), roomWidth);
+        background.height = size(QStringLiteral("height"), roomLength);
+        const QString format = MNXMLDocument::attributeString(image, QStringLiteral("format"),
+                                                              QStringLiteral("JPG"));
+        const QString data = MNXMLDocument::attributeString(image, QStringLiteral("data"));
+        background.picture = QPixmap::fromImage(imageFromHex(data, format));
+    }
+    m_doc.setFloorPlanBackgroundImage(background);
+
+    readViewSettings(m_root, m_version, viewSettings);
+    m_doc.setPrintOrientation(intValue(rootValue(QStringLiteral("print_orientation")), 1) != 0);
+    step(SettingsSteps - 41);
+}
+
+void MNPlanReaderPrivate::readAppearance()
+{
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const QColor highlight = MNDocument::highlightColour();
+
+    m_doc.setFloorPlanSeatsColour(fillValue(QStringLiteral("floorplan_colour_seats"),
+                                            MNGradient(white, QColor(229, 220, 184), 0)));
+    m_doc.setFloorPlanSeatsEdgeColour(
+            colourValue(QStringLiteral("floorplan_colour_seats_edge"), QColor(214, 165, 90)));
+    m_doc.setFloorPlanTablesColour(fillValue(QStringLiteral("floorplan_colour_tables"),
+                                             MNGradient(white, QColor(234, 234, 234), 0)));
+    m_doc.setFloorPlanTablesEdgeColour(
+            colourValue(QStringLiteral("floorplan_colour_tables_edge"), QColor(214, 214, 214)));
+    m_doc.setFloorPlanInsideColour(
+            fillValue(QStringLiteral("floorplan_colour_inside"), MNGradient(white, white, 0)));
+    m_doc.setFloorPlanOutsideColour(
+            colourValue(QStringLiteral("floorplan_colour_outside"), QColor(204, 204, 204)));
+    m_doc.setFloorPlanSeatsTextColour(
+            colourValue(QStringLiteral("floorplan_colour_seats_text"), QColor(86, 66, 36)));
+    m_doc.setFloorPlanTableTextColour(
+            colourValue(QStringLiteral("floorplan_colour_table_text"), QColor(86, 86, 86)));
+    m_doc.setFloorPlanSelectedColour(
+            colourValue(QStringLiteral("floorplan_colour_selected"), highlight));
+    const std::optional<QString> nextZ = rootValue(QStringLiteral("floorplan_next_z_order"));
+    m_nextZOrder = nextZ ? finiteOr(nextZ->trimmed().toDouble(), 1000.0) : 1000.0;
+    m_doc.setNextZOrder(m_nextZOrder);
+
+    m_doc.setKorvelSeatsColour(fillValue(QStringLiteral("korvel_colour_seats"),
+                                         MNGradient(white, QColor(229, 220, 184), 0)));
+    m_doc.setKorvelSeatsEdgeColour(
+            colourValue(QStringLiteral("korvel_colour_seats_edge"), QColor(214, 165, 90)));
+    m_doc.setKorvelTablesColour(fillValue(QStringLiteral("korvel_colour_tables"),
+                                          MNGradient(white, QColor(234, 234, 234), 0)));
+    m_doc.setKorvelTablesEdgeColour(
+            colourValue(QStringLiteral("korvel_colour_tables_edge"), QColor(214, 214, 214)));
+    m_doc.setKorvelInsideColour(
+            fillValue(QStringLiteral("korvel_colour_inside"), MNGradient(white, white, 0)));
+    m_doc.setKorvelSeatsTextColour(
+            colourValue(QStringLiteral("korvel_colour_seats_text"), QColor(86, 66, 36)));
+    m_doc.setKorvelTableTextColour(
+            colourValue(QStringLiteral("korvel_colour_table_text"), QColor(86, 86, 86)));
+    m_doc.setKorvelSelectedColour(
+            colourValue(QStringLiteral("korvel_colour_selected"), highlight));
+    m_doc.setKorvelLegendColour(colourValue(QStringLiteral("korvel_legend_colour"), black));
+
+    // Plan fonts. Each is converted once, as it is read; a font copied from
+    // another one is copied after that one's conversion and is not shrunk
+    // a second time.
+    const QFont base = fontValue(QStringLiteral("floor_plan_font"), QFont());
+    const QFont fpTable = convertedFont(fontValue(QStringLiteral("floor_plan_table_font"), base));
+    const QFont fpSeat = convertedFont(fontValue(QStringLiteral("floor_plan_seat_font"), base));
+    const auto readOrCopy = [this](const QString &tag, const QFont &copy) {
+        const std::optional<QString> text = rootValue(tag);
+        if (!text || text->isEmpty())
+            return copy;
+        return convertedFont(boundedFont(fontFromText(*text)));
+    };
+    m_doc.setFloorPlanTableFont(fpTable);
+    m_doc.setFloorPlanSeatFont(fpSeat);
+    m_doc.setKorvelTableFont(readOrCopy(QStringLiteral("table_plan_table_font"), fpTable));
+    m_doc.setKorvelSeatFont(readOrCopy(QStringLiteral("table_plan_seat_font"), fpSeat));
+    m_doc.setKorvelLegendFont(readOrCopy(QStringLiteral("korvel_legend_font"), fpSeat));
+
+    // Chart fonts stay as they are when the plan has none.
+    m_doc.setTableChartFont(fontValue(QStringLiteral("table_chart_font"), m_doc.tableChartFont()));
+    m_doc.setTableChartTextColour(colourValue(QStringLiteral("table_chart_colour_text"), black));
+    m_doc.setTableChartBackground(
+            fillValue(QStringLiteral("table_chart_colour_background"), MNGradient(white)));
+    m_doc.setGuestChartFont(fontValue(QStringLiteral("guest_chart_font"), m_doc.guestChartFont()));
+    m_doc.setGuestChartTextColour(colourValue(QStringLiteral("guest_chart_colour_text"), black));
+    m_doc.setGuestChartBackground(
+            fillValue(QStringLiteral("guest_chart_colour_background"), MNGradient(white)));
+
+    const auto headerFooter = [this](const QString &tag) {
+        MNHeaderFooter header;
+        header.readXml(MNXMLDocument::childElement(m_root, tag));
+        return header;
+    };
+    m_doc.setTableChartHeader(headerFooter(QStringLiteral("table_chart_header")));
+    m_doc.setTableChartFooter(headerFooter(QStringLiteral("table_chart_footer")));
+    m_doc.setGuestChartHeader(headerFooter(QStringLiteral("guest_chart_header")));
+    m_doc.setGuestChartFooter(headerFooter(QStringLiteral("guest_chart_footer")));
+
+    // The credit line is only for files from before the footer existed: a footer
+    // the user emptied is written as an element without a value and stays empty.
+    std::optional<QString> footerText = rootValue(QStringLiteral("vdu_chart_footer_text"));
+    if (!footerText
+        && !MNXMLDocument::childElement(m_root, QStringLiteral("vdu_chart_footer_text")).isNull())
+        footerText = QString();
+    m_doc.setVduChartTitle(rootValue(QStringLiteral("vdu_chart_title_text")).value_or(QString()),
+                           fontValue(QStringLiteral("vdu_chart_title_font"),
+                                     QFont(QStringLiteral("Arial"), 18)),
+                           colourValue(QStringLiteral("vdu_chart_title_colour"), white));
+    m_doc.setVduChartFooter(
+            footerText.value_or(QCoreApplication::translate(
+                    "MNPlanReader", "Seating plan by Mensaro - www.mensaro.app")),
+            fontValue(QStringLiteral("vdu_chart_footer_font"), QFont(QStringLiteral("Arial"), 14)),
+            colourValue(QStringLiteral("vdu_chart_footer_colour"), white));
+    step(41);
+}
+
+// Textures
+
+void MNPlanReaderPrivate::markTextureUse(const QString &fillText)
+{
+    // A texture fill has ten fields, the eighth its texture's position.
+    const QStringList fields = fillText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (fields.size() <= 9)
+        return;
+    bool ok = false;
+    const int index = fields.at(7).toInt(&ok);
+    if (ok && index >= 0 && index < m_textureUsed.size())
+        m_textureUsed[index] = true;
+}
+
+void MNPlanReaderPrivate::collectUsedTextures()
+{
+    m_textureUsed = QList<bool>(m_textures.size(), false);
+    if (m_textures.isEmpty())
+        return;
+    for (const char *tag :
+         { "floorplan_colour_seats", "floorplan_colour_tables", "floorplan_colour_inside",
+           "korvel_colour_seats", "korvel_colour_tables", "korvel_colour_inside",
+           "table_chart_colour_background", "guest_chart_colour_background" }) {
+        if (const std::optional<QString> text = rootValue(QLatin1String(tag)))
+            markTextureUse(*text);
+    }
+    for (int i = 0; i < m_tables.size(); ++i)
+        markTextureUse(MNXMLDocument::attributeString(m_tables.at(i).toElement(),
+                                                      QStringLiteral("colour")));
+    for (int i = 0; i < m_shapes.size(); ++i)
+        markTextureUse(MNXMLDocument::attributeString(m_shapes.at(i).toElement(),
+                                                      QStringLiteral("inside_gradient")));
+}
+
+MNGradient MNPlanReaderPrivate::fillFromText(const QString &text)
+{
+    QStringList fields = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (fields.size() <= 9)
+        return m_doc.gradientFromText(text, true);
+    // The texture's position in the file becomes its position in the plan.
+    bool ok = false;
+    const int fileIndex = fields.at(7).toInt(&ok);
+    fields[7] = QString::number(ok ? m_textureIndex.value(fileIndex, -1) : -1);
+    return m_doc.gradientFromText(fields.join(QLatin1Char(',')), true);
+}

@@ -1,0 +1,196 @@
+#include "mnplanwriter.h"
+
+#include "mndocument.h"
+#include "mnplanwriterprivate.h"
+#include "mnviewsettings.h"
+
+#include <QDir>
+#include <QHashSeed>
+#include <QReadWriteLock>
+#include <QSaveFile>
+
+namespace {
+
+// Serialised attribute order follows the DOM's hashes: with a fixed seed the
+// same plan always gives the same bytes.
+class DeterministicHashSeed
+{
+public:
+    DeterministicHashSeed() { QHashSeed::setDeterministicGlobalSeed(); }
+    ~DeterministicHashSeed() { QHashSeed::resetRandomGlobalSeed(); }
+    DeterministicHashSeed(const DeterministicHashSeed &) = delete;
+    DeterministicHashSeed &operator=(const DeterministicHashSeed &) = delete;
+};
+
+class SignalBlock
+{
+public:
+    explicit SignalBlock(MNDocument &doc) : m_doc(doc) { m_doc.beginSignalBlock(); }
+    ~SignalBlock() { release(); }
+    void release()
+    {
+        if (m_held)
+            m_doc.endSignalBlock();
+        m_held = false;
+    }
+    SignalBlock(const SignalBlock &) = delete;
+    SignalBlock &operator=(const SignalBlock &) = delete;
+
+private:
+    MNDocument &m_doc;
+    bool m_held = true;
+};
+
+void setError(QString *errorText, const QString &text)
+{
+    if (errorText)
+        *errorText = text.isEmpty() ? QStringLiteral("Disk full?") : text;
+}
+
+// What every write does to the document first, whatever the outcome.
+void prepareDocument(MNDocument &doc)
+{
+    doc.pruneUnusedPictures();
+    if (doc.id().isEmpty())
+        doc.assignNewDocId();
+    // Made now rather than half-way through, so that the stacking counter
+    // written in the appearance already accounts for them.
+    doc.floorPlanColourKey();
+    doc.korvelColourKey();
+}
+
+QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings,
+                     const QString &savedBy, const MNPlanWriteProgress &progress,
+                     int *total = nullptr)
+{
+    const DeterministicHashSeed seed;
+    MNPlanWriterPrivate writer(doc, progress);
+    writer.writeHeader(savedBy);
+    writer.writeBackgroundImage();
+    writer.writeViewState(viewSettings);
+    writer.writeAppearance();
+    writer.showProgress(230);
+    writer.writeElements();
+    if (total)
+        *total = writer.progressTotal();
+    return writer.text();
+}
+
+} // namespace
+
+QReadWriteLock &planFileLock()
+{
+    static QReadWriteLock lock(QReadWriteLock::NonRecursive);
+    return lock;
+}
+
+// MNPlanWriterPrivate: the parts shared by the procedure
+
+MNPlanWriterPrivate::MNPlanWriterPrivate(MNDocument &doc, const MNPlanWriteProgress &progress)
+    : m_doc(doc), m_xml(QStringLiteral("korvel")), m_progress(progress)
+{
+    m_root = m_xml.createElement(QStringLiteral("root"));
+    m_xml.appendChild(m_root);
+
+    const MNVisualizationColours &colours = doc.visualizationColours();
+    m_total = doc.guestCount() + doc.groupCount() + doc.tableCount() + doc.shapeCount()
+            + doc.textCount() + doc.wallCount() + doc.imageCount() + doc.proximityCount()
+            + int(doc.guestFilter().size()) + int(doc.groupFilter().size())
+            + int(colours.propertyNames(true, false).size()) + int(doc.customFields().size())
+            + int(doc.imagePictures().size()) + int(doc.guestPictures().size())
+            + int(doc.textures().size()) + 231;
+}
+
+void MNPlanWriterPrivate::step()
+{
+    showProgress(++m_done);
+}
+
+void MNPlanWriterPrivate::showProgress(int done)
+{
+    m_done = done;
+    if (!m_progress || m_total <= 0)
+        return;
+    // Textures added by fills may take the count past the total.
+    const int percent = qMin(100, int(qint64(done) * 100 / m_total));
+    if (percent == m_lastPercent)
+        return;
+    m_lastPercent = percent;
+    m_progress(qMin(done, m_total), m_total);
+}
+
+QByteArray MNPlanWriterPrivate::text() const
+{
+    return m_xml.toByteArray(1);
+}
+
+// The procedure
+
+QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings,
+                        const QString &savedBy, const MNPlanWriteProgress &progress)
+{
+    prepareDocument(doc);
+    SignalBlock block(doc);
+    return buildText(doc, viewSettings, savedBy, progress);
+}
+
+int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &viewSettings,
+                  bool isCopy, const QString &savedBy, QString *errorText,
+                  const MNPlanWriteProgress &progress)
+{
+    // Progress lets events run: a second write started from one of them on
+    // this thread would dead-lock on the lock, so it is refused instead.
+    if (!planFileLock().tryLockForWrite()) {
+        setError(errorText, QStringLiteral("Another plan is being written."));
+        return PlanWriteCannotOpen;
+    }
+    struct Unlock
+    {
+        ~Unlock() { planFileLock().unlock(); }
+    } unlock;
+
+    prepareDocument(doc);
+    SignalBlock block(doc);
+    int total = 0;
+    const QByteArray text = buildText(doc, viewSettings, savedBy, progress, &total);
+
+    const auto finish = [&](int result) {
+        if (progress)
+            progress(total, total);
+        return result;
+    };
+
+    // Only a complete file ever replaces the one at path; a failure leaves it
+    // (or its absence) as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setError(errorText, file.errorString());
+        block.release();
+        return finish(PlanWriteCannotOpen);
+    }
+    if (file.write(text) != text.size() || !file.flush()
+        || file.error() != QFileDevice::NoError) {
+        setError(errorText, file.errorString());
+        file.cancelWriting();
+        block.release();
+        return finish(PlanWriteFailed);
+    }
+    if (!file.commit()) {
+        setError(errorText, file.errorString());
+        block.release();
+        return finish(PlanWriteCannotCommit);
+    }
+
+    if (isCopy) {
+        block.release();
+    } else {
+        const QString nativePath = QDir::toNativeSeparators(path);
+        doc.setPath(nativePath);
+        block.release();
+        // After the block, so the window's caption and the undo stack hear it.
+        doc.setNeedsSaving(false);
+        emit doc.eventDocumentNameChange(nativePath);
+    }
+    emit doc.eventModified();
+    return finish(PlanWriteOk);
+}

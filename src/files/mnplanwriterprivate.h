@@ -1,0 +1,80 @@
+// The state of one plan write: the XML document being built, the positions
+// elements are referred to by, and the progress count. Shared by the
+// writer's procedure, its settings part and its elements part.
+#pragma once
+
+#include "mnplanwriter.h"
+#include "mnxmldocument.h"
+
+#include <QDomElement>
+#include <QHash>
+#include <QString>
+
+class MNDocument;
+class MNGradient;
+class MNGraphicalObject;
+class MNGroup;
+class MNGuest;
+class MNPixmap;
+class QColor;
+class QFont;
+class QPointF;
+
+class MNPlanWriterPrivate
+{
+public:
+    MNPlanWriterPrivate(MNDocument &doc, const MNPlanWriteProgress &progress);
+
+    // Header, background picture, view state and appearance, in file order.
+    void writeHeader(const QString &savedBy);
+    void writeBackgroundImage();
+    void writeViewState(const MNViewSettings &viewSettings);
+    void writeAppearance();
+    // The element containers, in file order.
+    void writeElements();
+
+    // The finished text, one element per line, one space per level.
+    QByteArray text() const;
+
+    int progressTotal() const { return m_total; }
+    void showProgress(int done);
+
+private:
+    void step();
+    QDomElement appendContainer(const QString &tag);
+    void writeCustomFields();
+    void writePictures(QDomElement &store, const QString &tag, const QList<MNPixmap *> &pictures);
+    void writeGuests();
+    void writeGroups();
+    void writeTables();
+    void writeShapes();
+    void writeTexts();
+    void writeWalls();
+    void writeFloorPlanImages();
+    void writeColourKeys();
+    void writeProximities();
+    void writeStationery();
+    void writeSelectionFilters();
+    void writeVisualizationColours();
+
+    // Fills are written by texture index; a texture that is not stored yet
+    // is added to the store, which is therefore written last.
+    QString fillText(const MNGradient &fill);
+    void appendFill(const QString &tag, const MNGradient &fill);
+    void appendHeaderFooter(const QString &tag, bool tableChart, bool header);
+    // X, Y in plan units and X_metres, Y_metres.
+    static void setPosition(QDomElement &element, const QPointF &position, bool planUnits);
+
+    int guestIndex(const MNGuest *guest) const { return m_guestIndex.value(guest, -1); }
+    int groupIndex(const MNGroup *group) const { return m_groupIndex.value(group, -1); }
+
+    MNDocument &m_doc;
+    MNXMLDocument m_xml;
+    QDomElement m_root;
+    MNPlanWriteProgress m_progress;
+    int m_done = 0;
+    int m_total = 0;
+    int m_lastPercent = -1;
+    QHash<const MNGuest *, int> m_guestIndex;
+    QHash<const MNGroup *, int> m_groupIndex;
+};

@@ -1,0 +1,109 @@
+// A DOM document with the program's conventions for attribute values: every
+// value is written as text in a fixed form and percent-encoded (so written
+// files are ASCII), and every getter decodes and falls back to a default.
+// Used by the plan file and by every other XML file the program writes.
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+class QColor;
+class QFont;
+class QImage;
+class QVariant;
+
+class MNXMLDocument : public QDomDocument
+{
+public:
+    // An empty document without document type, to parse a file into.
+    MNXMLDocument();
+    // The serialised document starts with a document type of that name.
+    explicit MNXMLDocument(const QString &docType);
+    virtual ~MNXMLDocument();
+
+    // Setters: the value's text form, percent-encoded.
+    static void setAttributeString(QDomElement &element, const QString &name,
+                                   const QString &value, bool skipEmpty = false,
+                                   bool encode = true);
+    // Only when not empty.
+    static void setAttributeText(QDomElement &element, const QString &name, const QString &value);
+    static void setAttributeInt(QDomElement &element, const QString &name, int value);
+    // 6 significant digits, "%g" form, locale-independent.
+    static void setAttributeDouble(QDomElement &element, const QString &name, double value);
+    static void setAttributeBool(QDomElement &element, const QString &name, bool value);
+    // Only for a valid colour.
+    static void setAttributeColour(QDomElement &element, const QString &name,
+                                   const QColor &colour);
+    static void setAttributeFont(QDomElement &element, const QString &name, const QFont &font);
+    // Only when the image gives bytes in that format (a null image writes nothing).
+    static void setAttributeImage(QDomElement &element, const QString &name, const QImage &image,
+                                  const QString &format);
+    // Only when the joined text is not empty; items are escaped (see joinList).
+    static void setAttributeStringList(QDomElement &element, const QString &name,
+                                       const QStringList &list);
+    static void setAttributeVariant(QDomElement &element, const QString &name,
+                                    const QVariant &value, bool skipEmpty = false);
+
+    // Getters: decoded; the default when the attribute is absent or its text
+    // is not of the right form.
+    static QString attributeString(const QDomElement &element, const QString &name,
+                                   const QString &defaultValue = QString());
+    static int attributeInt(const QDomElement &element, const QString &name,
+                            int defaultValue = 0);
+    // Non-finite numbers ("nan", "inf") give the default too.
+    static double attributeDouble(const QDomElement &element, const QString &name,
+                                  double defaultValue = 0.0);
+    // Any non-zero integer is true.
+    static bool attributeBool(const QDomElement &element, const QString &name,
+                              bool defaultValue = false);
+    static QColor attributeColour(const QDomElement &element, const QString &name,
+                                  const QColor &defaultValue);
+    static QFont attributeFont(const QDomElement &element, const QString &name,
+                               const QFont &defaultValue);
+    // Null when the text does not decode to an image of that format.
+    static QImage attributeImage(const QDomElement &element, const QString &name,
+                                 const QString &format, const QImage &defaultValue);
+    static QStringList attributeStringList(const QDomElement &element, const QString &name,
+                                           const QStringList &defaultValue = QStringList());
+    static QVariant attributeVariant(const QDomElement &element, const QString &name,
+                                     const QVariant &defaultValue);
+
+    // Navigation
+    using QDomDocument::elementsByTagName;
+    static QDomNodeList elementsByTagName(const QDomElement &element, const QString &tag);
+    static bool hasAttribute(const QDomElement &element, const QString &name);
+    // First direct child element with exactly that tag; null when none.
+    static QDomElement childElement(const QDomNode &node, const QString &tag);
+    // First element of the whole document with that tag, at any depth.
+    QDomElement firstElementByTagName(const QString &tag) const;
+    // The decoded "value" of the first such child; the default when missing.
+    static QString childValue(const QDomNode &node, const QString &tag,
+                              const QString &defaultValue = QString());
+    // The default, unchanged, when no element has the tag; an empty text
+    // when the element has no "value".
+    QString elementValue(const QString &tag, const QString &defaultValue = QString()) const;
+
+    // Building: <tag value="..."/>, without "value" for an empty text.
+    QDomElement appendValueElement(QDomElement &parent, const QString &tag, const QString &text);
+    QDomElement appendValueElement(QDomElement &parent, const QString &tag, const QColor &colour);
+    QDomElement appendValueElement(QDomElement &parent, const QString &tag, int value);
+    QDomElement appendRootValue(const QString &tag, const QString &text);
+    QDomElement appendRootValue(const QString &tag, const QColor &colour);
+    QDomElement appendRootValue(const QString &tag, const QFont &font);
+    QDomElement appendRootValue(const QString &tag, int value);
+    QDomElement appendRootValue(const QString &tag, double value);
+
+    // Text forms shared with callers that build values themselves.
+    static QString doubleToText(double value);
+    static QString encoded(const QString &text);
+    static QString decoded(const QString &text);
+    // Lists are the items joined by ",". So that an item holding a comma
+    // survives, "%" in an item is written "%25" and "," is written "%2C";
+    // splitting turns exactly these two sequences back. Items without "%"
+    // or "," are written unchanged, so lists of older files read as before.
+    static QString joinList(const QStringList &list);
+    // Split at every ","; empty items kept; an empty text is an empty list.
+    static QStringList splitList(const QString &text);
+};

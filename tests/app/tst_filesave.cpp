@@ -1,0 +1,479 @@
+// Save, Save As and Save As Template from the main window, the backups that
+// go with them and the view state written with the plan.
+#include "mnbackups.h"
+#include "mnconfigurablewarningdlgimpl.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mnplanfixture.h"
+#include "mnplanlock.h"
+#include "mnplanreader.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+#include "mnviewsettings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+MNViewSettings readViewState(const QString &path)
+{
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    if (readPlanFile(doc, path, vs, differentVersion, alignment) != 0)
+        qWarning("cannot read %s", qPrintable(path));
+    return vs;
+}
+
+} // namespace
+
+class tst_FileSave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void neverSavedPlanProposesPlanInPlansFolder_data();
+    void neverSavedPlanProposesPlanInPlansFolder();
+    void templateProposedBesideThePlan();
+    void cancelledOrRefusedSaveAs_data();
+    void cancelledOrRefusedSaveAs();
+    void readOnlyPlanSavedElsewhereTakesTheLock();
+    void planLockedElsewhereIsNotSavedOver();
+    void writerFailureMessage_data();
+    void writerFailureMessage();
+    void reminderOnTenthSave_data();
+    void reminderOnTenthSave();
+
+    void backupAfterEverySave();
+    void noBackupWhenSwitchedOff();
+    void autoSaveBacksUpOnlyChanges();
+    void failingBackupReportedOnce();
+
+    void viewStateRestoredAndKept();
+
+private:
+    void startWindow();
+    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_dir;
+    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNMainWinImpl> m_window;
+    QStringList m_messages;
+    QStringList m_proposals;
+    QString m_answerName;
+    QStringList m_warnings;
+};
+
+void tst_FileSave::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("MENSARO_OFFLINE", "1");
+}
+
+void tst_FileSave::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    MNUserSettings *settings = m_settings->store();
+    settings->setShowGettingStarted(false);
+    settings->setRecentShowAtStart(0);
+    settings->setBackupCheckAtStartup(false);
+    settings->setBackupDir(path(QStringLiteral("backups/of/plans")));
+    m_messages.clear();
+    m_proposals.clear();
+    m_warnings.clear();
+    m_answerName.clear();
+    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+        m_messages << request.text;
+        return 0;
+    });
+    setConfigurableWarningTestHook([this](MNConfigurableWarningDlgImpl &warning) {
+        m_warnings << warning.messageLabel()->text();
+        return 0;
+    });
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [this](QWidget *, const QString &proposal, const QString &filter) {
+                m_proposals << proposal + QLatin1Char('|') + filter;
+                return m_answerName;
+            });
+}
+
+void tst_FileSave::cleanup()
+{
+    m_window.reset();
+    MNMainWinImpl::setSaveFileDialogRunner(nullptr);
+    setConfigurableWarningTestHook(nullptr);
+    setMessageBoxTestHook(nullptr);
+    m_settings.reset();
+    // Each test starts in an empty folder.
+    QDir dir(m_dir.path());
+    dir.removeRecursively();
+    QVERIFY(QDir().mkpath(m_dir.path()));
+}
+
+void tst_FileSave::startWindow()
+{
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise();
+    m_window->setPlansFolder(m_dir.path());
+    buildSmallPlan(*m_window->getDocument());
+    m_window->getDocument()->setNeedsSaving(true);
+}
+
+void tst_FileSave::neverSavedPlanProposesPlanInPlansFolder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("without suffix") << "party" << "party.mn";
+    QTest::newRow("with suffix") << "party.mn" << "party.mn";
+    QTest::newRow("other suffix kept") << "party.xml" << "party.xml";
+}
+
+void tst_FileSave::neverSavedPlanProposesPlanInPlansFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+
+    startWindow();
+    m_answerName = path(typed);
+    m_window->fileSave();
+
+    QCOMPARE(m_proposals,
+             QStringList(QDir::toNativeSeparators(path(QStringLiteral("plan.mn")))
+                         + QStringLiteral("|Mensaro (*.mn)")));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    MNDocument *doc = m_window->getDocument();
+    QCOMPARE(doc->path(), path(written));
+    QVERIFY(!doc->needsSaving());
+    QVERIFY(QFileInfo(path(written)).size() > 0);
+    QCOMPARE(m_window->lockedPlanFile(), path(written));
+    QCOMPARE(QFileInfo(m_settings->store()->recentFiles().value(0)).fileName(), written);
+    QVERIFY(m_window->windowTitle().contains(written));
+
+    // The next save needs no name.
+    m_proposals.clear();
+    QVERIFY(m_window->savePlan());
+    QVERIFY(m_proposals.isEmpty());
+}
+
+void tst_FileSave::templateProposedBesideThePlan()
+{
+    startWindow();
+    m_answerName = path(QStringLiteral("party.mn"));
+    QVERIFY(m_window->savePlan());
+
+    m_proposals.clear();
+    m_answerName = path(QStringLiteral("party"));
+    m_window->fileSaveAsTemplate();
+    QCOMPARE(m_proposals,
+             QStringList(path(QStringLiteral("party.mnt"))
+                         + QStringLiteral("|Mensaro template (*.mnt)")));
+    QVERIFY(QFile::exists(path(QStringLiteral("party.mnt"))));
+    // The open plan is now the template.
+    QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("party.mnt")));
+    QCOMPARE(m_window->lockedPlanFile(), path(QStringLiteral("party.mnt")));
+}
+
+void tst_FileSave::cancelledOrRefusedSaveAs_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("cancelled") << QString() << QString();
+    QTest::newRow("missing folder") << "nowhere/party.mn" << "Folder '%1' does not exist.";
+}
+
+void tst_FileSave::cancelledOrRefusedSaveAs()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+
+    startWindow();
+    m_answerName = answer.isEmpty() ? QString() : path(answer);
+    QVERIFY(!m_window->savePlan());
+
+    const QStringList expected = message.isEmpty()
+            ? QStringList()
+            : QStringList(message.arg(path(QStringLiteral("nowhere"))));
+    QCOMPARE(m_messages, expected);
+    QVERIFY(m_window->getDocument()->path().isEmpty());
+    QVERIFY(m_window->getDocument()->needsSaving());
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void tst_FileSave::readOnlyPlanSavedElsewhereTakesTheLock()
+{
+    startWindow();
+    m_answerName = path(QStringLiteral("party.mn"));
+    QVERIFY(m_window->savePlan());
+    const QByteArray saved = contents(path(QStringLiteral("party.mn")));
+
+    QVERIFY(m_window->openPlanFile(path(QStringLiteral("party.mn")), true, true));
+    QVERIFY(m_window->isReadOnly());
+    QVERIFY(m_window->lockedPlanFile().isEmpty());
+
+    m_messages.clear();
+    QVERIFY(!m_window->saveAs(false));
+    QCOMPARE(m_messages, QStringList(QStringLiteral("You have opened this file as read-only.\n"
+                                                    "Save to a different file.")));
+    QCOMPARE(contents(path(QStringLiteral("party.mn"))), saved);
+    QVERIFY(m_window->isReadOnly());
+
+    m_messages.clear();
+    m_answerName = path(QStringLiteral("copy.mn"));
+    QVERIFY(m_window->saveAs(false));
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(!m_window->isReadOnly());
+    QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("copy.mn")));
+    QCOMPARE(m_window->lockedPlanFile(), path(QStringLiteral("copy.mn")));
+    QVERIFY(!m_window->windowTitle().contains(QStringLiteral("read-only")));
+}
+
+void tst_FileSave::planLockedElsewhereIsNotSavedOver()
+{
+    startWindow();
+    m_answerName = path(QStringLiteral("mine.mn"));
+    QVERIFY(m_window->savePlan());
+
+    // Another instance holds the plan the user wants to save over.
+    QFile::copy(path(QStringLiteral("mine.mn")), path(QStringLiteral("theirs.mn")));
+    const QByteArray theirs = contents(path(QStringLiteral("theirs.mn")));
+    QLockFile other(MNPlanLock::lockFilePath(path(QStringLiteral("theirs.mn"))));
+    QVERIFY(other.tryLock(0));
+
+    m_messages.clear();
+    m_answerName = path(QStringLiteral("theirs.mn"));
+    m_window->getDocument()->setNeedsSaving(true);
+    QVERIFY(!m_window->saveAs(false));
+    QCOMPARE(m_messages,
+             QStringList(QStringLiteral("Cannot open '%1' to write.\nYou may have insufficient "
+                                        "access, it may be read-only or it may be open in "
+                                        "another application.")
+                                 .arg(path(QStringLiteral("theirs.mn")))));
+    QCOMPARE(contents(path(QStringLiteral("theirs.mn"))), theirs);
+    // The open plan keeps its name and its lock.
+    QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("mine.mn")));
+    QCOMPARE(m_window->lockedPlanFile(), path(QStringLiteral("mine.mn")));
+    QVERIFY(m_window->getDocument()->needsSaving());
+}
+
+void tst_FileSave::writerFailureMessage_data()
+{
+    QTest::addColumn<bool>("locking");
+    QTest::addColumn<QString>("inside");
+
+    QTest::newRow("locking on") << true << "may be read-only. Or";
+    QTest::newRow("locking off") << false << "may be read-only or locked by another program. Or";
+}
+
+void tst_FileSave::writerFailureMessage()
+{
+    QFETCH(bool, locking);
+    QFETCH(QString, inside);
+
+    m_settings->store()->setFileLocking(locking);
+    startWindow();
+    // A folder stands where the plan should be written.
+    const QString target = path(QStringLiteral("taken.mn"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(!m_window->saveToFile(target));
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.at(0).startsWith(QStringLiteral("Unable to save plan to '%1'\nThe file ")
+                                                .arg(target)));
+    QVERIFY2(m_messages.at(0).contains(inside), qPrintable(m_messages.at(0)));
+    QVERIFY(m_messages.at(0).endsWith(
+            QStringLiteral("\nTry 'File'>'Save As...' to create a new copy of the plan.")));
+    QVERIFY(m_window->getDocument()->path().isEmpty());
+    QVERIFY(m_window->getDocument()->needsSaving());
+}
+
+void tst_FileSave::reminderOnTenthSave_data()
+{
+    QTest::addColumn<int>("savesBefore");
+    QTest::addColumn<bool>("warningOn");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("10th") << 9 << true << true;
+    QTest::newRow("11th") << 10 << true << false;
+    QTest::newRow("10th, switched off") << 9 << false << false;
+}
+
+void tst_FileSave::reminderOnTenthSave()
+{
+    QFETCH(int, savesBefore);
+    QFETCH(bool, warningOn);
+    QFETCH(bool, shown);
+
+    MNUserSettings *settings = m_settings->store();
+    settings->setValue(QStringLiteral("misc/save_count"), savesBefore);
+    settings->setWarningBackupHdd(warningOn);
+    startWindow();
+    QVERIFY(m_window->saveToFile(path(QStringLiteral("party.mn"))));
+
+    QCOMPARE(m_warnings.size(), shown ? 1 : 0);
+    if (shown)
+        QVERIFY(m_warnings.at(0).startsWith(
+                QStringLiteral("Computer harddisks have a nasty habit of dying")));
+    QCOMPARE(settings->value(QStringLiteral("misc/save_count")).toInt(), savesBefore + 1);
+}
+
+void tst_FileSave::backupAfterEverySave()
+{
+    startWindow();
+    const QString plan = path(QStringLiteral("Smith.Jones.mn"));
+    QVERIFY(m_window->saveToFile(plan));
+    // Saved again without a change: the save itself asks for the next backup.
+    QVERIFY(m_window->saveToFile(plan));
+
+    const QString folder = backupFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    const QStringList backups = findBackupsOfPlan(plan, folder);
+    QCOMPARE(backups.size(), 2);
+    const QRegularExpression name(QStringLiteral(
+            "^Smith\\.Jones_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(_2)?\\.mnb$"));
+    for (const QString &backup : backups) {
+        QVERIFY2(name.match(QFileInfo(backup).fileName()).hasMatch(), qPrintable(backup));
+        QCOMPARE(contents(backup), contents(plan));
+    }
+    // A saved plan leaves no backup of unsaved changes to offer.
+    QCOMPARE(m_settings->store()->lastUnsavedBackup().first, QString());
+}
+
+void tst_FileSave::noBackupWhenSwitchedOff()
+{
+    m_settings->store()->setBackupOnSave(false);
+    startWindow();
+    QVERIFY(m_window->saveToFile(path(QStringLiteral("party.mn"))));
+    QVERIFY(!QFileInfo::exists(backupFolder()));
+}
+
+void tst_FileSave::autoSaveBacksUpOnlyChanges()
+{
+    startWindow();
+    MNDocument *doc = m_window->getDocument();
+    emit doc->eventModified();
+
+    m_window->autoSave();
+    QStringList backups = findBackupsOfPlan(QString(), backupFolder());
+    QCOMPARE(backups.size(), 1);
+    QVERIFY(QFileInfo(backups.at(0)).fileName().startsWith(QStringLiteral("unsaved_")));
+    // A plan without a file names no backup to offer at the next start.
+    QCOMPARE(m_settings->store()->lastUnsavedBackup().second, QString());
+    // The backup is a copy: the plan keeps no name and still needs saving.
+    QVERIFY(doc->path().isEmpty());
+    QVERIFY(doc->needsSaving());
+
+    m_window->autoSave();
+    QCOMPARE(findBackupsOfPlan(QString(), backupFolder()).size(), 1);
+
+    // Saved with backups after saving off, then changed: the next backup
+    // names the plan and is remembered.
+    m_settings->store()->setBackupOnSave(false);
+    const QString plan = path(QStringLiteral("party.mn"));
+    QVERIFY(m_window->saveToFile(plan));
+    doc->setNeedsSaving(true);
+    emit doc->eventModified();
+    m_window->autoSave();
+    backups = findBackupsOfPlan(plan, backupFolder());
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(m_settings->store()->lastUnsavedBackup(), std::make_pair(plan, backups.at(0)));
+}
+
+void tst_FileSave::failingBackupReportedOnce()
+{
+    // A file stands where the backup folder should be made.
+    QFile blocker(path(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_settings->store()->setBackupDir(path(QStringLiteral("blocked/backups")));
+    startWindow();
+    MNDocument *doc = m_window->getDocument();
+
+    for (int i = 0; i < 3; ++i) {
+        emit doc->eventModified();
+        m_window->autoSave();
+    }
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.at(0).startsWith(QStringLiteral("The automatic backup could not be")));
+
+    // A save still succeeds, its failing backup reported no more.
+    QVERIFY(m_window->saveToFile(path(QStringLiteral("party.mn"))));
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void tst_FileSave::viewStateRestoredAndKept()
+{
+    startWindow();
+    MNLeftTab *left = m_window->getLeftPane();
+    MNTopTab *top = m_window->getTopPane();
+    MNGuestsListView *guests = left->getGuestsView();
+    QHeaderView *header = guests->header();
+
+    // What the file held for panes this window does not show yet.
+    MNViewSettings held;
+    held.report.type = 5;
+    held.report.plans = QStringList { QStringLiteral("a.mn"), QStringLiteral("b,c.mn") };
+    held.floorPlan.showGender = true;
+    held.vduChart.speed = 33;
+    held.frontLeftTab = QStringLiteral("groups");
+    held.frontTopTab = QStringLiteral("floor_plan");
+    held.guests.columnOrder = { 2, 0, 1 };
+    held.guests.columnWidths = { 140, 90, 70 };
+    m_window->restorePaneViewState(held);
+
+    QCOMPARE(left->currentWidget(), static_cast<QWidget *>(left->getGroupsPane()));
+    QCOMPARE(top->currentWidget(), static_cast<QWidget *>(top->getFloorPlanPane()));
+    QCOMPARE(header->logicalIndex(0), 2);
+    QCOMPARE(guests->columnWidth(0), 140);
+    // Restoring the view is no change of the plan.
+    m_window->getDocument()->setNeedsSaving(false);
+
+    // The user changes what the panes show.
+    left->setCurrentWidget(left->getGuestsPane());
+    top->setCurrentWidget(top->getSchematicPane());
+    guests->setColumnWidth(1, 123);
+
+    const QString plan = path(QStringLiteral("party.mn"));
+    QVERIFY(m_window->saveToFile(plan));
+    const MNViewSettings written = readViewState(plan);
+    QCOMPARE(written.frontLeftTab, QStringLiteral("guests"));
+    QCOMPARE(written.frontTopTab, QStringLiteral("schematic"));
+    QCOMPARE(written.guests.columnWidths.value(1), 123);
+    QCOMPARE(written.guests.columnOrder.value(0), 2);
+    // Written back as read.
+    QCOMPARE(written.report.type, 5);
+    QCOMPARE(written.report.plans, held.report.plans);
+    QVERIFY(written.floorPlan.showGender);
+    QCOMPARE(written.vduChart.speed, 33);
+}
+
+QTEST_MAIN(tst_FileSave)
+#include "tst_filesave.moc"

@@ -1,0 +1,162 @@
+// The progress dialog of the automatic assignment: its form, the numbers it
+// shows, and stopping a run with Esc or the window's close.
+#include "mnassigntestplan.h"
+#include "mnautolayoutprogressdlgimpl.h"
+#include "mngaevent.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// One empty table and five guests without seats, one of them a VIP.
+void buildUnseatedPlan(MNDocument &doc)
+{
+    addRoundTable(doc, 6, QPointF(500, 500));
+    for (int i = 0; i < 5; ++i)
+        addNamedGuest(doc, QStringLiteral("G%1").arg(i), i == 0);
+    doc.rescore();
+}
+
+QString labelText(const QWidget &dialog, const char *name)
+{
+    const auto *label = dialog.findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+} // namespace
+
+class TestAutoLayoutProgress : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void form();
+    void progressEvents();
+    void escapeCancelsTheRun_data();
+    void escapeCancelsTheRun();
+    void simpleMethods_data();
+    void simpleMethods();
+
+private:
+    MNTestSettings m_settings;
+};
+
+void TestAutoLayoutProgress::init()
+{
+    m_settings.store()->setAutoAssignMethod(0);
+    m_settings.store()->setAutoAssignAnimation(true);
+}
+
+void TestAutoLayoutProgress::form()
+{
+    MNDocument doc;
+    buildUnseatedPlan(doc);
+    MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Auto Assign Seats"));
+    QCOMPARE(labelText(dialog, "m_startScoreLabel"), QStringLiteral("-700"));
+    QCOMPARE(labelText(dialog, "m_currentScoreLabel"), QStringLiteral("-700"));
+    QCOMPARE(labelText(dialog, "m_triedLabel"), QStringLiteral("0"));
+    QVERIFY(dialog.findChild<QLabel *>("m_seatingLabel")->isHidden());
+    QVERIFY(dialog.findChild<QLabel *>("m_seatingLabel2")->isHidden());
+    QCOMPARE(dialog.findChild<QPushButton *>("m_cancelButton")->text(),
+             QStringLiteral("Stop (Esc)"));
+    const auto *bar = dialog.findChild<QProgressBar *>("m_progressBar");
+    QCOMPARE(bar->maximum(), 0);
+    QCOMPARE(dialog.helpTopic(), QStringLiteral("Improve_auto_seat_assignment.htm"));
+    QVERIFY(!dialog.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void TestAutoLayoutProgress::progressEvents()
+{
+    MNDocument doc;
+    buildUnseatedPlan(doc);
+    MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
+    QCoreApplication::postEvent(&dialog, new MNGAEvent(42, -150));
+    QCoreApplication::postEvent(&dialog, new QEvent(QEvent::Type(QEvent::User + 7)));
+    QCoreApplication::processEvents();
+    QCOMPARE(labelText(dialog, "m_currentScoreLabel"), QStringLiteral("-150"));
+    QCOMPARE(labelText(dialog, "m_triedLabel"), QStringLiteral("42"));
+    QCOMPARE(labelText(dialog, "m_startScoreLabel"), QStringLiteral("-700"));
+
+    // Closing asks the plan to stop its run.
+    QVERIFY(!doc.isAbortRequested());
+    dialog.show();
+    dialog.close();
+    QVERIFY(doc.isAbortRequested());
+    QVERIFY(dialog.isClosed());
+}
+
+void TestAutoLayoutProgress::escapeCancelsTheRun_data()
+{
+    QTest::addColumn<bool>("animate");
+    QTest::addColumn<bool>("byCloseButton");
+    QTest::newRow("Esc, live") << true << false;
+    QTest::newRow("Esc, at the end") << false << false;
+    QTest::newRow("window close") << true << true;
+}
+
+void TestAutoLayoutProgress::escapeCancelsTheRun()
+{
+    QFETCH(bool, animate);
+    QFETCH(bool, byCloseButton);
+    m_settings.store()->setAutoAssignAnimation(animate);
+    // Only the user can end this run: a generation limit far away.
+    m_settings.store()->setSolverStopCriteria(4);
+    m_settings.store()->setSolverMaxGenerationsUnimproved(100000000);
+
+    MNDocument doc;
+    buildUnseatedPlan(doc);
+    QSignalSpy errors(&doc, &MNDocument::error);
+    MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
+    QTimer::singleShot(300, &dialog, [&] {
+        if (byCloseButton)
+            dialog.close();
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    dialog.runAutoAssign();
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("Automatic seat assignment cancelled by user."));
+    QVERIFY(dialog.isClosed());
+    QVERIFY(!doc.isAbortRequested());
+    // The best seating found stays: everyone sits.
+    QCOMPARE(doc.assignedGuestCount(), 5);
+    QVERIFY(doc.totalScore() > -700);
+    QCOMPARE(labelText(dialog, "m_startScoreLabel"), QStringLiteral("-700"));
+    QVERIFY(labelText(dialog, "m_triedLabel").toInt() >= 30);
+}
+
+void TestAutoLayoutProgress::simpleMethods_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::newRow("random") << 1;
+    QTest::newRow("list order") << 2;
+}
+
+void TestAutoLayoutProgress::simpleMethods()
+{
+    QFETCH(int, method);
+    m_settings.store()->setAutoAssignMethod(method);
+    MNDocument doc;
+    buildUnseatedPlan(doc);
+    MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
+    dialog.runAutoAssign();
+    QCoreApplication::processEvents();
+    QCOMPARE(doc.assignedGuestCount(), 5);
+    QCOMPARE(labelText(dialog, "m_triedLabel"), QStringLiteral("1"));
+    QCOMPARE(labelText(dialog, "m_currentScoreLabel"), QString::number(doc.totalScore()));
+    QCOMPARE(labelText(dialog, "m_startScoreLabel"), QStringLiteral("-700"));
+}
+
+QTEST_MAIN(TestAutoLayoutProgress)
+#include "tst_autolayoutprogress.moc"

@@ -1,0 +1,511 @@
+// The genetic seat search: its stop rules, the arithmetic of its population,
+// the operators' incremental scores against full rescoring, the guests it
+// must never move or seat, and that it finds a seating known to be best.
+#include "mnassigntestplan.h"
+#include "mngeneticsolver.h"
+#include "mngroup.h"
+#include "mnguestproperty.h"
+#include "mnseatingsolution.h"
+#include "mnsystem.h"
+#include "mntestsupport.h"
+
+#include <QtTest>
+
+namespace {
+
+// A plan drawn from the seed: round and rectangular tables, some near each
+// other, guests in groups with wishes, a custom field with value
+// proximities, some guests seated, some of those locked, and some guests
+// whose RSVP bars a seat (some of them seated, as an older plan may have them).
+void buildRandomPlan(MNDocument &doc, quint32 seed, int guestCount)
+{
+    seedRandom(seed);
+    doc.beginSignalBlock();
+    MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Side"),
+                             {QStringLiteral("North"), QStringLiteral("South"),
+                              QStringLiteral("East")},
+                             QVariant(), QString(), 1.0, 0);
+    field.setAffinity(0, 0, MNGuest::NearTo);
+    field.setAffinity(1, 2, MNGuest::NotNearTo);
+    field.setAffinity(2, 2, MNGuest::NextTo);
+    doc.setCustomFields({field}, {}, false);
+
+    const int tableCount = 3 + randomIndex(4);
+    for (int t = 0; t < tableCount; ++t) {
+        const QPointF position(300 + 500 * t, 500 + 300 * (t % 2));
+        const bool vip = t == 0 && randomIndex(2) == 0;
+        if (t % 2 == 0) {
+            addRoundTable(doc, 4 + randomIndex(7), position, vip);
+        } else {
+            doc.addTable(newObjectId(), MNTable::Rectangular, QStringLiteral("R%1").arg(t),
+                         2 + randomIndex(3), 1, 0, 0, {}, position, 1.0, QString(), vip, true,
+                         0.0, 0.0, 0, false, QStringList(), 1, true, false, true, MNGradient(),
+                         0, 0);
+        }
+    }
+
+    MNGroup *group = nullptr;
+    QList<MNGuest *> guests;
+    for (int i = 0; i < guestCount; ++i) {
+        if (i % 3 == 0)
+            group = doc.addGroup(newObjectId(), MNGroupContact(), QStringLiteral("G%1").arg(i),
+                                 QString());
+        const int draw = randomIndex(10);
+        const int rsvp = draw == 0 ? MNGuest::RsvpDeclined
+                                   : (draw == 1 ? MNGuest::RsvpCancelled : MNGuest::RsvpAccepted);
+        guests.append(doc.addGuest(newObjectId(), false, QStringLiteral("Guest %1").arg(i),
+                                   QString(), QStringLiteral("Guest%1").arg(i),
+                                   QStringLiteral("X"), QString(), QString(),
+                                   1 + randomIndex(2), 0, false, QString(), MNPixmap(),
+                                   randomIndex(8) == 0, rsvp, QString(), MNGuestContact(),
+                                   {QVariant(randomIndex(3))}, group, false));
+    }
+    const QList<int> levels = {0, 1, 3, 4, 5};
+    for (int i = 0; i < guestCount; ++i) {
+        const int other = randomIndex(guestCount);
+        if (other != i)
+            doc.setProximity(guests.at(i), guests.at(other),
+                             levels.at(randomIndex(int(levels.size()))), false, false);
+    }
+
+    QList<GuestTableSeat> requests;
+    int next = 0;
+    for (MNTable *table : doc.tables()) {
+        for (int seat = 0; seat < table->seatCount() && next < guestCount; ++seat) {
+            if (randomIndex(10) < 7)
+                requests.append(GuestTableSeat{guests.at(next++), table, seat});
+        }
+    }
+    doc.seatGuests(requests, false, false);
+    for (const GuestTableSeat &request : std::as_const(requests)) {
+        if (randomIndex(8) == 0 && isAssignableByRsvp(request.guest))
+            doc.setGuestLocked(request.guest, true, false);
+    }
+    doc.endSignalBlock();
+    doc.rescore();
+}
+
+struct LockedSeat
+{
+    MNGuest *guest;
+    MNTable *table;
+    int seat;
+};
+
+QList<LockedSeat> lockedSeats(const MNDocument &doc)
+{
+    QList<LockedSeat> result;
+    for (MNTable *table : doc.tables()) {
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            if (MNGuest *guest = table->guest(seat); guest && guest->isLocked())
+                result.append({guest, table, seat});
+        }
+    }
+    return result;
+}
+
+// Locked guests sit where they sat, barred guests have no seat, nobody sits
+// twice; the message names the first fault.
+QString seatingFault(const MNSeating &seating, const MNDocument &doc,
+                     const QList<LockedSeat> &locked)
+{
+    for (const LockedSeat &entry : locked) {
+        MNGuest *occupant = nullptr;
+        if (!seating.guestAtSeat(entry.table, entry.seat, &occupant) || occupant != entry.guest)
+            return QStringLiteral("locked guest %1 moved").arg(entry.guest->displayName());
+    }
+    QSet<MNGuest *> seen;
+    for (MNTable *table : doc.tables()) {
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            MNGuest *guest = nullptr;
+            if (!seating.guestAtSeat(table, seat, &guest))
+                continue;
+            if (!isAssignableByRsvp(guest))
+                return QStringLiteral("barred guest %1 seated").arg(guest->displayName());
+            if (seen.contains(guest))
+                return QStringLiteral("guest %1 sits twice").arg(guest->displayName());
+            seen.insert(guest);
+            MNTable *foundTable = nullptr;
+            int foundSeat = -1;
+            if (!seating.findGuest(guest, &foundTable, &foundSeat) || foundTable != table
+                || foundSeat != seat)
+                return QStringLiteral("guest %1 misplaced").arg(guest->displayName());
+        }
+    }
+    return QString();
+}
+
+// The child's scores, kept up by rescoring only its changed tables, against
+// a full rescore of a copy.
+QString scoreFault(const MNSeatingSolution &child, const MNDocument &doc)
+{
+    MNSeatingSolution full(child);
+    full.rescore();
+    if (full.totalScore() != child.totalScore())
+        return QStringLiteral("total %1, full rescore %2")
+                .arg(child.totalScore())
+                .arg(full.totalScore());
+    for (MNTable *table : doc.tables()) {
+        if (full.tableScore(table) != child.tableScore(table))
+            return QStringLiteral("table %1 scores %2, full rescore %3")
+                    .arg(table->name())
+                    .arg(child.tableScore(table))
+                    .arg(full.tableScore(table));
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            for (int c = 0; c < MNSeating::ComponentCount; ++c) {
+                if (full.seatScoreComponent(table, seat, c)
+                    != child.seatScoreComponent(table, seat, c))
+                    return QStringLiteral("table %1 seat %2 component %3 differs")
+                            .arg(table->name())
+                            .arg(seat)
+                            .arg(c);
+            }
+        }
+    }
+    return QString();
+}
+
+void fillPopulation(MNGeneticSolver &solver)
+{
+    while (solver.populationCount() < solver.initialPopulationSize()) {
+        solver.addSeededSolution();
+        solver.sortPopulation();
+    }
+}
+
+} // namespace
+
+class TestGeneticSolver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void limitForPlanSize_data();
+    void limitForPlanSize();
+    void criterionFiveTakesThePlanSize();
+    void criterionFourCountsGenerations();
+    void timeLimit_data();
+    void timeLimit();
+    void populationArithmetic();
+    void firstMemberIsThePlan();
+    void withoutCrossoverOnlyMutations();
+    void parentWithoutMovableGuestMakesNoChild();
+    void incrementalScoresMatchFullRescore_data();
+    void incrementalScoresMatchFullRescore();
+    void lockedAndBarredGuestsStay_data();
+    void lockedAndBarredGuestsStay();
+    void findsTheBestSeating();
+
+private:
+    MNTestSettings *m_settings = nullptr;
+    MNDocument *m_doc = nullptr;
+};
+
+void TestGeneticSolver::init()
+{
+    m_settings = new MNTestSettings;
+    m_doc = new MNDocument;
+}
+
+void TestGeneticSolver::cleanup()
+{
+    delete m_doc;
+    m_doc = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
+}
+
+void TestGeneticSolver::limitForPlanSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("100") << 100 << 250;
+    QTest::newRow("101") << 101 << 200;
+    QTest::newRow("200") << 200 << 200;
+    QTest::newRow("500") << 500 << 150;
+    QTest::newRow("2000") << 2000 << 100;
+    QTest::newRow("4000") << 4000 << 75;
+    QTest::newRow("4001") << 4001 << 50;
+}
+
+void TestGeneticSolver::limitForPlanSize()
+{
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    QCOMPARE(MNGeneticSolver::limitForPlanSize(size), limit);
+}
+
+void TestGeneticSolver::criterionFiveTakesThePlanSize()
+{
+    // 60 movable guests and 40 seats make 100; one guest more makes 101.
+    for (int t = 0; t < 4; ++t)
+        addRoundTable(*m_doc, 10, QPointF(500 * t, 0));
+    for (int i = 0; i < 60; ++i)
+        addNamedGuest(*m_doc, QStringLiteral("G%1").arg(i));
+    // Locked and barred guests do not count.
+    addNamedGuest(*m_doc, QStringLiteral("L"), false, MNGuest::RsvpAccepted, true);
+    addNamedGuest(*m_doc, QStringLiteral("D"), false, MNGuest::RsvpDeclined);
+    {
+        const MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+        QCOMPARE(solver.limit(), 250);
+    }
+    addNamedGuest(*m_doc, QStringLiteral("G60"));
+    const MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    QCOMPARE(solver.limit(), 200);
+    const MNGeneticSolver other(m_doc, 2, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    QCOMPARE(other.limit(), 100);
+}
+
+void TestGeneticSolver::criterionFourCountsGenerations()
+{
+    buildRandomPlan(*m_doc, 11, 30);
+    MNGeneticSolver solver(m_doc, 4, 600, 7, 20, 0.5f, 1.0f, 1.5f);
+    fillPopulation(solver);
+    int generations = 0;
+    while (!solver.isFinished()) {
+        solver.nextGeneration(generations <= 50);
+        solver.rankAndCull();
+        ++generations;
+        QVERIFY(generations <= 7);
+    }
+    QCOMPARE(generations, 7);
+    QCOMPARE(solver.generation(), 7);
+}
+
+void TestGeneticSolver::timeLimit_data()
+{
+    QTest::addColumn<int>("criterion");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("seconds: 600 999 ms") << 1 << qint64(600999) << false;
+    QTest::newRow("seconds: 601 000 ms") << 1 << qint64(601000) << true;
+    QTest::newRow("either: 601 000 ms") << 3 << qint64(601000) << true;
+    QTest::newRow("either: 600 999 ms") << 3 << qint64(600999) << false;
+    QTest::newRow("unimproved ignores time") << 2 << qint64(10000000) << false;
+    QTest::newRow("generations ignore time") << 4 << qint64(10000000) << false;
+}
+
+void TestGeneticSolver::timeLimit()
+{
+    QFETCH(int, criterion);
+    QFETCH(qint64, elapsed);
+    QFETCH(bool, finished);
+    buildRandomPlan(*m_doc, 3, 12);
+    const MNGeneticSolver solver(m_doc, criterion, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    QCOMPARE(solver.isFinishedAfter(elapsed), finished);
+}
+
+void TestGeneticSolver::populationArithmetic()
+{
+    buildRandomPlan(*m_doc, 5, 40);
+    MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    QVERIFY(solver.crossWholeTable() || solver.crossSeatRun());
+    QCOMPARE(solver.initialPopulationSize(), 30);
+    fillPopulation(solver);
+    QCOMPARE(solver.populationCount(), 30);
+
+    // A seeding generation: one seeded member, 10 mutation and 20 crossover children.
+    QCOMPARE(solver.nextGeneration(true), 30);
+    QCOMPARE(solver.populationCount(), 61);
+    solver.sortPopulation();
+    const QList<MNSeatingSolution *> bestTen = solver.population().mid(0, 10);
+    solver.rankAndCull();
+    QCOMPARE(solver.populationCount(), 20);
+    QCOMPARE(solver.population().mid(0, 10), bestTen);
+
+    QCOMPARE(solver.nextGeneration(false), 30);
+    QCOMPARE(solver.populationCount(), 50);
+    solver.rankAndCull();
+    QCOMPARE(solver.populationCount(), 20);
+    QCOMPARE(solver.generation(), 2);
+    const QList<MNSeatingSolution *> members = solver.population();
+    for (int i = 1; i < members.size(); ++i)
+        QVERIFY(!members.at(i - 1)->isWorseThan(*members.at(i)));
+}
+
+void TestGeneticSolver::firstMemberIsThePlan()
+{
+    buildRandomPlan(*m_doc, 8, 30);
+    MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    solver.addSeededSolution();
+    const MNSeatingSolution *first = solver.population().constFirst();
+    for (MNTable *table : m_doc->tables()) {
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            MNGuest *guest = nullptr;
+            first->guestAtSeat(table, seat, &guest);
+            QCOMPARE(guest, table->guest(seat));
+        }
+    }
+    QCOMPARE(first->totalScore(), solver.startSolution()->totalScore());
+}
+
+void TestGeneticSolver::withoutCrossoverOnlyMutations()
+{
+    // Four movable guests at one table: no crossover mode applies.
+    MNTable *table = addRoundTable(*m_doc, 8, QPointF(500, 500));
+    seatLayout(*m_doc, table, QStringLiteral("ABCD"));
+    MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    QVERIFY(!solver.crossWholeTable());
+    QVERIFY(!solver.crossSeatRun());
+    QVERIFY(!solver.operators().contains(9));
+    fillPopulation(solver);
+    QCOMPARE(solver.nextGeneration(true), 10);
+    QCOMPARE(solver.populationCount(), 41);
+}
+
+void TestGeneticSolver::parentWithoutMovableGuestMakesNoChild()
+{
+    // Two locked guests fill the only seats; one movable guest waits.
+    MNTable *table = addRoundTable(*m_doc, 2, QPointF(500, 500), true);
+    seatLayout(*m_doc, table, QStringLiteral("AB"));
+    m_doc->setGuestLocked(guestNamed(*m_doc, QStringLiteral("A")), true, false);
+    m_doc->setGuestLocked(guestNamed(*m_doc, QStringLiteral("B")), true, false);
+    addNamedGuest(*m_doc, QStringLiteral("C"), true);
+    MNGeneticSolver solver(m_doc, 4, 600, 3, 20, 0.5f, 1.0f, 1.5f);
+    QVERIFY(!solver.operators().contains(0));
+    QVERIFY(!solver.crossWholeTable() && !solver.crossSeatRun());
+    fillPopulation(solver);
+    QCOMPARE(solver.nextGeneration(false), 0);
+    QCOMPARE(solver.populationCount(), 30);
+    solver.rankAndCull();
+    QCOMPARE(solver.bestSolution(), solver.startSolution());
+}
+
+void TestGeneticSolver::incrementalScoresMatchFullRescore_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("guests");
+    for (quint32 seed = 1; seed <= 6; ++seed)
+        QTest::addRow("seed %u", seed) << seed << int(12 + 7 * seed);
+}
+
+void TestGeneticSolver::incrementalScoresMatchFullRescore()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, guests);
+    buildRandomPlan(*m_doc, seed, guests);
+    const QList<LockedSeat> locked = lockedSeats(*m_doc);
+    MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
+    fillPopulation(solver);
+
+    bool anyChange = false;
+    // Operators 0-14, then the crossover (15) in whichever mode the plan allows.
+    for (int op = 0; op <= 15; ++op) {
+        for (int rep = 0; rep < 40; ++rep) {
+            const QList<MNSeatingSolution *> &population = solver.population();
+            MNSeatingSolution *parent = population.at(randomIndex(int(population.size())));
+            MNSeatingSolution child(*parent);
+            bool changed = false;
+            if (op < 15) {
+                changed = solver.runOperator(op, &child);
+            } else if (solver.crossWholeTable() || solver.crossSeatRun()) {
+                MNSeatingSolution *other = population.at(randomIndex(int(population.size())));
+                changed = solver.crossover(other, &child);
+            }
+            if (!changed) {
+                QVERIFY2(!child.hasUnscoredChanges(),
+                         qPrintable(QStringLiteral("operator %1 changed seats silently").arg(op)));
+                continue;
+            }
+            anyChange = true;
+            child.rescoreChanges();
+            const QString message = QStringLiteral("operator %1: ").arg(op);
+            QString fault = scoreFault(child, *m_doc);
+            QVERIFY2(fault.isEmpty(), qPrintable(message + fault));
+            fault = seatingFault(child, *m_doc, locked);
+            QVERIFY2(fault.isEmpty(), qPrintable(message + fault));
+        }
+    }
+    QVERIFY(anyChange);
+}
+
+void TestGeneticSolver::lockedAndBarredGuestsStay_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 21; seed <= 25; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestGeneticSolver::lockedAndBarredGuestsStay()
+{
+    QFETCH(quint32, seed);
+    buildRandomPlan(*m_doc, seed, 45);
+    const QList<LockedSeat> locked = lockedSeats(*m_doc);
+    MNGeneticSolver solver(m_doc, 4, 600, 25, 20, 0.5f, 1.0f, 1.5f);
+    // The plan's barred guests lost their seats when the search began.
+    QCOMPARE(seatingFault(*m_doc, *m_doc, locked), QString());
+    fillPopulation(solver);
+    int g = 0;
+    while (!solver.isFinished()) {
+        solver.nextGeneration(g <= 50);
+        for (const MNSeatingSolution *member : solver.population()) {
+            const QString fault = seatingFault(*member, *m_doc, locked);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        solver.rankAndCull();
+        ++g;
+    }
+    MNSeating *best = solver.bestSolution();
+    QVERIFY(!best->isWorseThan(*solver.startSolution()));
+    const int seatedBefore = m_doc->assignedGuestCount();
+    const int scoreBefore = m_doc->totalScore();
+    m_doc->applySeatingSolution(best, false);
+    QCOMPARE(seatingFault(*m_doc, *m_doc, locked), QString());
+    QVERIFY(m_doc->assignedGuestCount() > seatedBefore
+            || (m_doc->assignedGuestCount() == seatedBefore
+                && m_doc->totalScore() >= scoreBefore));
+}
+
+void TestGeneticSolver::findsTheBestSeating()
+{
+    // Two tables of six, far apart, exactly full: six couples wishing to sit
+    // next to each other, men and women taking turns, and two guests of
+    // different couples who must not sit near each other. The best seating
+    // seats each couple side by side, alternating, the two apart.
+    MNTable *tables[2] = {addRoundTable(*m_doc, 6, QPointF(500, 500)),
+                          addRoundTable(*m_doc, 6, QPointF(4000, 500))};
+    QList<MNGuest *> guests;
+    for (int i = 0; i < 12; ++i) {
+        MNGuest *guest = addNamedGuest(*m_doc, QStringLiteral("P%1").arg(i));
+        guest->setGender(i % 2 == 0 ? MNGuest::Male : MNGuest::Female);
+        guests.append(guest);
+    }
+    for (int c = 0; c < 6; ++c)
+        m_doc->setProximity(guests.at(2 * c), guests.at(2 * c + 1), MNGuest::NextTo, false,
+                            false);
+    m_doc->setProximity(guests.at(0), guests.at(2), MNGuest::NotNearTo, false, false);
+
+    // The ideal: couples 0, 2, 4 at one table and 1, 3, 5 at the other.
+    QList<GuestTableSeat> ideal;
+    const int order[2][3] = {{0, 2, 4}, {1, 3, 5}};
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            ideal.append({guests.at(2 * order[t][k]), tables[t], 2 * k});
+            ideal.append({guests.at(2 * order[t][k] + 1), tables[t], 2 * k + 1});
+        }
+    }
+    m_doc->seatGuests(ideal, true, false);
+    const int bestKnown = m_doc->totalScore();
+    // Every seat scores its most: the wish met, both neighbours of the other gender.
+    const int bestSeatSum = 20 + 2 * MNSeating::genderAlternationValue();
+    QCOMPARE(bestKnown, 12 * MNSeating::seatScoreFromSum(bestSeatSum));
+    m_doc->unassignGuests(guests, true, false);
+    QVERIFY(m_doc->totalScore() < bestKnown);
+
+    seedRandom(2024);
+    MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+    fillPopulation(solver);
+    int g = 0;
+    while (!solver.isFinished()) {
+        solver.nextGeneration(g <= 50);
+        solver.rankAndCull();
+        ++g;
+    }
+    QCOMPARE(solver.bestScore(), bestKnown);
+}
+
+QTEST_GUILESS_MAIN(TestGeneticSolver)
+#include "tst_geneticsolver.moc"
