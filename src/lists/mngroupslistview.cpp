@@ -350,21 +350,7 @@ void MNGroupsListView::unassignSelection()
                 appendOnce(contributed, guest);
         }
     }
-    QList<MNGuest *> unseat;
-    int locked = 0;
-    for (MNGuest *guest : contributed) {
-        if (guest->isLocked())
-            ++locked;
-        else
-            unseat.append(guest);
-    }
-    if (!unseat.isEmpty())
-        document()->unassignGuests(unseat, true, true);
-    if (locked > 0)
-        showWarningMessage(tr("%1 locked guest(s) not unassigned. You must unlock guests before "
-                              "unassigning.")
-                                   .arg(locked),
-                           tr("OK"));
+    unassignUnlocked(contributed);
 }
 
 void MNGroupsListView::setSelectionProximity(int level)

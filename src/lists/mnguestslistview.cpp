@@ -770,9 +770,14 @@ void MNGuestsListView::deleteSelection()
 
 void MNGuestsListView::unassignSelection()
 {
+    unassignUnlocked(guestsOfSelectedRows());
+}
+
+void MNGuestsListView::unassignUnlocked(const QList<MNGuest *> &guests)
+{
     QList<MNGuest *> unseat;
     int locked = 0;
-    for (MNGuest *guest : guestsOfSelectedRows()) {
+    for (MNGuest *guest : guests) {
         if (guest->isLocked())
             ++locked;
         else

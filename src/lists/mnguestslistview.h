@@ -213,6 +213,8 @@ protected slots:
     void onSortIndicatorChanged(int column, Qt::SortOrder order);
 
 protected:
+    // Unseats the unlocked guests and says how many locked ones stayed.
+    void unassignUnlocked(const QList<MNGuest *> &guests);
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
     void mouseMoveEvent(QMouseEvent *event) override;

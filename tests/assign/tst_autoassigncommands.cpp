@@ -10,6 +10,7 @@
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mnplanreader.h"
+#include "mnstatusbar.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -120,6 +122,7 @@ private slots:
     void multiSeatingWritesNumberedPlans_data();
     void multiSeatingWritesNumberedPlans();
     void multiSeatingCancelledChangesNothing();
+    void samplePlanAssignedSavedAndReopened();
 
 private:
     QTemporaryDir m_home;
@@ -730,6 +733,37 @@ void tst_AutoAssignCommands::multiSeatingCancelledChangesNothing()
 
     QCOMPARE(seatingOf(*m_document), seating);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+// As a user would: open the sample wedding, let the search seat it, save,
+// open it again and find every guest where the search put them.
+void tst_AutoAssignCommands::samplePlanAssignedSavedAndReopened()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
+    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
+    QVERIFY(m_window->openPlanFile(path, false, true));
+    QCOMPARE(m_document->guests().size(), 120);
+    const int seatedBefore = m_document->assignedGuestCount();
+    const int scoreBefore = m_document->totalScore();
+
+    m_window->fileAutoLayout();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QVERIFY(m_document->assignedGuestCount() > seatedBefore
+            || (m_document->assignedGuestCount() == seatedBefore
+                && m_document->totalScore() >= scoreBefore));
+    const QStringList seating = seatingOf(*m_document);
+    const int score = m_document->totalScore();
+    const QString scoreText = QStringLiteral("Score: %1").arg(score);
+    QVERIFY2(m_window->getStatusBar()->numbersText().contains(scoreText),
+             qPrintable(m_window->getStatusBar()->numbersText()));
+
+    QVERIFY(m_window->savePlan());
+    QVERIFY(!m_document->needsSaving());
+    QVERIFY(m_window->openPlanFile(path, false, true));
+    QCOMPARE(seatingOf(*m_document), seating);
+    QCOMPARE(m_document->totalScore(), score);
+    QVERIFY(m_window->getStatusBar()->numbersText().contains(scoreText));
 }
 
 QTEST_MAIN(tst_AutoAssignCommands)
