@@ -11,6 +11,7 @@
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
+#include "mnsignallog.h"
 #include "mntestsupport.h"
 
 #include <QMetaMethod>
@@ -75,30 +76,6 @@ struct Replace
 };
 
 } // namespace
-
-// Every signal of the document, by name, in the order it arrives.
-class SignalLog : public QObject
-{
-    Q_OBJECT
-public:
-    explicit SignalLog(MNDocument *doc)
-    {
-        const QMetaObject *meta = doc->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("record()"));
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
-                connect(doc, meta->method(i), this, slot);
-        }
-    }
-    QStringList names;
-
-public slots:
-    void record()
-    {
-        names << QString::fromLatin1(
-                sender()->metaObject()->method(senderSignalIndex()).name());
-    }
-};
 
 class TestReplace : public QObject
 {
