@@ -120,6 +120,16 @@ void MNMainWinImpl::onRefresh()
 
 void MNMainWinImpl::onAutoAssignUpdate()
 {
+    // Only the panes in sight follow the search as it goes; the others are
+    // rebuilt when the run ends or when they are next shown.
+    if (m_leftPane) {
+        if (m_leftPane->getGuestsView()->isVisible())
+            m_leftPane->getGuestsView()->updateOnRefresh();
+        else if (m_leftPane->getGroupsView()->isVisible())
+            m_leftPane->getGroupsView()->updateOnRefresh();
+    }
+    if (m_topPane && m_topPane->getSchematicView()->isVisible())
+        m_topPane->getSchematicView()->updateOnRefresh();
     updateStatusBarNumbers();
 }
 

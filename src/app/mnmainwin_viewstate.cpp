@@ -102,8 +102,11 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         state.guests = toListState(m_leftPane->getGuestsFilter()->viewState(), true);
         state.groups = toListState(m_leftPane->getGroupsFilter()->viewState(), false);
     }
-    if (m_topPane)
+    if (m_topPane) {
         state.frontTopTab = currentViewName(m_topPane);
+        state.schematic.nameOrder = m_topPane->getSchematicView()->nameOrder();
+        state.schematic.showScore = m_topPane->getSchematicFilter()->showScores();
+    }
     return state;
 }
 
@@ -138,6 +141,9 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             m_leftPane->getGroupsFilter()->restoreViewState(
                     toPaneState(viewSettings.groups, false));
         }
+        if (m_topPane)
+            m_topPane->getSchematicFilter()->setViewState(viewSettings.schematic.nameOrder,
+                                                          viewSettings.schematic.showScore);
     }
     emit m_document->eventRefresh();
 

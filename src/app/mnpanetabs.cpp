@@ -35,7 +35,7 @@ void setPlaceholderName(View *, const QString &)
 
 // Builds a page, gives its view the pane's icon and names, and adds its tab.
 template<class Page>
-Page *addPage(QTabWidget *tabs, MNDocument *document, const QString &viewName,
+Page *addViewPage(MNTabWidget *tabs, MNDocument *document, const QString &viewName,
               const QString &objectName, const QString &iconPath, const QString &title,
               const QString &toolTip)
 {
@@ -48,7 +48,7 @@ Page *addPage(QTabWidget *tabs, MNDocument *document, const QString &viewName,
     const QIcon icon(cachedPixmap(iconPath));
     // The status bar shows the icon while the view is active.
     view->setWindowIcon(icon);
-    const int index = tabs->addTab(page, icon, title);
+    const int index = tabs->addPage(page, icon, title);
     tabs->setTabToolTip(index, toolTip);
     return page;
 }
@@ -89,46 +89,57 @@ void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
 
 MNTabWidget::MNTabWidget(QWidget *parent) : QTabWidget(parent) { }
 
+int MNTabWidget::addPage(QWidget *page, const QIcon &icon, const QString &label)
+{
+    return addTab(page, icon, label);
+}
+
 void MNTabWidget::setCurrentPage(QWidget *page)
 {
-    setCurrentWidget(page);
+    const int index = indexOf(page);
+    if (index >= 0)
+        setCurrentIndex(index);
 }
 
 MNTopTab::MNTopTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
 {
-    m_floorPlanPage = addPage<MNFloorPlanPage>(
+    m_floorPlanPage = addViewPage<MNFloorPlanPage>(
             this, document, QStringLiteral("floor_plan"), QStringLiteral("Floor Plan"),
             QStringLiteral(":/pngs/floor_plan_32.png"), tr("Floor Plan"),
             tr("Floor plan of all tables"));
-    m_korvelPage = addPage<MNKorvelPage>(this, document, QStringLiteral("table_plan"),
+    m_korvelPage = addViewPage<MNKorvelPage>(this, document, QStringLiteral("table_plan"),
                                          QStringLiteral("Table Plan"),
                                          QStringLiteral(":/pngs/table_circular_32.png"),
                                          tr("Table Plan"), tr("Floor plan of a single table"));
-    m_schematicPage = addPage<MNSchematicPage>(
+    m_schematicPage = addViewPage<MNSchematicPage>(
             this, document, QStringLiteral("schematic"), QString(),
             QStringLiteral(":/pngs/schematic_32.png"), tr("Schematic"),
             tr("Schematic of all tables"));
-    m_tableChartPage = addPage<MNTableChartPage>(
+    connect(getSchematicView(), &MNSchematicListView::moveTableUpEnabled, getSchematicFilter(),
+            &MNSchematicViewFilterImpl::setTableUpEnabled);
+    connect(getSchematicView(), &MNSchematicListView::moveTableDownEnabled, getSchematicFilter(),
+            &MNSchematicViewFilterImpl::setTableDownEnabled);
+    m_tableChartPage = addViewPage<MNTableChartPage>(
             this, document, QStringLiteral("table_chart"), QStringLiteral("Table chart"),
             QStringLiteral(":/pngs/tablechart_32.png"), tr("Table Chart"),
             tr("Chart of guests by table"));
-    m_guestChartPage = addPage<MNGuestChartPage>(
+    m_guestChartPage = addViewPage<MNGuestChartPage>(
             this, document, QStringLiteral("guest_chart"), QStringLiteral("Guest chart"),
             QStringLiteral(":/pngs/guestchart_32.png"), tr("Guest Chart"),
             tr("Alphabetical chart of guests"));
-    m_vduChartPage = addPage<MNVduChartPage>(
+    m_vduChartPage = addViewPage<MNVduChartPage>(
             this, document, QStringLiteral("vdu_chart"), QString(),
             QStringLiteral(":/pngs/monitor_32.png"), tr("VDU Chart"),
             tr("Scrolling chart for VDU display"));
-    m_stationeryPage = addPage<MNStationeryPage>(
+    m_stationeryPage = addViewPage<MNStationeryPage>(
             this, document, QStringLiteral("stationery"), QStringLiteral("Stationery"),
             QStringLiteral(":/pngs/stationery_32.png"), tr("Stationery"),
             tr("Design stationery (place cards, invites, labels etc)"));
-    m_statsPage = addPage<MNStatsPage>(this, document, QStringLiteral("report"),
+    m_statsPage = addViewPage<MNStatsPage>(this, document, QStringLiteral("report"),
                                        QStringLiteral("Report"),
                                        QStringLiteral(":/pngs/stats_32.png"), tr("Report"),
                                        tr("Summary of event statistics"));
-    m_dashboardPage = addPage<MNDashboardPage>(this, document, QStringLiteral("dashboard"),
+    m_dashboardPage = addViewPage<MNDashboardPage>(this, document, QStringLiteral("dashboard"),
                                                QString(),
                                                QStringLiteral(":/pngs/dashboard_32.png"),
                                                tr("Dashboard"), tr("Visual overview"));
@@ -142,6 +153,7 @@ MNView *MNTopTab::currentView() const
 
 void MNTopTab::clearViews()
 {
+    getSchematicFilter()->clearSearch();
     getSchematicView()->clearView();
     getTableChartView()->clearView();
     getGuestChartView()->clearView();
@@ -160,10 +172,10 @@ void MNTopTab::setFloorPlanVideoLinkVisible(bool visible)
 
 MNLeftTab::MNLeftTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
 {
-    m_guestsPage = addPage<MNGuestsPage>(this, document, QStringLiteral("guests"), QString(),
+    m_guestsPage = addViewPage<MNGuestsPage>(this, document, QStringLiteral("guests"), QString(),
                                          QStringLiteral(":/pngs/unknown_adult_32.png"),
                                          tr("Guests"), tr("Individual guests"));
-    m_groupsPage = addPage<MNGroupsPage>(this, document, QStringLiteral("groups"), QString(),
+    m_groupsPage = addViewPage<MNGroupsPage>(this, document, QStringLiteral("groups"), QString(),
                                          QStringLiteral(":/pngs/group_32.png"), tr("Groups"),
                                          tr("Guests by group"));
 
@@ -210,7 +222,7 @@ void MNLeftTab::showVideoBalloonTip()
 MNBottomTab::MNBottomTab(QWidget *parent, MNDocument *document)
     : MNTabWidget(parent), m_document(document)
 {
-    m_affinityPage = addPage<MNAffinityPage>(this, document, QStringLiteral("proximity_table"),
+    m_affinityPage = addViewPage<MNAffinityPage>(this, document, QStringLiteral("proximity_table"),
                                              QString(), QStringLiteral(":/pngs/heart_32.png"),
                                              tr("Proximity"), tr("Who sits near who"));
     // The pages name fields by position only, so they are rebuilt whenever the
@@ -254,7 +266,7 @@ void MNBottomTab::onCustomFieldChange()
                 continue;
             auto *page = new MNCustomFieldPage(this, m_document, i);
             m_customFieldPages.append(page);
-            addTab(page, icon, fields.at(i).name());
+            addPage(page, icon, fields.at(i).name());
         }
 
         if (current < count())

@@ -5,6 +5,8 @@
 
 #include "mngroupslistview.h"
 #include "mnguestviewfilterimpl.h"
+#include "mnschematiclistview.h"
+#include "mnschematicviewfilterimpl.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -25,13 +27,16 @@ class MNTabWidget : public QTabWidget
 public:
     explicit MNTabWidget(QWidget *parent = nullptr);
 
+    // Adds the page as a new tab; returns its index.
+    int addPage(QWidget *page, const QIcon &icon, const QString &label);
+    // A page the widget does not hold changes nothing.
     void setCurrentPage(QWidget *page);
 };
 
 // The page of each pane. A pane whose view is still to come shows a placeholder.
 using MNFloorPlanPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNKorvelPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNSchematicPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
 using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;

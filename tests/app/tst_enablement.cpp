@@ -471,11 +471,15 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     showAllPanes();
     auto *top = m_window->findChild<MNTopTab *>(QStringLiteral("topPane"));
     QVERIFY(top);
-    auto *view = dynamic_cast<MNPlaceholderView *>(
-            dynamic_cast<MNViewAndFilterBase *>(top->widget(page))->pageView());
+    MNView *view = dynamic_cast<MNViewAndFilterBase *>(top->widget(page))->pageView();
     QVERIFY(view);
-    if (supported)
-        view->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
+    // Panes still to come stand in with placeholders told what to answer;
+    // real panes answer for themselves.
+    if (supported) {
+        auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
+        QVERIFY(placeholder);
+        placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
+    }
 
     // Whatever the active view says, Print and Copy follow the top page.
     ScriptedView active(document);

@@ -344,6 +344,11 @@ void tst_Panes::topCurrentView()
 
     top.setCurrentPage(top.getStatsPane());
     QCOMPARE(top.currentIndex(), 7);
+    // A page of another tab widget, or none, leaves the current tab alone.
+    MNLeftTab left(nullptr, &document);
+    top.setCurrentPage(left.getGroupsPane());
+    top.setCurrentPage(nullptr);
+    QCOMPARE(top.currentIndex(), 7);
     QVERIFY(top.currentView());
     QCOMPARE(top.currentView(), static_cast<MNView *>(top.getStatsView()));
     QCOMPARE(top.currentView()->viewTitle(), QStringLiteral("report"));
@@ -371,14 +376,15 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getFloorPlanView(),  top.getKorvelView(),     top.getSchematicView(),
+        top.getFloorPlanView(),  top.getKorvelView(),
         top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
         top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
         bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
-    // The lists of the left pane are real views: cleared, they hold no rows.
+    // The lists are real views: cleared, they hold no rows.
+    QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
 }

@@ -1,0 +1,42 @@
+// The square, symmetric proximity grid under the guest grid and the grids of
+// custom-field values. It holds no cell items: subclasses report and store the
+// level of each cell, the delegate paints and edits it, and this base walks
+// from cell to cell while an editor is open.
+#pragma once
+
+#include <QTableWidget>
+
+class QEvent;
+class QKeyEvent;
+class QObject;
+
+class MNAffinityTable : public QTableWidget
+{
+    Q_OBJECT
+public:
+    MNAffinityTable(QWidget *parent, bool diagonalEditable);
+
+    // False when a row's own column pairs an element with itself.
+    bool diagonalEditable() const { return m_diagonalEditable; }
+
+    // Repaints one cell; a negative row or column stands for all of them.
+    void updateCells(int row, int column);
+    // One column to the right; with wrap, past the last column to the start
+    // of the next row, and from the last row back to the first.
+    void moveToNextCell(bool wrap);
+
+    // The level of the cell's pair, neutral when none is recorded.
+    virtual int proximityAt(int row, int column) const = 0;
+    // Records a level chosen in the cell's editor.
+    virtual void setProximityAt(int row, int column, int level) = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    // Installed on cell editors, so arrow and Return keys move between cells.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void makeCurrent(int row, int column);
+
+    const bool m_diagonalEditable;
+};
