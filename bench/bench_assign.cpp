@@ -2,6 +2,7 @@
 // with and without two custom fields whose values carry proximities:
 // generations per second of the search, and a full run to the default stop
 // rule (criterion 5) with the score it reaches, over fixed seeds.
+#include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mngaevent.h"
 #include "mngeneticsolver.h"
@@ -149,19 +150,12 @@ void registerBenchmarks()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
-    // The plan is not shown while the search runs: the best seating is applied once.
-    settings.setAutoAssignAnimation(false);
-    setUserSettings(&settings);
-
-    registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    planCache().clear();
-    setUserSettings(nullptr);
-    return 0;
+    return runBenchmarks<QGuiApplication>(
+            argc, argv, [] { planCache().clear(); },
+            [](MNBenchEnvironment &environment) {
+                // The plan is not shown while the search runs: the best seating is
+                // applied once.
+                environment.settings.setAutoAssignAnimation(false);
+                registerBenchmarks();
+            });
 }

@@ -1,5 +1,6 @@
 // The plan's costs that run on every change: the full rescore, seating one
 // guest with its incremental rescore, and copying the plan for undo.
+#include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnusersettings.h"
 
@@ -67,21 +68,5 @@ BENCHMARK(copyDocument)->Arg(200)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
-    // A settings store of its own, so a run never touches the user's.
-    QTemporaryDir dir;
-    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
-    setUserSettings(&settings);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_plans.clear();
-    setUserSettings(nullptr);
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv, [] { g_plans.clear(); });
 }

@@ -1,6 +1,7 @@
 // The guests list at plan sizes a large event reaches: rebuilding every row,
 // sorting by group then last name, typing a search, and an edit of every
 // guest at once.
+#include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
@@ -119,19 +120,5 @@ BENCHMARK(editEveryGuest)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    QTemporaryDir dir;
-    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
-    setUserSettings(&settings);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_lists.clear();
-    setUserSettings(nullptr);
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { g_lists.clear(); });
 }

@@ -1,5 +1,6 @@
 // Writing and reading plan files of generated plans: 1,000 and 5,000 guests
 // with 500 guest pictures, and a small plan for comparison.
+#include "mnbenchmain.h"
 #include "mnplangenerator.h"
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
@@ -98,22 +99,7 @@ BENCHMARK(readPlan)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
-    // A settings store of its own, so a run never touches the user's.
-    QTemporaryDir dir;
-    g_dir = &dir;
-    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
-    setUserSettings(&settings);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_files.clear();
-    setUserSettings(nullptr);
-    return 0;
+    return runBenchmarks<QGuiApplication>(
+            argc, argv, [] { g_files.clear(); },
+            [](MNBenchEnvironment &environment) { g_dir = &environment.dir; });
 }

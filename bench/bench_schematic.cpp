@@ -1,6 +1,7 @@
 // The Schematic pane on a plan of 500 tables of 10 seats: rebuilding the
 // tree, following one table's score change, following a rescore of every
 // table, and re-sorting the table rows after a table moves.
+#include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnschematiclistview.h"
 #include "mnusersettings.h"
@@ -103,17 +104,5 @@ BENCHMARK(moveLastTableToFront)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
-    QTemporaryDir dir;
-    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
-    setUserSettings(&settings);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { g_views.clear(); });
 }

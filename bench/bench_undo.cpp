@@ -1,6 +1,7 @@
 // What undo costs on every change: inserting a guest together with the
 // snapshot taken before it, restoring a snapshot, and the memory that ten
 // snapshots hold. Argument 1 adds the rescore that each of them may run.
+#include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnusersettings.h"
 
@@ -112,21 +113,5 @@ BENCHMARK(holdTenSnapshots)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
-    // A settings store of its own, so a run never touches the user's.
-    QTemporaryDir dir;
-    MNUserSettings settings(dir.filePath(QStringLiteral("mensaro.ini")));
-    setUserSettings(&settings);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_plan.reset();
-    setUserSettings(nullptr);
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv, [] { g_plan.reset(); });
 }

@@ -995,6 +995,11 @@ public slots:
     void abortProcessing();
 
 private:
+    // ---- private helpers: deletions ----
+    // Announces, unlists and deletes a floor-plan object of one of the lists;
+    // nothing for an object the plan does not hold.
+    template<typename T>
+    void deleteListedObject(QList<T *> &list, T *object, void (MNDocument::*announce)(T *));
     // ---- private helpers: automatic assignment ----
     // The best seating replaces the plan's: more seated guests, or as many
     // with a higher total score.

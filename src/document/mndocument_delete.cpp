@@ -321,46 +321,35 @@ void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
     emit eventModified();
 }
 
-void MNDocument::deleteShape(MNShape *shape)
+template<typename T>
+void MNDocument::deleteListedObject(QList<T *> &list, T *object,
+                                    void (MNDocument::*announce)(T *))
 {
-    if (!isListed(m_shapes, shape))
+    if (!isListed(list, object))
         return;
-    emit eventBeforeDeleteShape(shape);
-    m_shapes.removeOne(shape);
+    emit(this->*announce)(object);
+    list.removeOne(object);
     m_needsSaving = true;
     emit eventModified();
-    delete shape;
+    delete object;
+}
+
+void MNDocument::deleteShape(MNShape *shape)
+{
+    deleteListedObject(m_shapes, shape, &MNDocument::eventBeforeDeleteShape);
 }
 
 void MNDocument::deleteFloorPlanImage(MNFloorPlanImage *image)
 {
-    if (!isListed(m_floorPlanImages, image))
-        return;
-    emit eventBeforeDeleteImage(image);
-    m_floorPlanImages.removeOne(image);
-    m_needsSaving = true;
-    emit eventModified();
-    delete image;
+    deleteListedObject(m_floorPlanImages, image, &MNDocument::eventBeforeDeleteImage);
 }
 
 void MNDocument::deleteText(MNText *text)
 {
-    if (!isListed(m_texts, text))
-        return;
-    emit eventBeforeDeleteText(text);
-    m_texts.removeOne(text);
-    m_needsSaving = true;
-    emit eventModified();
-    delete text;
+    deleteListedObject(m_texts, text, &MNDocument::eventBeforeDeleteText);
 }
 
 void MNDocument::deleteWall(MNWall *wall)
 {
-    if (!isListed(m_walls, wall))
-        return;
-    emit eventBeforeDeleteWall(wall);
-    m_walls.removeOne(wall);
-    m_needsSaving = true;
-    emit eventModified();
-    delete wall;
+    deleteListedObject(m_walls, wall, &MNDocument::eventBeforeDeleteWall);
 }
