@@ -182,8 +182,6 @@ class TestAutoAssign : public QObject
 private slots:
     void init();
 
-    // First: a part of the search still follows the order of the guests in
-    // memory, which earlier plans would change.
     void fixedSeedRunRepeatsItself_data();
     void fixedSeedRunRepeatsItself();
     void solverMatrices();
@@ -532,8 +530,7 @@ void TestAutoAssign::fixedSeedRunRepeatsItself_data()
     QTest::addColumn<int>("score");
     QTest::addColumn<QByteArray>("digest");
     // A recorded run: a faster search must still make the same draws and the
-    // same choices, and so end on the same seating. One run per process: a
-    // second plan would lie in memory in another order.
+    // same choices, and so end on the same seating.
     QTest::newRow("150 guests, fields") << 150 << true << GenerationCriterion << 60 << 17730
                                         << QByteArray("09816c4bae320d4e");
 }
@@ -546,12 +543,17 @@ void TestAutoAssign::fixedSeedRunRepeatsItself()
     QFETCH(int, limit);
     QFETCH(int, score);
     QFETCH(QByteArray, digest);
-    MNDocument doc;
-    buildSearchPlan(doc, guests, withFields, 11);
-    seedRandom(5);
-    doc.assignSeatsAutomatically(nullptr, criterion, 600, limit);
-    QCOMPARE(doc.totalScore(), score);
-    QCOMPARE(seatingDigest(doc), digest);
+    // The second plan lies elsewhere in memory, behind a plan still alive:
+    // a search that followed pointer order would end elsewhere.
+    MNDocument first;
+    MNDocument second;
+    for (MNDocument *doc : { &first, &second }) {
+        buildSearchPlan(*doc, guests, withFields, 11);
+        seedRandom(5);
+        doc->assignSeatsAutomatically(nullptr, criterion, 600, limit);
+        QCOMPARE(doc->totalScore(), score);
+        QCOMPARE(seatingDigest(*doc), digest);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAutoAssign)
