@@ -15,6 +15,7 @@
 #include "mnviewsettings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -447,19 +448,30 @@ void tst_FileSave::viewStateRestoredAndKept()
     held.frontTopTab = QStringLiteral("floor_plan");
     held.guests.columnOrder = { 2, 0, 1 };
     held.guests.columnWidths = { 140, 90, 70 };
+    held.schematic.nameOrder = MNGuest::nameOrderFromIndex(2);
+    held.schematic.showScore = true;
+    m_window->getDocument()->setNeedsSaving(false);
     m_window->restorePaneViewState(held);
 
     QCOMPARE(left->currentWidget(), static_cast<QWidget *>(left->getGroupsPane()));
     QCOMPARE(top->currentWidget(), static_cast<QWidget *>(top->getFloorPlanPane()));
     QCOMPARE(header->logicalIndex(0), 2);
     QCOMPARE(guests->columnWidth(0), 140);
+    MNSchematicListView *schematic = top->getSchematicView();
+    QCOMPARE(schematic->nameOrder(), held.schematic.nameOrder);
+    QVERIFY(!schematic->isColumnHidden(MNSchematicListView::FirstScoreColumn));
     // Restoring the view is no change of the plan.
-    m_window->getDocument()->setNeedsSaving(false);
+    QVERIFY(!m_window->getDocument()->needsSaving());
 
     // The user changes what the panes show.
     left->setCurrentWidget(left->getGuestsPane());
     top->setCurrentWidget(top->getSchematicPane());
     guests->setColumnWidth(1, 123);
+    auto *showScores = top->getSchematicFilter()->findChild<QCheckBox *>(
+            QStringLiteral("m_showScoresCheckBox"));
+    QVERIFY(showScores);
+    showScores->setChecked(false);
+    schematic->setNameOrder(MNGuest::nameOrderFromIndex(3));
 
     const QString plan = path(QStringLiteral("party.mn"));
     QVERIFY(m_window->saveToFile(plan));
@@ -468,6 +480,8 @@ void tst_FileSave::viewStateRestoredAndKept()
     QCOMPARE(written.frontTopTab, QStringLiteral("schematic"));
     QCOMPARE(written.guests.columnWidths.value(1), 123);
     QCOMPARE(written.guests.columnOrder.value(0), 2);
+    QCOMPARE(written.schematic.nameOrder, MNGuest::nameOrderFromIndex(3));
+    QVERIFY(!written.schematic.showScore);
     // Written back as read.
     QCOMPARE(written.report.type, 5);
     QCOMPARE(written.report.plans, held.report.plans);

@@ -3,6 +3,7 @@
 #include "mndocument.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -43,6 +44,7 @@ private slots:
     void noBackupCheckStillClearsTheRecord();
     void modifiedMarkAndErrors();
     void refreshUpdatesTheActionsLater();
+    void liveAssignmentRebuildsWhatCanBeSeen();
 
 private:
     void startWindow();
@@ -205,6 +207,34 @@ void tst_MainWinEvents::refreshUpdatesTheActionsLater()
     QVERIFY(select->isEnabled());
     QCoreApplication::sendPostedEvents(m_window.get());
     QVERIFY(!select->isEnabled());
+}
+
+void tst_MainWinEvents::liveAssignmentRebuildsWhatCanBeSeen()
+{
+    m_settings->store()->setBackupCheckAtStartup(false);
+    startWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char *name : { "leftPane", "rightSplitter", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNTopTab *top = m_window->getTopPane();
+    MNLeftTab *left = m_window->getLeftPane();
+    top->setCurrentPage(top->getSchematicPane());
+    left->setCurrentPage(left->getGuestsPane());
+
+    // A plan the panes have not heard of, as while a search applies seatings.
+    MNDocument *doc = m_window->getDocument();
+    doc->beginSignalBlock();
+    buildSmallPlan(*doc);
+    doc->endSignalBlock();
+    QCOMPARE(top->getSchematicView()->topLevelItemCount(), 0);
+    QCOMPARE(left->getGuestsView()->topLevelItemCount(), 0);
+
+    emit doc->eventAutoAssignUpdate();
+    QCOMPARE(top->getSchematicView()->topLevelItemCount(), doc->tableCount());
+    QCOMPARE(left->getGuestsView()->topLevelItemCount(), doc->guestCount());
+    // The hidden groups list waits until it is shown.
+    QCOMPARE(left->getGroupsView()->topLevelItemCount(), 0);
 }
 
 QTEST_MAIN(tst_MainWinEvents)
