@@ -328,28 +328,25 @@ void MNMainWinImpl::editCopyToClipboard()
 
 void MNMainWinImpl::editExpandAll()
 {
-    if (!m_activeView)
-        return;
-    if (m_topPane && m_activeView == m_topPane->getSchematicPane()->pageView()) {
-        if (QTreeView *tree = treeOf(m_activeView))
-            tree->expandAll();
-    } else if (m_leftPane && m_activeView == m_leftPane->getGroupsPane()->pageView()) {
-        if (QTreeView *tree = treeOf(m_activeView))
-            tree->expandAll();
-    }
+    if (QTreeView *tree = expandableTreeOf(m_activeView))
+        tree->expandAll();
 }
 
 void MNMainWinImpl::editCollapseAll()
 {
-    if (!m_activeView)
-        return;
-    if (m_topPane && m_activeView == m_topPane->getSchematicPane()->pageView()) {
-        if (QTreeView *tree = treeOf(m_activeView))
-            tree->collapseAll();
-    } else if (m_leftPane && m_activeView == m_leftPane->getGroupsPane()->pageView()) {
-        if (QTreeView *tree = treeOf(m_activeView))
-            tree->collapseAll();
-    }
+    if (QTreeView *tree = expandableTreeOf(m_activeView))
+        tree->collapseAll();
+}
+
+// Only the schematic and the groups list have rows to open and close.
+QTreeView *MNMainWinImpl::expandableTreeOf(MNView *view) const
+{
+    if (!view)
+        return nullptr;
+    if ((m_topPane && view == m_topPane->getSchematicPane()->pageView())
+        || (m_leftPane && view == m_leftPane->getGroupsPane()->pageView()))
+        return treeOf(view);
+    return nullptr;
 }
 
 void MNMainWinImpl::editPreferences()

@@ -27,6 +27,7 @@ class QPrinter;
 class QRect;
 class QSplitter;
 class QTabWidget;
+class QTreeView;
 
 namespace Ui {
 class MNMainWin;
@@ -413,6 +414,8 @@ private:
     void updateActions();
     bool hasCommand(const char *slot) const;
     bool isPlanEmpty() const;
+    // The tree of the view when Expand all and Collapse all apply to it.
+    QTreeView *expandableTreeOf(MNView *view) const;
 
     void createPanes();
     void restoreWindowGeometry();

@@ -89,6 +89,7 @@ private slots:
     void busyRefusesCommands();
     void moveToBackFollowsThePane();
     void selectAllActivatesThePane();
+    void expandAndCollapseReachTheTreesOnly();
     void tableDialogsCheckTheShapes_data();
     void tableDialogsCheckTheShapes();
     void shapeChange();
@@ -269,6 +270,38 @@ void tst_EditCommands::selectAllActivatesThePane()
     QCOMPARE(m_view->calls, QStringList() << QStringLiteral("selectAll"));
     QCOMPARE(m_window->getActiveView(), m_view.get());
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
+}
+
+void tst_EditCommands::expandAndCollapseReachTheTreesOnly()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char *name : { "rightSplitter", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentPage(top->getSchematicPane());
+    MNSchematicListView *schematic = top->getSchematicView();
+    schematic->updateOnRefresh();
+    QVERIFY(schematic->topLevelItemCount() > 0);
+    QTreeWidgetItem *first = schematic->topLevelItem(0);
+    QVERIFY(first->isExpanded());
+
+    // Another pane active: the schematic is left alone.
+    m_window->setActiveView(m_view.get());
+    m_window->editCollapseAll();
+    QVERIFY(first->isExpanded());
+
+    m_window->setActiveView(schematic);
+    m_window->editCollapseAll();
+    QVERIFY(!first->isExpanded());
+    m_window->editExpandAll();
+    QVERIFY(first->isExpanded());
+
+    // The guests list is a tree without rows to open.
+    MNGuestsListView *guests = m_window->getLeftPane()->getGuestsView();
+    m_window->setActiveView(guests);
+    m_window->editCollapseAll();
+    QVERIFY(first->isExpanded());
 }
 
 void tst_EditCommands::tableDialogsCheckTheShapes_data()
