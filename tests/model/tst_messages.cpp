@@ -448,7 +448,7 @@ void tst_Messages::shortcutsReachTheirSlots()
 {
     QWidget window;
     QShortcut *shortcut
-        = addShortcut(&window, QKeySequence(Qt::CTRL | Qt::Key_K), this, SLOT(onShortcut()));
+        = addShortcut(&window, QKeySequence(Qt::CTRL | Qt::Key_K), this, &tst_Messages::onShortcut);
     QCOMPARE(shortcut->parent(), &window);
     QCOMPARE(shortcut->context(), Qt::WindowShortcut);
     QVERIFY(showActive(&window));

@@ -1,4 +1,5 @@
 #include "mnsystem.h"
+#include "mninstallation.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 

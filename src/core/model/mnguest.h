@@ -1,0 +1,237 @@
+// One guest of the plan, and the small vocabularies that travel with a guest
+// everywhere: RSVP states, proximity levels, gender, age, guest filters and
+// name orders, with their codes, texts, icons and list positions.
+#pragma once
+
+#include "mngenderage.h"
+#include "mncontact.h"
+#include "mnobject.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtContainerFwd>
+
+class MNGroup;
+class MNPixmap;
+class MNTable;
+class QPixmap;
+
+class MNGuest : public MNObject
+{
+public:
+    enum Gender { GenderUndefined = GuestGenderUndefined, Male = GuestMale, Female = GuestFemale };
+    enum Age { Adult = GuestAdult, Child = GuestChild };
+    // Stored codes; the RSVP chooser lists them as Unset, Sent, Accepted, ...
+    enum Rsvp {
+        RsvpUnset = 0,
+        RsvpAccepted = 1,
+        RsvpSent = 2,
+        RsvpDeclined = 3,
+        RsvpCancelled = 4,
+        RsvpArrived = 5
+    };
+    enum Proximity {
+        NextTo = 0,
+        NearTo = 1,
+        Neutral = 2,
+        NotNextTo = 3,
+        NotNearTo = 4,
+        NearNotNextTo = 5
+    };
+    enum Filter {
+        FilterAssigned = 0,
+        FilterNotAssigned = 1,
+        FilterRsvpAccepted = 2,
+        FilterRsvpNotAccepted = 3,
+        FilterAll = 4,
+        FilterRsvpUnset = 5,
+        FilterRsvpSent = 6,
+        FilterRsvpDeclined = 7,
+        FilterRsvpCancelled = 8,
+        FilterSelected = 9,
+        FilterRsvpArrived = 10
+    };
+    enum NameOrder {
+        DisplayNameOrder = 0,
+        LastFirst = 1,
+        LastInitials = 2,
+        FirstLast = 3,
+        InitialsLast = 4,
+        TitleFirstLast = 5,
+        TitleInitialsLast = 6,
+        FirstLastInitials = 7,
+        LastTitleFirst = 8,
+        TitleInitialsLastSuffix = 9,
+        TitleFirstLastSuffix = 10
+    };
+
+    // Gender, age and RSVP codes outside their ranges are taken as 0, so a
+    // damaged file can never make a guest index past a table of states.
+    MNGuest(const QString &id, bool anonymous, const QString &displayName, const QString &title,
+            const QString &firstName, const QString &lastName, const QString &suffix,
+            const QString &meal, int gender, int age, bool locked, const QString &notes,
+            MNPixmap *picture, bool vip, int rsvp, const QString &special,
+            const MNGuestContact &contact, const QList<QVariant> &customValues);
+    // Group, table and picture of the copy start null: they belong to the
+    // source's plan.
+    MNGuest(const MNGuest &other);
+    MNGuest &operator=(const MNGuest &) = delete;
+    ~MNGuest() override;
+
+    // Name order 0: the display name, trimmed.
+    QString name() const override;
+
+    bool isAnon() const { return m_anonymous; }
+    void setAnon(bool anonymous) { m_anonymous = anonymous; }
+    // The anonymous name for an anonymous guest, else the stored display name.
+    QString displayName() const;
+    void setDisplayName(const QString &name) { m_displayName = name; }
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+    QString firstName() const { return m_firstName; }
+    void setFirstName(const QString &name) { m_firstName = name; }
+    // With withoutParticles, the last name without its leading particles.
+    QString lastName(bool withoutParticles = false) const;
+    void setLastName(const QString &name) { m_lastName = name; }
+    QString suffix() const { return m_suffix; }
+    void setSuffix(const QString &suffix) { m_suffix = suffix; }
+    QString meal() const { return m_meal; }
+    void setMeal(const QString &meal) { m_meal = meal; }
+    int gender() const { return m_gender; }
+    void setGender(int gender);
+    int age() const { return m_age; }
+    void setAge(int age);
+    bool isLocked() const { return m_locked; }
+    void setLocked(bool locked) { m_locked = locked; }
+    bool isVip() const { return m_vip; }
+    void setVip(bool vip) { m_vip = vip; }
+    int rsvp() const { return m_rsvp; }
+    void setRsvp(int rsvp);
+    QString special() const { return m_special; }
+    void setSpecial(const QString &special) { m_special = special; }
+    MNGuestContact contact() const { return m_contact; }
+    void setContact(const MNGuestContact &contact) { m_contact = contact; }
+
+    // Not owned. Set by the document's group operations.
+    MNGroup *group() const { return m_group; }
+    void setGroup(MNGroup *group) { m_group = group; }
+    // Not owned; null when unseated.
+    MNTable *table() const { return m_table; }
+    // Not owned: the document's store of guest pictures owns it.
+    MNPixmap *picture() const { return m_picture; }
+    void setPicture(MNPixmap *picture) { m_picture = picture; }
+
+    // One value per custom field, at the field's index. Indexes outside the
+    // list are ignored (and read as a null value).
+    QList<QVariant> customValues() const { return m_customValues; }
+    void setCustomValues(const QList<QVariant> &values) { m_customValues = values; }
+    int customValueCount() const { return m_customValues.size(); }
+    QVariant customValue(int index) const;
+    void setCustomValue(int index, const QVariant &value);
+    void appendCustomValue(const QVariant &value);
+    void removeCustomValue(int index);
+
+    // The meal trimmed and split at every ","; parts are kept as they are.
+    QStringList mealCourses() const { return splitMeal(m_meal); }
+    static QStringList splitMeal(const QString &meal);
+
+    QString genderAsString() const { return genderName(m_gender); }
+    QString ageAsString() const { return ageName(m_age); }
+    QString rsvpAsString(bool unsetIsEmpty = false) const { return rsvpName(m_rsvp, unsetIsEmpty); }
+
+    // Pictures: the guest's own picture, else the default one for its gender
+    // and age (64 px).
+    MNPixmap displayPicture() const;
+    MNPixmap genderAgePicture() const;
+    static MNPixmap defaultPicture(int gender, int age);
+    // No own picture, or one with the same pixels as the default picture.
+    bool hasDefaultPicture() const;
+
+    // The guest's own contact, else its group's.
+    bool hasPhone() const;
+    bool hasEmail() const;
+
+    // Names (see mnguestnames.h for the free helpers)
+    QString nameInOrder(int order, bool withoutParticles = false) const;
+    QString firstInitials() const;
+    QString lastInitials(bool withoutParticles = false) const;
+    // The anonymous-name pattern filled with the group's name (empty without
+    // a group); not trimmed.
+    QString anonymousName() const;
+    static QString anonymousNameForGroup(const QString &groupName);
+    // The user's default display-name pattern filled with the given parts.
+    static QString defaultDisplayName(const QString &title, const QString &firstName,
+                                      const QString &lastName, const QString &suffix,
+                                      const QHash<QString, QString> *values = nullptr,
+                                      bool removeRemaining = true);
+
+    // Process-wide rankings used to sort titles and suffixes by preference:
+    // the preferred texts first in their order, then the others sorted.
+    static void setTitleRanks(const QStringList &preferred, const QStringList &others);
+    static void setSuffixRanks(const QStringList &preferred, const QStringList &others);
+    static void clearTitleRanks();
+    static void clearSuffixRanks();
+    // INT_MAX for a text that has no rank.
+    static int titleRank(const QString &title);
+    static int suffixRank(const QString &suffix);
+    static bool titleRanksExist();
+    static bool suffixRanksExist();
+
+    // Vocabularies. Unknown codes give an empty text and a null icon.
+    static QString genderName(int gender);
+    static QString ageName(int age);
+    static QString rsvpName(int rsvp, bool unsetIsEmpty = false);
+    static QString proximityName(int proximity, bool neutralIsEmpty = false);
+    static QString filterName(int filter);
+    // Lower-cased, not trimmed: "male" 1, "female" 2, anything else 0.
+    static int genderFromString(const QString &text);
+    // Lower-cased, not trimmed: "adult" 0, "child" 1, anything else 0.
+    static int ageFromString(const QString &text);
+
+    static QColor rsvpColour(int rsvp);
+    static QColor ageColour(int age);
+    // 32 px icons from the process-wide picture cache.
+    static QPixmap rsvpIcon(int rsvp);
+    static QPixmap proximityIcon(int proximity, bool neutralIcon = false);
+
+    // Code to chooser position and back.
+    static int rsvpToIndex(int rsvp);
+    static int rsvpFromIndex(int index);
+    static QList<int> proximityOrder();
+    // -1 for a code that is not a proximity level.
+    static int proximityToIndex(int proximity);
+    // Neutral for a position outside the list.
+    static int proximityFromIndex(int index);
+    static QStringList filterNames();
+    static int filterToIndex(int filter);
+    static int filterFromIndex(int index);
+    static QStringList nameOrderNames();
+    static int nameOrderToIndex(int order);
+    static int nameOrderFromIndex(int index);
+
+private:
+    friend class MNTable; // the table alone seats and unseats its guests
+    void setTable(MNTable *table) { m_table = table; }
+
+    bool m_anonymous;
+    QString m_displayName;
+    QString m_title;
+    QString m_firstName;
+    QString m_lastName;
+    QString m_suffix;
+    QString m_meal;
+    int m_gender;
+    int m_age;
+    bool m_locked;
+    bool m_vip;
+    int m_rsvp;
+    QString m_special;
+    MNGuestContact m_contact;
+    MNGroup *m_group = nullptr;
+    MNTable *m_table = nullptr;
+    QList<QVariant> m_customValues;
+    MNPixmap *m_picture;
+};

@@ -1,0 +1,105 @@
+// What panes and dialogs may ask of the application shell. The main window
+// implements it; shellServices() finds it. A pane or dialog shown without a
+// main window (a test, a preview over a scratch plan) gets null and works on
+// its own.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class MNDocument;
+class MNGroup;
+class MNGuest;
+class MNTable;
+class MNView;
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMimeData;
+class QWidget;
+
+// Commands of the main window that panes put in their context menus.
+enum class MNCommand {
+    EditProperties,
+    EditDelete,
+    EditUnassignSeat,
+    EditChangeGroup,
+    EditInsertSeat,
+    EditShuffleSeats,
+    EditRotateClockwise,
+    EditRotateAntiClockwise,
+    EditMoveToBack,
+    ProximityLoves,
+    ProximityLikes,
+    ProximityCouples,
+    ProximityNeutral,
+    ProximityDislikes,
+    ProximityHates,
+    GuestPropertyMenu,
+    TablePropertyMenu,
+    ShowSelectedInMenu
+};
+
+class MNShellServices
+{
+public:
+    enum class PreferencesPage {
+        General,
+        AutoAssign,
+        Proximities,
+        Names,
+        Titles,
+        Suffixes,
+        StatusBar,
+        Terms,
+        Backups,
+        Warnings,
+        Transfer
+    };
+
+    virtual ~MNShellServices() = default;
+
+    virtual QMainWindow *shellWindow() = 0;
+    virtual MNDocument *getDocument() const = 0;
+
+    virtual void addUndoCheckpoint(const QString &label) = 0;
+    // The undo step only when document is the shell's plan: panes and dialogs
+    // over a plan of their own take none.
+    void addUndoCheckpointFor(const MNDocument *document, const QString &label);
+
+    virtual void setProgressPercent(int percent, bool processEvents) = 0;
+    virtual void setProgress(int done, int total) = 0;
+
+    virtual MNView *getActiveView() const = 0;
+    virtual void setActiveView(MNView *view) = 0;
+    virtual bool isFloorPlanViewVisible() const = 0;
+
+    // The command's action (for a menu, its menu action); null if none.
+    virtual QAction *commandAction(MNCommand command) const = 0;
+    // The "Proximity" actions in menu order.
+    QList<QAction *> proximityActions() const;
+
+    virtual bool savePlan() = 0;
+    virtual bool openPlanFile(const QString &path, bool readOnly, bool restoreViewState) = 0;
+
+    virtual void applyChangedPreferences(QWidget *parent, PreferencesPage page) = 0;
+    virtual bool shuffleGuests(const QList<MNGuest *> &guests, int seats, bool clockwise) = 0;
+    // Fills the "Guest suggestions" menu for the active pane's selected seat.
+    virtual void showSuggestionMenu(QMenu *menu) = 0;
+    virtual void checkForAddGuestBalloonTip() = 0;
+
+    // Editors and hand-overs that later parts of the shell provide. Each
+    // answers false while it is not available, and then changes nothing.
+    virtual bool editGuest(MNGuest *guest);
+    virtual bool editGroup(MNGroup *group);
+    virtual bool editTable(MNTable *table);
+    virtual bool insertNewGuestIntoGroup(MNGroup *group);
+    virtual bool changeGroupOfGuests(const QList<MNGuest *> &guests);
+    virtual bool runTableOrderDialog();
+    // Data dropped on a pane that the pane cannot take (files, vCards).
+    virtual bool postDroppedData(const QMimeData *data);
+};
+
+// The shell of the running program, or null during start-up, shut-down and
+// in tests without a main window.
+MNShellServices *shellServices();

@@ -1,0 +1,57 @@
+#include "mnwidgethelpers.h"
+
+#include "mnmessages.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
+QColor pickColour(const QColor &initial, QWidget *parent, QColorDialog::ColorDialogOptions options)
+{
+    const QColor chosen = QColorDialog::getColor(
+            initial, parent, QCoreApplication::translate("MNWidgetHelpers", "Select Colour"),
+            options);
+    return chosen.isValid() ? chosen : initial;
+}
+
+QColor highlightColour()
+{
+    if (!mainWindow())
+        return QColor(Qt::red);
+    return QApplication::palette().color(QPalette::Highlight);
+}
+
+#include "mnsystem.h"
+#include "mninstallation.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+void prependTimeStamp(QTextEdit *textEdit)
+{
+    if (!textEdit)
+        return;
+    QTextCursor cursor = textEdit->textCursor();
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.beginEditBlock();
+    cursor.insertText(QStringLiteral("%1\n\n---\n").arg(timeStamp()));
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock);
+    textEdit->setTextCursor(cursor);
+    textEdit->setFocus();
+    textEdit->ensureCursorVisible();
+}
+
+QColor alternateBaseColour()
+{
+    if (QApplication::style()->objectName() == QLatin1String("windows11"))
+        return QColor(233, 231, 227);
+    return QApplication::palette().color(QPalette::AlternateBase);
+}
+
+QColor darkerAlternateBaseColour()
+{
+    return alternateBaseColour().darker(105);
+}

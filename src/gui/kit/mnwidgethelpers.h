@@ -1,0 +1,23 @@
+// Small helpers that need widgets: colour picking and the highlight colour of
+// the running application.
+#pragma once
+
+#include <QColor>
+#include <QColorDialog>
+
+class QWidget;
+
+// Asks for a colour; the initial colour when the user cancels.
+QColor pickColour(const QColor &initial, QWidget *parent = nullptr,
+                  QColorDialog::ColorDialogOptions options = {});
+// The palette's highlight while the main window exists, else red.
+QColor highlightColour();
+// The background of alternate rows, and a shade darker for the reports.
+QColor alternateBaseColour();
+QColor darkerAlternateBaseColour();
+
+class QTextEdit;
+
+// Inserts the time stamp and a "---" line at the start of the edit as one undo
+// step and leaves the cursor on the empty line between them.
+void prependTimeStamp(QTextEdit *textEdit);

@@ -1,0 +1,306 @@
+#include "mnlistview.h"
+
+#include "mncursors.h"
+#include "mnlistviewitem.h"
+#include "mnshellservices.h"
+#include "mnmessages.h"
+#include "mnwidgethelpers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDragMoveEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QTreeWidgetItemIterator>
+
+MNListView::MNListView(QWidget *parent, MNDocument *document)
+    : QTreeWidget(parent), MNView(document)
+{
+    setAlternatingRowColors(true);
+    setUniformRowHeights(true);
+    header()->setMinimumSectionSize(30);
+    header()->setSectionsMovable(false);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &MNListView::onItemSelectionChanged);
+
+    // Selected rows of a list without focus keep a faint tint of the selection.
+    const QColor tint =
+            QApplication::palette().color(QPalette::Inactive, QPalette::Highlight).darker(200);
+    setStyleSheet(QStringLiteral("QTreeWidget::item:selected:!active {background-color:rgba( "
+                                 "%1, %2, %3, 20% );}")
+                          .arg(tint.red())
+                          .arg(tint.green())
+                          .arg(tint.blue()));
+}
+
+MNShellServices *MNListView::shell() const
+{
+    MNShellServices *services = shellServices();
+    return services && services->getDocument() == document() ? services : nullptr;
+}
+
+bool MNListView::isMainWindowDocument() const
+{
+    return shell() != nullptr;
+}
+
+void MNListView::editProperties()
+{
+    for (QTreeWidgetItemIterator it(const_cast<MNListView *>(this)); *it; ++it) {
+        if ((*it)->isSelected() && !(*it)->isHidden()) {
+            onItemDoubleClick(*it);
+            return;
+        }
+    }
+}
+
+void MNListView::selectAll()
+{
+    MNBusyCursor busy;
+    QTreeWidget::selectAll();
+}
+
+bool MNListView::canSelectAll() const
+{
+    return firstTopLevelItem() != nullptr;
+}
+
+QList<MNListViewItem *> MNListView::selectedListItems() const
+{
+    QList<MNListViewItem *> items;
+    for (QTreeWidgetItemIterator it(const_cast<MNListView *>(this), QTreeWidgetItemIterator::Selected);
+         *it; ++it) {
+        if ((*it)->isHidden())
+            continue;
+        if (auto *item = dynamic_cast<MNListViewItem *>(*it))
+            items.append(item);
+    }
+    return items;
+}
+
+void MNListView::updateRow(QTreeWidgetItem *item)
+{
+    if (!item || item->treeWidget() != this)
+        return;
+    QRect rect = visualItemRect(item);
+    rect.setLeft(0);
+    rect.setRight(viewport()->width());
+    viewport()->update(rect);
+}
+
+void MNListView::paintEmptyHint(QAbstractScrollArea *view, const QString &text)
+{
+    if (!view || text.isEmpty())
+        return;
+    QPainter painter(view->viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::gray);
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    painter.setFont(font);
+    painter.drawText(view->viewport()->rect(), Qt::AlignCenter, text);
+}
+
+QTreeWidgetItem *MNListView::nextSibling(QTreeWidgetItem *item) const
+{
+    if (!item)
+        return nullptr;
+    if (QTreeWidgetItem *parent = item->parent()) {
+        const int index = parent->indexOfChild(item);
+        return parent->child(index + 1);
+    }
+    const int index = indexOfTopLevelItem(item);
+    return index < 0 ? nullptr : topLevelItem(index + 1);
+}
+
+QTreeWidgetItem *MNListView::topLevelAncestor(QTreeWidgetItem *item)
+{
+    while (item && item->parent())
+        item = item->parent();
+    return item;
+}
+
+QTreeWidgetItem *MNListView::firstTopLevelItem() const
+{
+    return topLevelItem(0);
+}
+
+QTreeWidgetItem *MNListView::firstChild(QTreeWidgetItem *item)
+{
+    return item ? item->child(0) : nullptr;
+}
+
+void MNListView::showAllColumns()
+{
+    for (int column = 0; column < columnCount(); ++column)
+        setColumnHidden(column, false);
+}
+
+void MNListView::setThisViewActive()
+{
+    // A list inside a dialog works on its own and never takes the Edit menu.
+    if (qobject_cast<QDialog *>(parentWidget()))
+        return;
+    if (selectionMode() == QAbstractItemView::NoSelection)
+        return;
+    if (MNShellServices *services = shellServices())
+        services->setActiveView(this);
+}
+
+int MNListView::selectedItemCount() const
+{
+    int count = 0;
+    for (QTreeWidgetItem *item : selectedItems()) {
+        if (!item->isHidden())
+            ++count;
+    }
+    return count;
+}
+
+void MNListView::onItemSelectionChanged()
+{
+    setThisViewActive();
+}
+
+bool MNListView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QPoint position = viewport()->mapFromGlobal(help->globalPos());
+        if (QTreeWidgetItem *item = itemAt(position)) {
+            const int column = columnAt(position.x());
+            if (item->toolTip(column).isEmpty()) {
+                QToolTip::hideText();
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QTreeWidget::event(event);
+}
+
+void MNListView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeWidget::mousePressEvent(event);
+    setThisViewActive();
+    if (event->button() == Qt::LeftButton) {
+        m_leftButtonPressed = true;
+        m_pressModifiers = event->modifiers();
+        m_pressPosition = event->position().toPoint();
+    } else {
+        m_leftButtonPressed = false;
+    }
+}
+
+void MNListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    clearDropTarget();
+    m_leftButtonPressed = false;
+    if (event->button() == Qt::LeftButton)
+        return;
+    MNShellServices *services = shellServices();
+    if (!services || services->getActiveView() != this)
+        return;
+    const QList<MNListViewItem *> items = selectedListItems();
+    if (!items.isEmpty())
+        items.first()->showContextMenu(QCursor::pos());
+}
+
+void MNListView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    clearDropTarget();
+}
+
+void MNListView::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape)
+        clearDropTarget();
+}
+
+void MNListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyReleaseEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        setThisViewActive();
+        return;
+    case Qt::Key_Menu: {
+        const QList<MNListViewItem *> items = selectedListItems();
+        if (!items.isEmpty()) {
+            const QRect rect = visualItemRect(items.first());
+            items.first()->showContextMenu(viewport()->mapToGlobal(rect.topLeft()));
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    if (event->modifiers() & Qt::ControlModifier)
+        setThisViewActive();
+}
+
+void MNListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTreeWidget::dragMoveEvent(event);
+    trackDropTarget(event->position().toPoint());
+}
+
+void MNListView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTreeWidget::dragLeaveEvent(event);
+    clearDropTarget();
+}
+
+void MNListView::dropEvent(QDropEvent *event)
+{
+    QTreeWidget::dropEvent(event);
+    clearDropTarget();
+}
+
+void MNListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!m_dropTargetItem || itemFromIndex(index) != m_dropTargetItem)
+        return;
+    painter->save();
+    QPen pen(highlightColour(), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(visualItemRect(m_dropTargetItem).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
+void MNListView::clearDropTarget()
+{
+    if (!m_dropTargetItem)
+        return;
+    QTreeWidgetItem *old = m_dropTargetItem;
+    m_dropTargetItem = nullptr;
+    updateRow(old);
+}
+
+void MNListView::trackDropTarget(const QPoint &position)
+{
+    QTreeWidgetItem *item = itemAt(position);
+    if (item == m_dropTargetItem)
+        return;
+    QTreeWidgetItem *old = m_dropTargetItem;
+    m_dropTargetItem = item;
+    updateRow(old);
+    updateRow(item);
+}

@@ -1,0 +1,102 @@
+#include "mnapplication.h"
+
+#include "mnappinfo.h"
+#include "mncursors.h"
+#include "mnusersettings.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QPalette>
+#include <QStyle>
+#include <exception>
+
+MNApplication::MNApplication(int &argc, char **argv)
+    : QApplication(argc, argv), m_applicationDir(QCoreApplication::applicationDirPath())
+{
+    setApplicationName(productName());
+    setApplicationVersion(versionString());
+    setOrganizationName(QStringLiteral("VeltarDigital"));
+    setWindowIcon(QIcon(QStringLiteral(":/pngs/app_logo_32.png")));
+
+    const QString ini = iniFilePath();
+    m_settings = QFile::exists(ini) ? new MNUserSettings(ini) : new MNUserSettings();
+    setUserSettings(m_settings);
+
+    const QString wanted = m_settings->windowsStyle();
+    if (!wanted.isEmpty() && style()->objectName().toLower() != wanted.toLower())
+        setStyle(wanted);
+}
+
+MNApplication::~MNApplication()
+{
+    setUserSettings(nullptr);
+    delete m_settings;
+    m_settings = nullptr;
+}
+
+void MNApplication::replaceSettings(MNUserSettings *settings)
+{
+    MNUserSettings *old = m_settings;
+    m_settings = settings;
+    setUserSettings(m_settings);
+    delete old;
+}
+
+bool MNApplication::useIniSettings()
+{
+    MNBusyCursor busy;
+    auto *ini = new MNUserSettings(iniFilePath());
+    if (!ini->isWritable()) {
+        delete ini;
+        return false;
+    }
+    copySettings(m_settings, ini);
+    replaceSettings(ini);
+    return true;
+}
+
+void MNApplication::useRegistrySettings()
+{
+    MNBusyCursor busy;
+    auto *native = new MNUserSettings();
+    copySettings(m_settings, native);
+    replaceSettings(native);
+    QFile::remove(iniFilePath());
+}
+
+bool MNApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !m_showToolTips)
+        return true;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        qWarning("Unhandled exception in event handler: %s", e.what());
+    } catch (...) {
+        qWarning("Unhandled unknown exception in event handler");
+    }
+    return true;
+}
+
+void MNApplication::removePlatformPluginPath(int &argc, char **argv)
+{
+    int out = 0;
+    for (int in = 0; in < argc; ++in) {
+        if (in > 0 && qstricmp(argv[in], "-platformpluginpath") == 0) {
+            ++in; // its value too, when there is one
+            continue;
+        }
+        argv[out++] = argv[in];
+    }
+    for (int i = out; i < argc; ++i)
+        argv[i] = nullptr;
+    argc = out;
+}
+
+void copySettings(MNUserSettings *source, MNUserSettings *destination)
+{
+    const QStringList keys = source->allKeys();
+    for (const QString &key : keys)
+        destination->setValue(key, source->value(key));
+}
+

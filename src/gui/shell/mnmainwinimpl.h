@@ -1,0 +1,571 @@
+// The main window: owns the live plan for the whole run and hosts every pane
+// and command.
+#pragma once
+
+#include "mnshellservices.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MNBottomTab;
+class MNDocument;
+class MNLeftTab;
+class MNStatusBar;
+class MNTopTab;
+class MNView;
+class MNUndoStack;
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QDate;
+class QEvent;
+class QMenu;
+class QPrinter;
+class QRect;
+class QSplitter;
+class QTabWidget;
+class QTreeView;
+
+namespace Ui {
+class MNMainWin;
+}
+
+// What the command line asks for: a plan to open and a file to import.
+struct MNCommandLine
+{
+    QString plan;
+    QString importFile;
+    QString importType;
+};
+
+// Holds the plan. As the first base of the window it is made before any pane
+// and destroyed after every child widget, so nothing that shows the plan
+// outlives it.
+class MNDocumentOwner
+{
+protected:
+    MNDocumentOwner();
+    ~MNDocumentOwner();
+    std::unique_ptr<MNDocument> m_document;
+};
+
+class MNMainWindowBase : protected MNDocumentOwner, public QMainWindow
+{
+protected:
+    explicit MNMainWindowBase(QWidget *parent) : QMainWindow(parent) { }
+};
+
+class MNMainWinImpl : public MNMainWindowBase, public MNShellServices
+{
+    Q_OBJECT
+public:
+    // The pages of the preferences dialog, in its tab order.
+    using PreferencesPage = MNShellServices::PreferencesPage;
+
+    explicit MNMainWinImpl(QWidget *parent = nullptr);
+    ~MNMainWinImpl() override;
+
+    // Second-stage set-up: panes, status bar, geometry, timers and the plan to
+    // start with. Closes the splash screen (when given) three seconds later.
+    void initialise(QObject *splash = nullptr);
+
+    QMainWindow *shellWindow() override { return this; }
+    MNDocument *getDocument() const override { return m_document.get(); }
+    QAction *commandAction(MNCommand command) const override;
+    MNStatusBar *getStatusBar() const { return m_statusBar; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Status-bar progress; lets pending events run at every multiple of 5 %.
+    void setProgressPercent(int percent, bool processEvents) override;
+    void setProgress(int done, int total) override;
+
+    // Opens the preferences at the page and applies what the user changed.
+    void applyChangedPreferences(QWidget *parent, PreferencesPage page) override;
+
+    // Plan files. Each answers whether it succeeded.
+    bool openPlanFile(const QString &path, bool readOnly, bool restoreViewState) override;
+    bool savePlan() override;
+    bool saveAs(bool asTemplate);
+
+    // Reads the argument list (program name first); an option followed by a
+    // value it does not know is logged and ignored.
+    static MNCommandLine parseCommandLine(const QStringList &arguments);
+    // Where a window without saved geometry goes on a screen with this
+    // available area; a null rectangle means maximised.
+    static QRect defaultGeometry(const QRect &available);
+    // Whether the automatic update check is due. interval: 0 weekly, 1
+    // monthly, anything else never.
+    static bool automaticUpdateCheckDue(int session, const QDate &lastCheck, int interval,
+                                        const QDate &today);
+    // Pane tool-button icons in pixels for misc/button_icon_size.
+    static int paneIconSize(int buttonIconSize);
+
+    // No context menu on the tool bars, so none can be hidden.
+    QMenu *createPopupMenu() override;
+
+    // ---- panes, active view, command enablement ----
+    // The view of the pane the user worked in last, or null. The Edit menu's
+    // selection commands act on it.
+    MNView *getActiveView() const override { return m_activeView; }
+    void setActiveView(MNView *view) override;
+    // While a plan is opened or its view state restored, changes of the active
+    // pane are no changes of the plan. Calls nest.
+    void beginViewStateRestore();
+    void endViewStateRestore();
+    // Offers to unseat guests whose RSVP state no longer allows a seat.
+    void checkIncompatibleRsvp();
+    // Selects in target what is selected in source; nothing when either is null.
+    void showSelectedInPane(MNView *source, MNView *target);
+    void updateAutoAssignActions();
+
+public slots:
+    void updateActionsOnLeftPaneViewChange(int index);
+    void updateActionsOnTopPaneViewChange(int index);
+    void updateActionsOnBottomPaneViewChange(int index);
+    // Everything that follows the active view and its selection.
+    void updateActionsOnViewChange();
+    // Print and Copy follow the top pane's current page, not the active view.
+    void updatePrintAction();
+    void updateCopyAction();
+    void updateOnChangedDocPath(const QString &path);
+    void updateStatusBarNumbers();
+    void zoomFloorPlanToFit();
+    void viewShowSelectedInGuestsPane();
+    void viewShowSelectedInGroupsPane();
+    void viewShowSelectedInProximityPane();
+    void viewShowSelectedInFloorPlanPane();
+    void viewShowSelectedInKorvelPane();
+    void viewShowSelectedInSchematicPane();
+
+public:
+    // ---- undo and redo, recent plans, window services, insert commands ----
+    // Takes a snapshot of the plan before a change named label. Every editing
+    // command calls it once the user has confirmed and before the plan changes.
+    void addUndoCheckpoint(const QString &label) override;
+    // Enabled state and texts of Undo and Redo from the snapshots.
+    void updateUndoRedoActions();
+    // Drops every snapshot: for a new plan, an opened plan and at exit.
+    void clearUndoHistory();
+
+    // Records a plan as the most recently used one; backups are never recorded.
+    void addRecentPlan(const QString &path);
+
+    // One counted switch that stops the splitters and pane tab widgets painting
+    // during bulk work; every suspend needs its resume.
+    void suspendPaneUpdates();
+    void resumePaneUpdates();
+    // The printer that page set-up and every print share; null until print
+    // support is built in.
+    QPrinter *getPrinter() const { return m_printer; }
+
+    // What an insert command adds, which decides its freeze check and what
+    // follows its dialog.
+    enum class InsertKind { Guests, Tables, SeatRows, Shapes, Images, Texts };
+    // The road of every insert command: refused while the floor plan shows
+    // frozen (floor-plan objects only), then while the application is busy;
+    // otherwise runs the dialog under the busy lock and shows the tips that
+    // follow it, accepted or not. The dialog takes the undo snapshot on OK.
+    // Returns whether the dialog ran.
+    bool runInsertCommand(InsertKind kind, const std::function<void()> &dialog);
+    // Tests say whether the floor plan is frozen until its view exists.
+    static void setFloorPlanFrozenTestHook(std::function<bool()> hook);
+
+public slots:
+    void editUndo();
+    void editRedo();
+
+public:
+    // ---- drag formats, task tool bar ----
+    // Sets the icon size of every push button with an icon inside the
+    // containers and fixes the button 10 pixels larger; nothing at all when a
+    // container is missing.
+    static void setPushButtonIconSizes(const QList<QWidget *> &containers, int size);
+
+public slots:
+    // The task tool bar's choice: tool bars and panes for that task.
+    void taskSelected(QAction *task);
+    // F5: every view rebuilds from the plan.
+    void refreshAll();
+    // Ctrl+.: adds or removes the full stops after the titles.
+    void toggleTitleDot();
+
+public:
+    // ---- window events, folders, preferences, edit commands ----
+    // Folders the file dialogs start in, each stored with native separators
+    // and a trailing separator. Stationery, import, image and texture fall
+    // back to the plans folder; export to import, then plans.
+    QString getPlansFolder() const;
+    QString getStationeryFolder() const;
+    QString getImportFolder() const;
+    QString getExportFolder() const;
+    QString getImageFolder() const;
+    QString getTextureFolder() const;
+    void setPlansFolder(const QString &path);
+    void setStationeryFolder(const QString &path);
+    void setImportFolder(const QString &path);
+    void setExportFolder(const QString &path);
+    void setImageFolder(const QString &path);
+    void setTextureFolder(const QString &path);
+
+    // misc/button_icon_size on the panes' tool buttons.
+    void applyToolButtonIconSize();
+    // Forgets the backup of unsaved changes, so none is offered at start.
+    static void clearUnsavedBackupRecord();
+    // Before stationery with barcodes is printed or exported: offers new ids
+    // for blank, over-long and duplicated guest barcode ids.
+    void checkStationeryBarcodeIds();
+
+    MNLeftTab *getLeftPane() const { return m_leftPane; }
+    MNTopTab *getTopPane() const { return m_topPane; }
+    MNBottomTab *getBottomPane() const { return m_bottomPane; }
+    // The plan's file; empty for a plan never saved.
+    QString documentPath() const;
+    // Empties every pane before the plan is replaced.
+    void clearAllViews();
+    // Remembers the plan file's time, so that only later changes made by
+    // another program are reported.
+    void recordPlanFileTime();
+    // "1 day(s) 2 hour(s)", "3 minute(s) 4 second(s)" ...
+    static QString backupAgeText(qint64 seconds);
+
+    // Until the preferences dialog exists: runs in its place, stores the
+    // new settings itself, sets modified when the user changed anything and
+    // answers whether the user pressed OK. The default changes nothing and
+    // answers OK.
+    using PreferencesDialogRunner =
+            std::function<bool(QWidget *parent, PreferencesPage page, bool *modified)>;
+    static void setPreferencesDialogRunner(PreferencesDialogRunner runner);
+    void showTitlesPreferences(QWidget *parent);
+    void showSuffixesPreferences(QWidget *parent);
+
+    // The Edit menu's proximity and table-shape commands.
+    void setProximityOfSelection(int kind);
+    void setShapeOfSelectedTables(int shape);
+    // Until the seats and size dialogs exist they run through this hook; the
+    // dialog takes its own undo snapshot.
+    using TablesDialogRunner = std::function<void(QWidget *parent, MNDocument *document,
+                                                  const QList<class MNTable *> &tables)>;
+    static void setTableSeatsDialogRunner(TablesDialogRunner runner);
+    static void setTableSizeDialogRunner(TablesDialogRunner runner);
+
+public slots:
+    // ---- slots: window events, folders, preferences, edit commands ----
+    // Ctrl+F: the cursor goes to the search field of the pane worked in.
+    void find();
+    void handleDocError(const QString &err);
+    void onNeedsSavingChange();
+    void onRefresh();
+    void onAutoAssignUpdate();
+    void onStatusMessage(const QString &message);
+    void autoSave();
+    void onCheckForExternalUpdatesToPlan();
+    void checkForAddGuestBalloonTip() override;
+    void checkForAddTableBalloonTip();
+
+    void editDelete();
+    void editProperties();
+    void editUnassignSeat();
+    void editInsertSeat();
+    void editRotateClockwise();
+    void editRotateAntiClockwise();
+    void editMoveToBack();
+    void editChangeGroup();
+    void editSelectAll();
+    void editSetAffinityLoves();
+    void editSetAffinityLikes();
+    void editSetAffinityNeutral();
+    void editSetAffinityDislikes();
+    void editSetAffinityHates();
+    void editSetAffinityCouples();
+    void editTableShapeToCircular();
+    void editTableShapeToRectangular();
+    void editTableShapeToCustom();
+    void editTableShapeToHead();
+    void editTableShapeToBanquet();
+    void editTableShapeToSemiCircular();
+    void editTableShapeToOval();
+    void editTableShapeToRow();
+    void editTableShapeToEShaped();
+    void editTableShapeToSerpentine();
+    void editTableShapeToHalfSerpentine();
+    void editTableSeats();
+    void editTableSizes();
+    void editRemoveEmptySeats();
+    void editCopyToClipboard();
+    void editExpandAll();
+    void editCollapseAll();
+    void editPreferences();
+
+public:
+    // ---- seat assignment: shuffle, suggestions, automatic run ----
+    // Ctrl+} and Ctrl+{: one seat round the tables for the guests selected
+    // in the floor plan, table plan or schematic; true when the shuffle ran.
+    bool shuffleSelection(bool clockwise);
+    // Moves the guests (none of them locked) seats places round their own
+    // tables, skipping locked seats, and selects again what was selected.
+    bool shuffleGuests(const QList<class MNGuest *> &guests, int seats, bool clockwise) override;
+
+public slots:
+    // ---- slots: seat assignment ----
+    void shuffleClockwise();
+    void shuffleAntiClockwise();
+    // Edit > Shuffle Seats...
+    void editShuffleGuests();
+    // Fills the "Guest suggestions" menu that sends the signal.
+    void showSuggestionMenu(QMenu *menu) override;
+    // Seats the guest of the suggestion action that sends the signal.
+    void assignSuggestedGuest();
+
+public:
+    // ---- list panes ----
+    // The lists of the left pane; null before the panes are built.
+    class MNGuestsListView *getGuestsView() const;
+    class MNGroupsListView *getGroupsView() const;
+    // Whether the floor plan shows, so that hovered guests can be marked on it.
+    bool isFloorPlanViewVisible() const override;
+
+public slots:
+    // ---- slots: list panes ----
+
+public:
+    // ---- file commands: open, watch ----
+    // Runs the recently opened plans dialog and opens the plan chosen there.
+    void showRecentlyOpenedDialog();
+    // Locks the plan at path for this window (nothing to do, and true, with
+    // file locking off). The lock held before is given up only once the new
+    // one is held, so a refused lock keeps the open plan locked. With
+    // planMustExist a missing plan is refused instead of locked.
+    bool lockPlanFile(const QString &path, bool planMustExist = true);
+    // Gives up the lock of the open plan, if one is held.
+    void releasePlanFile();
+    // The plan whose lock is held (absolute path); empty when none is.
+    QString lockedPlanFile() const;
+    // The watch for changes made elsewhere to a plan opened read-only.
+    void startExternalChangeWatch();
+    void stopExternalChangeWatch();
+    bool isExternalChangeWatchRunning() const { return m_externalChangeTimer != nullptr; }
+
+    // Runs in place of the open-file dialog; answers the chosen file (empty
+    // for none) and sets selectedFilter to the filter chosen. Tests set it.
+    using OpenFileDialogRunner = std::function<QString(
+            QWidget *parent, const QString &folder, const QString &filters,
+            QString *selectedFilter)>;
+    static void setOpenFileDialogRunner(OpenFileDialogRunner runner);
+
+public slots:
+    // ---- slots: file commands: open, watch ----
+    void fileNew();
+    void fileOpen();
+    void fileOpenRecent();
+    void fileFindPlans();
+    void fileBackups();
+
+public:
+    // ---- file commands: save, backups, view state ----
+    // Writes the plan with the view state of its panes to path: the plan
+    // itself (isCopy false) or a backup or numbered copy of it (isCopy true),
+    // which leaves the plan's path and needs-saving flag alone. Returns the
+    // writer's code: 0 written, 4 cannot open, 5 write failed, 6 commit failed.
+    int writePlanWithViewState(const QString &path, bool isCopy);
+    // Saves the plan to path and tells the user what went wrong; true when
+    // it was written.
+    bool saveToFile(const QString &path);
+    // What a saved plan records as having saved it.
+    QString lastSavedString() const;
+
+    // The view state as the panes show it now. Panes that do not exist yet
+    // hand on what the plan file held for them.
+    struct MNViewSettings gatherViewState() const;
+    // After a plan was read: hands the panes the view state read with it
+    // and keeps it for the next write.
+    void restorePaneViewState(const struct MNViewSettings &viewSettings);
+    // Keeps the view state read with a plan (or a fresh one for a new plan)
+    // for the next write without touching the panes.
+    void keepViewState(const struct MNViewSettings &viewSettings);
+
+    // Runs in place of the Save As file dialog; answers the chosen name
+    // (empty when cancelled). Tests set it.
+    using SaveFileDialogRunner = std::function<QString(
+            QWidget *parent, const QString &proposal, const QString &filter)>;
+    static void setSaveFileDialogRunner(SaveFileDialogRunner runner);
+
+public slots:
+    // ---- slots: file commands: save, backups, view state ----
+    void fileSave();
+    void fileSaveAs();
+    void fileSaveAsTemplate();
+
+public:
+    // ---- automatic assignment commands, multi-seating ----
+    // The reason text of the table-order question for this plan; empty when
+    // filling the tables in Schematic pane order meets nothing unexpected.
+    static QString tableOrderWarningReason(const MNDocument &document);
+
+public slots:
+    // ---- slots: automatic assignment commands ----
+    // File > Auto Assign Seats: one undoable automatic assignment of the plan.
+    void fileAutoLayout();
+    // File > Auto Assign Multiple...: numbered plan files, one per seating;
+    // the open plan stays as it was.
+    void fileMultiAutoLayout();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectCommands();
+    void addWindowShortcuts();
+    void updateActions();
+    bool isPlanEmpty() const;
+    // The tree of the view when Expand all and Collapse all apply to it.
+    QTreeView *expandableTreeOf(MNView *view) const;
+
+    void createPanes();
+    void restoreWindowGeometry();
+    void processCommandLine();
+    void showRecentPlansAtStart();
+    void checkPortableSettingsWritable();
+    void scheduleUpdateCheck();
+
+    // Hooks for the parts of the window built elsewhere.
+    void setToolBarStyle();
+    void addShortcutsToToolTips();
+    void createPrinter();
+    void applySeatingSettings();
+    void createDragWarningFilter();
+    void updateMostRecentAction();
+    void createScenes();
+    void linkHoverMarks();
+    void updateTaskToolBar(bool markModified);
+    void updateChangedDoc();
+    void setPaneIconSizes(int size);
+    void zoomToFit();
+    void updateCaption(const QString &path);
+    void installExceptionFilter();
+    void setAutoSaveTimer(bool on, int minutes);
+    void showGettingStarted();
+    void checkForNewerBackup();
+    void showImportDialog(const QString &file, const QString &type);
+    void showRecentPlans();
+    void createGuestPropertyMenus();
+    void checkDarkModeStyle();
+    void showImportBalloonTip();
+    void onCheckShowSaveTip();
+
+    // ---- private: panes, active view, command enablement ----
+    bool focusNextPrevChild(bool next) override;
+    // Enables a command action only when its command exists.
+    void enableCommand(QAction *action, bool enabled);
+    void activatePage(QTabWidget *pane, int index);
+    void showSelectedInPage(QTabWidget *pane, QWidget *page);
+
+    MNView *m_activeView = nullptr;
+    QMetaObject::Connection m_activeViewGuard;
+    int m_viewStateRestoreDepth = 0;
+    // ---- private: undo and redo, recent plans, window services, insert commands ----
+    // Built with the first snapshot; a child of the window.
+    MNUndoStack *undoStack();
+    void afterUndoRestore();
+    // Posts the checks that activating and deactivating the window call for.
+    bool event(QEvent *event) override;
+    void applyPaneUpdates(bool scheduleRepaint);
+    bool isFloorPlanFrozenAndShowing() const;
+    QString floorPlanFreezeMessage(InsertKind kind) const;
+    // After a table or guest command: the next getting-started tip not yet done.
+    void checkShowTableBalloonTips();
+    void checkShowGuestBalloonTips();
+
+    MNUndoStack *m_undoStack = nullptr;
+    int m_paneUpdatesSuspended = 0;
+    QPrinter *m_printer = nullptr;
+    // ---- private: drag formats, task tool bar ----
+    // Created by the set-up; re-installed on the insert tool bar's buttons
+    // whenever the bar is rebuilt.
+    QObject *m_dragWarningFilter = nullptr;
+
+    // ---- private: window events, folders, preferences, edit commands ----
+    void customEvent(QEvent *event) override;
+    void hideEvent(class QHideEvent *event) override;
+    // Writes a backup of the plan at path; filled when backups are written.
+    bool writeBackup(const QString &path, int mode);
+    // Opens the backup in place of the plan it was made of.
+    void openBackupOf(const QString &planPath, const QString &backupPath);
+    // The active view's selected tables; empty without an active view.
+    QList<class MNTable *> selectedTables() const;
+    void editSelectedTables(bool seats);
+    // Runs cmd on the active view after the busy check, optionally under a
+    // busy cursor and with an undo snapshot first.
+    void runOnActiveView(const QString &undoLabel, bool busyCursor,
+                         const std::function<void(MNView *)> &command);
+    void renameTablesByPattern(const QString &oldPattern, const QString &newPattern,
+                               const QString &placeholder, bool seatRows);
+    void updateDisplayNamesAfterPatternChange(const QString &oldPattern);
+
+    class MNTimer *m_autoSaveTimer = nullptr;
+    bool m_darkModeAdviceShown = false;
+    // Milliseconds since the epoch of the plan file's last change as last
+    // seen; -1 when unknown.
+    qint64 m_planFileTime = -1;
+    // ---- private: seat assignment ----
+    // Whether the view is the floor plan, table plan or schematic of the top pane.
+    bool isShufflePane(const MNView *view) const;
+    // The undo label the next shuffle that moves somebody takes its snapshot
+    // under; empty once taken, so a shuffle that moves nobody leaves no step.
+    QString m_pendingShuffleUndoLabel;
+    // ---- private: list panes ----
+    // ---- private: file commands: open, watch ----
+    // "Save changes to this plan?" when the plan needs saving; false when the
+    // command must stop (Cancel, or the save did not happen).
+    bool askToSaveChanges();
+    void runFindPlansDialog(bool backupsMode);
+    // Deletes the lock without needing its definition here.
+    struct PlanLockDeleter
+    {
+        void operator()(class MNPlanLock *lock) const;
+    };
+    std::unique_ptr<class MNPlanLock, PlanLockDeleter> m_planLock;
+    class QTimer *m_externalChangeTimer = nullptr;
+    // ---- private: file commands: save, backups, view state ----
+    // The view state last read with a plan; null until one was.
+    std::shared_ptr<struct MNViewSettings> m_viewSettings;
+    // A failing backup is reported once, until a backup succeeds again.
+    bool m_backupFailureReported = false;
+    // ---- private: automatic assignment commands ----
+    // The seating loop under the progress dialog; true when every file was
+    // written.
+    bool runMultiSeating(class MNAutoLayoutProgressDlgImpl &progress, const QStringList &paths,
+                         const struct MNProximityWorsening &worsening);
+    void showAutoAssignBalloonTip();
+
+    // Destroyed last, after every pane and scene that shows it.
+    std::unique_ptr<Ui::MNMainWin> m_ui;
+
+    QActionGroup *m_taskActions = nullptr;
+    QActionGroup *m_proximityActions = nullptr;
+    // Actions whose command exists; every other command action stays disabled.
+    QSet<QAction *> m_commandActions;
+
+    QSplitter *m_mainSplitter = nullptr;
+    QSplitter *m_rightSplitter = nullptr;
+    MNLeftTab *m_leftPane = nullptr;
+    MNTopTab *m_topPane = nullptr;
+    MNBottomTab *m_bottomPane = nullptr;
+    MNStatusBar *m_statusBar = nullptr;
+
+    bool m_initialised = false;
+    bool m_backupPending = false;
+    bool m_readOnly = false;
+    QStringList m_recentPlans;
+
+    QString m_plansFolder;
+    QString m_stationeryFolder;
+    QString m_importFolder;
+    QString m_exportFolder;
+    QString m_imageFolder;
+    QString m_textureFolder;
+};

@@ -1,0 +1,6 @@
+// Precompiled headers shared by every test executable.
+#pragma once
+#include <QtCore/QtCore>
+#include <QtGui/QtGui>
+#include <QtWidgets/QtWidgets>
+#include <QtTest/QtTest>
