@@ -117,6 +117,13 @@ inline void buildGeneratedPlan(MNDocument &doc, const MNPlanGeneratorOptions &op
             QStringLiteral("Van der Berg"), QStringLiteral("Silva"), QStringLiteral("Murphy"),
             QStringLiteral("Fischer"), QStringLiteral("Lee"), QStringLiteral("Novak"),
             QStringLiteral("Andersson"), QStringLiteral("Costa")};
+    // Titles (and the suffix "Jr") that fit the guest's gender. Both lists
+    // have the same length, so choosing a title takes the same random draw
+    // whatever the gender.
+    const QStringList maleTitles = {QString(), QString(), QStringLiteral("Dr"),
+                                    QStringLiteral("Mr"), QStringLiteral("Mr")};
+    const QStringList femaleTitles = {QString(), QString(), QStringLiteral("Dr"),
+                                      QStringLiteral("Ms"), QStringLiteral("Mrs")};
     const QStringList meals = {QStringLiteral("Beef"), QStringLiteral("Fish"),
                                QStringLiteral("Chicken"), QStringLiteral("Vegetarian"),
                                QStringLiteral("Vegan")};
@@ -175,8 +182,10 @@ inline void buildGeneratedPlan(MNDocument &doc, const MNPlanGeneratorOptions &op
         QList<MNGuest *> party;
         for (int k = 0; k < size; ++k) {
             const bool child = k >= 2;
-            const int gender = k == 0 ? 1 : k == 1 ? 2 : 1 + randomIndex(2);
-            const QString first = pick(gender == 1 ? firstMale : firstFemale);
+            const int gender = k == 0 ? MNGuest::Male
+                    : k == 1          ? MNGuest::Female
+                                      : MNGuest::Male + randomIndex(2);
+            const QString first = pick(gender == MNGuest::Male ? firstMale : firstFemale);
             MNPixmap face;
             if (pictures < options.pictureCount && randomIndex(3) != 0) {
                 face = picture(pictures, 64, first);
@@ -193,12 +202,16 @@ inline void buildGeneratedPlan(MNDocument &doc, const MNPlanGeneratorOptions &op
                     QVariant(double(randomIndex(40) * 5)), QVariant(pick(hotels))};
             party.append(doc.addGuest(
                     nextId(), false, first + QLatin1Char(' ') + last,
-                    child ? QString() : pick({QString(), QString(), QStringLiteral("Dr"),
-                                              QStringLiteral("Mr"), QStringLiteral("Ms")}),
-                    first, last, randomIndex(20) == 0 ? QStringLiteral("Jr") : QString(),
-                    pick(meals), gender, child ? 1 + randomIndex(2) : 0, randomIndex(40) == 0,
-                    randomIndex(15) == 0 ? QStringLiteral("Speech at 21:00, <b>bring mic</b>")
-                                         : QString(),
+                    child ? QString() : pick(gender == MNGuest::Male ? maleTitles : femaleTitles),
+                    first, last,
+                    randomIndex(20) == 0 && gender == MNGuest::Male ? QStringLiteral("Jr")
+                                                                    : QString(),
+                    pick(meals), gender,
+                    child && randomIndex(2) == 0 ? MNGuest::Child : MNGuest::Adult,
+                    randomIndex(40) == 0,
+                    randomIndex(15) == 0
+                            ? QStringLiteral("Gives a speech at 21:00, needs a microphone")
+                            : QString(),
                     face, randomIndex(25) == 0, rsvp, pick(specials), phones, values, group,
                     false));
         }

@@ -4,9 +4,12 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnfindplansdlgimpl.h"
+#include "mngroupslistview.h"
 #include "mnguestslistview.h"
+#include "mnguestviewfilterimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
 #include "mnplanlock.h"
@@ -22,7 +25,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -120,7 +125,11 @@ private slots:
     void openDialogFilters_data();
     void openDialogFilters();
     void watchFollowsReadOnlyPlans();
+    void watchFollowsThePreference_data();
+    void watchFollowsThePreference();
     void reopenAfterChangeElsewhere();
+    void nextPlanShowsNoOldSearch_data();
+    void nextPlanShowsNoOldSearch();
     void newPlan_data();
     void newPlan();
     void recentListAtStartDropsUnreadablePlan();
@@ -184,6 +193,7 @@ void tst_FileOpen::cleanup()
 {
     m_window.reset();
     MNMainWinImpl::setOpenFileDialogRunner(nullptr);
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
     setMessageBoxTestHook(nullptr);
     m_settings.reset();
     m_dir.reset();
@@ -420,6 +430,62 @@ void tst_FileOpen::watchFollowsReadOnlyPlans()
     QVERIFY(!saveAction()->isEnabled() || saveCommandExists());
 }
 
+void tst_FileOpen::watchFollowsThePreference_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("watching");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("read-only, turned off") << true << 1 << 0 << false << false;
+    QTest::newRow("read-only, re-open silently turned off") << true << 2 << 0 << false << false;
+    QTest::newRow("read-only, turned on") << true << 0 << 1 << true << true;
+    QTest::newRow("read-only, asking to silent") << true << 1 << 2 << true << false;
+    QTest::newRow("opened normally, turned on") << false << 0 << 1 << false << false;
+}
+
+// The watch starts and stops with the preference, and a check that still
+// comes (the window activated, a timer already due) honours it.
+void tst_FileOpen::watchFollowsThePreference()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, watching);
+    QFETCH(bool, asks);
+
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    MNUserSettings *settings = m_settings->store();
+    settings->setCheckUpdatesToPlan(before);
+    QVERIFY(m_window->openPlanFile(wedding, readOnly, true));
+    QCOMPARE(m_window->isExternalChangeWatchRunning(), readOnly && before != 0);
+
+    MNMainWinImpl::setPreferencesDialogRunner(
+            [settings, after](QWidget *, MNMainWinImpl::PreferencesPage, bool *modified) {
+                settings->setCheckUpdatesToPlan(after);
+                *modified = true;
+                return true;
+            });
+    m_window->applyChangedPreferences(m_window.get(), MNMainWinImpl::PreferencesPage::General);
+    QCOMPARE(m_window->isExternalChangeWatchRunning(), watching);
+
+    // Another program saves the plan with a guest more.
+    writeSmallPlan(wedding, true);
+    QFile file(wedding);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    m_messages.clear();
+    m_answer = QStringLiteral("Ignore");
+    m_window->onCheckForExternalUpdatesToPlan();
+    QCOMPARE(m_messages.size(), asks ? 1 : 0);
+    // Only the silent re-open takes the new plan without a question.
+    QCOMPARE(m_window->getDocument()->guestCount(), readOnly && after == 2 ? 9 : 8);
+}
+
 void tst_FileOpen::reopenAfterChangeElsewhere()
 {
     const QString wedding = path(QStringLiteral("wedding.mn"));
@@ -446,6 +512,73 @@ void tst_FileOpen::reopenAfterChangeElsewhere()
     // The same change is not reported twice.
     m_window->onCheckForExternalUpdatesToPlan();
     QCOMPARE(m_messages.size(), 1);
+}
+
+void tst_FileOpen::nextPlanShowsNoOldSearch_data()
+{
+    QTest::addColumn<bool>("openAnother");
+    QTest::newRow("another plan opened") << true;
+    QTest::newRow("new plan") << false;
+}
+
+// Neither the search text nor the status filters are kept with a plan: the
+// next plan starts without them, in the guests and in the groups pane.
+void tst_FileOpen::nextPlanShowsNoOldSearch()
+{
+    QFETCH(bool, openAnother);
+
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    const QString other = path(QStringLiteral("other.mn"));
+    {
+        MNDocument doc;
+        addIvy(doc);
+        QCOMPARE(writePlanFile(doc, other, MNViewSettings(), true, QStringLiteral("test")), 0);
+    }
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+
+    MNLeftTab *left = m_window->getLeftPane();
+    const QList<MNGuestViewFilterImpl *> bars = { left->getGuestsFilter(),
+                                                  left->getGroupsFilter() };
+    const QList<MNEditableListView *> lists = { m_window->getGuestsView(),
+                                                m_window->getGroupsView() };
+    for (MNGuestViewFilterImpl *bar : bars) {
+        bar->findChild<QLineEdit *>(QStringLiteral("m_findLineEdit"))
+                ->setText(QStringLiteral("Jones"));
+        bar->findChild<QPushButton *>(QStringLiteral("m_filterButton"))->setChecked(true);
+        bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))
+                ->setCurrentIndex(1);
+        bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))->setCurrentIndex(4);
+    }
+    QCOMPARE(lists.at(0)->filterText(), QStringLiteral("Jones"));
+    QCOMPARE(lists.at(0)->assignedFilter(), 1);
+
+    if (openAnother) {
+        QVERIFY(m_window->openPlanFile(other, false, true));
+    } else {
+        m_answer = QStringLiteral("Don't save");
+        m_window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();
+        QVERIFY(m_window->getDocument()->guests().isEmpty());
+    }
+
+    for (int i = 0; i < bars.size(); ++i) {
+        MNGuestViewFilterImpl *bar = bars.at(i);
+        QVERIFY(bar->findChild<QLineEdit *>(QStringLiteral("m_findLineEdit"))->text().isEmpty());
+        QVERIFY(!bar->findChild<QPushButton *>(QStringLiteral("m_filterButton"))->isChecked());
+        QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))
+                         ->currentIndex(),
+                 0);
+        QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))
+                         ->currentIndex(),
+                 0);
+        QVERIFY(lists.at(i)->filterText().isEmpty());
+        QCOMPARE(lists.at(i)->assignedFilter(), 0);
+        QCOMPARE(lists.at(i)->rsvpFilter(), 0);
+    }
+    if (openAnother) {
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->getGuestsView()->visibleItemCount(true), 1);
+    }
 }
 
 void tst_FileOpen::newPlan_data()

@@ -75,6 +75,9 @@ private slots:
 
     void viewStateRestoredAndKept();
 
+    void undoAfterSaveAs_data();
+    void undoAfterSaveAs();
+
 private:
     void startWindow();
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
@@ -487,6 +490,64 @@ void tst_FileSave::viewStateRestoredAndKept()
     QCOMPARE(written.report.plans, held.report.plans);
     QVERIFY(written.floorPlan.showGender);
     QCOMPARE(written.vduChart.speed, 33);
+}
+
+void tst_FileSave::undoAfterSaveAs_data()
+{
+    QTest::addColumn<bool>("savedBefore");
+    QTest::addColumn<bool>("asTemplate");
+
+    QTest::newRow("save as") << true << false;
+    QTest::newRow("save as template") << true << true;
+    QTest::newRow("first save of a new plan") << false << false;
+}
+
+// The plan under its new name is the same plan: what was done before can
+// still be undone, and the undo leaves it under the new name.
+void tst_FileSave::undoAfterSaveAs()
+{
+    QFETCH(bool, savedBefore);
+    QFETCH(bool, asTemplate);
+
+    startWindow();
+    MNDocument *doc = m_window->getDocument();
+    if (savedBefore) {
+        m_answerName = path(QStringLiteral("party.mn"));
+        QVERIFY(m_window->savePlan());
+    }
+    const int seatedBefore = doc->assignedGuestCount();
+    QVERIFY(seatedBefore > 0);
+    m_window->addUndoCheckpoint(QStringLiteral("Auto seat assign"));
+    doc->unassignGuests(doc->guests(), true, true);
+    QCOMPARE(doc->assignedGuestCount(), 0);
+
+    // Identities are made from the clock: let it move on.
+    QTest::qWait(5);
+    const QString idBefore = doc->id();
+    m_answerName = path(QStringLiteral("copy"));
+    QVERIFY(savedBefore ? m_window->saveAs(asTemplate) : m_window->savePlan());
+    const QString saved = path(asTemplate ? QStringLiteral("copy.mnt") : QStringLiteral("copy.mn"));
+    QCOMPARE(doc->path(), saved);
+    QVERIFY(doc->id() != idBefore);
+    const QString id = doc->id();
+
+    auto *undo = m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    auto *redo = m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Auto seat assign"));
+    undo->trigger();
+    QCOMPARE(doc->assignedGuestCount(), seatedBefore);
+    QCOMPARE(doc->path(), saved);
+    QCOMPARE(doc->id(), id);
+    QVERIFY(doc->needsSaving());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Auto seat assign"));
+
+    redo->trigger();
+    QCOMPARE(doc->assignedGuestCount(), 0);
+    QVERIFY(!doc->needsSaving());
+    QVERIFY(undo->isEnabled());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_FileSave)

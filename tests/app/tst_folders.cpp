@@ -1,5 +1,6 @@
 // The main window's services to the rest of the program: last-used folders,
 // status-bar progress, the auto-save timer, Find and the barcode id check.
+#include "mnappinfo.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -63,6 +65,8 @@ private slots:
 
     void folders_data();
     void folders();
+    void productFolderInTheUsersDocuments_data();
+    void productFolderInTheUsersDocuments();
     void progress();
     void autoSaveTimerFollowsThePreferences();
     void findGoesToTheSearchField();
@@ -305,6 +309,63 @@ void tst_Folders::barcodeQuestions()
     QCOMPARE(document->needsSaving(), renewed);
     if (renewed)
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{15}$")).match(second->id()).hasMatch());
+}
+
+void tst_Folders::productFolderInTheUsersDocuments_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QByteArray>("userDirs");
+    QTest::addColumn<QString>("documents");
+
+    QTest::newRow("no Documents folder") << QString() << QByteArray() << "Documents";
+    QTest::newRow("Documents folder") << "Documents" << QByteArray() << "Documents";
+    QTest::newRow("documents folder of another name, missing")
+            << QString() << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n")
+            << "Dokumente";
+}
+
+// A fresh account: plans and backups go to the user's own documents, made
+// when missing, never to a folder shared by the whole system.
+void tst_Folders::productFolderInTheUsersDocuments()
+{
+    QFETCH(QString, existing);
+    QFETCH(QByteArray, userDirs);
+    QFETCH(QString, documents);
+
+    QTemporaryDir freshHome;
+    QVERIFY(freshHome.isValid());
+    const QDir home(freshHome.path());
+    if (!existing.isEmpty())
+        QVERIFY(home.mkpath(existing));
+    if (!userDirs.isEmpty()) {
+        QVERIFY(home.mkpath(QStringLiteral(".config")));
+        QFile file(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(userDirs);
+    }
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        qputenv("XDG_DATA_HOME", oldData);
+    });
+    qputenv("HOME", freshHome.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
+
+    const QString product = native(home.filePath(documents + QStringLiteral("/Mensaro/")));
+    QCOMPARE(getDocumentsFolder(), product);
+    QVERIFY(QFileInfo(product).isDir());
+    const QString backups = product + native(QStringLiteral("backups/"));
+    QCOMPARE(getBackupsFolder(), backups);
+    QVERIFY(QFileInfo(backups).isWritable());
+
+    // A window started there proposes it for plans.
+    MNMainWinImpl window;
+    window.initialise();
+    QCOMPARE(window.getPlansFolder(), product);
 }
 
 QTEST_MAIN(tst_Folders)

@@ -232,12 +232,15 @@ void tst_Undo::restoreKeepsPathAndIdentity()
     MNDocument doc;
     doc.setPath(QStringLiteral("/plans/first.msp"));
     addGuest(doc, QStringLiteral("Ann"));
-    const QString id = doc.id();
     MNUndoStack stack(&doc);
 
     stack.addCheckpoint(QStringLiteral("Insert guest"));
     addGuest(doc, QStringLiteral("Bob"));
-    // Save As: the plan now belongs to another file.
+    // Save As: the plan now belongs to another file, under a new identity.
+    const QString id = QStringLiteral("0123456789A");
+    QVERIFY(doc.id() != id);
+    doc.setId(id);
+    stack.followNewIdentity();
     doc.setPath(QStringLiteral("/plans/second.msp"));
     doc.setNeedsSaving(false);
 

@@ -2,6 +2,7 @@
 // as and writes back the same file.
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnplangenerator.h"
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
 #include "mntable.h"
@@ -10,6 +11,7 @@
 #include "mnviewsettings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -19,7 +21,38 @@ class TestSamplePlan : public QObject
 
 private slots:
     void weddingOpensAndWritesBack();
+    void titlesFitTheGuests_data();
+    void titlesFitTheGuests();
 };
+
+namespace {
+
+// What a first look at the guests should never show: a title or suffix for
+// the other gender, a title for a child, or markup in a note.
+QStringList guestsThatLookWrong(const MNDocument &doc)
+{
+    static const QStringList male = { QString(), QStringLiteral("Dr"), QStringLiteral("Mr") };
+    static const QStringList female = { QString(), QStringLiteral("Dr"), QStringLiteral("Ms"),
+                                        QStringLiteral("Mrs"), QStringLiteral("Miss") };
+    static const QRegularExpression markup(QStringLiteral("<\\s*/?\\s*[A-Za-z]"));
+    QStringList wrong;
+    for (const MNGuest *guest : doc.guestList()) {
+        const QString who = guest->title() + QLatin1Char(' ') + guest->firstName()
+                + QLatin1Char(' ') + guest->lastName();
+        if (guest->gender() == MNGuest::Male && !male.contains(guest->title()))
+            wrong << who + QStringLiteral(" (male)");
+        if (guest->gender() == MNGuest::Female
+            && (!female.contains(guest->title()) || !guest->suffix().isEmpty()))
+            wrong << who + QLatin1Char(' ') + guest->suffix() + QStringLiteral(" (female)");
+        if (guest->age() == MNGuest::Child && !guest->title().isEmpty())
+            wrong << who + QStringLiteral(" (child)");
+        if (guest->notes().contains(markup))
+            wrong << who + QStringLiteral(": ") + guest->notes();
+    }
+    return wrong;
+}
+
+} // namespace
 
 void TestSamplePlan::weddingOpensAndWritesBack()
 {
@@ -64,6 +97,46 @@ void TestSamplePlan::weddingOpensAndWritesBack()
     for (int i = 0; i < qMin(want.size(), got.size()); ++i)
         QCOMPARE(got.at(i), want.at(i));
     QCOMPARE(got.size(), want.size());
+}
+
+void TestSamplePlan::titlesFitTheGuests_data()
+{
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<quint32>("seed");
+
+    QTest::newRow("the sample file") << 0 << 0u;
+    QTest::newRow("generated, seed 1") << 120 << 1u;
+    QTest::newRow("generated, 600 guests") << 600 << 7u;
+}
+
+void TestSamplePlan::titlesFitTheGuests()
+{
+    QFETCH(int, guests);
+    QFETCH(quint32, seed);
+
+    MNTestSettings settings;
+    MNDocument doc;
+    if (guests == 0) {
+        MNViewSettings view;
+        bool differentVersion = false;
+        bool alignment = false;
+        QCOMPARE(readPlanFile(doc, QStringLiteral(MN_SAMPLES_DIR "/wedding-120.mn"), view,
+                              differentVersion, alignment),
+                 int(PlanReadOk));
+    } else {
+        MNPlanGeneratorOptions options;
+        options.guestCount = guests;
+        options.seed = seed;
+        buildGeneratedPlan(doc, options);
+    }
+    QVERIFY(!doc.guestList().isEmpty());
+    int titled = 0;
+    for (const MNGuest *guest : doc.guestList())
+        titled += guest->title().isEmpty() ? 0 : 1;
+    // Titles are there to be checked.
+    QVERIFY(titled > 0);
+    const QStringList wrong = guestsThatLookWrong(doc);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestSamplePlan)

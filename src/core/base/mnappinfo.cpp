@@ -65,17 +65,14 @@ QString getApplicationFolder()
 
 QString getDocumentsFolder()
 {
+    // The user's own Documents folder, made when it is missing (a fresh
+    // account often has none): a shared system folder is no place for plans
+    // and is not writable by the user anyway.
     QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!isExistingDir(base)) {
-        const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-        base.clear();
-        for (const QString &candidate : shared) {
-            if (isExistingDir(candidate) && QFileInfo(candidate).isWritable()) {
-                base = candidate;
-                break;
-            }
-        }
-    }
+    if (base.isEmpty())
+        base = QDir(QDir::homePath()).filePath(QStringLiteral("Documents"));
+    if (!isExistingDir(base))
+        QDir().mkpath(base);
     if (!isExistingDir(base))
         base = QDir::homePath();
 

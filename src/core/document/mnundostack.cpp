@@ -5,7 +5,7 @@
 #include <QScopedValueRollback>
 
 MNUndoStack::MNUndoStack(MNDocument *live, QObject *parent)
-    : QObject(parent), m_live(live)
+    : QObject(parent), m_live(live), m_planId(live->id())
 {
     Q_ASSERT(live);
     if (!live->needsSaving())
@@ -44,6 +44,7 @@ void MNUndoStack::addCheckpoint(const QString &label)
         m_snapshots.erase(m_snapshots.begin());
         --m_index;
     }
+    m_planId = m_live->id();
     auto copy = std::make_unique<MNDocument>(*m_live);
     copy->setUndoLabel(label);
     m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(copy), m_liveGeneration });
@@ -94,18 +95,24 @@ void MNUndoStack::clear()
     m_index = -1;
 }
 
+void MNUndoStack::followNewIdentity()
+{
+    m_planId = m_live->id();
+}
+
 void MNUndoStack::restore(int position)
 {
     Snapshot &entry = m_snapshots.at(size_t(position));
     const QScopedValueRollback<bool> restoring(m_restoring, true);
 
     emit m_live->eventClear();
-    // The plan's file stays the one it is saved to now (a restored older path
-    // would make the next Save overwrite it), and whether it needs saving
+    // The plan's file and identity stay the ones it has now (a restored older
+    // path would make the next Save overwrite it), and whether it needs saving
     // follows the saved state rather than the flag of the moment the snapshot
-    // was taken. Both are set on the snapshot so that the plan is right
-    // before anyone hears of the change.
+    // was taken. All are set on the snapshot so that the plan is right before
+    // anyone hears of the change.
     entry.plan->setPath(m_live->path());
+    entry.plan->setId(m_live->id());
     entry.plan->setNeedsSaving(entry.generation != m_savedGeneration);
     *m_live = *entry.plan;
     m_liveGeneration = entry.generation;
@@ -117,7 +124,7 @@ void MNUndoStack::restore(int position)
 void MNUndoStack::dropForeignHistory()
 {
     // The same for a plan replaced by one with another identity.
-    if (!m_snapshots.empty() && m_snapshots.front().plan->id() != m_live->id())
+    if (!m_snapshots.empty() && m_planId != m_live->id())
         clear();
 }
 

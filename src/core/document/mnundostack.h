@@ -42,6 +42,9 @@ public:
     bool undo();
     bool redo();
     void clear();
+    // The live plan took a new identity but is still the same plan (saved
+    // under another name): its history stays with it.
+    void followNewIdentity();
 
 private:
     struct Snapshot
@@ -57,6 +60,8 @@ private:
     void onNeedsSavingChange();
 
     MNDocument *m_live;
+    // Identity of the plan the snapshots belong to.
+    QString m_planId;
     std::vector<Snapshot> m_snapshots;
     int m_index = -1;
     // Every change of the live plan makes a new generation; only a restore

@@ -10,6 +10,18 @@
 #include <QStyle>
 #include <exception>
 
+namespace {
+
+// How much of the selection colour the inactive selection keeps.
+const float kInactiveHighlightShare = 0.35f;
+
+float mixed(float highlight, float base)
+{
+    return kInactiveHighlightShare * highlight + (1.0f - kInactiveHighlightShare) * base;
+}
+
+} // namespace
+
 MNApplication::MNApplication(int &argc, char **argv)
     : QApplication(argc, argv), m_applicationDir(QCoreApplication::applicationDirPath())
 {
@@ -25,6 +37,26 @@ MNApplication::MNApplication(int &argc, char **argv)
     const QString wanted = m_settings->windowsStyle();
     if (!wanted.isEmpty() && style()->objectName().toLower() != wanted.toLower())
         setStyle(wanted);
+    makeInactiveSelectionReadable();
+}
+
+void MNApplication::makeInactiveSelectionReadable()
+{
+    // A selected row in a window that is not active shows a pale shade of the
+    // selection colour (the lists draw an even fainter tint of it), so its
+    // text is the normal text colour rather than the white meant for the
+    // full selection colour. An explicitly set palette also survives a later
+    // change of the style.
+    QPalette colours = palette();
+    const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = colours.color(QPalette::Active, QPalette::Base);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     QColor::fromRgbF(mixed(highlight.redF(), base.redF()),
+                                      mixed(highlight.greenF(), base.greenF()),
+                                      mixed(highlight.blueF(), base.blueF())));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::Text));
+    setPalette(colours);
 }
 
 MNApplication::~MNApplication()

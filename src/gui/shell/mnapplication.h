@@ -35,6 +35,7 @@ public:
 
 private:
     void replaceSettings(MNUserSettings *settings);
+    void makeInactiveSelectionReadable();
 
     MNUserSettings *m_settings = nullptr;
     bool m_showToolTips = true;

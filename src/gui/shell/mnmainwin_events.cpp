@@ -209,7 +209,8 @@ void MNMainWinImpl::recordPlanFileTime()
 
 void MNMainWinImpl::onCheckForExternalUpdatesToPlan()
 {
-    if (!m_readOnly || isApplicationBusy())
+    const MNUserSettings *settings = userSettings();
+    if (!m_readOnly || isApplicationBusy() || !settings || settings->checkUpdatesToPlan() == 0)
         return;
     const QString path = m_document->path();
     if (QApplication::activeModalWidget() || m_planFileTime < 0 || path.isEmpty())
@@ -226,7 +227,7 @@ void MNMainWinImpl::onCheckForExternalUpdatesToPlan()
                             "update checks in the 'Preferences' window.)"),
                          tr("Discard changes and re-open"), tr("Ignore"))
                 == 0;
-    } else if (userSettings()->checkUpdatesToPlan() == 2) {
+    } else if (settings->checkUpdatesToPlan() == 2) {
         reopen = true;
     } else {
         reopen = showInformationMessage(
@@ -307,8 +308,13 @@ void MNMainWinImpl::showImportBalloonTip()
 void MNMainWinImpl::clearAllViews()
 {
     MNBusyCursor busy;
-    if (m_leftPane)
+    if (m_leftPane) {
         m_leftPane->clearViews();
+        // A search or filter left from the plan before could hide every
+        // guest of the next one.
+        m_leftPane->getGuestsFilter()->clearSearchAndFilters();
+        m_leftPane->getGroupsFilter()->clearSearchAndFilters();
+    }
     if (m_topPane)
         m_topPane->clearViews();
     if (m_bottomPane)

@@ -91,6 +91,14 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
         return;
     const PreferenceValues after = PreferenceValues::read(*settings);
 
+    // The watch of a read-only plan's file follows the setting at once.
+    if (after.checkUpdatesToPlan != before.checkUpdatesToPlan) {
+        if (after.checkUpdatesToPlan == 0)
+            stopExternalChangeWatch();
+        else if (m_readOnly && !m_document->path().isEmpty())
+            startExternalChangeWatch();
+    }
+
     setAutoSaveTimer(settings->autoBackupOn(), settings->autoBackupInterval());
 
     // The gender value is process-wide and read by every rescore, so it

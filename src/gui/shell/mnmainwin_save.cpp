@@ -14,6 +14,7 @@
 #include "mnplanlock.h"
 #include "mnplanwriter.h"
 #include "mnstatusbar.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "ui_mnmainwin.h"
@@ -137,6 +138,10 @@ bool MNMainWinImpl::saveAs(bool asTemplate)
     }
 
     m_document->assignNewDocId();
+    // Under its new name it is still the same plan, and its changes can
+    // still be undone.
+    if (m_undoStack)
+        m_undoStack->followNewIdentity();
     setPlansFolder(info.absolutePath());
     const bool wasReadOnly = m_readOnly;
     const bool watching = isExternalChangeWatchRunning();

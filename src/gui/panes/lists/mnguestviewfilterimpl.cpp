@@ -337,6 +337,16 @@ void MNGuestViewFilterImpl::onFilterToggled(bool on)
     m_ui->m_showRSVPComboBox->hide();
 }
 
+void MNGuestViewFilterImpl::clearSearchAndFilters()
+{
+    m_findLineEdit->clear();
+    {
+        MNSignalBlocker quiet(m_ui->m_filterButton);
+        m_ui->m_filterButton->setChecked(false);
+    }
+    onFilterToggled(false);
+}
+
 QList<bool> MNGuestViewFilterImpl::customFieldStates() const
 {
     QList<bool> states;

@@ -55,6 +55,9 @@ public:
     QList<bool> customFieldStates() const;
     MNGuestsViewState viewState() const;
     void restoreViewState(const MNGuestsViewState &state);
+    // Before another plan is shown: no search text and no assignment or RSVP
+    // filter is left over from the plan before, as neither is kept with a plan.
+    void clearSearchAndFilters();
 
     // The sort dialog lives with the guest editing dialogs; until one is
     // registered the sort button stays disabled.
