@@ -1,16 +1,19 @@
 // Plans written, read back and written again give the same bytes, with every
 // element kind and the view state; a copy write leaves the plan's path and
-// needs-saving flag alone; a stationery design comes back as the plan had it.
+// needs-saving flag alone; a stationery design and the colour keys come back
+// as the plan had them.
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
 
 #include "mnbenchplan.h"
 #include "mndocument.h"
+#include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnheaderfooter.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnviewsettings.h"
@@ -132,6 +135,8 @@ private slots:
     void copyWriteLeavesThePlan();
     void stationeryDesignSurvives_data();
     void stationeryDesignSurvives();
+    void colourKeysOnlyWhenThePlanHasThem_data();
+    void colourKeysOnlyWhenThePlanHasThem();
 
 private:
     QTemporaryDir m_dir;
@@ -372,6 +377,56 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
     QCOMPARE(back.sortBy(), written->stationeryDocument().sortBy());
     QCOMPARE(back.borderColour(), written->stationeryDocument().borderColour());
     QCOMPARE(back.images().size(), written->stationeryDocument().images().size());
+}
+
+void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem_data()
+{
+    QTest::addColumn<bool>("floorPlanKey");
+    QTest::addColumn<bool>("tablePlanKey");
+
+    QTest::newRow("none") << false << false;
+    QTest::newRow("floor plan") << true << false;
+    QTest::newRow("table plan") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem()
+{
+    QFETCH(bool, floorPlanKey);
+    QFETCH(bool, tablePlanKey);
+
+    MNDocument doc;
+    buildSmallPlan(doc);
+    if (floorPlanKey)
+        doc.floorPlanColourKey()->setPosition(QPointF(167, 334));
+    if (tablePlanKey)
+        doc.korvelColourKey()->setPosition(QPointF(334, 167));
+    const double nextZ = doc.nextZOrder();
+
+    const QString path = m_dir.filePath(QStringLiteral("keys.mn"));
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, SavedBy), int(PlanWriteOk));
+    QCOMPARE(doc.hasFloorPlanColourKey(), floorPlanKey);
+    QCOMPARE(doc.hasKorvelColourKey(), tablePlanKey);
+    QCOMPARE(doc.nextZOrder(), nextZ);
+    const QDomElement root = parsed(readBytes(path)).documentElement();
+    QCOMPARE(!root.firstChildElement(QStringLiteral("floorplan_colour_key")).isNull(),
+             floorPlanKey);
+    QCOMPARE(!root.firstChildElement(QStringLiteral("korvel_colour_key")).isNull(), tablePlanKey);
+    QCOMPARE(MNXMLDocument::childValue(root, QStringLiteral("floorplan_next_z_order")).toDouble(),
+             nextZ);
+
+    MNDocument reread;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(reread, path, vs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(reread.hasFloorPlanColourKey(), floorPlanKey);
+    QCOMPARE(reread.hasKorvelColourKey(), tablePlanKey);
+    QCOMPARE(reread.nextZOrder(), nextZ);
+    if (floorPlanKey)
+        QCOMPARE(reread.floorPlanColourKey()->position(), QPointF(167, 334));
+    if (tablePlanKey)
+        QCOMPARE(reread.korvelColourKey()->position(), QPointF(334, 167));
 }
 
 QTEST_MAIN(TestPlanRoundTrip)
