@@ -133,6 +133,7 @@ private slots:
     void newPlan_data();
     void newPlan();
     void recentListAtStartDropsUnreadablePlan();
+    void otherVersionIsReported_data();
     void otherVersionIsReported();
     void recentDialogOpensTheChosenPlan();
     void backupsCommandShowsBackups();
@@ -653,15 +654,36 @@ void tst_FileOpen::recentListAtStartDropsUnreadablePlan()
     QCOMPARE(recent().value(0), wedding);
 }
 
+void tst_FileOpen::otherVersionIsReported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("stationeryNotice");
+
+    QTest::newRow("older plan") << QStringLiteral("plans/plan_v22.mn") << false;
+    // Its design holds a text aligned right.
+    QTest::newRow("older plan with aligned stationery text")
+            << QStringLiteral("plans/plan_v9.mn") << true;
+}
+
 void tst_FileOpen::otherVersionIsReported()
 {
+    QFETCH(QString, file);
+    QFETCH(bool, stationeryNotice);
+
     m_answer = QStringLiteral("Continue");
-    QVERIFY(m_window->openPlanFile(testDataPath(QStringLiteral("plans/plan_v22.mn")), true, true));
-    QVERIFY(m_messages.contains(QStringLiteral(
+    QVERIFY(m_window->openPlanFile(testDataPath(file), true, true));
+    QStringList expected { QStringLiteral(
             "This plan was created with a different version of the software.\nSome information "
             "may not be readable and information may be lost if you overwrite the existing "
             "plan.\nIt is recommended that you save it to a new plan file before "
-            "continuing.|Save as|Continue")));
+            "continuing.|Save as|Continue") };
+    if (stationeryNotice) {
+        expected << QStringLiteral(
+                "The way Mensaro handles left and right text alignment in the Stationery pane "
+                "has changed since this plan was created. You will need to reposition any left "
+                "or right aligned text in the Stationery pane.|OK");
+    }
+    QCOMPARE(m_messages, expected);
     QVERIFY(!m_window->getDocument()->needsSaving());
 }
 

@@ -280,8 +280,15 @@ void tst_Appearance::stackingOrderAndColourKeys()
     QCOMPARE(m_doc->takeNextZOrder(), 1000.0);
     QCOMPARE(m_doc->takeNextZOrder(), 1001.0);
 
+    // Asking whether there is a key makes none.
+    QVERIFY(!m_doc->hasFloorPlanColourKey());
+    QVERIFY(!m_doc->hasKorvelColourKey());
+    QCOMPARE(m_doc->nextZOrder(), 1002.0);
+
     MNColourKey *key = m_doc->floorPlanColourKey();
     QVERIFY(key);
+    QVERIFY(m_doc->hasFloorPlanColourKey());
+    QVERIFY(!m_doc->hasKorvelColourKey());
     QCOMPARE(key->z(), 1002.0);
     QCOMPARE(key->position(), QPointF(0, 0));
     QCOMPARE(key->id().size(), 15);
@@ -297,6 +304,12 @@ void tst_Appearance::stackingOrderAndColourKeys()
     QVERIFY(copy.floorPlanColourKey() != key);
     QCOMPARE(copy.floorPlanColourKey()->id(), key->id());
     QCOMPARE(copy.floorPlanColourKey()->z(), 1002.0);
+    QVERIFY(copy.hasKorvelColourKey());
+
+    // Emptied, the plan has no keys until they are shown again.
+    m_doc->clear(true, true);
+    QVERIFY(!m_doc->hasFloorPlanColourKey());
+    QVERIFY(!m_doc->hasKorvelColourKey());
 }
 
 void tst_Appearance::tableOrRowWord_data()

@@ -84,6 +84,8 @@ private slots:
     void versions();
     void unnamedSuffixes_data();
     void unnamedSuffixes();
+    void stationeryAlignment_data();
+    void stationeryAlignment();
     void signalsAndFinalState();
     void settingsDefaults();
     void damagedSettingsTakeDefaults();
@@ -236,6 +238,45 @@ void TestPlanReader::unnamedSuffixes()
     Read read(path);
     QCOMPARE(read.result, int(PlanReadOk));
     QCOMPARE(read.doc.path(), keepsPath ? QDir::toNativeSeparators(path) : QString());
+}
+
+void TestPlanReader::stationeryAlignment_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QByteArray>("textItem");
+    QTest::addColumn<bool>("changed");
+
+    const QByteArray left = "<text_item text=\"Left\" hAlign=\"1\"/>";
+    QTest::newRow("left, version 9") << 9 << left << true;
+    QTest::newRow("right, version 2")
+            << 2 << QByteArray("<text_item text=\"R\" hAlign=\"2\"/>") << true;
+    QTest::newRow("centred, version 9")
+            << 9 << QByteArray("<text_item text=\"C\" hAlign=\"4\"/>") << false;
+    QTest::newRow("no alignment given, version 9")
+            << 9 << QByteArray("<text_item text=\"C\"/>") << false;
+    // A text item without text is no item.
+    QTest::newRow("left without text, version 9")
+            << 9 << QByteArray("<text_item hAlign=\"1\"/>") << false;
+    QTest::newRow("left, version 10") << 10 << left << false;
+    QTest::newRow("left, current version") << 23 << left << false;
+}
+
+void TestPlanReader::stationeryAlignment()
+{
+    QFETCH(int, version);
+    QFETCH(QByteArray, textItem);
+    QFETCH(bool, changed);
+
+    const QString path = write(
+            QStringLiteral("aligned.mn"),
+            plan(" <stationery>\n  <text_items>\n   " + textItem + "\n   "
+                         + "<text_item text=\"Centred\" hAlign=\"4\"/>\n  </text_items>\n"
+                         + " </stationery>\n",
+                 "<!DOCTYPE korvel>\n<root>\n <version value=\"" + QByteArray::number(version)
+                         + "\"/>\n"));
+    Read read(path);
+    QCOMPARE(read.result, int(PlanReadOk));
+    QCOMPARE(read.alignment, changed);
 }
 
 void TestPlanReader::signalsAndFinalState()

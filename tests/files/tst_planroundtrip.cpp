@@ -1,25 +1,33 @@
 // Plans written, read back and written again give the same bytes, with every
 // element kind and the view state; a copy write leaves the plan's path and
-// needs-saving flag alone.
+// needs-saving flag alone; a stationery design and the colour keys come back
+// as the plan had them.
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
 
 #include "mnbenchplan.h"
 #include "mndocument.h"
+#include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnheaderfooter.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnviewsettings.h"
+#include "mnxmlcompare.h"
+#include "mnxmldocument.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -96,7 +104,25 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QDomDocument parsed(const QByteArray &text)
+{
+    QDomDocument xml;
+    if (!xml.setContent(text))
+        qFatal("a plan text does not parse");
+    return xml;
+}
+
+QDomElement stationeryElement(const QDomDocument &xml)
+{
+    return xml.documentElement().firstChildElement(QStringLiteral("stationery"));
+}
+
+// What the in-memory design is given before the plan is written again.
+enum StationeryEdit { AsRead, CopiedForUndo, OptionsEdited, OptionAdded, PictureAdded, Emptied };
+
 } // namespace
+
+Q_DECLARE_METATYPE(StationeryEdit)
 
 class TestPlanRoundTrip : public QObject
 {
@@ -107,6 +133,10 @@ private slots:
     void sameBytes();
     void viewStateSurvives();
     void copyWriteLeavesThePlan();
+    void stationeryDesignSurvives_data();
+    void stationeryDesignSurvives();
+    void colourKeysOnlyWhenThePlanHasThem_data();
+    void colourKeysOnlyWhenThePlanHasThem();
 
 private:
     QTemporaryDir m_dir;
@@ -237,6 +267,166 @@ void TestPlanRoundTrip::copyWriteLeavesThePlan()
     QVERIFY(reread.path().isEmpty());
     QVERIFY(!reread.needsSaving());
     QCOMPARE(reread.guestCount(), 20);
+}
+
+void TestPlanRoundTrip::stationeryDesignSurvives_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<StationeryEdit>("edit");
+
+    // Text items of every kind, a layout and every option.
+    const QString full = QStringLiteral("plans/stationery_v23.mn");
+    QTest::newRow("as read") << full << AsRead;
+    QTest::newRow("undo copy") << full << CopiedForUndo;
+    QTest::newRow("options edited") << full << OptionsEdited;
+    QTest::newRow("picture added") << full << PictureAdded;
+    QTest::newRow("plan emptied") << full << Emptied;
+    // A design of an older file that lacks most options.
+    QTest::newRow("older design as read") << QStringLiteral("plans/plan_v9.mn") << AsRead;
+    QTest::newRow("option the file lacks") << QStringLiteral("plans/plan_v9.mn") << OptionAdded;
+}
+
+void TestPlanRoundTrip::stationeryDesignSurvives()
+{
+    QFETCH(QString, file);
+    QFETCH(StationeryEdit, edit);
+
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(doc, testDataPath(file), vs, differentVersion, alignment),
+             int(PlanReadOk));
+    const QDomDocument source = parsed(readBytes(testDataPath(file)));
+    QDomElement expected = stationeryElement(source).cloneNode(true).toElement();
+    QVERIFY(!expected.firstChildElement(QStringLiteral("text_items")).firstChildElement().isNull());
+
+    MNStationeryDocument &design = doc.stationeryDocument();
+    MNDocument *written = &doc;
+    std::unique_ptr<MNDocument> copy;
+    QImage seal(3, 2, QImage::Format_ARGB32);
+    seal.fill(QColor(0, 0, 255));
+    switch (edit) {
+    case AsRead:
+        break;
+    case CopiedForUndo:
+        copy = std::make_unique<MNDocument>(doc);
+        written = copy.get();
+        break;
+    case OptionsEdited:
+        design.setItemsPer(2);
+        design.setFilter(6);
+        design.setBorderColour(QColor(1, 2, 3));
+        expected.firstChildElement(QStringLiteral("per"))
+                .setAttribute(QStringLiteral("value"), QStringLiteral("2"));
+        expected.firstChildElement(QStringLiteral("filter"))
+                .setAttribute(QStringLiteral("value"), QStringLiteral("6"));
+        expected.firstChildElement(QStringLiteral("border_colour"))
+                .setAttribute(QStringLiteral("value"), QStringLiteral("1%2C2%2C3%2C255"));
+        break;
+    case OptionAdded: {
+        design.setSortBy(1);
+        QDomElement sortBy = expected.ownerDocument().createElement(QStringLiteral("sort_by"));
+        sortBy.setAttribute(QStringLiteral("value"), QStringLiteral("1"));
+        expected.insertAfter(sortBy, expected.firstChildElement(QStringLiteral("per")));
+        break;
+    }
+    case PictureAdded: {
+        design.addImage(
+                new MNPixmap(pixmapFromImage(seal, QStringLiteral("seal"), QStringLiteral("PNG"))));
+        QDomElement image = expected.ownerDocument().createElement(QStringLiteral("image"));
+        image.setAttribute(QStringLiteral("name"), QStringLiteral("seal"));
+        image.setAttribute(QStringLiteral("format"), QStringLiteral("PNG"));
+        image.setAttribute(QStringLiteral("data"), QString()); // compared as a picture below
+        expected.firstChildElement(QStringLiteral("images")).appendChild(image);
+        break;
+    }
+    case Emptied:
+        doc.clear(false, true);
+        break;
+    }
+
+    const QDomDocument text = parsed(planFileText(*written, vs, SavedBy));
+    QDomElement actual = stationeryElement(text);
+    if (edit == Emptied) {
+        // A new plan starts a design of its own.
+        QVERIFY(actual.firstChildElement(QStringLiteral("text_items")).firstChildElement().isNull());
+        QVERIFY(actual.firstChildElement(QStringLiteral("layout")).isNull());
+        return;
+    }
+    if (edit == PictureAdded) {
+        QDomElement image =
+                actual.firstChildElement(QStringLiteral("images")).lastChildElement();
+        QCOMPARE(MNXMLDocument::attributeImage(image, QStringLiteral("data"),
+                                               QStringLiteral("PNG"), QImage())
+                         .convertToFormat(QImage::Format_ARGB32),
+                 seal);
+        image.setAttribute(QStringLiteral("data"), QString());
+    }
+    const QString difference = firstXmlDifference(expected, actual);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // What the design holds reads back from what was written.
+    MNDocument reread;
+    const QString path = m_dir.filePath(QStringLiteral("stationery.mn"));
+    QCOMPARE(writePlanFile(*written, path, vs, true, SavedBy), int(PlanWriteOk));
+    QCOMPARE(readPlanFile(reread, path, vs, differentVersion, alignment), int(PlanReadOk));
+    const MNStationeryDocument &back = reread.stationeryDocument();
+    QCOMPARE(back.itemsPer(), written->stationeryDocument().itemsPer());
+    QCOMPARE(back.filter(), written->stationeryDocument().filter());
+    QCOMPARE(back.sortBy(), written->stationeryDocument().sortBy());
+    QCOMPARE(back.borderColour(), written->stationeryDocument().borderColour());
+    QCOMPARE(back.images().size(), written->stationeryDocument().images().size());
+}
+
+void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem_data()
+{
+    QTest::addColumn<bool>("floorPlanKey");
+    QTest::addColumn<bool>("tablePlanKey");
+
+    QTest::newRow("none") << false << false;
+    QTest::newRow("floor plan") << true << false;
+    QTest::newRow("table plan") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem()
+{
+    QFETCH(bool, floorPlanKey);
+    QFETCH(bool, tablePlanKey);
+
+    MNDocument doc;
+    buildSmallPlan(doc);
+    if (floorPlanKey)
+        doc.floorPlanColourKey()->setPosition(QPointF(167, 334));
+    if (tablePlanKey)
+        doc.korvelColourKey()->setPosition(QPointF(334, 167));
+    const double nextZ = doc.nextZOrder();
+
+    const QString path = m_dir.filePath(QStringLiteral("keys.mn"));
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, SavedBy), int(PlanWriteOk));
+    QCOMPARE(doc.hasFloorPlanColourKey(), floorPlanKey);
+    QCOMPARE(doc.hasKorvelColourKey(), tablePlanKey);
+    QCOMPARE(doc.nextZOrder(), nextZ);
+    const QDomElement root = parsed(readBytes(path)).documentElement();
+    QCOMPARE(!root.firstChildElement(QStringLiteral("floorplan_colour_key")).isNull(),
+             floorPlanKey);
+    QCOMPARE(!root.firstChildElement(QStringLiteral("korvel_colour_key")).isNull(), tablePlanKey);
+    QCOMPARE(MNXMLDocument::childValue(root, QStringLiteral("floorplan_next_z_order")).toDouble(),
+             nextZ);
+
+    MNDocument reread;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(reread, path, vs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(reread.hasFloorPlanColourKey(), floorPlanKey);
+    QCOMPARE(reread.hasKorvelColourKey(), tablePlanKey);
+    QCOMPARE(reread.nextZOrder(), nextZ);
+    if (floorPlanKey)
+        QCOMPARE(reread.floorPlanColourKey()->position(), QPointF(167, 334));
+    if (tablePlanKey)
+        QCOMPARE(reread.korvelColourKey()->position(), QPointF(334, 167));
 }
 
 QTEST_MAIN(TestPlanRoundTrip)

@@ -212,6 +212,9 @@ void tst_PlanWriter::rootChildrenInFormatOrder()
 {
     MNDocument doc;
     buildSmallPlan(doc);
+    // Shown once, the colour keys have their place among the containers.
+    doc.floorPlanColourKey();
+    doc.korvelColourKey();
     const QDomElement root = parseRoot(writeText(doc));
     QStringList names;
     for (const QDomElement &e : childElements(root))

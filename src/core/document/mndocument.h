@@ -534,6 +534,8 @@ public:
     QString floorPlanSeatLabel(const MNGuest *guest) const;
     // Made on first request, in front of every object there is.
     MNColourKey *floorPlanColourKey();
+    // Whether the key has been made (or read), without making it.
+    bool hasFloorPlanColourKey() const { return m_floorPlanColourKey != nullptr; }
     // The stacking value for a new floor-plan object; the next one lies in front.
     double takeNextZOrder() { return m_nextZOrder++; }
     double nextZOrder() const { return m_nextZOrder; }
@@ -568,6 +570,7 @@ public:
     QString korvelCustomNameFormat() const { return m_tpCustomNameFormat; }
     QString korvelSeatLabel(const MNGuest *guest) const;
     MNColourKey *korvelColourKey();
+    bool hasKorvelColourKey() const { return m_tablePlanColourKey != nullptr; }
     void setKorvelCustomNameFormat(const QString &format);
     void setKorvelSeatsColour(const MNGradient &fill);
     bool setKorvelSeatsEdgeColour(const QColor &colour);

@@ -2,6 +2,8 @@
 
 #include "mnpixmap.h"
 
+#include <QDomDocument>
+
 MNStationeryItem::~MNStationeryItem() = default;
 
 QString MNStationeryItem::text() const
@@ -23,7 +25,10 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
     clearItems();
     for (const MNStationeryItem *item : other.m_items)
         m_items.append(item->clone());
-    // Images are not carried over: the copy rebuilds what it shows.
+    for (const MNPixmap *image : other.m_images)
+        m_images.append(new MNPixmap(*image));
+    m_source = other.m_source;
+    m_sourceImageCount = other.m_sourceImageCount;
     m_itemsPer = other.m_itemsPer;
     m_filter = other.m_filter;
     m_sortBy = other.m_sortBy;
@@ -43,4 +48,6 @@ void MNStationeryDocument::clearItems()
         delete m_items.takeLast();
     while (!m_images.isEmpty())
         delete m_images.takeLast();
+    m_source.reset();
+    m_sourceImageCount = 0;
 }

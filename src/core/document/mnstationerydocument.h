@@ -6,8 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class MNPixmap;
 class MNXMLDocument;
+class QDomDocument;
 class QDomElement;
 
 // One element of a design; the design owns its items and clones them on copy.
@@ -41,17 +44,22 @@ public:
     const QList<MNPixmap *> &images() const { return m_images; }
     void addImage(MNPixmap *image) { m_images.append(image); }
 
-    // Appends the design's block (options, picture pool, item containers) to
-    // the element: a plan's "stationery" element or a design file's root.
+    // Appends the design's block to the element: a plan's "stationery"
+    // element or a design file's root. A block that was read is written back
+    // as read, with the options the design holds and the pictures added to
+    // its pool since laid over it; otherwise the options, the picture pool
+    // and empty item containers.
     void writeXml(MNXMLDocument &xml, QDomElement &element) const;
     // Reads the block of the element (which may be null) into the design,
-    // adding to what it holds; the picture pool only with readImages.
+    // adding to what it holds (callers start from an empty design), and keeps
+    // the block for writing; the picture pool only with readImages.
     // alignedTextFound tells whether a text item is aligned other than
     // centred.
     void readXml(const MNXMLDocument &xml, const QDomElement &element, bool readImages,
                  bool &alignedTextFound);
 
-    // Destroys every item and image; the layout and options stay.
+    // Destroys every item and image and forgets the block read; the layout
+    // and options stay.
     void clearItems();
 
     // One card per guest (0), group (1) or table (2).
@@ -71,6 +79,10 @@ public:
 private:
     QList<MNStationeryItem *> m_items;
     QList<MNPixmap *> m_images;
+    // The block as the file held it, never changed once read (copies share
+    // it), and how many of the pool's first pictures came from it.
+    std::shared_ptr<const QDomDocument> m_source;
+    qsizetype m_sourceImageCount = 0;
     int m_itemsPer = 0;
     int m_filter = 4;
     int m_sortBy = 0;

@@ -53,10 +53,6 @@ void prepareDocument(MNDocument &doc)
     doc.pruneUnusedPictures();
     if (doc.id().isEmpty())
         doc.assignNewDocId();
-    // Made now rather than half-way through, so that the stacking counter
-    // written in the appearance already accounts for them.
-    doc.floorPlanColourKey();
-    doc.korvelColourKey();
 }
 
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings,

@@ -419,16 +419,15 @@ void MNPlanWriterPrivate::writeFloorPlanImages()
 void MNPlanWriterPrivate::writeColourKeys()
 {
     const auto writeKey = [this](const QString &tag, const MNColourKey *key) {
-        if (!key)
-            return;
         QDomElement e = appendContainer(tag);
         setPosition(e, key->position(), false);
         MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), key->z());
     };
-    // The document makes its keys on first request and cannot say whether it
-    // has them, so the plan file always carries both (see prepareColourKeys).
-    writeKey(QStringLiteral("floorplan_colour_key"), m_doc.floorPlanColourKey());
-    writeKey(QStringLiteral("korvel_colour_key"), m_doc.korvelColourKey());
+    // Only a key the plan has: asking for one would make it.
+    if (m_doc.hasFloorPlanColourKey())
+        writeKey(QStringLiteral("floorplan_colour_key"), m_doc.floorPlanColourKey());
+    if (m_doc.hasKorvelColourKey())
+        writeKey(QStringLiteral("korvel_colour_key"), m_doc.korvelColourKey());
 }
 
 void MNPlanWriterPrivate::writeProximities()
