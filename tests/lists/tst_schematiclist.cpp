@@ -58,6 +58,7 @@ private slots:
     void scoreText_data();
     void scoreText();
     void scoreCellsShowTheSeatScores();
+    void unassignedSeatShowsNoScores();
     void namesStruckOutUnderlinedAndCleared();
     void nameOrderRewritesSeatRows();
     void sectionedTableRows();
@@ -255,6 +256,39 @@ void tst_SchematicList::scoreCellsShowTheSeatScores()
     QCOMPARE(ann->text(MNSchematicListView::FirstScoreColumn),
              MNSeatListViewItem::scoreText(m_doc->seatScoreComponent(m_plan.roundTable, 0, 0)));
     QVERIFY(ann->text(MNSchematicListView::FirstScoreColumn) != before);
+}
+
+void tst_SchematicList::unassignedSeatShowsNoScores()
+{
+    build();
+    // Dora on seat 3: Carl beside her, seat 4 empty.
+    MNSeatListViewItem *dora = seatRow(m_plan.roundTable, 3);
+    QCOMPARE(dora->guest(), m_plan.guests.at(3));
+    const auto scoreCells = [](const QTreeWidgetItem *row) {
+        QStringList cells;
+        for (int c = MNSchematicListView::FirstScoreColumn;
+             c <= MNSchematicListView::LastScoreColumn; ++c)
+            cells << row->text(c);
+        return cells;
+    };
+    const QStringList none(MNSchematicListView::LastScoreColumn
+                                   - MNSchematicListView::FirstScoreColumn + 1,
+                           QString());
+    QVERIFY(scoreCells(dora) != none);
+
+    dora->setSelected(true);
+    m_list->unassignSelection();
+    QVERIFY(!m_doc->findGuest(m_plan.guests.at(3)));
+    QCOMPARE(scoreCells(dora), none);
+    for (int c = MNSchematicListView::FirstScoreColumn; c <= MNSchematicListView::LastScoreColumn;
+         ++c)
+        QCOMPARE(dora->foreground(c).color(), QColor(Qt::black));
+
+    // Folding the table away and back shows the same cells.
+    QTreeWidgetItem *table = m_list->findTableItem(m_plan.roundTable);
+    table->setExpanded(false);
+    table->setExpanded(true);
+    QCOMPARE(scoreCells(seatRow(m_plan.roundTable, 3)), none);
 }
 
 void tst_SchematicList::namesStruckOutUnderlinedAndCleared()
