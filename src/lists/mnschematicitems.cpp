@@ -297,7 +297,7 @@ void MNSeatListViewItem::fill()
         m_locked = occupant->isLocked();
         m_struckOut = occupant->rsvp() == MNGuest::RsvpDeclined
                 || occupant->rsvp() == MNGuest::RsvpCancelled;
-        setIcon(0, QIcon(occupant->displayPicture()));
+        setIcon(0, pictureIcon(occupant->displayPicture()));
         setText(0, occupant->nameInOrder(MNSchematicListView::nameOrderOf(this)));
         for (int i = 0; i < scoreColumns; ++i)
             setText(MNSchematicListView::FirstScoreColumn + i,

@@ -8,6 +8,7 @@
 #include "mnmessages.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnrowicons.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
 #include "mntable.h"
@@ -60,6 +61,7 @@ private slots:
     void scoreCellsShowTheSeatScores();
     void unassignedSeatShowsNoScores();
     void namesStruckOutUnderlinedAndCleared();
+    void guestPictureTakesTheIconSize();
     void nameOrderRewritesSeatRows();
     void sectionedTableRows();
     void editTableKeepsOrRebuildsSeatRows();
@@ -319,6 +321,22 @@ void tst_SchematicList::namesStruckOutUnderlinedAndCleared()
 
     m_doc->unassignGuest(eve, true, true);
     QVERIFY(!eveRow->font(0).strikeOut());
+}
+
+void tst_SchematicList::guestPictureTakesTheIconSize()
+{
+    build();
+    MNGuest *ann = m_plan.guests.at(0);
+    ann->setPicture(m_doc->addGuestPicture(
+            MNPixmap(filledPixmap(4, 4, Qt::red), QStringLiteral("dot"), QString())));
+    emit m_doc->eventEditGuests({ ann });
+
+    // Drawn over the whole icon square, so Ann's name starts where Bob's does.
+    const QSize side = rowIconSize(*m_list);
+    const QIcon icon = seatRow(m_plan.roundTable, 0)->icon(0);
+    QCOMPARE(icon.actualSize(side), side);
+    QCOMPARE(seatRow(m_plan.roundTable, 1)->icon(0).actualSize(side), side);
+    QCOMPARE(rowIconImage(icon, *m_list).pixelColor(0, 0), QColor(Qt::red));
 }
 
 void tst_SchematicList::nameOrderRewritesSeatRows()
