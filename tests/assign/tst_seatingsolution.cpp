@@ -64,6 +64,7 @@ private slots:
     void assignGuest();
     void copiesStayApart();
     void unseatedGuestIsNotFound();
+    void scoreMatchesThePlan_data();
     void scoreMatchesThePlan();
     void worstSeat();
     void worstSeatTiesAreRandom();
@@ -194,16 +195,30 @@ void TestSeatingSolution::unseatedGuestIsNotFound()
     QCOMPARE(seat, -1);
 }
 
+void TestSeatingSolution::scoreMatchesThePlan_data()
+{
+    QTest::addColumn<double>("weighting");
+    // The VIP guest G's 'Not next to' component: his Groom neighbour F, the
+    // Groom guests B and D at his table and J and L at the nearby one.
+    QTest::addColumn<int>("vipNotNextTo");
+    // -45; -22.5 twice; -9 twice
+    QTest::newRow("weighting 1.5") << 1.5 << -45 - 23 - 23 - 9 - 9;
+    // -10.5; -5.25 twice; -2.1 twice
+    QTest::newRow("weighting 0.35") << 0.35 << -11 - 5 - 5 - 2 - 2;
+}
+
 void TestSeatingSolution::scoreMatchesThePlan()
 {
     // A second table near the first, wishes between guests and a custom field
     // with value proximities: the candidate scores as the plan does.
+    QFETCH(double, weighting);
+    QFETCH(int, vipNotNextTo);
     m_doc->clearAssignmentLookups();
     MNTable *near = addRoundTable(*m_doc, 6, QPointF(900, 500), true);
     seatLayout(*m_doc, near, QStringLiteral("JK-L"));
     MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Side"),
                              {QStringLiteral("Bride"), QStringLiteral("Groom")}, QVariant(),
-                             QString(), 1.5, 0);
+                             QString(), weighting, 0);
     field.setAffinity(0, 0, MNGuest::NearTo);
     field.setAffinity(0, 1, MNGuest::NotNextTo);
     m_doc->setCustomFields({field}, {}, false);
@@ -225,10 +240,12 @@ void TestSeatingSolution::scoreMatchesThePlan()
     for (MNTable *table : m_doc->tables()) {
         QCOMPARE(solution.tableScore(table), m_doc->tableScore(table));
         for (int seat = 0; seat < table->seatCount(); ++seat) {
-            QCOMPARE(solution.seatScoreComponent(table, seat, MNSeating::RawSumComponent),
-                     m_doc->seatScoreComponent(table, seat, MNSeating::RawSumComponent));
+            for (int c = 0; c <= MNSeating::SeatScoreComponent; ++c)
+                QCOMPARE(solution.seatScoreComponent(table, seat, c),
+                         m_doc->seatScoreComponent(table, seat, c));
         }
     }
+    QCOMPARE(m_doc->seatScoreComponent(m_table, 6, MNSeating::NotNextToComponent), vipNotNextTo);
 }
 
 void TestSeatingSolution::worstSeat()

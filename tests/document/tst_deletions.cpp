@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,11 +31,21 @@ public:
         const auto note = [this](const char *name) {
             return [this, name] { order << QString::fromLatin1(name); };
         };
-        connect(doc, &MNDocument::eventBeforeDeleteGuest, this, [this](MNGuest *guest) {
+        connect(doc, &MNDocument::eventBeforeDeleteGuest, this, [this, doc](MNGuest *guest) {
             order << QStringLiteral("beforeGuest:") + guest->firstName();
+            if (probe) {
+                const QString seat = doc->findGuest(guest) ? QStringLiteral("seated")
+                                                           : QStringLiteral("no seat");
+                const QString group = guest->group() ? guest->group()->name()
+                                                     : QStringLiteral("no group");
+                states << QStringLiteral("%1 (%2, %3) | %4")
+                                  .arg(order.last(), seat, group, probe());
+            }
         });
         connect(doc, &MNDocument::eventBeforeDeleteGroup, this, [this](MNGroup *group) {
             order << QStringLiteral("beforeGroup:") + group->name();
+            if (probe)
+                states << order.last() + QStringLiteral(" | ") + probe();
         });
         connect(doc, &MNDocument::eventBeforeDeleteTable, this, [this](MNTable *table) {
             order << QStringLiteral("beforeTable:") + table->name();
@@ -66,6 +77,10 @@ public:
     }
 
     QStringList order;
+    // When set, what it answers is noted with each eventBefore signal of a
+    // guest or group in states.
+    std::function<QString()> probe;
+    QStringList states;
     QList<QList<MNGroup *>> groups;
     QList<MNGuest *> guests;
     QList<TableSeat> seats;
@@ -97,6 +112,22 @@ bool hasProximityWith(const MNDocument &doc, const MNGuest *guest)
     return false;
 }
 
+// The plan as a view sees it: the guest list, each group with its members,
+// the two filters and the number of stored proximities.
+QString planState(const MNDocument &doc)
+{
+    QStringList parts{ QStringLiteral("guests: ") + firstNames(doc.guests()).join(' ') };
+    for (const MNGroup *group : doc.groups())
+        parts << group->name() + QStringLiteral(": ") + firstNames(group->guests()).join(' ');
+    parts << QStringLiteral("filter: ") + firstNames(doc.guestFilter()).join(' ');
+    QStringList groupFilter;
+    for (const MNGroup *group : doc.groupFilter())
+        groupFilter << group->name();
+    parts << QStringLiteral("group filter: ") + groupFilter.join(' ');
+    parts << QStringLiteral("pairs: %1").arg(doc.proximityCount());
+    return parts.join(QStringLiteral(" | "));
+}
+
 MNTable *addRoundTable(MNDocument &doc, const QString &name, int seats, const QPointF &at)
 {
     return doc.addTable(QString(), MNTable::Circular, name, seats, 0, 0, 0, {}, at, 0.0,
@@ -123,6 +154,8 @@ private slots:
     void deleteNoGuests();
     void deleteGuestsRescores();
     void deleteManyGuests();
+    void viewsSeeEachStep_data();
+    void viewsSeeEachStep();
 
     void deleteGroupWithMembers();
     void deleteGroups();
@@ -343,6 +376,83 @@ void tst_Deletions::deleteManyGuests()
     for (MNGuest *member : group->guests())
         QVERIFY(!victimSet.contains(member));
     QCOMPARE(group->guestCount(), 200);
+}
+
+void tst_Deletions::viewsSeeEachStep_data()
+{
+    // Smith: Ann and Bob; Brown: Fred; all seated. Pairs: Ann-Bob, Ann-Hugo,
+    // Bob-Carl, Carl-Dora, Fred-Gina. Each deleted guest has left its seat,
+    // its pairs and its group when it is announced and leaves the lists right
+    // after; a group is announced whole.
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QStringList>("expected");
+    const QString all = QStringLiteral("guests: Ann Bob Carl Dora Eve Fred Gina Hugo");
+    const QString others = QStringLiteral("Jones: Carl Dora Eve | Brown: Fred");
+    QTest::newRow("guests, with their emptied group")
+            << 0
+            << QStringList{
+                   "beforeGuest:Ann (no seat, no group) | " + all + " | Smith: Bob | " + others
+                           + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 3",
+                   "beforeGuest:Bob (no seat, no group) | guests: Bob Carl Dora Eve Fred Gina "
+                   "Hugo | Smith:  | "
+                           + others + " | filter: Bob Carl | group filter: Smith Brown | pairs: 2",
+                   "beforeGroup:Smith | guests: Carl Dora Eve Fred Gina Hugo | Smith:  | " + others
+                           + " | filter: Carl | group filter: Smith Brown | pairs: 2"
+               };
+    QTest::newRow("one group")
+            << 1
+            << QStringList{
+                   "beforeGroup:Smith | " + all + " | Smith: Ann Bob | " + others
+                           + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 5",
+                   "beforeGuest:Ann (no seat, no group) | " + all + " | Smith: Bob | " + others
+                           + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 3",
+                   "beforeGuest:Bob (no seat, no group) | guests: Bob Carl Dora Eve Fred Gina "
+                   "Hugo | Smith:  | "
+                           + others + " | filter: Bob Carl | group filter: Smith Brown | pairs: 2"
+               };
+    QTest::newRow("groups")
+            << 2
+            << QStringList{
+                   "beforeGroup:Smith | " + all + " | Smith: Ann Bob | " + others
+                           + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 5",
+                   "beforeGuest:Ann (no seat, no group) | " + all + " | Smith: Bob | " + others
+                           + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 3",
+                   "beforeGuest:Bob (no seat, no group) | guests: Bob Carl Dora Eve Fred Gina "
+                   "Hugo | Smith:  | "
+                           + others + " | filter: Bob Carl | group filter: Smith Brown | pairs: 2",
+                   "beforeGroup:Brown | guests: Carl Dora Eve Fred Gina Hugo | " + others
+                           + " | filter: Carl | group filter: Brown | pairs: 2",
+                   "beforeGuest:Fred (no seat, no group) | guests: Carl Dora Eve Fred Gina Hugo"
+                   " | Jones: Carl Dora Eve | Brown:  | filter: Carl | group filter: Brown | "
+                   "pairs: 1"
+               };
+}
+
+void tst_Deletions::viewsSeeEachStep()
+{
+    QFETCH(int, operation);
+    QFETCH(QStringList, expected);
+    const QList<MNGuest *> &g = m_plan.guests;
+    MNGroup *smith = m_plan.groups.at(0);
+    MNGroup *brown = m_plan.groups.at(2);
+    m_doc->setGuestFilter({ g.at(0), g.at(1), g.at(2) });
+    m_doc->setGroupFilter({ smith, brown });
+    SignalLog log(m_doc.get());
+    log.probe = [this] { return planState(*m_doc); };
+
+    switch (operation) {
+    case 0:
+        m_doc->deleteGuests({ g.at(0), g.at(1) }, false, true);
+        break;
+    case 1:
+        m_doc->deleteGroup(smith, false);
+        break;
+    default:
+        m_doc->deleteGroups({ smith, brown }, false);
+        break;
+    }
+
+    QCOMPARE(log.states, expected);
 }
 
 void tst_Deletions::deleteGroupWithMembers()

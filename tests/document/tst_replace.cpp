@@ -277,13 +277,19 @@ void TestReplace::displayNameFollowsNames()
                                   group);
     anonymous->setAnon(true);
     const QString shownBefore = anonymous->displayName();
+    QVERIFY(!shownBefore.contains(QStringLiteral("Jon")));
 
     Replace replace;
     replace.find = QStringLiteral("Jon");
     replace.replacement = QStringLiteral("John");
     replace.first = true;
     replace.display = true;
-    QCOMPARE(replace.run(*m_doc, true), 4);
+    // Three first names and the display names of Doe and of the anonymous
+    // guest, whose own name is replaced in though it shows a made-up one.
+    QCOMPARE(replace.run(*m_doc, false), 5);
+    QCOMPARE(replace.record.value(QStringLiteral("guest display name : 'Jon Poe' -> 'John Poe'")),
+             1);
+    QCOMPARE(replace.run(*m_doc, true), 5);
 
     QCOMPARE(followed->firstName(), QStringLiteral("John"));
     QCOMPARE(followed->displayName(), m_doc->defaultDisplayName(followed));
@@ -292,6 +298,9 @@ void TestReplace::displayNameFollowsNames()
     QCOMPARE(typed->displayName(), QStringLiteral("Johnny R."));
     QCOMPARE(anonymous->firstName(), QStringLiteral("John"));
     QCOMPARE(anonymous->displayName(), shownBefore);
+    QCOMPARE(anonymous->ownDisplayName(), QStringLiteral("John Poe"));
+    anonymous->setAnon(false);
+    QCOMPARE(anonymous->displayName(), m_doc->defaultDisplayName(anonymous));
 }
 
 void TestReplace::customFieldsOfTextTypesOnly()

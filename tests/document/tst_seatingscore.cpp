@@ -166,6 +166,8 @@ private slots:
     void unmetWishPenalties();
     void nearbyTableRing();
     void customFieldProximities();
+    void weightedValuesRoundAfterMultiplying_data();
+    void weightedValuesRoundAfterMultiplying();
     void tableWithoutSeats();
     void incrementalEqualsFullRescore();
     void documentRescoreSignals();
@@ -615,6 +617,60 @@ void tst_SeatingScore::customFieldProximities()
     QCOMPARE(component(seating, round, 0, MNSeating::NextToComponent), 30 + 15);
     // Neighbour B: round(-40 x 1.5).
     QCOMPARE(component(seating, round, 0, MNSeating::NotNearToComponent), -60);
+}
+
+void tst_SeatingScore::weightedValuesRoundAfterMultiplying_data()
+{
+    // The value is multiplied by the weighting, the seat weight and the VIP
+    // factor in that order and rounded once at the end.
+    QTest::addColumn<double>("weighting");
+    QTest::addColumn<bool>("vip");
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<bool>("neighbour");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("expected");
+    // -10 x 0.35 x 3.0 = -10.5
+    QTest::newRow("VIP, 'Not next to' neighbour") << 0.35 << true << false << true << 3 << -11;
+    // 10 x 0.35 x 3.0 = 10.5
+    QTest::newRow("VIP, 'Next to' at the table") << 0.35 << true << false << false << 0 << 11;
+    // -40 x 0.35 x 0.75 = -10.5
+    QTest::newRow("narrow table, 'Not near to' beside") << 0.35 << false << true << true << 4
+                                                        << -11;
+    // 5 x 1.2 x 0.75 x 3.0 = 13.5
+    QTest::newRow("VIP on a narrow table, 'Near to' beside") << 1.2 << true << true << true << 1
+                                                             << 14;
+}
+
+void tst_SeatingScore::weightedValuesRoundAfterMultiplying()
+{
+    QFETCH(double, weighting);
+    QFETCH(bool, vip);
+    QFETCH(bool, narrow);
+    QFETCH(bool, neighbour);
+    QFETCH(int, level);
+    QFETCH(int, expected);
+    userSettings()->setSolverScoreOpposite(0);
+
+    MNFakeSeating seating;
+    const int field = seating.addSelectionField(QStringLiteral("Side"),
+                                                {QStringLiteral("A"), QStringLiteral("B")},
+                                                weighting);
+    seating.field(field).setAffinity(0, 1, level);
+    MNTable *table = narrow ? seating.addTable(MNTable::Rectangular, 3, Here, 0, 3, 0, true)
+                            : seating.addTable(MNTable::Circular, 8, Here, 0, 0, 0, true);
+    QCOMPARE(table->hasFacingSeats(-1, seating.chairSize()), narrow);
+    MNGuest *scored = seating.addGuest(QStringLiteral("Scored"), QStringLiteral("Guest"), 0, vip);
+    MNGuest *other = seating.addGuest(QStringLiteral("Other"));
+    scored->setCustomValues({QStringLiteral("A")});
+    other->setCustomValues({QStringLiteral("B")});
+    // On the narrow table seat 0 is beside seat 1; on the round one seat 4
+    // is across the table, not next to seat 0.
+    seating.setOccupant(table, narrow ? 1 : 0, scored);
+    seating.setOccupant(table, narrow ? 0 : (neighbour ? 1 : 4), other);
+    seating.rescore();
+
+    const int seat = narrow ? 1 : 0;
+    QCOMPARE(component(seating, table, seat, MNSeating::componentOfLevel(level)), expected);
 }
 
 void tst_SeatingScore::tableWithoutSeats()

@@ -545,6 +545,12 @@ void TestUnseating::toggleTitleFullStops()
     g.at(2)->setTitle(QStringLiteral("mr"));
     g.at(2)->setDisplayName(QStringLiteral("Mr & Mrs. Jones"));
     g.at(3)->setDisplayName(QStringLiteral("Missy Mrsa"));
+    // An anonymous guest shows a name made from its group's; its own display
+    // name follows the titles like any other.
+    g.at(4)->setDisplayName(QStringLiteral("Miss. Eve Jones"));
+    g.at(4)->setAnon(true);
+    const QString anonymousName = g.at(4)->displayName();
+    QVERIFY(anonymousName != g.at(4)->ownDisplayName());
     m_doc->setNeedsSaving(false);
     ChangeLog log(m_doc.get());
 
@@ -554,8 +560,10 @@ void TestUnseating::toggleTitleFullStops()
     QCOMPARE(g.at(1)->displayName(), QStringLiteral("Mrs Smith"));
     QCOMPARE(g.at(2)->title(), QStringLiteral("mr"));
     QCOMPARE(g.at(2)->displayName(), QStringLiteral("Mr & Mrs Jones"));
+    QCOMPARE(g.at(4)->ownDisplayName(), QStringLiteral("Miss Eve Jones"));
+    QCOMPARE(g.at(4)->displayName(), anonymousName);
     QCOMPARE(log.order, QStringList({"guests", "refresh", "modified"}));
-    QCOMPARE(log.guests, QList<MNGuest *>({g.at(1), g.at(2)}));
+    QCOMPARE(log.guests, QList<MNGuest *>({g.at(1), g.at(2), g.at(4)}));
     QVERIFY(m_doc->needsSaving());
 
     // Run again: every title word gets its full stop, in its own letter case;
@@ -567,6 +575,7 @@ void TestUnseating::toggleTitleFullStops()
     QCOMPARE(g.at(2)->title(), QStringLiteral("mr."));
     QCOMPARE(g.at(2)->displayName(), QStringLiteral("Mr. & Mrs. Jones"));
     QCOMPARE(g.at(3)->displayName(), QStringLiteral("Missy Mrsa"));
+    QCOMPARE(g.at(4)->ownDisplayName(), QStringLiteral("Miss. Eve Jones"));
 }
 
 void TestUnseating::toggleTitleFullStopsWithoutTitles()

@@ -13,6 +13,7 @@
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnrowicons.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -54,6 +55,7 @@ private slots:
 
     void captionsAndMembers();
     void captionFollowsRenameAndMembership();
+    void memberPictureTakesTheIconSize();
     void searchFiltersCaptionsOnly();
     void deleteQuestion_data();
     void deleteQuestion();
@@ -199,6 +201,25 @@ void tst_GroupsList::captionFollowsRenameAndMembership()
     QCOMPARE(fred->parent(), static_cast<QTreeWidgetItem *>(m_list->findGroupItem(smith)));
     QCOMPARE(m_list->findGroupItem(smith)->text(0), QStringLiteral("Smyth (4)"));
     QCOMPARE(m_list->findGroupItem(m_fixture.groups.at(2))->text(0), QStringLiteral("Brown (0)"));
+}
+
+void tst_GroupsList::memberPictureTakesTheIconSize()
+{
+    build();
+    MNGuest *ann = m_fixture.guests.at(0);
+    ann->setPicture(m_doc->addGuestPicture(
+            MNPixmap(filledPixmap(4, 4, Qt::red), QStringLiteral("dot"), QString())));
+    emit m_doc->eventEditGuests({ ann });
+
+    // Drawn over the whole icon square, like Bob's default picture beside it.
+    const QSize side = rowIconSize(*m_list);
+    const QIcon icon = m_list->findGuestItem(ann)->icon(MNGuestsListView::PictureColumn);
+    QCOMPARE(icon.actualSize(side), side);
+    QCOMPARE(m_list->findGuestItem(m_fixture.guests.at(1))
+                     ->icon(MNGuestsListView::PictureColumn)
+                     .actualSize(side),
+             side);
+    QCOMPARE(rowIconImage(icon, *m_list).pixelColor(0, 0), QColor(Qt::red));
 }
 
 void tst_GroupsList::searchFiltersCaptionsOnly()

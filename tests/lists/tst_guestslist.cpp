@@ -11,6 +11,7 @@
 #include "mnmessages.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnrowicons.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -87,6 +88,8 @@ private slots:
     void notesCell_data();
     void notesCell();
     void rowFonts();
+    void picturesTakeTheIconSize_data();
+    void picturesTakeTheIconSize();
     void sortByColumn_data();
     void sortByColumn();
     void multiLevelSortKeepsEachKeysOrder();
@@ -230,6 +233,42 @@ void tst_GuestsList::rowFonts()
     QVERIFY(!ann.strikeOut() && !ann.underline() && ann.weight() != QFont::Bold);
     // Painting with the fonts does not trip over any row.
     QVERIFY(!m_list->viewport()->grab().isNull());
+}
+
+void tst_GuestsList::picturesTakeTheIconSize_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    // Whether the picture covers the icon's corners: one that is not square
+    // is centred between clear bands.
+    QTest::addColumn<bool>("covered");
+    QTest::newRow("4 x 4") << QSize(4, 4) << true;
+    QTest::newRow("wide 8 x 4") << QSize(8, 4) << false;
+    QTest::newRow("tall 8 x 40") << QSize(8, 40) << false;
+    QTest::newRow("large 64 x 64") << QSize(64, 64) << true;
+}
+
+void tst_GuestsList::picturesTakeTheIconSize()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(bool, covered);
+    build();
+    MNGuest *ann = m_plan.guests.at(0);
+    const QPixmap picture = filledPixmap(pictureSize.width(), pictureSize.height(), Qt::red);
+    ann->setPicture(m_doc->addGuestPicture(MNPixmap(picture, QStringLiteral("dot"), QString())));
+    m_list->updateOnRefresh();
+
+    // Drawn over the whole square a default picture takes, so the rows'
+    // texts stay in line.
+    const QSize side = rowIconSize(*m_list);
+    const QIcon icon = m_list->findGuestItem(ann)->icon(MNGuestsListView::PictureColumn);
+    const QIcon standard =
+            m_list->findGuestItem(m_plan.guests.at(1))->icon(MNGuestsListView::PictureColumn);
+    QCOMPARE(standard.actualSize(side), side);
+    QCOMPARE(icon.actualSize(side), side);
+
+    const QImage image = rowIconImage(icon, *m_list);
+    QCOMPARE(image.pixelColor(side.width() / 2, side.height() / 2), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(0, 0).alpha(), covered ? 255 : 0);
 }
 
 void tst_GuestsList::sortByColumn_data()

@@ -8,6 +8,7 @@
 #include "mnmessages.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnrowicons.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
 #include "mntable.h"
@@ -58,7 +59,9 @@ private slots:
     void scoreText_data();
     void scoreText();
     void scoreCellsShowTheSeatScores();
+    void unassignedSeatShowsNoScores();
     void namesStruckOutUnderlinedAndCleared();
+    void guestPictureTakesTheIconSize();
     void nameOrderRewritesSeatRows();
     void sectionedTableRows();
     void editTableKeepsOrRebuildsSeatRows();
@@ -257,6 +260,39 @@ void tst_SchematicList::scoreCellsShowTheSeatScores()
     QVERIFY(ann->text(MNSchematicListView::FirstScoreColumn) != before);
 }
 
+void tst_SchematicList::unassignedSeatShowsNoScores()
+{
+    build();
+    // Dora on seat 3: Carl beside her, seat 4 empty.
+    MNSeatListViewItem *dora = seatRow(m_plan.roundTable, 3);
+    QCOMPARE(dora->guest(), m_plan.guests.at(3));
+    const auto scoreCells = [](const QTreeWidgetItem *row) {
+        QStringList cells;
+        for (int c = MNSchematicListView::FirstScoreColumn;
+             c <= MNSchematicListView::LastScoreColumn; ++c)
+            cells << row->text(c);
+        return cells;
+    };
+    const QStringList none(MNSchematicListView::LastScoreColumn
+                                   - MNSchematicListView::FirstScoreColumn + 1,
+                           QString());
+    QVERIFY(scoreCells(dora) != none);
+
+    dora->setSelected(true);
+    m_list->unassignSelection();
+    QVERIFY(!m_doc->findGuest(m_plan.guests.at(3)));
+    QCOMPARE(scoreCells(dora), none);
+    for (int c = MNSchematicListView::FirstScoreColumn; c <= MNSchematicListView::LastScoreColumn;
+         ++c)
+        QCOMPARE(dora->foreground(c).color(), QColor(Qt::black));
+
+    // Folding the table away and back shows the same cells.
+    QTreeWidgetItem *table = m_list->findTableItem(m_plan.roundTable);
+    table->setExpanded(false);
+    table->setExpanded(true);
+    QCOMPARE(scoreCells(seatRow(m_plan.roundTable, 3)), none);
+}
+
 void tst_SchematicList::namesStruckOutUnderlinedAndCleared()
 {
     build();
@@ -285,6 +321,22 @@ void tst_SchematicList::namesStruckOutUnderlinedAndCleared()
 
     m_doc->unassignGuest(eve, true, true);
     QVERIFY(!eveRow->font(0).strikeOut());
+}
+
+void tst_SchematicList::guestPictureTakesTheIconSize()
+{
+    build();
+    MNGuest *ann = m_plan.guests.at(0);
+    ann->setPicture(m_doc->addGuestPicture(
+            MNPixmap(filledPixmap(4, 4, Qt::red), QStringLiteral("dot"), QString())));
+    emit m_doc->eventEditGuests({ ann });
+
+    // Drawn over the whole icon square, so Ann's name starts where Bob's does.
+    const QSize side = rowIconSize(*m_list);
+    const QIcon icon = seatRow(m_plan.roundTable, 0)->icon(0);
+    QCOMPARE(icon.actualSize(side), side);
+    QCOMPARE(seatRow(m_plan.roundTable, 1)->icon(0).actualSize(side), side);
+    QCOMPARE(rowIconImage(icon, *m_list).pixelColor(0, 0), QColor(Qt::red));
 }
 
 void tst_SchematicList::nameOrderRewritesSeatRows()

@@ -1030,8 +1030,14 @@ private:
     void rescoreSeatChanges(const QList<MNTable *> &tables);
     // ---- private helpers: queries ----
     // ---- private helpers: deletions and edits ----
-    // Drops every stored proximity of these guests in one pass over the table.
-    void removeProximitiesOf(const QSet<MNGuest *> &guests);
+    // The stored proximity pairs of each of these guests, found in one pass.
+    QHash<MNGuest *, QList<MNGuestPair>> proximityPairsOf(const QSet<MNGuest *> &guests) const;
+    // Takes a guest being deleted off its seat (noted in emptiedSeats), out of
+    // its pairs and out of its group, announces it (eventBeforeDeleteGuest)
+    // and then takes it out of the guest filter and the guest list; the hints
+    // are where the previous deleted guest stood in those lists.
+    void takeOutGuest(MNGuest *guest, const QList<MNGuestPair> &pairs,
+                      QList<TableSeat> &emptiedSeats, qsizetype &listHint, qsizetype &filterHint);
     // Drops what still names removed guests or tables: lookups and recorded moves.
     void forgetRemovedElements(const QSet<MNGuest *> &guests, const QSet<MNTable *> &tables);
     // What the guest adds to the score as an unseated guest who could sit.

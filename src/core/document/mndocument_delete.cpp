@@ -1,9 +1,11 @@
 // The plan document: taking guests, groups, tables, seats and floor-plan
 // objects out of the plan.
 //
-// Elements are announced one by one while they are still whole, taken out of
-// the lists in one pass each (so deleting many guests stays linear in the plan
-// size) and freed after the closing signals, when no view holds them any more.
+// Elements are announced one by one while they are still whole, and each
+// deleted guest leaves its seat, its pairs and its group before it is
+// announced and the guest list right after, so a view reacting to a signal
+// sees the plan as it is at that step. They are freed after the closing
+// signals, when no view holds them any more.
 #include "mndocument.h"
 
 #include "mnfloorplanobjects.h"
@@ -22,17 +24,68 @@ bool isListed(const QList<T *> &list, const T *element)
     return element && list.contains(element);
 }
 
+// Removes the element, looking from hint on first: elements deleted in list
+// order are then found at once, and the list drops its first element without
+// moving the others. hint becomes where the element was.
+template<typename T>
+void removeNearHint(QList<T *> &list, const T *element, qsizetype &hint)
+{
+    hint = qBound(qsizetype(0), hint, list.size());
+    const auto from = list.cbegin() + hint;
+    auto found = std::find(from, list.cend(), element);
+    if (found == list.cend()) {
+        found = std::find(list.cbegin(), from, element);
+        if (found == from)
+            return;
+    }
+    hint = found - list.cbegin();
+    list.removeAt(hint);
+}
+
 } // namespace
 
-void MNDocument::removeProximitiesOf(const QSet<MNGuest *> &guests)
+QHash<MNGuest *, QList<MNGuestPair>>
+MNDocument::proximityPairsOf(const QSet<MNGuest *> &guests) const
 {
-    if (guests.isEmpty() || m_proximities.isEmpty())
-        return;
     // Pairs are stored in one order only, but both guests are tested, so no
     // pair is left whichever guest of it goes.
-    m_proximities.removeIf([&guests](const MNProximityTable::iterator &it) {
-        return guests.contains(it.key().first) || guests.contains(it.key().second);
-    });
+    QHash<MNGuest *, QList<MNGuestPair>> pairs;
+    if (guests.isEmpty())
+        return pairs;
+    for (auto it = m_proximities.cbegin(); it != m_proximities.cend(); ++it) {
+        if (guests.contains(it.key().first))
+            pairs[it.key().first].append(it.key());
+        if (it.key().second != it.key().first && guests.contains(it.key().second))
+            pairs[it.key().second].append(it.key());
+    }
+    return pairs;
+}
+
+void MNDocument::takeOutGuest(MNGuest *guest, const QList<MNGuestPair> &pairs,
+                              QList<TableSeat> &emptiedSeats, qsizetype &listHint,
+                              qsizetype &filterHint)
+{
+    MNTable *table = nullptr;
+    int seat = -1;
+    if (findGuest(guest, &table, &seat)) {
+        table->setGuest(nullptr, seat);
+        emptiedSeats << TableSeat{ table, seat };
+        invalidateSeatedGuestCount();
+    }
+    if (!pairs.isEmpty()) {
+        // A pair of two deleted guests went with the first of them.
+        for (const MNGuestPair &pair : pairs)
+            m_proximities.remove(pair);
+        clearProximityCaches();
+    }
+    if (MNGroup *group = guest->group())
+        group->removeGuest(guest);
+    guest->setGroup(nullptr);
+
+    emit eventBeforeDeleteGuest(guest);
+
+    removeNearHint(m_guestFilter, guest, filterHint);
+    removeNearHint(m_guests, guest, listHint);
 }
 
 void MNDocument::forgetRemovedElements(const QSet<MNGuest *> &guests,
@@ -69,59 +122,34 @@ void MNDocument::deleteGuests(const QList<MNGuest *> &guests, bool rescore,
             victims << guest;
         }
     }
-    removeProximitiesOf(victimSet);
+    const QHash<MNGuest *, QList<MNGuestPair>> pairs = proximityPairsOf(victimSet);
+    forgetRemovedElements(victimSet, {});
 
     QList<TableSeat> emptiedSeats;
     QList<MNGroup *> touchedGroups;
-    QHash<MNGroup *, int> membersLeft;
+    QSet<MNGroup *> seenGroups;
     QList<MNGroup *> deletedGroups;
     QSet<MNGroup *> deletedGroupSet;
+    qsizetype listHint = 0;
+    qsizetype filterHint = 0;
     for (MNGuest *guest : std::as_const(victims)) {
-        MNTable *table = nullptr;
-        int seat = -1;
-        if (findGuest(guest, &table, &seat)) {
-            table->setGuest(nullptr, seat);
-            emptiedSeats << TableSeat{ table, seat };
-        }
-
         MNGroup *group = guest->group();
-        if (group) {
-            // Members leave the lists below in one pass; until then a count
-            // tells when a group has lost its last member.
-            auto left = membersLeft.find(group);
-            if (left == membersLeft.end()) {
-                left = membersLeft.insert(group, group->guestCount());
-                touchedGroups << group;
-            }
-            --*left;
-            guest->setGroup(nullptr);
+        if (group && !seenGroups.contains(group)) {
+            seenGroups.insert(group);
+            touchedGroups << group;
         }
+        takeOutGuest(guest, pairs.value(guest), emptiedSeats, listHint, filterHint);
 
-        emit eventBeforeDeleteGuest(guest);
-
-        if (deleteEmptyGroups && group && membersLeft.value(group) <= 0
+        if (deleteEmptyGroups && group && group->guestCount() == 0
             && !deletedGroupSet.contains(group)) {
             emit eventBeforeDeleteGroup(group);
+            m_groupFilter.removeAll(group);
+            m_groups.removeOne(group);
+            touchedGroups.removeOne(group);
             deletedGroupSet.insert(group);
             deletedGroups << group;
-            touchedGroups.removeOne(group);
         }
     }
-
-    for (auto it = membersLeft.cbegin(); it != membersLeft.cend(); ++it) {
-        QList<MNGuest *> members = it.key()->guests();
-        members.removeIf([&](MNGuest *member) { return victimSet.contains(member); });
-        it.key()->setGuests(members);
-    }
-    if (!victimSet.isEmpty()) {
-        m_guests.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
-        m_guestFilter.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
-    }
-    if (!deletedGroupSet.isEmpty()) {
-        m_groups.removeIf([&](MNGroup *group) { return deletedGroupSet.contains(group); });
-        m_groupFilter.removeIf([&](MNGroup *group) { return deletedGroupSet.contains(group); });
-    }
-    forgetRemovedElements(victimSet, {});
 
     m_needsSaving = true;
     if (rescore)
@@ -153,8 +181,8 @@ void MNDocument::deleteGroup(MNGroup *group, bool rescore)
             guest->setGroup(nullptr);
     }
     group->setGuests({});
-    m_groups.removeOne(group);
     m_groupFilter.removeAll(group);
+    m_groups.removeOne(group);
 
     m_needsSaving = true;
     if (rescore)
@@ -186,44 +214,32 @@ void MNDocument::deleteGroups(const QList<MNGroup *> &groups, bool rescore)
             }
         }
     }
-    removeProximitiesOf(victimSet);
+    const QHash<MNGuest *, QList<MNGuestPair>> pairs = proximityPairsOf(victimSet);
+    forgetRemovedElements(victimSet, {});
 
     QList<TableSeat> emptiedSeats;
     bool hadMembers = false;
     QSet<MNGuest *> announced;
+    qsizetype listHint = 0;
+    qsizetype filterHint = 0;
     for (MNGroup *group : std::as_const(victimGroups)) {
         emit eventBeforeDeleteGroup(group);
         const QList<MNGuest *> members = group->guests();
         for (MNGuest *member : members) {
-            if (!victimSet.contains(member) || announced.contains(member))
+            group->removeGuest(member);
+            if (!victimSet.contains(member) || announced.contains(member)) {
+                // Not one of the plan's guests, or gone with an earlier group.
+                if (member && member->group() == group)
+                    member->setGroup(nullptr);
                 continue;
+            }
             announced.insert(member);
             hadMembers = true;
-            MNTable *table = nullptr;
-            int seat = -1;
-            if (findGuest(member, &table, &seat)) {
-                table->setGuest(nullptr, seat);
-                emptiedSeats << TableSeat{ table, seat };
-            }
-            member->setGroup(nullptr);
-            emit eventBeforeDeleteGuest(member);
+            takeOutGuest(member, pairs.value(member), emptiedSeats, listHint, filterHint);
         }
-        for (MNGuest *member : members) {
-            if (member && member->group() == group)
-                member->setGroup(nullptr);
-        }
-        group->setGuests({});
+        m_groupFilter.removeAll(group);
+        m_groups.removeOne(group);
     }
-
-    if (!victimSet.isEmpty()) {
-        m_guests.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
-        m_guestFilter.removeIf([&](MNGuest *guest) { return victimSet.contains(guest); });
-    }
-    if (!victimGroupSet.isEmpty()) {
-        m_groups.removeIf([&](MNGroup *group) { return victimGroupSet.contains(group); });
-        m_groupFilter.removeIf([&](MNGroup *group) { return victimGroupSet.contains(group); });
-    }
-    forgetRemovedElements(victimSet, {});
 
     m_needsSaving = true;
     if (rescore)

@@ -140,11 +140,11 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
             || !fields.isEmpty();
     if (anyGuestProperty) {
         for (MNGuest *guest : std::as_const(m_guests)) {
-            // An anonymous guest shows a made-up name; its own stays as it is.
-            const bool named = !guest->isAnon();
+            // An anonymous guest shows a made-up name: its own display name is
+            // the one replaced in, shown again once the guest is named.
             const bool namesChosen = guestTitle || guestFirstName || guestLastName || guestSuffix;
-            const bool followedDefault = apply && named && namesChosen
-                    && guest->displayName() == defaultDisplayName(guest);
+            const bool followedDefault = apply && namesChosen
+                    && guest->ownDisplayName() == defaultDisplayName(guest);
             bool any = false;
             bool nameChanged = false;
 
@@ -164,8 +164,8 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
                 && visit(guest->suffix(), tr("guest suffix"),
                          [guest](const QString &v) { guest->setSuffix(v); }))
                 any = nameChanged = true;
-            if (guestDisplayName && named
-                && visit(guest->displayName(), tr("guest display name"),
+            if (guestDisplayName
+                && visit(guest->ownDisplayName(), tr("guest display name"),
                          [guest](const QString &v) { guest->setDisplayName(v); }))
                 any = true;
             if (guestMeal

@@ -185,13 +185,13 @@ void MNDocument::toggleTitleFullStops()
                 guest->setTitle(title);
                 guestChanged = true;
             }
-            // An anonymous guest shows a made-up name; its own is left alone.
-            if (!guest->isAnon()) {
-                const QString name = toggledTitleStops(guest->displayName(), add);
-                if (name != guest->displayName()) {
-                    guest->setDisplayName(name);
-                    guestChanged = true;
-                }
+            // An anonymous guest shows a made-up name; its own display name is
+            // changed too, for when it is shown again.
+            const QString own = guest->ownDisplayName();
+            const QString name = toggledTitleStops(own, add);
+            if (name != own) {
+                guest->setDisplayName(name);
+                guestChanged = true;
             }
             if (guestChanged)
                 changed << guest;

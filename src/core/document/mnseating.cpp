@@ -54,12 +54,16 @@ bool rsvpAllowsSeat(int rsvp, int allow)
     }
 }
 
-// Adds the level's value for the ring to its component.
-inline void addLevel(MNSeatScoreVector &vector, int level, MNSeating::Ring ring, double factor)
+// Adds the level's value for the ring to its component, multiplied value
+// first: the factors multiplied first can round the other way (0.35 x 3.0 is a
+// shade under 1.05, so -10 x 1.05 gives -10.4999... instead of -10.5).
+inline void addLevel(MNSeatScoreVector &vector, int level, MNSeating::Ring ring, double weighting,
+                     double weight, double factor)
 {
     const int component = MNSeating::componentOfLevel(level);
     if (component >= 0)
-        vector[component] += MNSeating::roundScore(MNSeating::ringValue(level, ring) * factor);
+        vector[component] += MNSeating::roundScore(
+                MNSeating::ringValue(level, ring) * weighting * weight * factor);
 }
 
 } // namespace
@@ -228,7 +232,7 @@ MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *gues
                 weight = across ? 0.75 : 1.0;
         }
         const int level = proximity(guest, neighbour);
-        addLevel(vector, level, NeighbourRing, weight * factor);
+        addLevel(vector, level, NeighbourRing, 1.0, weight, factor);
 
         const int gender = guest->gender();
         const int otherGender = neighbour->gender();
@@ -249,7 +253,7 @@ MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *gues
 
         for (int i = 0; i < fieldCount; ++i) {
             addLevel(vector, customFieldProximity(i, guest, neighbour), NeighbourRing,
-                     fields.at(i).weighting() * weight * factor);
+                     fields.at(i).weighting(), weight, factor);
         }
 
         if (settings.socialDistancing && neighbour->group() != guest->group())
@@ -270,10 +274,10 @@ MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *gues
         MNGuest *other = nullptr;
         if (!guestAtSeat(table, s, &other) || !other)
             continue;
-        addLevel(vector, proximity(guest, other), SameTableRing, factor);
+        addLevel(vector, proximity(guest, other), SameTableRing, 1.0, 1.0, factor);
         for (int i = 0; i < fieldCount; ++i) {
             addLevel(vector, customFieldProximity(i, guest, other), SameTableRing,
-                     fields.at(i).weighting() * factor);
+                     fields.at(i).weighting(), 1.0, factor);
         }
     }
 
@@ -282,10 +286,10 @@ MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *gues
 
     // Nearby tables
     for (MNGuest *other : nearbyGuests) {
-        addLevel(vector, proximity(guest, other), NearbyTableRing, factor);
+        addLevel(vector, proximity(guest, other), NearbyTableRing, 1.0, 1.0, factor);
         for (int i = 0; i < fieldCount; ++i) {
             addLevel(vector, customFieldProximity(i, guest, other), NearbyTableRing,
-                     fields.at(i).weighting() * factor);
+                     fields.at(i).weighting(), 1.0, factor);
         }
     }
 

@@ -88,6 +88,9 @@ public:
     void setAnon(bool anonymous) { m_anonymous = anonymous; }
     // The anonymous name for an anonymous guest, else the stored display name.
     QString displayName() const;
+    // The stored display name, also of an anonymous guest: the name shown
+    // again once the guest is no longer anonymous.
+    QString ownDisplayName() const { return m_displayName; }
     void setDisplayName(const QString &name) { m_displayName = name; }
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }

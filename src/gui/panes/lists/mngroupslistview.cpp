@@ -80,7 +80,7 @@ void MNGroupListViewItem::fill()
 {
     if (!m_group)
         return;
-    setIcon(0, QIcon(m_group->icon()));
+    setIcon(0, pictureIcon(m_group->icon()));
     setText(0, QStringLiteral("%1 (%2)").arg(m_group->name()).arg(m_group->guestCount()));
 }
 

@@ -149,7 +149,7 @@ void MNGuestListViewItem::fill()
     if (!m_guest || !m_document)
         return;
     const MNGuest *g = m_guest;
-    setIcon(MNGuestsListView::PictureColumn, QIcon(g->displayPicture()));
+    setIcon(MNGuestsListView::PictureColumn, pictureIcon(g->displayPicture()));
     setText(MNGuestsListView::DisplayNameColumn, g->displayName());
     setText(MNGuestsListView::TitleColumn, g->title());
     setText(MNGuestsListView::FirstColumn, g->firstName());

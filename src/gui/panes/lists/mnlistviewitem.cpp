@@ -1,10 +1,43 @@
 #include "mnlistviewitem.h"
 
+#include <QCache>
+#include <QPainter>
+#include <QPixmap>
+
 namespace {
 
 const Qt::ItemFlags kRowFlags = Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 
+// The side of the panes' own icons.
+constexpr int kIconSide = 32;
+
 } // namespace
+
+QIcon MNListViewItem::pictureIcon(const QPixmap &picture)
+{
+    // A view never draws an icon larger than its picture: a 4-pixel picture
+    // would take 4 pixels and move the row's text out of line.
+    if (picture.isNull() || (picture.width() == picture.height() && picture.width() >= kIconSide))
+        return QIcon(picture);
+
+    // Rows are refilled often and share a few pictures: each is scaled once.
+    static QCache<qint64, QPixmap> scaled(256);
+    if (const QPixmap *known = scaled.object(picture.cacheKey()))
+        return QIcon(*known);
+
+    const int side = qMax(kIconSide, qMax(picture.width(), picture.height()));
+    const QPixmap fitted = picture.scaled(side, side, Qt::KeepAspectRatio,
+                                          Qt::SmoothTransformation);
+    auto *square = new QPixmap(side, side);
+    square->fill(Qt::transparent);
+    {
+        QPainter painter(square);
+        painter.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    }
+    const QIcon icon(*square);
+    scaled.insert(picture.cacheKey(), square);
+    return icon;
+}
 
 MNListViewItem::MNListViewItem(int type) : QTreeWidgetItem(type)
 {

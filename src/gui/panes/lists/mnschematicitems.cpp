@@ -281,17 +281,20 @@ void MNSeatListViewItem::fill()
         m_locked = occupant->isLocked();
         m_struckOut = occupant->rsvp() == MNGuest::RsvpDeclined
                 || occupant->rsvp() == MNGuest::RsvpCancelled;
-        setIcon(0, QIcon(occupant->displayPicture()));
+        setIcon(0, pictureIcon(occupant->displayPicture()));
         setText(0, occupant->nameInOrder(MNSchematicListView::nameOrderOf(this)));
         for (int i = 0; i < scoreColumns; ++i)
             setText(MNSchematicListView::FirstScoreColumn + i,
                     scoreText(m_document->seatScoreComponent(m_table, m_seat, i)));
     } else {
-        // The score cells wait for the table's next score change.
+        // An empty seat scores nothing: its cells are cleared at once, never
+        // left with the score of the guest who sat there.
         m_locked = false;
         m_struckOut = false;
         setIcon(0, seatIcon());
         setText(0, QString());
+        for (int i = 0; i < scoreColumns; ++i)
+            setText(MNSchematicListView::FirstScoreColumn + i, QString());
     }
     QFont nameFont = font(0);
     nameFont.setStrikeOut(m_struckOut);
