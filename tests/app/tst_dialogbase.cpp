@@ -60,6 +60,8 @@ private slots:
     void modifiedMarker();
     void help();
     void helpButton();
+    void helpOnlyWhereItCanBeShown_data();
+    void helpOnlyWhereItCanBeShown();
     void sizeCap_data();
     void sizeCap();
     void setupCapsUnlessMaximisable();
@@ -221,6 +223,51 @@ void tst_DialogBase::helpButton()
     MNDialog otherName;
     new QDialogButtonBox(QDialogButtonBox::Help, &otherName);
     QVERIFY(!otherName.helpButton());
+}
+
+void tst_DialogBase::helpOnlyWhereItCanBeShown_data()
+{
+    QTest::addColumn<bool>("helpAvailable");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<bool>("buttonsShown");
+
+    QTest::newRow("help and a page") << true << "Shuffle_window.htm" << true;
+    QTest::newRow("help without a page") << true << "" << false;
+    QTest::newRow("no help yet") << false << "Shuffle_window.htm" << false;
+}
+
+void tst_DialogBase::helpOnlyWhereItCanBeShown()
+{
+    QFETCH(bool, helpAvailable);
+    QFETCH(QString, topic);
+    QFETCH(bool, buttonsShown);
+
+    if (!helpAvailable)
+        setShowHelpTopicHook(nullptr);
+    QCOMPARE(MNDialog::isHelpAvailable(), helpAvailable);
+
+    // Both kinds of Help button: the button box's and one of the dialog's own.
+    TopicDialog dialog(topic);
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, &dialog);
+    box->setObjectName("m_buttonBox");
+    auto *own = new QPushButton("Help", &dialog);
+    own->setObjectName("m_helpButton");
+    dialog.setupDialog(false);
+    QCOMPARE(dialog.offersHelp(), buttonsShown);
+    QVERIFY(showActive(&dialog));
+    QCOMPARE(dialog.helpButton()->isVisible(), buttonsShown);
+    QCOMPARE(own->isVisible(), buttonsShown);
+
+    // F1 is a key of every dialog once help exists; without help it is inert.
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    QCOMPARE(m_settings->store()->balloonTipShown("help_button", false), helpAvailable);
+    QCOMPARE(m_helpTopics, buttonsShown ? QStringList { topic } : QStringList());
+    dialog.close();
+
+    // Help that arrives later shows on the next opening.
+    setShowHelpTopicHook([this](const QString &shown) { m_helpTopics.append(shown); });
+    QVERIFY(showActive(&dialog));
+    QCOMPARE(own->isVisible(), !topic.isEmpty());
 }
 
 void tst_DialogBase::sizeCap_data()

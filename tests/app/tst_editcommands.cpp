@@ -19,26 +19,26 @@
 
 namespace {
 
-// A pane that records what it was asked to do and reports the selection the
-// test gives it.
+// A pane that records what it was asked to do, changes the plan for each
+// command unless told not to, and reports the selection the test gives it.
 class ScriptedView : public QWidget, public MNView
 {
 public:
     explicit ScriptedView(MNDocument *document) : MNView(document) { }
 
-    void deleteSelection() override { calls << "delete"; }
-    void editProperties() override { calls << "properties"; }
-    void unassignSelection() override { calls << "unassign"; }
-    void insertSeat() override { calls << "insertSeat"; }
+    void deleteSelection() override { run("delete"); }
+    void editProperties() override { run("properties"); }
+    void unassignSelection() override { run("unassign"); }
+    void insertSeat() override { run("insertSeat"); }
     void print() override { }
     void copyToClipboard() override { calls << "copy"; }
-    void rotateClockwise() override { calls << "rotateClockwise"; }
-    void rotateAntiClockwise() override { calls << "rotateAntiClockwise"; }
-    void setSelectionProximity(int kind) override { calls << QStringLiteral("proximity %1").arg(kind); }
-    void changeGroup() override { calls << "changeGroup"; }
+    void rotateClockwise() override { run("rotateClockwise"); }
+    void rotateAntiClockwise() override { run("rotateAntiClockwise"); }
+    void setSelectionProximity(int kind) override { run(QStringLiteral("proximity %1").arg(kind)); }
+    void changeGroup() override { run("changeGroup"); }
     void moveToBack() override
     {
-        calls << "moveToBack";
+        run("moveToBack");
         movable = false;
     }
     bool canDelete() const override { return true; }
@@ -70,6 +70,16 @@ public:
     QStringList calls;
     QList<MNTable *> tables;
     bool movable = true;
+    // Whether a command changes the plan, or finds nothing to do.
+    bool changes = true;
+
+private:
+    void run(const QString &call)
+    {
+        calls << call;
+        if (changes)
+            document()->setCostPerAdult(document()->costPerAdult() + 1);
+    }
 };
 
 } // namespace
@@ -84,6 +94,9 @@ private slots:
 
     void paneCommands_data();
     void paneCommands();
+    void unchangedPlanLeavesNoStep_data();
+    void unchangedPlanLeavesNoStep();
+    void changeGroupStepOnlyForAChange();
     void nothingWithoutAnActiveView();
     void busyRefusesCommands_data();
     void busyRefusesCommands();
@@ -99,6 +112,7 @@ private slots:
 
 private:
     QString undoText() const;
+    QString redoText() const;
 
     QTemporaryDir m_home;
     std::unique_ptr<MNTestSettings> m_settings;
@@ -165,6 +179,11 @@ QString tst_EditCommands::undoText() const
     return m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text();
 }
 
+QString tst_EditCommands::redoText() const
+{
+    return m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"))->text();
+}
+
 void tst_EditCommands::paneCommands_data()
 {
     QTest::addColumn<QString>("action");
@@ -190,10 +209,6 @@ void tst_EditCommands::paneCommands_data()
                             << "&Undo Rotate clockwise";
     QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction" << "rotateAntiClockwise"
                                  << "&Undo Rotate anti-clockwise";
-    QTest::newRow("change group") << "m_editChangeGroupAction" << "changeGroup"
-                                  << "&Undo Change group";
-    // The pane's dialog takes the snapshot on OK.
-    QTest::newRow("properties") << "m_editPropertiesAction" << "properties" << "&Undo";
 }
 
 void tst_EditCommands::paneCommands()
@@ -209,6 +224,59 @@ void tst_EditCommands::paneCommands()
     QCOMPARE(m_view->calls, QStringList() << call);
     QCOMPARE(undoText(), undo);
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_EditCommands::unchangedPlanLeavesNoStep_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("call");
+
+    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "proximity 0";
+    QTest::newRow("delete") << "m_editDeleteAction" << "delete";
+    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "unassign";
+    QTest::newRow("insert seat") << "m_editInsertSeatAction" << "insertSeat";
+    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "rotateClockwise";
+    QTest::newRow("move to back") << "m_editMoveToBackAction" << "moveToBack";
+}
+
+void tst_EditCommands::unchangedPlanLeavesNoStep()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, call);
+
+    // A change undone, so that there is something to redo as well.
+    m_window->findChild<QAction *>(QStringLiteral("m_editRotateAntiClockwiseAction"))->trigger();
+    m_window->editUndo();
+    m_view->calls.clear();
+    const QString undo = undoText();
+    QCOMPARE(redoText(), QStringLiteral("&Redo Rotate anti-clockwise"));
+    const int cost = m_document->costPerAdult();
+
+    // Refused, cancelled or nothing to do: the history stays as it was.
+    m_view->changes = false;
+    m_window->findChild<QAction *>(action)->trigger();
+    QCOMPARE(m_view->calls, QStringList() << call);
+    QCOMPARE(m_document->costPerAdult(), cost);
+    QCOMPARE(undoText(), undo);
+    QCOMPARE(redoText(), QStringLiteral("&Redo Rotate anti-clockwise"));
+    m_window->editRedo();
+    QCOMPARE(m_document->costPerAdult(), cost + 1);
+}
+
+void tst_EditCommands::changeGroupStepOnlyForAChange()
+{
+    // The command waits for its dialog, which the pane opens.
+    QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("m_editChangeGroupAction"))
+                     ->isEnabled());
+    m_view->changes = false;
+    m_window->editChangeGroup();
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+
+    // The dialog's OK moved the guests.
+    m_view->changes = true;
+    m_window->editChangeGroup();
+    QCOMPARE(m_view->calls, QStringList() << "changeGroup" << "changeGroup");
+    QCOMPARE(undoText(), QStringLiteral("&Undo Change group"));
 }
 
 void tst_EditCommands::nothingWithoutAnActiveView()
@@ -330,6 +398,7 @@ void tst_EditCommands::tableDialogsCheckTheShapes()
     m_document->setTablesShape({ m_plan.roundTable }, 1);
     m_document->setTablesShape({ m_plan.rectTable }, secondShape);
     m_view->tables = { m_plan.roundTable, m_plan.rectTable };
+    m_window->updateActionsOnViewChange();
 
     m_window->findChild<QAction *>(QStringLiteral("m_editTableSeatsAction"))->trigger();
     m_window->findChild<QAction *>(QStringLiteral("m_editTableSizeAction"))->trigger();
@@ -339,10 +408,21 @@ void tst_EditCommands::tableDialogsCheckTheShapes()
 void tst_EditCommands::shapeChange()
 {
     m_document->setTablesShape({ m_plan.roundTable }, 10);
-    m_view->tables = { m_plan.roundTable, m_plan.rectTable };
     QSignalSpy edits(m_document, &MNDocument::eventEditTables);
+    QAction *oval = m_window->findChild<QAction *>(QStringLiteral("m_editTableShapeToOval"));
 
-    m_window->findChild<QAction *>(QStringLiteral("m_editTableShapeToOval"))->trigger();
+    // Already oval: nothing changes, and there is no step to undo.
+    QVERIFY(!oval->isEnabled());
+    m_view->tables = { m_plan.roundTable };
+    m_window->updateActionsOnViewChange();
+    QVERIFY(oval->isEnabled());
+    oval->trigger();
+    QCOMPARE(edits.size(), 0);
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+
+    m_view->tables = { m_plan.roundTable, m_plan.rectTable };
+    m_window->updateActionsOnViewChange();
+    oval->trigger();
     QCOMPARE(m_plan.roundTable->shape(), 10);
     QCOMPARE(m_plan.rectTable->shape(), 10);
     QCOMPARE(edits.size(), 1);

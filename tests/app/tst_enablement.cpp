@@ -116,6 +116,9 @@ private slots:
     void selectionMessage();
     void selectionCommandsFollowTheActiveView_data();
     void selectionCommandsFollowTheActiveView();
+    void dialogCommandsFollowTheirDialogs_data();
+    void dialogCommandsFollowTheirDialogs();
+    void statusBarOpensPreferencesOnlyWithThem();
     void submenusFollowTheSelection();
     void showSelectedIn_data();
     void showSelectedIn();
@@ -187,6 +190,9 @@ void tst_Enablement::init()
 void tst_Enablement::cleanup()
 {
     m_window.reset();
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    MNMainWinImpl::setTableSeatsDialogRunner(nullptr);
+    MNMainWinImpl::setTableSizeDialogRunner(nullptr);
     setMessageBoxTestHook(nullptr);
     m_settings.reset();
 }
@@ -253,50 +259,39 @@ void tst_Enablement::selectionMessage()
 void tst_Enablement::selectionCommandsFollowTheActiveView_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("query");
+    // Whether the command can run now; one whose dialog has not landed
+    // stays disabled whatever the view says.
+    QTest::addColumn<bool>("available");
 
-    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "editRotateClockwise()"
-                            << "canRotate";
-    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction"
-                                 << "editRotateAntiClockwise()" << "canRotate";
-    QTest::newRow("to back") << "m_editMoveToBackAction" << "editMoveToBack()"
-                             << "canMoveToBack";
-    QTest::newRow("delete") << "m_editDeleteAction" << "editDelete()" << "canDelete";
-    QTest::newRow("properties") << "m_editPropertiesAction" << "editProperties()"
-                                << "canEditProperties";
-    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "editUnassignSeat()"
-                              << "canUnassign";
-    QTest::newRow("add seat") << "m_editInsertSeatAction" << "editInsertSeat()"
-                              << "canInsertSeat";
-    QTest::newRow("shuffle") << "m_editShuffleSeatsAction" << "editShuffleGuests()"
-                             << "canShuffleGuests";
-    QTest::newRow("change group") << "m_editChangeGroupAction" << "editChangeGroup()"
-                                  << "canChangeGroup";
-    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "editSetAffinityLoves()"
-                             << "canSetProximity";
-    QTest::newRow("not near") << "m_editSetAffinityHatesAction" << "editSetAffinityHates()"
-                              << "canSetProximity";
-    QTest::newRow("select all") << "m_editSelectAllAction" << "editSelectAll()"
-                                << "canSelectAll";
+    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "canRotate" << true;
+    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction" << "canRotate" << true;
+    QTest::newRow("to back") << "m_editMoveToBackAction" << "canMoveToBack" << true;
+    QTest::newRow("delete") << "m_editDeleteAction" << "canDelete" << true;
+    QTest::newRow("properties") << "m_editPropertiesAction" << "canEditProperties" << false;
+    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "canUnassign" << true;
+    QTest::newRow("add seat") << "m_editInsertSeatAction" << "canInsertSeat" << true;
+    QTest::newRow("shuffle") << "m_editShuffleSeatsAction" << "canShuffleGuests" << true;
+    QTest::newRow("change group") << "m_editChangeGroupAction" << "canChangeGroup" << false;
+    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "canSetProximity" << true;
+    QTest::newRow("not near") << "m_editSetAffinityHatesAction" << "canSetProximity" << true;
+    QTest::newRow("select all") << "m_editSelectAllAction" << "canSelectAll" << true;
 }
 
 void tst_Enablement::selectionCommandsFollowTheActiveView()
 {
     QFETCH(QString, action);
-    QFETCH(QString, slot);
     QFETCH(QString, query);
+    QFETCH(bool, available);
 
     m_window = makeWindow();
     QAction *found = m_window->findChild<QAction *>(action);
     QVERIFY(found);
-    // A command that does not exist yet stays disabled whatever the view says.
-    const bool exists = hasSlot(*m_window, qPrintable(slot));
 
     ScriptedView view(m_window->getDocument());
     view.answers << query;
     m_window->setActiveView(&view);
-    QCOMPARE(found->isEnabled(), exists);
+    QCOMPARE(found->isEnabled(), available);
 
     view.answers.clear();
     m_window->updateActionsOnViewChange();
@@ -304,9 +299,95 @@ void tst_Enablement::selectionCommandsFollowTheActiveView()
 
     view.answers << query;
     m_window->updateActionsOnViewChange();
-    QCOMPARE(found->isEnabled(), exists);
+    QCOMPARE(found->isEnabled(), available);
     m_window->setActiveView(nullptr);
     QVERIFY(!found->isEnabled());
+}
+
+void tst_Enablement::dialogCommandsFollowTheirDialogs_data()
+{
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("preferences") << "m_editPreferencesAction";
+    QTest::newRow("table seats") << "m_editTableSeatsAction";
+    QTest::newRow("table size") << "m_editTableSizeAction";
+}
+
+void tst_Enablement::dialogCommandsFollowTheirDialogs()
+{
+    QFETCH(QString, action);
+
+    // Until its dialog lands a command runs only through the hook tests set,
+    // and is enabled exactly while the hook is.
+    const auto setHook = [&action](bool on) {
+        if (action == QLatin1String("m_editPreferencesAction")) {
+            MNMainWinImpl::setPreferencesDialogRunner(
+                    on ? [](QWidget *, MNMainWinImpl::PreferencesPage, bool *) { return false; }
+                       : MNMainWinImpl::PreferencesDialogRunner());
+        } else {
+            MNMainWinImpl::TablesDialogRunner runner;
+            if (on)
+                runner = [](QWidget *, MNDocument *, const QList<MNTable *> &) { };
+            if (action == QLatin1String("m_editTableSeatsAction"))
+                MNMainWinImpl::setTableSeatsDialogRunner(runner);
+            else
+                MNMainWinImpl::setTableSizeDialogRunner(runner);
+        }
+    };
+    // A table selected, for the table commands.
+    const auto openWithTable = [this](ScriptedView &view) {
+        m_window = makeWindow();
+        const MNPlanFixture plan = buildSmallPlan(*m_window->getDocument());
+        view.tables = { plan.roundTable };
+        m_window->setActiveView(&view);
+    };
+    ScriptedView view(nullptr);
+    openWithTable(view);
+    QAction *command = m_window->findChild<QAction *>(action);
+    QVERIFY(command);
+    QVERIFY(!command->isEnabled());
+
+    setHook(true);
+    QVERIFY(command->isEnabled());
+    // A plan change does not take it back.
+    emit m_window->getDocument()->eventModified();
+    QVERIFY(command->isEnabled());
+    setHook(false);
+    QVERIFY(!command->isEnabled());
+
+    // A window opened while the hook is set offers the command at once.
+    m_window->setActiveView(nullptr);
+    m_window.reset();
+    setHook(true);
+    ScriptedView next(nullptr);
+    openWithTable(next);
+    QVERIFY(m_window->findChild<QAction *>(action)->isEnabled());
+    m_window->setActiveView(nullptr);
+}
+
+void tst_Enablement::statusBarOpensPreferencesOnlyWithThem()
+{
+    m_window = makeWindow();
+    MNStatusBar *bar = m_window->getStatusBar();
+    auto *numbers = bar->findChild<QLabel *>(QStringLiteral("numbersLabel"));
+    QVERIFY(numbers);
+    QVERIFY(!bar->isPreferencesAvailable());
+    QVERIFY(numbers->toolTip().isEmpty());
+
+    QList<MNMainWinImpl::PreferencesPage> pages;
+    MNMainWinImpl::setPreferencesDialogRunner(
+            [&pages](QWidget *, MNMainWinImpl::PreferencesPage page, bool *) {
+                pages << page;
+                return false;
+            });
+    QVERIFY(bar->isPreferencesAvailable());
+    QCOMPARE(numbers->toolTip(),
+             QStringLiteral("Click this label to customize it in the Preferences window."));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::mouseClick(numbers, Qt::LeftButton);
+    QCOMPARE(pages, QList<MNMainWinImpl::PreferencesPage>()
+                            << MNMainWinImpl::PreferencesPage::StatusBar);
 }
 
 void tst_Enablement::submenusFollowTheSelection()
@@ -318,12 +399,16 @@ void tst_Enablement::submenusFollowTheSelection()
     auto *tableMenu = m_window->findChild<QMenu *>(QStringLiteral("m_editTablePropertyMenu"));
     auto *proximityMenu = m_window->findChild<QMenu *>(QStringLiteral("m_editAffinity"));
     QVERIFY(guestMenu && tableMenu && proximityMenu);
+    // The shapes act on the selected tables, reached through the menu or not.
+    QAction *oval = action("m_editTableShapeToOval");
+    QVERIFY(!oval->isEnabled());
 
     ScriptedView view(document);
     m_window->setActiveView(&view);
     QVERIFY(!guestMenu->isEnabled());
     QVERIFY(!tableMenu->isEnabled());
     QVERIFY(!proximityMenu->isEnabled());
+    QVERIFY(!oval->isEnabled());
 
     view.answers << QStringLiteral("hasSelectedGuests") << QStringLiteral("canSetProximity");
     view.tables << plan.roundTable;
@@ -332,11 +417,13 @@ void tst_Enablement::submenusFollowTheSelection()
     QVERIFY(guestMenu->menuAction()->isEnabled());
     QVERIFY(tableMenu->isEnabled());
     QVERIFY(proximityMenu->isEnabled());
+    QVERIFY(oval->isEnabled());
 
     m_window->setActiveView(nullptr);
     QVERIFY(!guestMenu->isEnabled());
     QVERIFY(!tableMenu->isEnabled());
     QVERIFY(!proximityMenu->isEnabled());
+    QVERIFY(!oval->isEnabled());
 }
 
 void tst_Enablement::showSelectedIn_data()
@@ -347,11 +434,13 @@ void tst_Enablement::showSelectedIn_data()
     QTest::addColumn<bool>("hideLeftPane");
     QTest::addColumn<QString>("enabled"); // guests, groups, proximity, floor, table, schematic
 
+    // The proximity grid, the floor plan and the table plan have not landed:
+    // their stand-ins show no selection, so nothing is shown in them.
     QTest::newRow("nothing") << false << false << false << false << "000000";
-    QTest::newRow("unseated guest") << true << false << false << false << "111000";
-    QTest::newRow("seated guest") << true << true << false << false << "111111";
-    QTest::newRow("empty table") << false << false << true << false << "000111";
-    QTest::newRow("left pane hidden") << true << true << false << true << "001111";
+    QTest::newRow("unseated guest") << true << false << false << false << "110000";
+    QTest::newRow("seated guest") << true << true << false << false << "110001";
+    QTest::newRow("empty table") << false << false << true << false << "000001";
+    QTest::newRow("left pane hidden") << true << true << false << true << "000001";
 }
 
 void tst_Enablement::showSelectedIn()

@@ -113,6 +113,7 @@ private slots:
     void dialogForm();
     void dialogAssignLabel_data();
     void dialogAssignLabel();
+    void dialogSettingsButtonNeedsPreferences();
     void dialogSettings();
     void dialogRefusals_data();
     void dialogRefusals();
@@ -178,6 +179,7 @@ void tst_AutoAssignCommands::init()
 void tst_AutoAssignCommands::cleanup()
 {
     m_window.reset();
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
     setMessageBoxTestHook(nullptr);
     setConfigurableWarningTestHook(nullptr);
     m_settings.reset();
@@ -540,6 +542,33 @@ void tst_AutoAssignCommands::dialogAssignLabel()
     m_document->setPath(m_home.filePath(QStringLiteral("gala.mn")));
     MNMultiSeatingDlgImpl dialog(m_window.get(), m_document);
     QCOMPARE(child<QLabel>(&dialog, "m_autoAssignSettingsLabel")->text(), text);
+}
+
+void tst_AutoAssignCommands::dialogSettingsButtonNeedsPreferences()
+{
+    m_document->setPath(m_home.filePath(QStringLiteral("gala.mn")));
+    {
+        MNMultiSeatingDlgImpl dialog(m_window.get(), m_document);
+        QVERIFY(!child<QPushButton>(&dialog, "m_changeAutoAssignButton")->isEnabled());
+    }
+
+    // The preferences open at their auto assign page, and the label follows.
+    QList<MNMainWinImpl::PreferencesPage> pages;
+    MNUserSettings *settings = m_settings->store();
+    MNMainWinImpl::setPreferencesDialogRunner(
+            [&pages, settings](QWidget *, MNMainWinImpl::PreferencesPage page, bool *) {
+                pages << page;
+                settings->setAutoAssignMethod(1);
+                return true;
+            });
+    MNMultiSeatingDlgImpl dialog(m_window.get(), m_document);
+    auto *button = child<QPushButton>(&dialog, "m_changeAutoAssignButton");
+    QVERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(pages, QList<MNMainWinImpl::PreferencesPage>()
+                            << MNMainWinImpl::PreferencesPage::AutoAssign);
+    QCOMPARE(child<QLabel>(&dialog, "m_autoAssignSettingsLabel")->text(),
+             QStringLiteral("randomly"));
 }
 
 void tst_AutoAssignCommands::dialogSettings()

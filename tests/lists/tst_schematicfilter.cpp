@@ -114,6 +114,7 @@ void tst_SchematicFilter::init()
 
 void tst_SchematicFilter::cleanup()
 {
+    MNMainWinImpl::setTableOrderDialogRunner(nullptr);
     m_page.reset();
     m_window.reset();
     setMessageBoxTestHook(nullptr);
@@ -365,12 +366,27 @@ void tst_SchematicFilter::tableOrderNeedsTwoTables()
 {
     auto *button = bar<QPushButton>("m_tableOrderButton");
     QVERIFY(button);
+    // Without its dialog the button is never offered.
+    QVERIFY(!button->isEnabled());
+
+    int dialogs = 0;
+    MNMainWinImpl::setTableOrderDialogRunner(
+            [&dialogs, this](QWidget *, MNDocument *document) {
+                QCOMPARE(document, m_doc);
+                ++dialogs;
+            });
+    // The bar asks again when it is shown.
+    m_page->hide();
+    m_page->show();
+    QVERIFY(button->isEnabled());
     button->click();
     QVERIFY(m_messages.isEmpty());
+    QCOMPARE(dialogs, 1);
 
     m_doc->deleteTable(m_plan.rectTable, true);
     QCOMPARE(m_doc->tableCount(), 1);
     button->click();
+    QCOMPARE(dialogs, 1);
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().icon, 3);
     QCOMPARE(m_messages.first().text,

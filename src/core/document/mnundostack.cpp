@@ -38,9 +38,12 @@ const MNDocument *MNUndoStack::snapshot(int position) const
 void MNUndoStack::addCheckpoint(const QString &label)
 {
     dropForeignHistory();
+    Displaced displaced;
+    displaced.index = m_index;
     // The states undone since the last change can no longer be redone; the
     // one shown now stays.
     while (m_index > 0) {
+        displaced.newer.push_back(std::move(m_snapshots.front()));
         m_snapshots.erase(m_snapshots.begin());
         --m_index;
     }
@@ -49,8 +52,33 @@ void MNUndoStack::addCheckpoint(const QString &label)
     copy->setUndoLabel(label);
     m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(copy), m_liveGeneration });
     m_index = -1;
-    while (count() > kMaxSnapshots)
+    while (count() > kMaxSnapshots) {
+        displaced.oldest.push_back(std::move(m_snapshots.back()));
         m_snapshots.pop_back();
+    }
+    displaced.valid = true;
+    m_displaced = std::move(displaced);
+}
+
+bool MNUndoStack::dropCheckpointIfUnchanged()
+{
+    if (!m_displaced.valid || m_index != -1 || m_snapshots.empty() || m_planId != m_live->id())
+        return false;
+    const Snapshot &newest = m_snapshots.front();
+    // A change that bypassed the signals still shows in the flag.
+    if (newest.generation != m_liveGeneration
+        || newest.plan->needsSaving() != m_live->needsSaving())
+        return false;
+
+    Displaced displaced = std::move(m_displaced);
+    m_displaced = Displaced();
+    m_snapshots.erase(m_snapshots.begin());
+    for (auto it = displaced.oldest.rbegin(); it != displaced.oldest.rend(); ++it)
+        m_snapshots.push_back(std::move(*it));
+    for (auto it = displaced.newer.rbegin(); it != displaced.newer.rend(); ++it)
+        m_snapshots.insert(m_snapshots.begin(), std::move(*it));
+    m_index = displaced.index;
+    return true;
 }
 
 bool MNUndoStack::canUndo() const
@@ -75,6 +103,7 @@ bool MNUndoStack::undo()
     } else {
         ++m_index;
     }
+    m_displaced = Displaced();
     restore(m_index);
     return true;
 }
@@ -85,6 +114,7 @@ bool MNUndoStack::redo()
     if (!canRedo())
         return false;
     --m_index;
+    m_displaced = Displaced();
     restore(m_index);
     return true;
 }
@@ -93,6 +123,7 @@ void MNUndoStack::clear()
 {
     m_snapshots.clear();
     m_index = -1;
+    m_displaced = Displaced();
 }
 
 void MNUndoStack::followNewIdentity()
@@ -133,6 +164,8 @@ void MNUndoStack::onModified()
     if (m_restoring)
         return;
     m_liveGeneration = m_nextGeneration++;
+    // The newest snapshot now holds a state worth keeping.
+    m_displaced = Displaced();
     // A plan that reports no unsaved changes after a change (a new or just
     // read plan) is the saved state.
     if (!m_live->needsSaving())
@@ -145,6 +178,8 @@ void MNUndoStack::onNeedsSavingChange()
         return;
     if (!m_live->needsSaving())
         m_savedGeneration = m_liveGeneration;
-    else if (m_liveGeneration == m_savedGeneration)
+    else if (m_liveGeneration == m_savedGeneration) {
         m_liveGeneration = m_nextGeneration++;
+        m_displaced = Displaced();
+    }
 }

@@ -35,6 +35,11 @@ public:
     // made. Snapshots newer than the state shown are dropped first, the
     // oldest ones beyond ten last.
     void addCheckpoint(const QString &label);
+    // Takes the newest snapshot back when the live plan has not changed since
+    // it was taken, as if it had never been taken: the states it dropped for
+    // redo and for the limit of ten return. False, and nothing changes, when
+    // the plan changed or undo, redo or another snapshot came in between.
+    bool dropCheckpointIfUnchanged();
     bool canUndo() const;
     bool canRedo() const;
     // Each copies a snapshot back into the live plan; false when there is
@@ -53,6 +58,16 @@ private:
         quint64 generation = 0;
     };
 
+    // What the newest snapshot displaced, kept until the plan changes so
+    // that an unneeded snapshot can be taken back.
+    struct Displaced
+    {
+        bool valid = false;
+        int index = -1;
+        std::vector<Snapshot> newer;
+        std::vector<Snapshot> oldest;
+    };
+
     void restore(int position);
     // Snapshots of a plan that has since been replaced by another one.
     void dropForeignHistory();
@@ -64,6 +79,7 @@ private:
     QString m_planId;
     std::vector<Snapshot> m_snapshots;
     int m_index = -1;
+    Displaced m_displaced;
     // Every change of the live plan makes a new generation; only a restore
     // brings an old one back.
     quint64 m_nextGeneration = 2;

@@ -3,11 +3,13 @@
 #include "mnmessages.h"
 #include "mnusersettings.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -48,7 +50,8 @@ MNDialog::MNDialog(QWidget *parent, bool modal, Qt::WindowFlags f)
     if (windowFlags().testFlag(Qt::WindowContextHelpButtonHint))
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(modal);
-    addShortcut(this, QKeySequence(Qt::Key_F1), this, &MNDialog::help);
+    m_helpShortcut = addShortcut(this, QKeySequence(Qt::Key_F1), this, &MNDialog::help);
+    m_helpShortcut->setEnabled(isHelpAvailable());
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_W), this, &QWidget::close);
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F4), this, &QWidget::close);
 }
@@ -68,7 +71,14 @@ void MNDialog::setupDialog(bool useStyleHelper)
     }
     if (useStyleHelper && !m_styleHelper)
         m_styleHelper = new MNStyleHelper(this);
+    applyHelpAvailability();
     m_setUp = true;
+}
+
+void MNDialog::showEvent(QShowEvent *event)
+{
+    applyHelpAvailability();
+    QDialog::showEvent(event);
 }
 
 void MNDialog::setModified(bool modified)
@@ -106,6 +116,26 @@ QPushButton *MNDialog::helpButton() const
 {
     const auto *box = findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"));
     return box ? box->button(QDialogButtonBox::Help) : nullptr;
+}
+
+bool MNDialog::isHelpAvailable()
+{
+    return bool(showHelpTopicHook);
+}
+
+bool MNDialog::offersHelp() const
+{
+    return isHelpAvailable() && !helpTopic().isEmpty();
+}
+
+void MNDialog::applyHelpAvailability()
+{
+    m_helpShortcut->setEnabled(isHelpAvailable());
+    const bool offered = offersHelp();
+    if (QPushButton *button = helpButton())
+        button->setVisible(offered);
+    if (auto *button = findChild<QAbstractButton *>(QStringLiteral("m_helpButton")))
+        button->setVisible(offered);
 }
 
 void MNDialog::reject()

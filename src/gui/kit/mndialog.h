@@ -1,6 +1,6 @@
 // Base of the program's dialogs: help on F1, close on Ctrl+W and Ctrl+F4, the
 // "[*]" marker, a question before changes are thrown away, and a size that
-// fits the screen.
+// fits the screen. Help is offered only where it can be shown.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +11,7 @@
 
 class MNStyleHelper;
 class QPushButton;
+class QShortcut;
 
 class MNDialog : public QDialog
 {
@@ -39,6 +40,15 @@ public:
     // The Help button of the child button box "m_buttonBox"; null without one.
     QPushButton *helpButton() const;
 
+    // Whether the program can show help at all; until the help window
+    // exists, only through the help hook.
+    static bool isHelpAvailable();
+    // The one rule for help in dialogs: F1 works while help is available, and
+    // the Help buttons (the button box's and a child button "m_helpButton")
+    // show only while it is and the dialog has a help page. Applied when the
+    // dialog is set up and whenever it is shown.
+    bool offersHelp() const;
+
     // The largest size a dialog may take on a screen with this available area.
     static QSize screenCappedSize(const QSize &available);
 
@@ -52,8 +62,14 @@ public slots:
     bool adjustHeightToScreen();
     bool adjustWidthToScreen();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void applyHelpAvailability();
+
     MNStyleHelper *m_styleHelper = nullptr;
+    QShortcut *m_helpShortcut = nullptr;
     bool m_setUp = false;
     bool m_modified = false;
 };

@@ -21,6 +21,11 @@ QList<QAction *> MNShellServices::proximityActions() const
     return actions;
 }
 
+bool MNShellServices::isDialogAvailable(MNShellDialog) const
+{
+    return false;
+}
+
 bool MNShellServices::editGuest(MNGuest *)
 {
     return false;

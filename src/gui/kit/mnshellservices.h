@@ -40,6 +40,20 @@ enum class MNCommand {
     ShowSelectedInMenu
 };
 
+// Dialogs of the shell that later parts provide. A command that leads to one
+// is offered only while the dialog is available, so none does nothing.
+enum class MNShellDialog {
+    GuestProperties,
+    GroupProperties,
+    TableProperties,
+    InsertGuestIntoGroup,
+    ChangeGroup,
+    TableOrder,
+    Preferences,
+    TableSeats,
+    TableSize
+};
+
 class MNShellServices
 {
 public:
@@ -87,6 +101,10 @@ public:
     // Fills the "Guest suggestions" menu for the active pane's selected seat.
     virtual void showSuggestionMenu(QMenu *menu) = 0;
     virtual void checkForAddGuestBalloonTip() = 0;
+
+    // Whether the dialog can be run now. The base knows none: whoever
+    // provides a dialog answers true for it here as well.
+    virtual bool isDialogAvailable(MNShellDialog dialog) const;
 
     // Editors and hand-overs that later parts of the shell provide. Each
     // answers false while it is not available, and then changes nothing.

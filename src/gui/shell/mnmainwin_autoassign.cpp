@@ -175,6 +175,8 @@ void MNMainWinImpl::fileAutoLayout()
         progress.setGuestsInListOrder(guestsInPaneOrder(*m_document, getGuestsView()));
         progress.runAutoAssign();
     }
+    // Stopped at once, or no better seating found.
+    dropUnchangedUndoCheckpoint();
     if (settings)
         settings->balloonTipShown(QStringLiteral("auto_assign"), true);
     QApplication::alert(this);

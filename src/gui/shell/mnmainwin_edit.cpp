@@ -21,6 +21,7 @@ const int kEShapedTable = 12;
 
 MNMainWinImpl::TablesDialogRunner g_tableSeatsDialogRunner;
 MNMainWinImpl::TablesDialogRunner g_tableSizeDialogRunner;
+MNMainWinImpl::TableOrderDialogRunner g_tableOrderDialogRunner;
 
 // The tree a list pane shows, or null for a pane that is no tree.
 QTreeView *treeOf(MNView *view)
@@ -33,11 +34,49 @@ QTreeView *treeOf(MNView *view)
 void MNMainWinImpl::setTableSeatsDialogRunner(TablesDialogRunner runner)
 {
     g_tableSeatsDialogRunner = std::move(runner);
+    updateDialogCommands();
 }
 
 void MNMainWinImpl::setTableSizeDialogRunner(TablesDialogRunner runner)
 {
     g_tableSizeDialogRunner = std::move(runner);
+    updateDialogCommands();
+}
+
+void MNMainWinImpl::setTableOrderDialogRunner(TableOrderDialogRunner runner)
+{
+    g_tableOrderDialogRunner = std::move(runner);
+    updateDialogCommands();
+}
+
+bool MNMainWinImpl::runTableOrderDialog()
+{
+    if (!g_tableOrderDialogRunner)
+        return false;
+    g_tableOrderDialogRunner(this, m_document.get());
+    return true;
+}
+
+bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
+{
+    switch (dialog) {
+    // Until their dialogs land these run only through the hooks.
+    case MNShellDialog::Preferences:
+        return hasPreferencesDialog();
+    case MNShellDialog::TableSeats:
+        return bool(g_tableSeatsDialogRunner);
+    case MNShellDialog::TableSize:
+        return bool(g_tableSizeDialogRunner);
+    case MNShellDialog::TableOrder:
+        return bool(g_tableOrderDialogRunner);
+    case MNShellDialog::GuestProperties:
+    case MNShellDialog::GroupProperties:
+    case MNShellDialog::TableProperties:
+    case MNShellDialog::InsertGuestIntoGroup:
+    case MNShellDialog::ChangeGroup:
+        break;
+    }
+    return MNShellServices::isDialogAvailable(dialog);
 }
 
 void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
@@ -54,6 +93,9 @@ void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
         if (!undoLabel.isEmpty())
             addUndoCheckpoint(undoLabel);
         command(view);
+        // Refused, cancelled or nothing to do: no step to undo.
+        if (!undoLabel.isEmpty())
+            dropUnchangedUndoCheckpoint();
     }
     if (busyCursor)
         endBusyCursor();
@@ -84,6 +126,7 @@ void MNMainWinImpl::editUnassignSeat()
     if (MNView *view = m_activeView) {
         addUndoCheckpoint(tr("Unassign"));
         view->unassignSelection();
+        dropUnchangedUndoCheckpoint();
     }
 }
 
@@ -136,6 +179,7 @@ void MNMainWinImpl::setProximityOfSelection(int kind)
     if (MNView *view = m_activeView) {
         addUndoCheckpoint(tr("Edit proximity"));
         view->setSelectionProximity(kind);
+        dropUnchangedUndoCheckpoint();
     }
 }
 
@@ -193,6 +237,8 @@ void MNMainWinImpl::setShapeOfSelectedTables(int shape)
     MNBusyLock lock;
     addUndoCheckpoint(tr("Edit table shape(s)"));
     m_document->setTablesShape(tables, shape);
+    // Every table already had the shape.
+    dropUnchangedUndoCheckpoint();
 }
 
 void MNMainWinImpl::editTableShapeToCircular()
@@ -312,6 +358,7 @@ void MNMainWinImpl::editRemoveEmptySeats()
     MNBusyCursor busy;
     addUndoCheckpoint(tr("Remove empty seats"));
     m_document->removeEmptySeats(true);
+    dropUnchangedUndoCheckpoint();
 }
 
 void MNMainWinImpl::editCopyToClipboard()

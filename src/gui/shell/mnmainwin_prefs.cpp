@@ -67,6 +67,12 @@ struct PreferenceValues
 void MNMainWinImpl::setPreferencesDialogRunner(PreferencesDialogRunner runner)
 {
     g_preferencesDialogRunner = std::move(runner);
+    updateDialogCommands();
+}
+
+bool MNMainWinImpl::hasPreferencesDialog()
+{
+    return bool(g_preferencesDialogRunner);
 }
 
 void MNMainWinImpl::showTitlesPreferences(QWidget *parent)
@@ -81,13 +87,13 @@ void MNMainWinImpl::showSuffixesPreferences(QWidget *parent)
 
 void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage page)
 {
+    if (!g_preferencesDialogRunner)
+        return;
     MNUserSettings *settings = userSettings();
     const PreferenceValues before = PreferenceValues::read(*settings);
 
     bool modified = false;
-    const bool accepted =
-            g_preferencesDialogRunner ? g_preferencesDialogRunner(parent, page, &modified) : true;
-    if (!accepted)
+    if (!g_preferencesDialogRunner(parent, page, &modified))
         return;
     const PreferenceValues after = PreferenceValues::read(*settings);
 

@@ -325,4 +325,6 @@ void MNMainWinImpl::toggleTitleDot()
     MNBusyLock lock;
     addUndoCheckpoint(tr("Toggle title ."));
     m_document->toggleTitleFullStops();
+    // No guest has a title to change.
+    dropUnchangedUndoCheckpoint();
 }

@@ -39,6 +39,12 @@ void MNMainWinImpl::addUndoCheckpoint(const QString &label)
     updateUndoRedoActions();
 }
 
+void MNMainWinImpl::dropUnchangedUndoCheckpoint()
+{
+    if (m_undoStack && m_undoStack->dropCheckpointIfUnchanged())
+        updateUndoRedoActions();
+}
+
 void MNMainWinImpl::editUndo()
 {
     if (isApplicationBusy()) {

@@ -7,6 +7,7 @@
 #include "mndocument.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnplaceholderview.h"
 #include "mnsignalblocker.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,9 +40,31 @@ QString absoluteNativePath(const QString &path)
 
 } // namespace
 
+bool MNMainWinImpl::isCommandAvailable(QAction *action) const
+{
+    if (!m_commandActions.contains(action))
+        return false;
+    const QList<MNShellDialog> dialogs = m_commandDialogs.value(action);
+    return std::all_of(dialogs.cbegin(), dialogs.cend(),
+                       [this](MNShellDialog dialog) { return isDialogAvailable(dialog); });
+}
+
 void MNMainWinImpl::enableCommand(QAction *action, bool enabled)
 {
-    action->setEnabled(enabled && m_commandActions.contains(action));
+    action->setEnabled(enabled && isCommandAvailable(action));
+}
+
+void MNMainWinImpl::updateDialogCommands()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        if (auto *window = qobject_cast<MNMainWinImpl *>(widget)) {
+            window->updateActions();
+            window->updateActionsOnViewChange();
+        }
+    }
 }
 
 void MNMainWinImpl::setActiveView(MNView *view)
@@ -159,8 +184,10 @@ void MNMainWinImpl::updateActionsOnViewChange()
 
     const bool hasGuests = !guests.isEmpty();
     const bool hasSeatedOrTables = !seatedGuests.isEmpty() || !tables.isEmpty();
+    // A pane that has not landed yet shows no selection.
     const auto showable = [view](QWidget *pane, MNView *target, bool selection) {
-        return view && pane && pane->isVisible() && view != target && selection;
+        return view && pane && pane->isVisible() && view != target && selection
+                && !dynamic_cast<MNPlaceholderView *>(target);
     };
     const struct
     {
@@ -200,8 +227,17 @@ void MNMainWinImpl::updateActionsOnViewChange()
         }
     }
 
+    // The table commands act on the selected tables, through their menu or
+    // a pane's context menu alike.
+    const bool hasTables = view && !tables.isEmpty();
+    const QList<QAction *> shapeActions = m_ui->m_editTableShapeMenu->actions();
+    for (QAction *action : shapeActions)
+        enableCommand(action, hasTables);
+    enableCommand(m_ui->m_editTableSeatsAction, hasTables);
+    enableCommand(m_ui->m_editTableSizeAction, hasTables);
+
     m_ui->m_editGuestPropertyMenu->setEnabled(answers(&MNView::hasSelectedGuests));
-    m_ui->m_editTablePropertyMenu->setEnabled(view && !tables.isEmpty());
+    m_ui->m_editTablePropertyMenu->setEnabled(hasTables);
     m_ui->m_editAffinity->setEnabled(proximity);
 }
 
@@ -216,9 +252,12 @@ void MNMainWinImpl::updateActions()
     for (QAction *action : std::as_const(actions)) {
         if (action->isSeparator() || action->menu() || action->objectName().isEmpty())
             continue;
-        if (!m_commandActions.contains(action))
+        if (!isCommandAvailable(action))
             action->setEnabled(false);
     }
+    enableCommand(m_ui->m_editPreferencesAction, true);
+    if (m_statusBar)
+        m_statusBar->setPreferencesAvailable(isDialogAvailable(MNShellDialog::Preferences));
 
     const MNDocument *document = m_document.get();
     // The report has something to export even for a plan without elements

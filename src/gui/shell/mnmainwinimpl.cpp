@@ -198,6 +198,25 @@ void MNMainWinImpl::connectCommands()
     connect(m_ui->m_fileExitAction, &QAction::triggered, this, &QWidget::close);
     m_commandActions.insert(m_ui->m_fileExitAction);
 
+    // Commands that run a dialog of the shell: enabled only while it is
+    // available (see isCommandAvailable). Properties opens the editor of
+    // whatever is selected, so it waits for all three.
+    const struct
+    {
+        Action action;
+        QList<MNShellDialog> dialogs;
+    } dialogCommands[] = {
+        { &Ui::MNMainWin::m_editPropertiesAction,
+          { MNShellDialog::GuestProperties, MNShellDialog::GroupProperties,
+            MNShellDialog::TableProperties } },
+        { &Ui::MNMainWin::m_editChangeGroupAction, { MNShellDialog::ChangeGroup } },
+        { &Ui::MNMainWin::m_editPreferencesAction, { MNShellDialog::Preferences } },
+        { &Ui::MNMainWin::m_editTableSeatsAction, { MNShellDialog::TableSeats } },
+        { &Ui::MNMainWin::m_editTableSizeAction, { MNShellDialog::TableSize } },
+    };
+    for (const auto &command : dialogCommands)
+        m_commandDialogs.insert(m_ui.get()->*command.action, command.dialogs);
+
     // Commands whose dialogs or panes have not landed yet: shown, and kept
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {

@@ -4,6 +4,8 @@
 
 #include "mnshellservices.h"
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
@@ -75,6 +77,7 @@ public:
     void initialise(QObject *splash = nullptr);
 
     QMainWindow *shellWindow() override { return this; }
+    bool isDialogAvailable(MNShellDialog dialog) const override;
     MNDocument *getDocument() const override { return m_document.get(); }
     QAction *commandAction(MNCommand command) const override;
     MNStatusBar *getStatusBar() const { return m_statusBar; }
@@ -147,6 +150,10 @@ public:
     // Takes a snapshot of the plan before a change named label. Every editing
     // command calls it once the user has confirmed and before the plan changes.
     void addUndoCheckpoint(const QString &label) override;
+    // After a command that took its snapshot first: when the plan did not
+    // change after all, the snapshot goes again and the command leaves no
+    // step behind.
+    void dropUnchangedUndoCheckpoint();
     // Enabled state and texts of Undo and Redo from the snapshots.
     void updateUndoRedoActions();
     // Drops every snapshot: for a new plan, an opened plan and at exit.
@@ -235,8 +242,8 @@ public:
 
     // Until the preferences dialog exists: runs in its place, stores the
     // new settings itself, sets modified when the user changed anything and
-    // answers whether the user pressed OK. The default changes nothing and
-    // answers OK.
+    // answers whether the user pressed OK. Without one the preferences are
+    // not available: their commands are disabled and applying does nothing.
     using PreferencesDialogRunner =
             std::function<bool(QWidget *parent, PreferencesPage page, bool *modified)>;
     static void setPreferencesDialogRunner(PreferencesDialogRunner runner);
@@ -246,12 +253,17 @@ public:
     // The Edit menu's proximity and table-shape commands.
     void setProximityOfSelection(int kind);
     void setShapeOfSelectedTables(int shape);
-    // Until the seats and size dialogs exist they run through this hook; the
-    // dialog takes its own undo snapshot.
+    // Until the seats and size dialogs exist they run through these hooks,
+    // and their commands are enabled only while one is set; the dialog takes
+    // its own undo snapshot.
     using TablesDialogRunner = std::function<void(QWidget *parent, MNDocument *document,
                                                   const QList<class MNTable *> &tables)>;
     static void setTableSeatsDialogRunner(TablesDialogRunner runner);
     static void setTableSizeDialogRunner(TablesDialogRunner runner);
+    // The same for the table order dialog of the Schematic pane's bar.
+    using TableOrderDialogRunner = std::function<void(QWidget *parent, MNDocument *document)>;
+    static void setTableOrderDialogRunner(TableOrderDialogRunner runner);
+    bool runTableOrderDialog() override;
 
 public slots:
     // ---- slots: window events, folders, preferences, edit commands ----
@@ -459,8 +471,14 @@ private:
 
     // ---- private: panes, active view, command enablement ----
     bool focusNextPrevChild(bool next) override;
-    // Enables a command action only when its command exists.
+    // The one rule for what may be enabled: the action's command exists and
+    // every dialog it runs is available.
+    bool isCommandAvailable(QAction *action) const;
+    // Enables a command action only when its command is available.
     void enableCommand(QAction *action, bool enabled);
+    // After a dialog hook was set or cleared: every open main window offers
+    // what is available now.
+    static void updateDialogCommands();
     void activatePage(QTabWidget *pane, int index);
     void showSelectedInPage(QTabWidget *pane, QWidget *page);
 
@@ -489,6 +507,7 @@ private:
     QObject *m_dragWarningFilter = nullptr;
 
     // ---- private: window events, folders, preferences, edit commands ----
+    static bool hasPreferencesDialog();
     void customEvent(QEvent *event) override;
     void hideEvent(class QHideEvent *event) override;
     // Writes a backup of the plan at path; filled when backups are written.
@@ -549,6 +568,8 @@ private:
     QActionGroup *m_proximityActions = nullptr;
     // Actions whose command exists; every other command action stays disabled.
     QSet<QAction *> m_commandActions;
+    // The dialogs a command runs; it waits for every one of them.
+    QHash<QAction *, QList<MNShellDialog>> m_commandDialogs;
 
     QSplitter *m_mainSplitter = nullptr;
     QSplitter *m_rightSplitter = nullptr;

@@ -25,7 +25,6 @@ MNStatusBar::MNStatusBar(QWidget *parent) : QStatusBar(parent)
     m_numbersLabel->setAlignment(Qt::AlignCenter);
     m_numbersLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_numbersLabel->setLineWidth(1);
-    m_numbersLabel->setToolTip(tr("Click this label to customize it in the Preferences window."));
     connect(m_numbersLabel, &MNClickableLabel::clicked, this,
             &MNStatusBar::onShowStatusBarPreferences);
     addPermanentWidget(m_numbersLabel);
@@ -55,6 +54,14 @@ QString MNStatusBar::numbersText() const
     return m_numbersLabel->text();
 }
 
+void MNStatusBar::setPreferencesAvailable(bool available)
+{
+    m_preferencesAvailable = available;
+    m_numbersLabel->setToolTip(
+            available ? tr("Click this label to customize it in the Preferences window.")
+                      : QString());
+}
+
 void MNStatusBar::setProgress(int value)
 {
     m_progressBar->setValue(value);
@@ -68,6 +75,8 @@ int MNStatusBar::progress() const
 
 void MNStatusBar::onShowStatusBarPreferences()
 {
+    if (!m_preferencesAvailable)
+        return;
     if (MNShellServices *shell = shellServices())
         shell->applyChangedPreferences(this, MNShellServices::PreferencesPage::StatusBar);
 }

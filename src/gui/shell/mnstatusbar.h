@@ -19,6 +19,10 @@ public:
     void setViewIcon(const QPixmap &pixmap);
     void setNumbersText(const QString &text);
     QString numbersText() const;
+    // The numbers open the preferences when clicked only while the
+    // preferences can be shown; until then they are a plain label.
+    void setPreferencesAvailable(bool available);
+    bool isPreferencesAvailable() const { return m_preferencesAvailable; }
     // 0 to 100; 100 hides the bar, any other value shows it.
     void setProgress(int value);
     int progress() const;
@@ -31,4 +35,5 @@ private:
     QLabel *m_viewIconLabel = nullptr;
     MNClickableLabel *m_numbersLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
+    bool m_preferencesAvailable = false;
 };

@@ -24,6 +24,8 @@ MNAutoLayoutProgressDlgImpl::MNAutoLayoutProgressDlgImpl(QWidget *parent, MNDocu
     // The run keeps using the dialog between its steps, so closing only hides it.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setupDialog(true);
+    // The line points at the Help button, which shows only with help.
+    m_ui->m_topLabel->setVisible(offersHelp());
     m_ui->m_seatingLabel->hide();
     m_ui->m_seatingLabel2->hide();
     connect(m_ui->m_cancelButton, &QPushButton::clicked, this, &QWidget::close);

@@ -62,6 +62,10 @@ MNMultiSeatingDlgImpl::MNMultiSeatingDlgImpl(QWidget *parent, MNDocument *docume
             &MNMultiSeatingDlgImpl::onBrowseFolder);
     connect(m_ui->m_changeAutoAssignButton, &QPushButton::clicked, this,
             &MNMultiSeatingDlgImpl::onChangeAutoAssignSettings);
+    // The settings are changed in the preferences, once they can be shown.
+    const MNShellServices *shell = shellServices();
+    m_ui->m_changeAutoAssignButton->setEnabled(
+            shell && shell->isDialogAvailable(MNShellDialog::Preferences));
     connect(m_ui->m_numSeatingsSpinBox, &QSpinBox::valueChanged, this,
             &MNMultiSeatingDlgImpl::onChangeNumSeatings);
     adjustSize();

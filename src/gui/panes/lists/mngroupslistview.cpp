@@ -116,6 +116,9 @@ void MNGroupListViewItem::showContextMenu(const QPoint &globalPos)
     if (!list)
         return;
     QAction insert(QCoreApplication::translate("MNGroupsListView", "&Insert guest into group"));
+    // Offered once the main window can insert a guest for this plan.
+    MNShellServices *shell = list->shell();
+    insert.setEnabled(shell && shell->isDialogAvailable(MNShellDialog::InsertGuestIntoGroup));
     QObject::connect(&insert, &QAction::triggered, list, &MNGroupsListView::insertGuestIntoGroup);
     MNGuestsListView::execContextMenu(globalPos, { &insert });
 }

@@ -54,6 +54,19 @@ MNSchematicViewFilterImpl::MNSchematicViewFilterImpl(QWidget *parent, MNSchemati
 
 MNSchematicViewFilterImpl::~MNSchematicViewFilterImpl() = default;
 
+void MNSchematicViewFilterImpl::showEvent(QShowEvent *event)
+{
+    updateTableOrderButton();
+    QWidget::showEvent(event);
+}
+
+void MNSchematicViewFilterImpl::updateTableOrderButton()
+{
+    MNShellServices *shell = m_view ? m_view->shell() : nullptr;
+    m_ui->m_tableOrderButton->setEnabled(shell
+                                         && shell->isDialogAvailable(MNShellDialog::TableOrder));
+}
+
 void MNSchematicViewFilterImpl::setView(MNSchematicListView *view)
 {
     if (!view)
@@ -73,6 +86,7 @@ void MNSchematicViewFilterImpl::setView(MNSchematicListView *view)
                              if (m_view == view)
                                  m_view = nullptr;
                          });
+    updateTableOrderButton();
 }
 
 void MNSchematicViewFilterImpl::setViewState(int nameOrder, bool showScores)

@@ -46,7 +46,14 @@ protected slots:
     void changeTableOrder();
     void search(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The table order button works only while the main window, showing this
+    // plan, can run its dialog.
+    void updateTableOrderButton();
+
     std::unique_ptr<Ui::MNSchematicViewFilter> m_ui;
     MNFindEdit *m_findLineEdit = nullptr;
     MNSchematicListView *m_view = nullptr;
