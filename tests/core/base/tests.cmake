@@ -1,0 +1,4 @@
+# Files and folders, the system, text helpers.
+mn_add_test(tst_files base tst_files.cpp)
+mn_add_test(tst_system base tst_system.cpp)
+mn_add_test(tst_texthelpers base tst_texthelpers.cpp)
