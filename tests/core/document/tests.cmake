@@ -24,3 +24,5 @@ mn_add_test(tst_stationerytexts document tst_stationerytexts.cpp)
 mn_add_test(tst_setproperty document tst_setproperty.cpp)
 mn_add_test(tst_propertytexts document tst_propertytexts.cpp)
 mn_add_test(tst_documentqueries document tst_documentqueries.cpp)
+# -- undo snapshots --
+mn_add_test(tst_undostack document tst_undostack.cpp)

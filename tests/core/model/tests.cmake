@@ -11,3 +11,5 @@ mn_add_test(tst_seats model tst_seats.cpp)
 mn_add_test(tst_properties model tst_properties.cpp)
 mn_add_test(tst_floorplanobjects model tst_floorplanobjects.cpp)
 mn_add_test(tst_viscolours model tst_viscolours.cpp)
+# -- groups listed per table --
+mn_add_test(tst_partialgroupsort model tst_partialgroupsort.cpp)

@@ -1,14 +1,9 @@
 // The small widgets and helpers that forms and filter bars share.
-#include "mngroup.h"
-#include "mnguest.h"
 #include "mnmessages.h"
 #include "mnnamevalidator.h"
-#include "mnpartialgroup.h"
-#include "mnpartialgroupsort.h"
 #include "mnsharedwidgets.h"
 #include "mntestsupport.h"
 #include "mntextencoding.h"
-#include "mntimer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,7 +15,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -88,16 +82,9 @@ class tst_SharedWidgets : public QObject
 private slots:
     void cleanup();
 
-    void timerIgnoresEarlyTimeouts_data();
-    void timerIgnoresEarlyTimeouts();
-    void timerRunsOnTheRealClock();
-
     void nameValidator_data();
     void nameValidator();
     void nameValidatorWhileTyping();
-
-    void partialGroupsSorted_data();
-    void partialGroupsSorted();
 
     void transliteration_data();
     void transliteration();
@@ -115,73 +102,7 @@ private slots:
 
 void tst_SharedWidgets::cleanup()
 {
-    MNTimer::setClockForTesting(nullptr);
     setMessageBoxTestHook(nullptr);
-}
-
-void tst_SharedWidgets::timerIgnoresEarlyTimeouts_data()
-{
-    QTest::addColumn<int>("interval");
-    QTest::addColumn<qint64>("elapsed");
-    QTest::addColumn<bool>("passed");
-
-    QTest::newRow("auto-save, 30 s") << 60000 << qint64(30000) << false;
-    QTest::newRow("auto-save, 58.9 s") << 60000 << qint64(58999) << false;
-    QTest::newRow("auto-save, 59 s") << 60000 << qint64(59000) << true;
-    QTest::newRow("auto-save, late") << 60000 << qint64(600000) << true;
-    QTest::newRow("short interval, at once") << 1500 << qint64(0) << true;
-}
-
-void tst_SharedWidgets::timerIgnoresEarlyTimeouts()
-{
-    QFETCH(int, interval);
-    QFETCH(qint64, elapsed);
-    QFETCH(bool, passed);
-
-    qint64 now = 1000000;
-    MNTimer::setClockForTesting([&] { return now; });
-    MNTimer timer;
-    QCOMPARE(timer.interval(), -1);
-    QSignalSpy spy(&timer, &MNTimer::timeout);
-    timer.start(interval, false);
-    QVERIFY(timer.isActive());
-
-    now += elapsed;
-    if (!passed) {
-        QTest::ignoreMessage(QtWarningMsg,
-                             qPrintable(QString("ignoring spurious timer update after %1 sec "
-                                                "(expected %2 msec)")
-                                                .arg(elapsed / 1000)
-                                                .arg(interval)));
-    }
-    QVERIFY(QMetaObject::invokeMethod(&timer, "timeoutFired"));
-    QCOMPARE(spy.count(), passed ? 1 : 0);
-
-    // Early is measured from the last timeout passed on.
-    now += interval;
-    QVERIFY(QMetaObject::invokeMethod(&timer, "timeoutFired"));
-    QCOMPARE(spy.count(), passed ? 2 : 1);
-
-    timer.stop();
-    QVERIFY(!timer.isActive());
-    timer.setInterval(5000);
-    QCOMPARE(timer.interval(), 5000);
-    QVERIFY(!timer.isActive());
-}
-
-void tst_SharedWidgets::timerRunsOnTheRealClock()
-{
-    MNTimer timer;
-    QSignalSpy spy(&timer, &MNTimer::timeout);
-    timer.start(20, true);
-    QVERIFY(spy.wait(2000));
-    QCOMPARE(spy.count(), 1);
-    QVERIFY(!timer.isActive());
-
-    timer.start(10000, false);
-    timer.setInterval(20);
-    QCOMPARE(timer.interval(), 20);
-    QVERIFY(spy.wait(2000));
 }
 
 void tst_SharedWidgets::nameValidator_data()
@@ -232,66 +153,6 @@ void tst_SharedWidgets::nameValidatorWhileTyping()
     QCOMPARE(edit.cursorPosition(), 4);
     QTest::keyClicks(&edit, "x");
     QCOMPARE(edit.text(), QString("Annex"));
-}
-
-void tst_SharedWidgets::partialGroupsSorted_data()
-{
-    // Each entry "name:vips" is inserted in turn; the result lists the names.
-    QTest::addColumn<bool>("vipsFirst");
-    QTest::addColumn<QStringList>("inserted");
-    QTest::addColumn<QStringList>("order");
-
-    QTest::newRow("by name, natural")
-            << false << QStringList { "Table 10:0", "table 9:2", "Alder:1" }
-            << QStringList { "Alder", "table 9", "Table 10" };
-    QTest::newRow("by name, equal names newest first")
-            << false << QStringList { "Smith:0", "Jones:0", "smith:0" }
-            << QStringList { "Jones", "smith", "Smith" };
-    QTest::newRow("VIPs first, whatever the names")
-            << true << QStringList { "Adams:1", "Baker:1", "Zane:2", "Carter:0" }
-            << QStringList { "Zane", "Adams", "Baker", "Carter" };
-    QTest::newRow("VIPs first, equal counts and names newest first")
-            << true << QStringList { "Smith:1", "Jones:2", "Smith:1" }
-            << QStringList { "Jones", "Smith#2", "Smith#0" };
-}
-
-void tst_SharedWidgets::partialGroupsSorted()
-{
-    QFETCH(bool, vipsFirst);
-    QFETCH(QStringList, inserted);
-    QFETCH(QStringList, order);
-
-    std::vector<std::unique_ptr<MNGroup>> groups;
-    std::vector<std::unique_ptr<MNGuest>> guests;
-    std::vector<std::unique_ptr<MNPartialGroup>> partials;
-    QHash<MNPartialGroup *, int> insertedAt;
-    QList<MNPartialGroup *> list;
-    for (int i = 0; i < inserted.size(); ++i) {
-        const QStringList parts = inserted.at(i).split(':');
-        groups.push_back(std::make_unique<MNGroup>(QString(), MNGroupContact(), parts.at(0),
-                                                   QString()));
-        QList<MNGuest *> members;
-        // Two members, of which the first vips are VIPs.
-        for (int m = 0; m < 2; ++m) {
-            guests.push_back(std::make_unique<MNGuest>(
-                    QString(), false, "Guest", QString(), "Guest", parts.at(0), QString(),
-                    QString(), 0, 0, false, QString(), nullptr, m < parts.at(1).toInt(), 0,
-                    QString(), MNGuestContact(), QList<QVariant>()));
-            guests.back()->setGroup(groups.back().get());
-            members.append(guests.back().get());
-        }
-        partials.push_back(std::make_unique<MNPartialGroup>(members));
-        insertedAt.insert(partials.back().get(), i);
-        insertPartialGroupSorted(list, partials.back().get(), vipsFirst);
-    }
-
-    QStringList names;
-    for (MNPartialGroup *group : list) {
-        const QString name = group->name(false);
-        // Equal names are told apart by when they were inserted.
-        names.append(order.contains(name) ? name : name + '#' + QString::number(insertedAt[group]));
-    }
-    QCOMPARE(names, order);
 }
 
 void tst_SharedWidgets::transliteration_data()

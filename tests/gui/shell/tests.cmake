@@ -9,7 +9,7 @@ set_target_properties(tst_mainwinform PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_
 # -- panes, active view, command enablement --
 mn_add_test(tst_panes shell GUI tst_panes.cpp)
 mn_add_test(tst_enablement shell GUI tst_enablement.cpp)
-# -- undo, recent plans, drag, task tool bar --
+# -- undo, recent plans, task tool bar --
 mn_add_test(tst_undo shell GUI tst_undo.cpp)
 mn_add_test(tst_recentplans shell GUI tst_recentplans.cpp)
 mn_add_test(tst_tasktoolbar shell GUI tst_tasktoolbar.cpp)
