@@ -9,6 +9,7 @@
 #include "mnguest.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mntable.h"
 
 #include <QPointF>
@@ -17,18 +18,27 @@
 inline MNTable *addRoundTable(MNDocument &doc, int seats, const QPointF &position,
                               bool vip = false)
 {
-    return doc.addTable(newObjectId(), MNTable::Circular,
-                        QStringLiteral("T%1").arg(doc.tableCount() + 1), seats, 0, 0, 0, {},
-                        position, 1.0, QString(), vip, true, 0.0, 0.0, 0, false, QStringList(),
-                        1, true, false, true, MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(QStringLiteral("T%1").arg(doc.tableCount() + 1), seats)
+        .id(newObjectId())
+        .at(position)
+        .z(1.0)
+        .vip(vip)
+        .add();
 }
 
 inline MNGuest *addNamedGuest(MNDocument &doc, const QString &name, bool vip = false,
                               int rsvp = MNGuest::RsvpAccepted, bool locked = false)
 {
-    return doc.addGuest(newObjectId(), false, name, QString(), name, QStringLiteral("X"),
-                        QString(), QString(), 1, 0, locked, QString(), MNPixmap(), vip, rsvp,
-                        QString(), MNGuestContact(), {}, nullptr, false);
+    return MNPlanBuilder(doc)
+        .guest(name, QStringLiteral("X"))
+        .id(newObjectId())
+        .displayName(name)
+        .gender(1)
+        .locked(locked)
+        .vip(vip)
+        .rsvp(rsvp)
+        .add();
 }
 
 // Seats the letters of layout on the table, adding the guests they name.

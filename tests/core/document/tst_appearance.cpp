@@ -7,6 +7,7 @@
 #include "mnguestproperty.h"
 #include "mnheaderfooter.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnsystem.h"
 #include "mntable.h"
@@ -28,9 +29,15 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
                   const QPointF &position = QPointF(500, 500), bool autoSize = true,
                   const QList<MNSection> &sections = {})
 {
-    return doc.addTable(QString(), shape, name, across, 1, across, 1, sections, position, 0.0,
-                        QString(), false, autoSize, 3.0, 2.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, across)
+        .shape(shape)
+        .seats(across, 1, across, 1)
+        .sections(sections)
+        .at(position)
+        .autoSize(autoSize)
+        .storedSize(3.0, 2.0)
+        .add();
 }
 
 MNShape *addShape(MNDocument &doc)

@@ -9,6 +9,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mnsignallog.h"
@@ -27,19 +28,23 @@ namespace {
 MNTable *addRoundTable(MNDocument &doc, const QString &name, int seats,
                        const QPointF &position = QPointF())
 {
-    return doc.addTable(QString(), MNTable::Circular, name, seats, 0, 0, 0, {}, position, 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, seats).at(position).add();
 }
 
 MNGuest *addGuest(MNDocument &doc, const QString &id, const QString &first,
                   const QString &meal = QString(), MNGroup *group = nullptr,
                   const QList<QVariant> &customValues = {}, const MNPixmap &picture = MNPixmap())
 {
-    return doc.addGuest(id, false, first, QString(), first, QStringLiteral("Guest"), QString(),
-                        meal, MNGuest::GenderUndefined, MNGuest::Adult, false, QString(), picture,
-                        false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), customValues,
-                        group, false);
+    return MNPlanBuilder(doc)
+        .guest(first, QStringLiteral("Guest"))
+        .id(id)
+        .displayName(first)
+        .meal(meal)
+        .picture(picture)
+        .rsvp(MNGuest::RsvpAccepted)
+        .customValues(customValues)
+        .group(group)
+        .add();
 }
 
 MNPixmap filledPicture(const QColor &colour)

@@ -9,6 +9,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -130,9 +131,7 @@ QString planState(const MNDocument &doc)
 
 MNTable *addRoundTable(MNDocument &doc, const QString &name, int seats, const QPointF &at)
 {
-    return doc.addTable(QString(), MNTable::Circular, name, seats, 0, 0, 0, {}, at, 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, seats).at(at).add();
 }
 
 } // namespace

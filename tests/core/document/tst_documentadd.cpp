@@ -5,6 +5,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnseats.h"
 #include "mntable.h"
@@ -29,17 +30,19 @@ MNPixmap solidPicture(const QColor &colour, const QString &name)
 MNTable *newTable(MNDocument &doc, const QString &name, int shape = MNTable::Circular,
                   int seats = 8)
 {
-    return doc.addTable(QString(), shape, name, seats, 0, 0, 0, {}, QPointF(), 0.0, QString(),
-                        false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true, MNGradient(),
-                        0, 0);
+    return MNPlanBuilder(doc).table(name, seats).shape(shape).add();
 }
 
 MNGuest *newGuest(MNDocument &doc, const QString &first, const MNPixmap &picture = MNPixmap(),
                   MNGroup *group = nullptr, bool rescore = false)
 {
-    return doc.addGuest(QString(), false, first, QString(), first, QStringLiteral("Doe"),
-                        QString(), QString(), 0, 0, false, QString(), picture, false, 0,
-                        QString(), MNGuestContact(), {}, group, rescore);
+    return MNPlanBuilder(doc)
+        .guest(first, QStringLiteral("Doe"))
+        .displayName(first)
+        .picture(picture)
+        .group(group)
+        .rescore(rescore)
+        .add();
 }
 
 MNGuest *addGuestAt(MNDocument &doc, int pictureIndex)

@@ -4,6 +4,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -19,10 +20,12 @@ namespace {
 MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   MNGroup *group = nullptr)
 {
-    return doc.addGuest(QString(), false, first + QLatin1Char(' ') + last, QString(), first, last,
-                        QString(), QString(), MNGuest::GenderUndefined, MNGuest::Adult, false,
-                        QString(), MNPixmap(), false, MNGuest::RsvpAccepted, QString(),
-                        MNGuestContact(), {}, group, false);
+    return MNPlanBuilder(doc)
+        .guest(first, last)
+        .displayName(first + QLatin1Char(' ') + last)
+        .rsvp(MNGuest::RsvpAccepted)
+        .group(group)
+        .add();
 }
 
 MNGroup *addGroup(MNDocument &doc, const QString &name)
@@ -33,9 +36,13 @@ MNGroup *addGroup(MNDocument &doc, const QString &name)
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, int down = 0,
                   const QList<MNSection> &sections = {})
 {
-    return doc.addTable(QString(), shape, name, across, down, across, down, sections,
-                        QPointF(500, 500), 0.0, QString(), false, true, 0.0, 0.0, 0, false, {}, 1,
-                        true, false, true, MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, across)
+        .shape(shape)
+        .seats(across, down, across, down)
+        .sections(sections)
+        .at(500, 500)
+        .add();
 }
 
 // Top: 1 + 5 + 1 seats (0..6); three prongs of 2 + 1 + 2 seats, the last one

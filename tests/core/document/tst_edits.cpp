@@ -9,6 +9,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -141,9 +142,13 @@ struct TableValues
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, int down,
                   const QList<MNSection> &sections = {})
 {
-    return doc.addTable(QString(), shape, name, across, down, 0, 0, sections, QPointF(4000, 4000),
-                        0.0, QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false,
-                        true, MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, across)
+        .shape(shape)
+        .seats(across, down)
+        .sections(sections)
+        .at(4000, 4000)
+        .add();
 }
 
 MNPixmap filledPicture(const QColor &colour, const QString &name)

@@ -5,6 +5,7 @@
 #include "mngradient.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mnsignallog.h"
@@ -23,18 +24,19 @@ namespace {
 MNTable *addRoundTable(MNDocument &doc, const QString &name, int seats, bool clockwise = true,
                        const QPointF &position = QPointF())
 {
-    return doc.addTable(QString(), MNTable::Circular, name, seats, 0, 0, 0, {}, position, 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, clockwise, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, seats).at(position).clockwise(clockwise).add();
 }
 
 MNGuest *addPlainGuest(MNDocument &doc, const QString &name, bool locked = false,
                        int rsvp = MNGuest::RsvpAccepted, bool vip = false)
 {
-    return doc.addGuest(QString(), false, name, QString(), name, QStringLiteral("Guest"),
-                        QString(), QString(), MNGuest::GenderUndefined, MNGuest::Adult, locked,
-                        QString(), MNPixmap(), vip, rsvp, QString(), MNGuestContact(), {},
-                        nullptr, false);
+    return MNPlanBuilder(doc)
+        .guest(name, QStringLiteral("Guest"))
+        .displayName(name)
+        .locked(locked)
+        .vip(vip)
+        .rsvp(rsvp)
+        .add();
 }
 
 // Receives the progress events a filling posts.

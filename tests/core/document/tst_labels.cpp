@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnsummarystatistics.h"
 #include "mntable.h"
@@ -33,17 +34,21 @@ struct NewGuest
 
 MNGuest *addGuest(MNDocument &doc, const NewGuest &row)
 {
-    return doc.addGuest(QString(), false, row.first + QLatin1Char(' ') + row.last, QString(),
-                        row.first, row.last, QString(), row.meal, row.gender, MNGuest::Adult,
-                        false, QString(), MNPixmap(), false, row.rsvp, row.special,
-                        MNGuestContact(), row.customValues, row.group, false);
+    return MNPlanBuilder(doc)
+        .guest(row.first, row.last)
+        .displayName(row.first + QLatin1Char(' ') + row.last)
+        .meal(row.meal)
+        .gender(row.gender)
+        .rsvp(row.rsvp)
+        .special(row.special)
+        .customValues(row.customValues)
+        .group(row.group)
+        .add();
 }
 
 MNTable *addTable(MNDocument &doc, const QString &name, int seats)
 {
-    return doc.addTable(QString(), MNTable::Circular, name, seats, 0, 0, 0, {},
-                        QPointF(3000, 3000), 0.0, QString(), false, true, 0.0, 0.0, 0, false, {},
-                        1, true, false, true, MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, seats).at(3000, 3000).add();
 }
 
 MNCustomGuestField field(int type, const QString &name, int index,

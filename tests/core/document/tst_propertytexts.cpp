@@ -6,6 +6,7 @@
 #include "mnguestproperty.h"
 #include "mnpartialgroup.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -21,17 +22,17 @@ namespace {
 MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   const QList<QVariant> &customValues = {}, MNGroup *group = nullptr)
 {
-    return doc.addGuest(QString(), false, first + QLatin1Char(' ') + last, QString(), first, last,
-                        QString(), QString(), MNGuest::GenderUndefined, MNGuest::Adult, false,
-                        QString(), MNPixmap(), false, MNGuest::RsvpUnset, QString(),
-                        MNGuestContact(), customValues, group, false);
+    return MNPlanBuilder(doc)
+        .guest(first, last)
+        .displayName(first + QLatin1Char(' ') + last)
+        .customValues(customValues)
+        .group(group)
+        .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats)
 {
-    return doc.addTable(QString(), shape, name, seats, 0, 0, 0, {}, QPointF(500, 500), 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, seats).shape(shape).at(500, 500).add();
 }
 
 MNCustomGuestField field(int type, const QString &name, int index,

@@ -7,6 +7,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mnsignallog.h"
@@ -24,18 +25,26 @@ namespace {
 MNGuest *addPerson(MNDocument &doc, const QString &first, int gender, int age, MNGroup *group,
                    const QList<QVariant> &customValues = {})
 {
-    return doc.addGuest(QString(), false, first, QString(), first, QStringLiteral("Family"),
-                        QString(), QString(), gender, age, false, QString(), MNPixmap(), false,
-                        MNGuest::RsvpAccepted, QString(), MNGuestContact(), customValues, group,
-                        false);
+    return MNPlanBuilder(doc)
+        .guest(first, QStringLiteral("Family"))
+        .displayName(first)
+        .gender(gender)
+        .age(age)
+        .rsvp(MNGuest::RsvpAccepted)
+        .customValues(customValues)
+        .group(group)
+        .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
                   const QList<MNSection> &sections = {}, const QPointF &position = QPointF())
 {
-    return doc.addTable(QString(), shape, name, across, 0, 0, 0, sections, position, 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, across)
+        .shape(shape)
+        .sections(sections)
+        .at(position)
+        .add();
 }
 
 int fullRescoreOf(const MNDocument &doc)

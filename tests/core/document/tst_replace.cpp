@@ -9,6 +9,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mnsignallog.h"
@@ -27,10 +28,15 @@ MNGuest *addNamed(MNDocument &doc, const QString &title, const QString &first,
                   const QString &last, MNGroup *group = nullptr,
                   const QList<QVariant> &customValues = {}, const MNPixmap &picture = MNPixmap())
 {
-    MNGuest *guest = doc.addGuest(QString(), false, QString(), title, first, last, QString(),
-                                  QString(), MNGuest::GenderUndefined, MNGuest::Adult, false,
-                                  QString(), picture, false, MNGuest::RsvpAccepted, QString(),
-                                  MNGuestContact(), customValues, group, false);
+    MNGuest *guest = MNPlanBuilder(doc)
+                         .guest(first, last)
+                         .displayName(QString())
+                         .title(title)
+                         .picture(picture)
+                         .rsvp(MNGuest::RsvpAccepted)
+                         .customValues(customValues)
+                         .group(group)
+                         .add();
     guest->setDisplayName(doc.defaultDisplayName(guest));
     return guest;
 }
@@ -357,9 +363,7 @@ void TestReplace::groupsAndTables()
                                       QStringLiteral("eventNeedsSavingChange"),
                                       QStringLiteral("eventModified") }));
 
-    MNTable *table = m_doc->addTable(QString(), MNTable::Circular, QStringLiteral("Elm"), 4, 0,
-                                     0, 0, {}, QPointF(), 0.0, QString(), false, true, 0.0, 0.0,
-                                     0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    MNTable *table = MNPlanBuilder(*m_doc).table(QStringLiteral("Elm"), 4).add();
     replace.find = QStringLiteral("Elm");
     replace.replacement = QStringLiteral("Ash");
     replace.mode = MNDocument::ReplaceWhole;

@@ -1,6 +1,7 @@
 #include "mndocument.h"
 #include "mnfakeseating.h"
 #include "mnfloorplanobjects.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnseating.h"
 #include "mnsystem.h"
@@ -45,8 +46,7 @@ QStringList tableNames(const QList<MNTable *> &tables)
 MNTable *addDocTable(MNDocument &doc, const QString &name, const QPointF &position,
                      int shape = MNTable::Circular)
 {
-    return doc.addTable(QString(), shape, name, 6, 0, 0, 0, {}, position, 0.0, QString(), false,
-                        true, 0.0, 0.0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, 6).shape(shape).at(position).add();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -42,10 +43,14 @@ enum Ids {
 MNGuest *addGuest(MNDocument &doc, bool anonymous, const QString &display, const QString &first,
                   const QString &last, MNGroup *group = nullptr)
 {
-    return doc.addGuest(QString(), anonymous, display, QString(), first, last, QString(),
-                        QString(), MNGuest::Male, MNGuest::Adult, false, QString(), MNPixmap(),
-                        false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), {}, group,
-                        false);
+    return MNPlanBuilder(doc)
+        .guest(first, last)
+        .anonymous(anonymous)
+        .displayName(display)
+        .gender(MNGuest::Male)
+        .rsvp(MNGuest::RsvpAccepted)
+        .group(group)
+        .add();
 }
 
 // The score that a rescore from scratch gives.

@@ -6,6 +6,7 @@
 #include "mnguestproperty.h"
 #include "mnpartialgroup.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnstationerydocument.h"
 #include "mntable.h"
@@ -44,18 +45,25 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   MNGroup *group = nullptr, int rsvp = MNGuest::RsvpAccepted,
                   const QList<QVariant> &customValues = {})
 {
-    return doc.addGuest(QString(), false, first + QLatin1Char(' ') + last, QString(), first, last,
-                        QString(), QString(), MNGuest::Female, MNGuest::Adult, false, QString(),
-                        MNPixmap(), false, rsvp, QString(), MNGuestContact(), customValues,
-                        group, false);
+    return MNPlanBuilder(doc)
+        .guest(first, last)
+        .displayName(first + QLatin1Char(' ') + last)
+        .gender(MNGuest::Female)
+        .rsvp(rsvp)
+        .customValues(customValues)
+        .group(group)
+        .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats,
                   const QList<MNSection> &sections = {})
 {
-    return doc.addTable(QString(), shape, name, seats, 0, 0, 0, sections, QPointF(4000, 4000),
-                        0.0, QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, seats)
+        .shape(shape)
+        .sections(sections)
+        .at(4000, 4000)
+        .add();
 }
 
 MNCustomGuestField field(int type, const QString &name, int index)

@@ -3,6 +3,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 
@@ -46,9 +47,7 @@ void tst_UndoStack::cleanup()
 
 void tst_UndoStack::addGuest(MNDocument &document, const QString &firstName)
 {
-    document.addGuest(QString(), false, firstName + QStringLiteral(" Smith"), QString(), firstName,
-                      QStringLiteral("Smith"), QString(), QString(), 2, 0, false, QString(),
-                      MNPixmap(), false, 0, QString(), MNGuestContact(), {}, nullptr, false);
+    MNPlanBuilder(document).guest(firstName, QStringLiteral("Smith")).gender(2).add();
 }
 
 void tst_UndoStack::oneChangeIsUndoneAndRedone()

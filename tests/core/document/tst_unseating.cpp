@@ -5,6 +5,7 @@
 #include "mngradient.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -140,9 +141,7 @@ private:
 
 MNTable *addRoundTable(MNDocument &doc, int seats)
 {
-    return doc.addTable(QString(), MNTable::Circular, QStringLiteral("Round"), seats, 0, 0, 0,
-                        {}, QPointF(3000, 3000), 0.0, QString(), false, true, 0.0, 0.0, 0,
-                        false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(QStringLiteral("Round"), seats).at(3000, 3000).add();
 }
 
 // Where a guest sits, as "table index:seat", or "-" without a seat.

@@ -2,6 +2,7 @@
 // element kind and the view state; a copy write leaves the plan's path and
 // needs-saving flag alone; a stationery design and the colour keys come back
 // as the plan had them.
+#include "mnplanbuilder.h"
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
 
@@ -36,10 +37,22 @@ const QString SavedBy = QStringLiteral("Tester, Mensaro, Linux, Sat Dec 13 2026"
 MNTable *addTableOfShape(MNDocument &doc, int shape, int across, int down, int across2,
                          int down2, const QPointF &position)
 {
-    return doc.addTable(newObjectId(), shape, QStringLiteral("Shape %1").arg(shape), across, down,
-                        across2, down2, {}, position, 1100.0 + shape, QStringLiteral("n"),
-                        shape % 2 == 0, shape % 3 != 0, 1.2, 0.8, 15 * shape, false, {}, 1,
-                        shape % 2 == 1, false, true, MNGradient(QColor(10, 20, 30)), 10, 20);
+    return MNPlanBuilder(doc)
+        .table(QStringLiteral("Shape %1").arg(shape))
+        .id(newObjectId())
+        .shape(shape)
+        .seats(across, down, across2, down2)
+        .at(position)
+        .z(1100.0 + shape)
+        .notes(QStringLiteral("n"))
+        .vip(shape % 2 == 0)
+        .storedSize(1.2, 0.8)
+        .autoSize(shape % 3 != 0)
+        .angle(15 * shape)
+        .clockwise(shape % 2 == 1)
+        .colour(MNGradient(QColor(10, 20, 30)))
+        .endCurves(10, 20)
+        .add();
 }
 
 // The plan of every element kind: the fixture of the current version, with

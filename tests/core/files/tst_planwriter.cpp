@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnplanwriter.h"
 #include "mntable.h"
@@ -91,10 +92,14 @@ MNPixmap picture(const QColor &colour, const QString &name, int size = 8)
 MNGuest *addGuest(MNDocument &doc, const QString &first, MNGroup *group = nullptr,
                   const MNPixmap &pic = MNPixmap(), const QString &notes = QString())
 {
-    return doc.addGuest(QString(), false, first + QStringLiteral(" Test"), QString(), first,
-                        QStringLiteral("Test"), QString(), QString(), MNGuest::Male,
-                        MNGuest::Adult, false, notes, pic, false, MNGuest::RsvpAccepted,
-                        QString(), MNGuestContact(), {}, group, false);
+    return MNPlanBuilder(doc)
+        .guest(first, QStringLiteral("Test"))
+        .gender(MNGuest::Male)
+        .notes(notes)
+        .picture(pic)
+        .rsvp(MNGuest::RsvpAccepted)
+        .group(group)
+        .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, int down,
@@ -102,9 +107,17 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, i
                   const MNGradient &fill = MNGradient(),
                   const QStringList &customNumbers = {})
 {
-    return doc.addTable(QString(), shape, name, across, down, 0, 0, sections, QPointF(167, 334),
-                        1.0, QString(), false, true, 0.0, 0.0, 0, !customNumbers.isEmpty(),
-                        customNumbers, 1, true, false, false, fill, 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, across)
+        .shape(shape)
+        .seats(across, down)
+        .sections(sections)
+        .at(167, 334)
+        .z(1.0)
+        .customSeatNumbers(customNumbers, !customNumbers.isEmpty())
+        .spaceSeatsEvenly(false)
+        .colour(fill)
+        .add();
 }
 
 // Keeps the process's file-size limit low for its lifetime, so writes past

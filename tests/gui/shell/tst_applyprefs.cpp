@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -22,9 +23,12 @@ namespace {
 
 MNTable *addNamedTable(MNDocument *document, int shape, const QString &name)
 {
-    return document->addTable(QString(), shape, name, 4, 0, 0, 0, {}, QPointF(100, 100), 0,
-                              QString(), false, true, 1.0, 1.0, 0, false, {}, 1, true, false,
-                              true, MNGradient(), 0, 0);
+    return MNPlanBuilder(document)
+        .table(name, 4)
+        .shape(shape)
+        .at(100, 100)
+        .storedSize(1.0, 1.0)
+        .add();
 }
 
 QStringList tableNames(const MNDocument *document)

@@ -10,6 +10,7 @@
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplaceholderview.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
@@ -91,10 +92,7 @@ public:
 
 MNGuest *addGuest(MNDocument *document, const QString &first, int rsvp = 0)
 {
-    return document->addGuest(QString(), false, first + QStringLiteral(" Test"), QString(), first,
-                              QStringLiteral("Test"), QString(), QString(), 2, 0, false,
-                              QString(), MNPixmap(), false, rsvp, QString(), MNGuestContact(),
-                              {}, nullptr, false);
+    return MNPlanBuilder(document).guest(first, QStringLiteral("Test")).gender(2).rsvp(rsvp).add();
 }
 
 bool hasSlot(const QObject &object, const char *slot)

@@ -11,6 +11,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnplanlock.h"
 #include "mnplanwriter.h"
@@ -39,10 +40,7 @@ namespace {
 
 MNGuest *addIvy(MNDocument &doc)
 {
-    return doc.addGuest(QString(), false, QStringLiteral("Ivy Ives"), QString(),
-                        QStringLiteral("Ivy"), QStringLiteral("Ives"), QString(), QString(), 2, 0,
-                        false, QString(), MNPixmap(), false, 0, QString(), MNGuestContact(), {},
-                        nullptr, false);
+    return MNPlanBuilder(doc).guest(QStringLiteral("Ivy"), QStringLiteral("Ives")).gender(2).add();
 }
 
 // "*" in the pattern stands for any text, line ends included.

@@ -7,6 +7,7 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnsplashscreen.h"
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
@@ -113,10 +114,7 @@ void tst_MainWindow::cleanup()
 
 void tst_MainWindow::addGuest(MNDocument *document)
 {
-    document->addGuest(QString(), false, QStringLiteral("Ann Smith"), QString(),
-                       QStringLiteral("Ann"), QStringLiteral("Smith"), QString(), QString(), 2, 0,
-                       false, QString(), MNPixmap(), false, 0, QString(), MNGuestContact(), {},
-                       nullptr, false);
+    MNPlanBuilder(document).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).gender(2).add();
 }
 
 void tst_MainWindow::platformPluginPathIsRemoved_data()

@@ -3,6 +3,7 @@
 #include "mnguestproperty.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
+#include "mnplanbuilder.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -198,9 +199,12 @@ void tst_Panes::markNeedsSavingFollowsThePlan()
     view.markNeedsSaving();
     QVERIFY(!document.needsSaving());
 
-    document.addTable(QString(), 0, QStringLiteral("Top"), 8, 0, 0, 0, {}, QPointF(100, 100),
-                      1.0, QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false,
-                      false, MNGradient(), 0, 0);
+    MNPlanBuilder(document)
+        .table(QStringLiteral("Top"), 8)
+        .at(100, 100)
+        .z(1.0)
+        .spaceSeatsEvenly(false)
+        .add();
     document.setNeedsSaving(false);
     view.markNeedsSaving();
     QVERIFY(document.needsSaving());

@@ -10,6 +10,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
@@ -146,10 +147,12 @@ void tst_TaskToolBar::cleanup()
 
 MNGuest *tst_TaskToolBar::addGuest(MNDocument *document, const QString &title)
 {
-    return document->addGuest(QString(), false, title + QStringLiteral(" Ann Smith"), title,
-                              QStringLiteral("Ann"), QStringLiteral("Smith"), QString(),
-                              QString(), 2, 0, false, QString(), MNPixmap(), false, 0,
-                              QString(), MNGuestContact(), {}, nullptr, false);
+    return MNPlanBuilder(document)
+        .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+        .displayName(title + QStringLiteral(" Ann Smith"))
+        .title(title)
+        .gender(2)
+        .add();
 }
 
 void tst_TaskToolBar::toolBarStyle_data()

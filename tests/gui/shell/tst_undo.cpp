@@ -8,6 +8,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -82,9 +83,7 @@ void tst_Undo::cleanup()
 
 void tst_Undo::addGuest(MNDocument &document, const QString &firstName)
 {
-    document.addGuest(QString(), false, firstName + QStringLiteral(" Smith"), QString(), firstName,
-                      QStringLiteral("Smith"), QString(), QString(), 2, 0, false, QString(),
-                      MNPixmap(), false, 0, QString(), MNGuestContact(), {}, nullptr, false);
+    MNPlanBuilder(document).guest(firstName, QStringLiteral("Smith")).gender(2).add();
 }
 
 std::unique_ptr<MNMainWinImpl> tst_Undo::makeWindow()

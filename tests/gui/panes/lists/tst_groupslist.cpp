@@ -12,6 +12,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnrowicons.h"
 #include "mntestsupport.h"
@@ -187,9 +188,7 @@ void tst_GroupsList::captionFollowsRenameAndMembership()
 {
     build();
     MNGroup *smith = m_fixture.groups.at(0);
-    m_doc->addGuest(QString(), false, "Cy Smith", QString(), "Cy", "Smith", QString(), QString(),
-                    0, 0, false, QString(), MNPixmap(), false, 0, QString(), MNGuestContact(), {},
-                    smith, false);
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("Cy"), QStringLiteral("Smith")).group(smith).add();
     emit m_doc->eventEditGroups({ smith });
     QCOMPARE(m_list->findGroupItem(smith)->text(0), QStringLiteral("Smith (3)"));
     m_doc->renameGroup(smith, QStringLiteral("Smyth"));

@@ -10,6 +10,7 @@
 #include "mnguestslistview.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnrowicons.h"
 #include "mntable.h"
@@ -44,9 +45,14 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   MNGroup *group = nullptr, int rsvp = 0, const QString &notes = QString(),
                   const QString &meal = QString())
 {
-    return doc.addGuest(QString(), false, first + QLatin1Char(' ') + last, QString(), first, last,
-                        QString(), meal, 0, 0, false, notes, MNPixmap(), false, rsvp, QString(),
-                        MNGuestContact(), {}, group, false);
+    return MNPlanBuilder(doc)
+        .guest(first, last)
+        .displayName(first + QLatin1Char(' ') + last)
+        .group(group)
+        .rsvp(rsvp)
+        .notes(notes)
+        .meal(meal)
+        .add();
 }
 
 QStringList column(const MNGuestsListView &list, int columnNumber)

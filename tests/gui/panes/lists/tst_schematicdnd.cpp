@@ -12,6 +12,7 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
 #include "mntable.h"
@@ -147,19 +148,23 @@ void tst_SchematicDnd::cleanup()
 
 MNTable *tst_SchematicDnd::addTable(const QString &name, int seats)
 {
-    const QPointF position(300 + 400 * m_plan->tableCount(), 400);
-    return m_plan->addTable(QString(), MNTable::Circular, name, seats, 0, seats, 0, {}, position,
-                            0.0, QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false,
-                            true, MNGradient(), 0, 0);
+    return MNPlanBuilder(m_plan)
+        .table(name, seats)
+        .seats(seats, 0, seats, 0)
+        .at(300 + 400 * m_plan->tableCount(), 400)
+        .add();
 }
 
 MNGuest *tst_SchematicDnd::addGuest(const QString &name, MNGroup *group, int rsvp)
 {
     const QStringList parts = name.split(QLatin1Char(' '));
-    MNGuest *guest = m_plan->addGuest(QString(), false, name, QString(), parts.first(),
-                                      parts.last(), QString(), QString(), MNGuest::Male,
-                                      MNGuest::Adult, false, QString(), MNPixmap(), false, rsvp,
-                                      QString(), MNGuestContact(), {}, group, false);
+    MNGuest *guest = MNPlanBuilder(m_plan)
+                         .guest(parts.first(), parts.last())
+                         .displayName(name)
+                         .gender(MNGuest::Male)
+                         .rsvp(rsvp)
+                         .group(group)
+                         .add();
     m_guests.append(guest);
     return guest;
 }
@@ -412,9 +417,7 @@ void tst_SchematicDnd::tableHover()
 
     // A table of another plan is never placed here.
     MNDocument other;
-    MNTable *foreign = other.addTable(QString(), MNTable::Circular, QStringLiteral("X"), 4, 0, 4,
-                                      0, {}, QPointF(0, 0), 0.0, QString(), false, true, 0.0, 0.0,
-                                      0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    MNTable *foreign = MNPlanBuilder(other).table(QStringLiteral("X"), 4).seats(4, 0, 4, 0).add();
     std::unique_ptr<QMimeData> foreignData(tableData(foreign, &other));
     QVERIFY(!dragOver(foreignData.get(), rowPoint(tableRow(m_two))));
 }
@@ -544,11 +547,11 @@ void tst_SchematicDnd::dropsThatChangeNothing()
 
     // Guests of another plan are no guests of this one.
     MNDocument other;
-    MNGuest *stranger = other.addGuest(QString(), false, QStringLiteral("Zed Other"), QString(),
-                                       QStringLiteral("Zed"), QStringLiteral("Other"), QString(),
-                                       QString(), MNGuest::Male, MNGuest::Adult, false, QString(),
-                                       MNPixmap(), false, MNGuest::RsvpAccepted, QString(),
-                                       MNGuestContact(), {}, nullptr, false);
+    MNGuest *stranger = MNPlanBuilder(other)
+                            .guest(QStringLiteral("Zed"), QStringLiteral("Other"))
+                            .gender(MNGuest::Male)
+                            .rsvp(MNGuest::RsvpAccepted)
+                            .add();
     drop(guestData({ stranger }, &other), rowPoint(seatRow(m_six, 0)));
     QCOMPARE(seats(), before);
     QCOMPARE(undoCount(), steps);

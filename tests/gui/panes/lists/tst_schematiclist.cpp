@@ -7,6 +7,7 @@
 #include "mnguest.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnrowicons.h"
 #include "mnschematicitems.h"
@@ -26,9 +27,7 @@ namespace {
 MNTable *addTable(MNDocument &doc, const QString &name, int seats, int shape = MNTable::Circular,
                   const QList<MNSection> &sections = {})
 {
-    return doc.addTable(QString(), shape, name, seats, 0, 0, 0, sections, QPointF(100, 100), 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc).table(name, seats).shape(shape).sections(sections).at(100, 100).add();
 }
 
 QImage iconImage(const QIcon &icon)
