@@ -9,6 +9,7 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnsignallog.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -46,24 +47,16 @@ MNShape *addShape(MNDocument &doc)
                         QString(), 2.0, 2.0, 0, QFont(), Qt::black, MNGradient(), Qt::black);
 }
 
-// Records the names of the signals a document emits, in order.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(MNDocument *doc)
-    {
-        connect(doc, &MNDocument::eventModified, this, [this] { names << "modified"; });
-        connect(doc, &MNDocument::eventUnitsChange, this, [this] { names << "units"; });
-        connect(doc, &MNDocument::eventReorderTables, this, [this] { names << "reorder"; });
-        connect(doc, &MNDocument::eventEditCustomFields, this, [this] { names << "fields"; });
-        connect(doc, &MNDocument::eventRefresh, this, [this] { names << "refresh"; });
-        connect(doc, &MNDocument::eventScoreChange, this, [this] { names << "score"; });
-        connect(doc, &MNDocument::eventVisualizationColoursChanged, this,
-                [this] { names << "viz"; });
-        connect(doc, &MNDocument::eventNeedsSavingChange, this,
-                [this] { names << "needsSaving"; });
-    }
-    QStringList names;
+// The signals the checks follow, under short names.
+const MNSignalLog::Labels kSignals = {
+    { "eventModified", "modified" },
+    { "eventUnitsChange", "units" },
+    { "eventReorderTables", "reorder" },
+    { "eventEditCustomFields", "fields" },
+    { "eventRefresh", "refresh" },
+    { "eventScoreChange", "score" },
+    { "eventVisualizationColoursChanged", "viz" },
+    { "eventNeedsSavingChange", "needsSaving" },
 };
 
 } // namespace
@@ -585,7 +578,7 @@ void tst_Appearance::setUnits()
 {
     m_doc->setUnits(MNUnitMetres);
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setUnits(MNUnitMetres);
     m_doc->setUnits(7);
@@ -657,7 +650,7 @@ void tst_Appearance::setObjectPosition()
     MNTable *empty = addTable(*m_doc, MNTable::Circular, QStringLiteral("Empty"), 6,
                               QPointF(3000, 3000));
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setObjectPosition(plan.roundTable, 500, 500);
     m_doc->setObjectPosition(nullptr, 1, 2);
@@ -754,7 +747,7 @@ void tst_Appearance::setTableOrder()
         addTable(*m_doc, MNTable::Circular, QStringLiteral("C"), 4, QPointF(1300, 500)),
         addTable(other, MNTable::Circular, QStringLiteral("X"), 4)};
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     QList<MNTable *> wanted;
     for (int index : order)
@@ -795,7 +788,7 @@ void tst_Appearance::setCustomFieldsAlwaysAnnouncesTheFields()
 {
     const MNCustomGuestField field(MNGuestProperty::Text, QStringLiteral("Nick"), {}, QVariant(),
                                    QString(), 1.0, 0);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
     // Views holding the old fields must hear of it even when not notified.
     m_doc->setCustomFields({field}, {}, false);
     QCOMPARE(log.names, QStringList{"fields"});
@@ -818,7 +811,7 @@ void tst_Appearance::setCustomFieldsKeepsTheScore()
                             {QStringLiteral("Red"), QStringLiteral("Blue")}, QVariant(0),
                             QString(), 1.0, 0);
     team.setAffinity(0, 0, MNGuest::NextTo);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
     m_doc->setCustomFields({team}, {}, false);
     QCOMPARE(log.names, (QStringList{"score", "fields"}));
     QVERIFY(m_doc->totalScore() != before);
@@ -831,7 +824,7 @@ void tst_Appearance::filtersAndVisualizationColours()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setGuestFilter({});
     m_doc->setGroupFilter({});

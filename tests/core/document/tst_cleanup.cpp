@@ -119,7 +119,7 @@ void TestCleanup::removeEmptySeats()
     m_doc->rescore();
     m_doc->setNeedsSaving(false);
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->removeEmptySeats(true);
 
     QCOMPARE(m_doc->tables(), QList<MNTable *>{ table });
@@ -139,7 +139,7 @@ void TestCleanup::removeEmptySeatsOfFullPlan()
     m_doc->setOccupant(table, 1, addGuest(*m_doc, QString(), QStringLiteral("B")));
     m_doc->setNeedsSaving(false);
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->removeEmptySeats(true);
     QVERIFY(log.names.isEmpty());
     QVERIFY(!m_doc->needsSaving());
@@ -194,7 +194,7 @@ void TestCleanup::fillBlankBarcodeIds()
     MNGuest *blank = addGuest(*m_doc, QStringLiteral("{--}"), QStringLiteral("Blank"));
     MNGuest *kept = addGuest(*m_doc, QStringLiteral("K1"), QStringLiteral("Kept"));
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     m_doc->fillBlankBarcodeIds();
     QVERIFY(!blank->barcodeId(false).isEmpty());
@@ -218,7 +218,7 @@ void TestCleanup::moveTable()
     QList<QPair<MNTable *, MNTable *>> moves;
     connect(m_doc.get(), &MNDocument::eventReorder2Tables, this,
             [&moves](MNTable *a, MNTable *b) { moves.append(qMakePair(a, b)); });
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     QVERIFY(m_doc->moveTable(third, first));
     QCOMPARE(m_doc->tables(), QList<MNTable *>({ third, first, second }));
@@ -254,7 +254,7 @@ void TestCleanup::tableOrderRefusals()
     MNDocument other;
     MNTable *foreign = addRoundTable(other, QStringLiteral("F"), 4);
     const QList<MNTable *> order{ first, second };
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     m_doc->setTableOrder({ second });
     m_doc->setTableOrder({ second, second });
@@ -271,7 +271,7 @@ void TestCleanup::tableOrderRefusals()
 void TestCleanup::eventInfoAndFixedCost()
 {
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     const QDate date(2030, 6, 1);
 
     m_doc->setEventInfo(QStringLiteral("Summer\nparty"), QStringLiteral("Hall"), date,
@@ -306,7 +306,7 @@ void TestCleanup::rotation()
     MNWall *foreign = other.addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1,
                                     QColor(Qt::black), 1.0);
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     m_doc->floorPlanObjectEdited(wall, 90);
     QCOMPARE(wall->angle(), 90);
@@ -339,7 +339,7 @@ void TestCleanup::backgroundImage()
     image.height = 12.5;
     image.constrained = true;
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     m_doc->setFloorPlanBackgroundImage(image);
     const MNFloorPlanBackgroundImage &stored = m_doc->floorPlanBackgroundImage();
@@ -364,7 +364,7 @@ void TestCleanup::rsvpRuleChanged()
     m_doc->setOccupant(plan.roundTable, 5, plan.guests.at(4));
     m_doc->rescore();
     const int before = m_doc->totalScore();
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     m_doc->notifyAssignmentAllowedForRsvpChanged(false);
     QVERIFY(log.names.isEmpty());
@@ -379,7 +379,7 @@ void TestCleanup::rsvpRuleChanged()
 
 void TestCleanup::nestedSignalBlocks()
 {
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->beginSignalBlock();
     m_doc->beginSignalBlock();
     m_doc->setFixedCost(1);
@@ -392,7 +392,7 @@ void TestCleanup::nestedSignalBlocks()
 
     // A block of one plan leaves another plan's signals alone.
     MNDocument other;
-    SignalLog otherLog(&other);
+    MNSignalLog otherLog(&other);
     m_doc->beginSignalBlock();
     other.setFixedCost(5);
     m_doc->endSignalBlock();

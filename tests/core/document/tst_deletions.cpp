@@ -11,6 +11,7 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 
@@ -22,69 +23,61 @@
 
 namespace {
 
-// Records the document's signals by name in the order they arrive, with the
-// lists some of them carry.
-class SignalLog : public QObject
+// The deletion signals the checks follow, under short names; the removal
+// of a guest, group or table and a new table with the element's name.
+const MNSignalLog::Labels kSignals = {
+    { "eventBeforeDeleteGuest", "beforeGuest" },
+    { "eventBeforeDeleteGroup", "beforeGroup" },
+    { "eventBeforeDeleteTable", "beforeTable" },
+    { "eventNewTable", "newTable" },
+    { "eventEditGroups", "editGroups" },
+    { "eventEditGuests", "editGuests" },
+    { "eventEditSeats", "editSeats" },
+    { "eventAfterDeleteGuest", "afterGuest" },
+    { "eventAfterDeleteGroup", "afterGroup" },
+    { "eventAfterDeleteTable", "afterTable" },
+    { "eventBeforeDeleteShape", "beforeShape" },
+    { "eventBeforeDeleteImage", "beforeImage" },
+    { "eventBeforeDeleteText", "beforeText" },
+    { "eventBeforeDeleteWall", "beforeWall" },
+    { "eventScoreChange", "score" },
+    { "eventModified", "modified" },
+};
+
+QString describeSignal(const MNSignalLog::Entry &entry)
 {
-public:
-    explicit SignalLog(MNDocument *doc)
+    const QVariant &first = entry.arguments.value(0);
+    if (entry.name == QLatin1String("beforeGuest"))
+        return QStringLiteral("beforeGuest:") + first.value<MNGuest *>()->firstName();
+    if (entry.name == QLatin1String("beforeGroup"))
+        return QStringLiteral("beforeGroup:") + first.value<MNGroup *>()->name();
+    if (entry.name == QLatin1String("beforeTable") || entry.name == QLatin1String("newTable"))
+        return entry.name + QLatin1Char(':') + first.value<MNTable *>()->name();
+    return entry.name;
+}
+
+// The deletion log, with each removal of a guest or group noted in states
+// together with the guest's seat and group and what probe answers then.
+struct DeletionLog : MNSignalLog
+{
+    DeletionLog(MNDocument *doc, std::function<QString()> probe) : MNSignalLog(doc, kSignals)
     {
-        const auto note = [this](const char *name) {
-            return [this, name] { order << QString::fromLatin1(name); };
-        };
-        connect(doc, &MNDocument::eventBeforeDeleteGuest, this, [this, doc](MNGuest *guest) {
-            order << QStringLiteral("beforeGuest:") + guest->firstName();
-            if (probe) {
+        describe = describeSignal;
+        onSignal = [this, doc, probe](const Entry &entry) {
+            if (entry.name == QLatin1String("beforeGuest")) {
+                MNGuest *guest = entry.arguments.at(0).value<MNGuest *>();
                 const QString seat = doc->findGuest(guest) ? QStringLiteral("seated")
                                                            : QStringLiteral("no seat");
                 const QString group = guest->group() ? guest->group()->name()
                                                      : QStringLiteral("no group");
                 states << QStringLiteral("%1 (%2, %3) | %4")
-                                  .arg(order.last(), seat, group, probe());
+                                  .arg(names.last(), seat, group, probe());
+            } else if (entry.name == QLatin1String("beforeGroup")) {
+                states << names.last() + QStringLiteral(" | ") + probe();
             }
-        });
-        connect(doc, &MNDocument::eventBeforeDeleteGroup, this, [this](MNGroup *group) {
-            order << QStringLiteral("beforeGroup:") + group->name();
-            if (probe)
-                states << order.last() + QStringLiteral(" | ") + probe();
-        });
-        connect(doc, &MNDocument::eventBeforeDeleteTable, this, [this](MNTable *table) {
-            order << QStringLiteral("beforeTable:") + table->name();
-        });
-        connect(doc, &MNDocument::eventNewTable, this, [this](MNTable *table) {
-            order << QStringLiteral("newTable:") + table->name();
-        });
-        connect(doc, &MNDocument::eventEditGroups, this, [this](const QList<MNGroup *> &g) {
-            order << QStringLiteral("editGroups");
-            groups << g;
-        });
-        connect(doc, &MNDocument::eventEditGuests, this, [this](const QList<MNGuest *> &g) {
-            order << QStringLiteral("editGuests");
-            guests = g;
-        });
-        connect(doc, &MNDocument::eventEditSeats, this, [this](const QList<TableSeat> &s) {
-            order << QStringLiteral("editSeats");
-            seats = s;
-        });
-        connect(doc, &MNDocument::eventAfterDeleteGuest, this, note("afterGuest"));
-        connect(doc, &MNDocument::eventAfterDeleteGroup, this, note("afterGroup"));
-        connect(doc, &MNDocument::eventAfterDeleteTable, this, note("afterTable"));
-        connect(doc, &MNDocument::eventBeforeDeleteShape, this, note("beforeShape"));
-        connect(doc, &MNDocument::eventBeforeDeleteImage, this, note("beforeImage"));
-        connect(doc, &MNDocument::eventBeforeDeleteText, this, note("beforeText"));
-        connect(doc, &MNDocument::eventBeforeDeleteWall, this, note("beforeWall"));
-        connect(doc, &MNDocument::eventScoreChange, this, note("score"));
-        connect(doc, &MNDocument::eventModified, this, note("modified"));
+        };
     }
-
-    QStringList order;
-    // When set, what it answers is noted with each eventBefore signal of a
-    // guest or group in states.
-    std::function<QString()> probe;
     QStringList states;
-    QList<QList<MNGroup *>> groups;
-    QList<MNGuest *> guests;
-    QList<TableSeat> seats;
 };
 
 // The score after a full rescore of a copy, so the plan itself is untouched.
@@ -212,19 +205,20 @@ void tst_Deletions::deleteOnlyMemberDeletesGroup()
     MNGroup *brown = plan.groups.at(2);
     doc.setGroupFilter({ brown, plan.groups.at(0) });
     doc.setNeedsSaving(false);
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
+    log.describe = describeSignal;
 
     doc.deleteGuests({ fred }, false, true);
 
-    QCOMPARE(log.order, expected);
-    QVERIFY(log.groups.isEmpty());
+    QCOMPARE(log.names, expected);
+    QVERIFY(log.arguments<QList<MNGroup *>>("editGroups").isEmpty());
     QCOMPARE(doc.guestCount(), 7);
     QVERIFY(!doc.groups().contains(brown));
     QCOMPARE(doc.groupFilter(), QList<MNGroup *>{ plan.groups.at(0) });
     QVERIFY(doc.needsSaving());
     if (seated) {
-        QCOMPARE(log.seats.size(), 1);
-        QVERIFY(log.seats.first().table == plan.rectTable && log.seats.first().seat == 0);
+        QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 1);
+        QVERIFY(log.last<QList<TableSeat>>("editSeats").first().table == plan.rectTable && log.last<QList<TableSeat>>("editSeats").first().seat == 0);
         QVERIFY(!plan.rectTable->guest(0));
     }
 }
@@ -235,17 +229,18 @@ void tst_Deletions::deleteSomeMembersKeepsGroup()
     MNGuest *carl = m_plan.guests.at(2);
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *eve = m_plan.guests.at(4);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteGuests({ carl, dora }, false, false);
 
-    QCOMPARE(log.order,
+    QCOMPARE(log.names,
              QStringList({ "beforeGuest:Carl", "beforeGuest:Dora", "editSeats", "afterGuest",
                            "editGroups", "modified" }));
-    QCOMPARE(log.groups, QList<QList<MNGroup *>>{ { jones } });
+    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>>{ { jones } });
     QCOMPARE(jones->guests(), QList<MNGuest *>{ eve });
     QVERIFY(m_doc->groups().contains(jones));
-    QCOMPARE(log.seats.size(), 2);
+    QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 2);
     QVERIFY(!m_plan.roundTable->guest(2) && !m_plan.roundTable->guest(3));
     QCOMPARE(m_doc->guests().size(), 6);
     QVERIFY(!m_doc->guests().contains(carl) && !m_doc->guests().contains(dora));
@@ -277,12 +272,13 @@ void tst_Deletions::deleteGuestRemovesProximitiesAndFilter()
 void tst_Deletions::deleteGroupsOwnMemberList()
 {
     MNGroup *jones = m_plan.groups.at(1);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     // The list is the group's own, which the deletion empties on the way.
     m_doc->deleteGuests(jones->guests(), false, true);
 
-    QCOMPARE(log.order,
+    QCOMPARE(log.names,
              QStringList({ "beforeGuest:Carl", "beforeGuest:Dora", "beforeGuest:Eve",
                            "beforeGroup:Jones", "editSeats", "afterGuest", "afterGroup",
                            "modified" }));
@@ -295,11 +291,12 @@ void tst_Deletions::deleteGuestsSkipsForeignAndRepeated()
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
     MNGuest *ann = m_plan.guests.at(0);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteGuests({ otherPlan.guests.at(0), nullptr, ann, ann }, false, false);
 
-    QCOMPARE(log.order, QStringList({ "beforeGuest:Ann", "editSeats", "afterGuest",
+    QCOMPARE(log.names, QStringList({ "beforeGuest:Ann", "editSeats", "afterGuest",
                                       "editGroups", "modified" }));
     QCOMPARE(m_doc->guestCount(), 7);
     QCOMPARE(other.guestCount(), 8);
@@ -311,12 +308,13 @@ void tst_Deletions::deleteGuestsSkipsForeignAndRepeated()
 void tst_Deletions::deleteNoGuests()
 {
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteGuests({}, true, true);
 
-    QCOMPARE(log.order, QStringList({ "score", "afterGuest", "editGroups", "modified" }));
-    QCOMPARE(log.groups, QList<QList<MNGroup *>>{ {} });
+    QCOMPARE(log.names, QStringList({ "score", "afterGuest", "editGroups", "modified" }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>>{ {} });
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->guestCount(), 8);
 }
@@ -324,13 +322,14 @@ void tst_Deletions::deleteNoGuests()
 void tst_Deletions::deleteGuestsRescores()
 {
     m_doc->rescore();
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     // Carl is seated, Hugo is not: both his seat and the unseated penalty go.
     m_doc->deleteGuests({ m_plan.guests.at(2), m_plan.guests.at(7) }, true, false);
 
-    QCOMPARE(log.order.first(), QStringLiteral("beforeGuest:Carl"));
-    QVERIFY(log.order.indexOf("score") < log.order.indexOf("editSeats"));
+    QCOMPARE(log.names.first(), QStringLiteral("beforeGuest:Carl"));
+    QVERIFY(log.names.indexOf("score") < log.names.indexOf("editSeats"));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
     QCOMPARE(m_doc->assignedGuestCount(), 5);
 }
@@ -436,8 +435,7 @@ void tst_Deletions::viewsSeeEachStep()
     MNGroup *brown = m_plan.groups.at(2);
     m_doc->setGuestFilter({ g.at(0), g.at(1), g.at(2) });
     m_doc->setGroupFilter({ smith, brown });
-    SignalLog log(m_doc.get());
-    log.probe = [this] { return planState(*m_doc); };
+    DeletionLog log(m_doc.get(), [this] { return planState(*m_doc); });
 
     switch (operation) {
     case 0:
@@ -458,17 +456,18 @@ void tst_Deletions::deleteGroupWithMembers()
 {
     MNGroup *smith = m_plan.groups.at(0);
     m_doc->setGroupFilter({ smith });
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteGroup(smith, true);
 
     // The nested deletion of the members closes with its own signals.
-    QCOMPARE(log.order,
+    QCOMPARE(log.names,
              QStringList({ "beforeGroup:Smith", "beforeGuest:Ann", "beforeGuest:Bob",
                            "editSeats", "afterGuest", "editGroups", "modified", "score",
                            "afterGroup", "modified" }));
-    QCOMPARE(log.groups.size(), 1);
-    QCOMPARE(log.groups.first().size(), 1);
+    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups").size(), 1);
+    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups").first().size(), 1);
     QCOMPARE(m_doc->groupCount(), 2);
     QVERIFY(m_doc->groupFilter().isEmpty());
     QCOMPARE(m_doc->guestCount(), 6);
@@ -481,15 +480,16 @@ void tst_Deletions::deleteGroups()
     MNGroup *smith = m_plan.groups.at(0);
     MNGroup *brown = m_plan.groups.at(2);
     m_doc->setGroupFilter({ brown, m_plan.groups.at(1) });
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteGroups({ smith, brown, smith }, false);
 
-    QCOMPARE(log.order,
+    QCOMPARE(log.names,
              QStringList({ "beforeGroup:Smith", "beforeGuest:Ann", "beforeGuest:Bob",
                            "beforeGroup:Brown", "beforeGuest:Fred", "editSeats", "afterGuest",
                            "afterGroup", "modified" }));
-    QCOMPARE(log.seats.size(), 3);
+    QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 3);
     QCOMPARE(m_doc->groups(), QList<MNGroup *>{ m_plan.groups.at(1) });
     QCOMPARE(m_doc->groupFilter(), QList<MNGroup *>{ m_plan.groups.at(1) });
     QCOMPARE(firstNames(m_doc->guests()), QStringList({ "Carl", "Dora", "Eve", "Gina", "Hugo" }));
@@ -502,11 +502,12 @@ void tst_Deletions::deleteGroupsWithoutMembers()
 {
     MNGroup *empty =
             m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Empty"), QString());
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteGroups({ empty }, false);
 
-    QCOMPARE(log.order, QStringList({ "beforeGroup:Empty", "afterGroup", "modified" }));
+    QCOMPARE(log.names, QStringList({ "beforeGroup:Empty", "afterGroup", "modified" }));
     QCOMPARE(m_doc->groupCount(), 3);
 }
 
@@ -514,13 +515,14 @@ void tst_Deletions::deleteTable()
 {
     MNTable *round = m_plan.roundTable;
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteTable(round, false);
 
-    QCOMPARE(log.order, QStringList({ "beforeTable:Table 1", "editGuests", "afterTable",
+    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "editGuests", "afterTable",
                                       "modified" }));
-    QCOMPARE(firstNames(log.guests), QStringList({ "Ann", "Bob", "Carl", "Dora" }));
+    QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")), QStringList({ "Ann", "Bob", "Carl", "Dora" }));
     for (int i = 0; i < 4; ++i) {
         QVERIFY(!m_plan.guests.at(i)->table());
         QVERIFY(!m_doc->findGuest(m_plan.guests.at(i)));
@@ -556,14 +558,15 @@ void tst_Deletions::deleteForeignTable()
 {
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteTable(otherPlan.roundTable, true);
     m_doc->deleteTable(nullptr, true);
     m_doc->deleteGroup(otherPlan.groups.at(0), true);
     m_doc->deleteGroup(nullptr, true);
 
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QCOMPARE(other.tableCount(), 2);
     QCOMPARE(otherPlan.roundTable->guest(0), otherPlan.guests.at(0));
     QCOMPARE(other.groupCount(), 3);
@@ -587,7 +590,8 @@ void tst_Deletions::deleteSeats()
     QList<TableSeat> entries;
     for (int seat : seats)
         entries << TableSeat{ round, seat };
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteSeats(entries, true);
 
@@ -595,8 +599,8 @@ void tst_Deletions::deleteSeats()
     QCOMPARE(round->guest(4), hugo);
     QCOMPARE(round->guest(2), dora);
     QVERIFY(!carl->table());
-    QCOMPARE(log.guests, QList<MNGuest *>{ carl });
-    QCOMPARE(log.order, QStringList({ "beforeTable:Table 1", "score", "editGuests",
+    QCOMPARE(log.last<QList<MNGuest *>>("editGuests"), QList<MNGuest *>{ carl });
+    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "score", "editGuests",
                                       "newTable:Table 1", "modified" }));
     QCOMPARE(m_doc->seatScoreVectors().value(round).size(), 6);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
@@ -606,16 +610,17 @@ void tst_Deletions::deleteSeatsOfTwoTables()
 {
     MNTable *round = m_plan.roundTable;
     MNTable *rect = m_plan.rectTable;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteSeats({ TableSeat{ rect, 0 }, TableSeat{ round, 1 }, TableSeat{ rect, 5 },
                          TableSeat{ round, 7 } },
                        false);
 
-    QCOMPARE(log.order, QStringList({ "beforeTable:Table 1", "beforeTable:Table 2",
+    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "beforeTable:Table 2",
                                       "editGuests", "newTable:Table 1", "newTable:Table 2",
                                       "modified" }));
-    QCOMPARE(firstNames(log.guests), QStringList({ "Bob", "Fred" }));
+    QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")), QStringList({ "Bob", "Fred" }));
     QCOMPARE(round->seatCount(), 6);
     QCOMPARE(rect->seatCount(), 4);
     // Losing seats, a rectangular table becomes a custom one.
@@ -629,7 +634,8 @@ void tst_Deletions::deleteSeatsSkipsBadEntries()
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
     MNTable *round = m_plan.roundTable;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteSeats({ TableSeat{ round, 8 }, TableSeat{ round, -1 }, TableSeat{ nullptr, 0 },
                          TableSeat{ otherPlan.roundTable, 0 }, TableSeat{ round, 7 },
@@ -638,11 +644,11 @@ void tst_Deletions::deleteSeatsSkipsBadEntries()
 
     QCOMPARE(round->seatCount(), 7);
     QCOMPARE(otherPlan.roundTable->seatCount(), 8);
-    QCOMPARE(log.order, QStringList({ "beforeTable:Table 1", "newTable:Table 1", "modified" }));
+    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "newTable:Table 1", "modified" }));
 
-    log.order.clear();
+    log.names.clear();
     m_doc->deleteSeats({}, false);
-    QCOMPARE(log.order, QStringList({ "modified" }));
+    QCOMPARE(log.names, QStringList({ "modified" }));
 }
 
 void tst_Deletions::deleteFloorPlanObjects()
@@ -660,14 +666,15 @@ void tst_Deletions::deleteFloorPlanObjects()
     MNWall *wall = m_doc->addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1,
                                   Qt::black, 0);
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
+    log.describe = describeSignal;
 
     m_doc->deleteShape(shape);
     m_doc->deleteFloorPlanImage(fpImage);
     m_doc->deleteText(text);
     m_doc->deleteWall(wall);
 
-    QCOMPARE(log.order, QStringList({ "beforeShape", "modified", "beforeImage", "modified",
+    QCOMPARE(log.names, QStringList({ "beforeShape", "modified", "beforeImage", "modified",
                                       "beforeText", "modified", "beforeWall", "modified" }));
     QCOMPARE(m_doc->shapeCount(), 0);
     QCOMPARE(m_doc->imageCount(), 0);
@@ -678,10 +685,10 @@ void tst_Deletions::deleteFloorPlanObjects()
     QCOMPARE(m_doc->imagePictures().size(), 1);
 
     // Gone already, or never there: nothing happens.
-    log.order.clear();
+    log.names.clear();
     m_doc->deleteShape(shape);
     m_doc->deleteText(nullptr);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 }
 
 QTEST_MAIN(tst_Deletions)

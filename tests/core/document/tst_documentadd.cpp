@@ -8,6 +8,7 @@
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnseats.h"
+#include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -53,38 +54,33 @@ MNGuest *addGuestAt(MNDocument &doc, int pictureIndex)
                                         MNGuestContact(), {}, nullptr, false);
 }
 
-// The names of the document's signals in the order they arrive, each with
-// the element it carries where it carries one.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(MNDocument *doc)
-    {
-        const auto log = [this](const char *name) {
-            return [this, name] { names << QString::fromLatin1(name); };
-        };
-        connect(doc, &MNDocument::eventNewGroup, this, log("newGroup"));
-        connect(doc, &MNDocument::eventEditGroups, this, log("editGroups"));
-        connect(doc, &MNDocument::eventNewGuest, this, log("newGuest"));
-        connect(doc, &MNDocument::eventNewTable, this, [this](MNTable *t) {
-            names << QStringLiteral("newTable");
-            tables << t;
-        });
-        connect(doc, &MNDocument::eventBeforeDeleteTable, this, [this](MNTable *t) {
-            names << QStringLiteral("beforeDeleteTable");
-            tables << t;
-        });
-        connect(doc, &MNDocument::eventNewShape, this, log("newShape"));
-        connect(doc, &MNDocument::eventNewText, this, log("newText"));
-        connect(doc, &MNDocument::eventNewWall, this, log("newWall"));
-        connect(doc, &MNDocument::eventNewImage, this, log("newImage"));
-        connect(doc, &MNDocument::eventScoreChange, this, log("score"));
-        connect(doc, &MNDocument::eventModified, this, log("modified"));
-        connect(doc, &MNDocument::eventNeedsSavingChange, this, log("needsSaving"));
-    }
-    QStringList names;
-    QList<MNTable *> tables;
+// The signals the checks follow, under short names.
+const MNSignalLog::Labels kSignals = {
+    { "eventNewGroup", "newGroup" },
+    { "eventEditGroups", "editGroups" },
+    { "eventNewGuest", "newGuest" },
+    { "eventNewTable", "newTable" },
+    { "eventBeforeDeleteTable", "beforeDeleteTable" },
+    { "eventNewShape", "newShape" },
+    { "eventNewText", "newText" },
+    { "eventNewWall", "newWall" },
+    { "eventNewImage", "newImage" },
+    { "eventScoreChange", "score" },
+    { "eventModified", "modified" },
+    { "eventNeedsSavingChange", "needsSaving" },
 };
+
+// The tables the table signals carried, in order.
+QList<MNTable *> tablesOf(const MNSignalLog &log)
+{
+    QList<MNTable *> tables;
+    for (const MNSignalLog::Entry &entry : log.entries) {
+        if (entry.name == QLatin1String("newTable")
+            || entry.name == QLatin1String("beforeDeleteTable"))
+            tables << entry.arguments.at(0).value<MNTable *>();
+    }
+    return tables;
+}
 
 } // namespace
 
@@ -138,7 +134,7 @@ void tst_DocumentAdd::cleanup()
 void tst_DocumentAdd::addGroup()
 {
     MNDocument doc;
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     const MNGroupContact contact(QStringLiteral("1 High\nStreet "), QString(),
                                  QStringLiteral("York"), QString(), QString(), QString(),
                                  QString(), QString(), QString(), QString());
@@ -161,7 +157,7 @@ void tst_DocumentAdd::addGuest()
     MNGuest *first = newGuest(doc, QStringLiteral("Bob"), MNPixmap(), group);
     doc.setNeedsSaving(false);
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     const MNGuestContact contact(QStringLiteral("01\n23"), QString(), QString(),
                                  QStringLiteral(" ann@example.org "));
     MNGuest *guest = doc.addGuest(
@@ -231,7 +227,7 @@ void tst_DocumentAdd::addGuestWithPictureIndex()
     doc.addGuestPicture(solidPicture(Qt::red, QString()));
     doc.addGuestPicture(solidPicture(Qt::blue, QString()));
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     MNGuest *guest = addGuestAt(doc, index);
     QVERIFY(guest);
     QCOMPARE(doc.guests().size(), 1);
@@ -246,7 +242,7 @@ void tst_DocumentAdd::addGuestRescores()
     doc.rescore();
     const int before = doc.score();
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     newGuest(doc, QStringLiteral("Quiet"), MNPixmap(), nullptr, false);
     QVERIFY(!log.names.contains(QStringLiteral("score")));
     QCOMPARE(doc.score(), before);
@@ -264,10 +260,10 @@ void tst_DocumentAdd::addGuestRescores()
 void tst_DocumentAdd::addTable()
 {
     MNDocument doc;
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     MNTable *table = newTable(doc, QStringLiteral(" Top\ntable "), MNTable::Circular, 6);
     QCOMPARE(log.names, (QStringList{ QStringLiteral("newTable"), QStringLiteral("modified") }));
-    QCOMPARE(log.tables, QList<MNTable *>{ table });
+    QCOMPARE(tablesOf(log), QList<MNTable *>{ table });
     QCOMPARE(doc.tables(), QList<MNTable *>{ table });
     QCOMPARE(table->name(), QStringLiteral("Top table"));
     QCOMPARE(table->seatCount(), 6);
@@ -292,7 +288,7 @@ void tst_DocumentAdd::addTable()
 void tst_DocumentAdd::addFloorPlanObjects()
 {
     MNDocument doc;
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     QFont font;
     font.setPointSize(13);
 
@@ -356,7 +352,7 @@ void tst_DocumentAdd::addFloorPlanImageWithPictureIndex()
     doc.addImagePicture(solidPicture(Qt::red, QString()));
     doc.setNeedsSaving(false);
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     MNFloorPlanImage *image = doc.addFloorPlanImageWithPictureIndex(
             QString(), index, QPointF(), 1.0, QString(), false, 1.0, 1.0, 0);
     QCOMPARE(image != nullptr, added);
@@ -379,11 +375,11 @@ void tst_DocumentAdd::insertSeat()
     MNGuest *onSeat2 = table->guest(2);
     doc.setNeedsSaving(false);
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     QVERIFY(doc.insertSeat(table, 2, false));
     QCOMPARE(log.names, (QStringList{ QStringLiteral("beforeDeleteTable"),
                                       QStringLiteral("newTable"), QStringLiteral("modified") }));
-    QCOMPARE(log.tables, (QList<MNTable *>{ table, table }));
+    QCOMPARE(tablesOf(log), (QList<MNTable *>{ table, table }));
     QCOMPARE(table->seatCount(), 9);
     QCOMPARE(table->guest(2), nullptr);
     QCOMPARE(table->guest(3), onSeat2);
@@ -408,7 +404,7 @@ void tst_DocumentAdd::insertSeatRefused()
     MNDocument other;
     MNTable *foreign = newTable(other, QStringLiteral("F"));
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
     QVERIFY(!doc.insertSeat(table, -1, false));
     QVERIFY(!doc.insertSeat(table, 4, false));
     QVERIFY(!doc.insertSeat(empty, 0, false));

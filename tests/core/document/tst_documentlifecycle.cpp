@@ -7,6 +7,7 @@
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -31,50 +32,25 @@ MNPixmap solidPicture(const QColor &colour, const QString &name, int size = 8)
     return pixmapFromImage(image, name, QStringLiteral("PNG"));
 }
 
-// Records the names of the document's signals in the order they arrive.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(MNDocument *doc)
-    {
-        const auto log = [this](const char *name) {
-            return [this, name] { names << QString::fromLatin1(name); };
-        };
-        connect(doc, &MNDocument::eventDocumentNameChange, this,
-                [this](const QString &path) { names << QStringLiteral("name:") + path; });
-        connect(doc, &MNDocument::eventClear, this, log("clear"));
-        connect(doc, &MNDocument::eventEditCustomFields, this, log("customFields"));
-        connect(doc, &MNDocument::eventModified, this, log("modified"));
-        connect(doc, &MNDocument::eventNeedsSavingChange, this, log("needsSaving"));
-        connect(doc, &MNDocument::eventRefresh, this, log("refresh"));
-        connect(doc, &MNDocument::eventNewGroup, this, log("newGroup"));
-    }
-    QStringList names;
+// The signals the checks follow, under short names; a change of name with
+// the new path.
+const MNSignalLog::Labels kSignals = {
+    { "eventDocumentNameChange", "name" },
+    { "eventClear", "clear" },
+    { "eventEditCustomFields", "customFields" },
+    { "eventModified", "modified" },
+    { "eventNeedsSavingChange", "needsSaving" },
+    { "eventRefresh", "refresh" },
+    { "eventNewGroup", "newGroup" },
 };
 
-// Counts every signal the document emits.
-class AllSignals
+QString describeSignal(const MNSignalLog::Entry &entry)
 {
-public:
-    explicit AllSignals(MNDocument *doc)
-    {
-        const QMetaObject *meta = doc->metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            if (meta->method(i).methodType() == QMetaMethod::Signal)
-                m_spies.push_back(std::make_unique<QSignalSpy>(doc, meta->method(i)));
-        }
-    }
-    int count() const
-    {
-        int n = 0;
-        for (const auto &spy : m_spies)
-            n += int(spy->count());
-        return n;
-    }
+    if (entry.name == QLatin1String("name"))
+        return QStringLiteral("name:") + entry.arguments.at(0).toString();
+    return entry.name;
+}
 
-private:
-    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
-};
 
 MNCustomGuestField selectionField(const QString &name, int index)
 {
@@ -250,7 +226,8 @@ void tst_DocumentLifecycle::clearAnnouncesReset()
     QVERIFY(doc.needsSaving());
     QThread::msleep(2); // the id counts milliseconds
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc, kSignals);
+    log.describe = describeSignal;
     doc.clear(false, false);
 
     QStringList expected{ QStringLiteral("name:"), QStringLiteral("clear") };
@@ -310,9 +287,10 @@ void tst_DocumentLifecycle::completeClearIsSilent()
     doc.setCustomFields({ selectionField(QStringLiteral("Colour"), 0) }, {}, false);
     const QString id = doc.id();
 
-    AllSignals all(&doc);
+    // Every signal of the document.
+    MNSignalLog all(&doc);
     doc.clear(true, true);
-    QCOMPARE(all.count(), 0);
+    QCOMPARE(all.names.size(), 0);
     QCOMPARE(doc.id(), id);
     QVERIFY(!doc.needsSaving());
     QVERIFY(doc.guests().isEmpty());

@@ -11,6 +11,7 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mntitles.h"
@@ -23,48 +24,20 @@
 
 namespace {
 
-// Records the document's change signals by name, in order, with the lists of
-// the edit signals.
-class SignalLog : public QObject
-{
-public:
-    explicit SignalLog(MNDocument *doc)
-    {
-        const auto note = [this](const char *name) {
-            return [this, name] { order << QString::fromLatin1(name); };
-        };
-        connect(doc, &MNDocument::eventEditGuests, this, [this](const QList<MNGuest *> &g) {
-            order << QStringLiteral("guests");
-            guests << g;
-        });
-        connect(doc, &MNDocument::eventEditGroups, this, [this](const QList<MNGroup *> &g) {
-            order << QStringLiteral("groups");
-            groups << g;
-        });
-        connect(doc, &MNDocument::eventEditTables, this, [this](const QList<MNTable *> &t) {
-            order << QStringLiteral("tables");
-            tables << t;
-        });
-        connect(doc, &MNDocument::eventGuestsChangeGroup, this,
-                [this](const QList<MNGuest *> &g) {
-                    order << QStringLiteral("changeGroup");
-                    movedGuests << g;
-                });
-        connect(doc, &MNDocument::eventEditSeats, this, note("seats"));
-        connect(doc, &MNDocument::eventEditShape, this, note("shape"));
-        connect(doc, &MNDocument::eventEditImage, this, note("image"));
-        connect(doc, &MNDocument::eventEditText, this, note("text"));
-        connect(doc, &MNDocument::eventBulkEditAffinities, this, note("bulk"));
-        connect(doc, &MNDocument::eventScoreChange, this, note("score"));
-        connect(doc, &MNDocument::eventModified, this, note("modified"));
-        connect(doc, &MNDocument::eventNeedsSavingChange, this, note("needsSaving"));
-    }
-
-    QStringList order;
-    QList<QList<MNGuest *>> guests;
-    QList<QList<MNGroup *>> groups;
-    QList<QList<MNTable *>> tables;
-    QList<QList<MNGuest *>> movedGuests;
+// The change signals the checks follow, under short names.
+const MNSignalLog::Labels kSignals = {
+    { "eventEditGuests", "guests" },
+    { "eventEditGroups", "groups" },
+    { "eventEditTables", "tables" },
+    { "eventGuestsChangeGroup", "changeGroup" },
+    { "eventEditSeats", "seats" },
+    { "eventEditShape", "shape" },
+    { "eventEditImage", "image" },
+    { "eventEditText", "text" },
+    { "eventBulkEditAffinities", "bulk" },
+    { "eventScoreChange", "score" },
+    { "eventModified", "modified" },
+    { "eventNeedsSavingChange", "needsSaving" },
 };
 
 // The values the guest dialog shows for a guest, to be changed and applied.
@@ -264,11 +237,11 @@ void tst_Edits::editGuestUnchanged()
     m_doc->setNeedsSaving(false);
     GuestValues values(ann);
     values.firstName = firstName;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     values.apply(*m_doc, ann);
 
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QVERIFY(!m_doc->needsSaving());
     QCOMPARE(ann->firstName(), QStringLiteral("Ann"));
 }
@@ -279,15 +252,15 @@ void tst_Edits::editGuestRsvpUnseats()
     MNGuest *gina = m_plan.guests.at(6);
     GuestValues values(gina);
     values.rsvp = MNGuest::RsvpDeclined;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     values.apply(*m_doc, gina);
 
     QVERIFY(!gina->isLocked());
     QVERIFY(!m_doc->findGuest(gina));
-    QCOMPARE(log.order.count("guests"), 2);
-    QCOMPARE(log.order.count("modified"), 2);
-    QCOMPARE(log.order.mid(log.order.size() - 2), QStringList({ "guests", "modified" }));
+    QCOMPARE(log.names.count("guests"), 2);
+    QCOMPARE(log.names.count("modified"), 2);
+    QCOMPARE(log.names.mid(log.names.size() - 2), QStringList({ "guests", "modified" }));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 }
 
@@ -296,15 +269,15 @@ void tst_Edits::editGuestAgeAndVip()
     MNGuest *carl = m_plan.guests.at(2);
     GuestValues values(carl);
     values.age = MNGuest::Child;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
     values.apply(*m_doc, carl);
-    QCOMPARE(log.order, QStringList({ "guests", "groups", "modified" }));
-    QCOMPARE(log.groups, QList<QList<MNGroup *>>{ { m_plan.groups.at(1) } });
+    QCOMPARE(log.names, QStringList({ "guests", "groups", "modified" }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>{ { m_plan.groups.at(1) } });
 
-    log.order.clear();
+    log.names.clear();
     values.vip = true;
     values.apply(*m_doc, carl);
-    QCOMPARE(log.order, QStringList({ "score", "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "score", "guests", "modified" }));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 }
 
@@ -379,11 +352,11 @@ void tst_Edits::editGuestPicture()
     // The same pixels under another name are stored once.
     GuestValues bobValues(bob);
     bobValues.picture = filledPicture(Qt::blue, QStringLiteral("bob"));
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
     bobValues.apply(*m_doc, bob);
     QCOMPARE(bob->picture(), ann->picture());
     QCOMPARE(m_doc->guestPictures().size(), 1);
-    QCOMPARE(log.order, QStringList({ "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "guests", "modified" }));
 
     // A null picture takes it away; the store keeps it.
     values.picture = MNPixmap();
@@ -396,29 +369,29 @@ void tst_Edits::guestSetters()
 {
     MNGuest *ann = m_plan.guests.at(0);
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setGuestLocked(ann, true, false);
     QVERIFY(ann->isLocked());
     QVERIFY(m_doc->needsSaving());
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     m_doc->setGuestLocked(ann, false, true);
-    QCOMPARE(log.order, QStringList({ "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "guests", "modified" }));
 
-    log.order.clear();
+    log.names.clear();
     m_doc->setGuestLocked(ann, false, true);
     m_doc->setGuestVip(ann, false);
     m_doc->setGuestNotes(ann, QString());
     m_doc->setGuestRsvp(ann, MNGuest::RsvpAccepted);
     m_doc->setGuestRsvp(ann, 42); // no state: taken as unset
     QCOMPARE(ann->rsvp(), int(MNGuest::RsvpUnset));
-    QCOMPARE(log.order, QStringList({ "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "guests", "modified" }));
 
-    log.order.clear();
+    log.names.clear();
     m_doc->setGuestVip(ann, true);
     m_doc->setGuestNotes(ann, QStringLiteral("Line 1\nLine 2"));
     QCOMPARE(ann->notes(), QStringLiteral("Line 1\nLine 2"));
-    QCOMPARE(log.order,
+    QCOMPARE(log.names,
              QStringList({ "score", "guests", "modified", "guests", "modified" }));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 }
@@ -428,28 +401,28 @@ void tst_Edits::editGroupAndRename()
     MNGroup *smith = m_plan.groups.at(0);
     MNGuest *bob = m_plan.guests.at(1);
     bob->setAnon(true);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->editGroup(smith, smith->contact(), QStringLiteral(" The\nSmiths "), smith->notes(),
                      smith->guests());
     QCOMPARE(smith->name(), QStringLiteral("The Smiths"));
-    QCOMPARE(log.order, QStringList({ "guests", "groups", "modified" }));
-    QCOMPARE(log.guests, QList<QList<MNGuest *>>{ { bob } });
+    QCOMPARE(log.names, QStringList({ "guests", "groups", "modified" }));
+    QCOMPARE(log.arguments<QList<MNGuest *>>("guests"), QList<QList<MNGuest *>>{ { bob } });
 
-    log.order.clear();
+    log.names.clear();
     m_doc->renameGroup(smith, QStringLiteral("The Smiths"));
     m_doc->editGroup(smith, smith->contact(), smith->name(), smith->notes(), smith->guests());
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 
     m_doc->renameGroup(smith, QStringLiteral("Smith"));
-    QCOMPARE(log.order, QStringList({ "guests", "groups", "modified" }));
+    QCOMPARE(log.names, QStringList({ "guests", "groups", "modified" }));
 
-    log.order.clear();
+    log.names.clear();
     m_doc->groupEdited(smith);
-    QCOMPARE(log.order, QStringList({ "groups", "modified" }));
+    QCOMPARE(log.names, QStringList({ "groups", "modified" }));
 
     // The import's setters change quietly.
-    log.order.clear();
+    log.names.clear();
     const MNGroupContact contact(QStringLiteral("1 High St\n"), QString(), QStringLiteral("Leeds"),
                                  QString(), QString(), QString(), QString(), QString(), QString(),
                                  QString());
@@ -458,7 +431,7 @@ void tst_Edits::editGroupAndRename()
     m_doc->setGroupContact(nullptr, contact);
     QCOMPARE(smith->contact().address1(), QStringLiteral("1 High St"));
     QCOMPARE(smith->notes(), QStringLiteral("Note"));
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 }
 
 void tst_Edits::editGroupMembers()
@@ -467,19 +440,19 @@ void tst_Edits::editGroupMembers()
     MNGuest *carl = m_plan.guests.at(2);
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *eve = m_plan.guests.at(4);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->editGroup(jones, jones->contact(), jones->name(), jones->notes(), { eve, carl, dora });
     QCOMPARE(jones->guests(), QList<MNGuest *>({ eve, carl, dora }));
-    QCOMPARE(log.order, QStringList({ "groups", "modified" }));
+    QCOMPARE(log.names, QStringList({ "groups", "modified" }));
 
     // Guests of another group, or a member left out, would break the links.
-    log.order.clear();
+    log.names.clear();
     m_doc->editGroup(jones, jones->contact(), jones->name(), jones->notes(),
                      { eve, carl, m_plan.guests.at(0) });
     m_doc->editGroup(jones, jones->contact(), jones->name(), jones->notes(), { eve, carl });
     QCOMPARE(jones->guests(), QList<MNGuest *>({ eve, carl, dora }));
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 }
 
 void tst_Edits::editTableSeats()
@@ -497,7 +470,7 @@ void tst_Edits::editTableSeats()
     values = TableValues(table, chair);
     values.shape = MNTable::Banquet;
     values.across = 5;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
     values.apply(*m_doc, table);
 
     QCOMPARE(table->seatCount(), 10);
@@ -505,8 +478,8 @@ void tst_Edits::editTableSeats()
     QCOMPARE(table->seatsDown(), 0);
     // The guest on a seat that went was moved into a free one.
     QVERIFY(m_doc->findGuest(m_plan.guests.at(7)));
-    QCOMPARE(log.order.last(), QStringLiteral("score"));
-    QVERIFY(log.order.lastIndexOf("tables") < log.order.lastIndexOf("score"));
+    QCOMPARE(log.names.last(), QStringLiteral("score"));
+    QVERIFY(log.names.lastIndexOf("tables") < log.names.lastIndexOf("score"));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 }
 
@@ -514,7 +487,7 @@ void tst_Edits::editTableUnchanged()
 {
     MNTable *table = addTable(*m_doc, MNTable::Custom, QStringLiteral("Odd"), 3, 2);
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
     for (MNTable *t : { m_plan.roundTable, m_plan.rectTable, table }) {
         TableValues values(t, m_doc->chairSize());
         values.name = QStringLiteral(" ") + values.name + QStringLiteral("\n");
@@ -524,7 +497,7 @@ void tst_Edits::editTableUnchanged()
     TableValues values(m_plan.roundTable, m_doc->chairSize());
     values.shape = 99;
     values.apply(*m_doc, m_plan.roundTable);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QVERIFY(!m_doc->needsSaving());
     QCOMPARE(m_plan.roundTable->seatCount(), 8);
 }
@@ -536,11 +509,11 @@ void tst_Edits::editTableSizeOnly()
     values.autoSize = false;
     values.sizeAcross = 3.0;
     values.sizeDown = 1.0;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     values.apply(*m_doc, table);
 
-    QCOMPARE(log.order, QStringList({ "modified", "tables", "modified", "score" }));
+    QCOMPARE(log.names, QStringList({ "modified", "tables", "modified", "score" }));
     QCOMPARE(table->storedSizeAcross(), 3.0);
     QCOMPARE(table->sizeDown(m_doc->chairSize()), 1.0);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
@@ -586,16 +559,16 @@ void tst_Edits::setTablesFill()
     m_plan.roundTable->setGradient(red);
     third->setGradient(red);
     const QList<MNTable *> all{ m_plan.roundTable, m_plan.rectTable, third };
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setTablesFill(all, red);
-    QCOMPARE(log.order, QStringList({ "tables", "modified" }));
-    QCOMPARE(log.tables, QList<QList<MNTable *>>{ all });
+    QCOMPARE(log.names, QStringList({ "tables", "modified" }));
+    QCOMPARE(log.arguments<QList<MNTable *>>("tables"), QList<QList<MNTable *>>{ all });
     QCOMPARE(m_plan.rectTable->gradient(), red);
 
-    log.order.clear();
+    log.names.clear();
     m_doc->setTablesFill(all, red);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 }
 
 void tst_Edits::setTablesSeatCountsAndSize()
@@ -606,7 +579,7 @@ void tst_Edits::setTablesSeatCountsAndSize()
     MNTable *rect = m_plan.rectTable;
     round->setUsesCustomSeatNumbers(true);
     round->setCustomSeatNumbers({ "A", "B", "C", "D", "E", "F", "G", "H" });
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setTablesSeatCounts({ round, rect, eShaped }, 5, 1, 0, 0);
 
@@ -614,33 +587,33 @@ void tst_Edits::setTablesSeatCountsAndSize()
     QCOMPARE(round->customSeatNumbers(), QStringList({ "A", "B", "C", "D", "E" }));
     QCOMPARE(rect->seatCount(), 12);
     QCOMPARE(eShaped->seatCount(), 6);
-    QCOMPARE(log.order, QStringList({ "tables", "modified", "score" }));
-    QCOMPARE(log.tables.first().size(), 3);
+    QCOMPARE(log.names, QStringList({ "tables", "modified", "score" }));
+    QCOMPARE(log.arguments<QList<MNTable *>>("tables").first().size(), 3);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 
     // With automatic sizing the stored sizes stay for when it is switched off.
     rect->setAutoSize(false);
     rect->setSizeAcross(2.5);
     rect->setSizeDown(1.5);
-    log.order.clear();
+    log.names.clear();
     m_doc->setTablesSize({ rect }, true, 9.0, 9.0);
     QVERIFY(rect->isAutoSize());
     QCOMPARE(rect->storedSizeAcross(), 2.5);
     QCOMPARE(rect->storedSizeDown(), 1.5);
-    QCOMPARE(log.order, QStringList({ "tables", "modified", "score" }));
+    QCOMPARE(log.names, QStringList({ "tables", "modified", "score" }));
 
     // Nothing to change: nothing announced.
-    log.order.clear();
+    log.names.clear();
     m_doc->setTablesSize({ rect }, true, 9.0, 9.0);
     m_doc->setTablesSeatCounts({ round, nullptr }, 5, 1, 0, 0);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 }
 
 void tst_Edits::setTablesShape()
 {
     MNTable *round = m_plan.roundTable;
     MNTable *rect = m_plan.rectTable;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setTablesShape({ round, rect }, MNTable::EShaped);
 
@@ -649,13 +622,13 @@ void tst_Edits::setTablesShape()
         QVERIFY(table->hasSections());
         QCOMPARE(table->seatCount(), sectionSeats(table->sections()));
     }
-    QCOMPARE(log.order, QStringList({ "score", "tables", "modified" }));
+    QCOMPARE(log.names, QStringList({ "score", "tables", "modified" }));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 
-    log.order.clear();
+    log.names.clear();
     m_doc->setTablesShape({ round }, MNTable::EShaped);
     m_doc->setTablesShape({ round }, -3);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 }
 
 void tst_Edits::editFloorPlanObjects()
@@ -668,7 +641,7 @@ void tst_Edits::editFloorPlanObjects()
     const MNPixmap red = filledPicture(Qt::red, QStringLiteral("red"));
     MNFloorPlanImage *image = m_doc->addFloorPlanImage(QString(), red, QPointF(), 0, QString(),
                                                        true, 3.0, 2.0, 0);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     // A square reports its width as its height.
     m_doc->editShape(shape, MNShape::Square, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0,
@@ -676,14 +649,14 @@ void tst_Edits::editFloorPlanObjects()
     m_doc->editText(text, QStringLiteral("Stage"), 0, QFont(), Qt::black);
     m_doc->editFloorPlanImage(image, filledPicture(Qt::red, QStringLiteral("other name")),
                               QString(), true, 3.0, image->sizeDown(), 0);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
 
     m_doc->editShape(shape, MNShape::Circle, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0,
                      QFont(), Qt::black, MNGradient(), Qt::black);
     m_doc->editText(text, QStringLiteral("Main\nstage"), 90, QFont(), Qt::black);
     m_doc->editFloorPlanImage(image, filledPicture(Qt::green, QStringLiteral("green")),
                               QString(), true, 3.0, image->sizeDown(), 0);
-    QCOMPARE(log.order, QStringList({ "shape", "modified", "text", "modified", "image",
+    QCOMPARE(log.names, QStringList({ "shape", "modified", "text", "modified", "image",
                                       "modified" }));
     QCOMPARE(shape->shape(), int(MNShape::Circle));
     QCOMPARE(text->name(), QStringLiteral("Main\nstage"));
@@ -701,24 +674,24 @@ void tst_Edits::moveGuestsToGroup()
     MNGuest *gina = m_plan.guests.at(6);
     MNGroup *fresh =
             m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("New"), QString());
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->moveGuestsToGroup(fresh, { carl, gina, dora });
 
-    QCOMPARE(log.order, QStringList({ "changeGroup", "groups", "modified" }));
-    QCOMPARE(log.movedGuests, QList<QList<MNGuest *>>({ { carl, gina, dora } }));
-    QCOMPARE(log.groups, QList<QList<MNGroup *>>({ { jones, fresh } }));
+    QCOMPARE(log.names, QStringList({ "changeGroup", "groups", "modified" }));
+    QCOMPARE(log.arguments<QList<MNGuest *>>("changeGroup"), QList<QList<MNGuest *>>({ { carl, gina, dora } }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>({ { jones, fresh } }));
     QCOMPARE(fresh->guests(), QList<MNGuest *>({ carl, gina, dora }));
     QCOMPARE(jones->guests(), QList<MNGuest *>{ m_plan.guests.at(4) });
     QCOMPARE(carl->group(), fresh);
     QCOMPARE(gina->group(), fresh);
 
     // No group, or only guests of another plan: nothing to move.
-    log.order.clear();
+    log.names.clear();
     m_doc->moveGuestsToGroup(nullptr, { carl });
     MNDocument other;
     m_doc->moveGuestsToGroup(smith, { buildSmallPlan(other).guests.at(0), nullptr });
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QCOMPARE(smith->guestCount(), 2);
 }
 
@@ -726,12 +699,12 @@ void tst_Edits::moveGuestIntoOwnGroup()
 {
     MNGroup *jones = m_plan.groups.at(1);
     MNGuest *carl = m_plan.guests.at(2);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->moveGuestsToGroup(jones, { carl });
 
     QCOMPARE(firstNames(jones->guests()), QStringList({ "Dora", "Eve", "Carl" }));
-    QCOMPARE(log.groups, QList<QList<MNGroup *>>({ { jones, jones } }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>({ { jones, jones } }));
 }
 
 void tst_Edits::moveGuestToGroup()
@@ -739,12 +712,12 @@ void tst_Edits::moveGuestToGroup()
     MNGroup *smith = m_plan.groups.at(0);
     MNGroup *brown = m_plan.groups.at(2);
     MNGuest *ann = m_plan.guests.at(0);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->moveGuestToGroup(brown, ann);
 
-    QCOMPARE(log.order, QStringList({ "groups", "changeGroup", "groups", "modified" }));
-    QCOMPARE(log.groups, QList<QList<MNGroup *>>({ { smith }, { brown } }));
+    QCOMPARE(log.names, QStringList({ "groups", "changeGroup", "groups", "modified" }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>({ { smith }, { brown } }));
     QCOMPARE(firstNames(brown->guests()), QStringList({ "Fred", "Ann" }));
     QCOMPARE(ann->group(), brown);
     QCOMPARE(smith->guestCount(), 1);
@@ -784,7 +757,7 @@ void tst_Edits::bulkEditProximities()
     QFETCH(int, guests);
     m_doc->setNeedsSaving(false);
     const MNProximityTable before = m_doc->proximityTable();
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     int guestCount = -1;
     int pairCount = 0;
@@ -792,12 +765,12 @@ void tst_Edits::bulkEditProximities()
                                &pairCount);
     QCOMPARE(pairCount, pairs);
     QCOMPARE(guestCount, guests);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QCOMPARE(m_doc->proximityTable(), before);
 
     m_doc->bulkEditProximities(scope, anyLevel, fromLevel, toLevel, true, false, nullptr,
                                nullptr);
-    QCOMPARE(log.order, QStringList({ "score", "bulk", "modified" }));
+    QCOMPARE(log.names, QStringList({ "score", "bulk", "modified" }));
     QCOMPARE(m_doc->needsSaving(), pairs > 0);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
     // Applied once, the same edit finds nothing more to change.
@@ -906,16 +879,16 @@ void tst_Edits::bulkEditCustomProximities()
                                  QString(), 1.0, 1) },
             {}, false);
     const MNDocument snapshot(*m_doc);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get(), kSignals);
 
     int cells = 0;
     m_doc->bulkEditCustomProximities(0, 1, true, 0, 0, false, true, &cells);
     QCOMPARE(cells, 6);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QVERIFY(!m_doc->hasCustomFieldProximities());
 
     m_doc->bulkEditCustomProximities(0, 1, true, 0, 0, true, false, nullptr);
-    QCOMPARE(log.order, QStringList({ "score", "bulk", "modified" }));
+    QCOMPARE(log.names, QStringList({ "score", "bulk", "modified" }));
     const MNCustomGuestField &field = m_doc->customField(0);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
@@ -933,11 +906,11 @@ void tst_Edits::bulkEditCustomProximities()
     QCOMPARE(cells, 6);
 
     // Yes/No fields and positions outside the list are left alone.
-    log.order.clear();
+    log.names.clear();
     cells = 0;
     m_doc->bulkEditCustomProximities(1, 2, true, 0, 0, true, false, &cells);
     m_doc->bulkEditCustomProximities(5, 2, true, 0, 0, true, false, &cells);
-    QVERIFY(log.order.isEmpty());
+    QVERIFY(log.names.isEmpty());
     QCOMPARE(cells, 0);
 }
 

@@ -130,7 +130,7 @@ void TestFilling::listOrderForcedTableOrder()
     const QList<MNGuest *> guests = addGuests(10);
     m_doc->setNeedsSaving(false);
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     ProgressReceiver receiver;
     m_doc->assignSeatsInListOrder(&receiver, guests);
 

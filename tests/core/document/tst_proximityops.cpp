@@ -102,7 +102,7 @@ void TestProximityOps::amongGuests()
     const QList<MNGuest *> &g = plan.guests;
     m_doc->rescore();
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     QList<QPair<MNGuest *, MNGuest *>> pairs;
     connect(m_doc.get(), &MNDocument::eventEditAffinity, this,
             [&pairs](MNGuest *a, MNGuest *b) { pairs.append(qMakePair(a, b)); });
@@ -142,7 +142,7 @@ void TestProximityOps::amongGuestsRefusals()
     const MNPlanFixture otherPlan = buildSmallPlan(other);
     const int before = m_doc->proximityCount();
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     // A level that is none, fewer than two guests of this plan, or only
     // guests of another plan change nothing and announce nothing.
     m_doc->setProximityAmongGuests({ g.at(2), g.at(4) }, 9, true);
@@ -188,7 +188,7 @@ void TestProximityOps::groupDefaults()
         members << addPerson(*m_doc, QStringLiteral("P%1").arg(i), genders.at(i), ages.at(i),
                              group);
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->applyGroupProximityDefaults(members);
 
     int pair = 0;
@@ -284,7 +284,7 @@ void TestProximityOps::customFieldProximitiesChanged()
     m_doc->setNeedsSaving(false);
 
     m_doc->modifiableCustomField(0).setAffinity(0, 0, MNGuest::NotNearTo);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->customFieldProximitiesChanged();
 
     QVERIFY(m_doc->hasCustomFieldProximities());
@@ -316,7 +316,7 @@ void TestProximityOps::customValue()
     doc.rescore();
     doc.setNeedsSaving(false);
 
-    SignalLog log(&doc);
+    MNSignalLog log(&doc);
     // The value the guest has already, a bad position and a null guest: nothing.
     doc.setGuestCustomValue(ann, 0, QVariant(1), true);
     doc.setGuestCustomValue(ann, 2, QVariant(0), true);
@@ -360,7 +360,7 @@ void TestProximityOps::customValueWithoutNotify()
     m_doc->rescore();
     m_doc->setNeedsSaving(false);
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->setGuestCustomValue(bob, 0, QVariant(true), false);
 
     // The caller announces the change, but the value is saved and scored.

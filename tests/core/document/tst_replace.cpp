@@ -141,7 +141,7 @@ void TestReplace::partModePreviewThenApply()
         { QStringLiteral("guest last name : 'SMITH-Jones' -> 'Smyth-Jones'"), 1 }
     };
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     QCOMPARE(replace.run(*m_doc, false), 1);
     QCOMPARE(replace.record, expected);
     QCOMPARE(replace.guests, 1);
@@ -350,7 +350,7 @@ void TestReplace::groupsAndTables()
     replace.groupName = true;
     replace.groupContact = true;
     replace.tableName = true;
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     QCOMPARE(replace.run(*m_doc, true), 3);
     QCOMPARE(replace.groups, 1);
     QCOMPARE(group->name(), QStringLiteral("Elm family"));
@@ -402,7 +402,7 @@ void TestReplace::invalidRegularExpression()
 {
     MNGuest *ann = addNamed(*m_doc, QString(), QStringLiteral("Ann"), QStringLiteral("Sm(ith"));
     m_doc->setNeedsSaving(false);
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
 
     Replace replace;
     replace.find = QStringLiteral("Sm(");
@@ -521,7 +521,7 @@ void TestReplace::takeContents()
                     QColor(Qt::black));
     scratch.setGuestFilter(added);
 
-    SignalLog log(m_doc.get());
+    MNSignalLog log(m_doc.get());
     m_doc->takeContentsOf(scratch);
 
     QCOMPARE(m_doc->guestCount(), guestsBefore + 3);
