@@ -25,3 +25,5 @@ add_dependencies(tst_fileopen planlockhelper)
 mn_add_test(tst_filesave files GUI tst_filesave.cpp)
 # -- automatic assignment commands --
 mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)
+# -- the rules every pane keeps --
+mn_add_test(tst_viewrules shell GUI tst_viewrules.cpp)

@@ -8,6 +8,7 @@
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -45,7 +46,6 @@ class tst_ApplyPrefs : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -66,55 +66,27 @@ private:
     void runPreferences(const std::function<void(MNUserSettings *)> &change, bool ok = true);
     QString undoText() const;
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
     MNDocument *m_document = nullptr;
-    QStringList m_questions;
-    QString m_answer;
 };
-
-void tst_ApplyPrefs::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("MENSARO_OFFLINE", "1");
-}
 
 void tst_ApplyPrefs::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setBackupCheckAtStartup(false);
-    m_questions.clear();
-    m_answer.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        QStringList buttons = request.buttons;
-        buttons.removeAll(QString());
-        m_questions << request.text + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
-        const int index = request.buttons.indexOf(m_answer);
-        return index >= 0 ? index : 0;
-    });
-    m_window = std::make_unique<MNMainWinImpl>();
-    m_window->initialise();
+    m_shell = std::make_unique<MNShellFixture>();
+    m_window = MNShellFixture::newWindow();
     m_document = m_window->getDocument();
 }
 
 void tst_ApplyPrefs::cleanup()
 {
     m_window.reset();
-    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_ApplyPrefs::runPreferences(const std::function<void(MNUserSettings *)> &change, bool ok)
 {
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     MNMainWinImpl::setPreferencesDialogRunner(
             [settings, change, ok](QWidget *, MNMainWinImpl::PreferencesPage page,
                                    bool *modified) {
@@ -162,16 +134,16 @@ void tst_ApplyPrefs::tableNames()
     addNamedTable(m_document, 0, QStringLiteral("Table 5"));
     addNamedTable(m_document, 0, QStringLiteral("Table 5"));
 
-    m_answer = answer;
+    m_shell->messages().answerWith(answer);
     runPreferences([](MNUserSettings *settings) {
         settings->setNewTableName(QStringLiteral("Tbl {next_table_num}"));
     });
-    QCOMPARE(m_questions,
+    QCOMPARE(m_shell->messages().withButtons(),
              QStringList() << QStringLiteral(
-                     "4 out of 5 tables have names that match 'Table {next_table_num}'.\n"
-                     "Do you want to update table names to the new format 'Tbl "
-                     "{next_table_num}'?\nE.g 'Table 1'->'Tbl 1'.\nYou can 'Undo' the change.|"
-                     "Update 4 matching|Don't update existing table names"));
+                 "4 out of 5 tables have names that match 'Table {next_table_num}'.\n"
+                 "Do you want to update table names to the new format 'Tbl "
+                 "{next_table_num}'?\nE.g 'Table 1'->'Tbl 1'.\nYou can 'Undo' the change.|"
+                 "Update 4 matching|Don't update existing table names"));
     QCOMPARE(::tableNames(m_document), names);
     QCOMPARE(undoText(), undo);
 }
@@ -182,16 +154,16 @@ void tst_ApplyPrefs::seatRowNames()
     addNamedTable(m_document, 11, QStringLiteral("Row 1"));
     addNamedTable(m_document, 11, QStringLiteral("Gallery"));
 
-    m_answer = QStringLiteral("Update 1 matching");
+    m_shell->messages().answerWith(QStringLiteral("Update 1 matching"));
     runPreferences([](MNUserSettings *settings) {
         settings->setNewRowName(QStringLiteral("Seats {NEXT_ROW_NUM}"));
     });
-    QCOMPARE(m_questions,
+    QCOMPARE(m_shell->messages().withButtons(),
              QStringList() << QStringLiteral(
-                     "1 out of 2 seat rows have names that match 'Row {next_row_num}'.\n"
-                     "Do you want to update seat row names to the new format 'Seats "
-                     "{NEXT_ROW_NUM}'?\nE.g 'Row 1'->'Seats 1'.\nYou can 'Undo' the change.|"
-                     "Update 1 matching|Don't update existing seat row names"));
+                 "1 out of 2 seat rows have names that match 'Row {next_row_num}'.\n"
+                 "Do you want to update seat row names to the new format 'Seats "
+                 "{NEXT_ROW_NUM}'?\nE.g 'Row 1'->'Seats 1'.\nYou can 'Undo' the change.|"
+                 "Update 1 matching|Don't update existing seat row names"));
     QCOMPARE(::tableNames(m_document),
              QStringList({ "Table 1", "Table 2", "Seats 1", "Gallery" }));
     QCOMPARE(undoText(), QStringLiteral("&Undo Update seat row names"));
@@ -218,10 +190,10 @@ void tst_ApplyPrefs::patternsWithoutTheNumber()
     QFETCH(QString, tableName);
     QFETCH(bool, asked);
 
-    m_settings->store()->setNewTableName(oldPattern);
+    m_shell->settings()->setNewTableName(oldPattern);
     addNamedTable(m_document, 0, tableName);
     runPreferences([newPattern](MNUserSettings *settings) { settings->setNewTableName(newPattern); });
-    QCOMPARE(m_questions.size(), asked ? 1 : 0);
+    QCOMPARE(m_shell->messages().withButtons().size(), asked ? 1 : 0);
 }
 
 void tst_ApplyPrefs::cancelAppliesNothing()
@@ -234,7 +206,7 @@ void tst_ApplyPrefs::cancelAppliesNothing()
                 settings->setAutoBackupOn(true);
             },
             false);
-    QVERIFY(m_questions.isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
     QCOMPARE(::tableNames(m_document), names);
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 }
@@ -290,13 +262,13 @@ void tst_ApplyPrefs::displayNames()
     for (int i = 0; i < custom; ++i)
         guests.at(guests.size() - 1 - i)->setDisplayName(QStringLiteral("Custom"));
 
-    m_answer = answer;
+    m_shell->messages().answerWith(answer);
     runPreferences([](MNUserSettings *settings) {
         settings->setDefaultDisplayName(QStringLiteral("{last}, {first}"));
     });
-    QCOMPARE(m_questions.size(), 1);
+    QCOMPARE(m_shell->messages().withButtons().size(), 1);
     if (!question.isEmpty())
-        QCOMPARE(m_questions.first(), question);
+        QCOMPARE(m_shell->messages().withButtons().first(), question);
     QCOMPARE(guests.first()->displayName(), annName);
     QCOMPARE(guests.last()->displayName(), hugoName);
     QCOMPARE(undoText(), changed ? QStringLiteral("&Undo Update guest display names")
@@ -308,13 +280,13 @@ void tst_ApplyPrefs::noGuestsNoDisplayNameQuestion()
     runPreferences([](MNUserSettings *settings) {
         settings->setDefaultDisplayName(QStringLiteral("{last}, {first}"));
     });
-    QVERIFY(m_questions.isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
 }
 
 void tst_ApplyPrefs::rsvpRuleChecksTheSeating()
 {
     // Declined Eve may sit while every RSVP state may.
-    m_settings->store()->setAssignmentRsvpAllow(3);
+    m_shell->settings()->setAssignmentRsvpAllow(3);
     buildSmallPlan(*m_document);
     MNGuest *eve = m_document->guests().at(4);
     m_document->assignGuest(eve, m_document->tables().first(), 5, true, true);
@@ -322,15 +294,15 @@ void tst_ApplyPrefs::rsvpRuleChecksTheSeating()
 
     // Changed together with a solver setting, the RSVP rule wins: its
     // question comes, and the score follows both.
-    m_answer = QStringLiteral("Unassign");
+    m_shell->messages().answerWith(QStringLiteral("Unassign"));
     runPreferences([](MNUserSettings *settings) {
         settings->setAssignmentRsvpAllow(0);
         settings->setSolverSocialDistancing(!settings->solverSocialDistancing());
     });
-    QCOMPARE(m_questions.size(), 1);
-    QVERIFY(m_questions.first().startsWith(
-            QStringLiteral("1 guests have an RSVP status incompatible with being assigned a "
-                           "seat.\nDo you wish to unassign them?|Leave assigned|Unassign")));
+    QCOMPARE(m_shell->messages().withButtons().size(), 1);
+    QVERIFY(m_shell->messages().withButtons().first().startsWith(
+        QStringLiteral("1 guests have an RSVP status incompatible with being assigned a "
+                       "seat.\nDo you wish to unassign them?|Leave assigned|Unassign")));
     QVERIFY(!m_document->findGuest(eve));
     QCOMPARE(undoText(), QStringLiteral("&Undo Unassign guests with incompatible RSVP status"));
     const int score = m_document->totalScore();
@@ -340,7 +312,7 @@ void tst_ApplyPrefs::rsvpRuleChecksTheSeating()
 
 void tst_ApplyPrefs::styleCaseAlone()
 {
-    m_settings->store()->setWindowsStyle(QStringLiteral("Fusion"));
+    m_shell->settings()->setWindowsStyle(QStringLiteral("Fusion"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QStyle *style = QApplication::style();
     runPreferences([](MNUserSettings *settings) {

@@ -7,6 +7,7 @@
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
 #include "mnplanfixture.h"
+#include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -78,7 +79,6 @@ class tst_EditCommands : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,38 +100,18 @@ private slots:
 private:
     QString undoText() const;
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
     std::unique_ptr<ScriptedView> m_view;
     MNDocument *m_document = nullptr;
     MNPlanFixture m_plan;
-    QStringList m_messages;
     QStringList m_dialogs;
 };
 
-void tst_EditCommands::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("MENSARO_OFFLINE", "1");
-}
-
 void tst_EditCommands::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setBackupCheckAtStartup(false);
-    m_messages.clear();
+    m_shell = std::make_unique<MNShellFixture>();
     m_dialogs.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_messages << request.text;
-        return 0;
-    });
     const auto recorder = [this](const QString &name) {
         return [this, name](QWidget *, MNDocument *, const QList<MNTable *> &tables) {
             m_dialogs << QStringLiteral("%1 %2").arg(name).arg(tables.size());
@@ -140,8 +120,7 @@ void tst_EditCommands::init()
     MNMainWinImpl::setTableSeatsDialogRunner(recorder(QStringLiteral("seats")));
     MNMainWinImpl::setTableSizeDialogRunner(recorder(QStringLiteral("size")));
 
-    m_window = std::make_unique<MNMainWinImpl>();
-    m_window->initialise();
+    m_window = MNShellFixture::newWindow();
     m_document = m_window->getDocument();
     m_plan = buildSmallPlan(*m_document);
     m_view = std::make_unique<ScriptedView>(m_document);
@@ -152,12 +131,7 @@ void tst_EditCommands::cleanup()
 {
     m_window.reset();
     m_view.reset();
-    MNMainWinImpl::setTableSeatsDialogRunner(nullptr);
-    MNMainWinImpl::setTableSizeDialogRunner(nullptr);
-    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
-    MNMainWinImpl::setFloorPlanFrozenTestHook(nullptr);
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 QString tst_EditCommands::undoText() const
@@ -208,7 +182,7 @@ void tst_EditCommands::paneCommands()
     command->trigger();
     QCOMPARE(m_view->calls, QStringList() << call);
     QCOMPARE(undoText(), undo);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
 }
 
 void tst_EditCommands::nothingWithoutAnActiveView()
@@ -245,9 +219,10 @@ void tst_EditCommands::busyRefusesCommands()
         MNBusyLock lock;
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot.toLatin1().constData()));
     }
-    QCOMPARE(m_messages, QStringList() << QStringLiteral(
-                                 "The application is currently busy with another task.\n"
-                                 "Try again when the task has completed."));
+    QCOMPARE(
+        m_shell->messages().texts(),
+        QStringList() << QStringLiteral("The application is currently busy with another task.\n"
+                                        "Try again when the task has completed."));
     QVERIFY(m_view->calls.isEmpty());
     QVERIFY(m_dialogs.isEmpty());
     QCOMPARE(m_plan.roundTable->shape(), shape);
@@ -333,7 +308,7 @@ void tst_EditCommands::tableDialogsCheckTheShapes()
 
     m_window->findChild<QAction *>(QStringLiteral("m_editTableSeatsAction"))->trigger();
     m_window->findChild<QAction *>(QStringLiteral("m_editTableSizeAction"))->trigger();
-    QCOMPARE(m_dialogs + m_messages, QStringList() << seatsResult << sizeResult);
+    QCOMPARE(m_dialogs + m_shell->messages().texts(), QStringList() << seatsResult << sizeResult);
 }
 
 void tst_EditCommands::shapeChange()
@@ -371,17 +346,18 @@ void tst_EditCommands::removeEmptySeats()
     m_window->show();
     QVERIFY(top->getFloorPlanView()->isVisible());
     m_window->editRemoveEmptySeats();
-    QCOMPARE(m_messages, QStringList() << QStringLiteral(
-                                 "You cannot delete floor plan items with 'Freeze floor plan' "
-                                 "checked."));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList() << QStringLiteral(
+                 "You cannot delete floor plan items with 'Freeze floor plan' "
+                 "checked."));
     QCOMPARE(seatCount(), before);
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 
     // With the schematic showing instead it runs.
-    m_messages.clear();
+    m_shell->messages().clear();
     top->setCurrentWidget(top->getSchematicPane());
     m_window->editRemoveEmptySeats();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     QCOMPARE(m_document->totalFreeSeatCount(), 0);
     QVERIFY(seatCount() < before);
     QCOMPARE(undoText(), QStringLiteral("&Undo Remove empty seats"));
@@ -392,7 +368,7 @@ void tst_EditCommands::copyUsesTheTopPage()
     // The active pane is not asked; the top pane's page (a placeholder) is.
     m_window->editCopyToClipboard();
     QVERIFY(m_view->calls.isEmpty());
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
 }
 
 void tst_EditCommands::preferencesOpenAtGeneral()

@@ -5,6 +5,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -33,7 +34,6 @@ class tst_MainWinEvents : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -49,44 +49,21 @@ private slots:
 private:
     void startWindow();
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
-    QStringList m_questions;
-    QString m_answer;
 };
-
-void tst_MainWinEvents::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("MENSARO_OFFLINE", "1");
-}
 
 void tst_MainWinEvents::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    m_questions.clear();
-    m_answer.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        QStringList buttons = request.buttons;
-        buttons.removeAll(QString());
-        m_questions << request.text + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
-        const int index = request.buttons.indexOf(m_answer);
-        return index >= 0 ? index : 0;
-    });
+    m_shell = std::make_unique<MNShellFixture>();
+    // The start-up here looks for backups unless a check says otherwise.
+    m_shell->settings()->setBackupCheckAtStartup(true);
 }
 
 void tst_MainWinEvents::cleanup()
 {
     m_window.reset();
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_MainWinEvents::startWindow()
@@ -134,29 +111,33 @@ void tst_MainWinEvents::newerBackupOffered()
     QFETCH(QString, backupBody);
     QFETCH(bool, offered);
 
-    const QString plan = m_settings->dir() + QStringLiteral("/Smith.mn");
-    const QString backup = m_settings->dir() + QStringLiteral("/Smith_2026-01-01T10-00-00.mnb");
+    const QString plan = m_shell->settingsDir() + QStringLiteral("/Smith.mn");
+    const QString backup
+        = m_shell->settingsDir() + QStringLiteral("/Smith_2026-01-01T10-00-00.mnb");
     const QDateTime saved = QDateTime::currentDateTime().addDays(-1);
     writeFile(plan, { QStringLiteral("<plan>"), QStringLiteral("<last_saved_by>Al</last_saved_by>"),
                       QStringLiteral("<a/>") },
               saved);
     writeFile(backup, { QStringLiteral("<plan>"), backupSavedBy, backupBody },
               saved.addSecs(newerBy));
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     settings->setLastUnsavedBackup(plan, backup);
     settings->setBackupCheckAtStartup(true);
 
-    m_answer = QStringLiteral("Ignore backup");
+    m_shell->messages().answerWith(QStringLiteral("Ignore backup"));
     startWindow();
     if (offered) {
-        QCOMPARE(m_questions,
-                 QStringList() << QStringLiteral(
-                         "There is an automatic backup of '%1' that is 31 seconds(s) more recent "
-                         "than the last save you made. Would you like to open it?|Open backup|"
-                         "Ignore backup")
-                                          .arg(plan));
+        QCOMPARE(
+            m_shell->messages().withButtons(),
+            QStringList()
+                << QStringLiteral(
+                       "There is an automatic backup of '%1' that is 31 seconds(s) more recent "
+                       "than the last save you made. Would you like to open it?|Open backup|"
+                       "Ignore backup")
+                       .arg(plan));
     } else {
-        QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join(QLatin1Char('\n'))));
+        QVERIFY2(m_shell->messages().withButtons().isEmpty(),
+                 qPrintable(m_shell->messages().withButtons().join(QLatin1Char('\n'))));
     }
     // Asked or not, the same backup is never offered twice.
     QCOMPARE(settings->lastUnsavedBackup(), std::make_pair(QString(), QString()));
@@ -164,23 +145,23 @@ void tst_MainWinEvents::newerBackupOffered()
 
 void tst_MainWinEvents::noBackupCheckStillClearsTheRecord()
 {
-    const QString plan = m_settings->dir() + QStringLiteral("/Smith.mn");
-    const QString backup = m_settings->dir() + QStringLiteral("/Smith_x.mnb");
+    const QString plan = m_shell->settingsDir() + QStringLiteral("/Smith.mn");
+    const QString backup = m_shell->settingsDir() + QStringLiteral("/Smith_x.mnb");
     const QDateTime saved = QDateTime::currentDateTime().addDays(-1);
     writeFile(plan, { QStringLiteral("a") }, saved);
     writeFile(backup, { QStringLiteral("b") }, saved.addSecs(3600));
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     settings->setLastUnsavedBackup(plan, backup);
     settings->setBackupCheckAtStartup(false);
 
     startWindow();
-    QVERIFY(m_questions.isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
     QCOMPARE(settings->lastUnsavedBackup(), std::make_pair(QString(), QString()));
 }
 
 void tst_MainWinEvents::modifiedMarkAndErrors()
 {
-    m_settings->store()->setBackupCheckAtStartup(false);
+    m_shell->settings()->setBackupCheckAtStartup(false);
     startWindow();
     MNDocument *document = m_window->getDocument();
     buildSmallPlan(*document);
@@ -190,13 +171,13 @@ void tst_MainWinEvents::modifiedMarkAndErrors()
     QVERIFY(!m_window->isWindowModified());
 
     emit document->error(QStringLiteral("Automatic seat assignment cancelled by user."));
-    QCOMPARE(m_questions,
+    QCOMPARE(m_shell->messages().withButtons(),
              QStringList() << QStringLiteral("Automatic seat assignment cancelled by user.|OK"));
 }
 
 void tst_MainWinEvents::refreshUpdatesTheActionsLater()
 {
-    m_settings->store()->setBackupCheckAtStartup(false);
+    m_shell->settings()->setBackupCheckAtStartup(false);
     startWindow();
     QAction *select = m_window->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
     QVERIFY(select);
@@ -211,7 +192,7 @@ void tst_MainWinEvents::refreshUpdatesTheActionsLater()
 
 void tst_MainWinEvents::liveAssignmentRebuildsWhatCanBeSeen()
 {
-    m_settings->store()->setBackupCheckAtStartup(false);
+    m_shell->settings()->setBackupCheckAtStartup(false);
     startWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -3,6 +3,7 @@
 #include "mnfiles.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -36,7 +37,6 @@ class tst_RecentPlans : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -46,37 +46,22 @@ private slots:
     void activationPostsChecks();
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
 };
-
-void tst_RecentPlans::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
 
 void tst_RecentPlans::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setValue(QStringLiteral("backup/check_at_startup"), false);
-    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    m_shell = std::make_unique<MNShellFixture>();
 }
 
 void tst_RecentPlans::cleanup()
 {
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_RecentPlans::windowStoresTheList()
 {
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     MNMainWinImpl window;
     window.initialise();
 
@@ -139,7 +124,7 @@ void tst_RecentPlans::activationPostsChecks()
     QFETCH(int, planFileChecks);
     QFETCH(int, balloonTipHides);
 
-    m_settings->store()->setCheckUpdatesToPlan(checkUpdatesToPlan);
+    m_shell->settings()->setCheckUpdatesToPlan(checkUpdatesToPlan);
     MNMainWinImpl window;
     window.initialise();
     QCoreApplication::sendPostedEvents();

@@ -9,6 +9,7 @@
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -25,7 +26,6 @@ class tst_Undo : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -39,46 +39,17 @@ private:
     static void addGuest(MNDocument &document, const QString &firstName);
     std::unique_ptr<MNMainWinImpl> makeWindow();
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
-    QStringList m_messages;
+    std::unique_ptr<MNShellFixture> m_shell;
 };
-
-void tst_Undo::initTestCase()
-{
-    // The window's set-up creates the product folders in the user's documents.
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
 
 void tst_Undo::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setValue(QStringLiteral("backup/check_at_startup"), false);
-
-    m_messages.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        QStringList buttons;
-        for (const QString &button : request.buttons) {
-            if (!button.isEmpty())
-                buttons << button;
-        }
-        m_messages << QString::number(request.icon) + QLatin1Char('|') + request.text
-                        + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
-        return 0;
-    });
+    m_shell = std::make_unique<MNShellFixture>();
 }
 
 void tst_Undo::cleanup()
 {
-    MNMainWinImpl::setFloorPlanFrozenTestHook(nullptr);
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_Undo::addGuest(MNDocument &document, const QString &firstName)
@@ -88,9 +59,7 @@ void tst_Undo::addGuest(MNDocument &document, const QString &firstName)
 
 std::unique_ptr<MNMainWinImpl> tst_Undo::makeWindow()
 {
-    auto window = std::make_unique<MNMainWinImpl>();
-    window->initialise();
-    return window;
+    return MNShellFixture::newWindow();
 }
 
 void tst_Undo::undoActionsFollowTheSnapshots()
@@ -139,7 +108,7 @@ void tst_Undo::undoActionsFollowTheSnapshots()
     QVERIFY(!redo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("&Undo"));
     QCOMPARE(redo->text(), QStringLiteral("&Redo"));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().withIcons().isEmpty());
 }
 
 void tst_Undo::undoAndRedoRefusedWhileBusy()
@@ -153,8 +122,8 @@ void tst_Undo::undoAndRedoRefusedWhileBusy()
         window->editUndo();
     }
     QCOMPARE(doc->guestCount(), 1);
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.constFirst().contains(QStringLiteral("currently busy")));
+    QCOMPARE(m_shell->messages().withIcons().size(), 1);
+    QVERIFY(m_shell->messages().texts().constFirst().contains(QStringLiteral("currently busy")));
 
     window->editUndo();
     QCOMPARE(doc->guestCount(), 0);
@@ -163,7 +132,7 @@ void tst_Undo::undoAndRedoRefusedWhileBusy()
         window->editRedo();
     }
     QCOMPARE(doc->guestCount(), 0);
-    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_shell->messages().withIcons().size(), 2);
 }
 
 void tst_Undo::insertRoad_data()
@@ -232,7 +201,8 @@ void tst_Undo::insertRoad()
     }
     QCOMPARE(ran, message.isEmpty());
     QCOMPARE(dialogRan, message.isEmpty());
-    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList(message));
+    QCOMPARE(m_shell->messages().withIcons(),
+             message.isEmpty() ? QStringList() : QStringList(message));
     if (dialogRan)
         QVERIFY(busyDuringDialog);
     QVERIFY(!isApplicationBusy());
@@ -241,7 +211,7 @@ void tst_Undo::insertRoad()
 void tst_Undo::cancelledShapeDialogStillMarksTheTip()
 {
     const auto window = makeWindow();
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     QVERIFY(!settings->balloonTipShown(QStringLiteral("add_shape"), false));
     QVERIFY(window->runInsertCommand(InsertKind::Shapes, [] { }));
     QVERIFY(settings->balloonTipShown(QStringLiteral("add_shape"), false));
