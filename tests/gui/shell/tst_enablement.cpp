@@ -7,6 +7,7 @@
 #include "mnguestproperty.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmissingcommands.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplaceholderview.h"
@@ -93,11 +94,6 @@ public:
 MNGuest *addGuest(MNDocument *document, const QString &first, int rsvp = 0)
 {
     return MNPlanBuilder(document).guest(first, QStringLiteral("Test")).gender(2).rsvp(rsvp).add();
-}
-
-bool hasSlot(const QObject &object, const char *slot)
-{
-    return object.metaObject()->indexOfSlot(slot) >= 0;
 }
 
 } // namespace
@@ -251,45 +247,32 @@ void tst_Enablement::selectionMessage()
 void tst_Enablement::selectionCommandsFollowTheActiveView_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("query");
 
-    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "editRotateClockwise()"
-                            << "canRotate";
-    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction"
-                                 << "editRotateAntiClockwise()" << "canRotate";
-    QTest::newRow("to back") << "m_editMoveToBackAction" << "editMoveToBack()"
-                             << "canMoveToBack";
-    QTest::newRow("delete") << "m_editDeleteAction" << "editDelete()" << "canDelete";
-    QTest::newRow("properties") << "m_editPropertiesAction" << "editProperties()"
-                                << "canEditProperties";
-    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "editUnassignSeat()"
-                              << "canUnassign";
-    QTest::newRow("add seat") << "m_editInsertSeatAction" << "editInsertSeat()"
-                              << "canInsertSeat";
-    QTest::newRow("shuffle") << "m_editShuffleSeatsAction" << "editShuffleGuests()"
-                             << "canShuffleGuests";
-    QTest::newRow("change group") << "m_editChangeGroupAction" << "editChangeGroup()"
-                                  << "canChangeGroup";
-    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "editSetAffinityLoves()"
-                             << "canSetProximity";
-    QTest::newRow("not near") << "m_editSetAffinityHatesAction" << "editSetAffinityHates()"
-                              << "canSetProximity";
-    QTest::newRow("select all") << "m_editSelectAllAction" << "editSelectAll()"
-                                << "canSelectAll";
+    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "canRotate";
+    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction" << "canRotate";
+    QTest::newRow("to back") << "m_editMoveToBackAction" << "canMoveToBack";
+    QTest::newRow("delete") << "m_editDeleteAction" << "canDelete";
+    QTest::newRow("properties") << "m_editPropertiesAction" << "canEditProperties";
+    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "canUnassign";
+    QTest::newRow("add seat") << "m_editInsertSeatAction" << "canInsertSeat";
+    QTest::newRow("shuffle") << "m_editShuffleSeatsAction" << "canShuffleGuests";
+    QTest::newRow("change group") << "m_editChangeGroupAction" << "canChangeGroup";
+    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "canSetProximity";
+    QTest::newRow("not near") << "m_editSetAffinityHatesAction" << "canSetProximity";
+    QTest::newRow("select all") << "m_editSelectAllAction" << "canSelectAll";
 }
 
 void tst_Enablement::selectionCommandsFollowTheActiveView()
 {
     QFETCH(QString, action);
-    QFETCH(QString, slot);
     QFETCH(QString, query);
 
     m_window = makeWindow();
     QAction *found = m_window->findChild<QAction *>(action);
     QVERIFY(found);
     // A command that does not exist yet stays disabled whatever the view says.
-    const bool exists = hasSlot(*m_window, qPrintable(slot));
+    const bool exists = !isMissingCommand(action);
 
     ScriptedView view(m_window->getDocument());
     view.answers << query;
@@ -492,8 +475,8 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     QCOMPARE(copy->text(), copyText);
     QCOMPARE(print->iconText(), QStringLiteral("Print"));
     QCOMPARE(copy->iconText(), QStringLiteral("Copy"));
-    QCOMPARE(print->isEnabled(), supported && hasSlot(*m_window, "filePrint()"));
-    QCOMPARE(copy->isEnabled(), copyAllowed && hasSlot(*m_window, "editCopyToClipboard()"));
+    QCOMPARE(print->isEnabled(), supported && !isMissingCommand(QStringLiteral("m_filePrintAction")));
+    QCOMPARE(copy->isEnabled(), copyAllowed && !isMissingCommand(QStringLiteral("m_editCopyAction")));
 
     // A page that cannot be seen cannot be printed.
     m_window->findChild<QWidget *>(QStringLiteral("topPane"))->hide();
@@ -533,24 +516,20 @@ void tst_Enablement::planCommands()
     // The plan's change signal brings the commands in step.
     emit document->eventModified();
 
-    const struct
-    {
-        const char *action;
-        const char *slot;
-    } commands[] = {
-        { "m_fileExportAction", "fileExport()" },
-        { "m_fileCheckInGuestsAction", "fileCheckIn()" },
-        { "m_fileAutoLayoutAction", "fileAutoLayout()" },
-        { "m_fileMultiSeatingAction", "fileMultiAutoLayout()" },
-        { "m_editReplaceTextAction", "editReplaceText()" },
-        { "m_editRemoveEmptySeatsAction", "editRemoveEmptySeats()" },
-        { "m_fileEmailPlanAction", "fileEmailPlan()" },
-        { "m_fileOrderPrintAction", "fileOrderPrint()" },
+    const char *const commands[] = {
+        "m_fileExportAction",
+        "m_fileCheckInGuestsAction",
+        "m_fileAutoLayoutAction",
+        "m_fileMultiSeatingAction",
+        "m_editReplaceTextAction",
+        "m_editRemoveEmptySeatsAction",
+        "m_fileEmailPlanAction",
+        "m_fileOrderPrintAction",
     };
     for (int i = 0; i < 8; ++i) {
         const bool expected =
-                enabled.at(i) == QLatin1Char('1') && hasSlot(*m_window, commands[i].slot);
-        QVERIFY2(action(commands[i].action)->isEnabled() == expected, commands[i].action);
+                enabled.at(i) == QLatin1Char('1') && !isMissingCommand(commands[i]);
+        QVERIFY2(action(commands[i])->isEnabled() == expected, commands[i]);
     }
 }
 
@@ -653,7 +632,7 @@ void tst_Enablement::mostRecentPlan()
         m_window->getDocument()->setPath(home.filePath(open));
     m_window->initialise();
     QCOMPARE(action("m_fileOpenRecentAction")->isEnabled(),
-             enabled && hasSlot(*m_window, "fileOpenRecent()"));
+             enabled && !isMissingCommand(QStringLiteral("m_fileOpenRecentAction")));
 }
 
 void tst_Enablement::incompatibleRsvp_data()
@@ -695,7 +674,7 @@ void tst_Enablement::incompatibleRsvp()
 
     QCOMPARE(document->findGuest(eve), !unseated);
     QCOMPARE(document->incompatibleRsvpSeatedCount(), unseated ? 0 : 1);
-    if (hasSlot(*m_window, "editUndo()"))
+    if (!isMissingCommand(QStringLiteral("m_editUndoAction")))
         QCOMPARE(action("m_editUndoAction")->isEnabled(), unseated);
 }
 

@@ -9,6 +9,7 @@
 #include "mnguestviewfilterimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmissingcommands.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
@@ -144,7 +145,7 @@ private:
     }
     bool saveCommandExists() const
     {
-        return m_window->metaObject()->indexOfSlot("fileSave()") >= 0;
+        return !isMissingCommand(QStringLiteral("m_fileSaveAction"));
     }
 
     QTemporaryDir m_home;

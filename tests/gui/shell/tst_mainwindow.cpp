@@ -6,6 +6,7 @@
 #include "mndocument.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmissingcommands.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnsplashscreen.h"
@@ -411,32 +412,31 @@ void tst_MainWindow::exitClosesAnUnchangedPlan()
 void tst_MainWindow::missingCommandsAreDisabled_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("slot");
 
-    QTest::newRow("file") << "m_fileNewAction" << "fileNew()";
-    QTest::newRow("edit") << "m_editUndoAction" << "editUndo()";
-    QTest::newRow("proximity") << "m_editSetAffinityLovesAction" << "editSetAffinityLoves()";
-    QTest::newRow("table shape") << "m_editTableShapeToOval" << "editTableShapeToOval()";
-    QTest::newRow("add seat") << "m_editInsertSeatAction" << "editInsertSeat()";
-    QTest::newRow("task") << "m_addTablesTaskAction" << "taskSelected(QAction*)";
-    QTest::newRow("show selected") << "m_viewShowInGroupsPaneAction"
-                                   << "viewShowSelectedInGroupsPane()";
-    QTest::newRow("insert") << "m_insertOvalTableAction" << "insertNewOvalTable()";
-    QTest::newRow("help") << "m_helpAboutAction" << "helpAbout()";
+    // A few commands that have landed, and every one still to come.
+    QStringList actions = { "m_fileNewAction",
+                            "m_editUndoAction",
+                            "m_editSetAffinityLovesAction",
+                            "m_editTableShapeToOval",
+                            "m_editInsertSeatAction",
+                            "m_addTablesTaskAction",
+                            "m_viewShowInGroupsPaneAction" };
+    actions += missingCommands();
+    for (const QString &action : std::as_const(actions))
+        QTest::newRow(qPrintable(action)) << action;
 }
 
 void tst_MainWindow::missingCommandsAreDisabled()
 {
     QFETCH(QString, action);
-    QFETCH(QString, slot);
 
     MNMainWinImpl window;
     window.initialise();
     auto *found = window.findChild<QAction *>(action);
     QVERIFY(found);
     QVERIFY(found->isVisible());
-    if (window.metaObject()->indexOfSlot(qPrintable(slot)) >= 0)
-        QSKIP("The command exists; its enablement is no longer only the set-up's.");
+    if (!isMissingCommand(action))
+        return; // its enablement is no longer only the set-up's
     QVERIFY(!found->isEnabled());
     found->trigger(); // nothing happens, nothing breaks
     QVERIFY(window.isVisible());
