@@ -69,6 +69,11 @@ public:
     // The button (by its text) to press from now on; the first when the box
     // has no such button or none is set.
     void answerWith(const QString &button) { m_answer = button; }
+    // The button (by its index) to press from now on.
+    void answerWithButton(int index)
+    {
+        m_answerBy = [index](const MNMessageBoxRequest &) { return index; };
+    }
     // Decides each answer instead: the button's index, or -1 to leave the box
     // as the function left it.
     void answerBy(std::function<int(const MNMessageBoxRequest &)> answer)

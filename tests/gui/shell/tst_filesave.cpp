@@ -10,6 +10,7 @@
 #include "mnplanfixture.h"
 #include "mnplanlock.h"
 #include "mnplanreader.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
@@ -52,7 +53,6 @@ class tst_FileSave : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -82,41 +82,21 @@ private:
     void startWindow();
     QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
-    QTemporaryDir m_home;
     QTemporaryDir m_dir;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
-    QStringList m_messages;
     QStringList m_proposals;
     QString m_answerName;
     QStringList m_warnings;
 };
 
-void tst_FileSave::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("MENSARO_OFFLINE", "1");
-}
-
 void tst_FileSave::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setBackupCheckAtStartup(false);
-    settings->setBackupDir(path(QStringLiteral("backups/of/plans")));
-    m_messages.clear();
+    m_shell = std::make_unique<MNShellFixture>();
+    m_shell->settings()->setBackupDir(path(QStringLiteral("backups/of/plans")));
     m_proposals.clear();
     m_warnings.clear();
     m_answerName.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_messages << request.text;
-        return 0;
-    });
     setConfigurableWarningTestHook([this](MNConfigurableWarningDlgImpl &warning) {
         m_warnings << warning.messageLabel()->text();
         return 0;
@@ -131,10 +111,7 @@ void tst_FileSave::init()
 void tst_FileSave::cleanup()
 {
     m_window.reset();
-    MNMainWinImpl::setSaveFileDialogRunner(nullptr);
-    setConfigurableWarningTestHook(nullptr);
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
     // Each test starts in an empty folder.
     QDir dir(m_dir.path());
     dir.removeRecursively();
@@ -172,13 +149,14 @@ void tst_FileSave::neverSavedPlanProposesPlanInPlansFolder()
     QCOMPARE(m_proposals,
              QStringList(QDir::toNativeSeparators(path(QStringLiteral("plan.mn")))
                          + QStringLiteral("|Mensaro (*.mn)")));
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
     MNDocument *doc = m_window->getDocument();
     QCOMPARE(doc->path(), path(written));
     QVERIFY(!doc->needsSaving());
     QVERIFY(QFileInfo(path(written)).size() > 0);
     QCOMPARE(m_window->lockedPlanFile(), path(written));
-    QCOMPARE(QFileInfo(m_settings->store()->recentFiles().value(0)).fileName(), written);
+    QCOMPARE(QFileInfo(m_shell->settings()->recentFiles().value(0)).fileName(), written);
     QVERIFY(m_window->windowTitle().contains(written));
 
     // The next save needs no name.
@@ -226,7 +204,7 @@ void tst_FileSave::cancelledOrRefusedSaveAs()
     const QStringList expected = message.isEmpty()
             ? QStringList()
             : QStringList(message.arg(path(QStringLiteral("nowhere"))));
-    QCOMPARE(m_messages, expected);
+    QCOMPARE(m_shell->messages().texts(), expected);
     QVERIFY(m_window->getDocument()->path().isEmpty());
     QVERIFY(m_window->getDocument()->needsSaving());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList());
@@ -243,17 +221,18 @@ void tst_FileSave::readOnlyPlanSavedElsewhereTakesTheLock()
     QVERIFY(m_window->isReadOnly());
     QVERIFY(m_window->lockedPlanFile().isEmpty());
 
-    m_messages.clear();
+    m_shell->messages().clear();
     QVERIFY(!m_window->saveAs(false));
-    QCOMPARE(m_messages, QStringList(QStringLiteral("You have opened this file as read-only.\n"
-                                                    "Save to a different file.")));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList(QStringLiteral("You have opened this file as read-only.\n"
+                                        "Save to a different file.")));
     QCOMPARE(contents(path(QStringLiteral("party.mn"))), saved);
     QVERIFY(m_window->isReadOnly());
 
-    m_messages.clear();
+    m_shell->messages().clear();
     m_answerName = path(QStringLiteral("copy.mn"));
     QVERIFY(m_window->saveAs(false));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     QVERIFY(!m_window->isReadOnly());
     QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("copy.mn")));
     QCOMPARE(m_window->lockedPlanFile(), path(QStringLiteral("copy.mn")));
@@ -272,15 +251,15 @@ void tst_FileSave::planLockedElsewhereIsNotSavedOver()
     QLockFile other(MNPlanLock::lockFilePath(path(QStringLiteral("theirs.mn"))));
     QVERIFY(other.tryLock(0));
 
-    m_messages.clear();
+    m_shell->messages().clear();
     m_answerName = path(QStringLiteral("theirs.mn"));
     m_window->getDocument()->setNeedsSaving(true);
     QVERIFY(!m_window->saveAs(false));
-    QCOMPARE(m_messages,
+    QCOMPARE(m_shell->messages().texts(),
              QStringList(QStringLiteral("Cannot open '%1' to write.\nYou may have insufficient "
                                         "access, it may be read-only or it may be open in "
                                         "another application.")
-                                 .arg(path(QStringLiteral("theirs.mn")))));
+                             .arg(path(QStringLiteral("theirs.mn")))));
     QCOMPARE(contents(path(QStringLiteral("theirs.mn"))), theirs);
     // The open plan keeps its name and its lock.
     QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("mine.mn")));
@@ -302,19 +281,20 @@ void tst_FileSave::writerFailureMessage()
     QFETCH(bool, locking);
     QFETCH(QString, inside);
 
-    m_settings->store()->setFileLocking(locking);
+    m_shell->settings()->setFileLocking(locking);
     startWindow();
     // A folder stands where the plan should be written.
     const QString target = path(QStringLiteral("taken.mn"));
     QVERIFY(QDir().mkpath(target));
     QVERIFY(!m_window->saveToFile(target));
 
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.at(0).startsWith(QStringLiteral("Unable to save plan to '%1'\nThe file ")
-                                                .arg(target)));
-    QVERIFY2(m_messages.at(0).contains(inside), qPrintable(m_messages.at(0)));
-    QVERIFY(m_messages.at(0).endsWith(
-            QStringLiteral("\nTry 'File'>'Save As...' to create a new copy of the plan.")));
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().at(0).startsWith(
+        QStringLiteral("Unable to save plan to '%1'\nThe file ").arg(target)));
+    QVERIFY2(m_shell->messages().texts().at(0).contains(inside),
+             qPrintable(m_shell->messages().texts().at(0)));
+    QVERIFY(m_shell->messages().texts().at(0).endsWith(
+        QStringLiteral("\nTry 'File'>'Save As...' to create a new copy of the plan.")));
     QVERIFY(m_window->getDocument()->path().isEmpty());
     QVERIFY(m_window->getDocument()->needsSaving());
 }
@@ -336,7 +316,7 @@ void tst_FileSave::reminderOnTenthSave()
     QFETCH(bool, warningOn);
     QFETCH(bool, shown);
 
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     settings->setValue(QStringLiteral("misc/save_count"), savesBefore);
     settings->setWarningBackupHdd(warningOn);
     startWindow();
@@ -368,12 +348,12 @@ void tst_FileSave::backupAfterEverySave()
         QCOMPARE(contents(backup), contents(plan));
     }
     // A saved plan leaves no backup of unsaved changes to offer.
-    QCOMPARE(m_settings->store()->lastUnsavedBackup().first, QString());
+    QCOMPARE(m_shell->settings()->lastUnsavedBackup().first, QString());
 }
 
 void tst_FileSave::noBackupWhenSwitchedOff()
 {
-    m_settings->store()->setBackupOnSave(false);
+    m_shell->settings()->setBackupOnSave(false);
     startWindow();
     QVERIFY(m_window->saveToFile(path(QStringLiteral("party.mn"))));
     QVERIFY(!QFileInfo::exists(backupFolder()));
@@ -390,7 +370,7 @@ void tst_FileSave::autoSaveBacksUpOnlyChanges()
     QCOMPARE(backups.size(), 1);
     QVERIFY(QFileInfo(backups.at(0)).fileName().startsWith(QStringLiteral("unsaved_")));
     // A plan without a file names no backup to offer at the next start.
-    QCOMPARE(m_settings->store()->lastUnsavedBackup().second, QString());
+    QCOMPARE(m_shell->settings()->lastUnsavedBackup().second, QString());
     // The backup is a copy: the plan keeps no name and still needs saving.
     QVERIFY(doc->path().isEmpty());
     QVERIFY(doc->needsSaving());
@@ -400,7 +380,7 @@ void tst_FileSave::autoSaveBacksUpOnlyChanges()
 
     // Saved with backups after saving off, then changed: the next backup
     // names the plan and is remembered.
-    m_settings->store()->setBackupOnSave(false);
+    m_shell->settings()->setBackupOnSave(false);
     const QString plan = path(QStringLiteral("party.mn"));
     QVERIFY(m_window->saveToFile(plan));
     doc->setNeedsSaving(true);
@@ -408,7 +388,7 @@ void tst_FileSave::autoSaveBacksUpOnlyChanges()
     m_window->autoSave();
     backups = findBackupsOfPlan(plan, backupFolder());
     QCOMPARE(backups.size(), 1);
-    QCOMPARE(m_settings->store()->lastUnsavedBackup(), std::make_pair(plan, backups.at(0)));
+    QCOMPARE(m_shell->settings()->lastUnsavedBackup(), std::make_pair(plan, backups.at(0)));
 }
 
 void tst_FileSave::failingBackupReportedOnce()
@@ -417,7 +397,7 @@ void tst_FileSave::failingBackupReportedOnce()
     QFile blocker(path(QStringLiteral("blocked")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    m_settings->store()->setBackupDir(path(QStringLiteral("blocked/backups")));
+    m_shell->settings()->setBackupDir(path(QStringLiteral("blocked/backups")));
     startWindow();
     MNDocument *doc = m_window->getDocument();
 
@@ -425,12 +405,13 @@ void tst_FileSave::failingBackupReportedOnce()
         emit doc->eventModified();
         m_window->autoSave();
     }
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.at(0).startsWith(QStringLiteral("The automatic backup could not be")));
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().at(0).startsWith(
+        QStringLiteral("The automatic backup could not be")));
 
     // A save still succeeds, its failing backup reported no more.
     QVERIFY(m_window->saveToFile(path(QStringLiteral("party.mn"))));
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_shell->messages().texts().size(), 1);
 }
 
 void tst_FileSave::viewStateRestoredAndKept()
@@ -547,7 +528,8 @@ void tst_FileSave::undoAfterSaveAs()
     QCOMPARE(doc->assignedGuestCount(), 0);
     QVERIFY(!doc->needsSaving());
     QVERIFY(undo->isEnabled());
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_FileSave)

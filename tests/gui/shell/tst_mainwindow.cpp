@@ -9,6 +9,7 @@
 #include "mnmissingcommands.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
+#include "mnshellfixture.h"
 #include "mnsplashscreen.h"
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
@@ -31,7 +32,6 @@ class tst_MainWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -66,51 +66,20 @@ private slots:
 private:
     static void addGuest(MNDocument *document);
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
-    QStringList m_questions;
-    int m_answer = 0;
+    std::unique_ptr<MNShellFixture> m_shell;
 };
-
-void tst_MainWindow::initTestCase()
-{
-    // Save As answers as if the user cancelled its file prompt.
-    MNMainWinImpl::setSaveFileDialogRunner(
-            [](QWidget *, const QString &, const QString &) { return QString(); });
-    // The set-up creates the product folders in the user's documents: keep
-    // them in a throw-away home.
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
 
 void tst_MainWindow::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    // Nothing at start-up may wait for an answer.
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setValue(QStringLiteral("backup/check_at_startup"), false);
-
-    m_questions.clear();
-    m_answer = 0;
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        QStringList buttons;
-        for (const QString &button : request.buttons) {
-            if (!button.isEmpty())
-                buttons << button;
-        }
-        m_questions << request.text + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
-        return m_answer;
-    });
+    m_shell = std::make_unique<MNShellFixture>();
+    // Save As answers as if the user cancelled its file prompt.
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [](QWidget *, const QString &, const QString &) { return QString(); });
 }
 
 void tst_MainWindow::cleanup()
 {
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_MainWindow::addGuest(MNDocument *document)
@@ -405,8 +374,8 @@ void tst_MainWindow::exitClosesAnUnchangedPlan()
     QVERIFY(exit->isEnabled());
     exit->trigger();
     QVERIFY(!window.isVisible());
-    QVERIFY(m_questions.isEmpty());
-    QVERIFY(!m_settings->store()->windowPosition().isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
+    QVERIFY(!m_shell->settings()->windowPosition().isEmpty());
 }
 
 void tst_MainWindow::missingCommandsAreDisabled_data()
@@ -457,7 +426,7 @@ void tst_MainWindow::closeAsksAboutChanges()
     QFETCH(int, answer);
     QFETCH(bool, closed);
 
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
 
     MNMainWinImpl window;
     window.initialise();
@@ -467,9 +436,9 @@ void tst_MainWindow::closeAsksAboutChanges()
     addGuest(window.getDocument());
     QVERIFY(window.getDocument()->needsSaving());
 
-    m_answer = answer;
+    m_shell->messages().answerWithButton(answer);
     QCOMPARE(window.close(), closed);
-    QCOMPARE(m_questions,
+    QCOMPARE(m_shell->messages().withButtons(),
              QStringList { QStringLiteral("Save changes to this plan?|Save|Don't save|Cancel") });
     QCOMPARE(window.isVisible(), !closed);
     // The geometry is written only when the window really closes.
@@ -488,15 +457,15 @@ void tst_MainWindow::closeIsRefusedWhileBusy()
         QVERIFY(!window.close());
     }
     QVERIFY(window.isVisible());
-    QCOMPARE(m_questions.size(), 1);
-    QVERIFY(m_questions.constFirst().startsWith(
-            QStringLiteral("The application is currently busy with another task.")));
+    QCOMPARE(m_shell->messages().withButtons().size(), 1);
+    QVERIFY(m_shell->messages().withButtons().constFirst().startsWith(
+        QStringLiteral("The application is currently busy with another task.")));
     QVERIFY(window.close());
 }
 
 void tst_MainWindow::runIsCountedOnlyAfterSetUp()
 {
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     settings->setSession(3);
     settings->setLastImportFolder(QStringLiteral("/somewhere/imports"));
     const QString imports = settings->lastImportFolder(QString());

@@ -11,6 +11,7 @@
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
@@ -84,7 +85,6 @@ class tst_TaskToolBar : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -111,38 +111,17 @@ private slots:
 private:
     static MNGuest *addGuest(MNDocument *document, const QString &title);
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
-    QStringList m_messages;
+    std::unique_ptr<MNShellFixture> m_shell;
 };
-
-void tst_TaskToolBar::initTestCase()
-{
-    // The set-up creates the product folders in the user's documents.
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
 
 void tst_TaskToolBar::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setValue(QStringLiteral("backup/check_at_startup"), false);
-    m_messages.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_messages << request.text;
-        return 0;
-    });
+    m_shell = std::make_unique<MNShellFixture>();
 }
 
 void tst_TaskToolBar::cleanup()
 {
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 MNGuest *tst_TaskToolBar::addGuest(MNDocument *document, const QString &title)
@@ -173,8 +152,8 @@ void tst_TaskToolBar::toolBarStyle()
     QFETCH(bool, text);
     QFETCH(int, pixels);
 
-    m_settings->store()->setToolbarIconSize(iconSetting);
-    m_settings->store()->setToolbarText(text);
+    m_shell->settings()->setToolbarIconSize(iconSetting);
+    m_shell->settings()->setToolbarText(text);
     MNMainWinImpl window;
 
     QCOMPARE(window.iconSize(), QSize(pixels, pixels));
@@ -269,7 +248,7 @@ void tst_TaskToolBar::taskRows()
     QFETCH(QStringList, insert);
     QFETCH(QStringList, panes);
 
-    m_settings->store()->setHideCommonToolbarIcons(hideCommon);
+    m_shell->settings()->setHideCommonToolbarIcons(hideCommon);
     MNMainWinImpl window;
     window.initialise();
     // Start from another task, so every row is a change of task.
@@ -365,7 +344,7 @@ void tst_TaskToolBar::taskHintsAreRecorded()
 {
     MNMainWinImpl window;
     window.initialise();
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     const QStringList keys { "proximity_task", "tables_task", "assign_task", "print_task" };
 
     action(window, "m_addTablesTaskAction")->trigger();
@@ -453,7 +432,7 @@ void tst_TaskToolBar::refreshAll()
     QSignalSpy refreshed(window.getDocument(), &MNDocument::eventRefresh);
     window.refreshAll();
     QCOMPARE(refreshed.count(), 1);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
 }
 
 void tst_TaskToolBar::toggleTitleDot()
@@ -488,9 +467,9 @@ void tst_TaskToolBar::busyRefusesRefreshAndTitleDots()
     }
     QCOMPARE(refreshed.count(), 0);
     QCOMPARE(guest->title(), QStringLiteral("Mr"));
-    QCOMPARE(m_messages.size(), 2);
-    QVERIFY(m_messages.constFirst().startsWith(
-            QStringLiteral("The application is currently busy with another task.")));
+    QCOMPARE(m_shell->messages().texts().size(), 2);
+    QVERIFY(m_shell->messages().texts().constFirst().startsWith(
+        QStringLiteral("The application is currently busy with another task.")));
 }
 
 QTEST_MAIN(tst_TaskToolBar)

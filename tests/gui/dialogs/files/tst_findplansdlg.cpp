@@ -7,6 +7,7 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnplanfixture.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -80,7 +81,6 @@ class tst_FindPlansDlg : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -99,48 +99,21 @@ private slots:
     void pseudoFileSystems();
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_messages;
-    int m_answer = 0;
 };
-
-void tst_FindPlansDlg::initTestCase()
-{
-    // The dialog offers the product folder in the user's documents, which it
-    // creates: keep it in a throw-away home.
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
 
 void tst_FindPlansDlg::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    m_settings->store()->setShowGettingStarted(false);
-    m_settings->store()->setRecentShowAtStart(0);
+    m_shell = std::make_unique<MNShellFixture>();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_messages.clear();
-    m_answer = 0;
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        QStringList parts { request.text };
-        for (const QString &button : request.buttons) {
-            if (!button.isEmpty())
-                parts << button;
-        }
-        m_messages << parts.join(QLatin1Char('|'));
-        return m_answer;
-    });
 }
 
 void tst_FindPlansDlg::cleanup()
 {
-    setMessageBoxTestHook(nullptr);
     m_dir.reset();
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_FindPlansDlg::startState()
@@ -226,7 +199,7 @@ void tst_FindPlansDlg::search()
              QStringLiteral("%1 folder(s) searched, %2 match(es) found.")
                      .arg(folders)
                      .arg(found.size()));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
 }
 
 void tst_FindPlansDlg::missingFolder()
@@ -235,7 +208,8 @@ void tst_FindPlansDlg::missingFolder()
     const QString missing = QDir::toNativeSeparators(m_dir->path() + QStringLiteral("/missing"));
     startSearch(dialog, missing, 0, true);
 
-    QCOMPARE(m_messages, QStringList { QStringLiteral("Cannot find folder: %1|OK").arg(missing) });
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList { QStringLiteral("Cannot find folder: %1|OK").arg(missing) });
     QVERIFY(isIdle(dialog));
     QCOMPARE(child<QTreeWidget>(dialog, "m_list")->topLevelItemCount(), 0);
 }
@@ -316,7 +290,7 @@ void tst_FindPlansDlg::openDuringSearchWaitsForTheWalk()
     QCOMPARE(dialog.selectedPath(), plan);
     QCOMPARE(list->topLevelItemCount(), 1);
     QVERIFY(isIdle(dialog));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
 }
 
 void tst_FindPlansDlg::openChecks()
@@ -332,22 +306,24 @@ void tst_FindPlansDlg::openChecks()
     QCOMPARE(list->topLevelItemCount(), 2);
 
     dialog.accept();
-    QCOMPARE(m_messages, QStringList { QStringLiteral("Please select a plan.|OK") });
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList { QStringLiteral("Please select a plan.|OK") });
     QVERIFY(!accepted);
 
-    m_messages.clear();
+    m_shell->messages().clear();
     QVERIFY(QFile::remove(gone));
     list->setCurrentItem(list->topLevelItem(0));
     QCOMPARE(dialog.selectedPath(), gone);
     QVERIFY(okButton(dialog)->isDefault());
     okButton(dialog)->click();
-    QCOMPARE(m_messages, QStringList { QStringLiteral("Can't open file: %1|OK").arg(gone) });
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList { QStringLiteral("Can't open file: %1|OK").arg(gone) });
     QVERIFY(!accepted);
 
-    m_messages.clear();
+    m_shell->messages().clear();
     list->setCurrentItem(list->topLevelItem(1));
     okButton(dialog)->click();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
     QVERIFY(accepted);
     QCOMPARE(dialog.selectedPath(), plan);
     QCOMPARE(dialog.plansFolder(), QDir::toNativeSeparators(root.path() + QLatin1Char('/')));
@@ -377,11 +353,11 @@ void tst_FindPlansDlg::saveQuestion()
     startSearch(dialog, root.path(), 0, false);
     auto *list = child<QTreeWidget>(dialog, "m_list");
     list->setCurrentItem(list->topLevelItem(0));
-    m_answer = answer;
-    m_messages.clear();
+    m_shell->messages().answerWithButton(answer);
+    m_shell->messages().clear();
     dialog.accept();
 
-    QCOMPARE(m_messages.value(0),
+    QCOMPARE(m_shell->messages().withButtons().value(0),
              QStringLiteral("Save changes to this plan?|Save|Don't save|Cancel"));
     QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
 }
@@ -400,7 +376,7 @@ void tst_FindPlansDlg::readOnlyBox()
     QFETCH(bool, locking);
     QFETCH(bool, readOnly);
 
-    m_settings->store()->setFileLocking(locking);
+    m_shell->settings()->setFileLocking(locking);
     MNFindPlansDlgImpl dialog(nullptr, false);
     auto *box = child<QCheckBox>(dialog, "m_readOnlyCheckBox");
     QVERIFY(!box->isChecked());
@@ -418,7 +394,7 @@ void tst_FindPlansDlg::backupsMode()
     makeFile(backups, QStringLiteral("c_mid.mnb"), now.addDays(-1));
     makeFile(backups, QStringLiteral("plan.mn"), now);
     const QString folder = QDir::toNativeSeparators(backups.path() + QLatin1Char('/'));
-    m_settings->store()->setBackupDir(folder);
+    m_shell->settings()->setBackupDir(folder);
 
     MNFindPlansDlgImpl dialog(nullptr, true);
     QCOMPARE(child<QComboBox>(dialog, "m_typeCombo")->currentIndex(), 2);
