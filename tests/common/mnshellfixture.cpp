@@ -1,6 +1,7 @@
 #include "mnshellfixture.h"
 
 #include "mnguestsdelegate.h"
+#include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnusersettings.h"
@@ -94,6 +95,7 @@ MNShellFixture::~MNShellFixture()
     MNMainWinImpl::setOpenFileDialogRunner(nullptr);
     MNMainWinImpl::setSaveFileDialogRunner(nullptr);
     MNGuestsListViewDelegate::setStringPrompt(nullptr);
+    MNGuestsListView::setDroppedDataHandler(nullptr);
     setConfigurableWarningTestHook(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -36,7 +37,6 @@ class tst_Delegates : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -66,8 +66,7 @@ private:
     int undoCount() const;
     QString newestUndoLabel() const;
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
     MNDocument *m_doc = nullptr;
     MNGuestsListView *m_guests = nullptr;
@@ -77,20 +76,11 @@ private:
     bool m_promptAccepts = true;
 };
 
-void tst_Delegates::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
-
 void tst_Delegates::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
+    m_shell = std::make_unique<MNShellFixture>();
     m_prompts.clear();
     m_promptAccepts = true;
-    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
     MNGuestsListViewDelegate::setStringPrompt(
             [this](const MNStringPromptRequest &request, QString *text) {
                 m_prompts.append(request);
@@ -103,9 +93,7 @@ void tst_Delegates::init()
 void tst_Delegates::cleanup()
 {
     m_window.reset();
-    MNGuestsListViewDelegate::setStringPrompt(nullptr);
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_Delegates::buildWindow()

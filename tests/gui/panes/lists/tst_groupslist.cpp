@@ -1,11 +1,11 @@
 // The groups list: captions, member rows, the group-aware commands, moving
 // guests between groups by dropping them, and following the plan.
+#include "mnbusylock.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mngroup.h"
-#include "mnbusylock.h"
-#include "mnconfigurablewarningdlgimpl.h"
 #include "mngroupslistview.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
@@ -15,6 +15,7 @@
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnrowicons.h"
+#include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
@@ -50,7 +51,6 @@ class tst_GroupsList : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -74,35 +74,20 @@ private:
     void buildInMainWindow();
     void dropGuests(const QList<MNGuest *> &guests, QTreeWidgetItem *target);
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNDocument> m_doc;
     std::unique_ptr<MNGroupsListView> m_list;
     std::unique_ptr<MNMainWinImpl> m_window;
     MNDocument *m_plan = nullptr;
     MNGroupsListView *m_view = nullptr;
     MNPlanFixture m_fixture;
-    QStringList m_messages;
     QStringList m_warnings;
 };
 
-void tst_GroupsList::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
-
 void tst_GroupsList::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    m_messages.clear();
+    m_shell = std::make_unique<MNShellFixture>();
     m_warnings.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_messages.append(request.text);
-        return 0;
-    });
     setConfigurableWarningTestHook([this](MNConfigurableWarningDlgImpl &dialog) {
         auto *label = dialog.findChild<QLabel *>(QStringLiteral("m_message"));
         m_warnings.append(label ? label->text() : QString());
@@ -117,10 +102,7 @@ void tst_GroupsList::cleanup()
     m_window.reset();
     m_plan = nullptr;
     m_view = nullptr;
-    setMessageBoxTestHook(nullptr);
-    setConfigurableWarningTestHook(nullptr);
-    MNGuestsListView::setDroppedDataHandler(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_GroupsList::build()
@@ -277,8 +259,9 @@ void tst_GroupsList::unassignTakesEachGuestOnce()
     m_list->unassignSelection();
     QVERIFY(!m_doc->findGuest(m_fixture.guests.at(2)));
     QVERIFY(m_doc->findGuest(m_fixture.guests.at(3)));
-    QCOMPARE(m_messages, QStringList { "1 locked guest(s) not unassigned. You must unlock guests "
-                                       "before unassigning." });
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { "1 locked guest(s) not unassigned. You must unlock guests "
+                           "before unassigning." });
 }
 
 void tst_GroupsList::proximityOfGroupMembers()
@@ -288,12 +271,13 @@ void tst_GroupsList::proximityOfGroupMembers()
     m_list->setSelectionProximity(MNGuest::NotNearTo);
     QCOMPARE(m_doc->proximity(m_fixture.guests.at(0), m_fixture.guests.at(1)),
              int(MNGuest::NotNearTo));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     m_list->clearSelection();
     m_list->findGroupItem(m_fixture.groups.at(2))->setSelected(true); // Brown: Fred alone
     m_list->setSelectionProximity(MNGuest::NotNearTo);
-    QCOMPARE(m_messages, QStringList { "You must select at least 2 guests to set their "
-                                       "proximity." });
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { "You must select at least 2 guests to set their "
+                           "proximity." });
 }
 
 void tst_GroupsList::selectionCoversMembers()
@@ -338,19 +322,20 @@ void tst_GroupsList::dropOnMemberRowMovesToEndOfGroup()
     dropGuests({ ann }, carlRow);
     QCOMPARE(m_plan->groupOf(ann), jones);
     QCOMPARE(jones->guests().last(), ann);
-    QCOMPARE(m_messages, QStringList { "The guest is added as the last member in the group.\n"
-                                       "You can change the member order in the 'Group "
-                                       "Properties' window." });
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { "The guest is added as the last member in the group.\n"
+                           "You can change the member order in the 'Group "
+                           "Properties' window." });
     QCOMPARE(m_view->findGroupItem(jones)->text(0), QStringLiteral("Jones (4)"));
     auto *undo = m_window->findChild<MNUndoStack *>();
     QVERIFY(undo);
     QCOMPARE(undo->label(0), QStringLiteral("Drag guest to group(s)"));
 
     // The warning is shown once only.
-    m_messages.clear();
+    m_shell->messages().clear();
     dropGuests({ bob }, m_view->findGroupItem(jones));
     QCOMPARE(m_plan->groupOf(bob), jones);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     QCOMPARE(m_view->findGroupItem(m_fixture.groups.at(0))->text(0), QStringLiteral("Smith (0)"));
 }
 
@@ -365,7 +350,7 @@ void tst_GroupsList::dropOnOwnGroupOnlyTakesUndoStep()
     QVERIFY(undo);
     QCOMPARE(undo->count(), before + 1);
     QCOMPARE(m_fixture.groups.at(1)->guests(), members);
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
 }
 
 void tst_GroupsList::dropOutsideRowsIsIgnored()
@@ -404,9 +389,9 @@ void tst_GroupsList::filesAreHandedToImport()
         drop();
     }
     QCOMPARE(handedOver, 1);
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.first().startsWith(
-            QStringLiteral("The application is currently busy with another task.")));
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().first().startsWith(
+        QStringLiteral("The application is currently busy with another task.")));
 }
 
 QTEST_MAIN(tst_GroupsList)

@@ -15,6 +15,7 @@
 #include "mnplanbuilder.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
+#include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
@@ -46,7 +47,6 @@ class tst_SchematicDnd : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -93,8 +93,7 @@ private:
     // drag distance; the drag that starts, if any, is read into m_dragged*.
     void pressAndDrag(const QList<QTreeWidgetItem *> &rows, Qt::KeyboardModifiers modifiers);
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
     std::unique_ptr<MNSchematicListView> m_view;
     MNDocument *m_plan = nullptr;
@@ -108,28 +107,14 @@ private:
     MNGuest *m_cid = nullptr;
     MNGuest *m_dan = nullptr;
     MNGuest *m_sal = nullptr;
-    QStringList m_messages;
     QList<MNGuest *> m_draggedGuests;
     MNTable *m_draggedTable = nullptr;
     bool m_dragSeen = false;
 };
 
-void tst_SchematicDnd::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
-
 void tst_SchematicDnd::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    m_messages.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_messages.append(request.text);
-        return 0;
-    });
+    m_shell = std::make_unique<MNShellFixture>();
     buildPlan();
 }
 
@@ -141,9 +126,7 @@ void tst_SchematicDnd::cleanup()
     m_window.reset();
     m_plan = nullptr;
     m_guests.clear();
-    setMessageBoxTestHook(nullptr);
-    MNGuestsListView::setDroppedDataHandler(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 MNTable *tst_SchematicDnd::addTable(const QString &name, int seats)
@@ -468,7 +451,7 @@ void tst_SchematicDnd::guestDropRefusals()
     const int score = m_plan->score();
     const int steps = undoCount();
     drop(guestData(guests), rowPoint(tableRow(table)));
-    QCOMPARE(m_messages, QStringList { message });
+    QCOMPARE(m_shell->messages().texts(), QStringList { message });
     QCOMPARE(seats(), before);
     QCOMPARE(m_plan->score(), score);
     QCOMPARE(undoCount(), steps);
@@ -479,7 +462,7 @@ void tst_SchematicDnd::dropOnSeatGoesRoundPastLockedSeat()
     const int score = m_plan->score();
     const int steps = undoCount();
     drop(guestData({ m_ann, m_bob }), rowPoint(seatRow(m_six, 4)));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     int seatNumber = -1;
     MNTable *table = nullptr;
     QVERIFY(m_plan->findGuest(m_ann, &table, &seatNumber));
@@ -506,7 +489,7 @@ void tst_SchematicDnd::dropOnTableRowStartsAtLongestEmptyRun()
     seat(m_cid, m_six, 1, false);
     m_plan->rescore();
     drop(guestData({ m_ann, m_bob }), rowPoint(tableRow(m_six)));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     int seatNumber = -1;
     QVERIFY(m_plan->findGuest(m_ann, nullptr, &seatNumber));
     QCOMPARE(seatNumber, 2);
@@ -561,15 +544,15 @@ void tst_SchematicDnd::dropsThatChangeNothing()
         MNBusyLock busy;
         drop(guestData({ m_ann }), rowPoint(seatRow(m_six, 0)));
     }
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages.first().startsWith(
-            QStringLiteral("The application is currently busy with another task.")));
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().first().startsWith(
+        QStringLiteral("The application is currently busy with another task.")));
     QCOMPARE(seats(), before);
 
     // Below the last row there is nothing to drop on.
-    m_messages.clear();
+    m_shell->messages().clear();
     drop(guestData({ m_ann }), belowRows());
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
     QCOMPARE(seats(), before);
     QCOMPARE(undoCount(), steps);
 
@@ -697,7 +680,7 @@ void tst_SchematicDnd::moveTableUpAndDown()
         m_view->moveTableUp();
     }
     QCOMPARE(tableOrder(), (QStringList { "Two", "Eight", "Six" }));
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_shell->messages().texts().size(), 1);
 
     // A seat row is no table to move.
     m_view->setCurrentItem(seatRow(m_two, 0));
@@ -785,7 +768,8 @@ void tst_SchematicDnd::dragStart()
         names.append(guest->name());
     QCOMPARE(names, guests);
     QCOMPARE(m_draggedTable ? m_draggedTable->name() : QString(), table);
-    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(m_shell->messages().texts(),
+             message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(m_dragSeen, !guests.isEmpty() || !table.isEmpty());
 }
 

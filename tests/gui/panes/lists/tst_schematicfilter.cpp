@@ -11,6 +11,7 @@
 #include "mnschematiclistviewdelegate.h"
 #include "mnschematicviewfilterimpl.h"
 #include "mnsharedwidgets.h"
+#include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
@@ -31,7 +32,6 @@ class tst_SchematicFilter : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -70,35 +70,19 @@ private:
     int undoCount() const;
     QString newestUndoLabel() const;
 
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
     std::unique_ptr<MNSchematicPage> m_page;
     MNDocument *m_doc = nullptr;
     MNSchematicListView *m_view = nullptr;
     MNSchematicViewFilterImpl *m_filter = nullptr;
     MNPlanFixture m_plan;
-    QList<MNMessageBoxRequest> m_messages;
 };
-
-void tst_SchematicFilter::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-}
 
 void tst_SchematicFilter::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    m_messages.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_messages.append(request);
-        return 0;
-    });
-    m_window = std::make_unique<MNMainWinImpl>();
-    m_window->initialise();
+    m_shell = std::make_unique<MNShellFixture>();
+    m_window = MNShellFixture::newWindow();
     m_doc = m_window->getDocument();
     m_plan = buildSmallPlan(*m_doc, true);
     // As the top pane builds it: the bar first, then the view, then setView.
@@ -116,8 +100,7 @@ void tst_SchematicFilter::cleanup()
 {
     m_page.reset();
     m_window.reset();
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 QModelIndex tst_SchematicFilter::indexOf(MNSchematicListView *view, QTreeWidgetItem *item,
@@ -366,17 +349,17 @@ void tst_SchematicFilter::tableOrderNeedsTwoTables()
     auto *button = bar<QPushButton>("m_tableOrderButton");
     QVERIFY(button);
     button->click();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_shell->messages().entries.isEmpty());
 
     m_doc->deleteTable(m_plan.rectTable, true);
     QCOMPARE(m_doc->tableCount(), 1);
     button->click();
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages.first().icon, 3);
-    QCOMPARE(m_messages.first().text,
+    QCOMPARE(m_shell->messages().entries.size(), 1);
+    QCOMPARE(m_shell->messages().entries.first().icon, 3);
+    QCOMPARE(m_shell->messages().entries.first().text,
              QStringLiteral("you need at least 2 tables before you change the table order."));
-    QCOMPARE(m_messages.first().buttons.value(0), QStringLiteral("OK"));
-    QVERIFY(m_messages.first().buttons.value(1).isEmpty());
+    QCOMPARE(m_shell->messages().entries.first().buttons.value(0), QStringLiteral("OK"));
+    QVERIFY(m_shell->messages().entries.first().buttons.value(1).isEmpty());
     QCOMPARE(m_doc->tableCount(), 1);
 }
 
