@@ -8,6 +8,7 @@
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mnsharedwidgets.h"
+#include "mnshellfixture.h"
 #include "mnstationerydocument.h"
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
@@ -59,7 +60,6 @@ class tst_Folders : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -75,51 +75,31 @@ private slots:
     void barcodeQuestions();
 
 private:
-    QTemporaryDir m_home;
-    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
-    QStringList m_questions;
     QStringList m_escapes;
     QStringList m_answers; // button texts to click, in order; the first button otherwise
 };
 
-void tst_Folders::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("MENSARO_OFFLINE", "1");
-}
-
 void tst_Folders::init()
 {
-    m_settings = std::make_unique<MNTestSettings>();
-    MNUserSettings *settings = m_settings->store();
-    settings->setShowGettingStarted(false);
-    settings->setRecentShowAtStart(0);
-    settings->setBackupCheckAtStartup(false);
-    m_questions.clear();
+    m_shell = std::make_unique<MNShellFixture>();
     m_escapes.clear();
     m_answers.clear();
-    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
-        m_questions << request.text;
+    m_shell->messages().answerBy([this](const MNMessageBoxRequest &request) {
         if (request.box && request.box->escapeButton())
             m_escapes << request.box->escapeButton()->text();
         const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
         const int index = request.buttons.indexOf(answer);
         return index >= 0 ? index : 0;
     });
-    m_window = std::make_unique<MNMainWinImpl>();
-    m_window->initialise();
+    m_window = MNShellFixture::newWindow();
 }
 
 void tst_Folders::cleanup()
 {
     m_window.reset();
-    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
-    setMessageBoxTestHook(nullptr);
-    m_settings.reset();
+    m_shell.reset();
 }
 
 void tst_Folders::folders_data()
@@ -199,7 +179,7 @@ void tst_Folders::autoSaveTimerFollowsThePreferences()
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->interval(), 10 * 60000);
 
-    MNUserSettings *settings = m_settings->store();
+    MNUserSettings *settings = m_shell->settings();
     const auto setBackup = [settings](bool on, int minutes) {
         MNMainWinImpl::setPreferencesDialogRunner(
                 [settings, on, minutes](QWidget *, MNMainWinImpl::PreferencesPage, bool *) {
@@ -259,12 +239,12 @@ void tst_Folders::barcodeCheckNeedsABarcodeField()
 
     document->stationeryDocument().addItem(new TextItem(QStringLiteral("{guest_first_name}")));
     m_window->checkStationeryBarcodeIds();
-    QVERIFY(m_questions.isEmpty());
+    QVERIFY(m_shell->messages().texts().isEmpty());
 
     // Written in capitals, the field still counts.
     document->stationeryDocument().addItem(new TextItem(QStringLiteral("{GUEST_BARCODE_ID}")));
     m_window->checkStationeryBarcodeIds();
-    QCOMPARE(m_questions.size(), 1);
+    QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(!document->needsSaving());
 }
 
@@ -294,13 +274,14 @@ void tst_Folders::barcodeQuestions()
 
     m_answers << answer;
     m_window->checkStationeryBarcodeIds();
-    QCOMPARE(m_questions,
-             QStringList() << QStringLiteral(
-                     "The following guest barcode IDs are duplicated at least once:\n*%1*\n"
-                     "This will means that scanning barcodes will have unpredictable results.\n"
-                     "You can automatically change the duplicate, but it means some guests "
-                     "will change ID.")
-                                      .arg(id));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList()
+                 << QStringLiteral(
+                        "The following guest barcode IDs are duplicated at least once:\n*%1*\n"
+                        "This will means that scanning barcodes will have unpredictable results.\n"
+                        "You can automatically change the duplicate, but it means some guests "
+                        "will change ID.")
+                        .arg(id));
     // Ids may already be printed: Escape keeps them.
     QCOMPARE(m_escapes, QStringList() << QStringLiteral("Continue with duplicates"));
 
