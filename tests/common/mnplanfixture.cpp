@@ -1,3 +1,4 @@
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 
 #include "mncontact.h"
@@ -15,9 +16,12 @@ namespace {
 MNTable *addPlanTable(MNDocument &doc, int shape, const QString &name, int across, int down,
                       const QPointF &position)
 {
-    return doc.addTable(QString(), shape, name, across, down, across, down, {}, position, 0.0,
-                        QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true, false, true,
-                        MNGradient(), 0, 0);
+    return MNPlanBuilder(doc)
+        .table(name, across)
+        .shape(shape)
+        .seats(across, down, across, down)
+        .at(position)
+        .add();
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+// The commands still to come: their dialogs or panes have not landed, so the
+// shell shows them and keeps them disabled. Tests take what is missing from
+// here instead of looking for the command's slot; a command that lands leaves
+// this list, and the shell's own list, in the same change.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Object names of the actions.
+inline const QStringList &missingCommands()
+{
+    static const QStringList actions = {
+        QStringLiteral("m_fileInfoAction"),
+        QStringLiteral("m_fileBudgetAndNumbersAction"),
+        QStringLiteral("m_fileImportAction"),
+        QStringLiteral("m_fileExportAction"),
+        QStringLiteral("m_filePageSetupAction"),
+        QStringLiteral("m_filePrintAction"),
+        QStringLiteral("m_fileOrderPrintAction"),
+        QStringLiteral("m_fileEmailPlanAction"),
+        QStringLiteral("m_fileCheckInGuestsAction"),
+        QStringLiteral("m_editReplaceTextAction"),
+        QStringLiteral("m_editCustomFieldsAction"),
+        QStringLiteral("m_editTableInsideColourAction"),
+        QStringLiteral("m_insertGuestAction"),
+        QStringLiteral("m_insertGuestCoupleAction"),
+        QStringLiteral("m_insertFamilyGuestAction"),
+        QStringLiteral("m_insertFriendsAction"),
+        QStringLiteral("m_insertQuickGuestsAction"),
+        QStringLiteral("m_insertEShapedTableAction"),
+        QStringLiteral("m_insertRectTableAction"),
+        QStringLiteral("m_insertBanquetTableAction"),
+        QStringLiteral("m_insertHeadTableAction"),
+        QStringLiteral("m_insertCustomTableAction"),
+        QStringLiteral("m_insertCircularTableAction"),
+        QStringLiteral("m_insertSemiCircularTableAction"),
+        QStringLiteral("m_insertOvalTableAction"),
+        QStringLiteral("m_insertSerpentineTableAction"),
+        QStringLiteral("m_insertHalfSerpentineTableAction"),
+        QStringLiteral("m_insertSeatsRowAction"),
+        QStringLiteral("m_helpContextSensitiveAction"),
+        QStringLiteral("m_helpQuickStartAction"),
+        QStringLiteral("m_helpTutorialAction"),
+        QStringLiteral("m_helpExpertTipsAction"),
+        QStringLiteral("m_helpWebPage"),
+        QStringLiteral("m_helpFaqPageAction"),
+        QStringLiteral("m_helpCheckUpdatesAction"),
+        QStringLiteral("m_helpSupportAction"),
+        QStringLiteral("m_helpAboutAction"),
+    };
+    return actions;
+}
+
+inline bool isMissingCommand(const QString &action)
+{
+    return missingCommands().contains(action);
+}

@@ -1,0 +1,7 @@
+# Files and folders, the system, text helpers.
+mn_add_test(tst_files base tst_files.cpp)
+mn_add_test(tst_system base tst_system.cpp)
+mn_add_test(tst_texthelpers base tst_texthelpers.cpp)
+# -- timer, recent plans --
+mn_add_test(tst_timer base tst_timer.cpp)
+mn_add_test(tst_recentplanlist base tst_recentplanlist.cpp)

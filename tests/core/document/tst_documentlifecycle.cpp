@@ -1,0 +1,624 @@
+// A plan's construction, copies, resets and signal blocking.
+#include "mndocument.h"
+
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnpixmap.h"
+#include "mnplanfixture.h"
+#include "mnsignallog.h"
+#include "mntable.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QMetaMethod>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+MNPixmap solidPicture(const QColor &colour, const QString &name, int size = 8)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return pixmapFromImage(image, name, QStringLiteral("PNG"));
+}
+
+// The signals the checks follow, under short names; a change of name with
+// the new path.
+const MNSignalLog::Labels kSignals = {
+    { "eventDocumentNameChange", "name" },
+    { "eventClear", "clear" },
+    { "eventEditCustomFields", "customFields" },
+    { "eventModified", "modified" },
+    { "eventNeedsSavingChange", "needsSaving" },
+    { "eventRefresh", "refresh" },
+    { "eventNewGroup", "newGroup" },
+};
+
+QString describeSignal(const MNSignalLog::Entry &entry)
+{
+    if (entry.name == QLatin1String("name"))
+        return QStringLiteral("name:") + entry.arguments.at(0).toString();
+    return entry.name;
+}
+
+
+MNCustomGuestField selectionField(const QString &name, int index)
+{
+    return MNCustomGuestField(MNGuestProperty::Selection, name,
+                              { QStringLiteral("Red"), QStringLiteral("Blue") }, QVariant(0),
+                              QString(), 1.0, index);
+}
+
+} // namespace
+
+class tst_DocumentLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newDocument();
+    void registryFilledOnce();
+    void needsSaving();
+    void signalBlockNesting();
+    void clearAnnouncesReset_data();
+    void clearAnnouncesReset();
+    void clearKeepsSettings();
+    void completeClearIsSilent();
+    void copyMirrorsPlan();
+    void copyIsIndependent();
+    void copyMapsPicturesByPosition();
+    void copyFiltersFollowListOrder();
+    void copyKeepsScoresAndFlags();
+    void selfAssignment();
+    void assignmentInsideBlock();
+    void pictureStores();
+    void tableDescription_data();
+    void tableDescription();
+    void eShapedDescription();
+    void visualisationColours();
+
+private:
+    std::unique_ptr<MNTestSettings> m_settings;
+};
+
+void tst_DocumentLifecycle::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    QLocale::setDefault(QLocale::c());
+}
+
+void tst_DocumentLifecycle::cleanup()
+{
+    m_settings.reset();
+}
+
+void tst_DocumentLifecycle::newDocument()
+{
+    MNDocument doc;
+    QVERIFY(doc.tables().isEmpty());
+    QVERIFY(doc.guests().isEmpty());
+    QVERIFY(doc.groups().isEmpty());
+    QVERIFY(!doc.needsSaving());
+    QCOMPARE(doc.roomWidth(), 20.0);
+    QCOMPARE(doc.roomLength(), 20.0);
+    QCOMPARE(doc.chairSize(), double(0.87f));
+    QVERIFY(doc.path().isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{11}$")).match(doc.id()).hasMatch(),
+             qPrintable(doc.id()));
+}
+
+void tst_DocumentLifecycle::registryFilledOnce()
+{
+    MNDocument first;
+    MNDocument second;
+    const QList<MNGuestProperty> &registry = guestPropertyRegistry();
+    QCOMPARE(registry.size(), 20);
+    QCOMPARE(registry.first().name(), QStringLiteral("Anon"));
+    QCOMPARE(registry.first().id(), -15);
+    QCOMPARE(registry.last().name(), QStringLiteral("Email"));
+    QCOMPARE(registry.last().id(), -21);
+    const auto workPhone = std::find_if(registry.cbegin(), registry.cend(),
+                                        [](const MNGuestProperty &p) {
+                                            return p.name() == QStringLiteral("Work phone");
+                                        });
+    QVERIFY(workPhone != registry.cend());
+    QCOMPARE(workPhone->id(), -18);
+    QVERIFY(std::none_of(registry.cbegin(), registry.cend(),
+                         [](const MNGuestProperty &p) { return p.id() == -17; }));
+}
+
+void tst_DocumentLifecycle::needsSaving()
+{
+    MNDocument doc;
+    QSignalSpy spy(&doc, &MNDocument::eventNeedsSavingChange);
+
+    // An empty plan has nothing to save.
+    doc.setNeedsSaving(true);
+    QVERIFY(!doc.needsSaving());
+    QCOMPARE(spy.count(), 0);
+
+    doc.setNeedsSaving(false);
+    QCOMPARE(spy.count(), 1);
+
+    doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smith"), QString());
+    QCOMPARE(spy.count(), 1); // additions set the flag without the signal
+    QVERIFY(doc.needsSaving());
+    doc.setNeedsSaving(false);
+    QVERIFY(!doc.needsSaving());
+    QCOMPARE(spy.count(), 2);
+
+    // A plan with only groups still has neither tables nor guests.
+    doc.setNeedsSaving(true);
+    QVERIFY(!doc.needsSaving());
+    QCOMPARE(spy.count(), 2);
+
+    buildSmallPlan(doc, false);
+    doc.setNeedsSaving(false);
+    doc.setNeedsSaving(true);
+    QVERIFY(doc.needsSaving());
+    QCOMPARE(spy.count(), 4);
+}
+
+void tst_DocumentLifecycle::signalBlockNesting()
+{
+    MNDocument a;
+    MNDocument b;
+    QSignalSpy spyA(&a, &MNDocument::eventNewGroup);
+    QSignalSpy spyB(&b, &MNDocument::eventNewGroup);
+
+    // Interleaved blocks of two plans leave neither blocked.
+    a.beginSignalBlock();
+    b.beginSignalBlock();
+    a.addGroup(QString(), MNGroupContact(), QStringLiteral("lost"), QString());
+    a.endSignalBlock();
+    b.addGroup(QString(), MNGroupContact(), QStringLiteral("lost"), QString());
+    a.addGroup(QString(), MNGroupContact(), QStringLiteral("seen"), QString());
+    b.endSignalBlock();
+    b.addGroup(QString(), MNGroupContact(), QStringLiteral("seen"), QString());
+    QCOMPARE(spyA.count(), 1);
+    QCOMPARE(spyB.count(), 1);
+    QVERIFY(!a.signalsBlocked());
+    QVERIFY(!b.signalsBlocked());
+
+    // Nested levels: only the last end unblocks; a stray end does no harm.
+    a.beginSignalBlock();
+    a.beginSignalBlock();
+    a.endSignalBlock();
+    QVERIFY(a.signalsBlocked());
+    a.endSignalBlock();
+    QVERIFY(!a.signalsBlocked());
+    a.endSignalBlock();
+    a.beginSignalBlock();
+    QVERIFY(a.signalsBlocked());
+    a.endSignalBlock();
+    QVERIFY(!a.signalsBlocked());
+}
+
+void tst_DocumentLifecycle::clearAnnouncesReset_data()
+{
+    QTest::addColumn<bool>("withCustomFields");
+    QTest::newRow("custom fields") << true;
+    QTest::newRow("no custom fields") << false;
+}
+
+void tst_DocumentLifecycle::clearAnnouncesReset()
+{
+    QFETCH(bool, withCustomFields);
+    MNDocument doc;
+    buildSmallPlan(doc);
+    if (withCustomFields)
+        doc.setCustomFields({ selectionField(QStringLiteral("Colour"), 0) }, {}, false);
+    doc.setPath(QStringLiteral("/tmp/plan.mnx"));
+    const QString oldId = doc.id();
+    QVERIFY(doc.needsSaving());
+    QThread::msleep(2); // the id counts milliseconds
+
+    MNSignalLog log(&doc, kSignals);
+    log.describe = describeSignal;
+    doc.clear(false, false);
+
+    QStringList expected{ QStringLiteral("name:"), QStringLiteral("clear") };
+    if (withCustomFields)
+        expected << QStringLiteral("customFields");
+    expected << QStringLiteral("clear") << QStringLiteral("modified");
+    QCOMPARE(log.names, expected);
+
+    QVERIFY(!doc.needsSaving());
+    QVERIFY(doc.id() != oldId);
+    QCOMPARE(doc.id().size(), 11);
+    QVERIFY(doc.path().isEmpty());
+    QVERIFY(doc.guests().isEmpty());
+    QVERIFY(doc.groups().isEmpty());
+    QVERIFY(doc.tables().isEmpty());
+    QVERIFY(doc.proximityTable().isEmpty());
+    QVERIFY(doc.customFields().isEmpty());
+    QCOMPARE(doc.score(), 0);
+    QVERIFY(doc.seatScoreVectors().isEmpty());
+    QVERIFY(doc.tableScores().isEmpty());
+}
+
+void tst_DocumentLifecycle::clearKeepsSettings()
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    MNPixmap *texture = doc.addTexture(solidPicture(Qt::red, QStringLiteral("wood")));
+    doc.addGuestPicture(solidPicture(Qt::blue, QStringLiteral("face")));
+    doc.setUndoLabel(QStringLiteral("Add guest"));
+    doc.setChairSize(0.6);
+    doc.setGuestFilter(doc.guests());
+
+    doc.clear(false, true);
+    QCOMPARE(doc.textures().size(), 1);
+    QCOMPARE(doc.textures().first(), texture);
+    QCOMPARE(doc.texturesInUse().size(), doc.textures().size());
+    QVERIFY(doc.guestPictures().isEmpty());
+    QVERIFY(doc.guestFilter().isEmpty());
+    QCOMPARE(doc.undoLabel(), QStringLiteral("Add guest"));
+    QCOMPARE(doc.chairSize(), 0.6);
+    QCOMPARE(doc.roomWidth(), 20.0);
+
+    // The reset plan takes new elements as a new plan does.
+    buildSmallPlan(doc);
+    QCOMPARE(doc.guests().size(), 8);
+
+    // Only a complete reset drops the textures, and their flags with them.
+    doc.clear(true, true);
+    QVERIFY(doc.textures().isEmpty());
+    QVERIFY(doc.texturesInUse().isEmpty());
+}
+
+void tst_DocumentLifecycle::completeClearIsSilent()
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    doc.setCustomFields({ selectionField(QStringLiteral("Colour"), 0) }, {}, false);
+    const QString id = doc.id();
+
+    // Every signal of the document.
+    MNSignalLog all(&doc);
+    doc.clear(true, true);
+    QCOMPARE(all.names.size(), 0);
+    QCOMPARE(doc.id(), id);
+    QVERIFY(!doc.needsSaving());
+    QVERIFY(doc.guests().isEmpty());
+    QVERIFY(doc.customFields().isEmpty());
+}
+
+void tst_DocumentLifecycle::copyMirrorsPlan()
+{
+    MNDocument source;
+    const MNPlanFixture plan = buildSmallPlan(source);
+    source.setPath(QStringLiteral("/plans/wedding.mnx"));
+    source.setUndoLabel(QStringLiteral("Move guest"));
+    source.addShape(QStringLiteral("S1"), MNShape::Circle, QStringLiteral("Stage"),
+                    QPointF(10, 20), 3.0, QString(), 2.0, 2.0, 0, QFont(), Qt::black,
+                    MNGradient(), Qt::gray);
+    source.addText(QStringLiteral("T1"), QStringLiteral("Exit"), QPointF(5, 5), 4.0, 90,
+                   QFont(), Qt::red);
+    source.addWall(QStringLiteral("W1"), QPointF(0, 0), { QPointF(0, 0), QPointF(3, 0) }, 0.2,
+                   Qt::black, 5.0);
+    source.setCustomFields({ selectionField(QStringLiteral("Colour"), 0) }, {}, false);
+
+    const MNDocument copy(source);
+    QCOMPARE(copy.id(), source.id());
+    QCOMPARE(copy.path(), source.path());
+    QCOMPARE(copy.undoLabel(), source.undoLabel());
+    QCOMPARE(copy.needsSaving(), source.needsSaving());
+    QCOMPARE(copy.customFields().size(), 1);
+    QCOMPARE(copy.customFields().first().name(), QStringLiteral("Colour"));
+
+    QCOMPARE(copy.guests().size(), source.guests().size());
+    for (int i = 0; i < source.guests().size(); ++i) {
+        const MNGuest *a = source.guests().at(i);
+        const MNGuest *b = copy.guests().at(i);
+        QVERIFY(a != b);
+        QCOMPARE(b->id(), a->id());
+        QCOMPARE(b->firstName(), a->firstName());
+        QCOMPARE(copy.groups().indexOf(b->group()), source.groups().indexOf(a->group()));
+        QCOMPARE(copy.tables().indexOf(b->table()), source.tables().indexOf(a->table()));
+    }
+    for (int i = 0; i < source.groups().size(); ++i) {
+        const MNGroup *a = source.groups().at(i);
+        const MNGroup *b = copy.groups().at(i);
+        QCOMPARE(b->id(), a->id());
+        QCOMPARE(b->guestCount(), a->guestCount());
+        for (int m = 0; m < a->guestCount(); ++m)
+            QCOMPARE(copy.guests().indexOf(b->guests().at(m)),
+                     source.guests().indexOf(a->guests().at(m)));
+    }
+    for (int i = 0; i < source.tables().size(); ++i) {
+        const MNTable *a = source.tables().at(i);
+        const MNTable *b = copy.tables().at(i);
+        QCOMPARE(b->id(), a->id());
+        QCOMPARE(b->seatCount(), a->seatCount());
+        for (int s = 0; s < a->seatCount(); ++s)
+            QCOMPARE(copy.guests().indexOf(b->guest(s)), source.guests().indexOf(a->guest(s)));
+    }
+
+    QCOMPARE(copy.proximityTable().size(), source.proximityTable().size());
+    for (int i = 0; i < plan.guests.size(); ++i) {
+        for (int j = 0; j < plan.guests.size(); ++j) {
+            QCOMPARE(copy.proximity(copy.guests().at(i), copy.guests().at(j)),
+                     source.proximity(plan.guests.at(i), plan.guests.at(j)));
+        }
+    }
+
+    QCOMPARE(copy.shapes().size(), 1);
+    QCOMPARE(copy.shapes().first()->id(), QStringLiteral("S1"));
+    QCOMPARE(copy.shapes().first()->name(), QStringLiteral("Stage"));
+    QCOMPARE(copy.texts().first()->angle(), 90);
+    QCOMPARE(copy.walls().first()->points(), source.walls().first()->points());
+    QVERIFY(copy.shapes().first() != source.shapes().first());
+}
+
+void tst_DocumentLifecycle::copyIsIndependent()
+{
+    auto source = std::make_unique<MNDocument>();
+    buildSmallPlan(*source);
+    source->addGuestPicture(solidPicture(Qt::green, QStringLiteral("g")));
+    MNDocument copy(*source);
+
+    // A change in the copy leaves the source alone, and the reverse.
+    copy.guests().first()->setFirstName(QStringLiteral("Anna"));
+    QCOMPARE(source->guests().first()->firstName(), QStringLiteral("Ann"));
+    source->tables().first()->setName(QStringLiteral("Top table"));
+    QCOMPARE(copy.tables().first()->name(), QStringLiteral("Table 1"));
+
+    // Emptying the copy leaves the source whole.
+    MNDocument scratch(*source);
+    scratch.clear(false, true);
+    QCOMPARE(source->guests().size(), 8);
+    QCOMPARE(source->tables().first()->guest(0), source->guests().first());
+    QCOMPARE(source->guests().at(1)->group(), source->groups().first());
+
+    // Destroying the source leaves the copy whole.
+    source.reset();
+    QCOMPARE(copy.guests().size(), 8);
+    QCOMPARE(copy.tables().first()->guest(0), copy.guests().first());
+    QCOMPARE(copy.guests().first()->firstName(), QStringLiteral("Anna"));
+    QCOMPARE(copy.guests().at(1)->group()->name(), QStringLiteral("Smith"));
+    QCOMPARE(copy.guestPictures().size(), 1);
+    QCOMPARE(copy.guestPictures().first()->name(), QStringLiteral("g"));
+    QCOMPARE(copy.proximity(copy.guests().at(0), copy.guests().at(1)), int(MNGuest::NextTo));
+}
+
+void tst_DocumentLifecycle::copyMapsPicturesByPosition()
+{
+    MNDocument source;
+    const MNPixmap red = solidPicture(Qt::red, QStringLiteral("red"));
+    const MNPixmap blue = solidPicture(Qt::blue, QStringLiteral("blue"));
+    const auto addGuest = [&](const QString &name, const MNPixmap &picture) {
+        return source.addGuest(QString(), false, name, QString(), name, QString(), QString(),
+                               QString(), 0, 0, false, QString(), picture, false, 0, QString(),
+                               MNGuestContact(), {}, nullptr, false);
+    };
+    addGuest(QStringLiteral("A"), red);
+    addGuest(QStringLiteral("B"), blue);
+    addGuest(QStringLiteral("C"), red);
+    addGuest(QStringLiteral("D"), MNPixmap());
+    source.addFloorPlanImage(QStringLiteral("I1"), blue, QPointF(1, 1), 2.0, QString(), true,
+                             1.0, 1.0, 0);
+    source.addFloorPlanImage(QStringLiteral("I2"), MNPixmap(), QPointF(1, 1), 2.0, QString(),
+                             true, 1.0, 1.0, 0);
+    QCOMPARE(source.guestPictures().size(), 2);
+
+    MNDocument copy;
+    copy = source;
+    QCOMPARE(copy.guestPictures().size(), 2);
+    const QList<int> expected{ 0, 1, 0, -1 };
+    for (int i = 0; i < expected.size(); ++i) {
+        MNPixmap *picture = copy.guests().at(i)->picture();
+        QCOMPARE(copy.guestPictures().indexOf(picture), expected.at(i));
+        QVERIFY(!picture || !source.guestPictures().contains(picture));
+    }
+    QCOMPARE(copy.floorPlanImages().size(), 2);
+    QCOMPARE(copy.floorPlanImages().first()->pixmap(), copy.imagePictures().first());
+    QCOMPARE(copy.floorPlanImages().first()->pixmap()->name(), QStringLiteral("blue"));
+    QCOMPARE(copy.floorPlanImages().last()->pixmap(), nullptr);
+}
+
+void tst_DocumentLifecycle::copyFiltersFollowListOrder()
+{
+    MNDocument source;
+    const MNPlanFixture plan = buildSmallPlan(source);
+    source.setGuestFilter({ plan.guests.at(5), plan.guests.at(1), plan.guests.at(3) });
+    source.setGroupFilter({ plan.groups.at(2), plan.groups.at(0) });
+
+    const MNDocument copy(source);
+    QCOMPARE(copy.guestFilter().size(), 3);
+    QCOMPARE(copy.guestFilter().at(0), copy.guests().at(1));
+    QCOMPARE(copy.guestFilter().at(1), copy.guests().at(3));
+    QCOMPARE(copy.guestFilter().at(2), copy.guests().at(5));
+    QCOMPARE(copy.groupFilter(), (QList<MNGroup *>{ copy.groups().at(0), copy.groups().at(2) }));
+
+    // The filters only ever name the plan's own guests and groups.
+    MNDocument other;
+    other.setGuestFilter({ plan.guests.first() });
+    other.setGroupFilter({ plan.groups.first() });
+    QVERIFY(other.guestFilter().isEmpty());
+    QVERIFY(other.groupFilter().isEmpty());
+}
+
+void tst_DocumentLifecycle::copyKeepsScoresAndFlags()
+{
+    MNDocument source;
+    buildSmallPlan(source);
+    source.setChairSize(0.7);
+    source.rescore();
+    source.setNeedsSaving(false);
+    QVERIFY(source.score() != 0);
+
+    const MNDocument copy(source);
+    QCOMPARE(copy.score(), source.score());
+    QCOMPARE(copy.chairSize(), 0.7);
+    for (int i = 0; i < source.tables().size(); ++i) {
+        MNTable *a = source.tables().at(i);
+        MNTable *b = copy.tables().at(i);
+        QCOMPARE(copy.tableScore(b), source.tableScore(a));
+        for (int s = 0; s < a->seatCount(); ++s)
+            QCOMPARE(copy.seatScoreComponent(b, s, MNSeating::SeatScoreComponent),
+                     source.seatScoreComponent(a, s, MNSeating::SeatScoreComponent));
+    }
+    // Re-entering the proximities must not mark a saved plan as changed.
+    QVERIFY(!copy.needsSaving());
+
+    // A rescore of the copy gives what it took over.
+    MNDocument rescored(source);
+    rescored.rescore();
+    QCOMPARE(rescored.score(), source.score());
+}
+
+void tst_DocumentLifecycle::selfAssignment()
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    const QList<MNGuest *> guests = doc.guests();
+    QSignalSpy modified(&doc, &MNDocument::eventModified);
+    QSignalSpy cleared(&doc, &MNDocument::eventClear);
+
+    MNDocument &self = doc;
+    doc = self;
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(cleared.count(), 0);
+    QCOMPARE(doc.guests(), guests);
+    QCOMPARE(doc.tables().first()->guest(0), guests.first());
+    QVERIFY(!doc.signalsBlocked());
+}
+
+void tst_DocumentLifecycle::assignmentInsideBlock()
+{
+    MNDocument source;
+    buildSmallPlan(source);
+    MNDocument target;
+    QSignalSpy modified(&target, &MNDocument::eventModified);
+
+    target.beginSignalBlock();
+    target = source;
+    QCOMPARE(modified.count(), 0);
+    QVERIFY(target.signalsBlocked());
+    target.endSignalBlock();
+    QVERIFY(!target.signalsBlocked());
+
+    target = source;
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(target.guests().size(), 8);
+}
+
+void tst_DocumentLifecycle::pictureStores()
+{
+    MNDocument doc;
+    const MNPixmap face = solidPicture(Qt::blue, QStringLiteral("face"));
+    MNPixmap *stored = doc.addGuestPicture(face);
+    QVERIFY(stored && stored != &face);
+    QCOMPARE(doc.addGuestPicture(face), stored);
+    // Same pixels under another name are the same picture.
+    QCOMPARE(doc.addGuestPicture(solidPicture(Qt::blue, QStringLiteral("other"))), stored);
+    QCOMPARE(doc.guestPictures().size(), 1);
+
+    MNPixmap *larger = doc.addGuestPicture(solidPicture(Qt::blue, QStringLiteral("big"), 16));
+    QVERIFY(larger != stored);
+    QCOMPARE(doc.guestPictures().size(), 2);
+
+    // The two stores are separate.
+    MNPixmap *image = doc.addImagePicture(face);
+    QVERIFY(image != stored);
+    QCOMPARE(doc.imagePictures().size(), 1);
+    QCOMPARE(doc.findFloorPlanImagePixmap(face), image);
+    QCOMPARE(doc.findFloorPlanImagePixmap(solidPicture(Qt::red, QString())), nullptr);
+}
+
+void tst_DocumentLifecycle::tableDescription_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("size");
+
+    QTest::newRow("rectangular, metres")
+            << 0 << int(MNTable::Rectangular) << QStringLiteral("Rectangular")
+            << QStringLiteral("3.00 x 1.50 metres");
+    QTest::newRow("rectangular, feet")
+            << 1 << int(MNTable::Rectangular) << QStringLiteral("Rectangular")
+            << QStringLiteral("9.84 x 4.92 feet");
+    QTest::newRow("circular, feet")
+            << 1 << int(MNTable::Circular) << QStringLiteral("Circular")
+            << QStringLiteral("9.84 feet");
+}
+
+void tst_DocumentLifecycle::tableDescription()
+{
+    QFETCH(int, units);
+    QFETCH(int, shape);
+    QFETCH(QString, kind);
+    QFETCH(QString, size);
+
+    userSettings()->setDefaultUnits(units);
+    MNDocument doc;
+    // Stored sizes: 3 m wide and 1.5 m deep.
+    MNTable *table = doc.addTable(QString(), shape, QStringLiteral("T"), 4, 2, 4, 2, {},
+                                  QPointF(), 0.0, QString(), false, false, 3.0, 1.5, 0, false,
+                                  {}, 1, true, false, true, MNGradient(), 0, 0);
+    const QStringList description = doc.tableDescription(table);
+    QCOMPARE(description.size(), 3);
+    QCOMPARE(description.at(0), kind);
+    QCOMPARE(description.at(1), size);
+    QCOMPARE(description.at(2), QString::number(table->seatCount()));
+}
+
+void tst_DocumentLifecycle::eShapedDescription()
+{
+    MNDocument doc;
+    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 6),
+                                     MNSection(QStringLiteral("1"), 0, 4, 4),
+                                     MNSection(QStringLiteral("2"), 0, 4, 4) };
+    MNTable *table = doc.addTable(QString(), MNTable::EShaped, QStringLiteral("E"), 0, 0, 0, 0,
+                                  sections, QPointF(), 0.0, QString(), false, true, 0.0, 0.0, 0,
+                                  false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    const QStringList description = doc.tableDescription(table);
+    QCOMPARE(description.at(0), QStringLiteral("E-shaped"));
+    QVERIFY2(description.at(1).endsWith(QStringLiteral(" metres (3 sections)")),
+             qPrintable(description.at(1)));
+    QCOMPARE(description.at(2), QStringLiteral("22"));
+}
+
+void tst_DocumentLifecycle::visualisationColours()
+{
+    MNDocument doc;
+    MNVisualizationColours colours = doc.visualizationColours();
+    QVERIFY(colours.contains(QStringLiteral("Gender")));
+    QCOMPARE(colours.colours(QStringLiteral("Gender"), QStringLiteral("Male")).colour1,
+             QColor(118, 193, 245));
+
+    // Colourable custom fields get entries; a renamed field's entry follows the name.
+    doc.setCustomFields({ selectionField(QStringLiteral("Colour"), 0),
+                          MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Budget"),
+                                             {}, QVariant(0), QString(), 1.0, 1) },
+                        {}, false);
+    doc.updateVisualizationColours(false);
+    QVERIFY(doc.visualizationColours().contains(QStringLiteral("Colour")));
+    QCOMPARE(doc.visualizationColours().numColours(QStringLiteral("Colour")), 1);
+    QCOMPARE(doc.visualizationColours().maxColours(QStringLiteral("Colour")), 2);
+    QVERIFY(!doc.visualizationColours().contains(QStringLiteral("Budget")));
+
+    doc.setCustomFields({ selectionField(QStringLiteral("Shade"), 0) }, {}, false);
+    doc.updateVisualizationColours(false);
+    QVERIFY(!doc.visualizationColours().contains(QStringLiteral("Colour")));
+    QVERIFY(doc.visualizationColours().contains(QStringLiteral("Shade")));
+    QVERIFY(doc.visualizationColours().contains(QStringLiteral("Gender")));
+}
+
+QTEST_MAIN(tst_DocumentLifecycle)
+#include "tst_documentlifecycle.moc"

@@ -1,0 +1,355 @@
+// Undo and redo by whole-plan snapshots, without a window.
+#include "mncontact.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnpixmap.h"
+#include "mnplanbuilder.h"
+#include "mntestsupport.h"
+#include "mnundostack.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+class tst_UndoStack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void oneChangeIsUndoneAndRedone();
+    void elevenChangesKeepTenSnapshots();
+    void changeAfterUndoDropsTheNewerStates();
+    void restoreSignalsInOrder_data();
+    void restoreSignalsInOrder();
+    void restoreKeepsPathAndIdentity();
+    void needsSavingFollowsTheSavedState_data();
+    void needsSavingFollowsTheSavedState();
+    void historyOfAReplacedPlanIsDropped();
+    void dropUnchangedCheckpoint_data();
+    void dropUnchangedCheckpoint();
+
+private:
+    static void addGuest(MNDocument &document, const QString &firstName);
+
+    std::unique_ptr<MNTestSettings> m_settings;
+};
+
+void tst_UndoStack::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+}
+
+void tst_UndoStack::cleanup()
+{
+    m_settings.reset();
+}
+
+void tst_UndoStack::addGuest(MNDocument &document, const QString &firstName)
+{
+    MNPlanBuilder(document).guest(firstName, QStringLiteral("Smith")).gender(2).add();
+}
+
+void tst_UndoStack::oneChangeIsUndoneAndRedone()
+{
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+
+    stack.addCheckpoint(QStringLiteral("Insert guest"));
+    addGuest(doc, QStringLiteral("Bob"));
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.index(), -1);
+
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QCOMPARE(doc.guests().constFirst()->firstName(), QStringLiteral("Ann"));
+    QCOMPARE(stack.count(), 2);
+    QVERIFY(!stack.canUndo());
+    QVERIFY(!stack.undo());
+    QVERIFY(stack.canRedo());
+    QCOMPARE(stack.label(stack.index()), QStringLiteral("Insert guest"));
+
+    QVERIFY(stack.redo());
+    QCOMPARE(doc.guestCount(), 2);
+    QCOMPARE(doc.guests().constLast()->firstName(), QStringLiteral("Bob"));
+    QVERIFY(!stack.canRedo());
+    QVERIFY(!stack.redo());
+    QVERIFY(stack.canUndo());
+    // The snapshots stay untouched by what happens to the live plan.
+    addGuest(doc, QStringLiteral("Carl"));
+    QCOMPARE(stack.snapshot(0)->guestCount(), 2);
+    QCOMPARE(stack.snapshot(1)->guestCount(), 1);
+}
+
+void tst_UndoStack::elevenChangesKeepTenSnapshots()
+{
+    MNDocument doc;
+    MNUndoStack stack(&doc);
+    for (int change = 1; change <= 11; ++change) {
+        stack.addCheckpoint(QStringLiteral("Change %1").arg(change));
+        addGuest(doc, QStringLiteral("Guest%1").arg(change));
+    }
+    QCOMPARE(stack.count(), MNUndoStack::kMaxSnapshots);
+    QCOMPARE(stack.label(0), QStringLiteral("Change 11"));
+    // The state before the first change is gone.
+    QCOMPARE(stack.label(9), QStringLiteral("Change 2"));
+    QCOMPARE(stack.snapshot(9)->guestCount(), 1);
+
+    // Undo keeps the live state as well, which pushes out the oldest again.
+    int undone = 0;
+    while (stack.undo())
+        ++undone;
+    QCOMPARE(undone, 9);
+    QCOMPARE(stack.count(), MNUndoStack::kMaxSnapshots);
+    QCOMPARE(doc.guestCount(), 2);
+}
+
+void tst_UndoStack::changeAfterUndoDropsTheNewerStates()
+{
+    MNDocument doc;
+    MNUndoStack stack(&doc);
+    stack.addCheckpoint(QStringLiteral("A"));
+    addGuest(doc, QStringLiteral("Ann"));
+    stack.addCheckpoint(QStringLiteral("B"));
+    addGuest(doc, QStringLiteral("Bob"));
+    QVERIFY(stack.undo());
+
+    stack.addCheckpoint(QStringLiteral("C"));
+    addGuest(doc, QStringLiteral("Carl"));
+    QCOMPARE(stack.count(), 3);
+    QCOMPARE(stack.index(), -1);
+    QCOMPARE(stack.label(0), QStringLiteral("C"));
+    QCOMPARE(stack.label(1), QStringLiteral("B"));
+    QCOMPARE(stack.label(2), QStringLiteral("A"));
+
+    // C and B both lead back to the state after A; then A is undone.
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 0);
+    QVERIFY(!stack.undo());
+}
+
+void tst_UndoStack::restoreSignalsInOrder_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("redo") << true;
+}
+
+void tst_UndoStack::restoreSignalsInOrder()
+{
+    QFETCH(bool, redo);
+
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+    stack.addCheckpoint(QStringLiteral("Insert guest"));
+    addGuest(doc, QStringLiteral("Bob"));
+    if (redo)
+        QVERIFY(stack.undo());
+
+    QStringList heard;
+    const auto record = [&heard](const char *name) {
+        return [&heard, name] { heard << QLatin1String(name); };
+    };
+    connect(&doc, &MNDocument::eventClear, this, record("eventClear"));
+    connect(&doc, &MNDocument::eventModified, this, record("eventModified"));
+    connect(&doc, &MNDocument::eventRefresh, this, record("eventRefresh"));
+    connect(&doc, &MNDocument::eventEditCustomFields, this, record("eventEditCustomFields"));
+    connect(&doc, &MNDocument::eventScoreChange, this, record("eventScoreChange"));
+    connect(&doc, &MNDocument::eventNeedsSavingChange, this, record("eventNeedsSavingChange"));
+    connect(&doc, &MNDocument::eventDocumentNameChange, this,
+            record("eventDocumentNameChange"));
+
+    QVERIFY(redo ? stack.redo() : stack.undo());
+    QCOMPARE(heard,
+             QStringList({ "eventClear", "eventModified", "eventRefresh", "eventEditCustomFields",
+                           "eventScoreChange" }));
+}
+
+void tst_UndoStack::restoreKeepsPathAndIdentity()
+{
+    MNDocument doc;
+    doc.setPath(QStringLiteral("/plans/first.msp"));
+    addGuest(doc, QStringLiteral("Ann"));
+    MNUndoStack stack(&doc);
+
+    stack.addCheckpoint(QStringLiteral("Insert guest"));
+    addGuest(doc, QStringLiteral("Bob"));
+    // Save As: the plan now belongs to another file, under a new identity.
+    const QString id = QStringLiteral("0123456789A");
+    QVERIFY(doc.id() != id);
+    doc.setId(id);
+    stack.followNewIdentity();
+    doc.setPath(QStringLiteral("/plans/second.msp"));
+    doc.setNeedsSaving(false);
+
+    QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 1);
+    QCOMPARE(doc.path(), QStringLiteral("/plans/second.msp"));
+    QCOMPARE(doc.id(), id);
+    QVERIFY(stack.redo());
+    QCOMPARE(doc.path(), QStringLiteral("/plans/second.msp"));
+    QCOMPARE(doc.id(), id);
+}
+
+void tst_UndoStack::needsSavingFollowsTheSavedState_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("needsSaving");
+
+    // Steps: c a change with its snapshot, e a change without one, s save,
+    // u undo, r redo. needsSaving: the flag after each step.
+    QTest::newRow("back to the opened plan") << "cu"
+                                             << "10";
+    QTest::newRow("change, save, undo, redo") << "csur"
+                                              << "1010";
+    QTest::newRow("two changes, save, all the way back and forth") << "ccsuurr"
+                                                                   << "1101110";
+    QTest::newRow("saved between undo steps") << "ccusur"
+                                              << "111010";
+    QTest::newRow("change without snapshot after the save") << "cseur"
+                                                            << "10111";
+    QTest::newRow("two undos to the opened plan") << "ccuu"
+                                                  << "1110";
+}
+
+void tst_UndoStack::needsSavingFollowsTheSavedState()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, needsSaving);
+
+    // A plan as opened: one guest, nothing to save.
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    doc.setNeedsSaving(false);
+    MNUndoStack stack(&doc);
+
+    QString flags;
+    int added = 0;
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'c':
+            stack.addCheckpoint(QStringLiteral("Insert guest"));
+            addGuest(doc, QStringLiteral("Guest%1").arg(++added));
+            break;
+        case 'e':
+            addGuest(doc, QStringLiteral("Guest%1").arg(++added));
+            break;
+        case 's':
+            doc.setNeedsSaving(false);
+            break;
+        case 'u':
+            QVERIFY(stack.undo());
+            break;
+        case 'r':
+            QVERIFY(stack.redo());
+            break;
+        }
+        flags += doc.needsSaving() ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(flags, needsSaving);
+}
+
+void tst_UndoStack::historyOfAReplacedPlanIsDropped()
+{
+    MNDocument doc;
+    MNUndoStack stack(&doc);
+    stack.addCheckpoint(QStringLiteral("Insert guest"));
+    addGuest(doc, QStringLiteral("Ann"));
+
+    // A new plan replaces this one without the history being cleared.
+    doc.clear(false, true);
+    QCOMPARE(stack.count(), 0);
+    QVERIFY(!stack.undo());
+    QCOMPARE(doc.guestCount(), 0);
+}
+
+void tst_UndoStack::dropUnchangedCheckpoint_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("drops");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("index");
+
+    // Steps: c a snapshot and a change, k a snapshot alone, q a change that
+    // only marks the plan as needing saving, u undo, r redo, d take the
+    // newest snapshot back if nothing changed. drops: the answer of each d.
+    // labels and index: the stack afterwards.
+    QTest::newRow("nothing changed") << "kd" << "1" << QStringList() << -1;
+    QTest::newRow("after a change") << "ckd" << "1" << QStringList { "C1" } << -1;
+    QTest::newRow("changed after the snapshot")
+            << "kcd" << "0" << QStringList { "C1", "K" } << -1;
+    QTest::newRow("change without a signal") << "kqd" << "0" << QStringList { "K" } << -1;
+    QTest::newRow("only once") << "kdd" << "10" << QStringList() << -1;
+    QTest::newRow("undo in between") << "ckud" << "0" << QStringList { "", "K", "C1" } << 1;
+    // The states undone before keep their redo.
+    QTest::newRow("redo history comes back")
+            << "ccukd" << "1" << QStringList { "", "C2", "C1" } << 1;
+    QTest::newRow("redo after the drop")
+            << "ccukdr" << "1" << QStringList { "", "C2", "C1" } << 0;
+    // The oldest state pushed out by the limit of ten comes back.
+    QTest::newRow("full list")
+            << "cccccccccckd" << "1"
+            << QStringList { "C10", "C9", "C8", "C7", "C6", "C5", "C4", "C3", "C2", "C1" }
+            << -1;
+}
+
+void tst_UndoStack::dropUnchangedCheckpoint()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, drops);
+    QFETCH(QStringList, labels);
+    QFETCH(int, index);
+
+    // A plan as opened: one group, nothing to save.
+    MNDocument doc;
+    MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smiths"),
+                                  QString());
+    doc.setNeedsSaving(false);
+    MNUndoStack stack(&doc);
+
+    int changes = 0;
+    QString answers;
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'c':
+            stack.addCheckpoint(QStringLiteral("C%1").arg(++changes));
+            doc.addGuest(QString(), false, QStringLiteral("Guest %1").arg(changes), QString(),
+                         QStringLiteral("Guest"), QString::number(changes), QString(),
+                         QString(), 2, 0, false, QString(), MNPixmap(), false, 0, QString(),
+                         MNGuestContact(), {}, nullptr, false);
+            break;
+        case 'k':
+            stack.addCheckpoint(QStringLiteral("K"));
+            break;
+        case 'q':
+            doc.setGroupNotes(group, QStringLiteral("quiet"));
+            break;
+        case 'u':
+            QVERIFY(stack.undo());
+            break;
+        case 'r':
+            QVERIFY(stack.redo());
+            break;
+        case 'd':
+            answers += stack.dropCheckpointIfUnchanged() ? QLatin1Char('1') : QLatin1Char('0');
+            break;
+        }
+    }
+    QCOMPARE(answers, drops);
+    QStringList stored;
+    for (int position = 0; position < stack.count(); ++position)
+        stored << stack.label(position);
+    QCOMPARE(stored, labels);
+    QCOMPARE(stack.index(), index);
+}
+
+QTEST_GUILESS_MAIN(tst_UndoStack)
+#include "tst_undostack.moc"

@@ -1,0 +1,25 @@
+# The program another process holds a plan's lock with.
+add_executable(planlockhelper ${CMAKE_CURRENT_LIST_DIR}/planlockhelper.cpp)
+target_link_libraries(planlockhelper PRIVATE mensaro_core)
+
+# -- XML wrapper, plan writer and reader --
+mn_add_test(tst_xmldocument files tst_xmldocument.cpp)
+mn_add_test(tst_planwriter files tst_planwriter.cpp)
+mn_add_test(tst_planreader files tst_planreader.cpp)
+mn_add_test(tst_planroundtrip files tst_planroundtrip.cpp)
+target_include_directories(tst_planroundtrip PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+mn_add_test(tst_planfuzz files tst_planfuzz.cpp)
+target_include_directories(tst_planfuzz PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+mn_add_test(tst_sampleplan files tst_sampleplan.cpp)
+target_compile_definitions(tst_sampleplan PRIVATE MN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+target_include_directories(tst_sampleplan PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+mn_add_test(tst_planopensave files tst_planopensave.cpp)
+target_compile_definitions(tst_planopensave PRIVATE MN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+# -- view state, lock, header and stationery XML, backups --
+mn_add_test(tst_planlock files tst_planlock.cpp)
+target_compile_definitions(tst_planlock PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
+add_dependencies(tst_planlock planlockhelper)
+mn_add_test(tst_viewsettings files tst_viewsettings.cpp)
+mn_add_test(tst_headerfooterxml files tst_headerfooterxml.cpp)
+mn_add_test(tst_backupwriter files tst_backupwriter.cpp)
+mn_add_test(tst_backups files tst_backups.cpp)

@@ -1,0 +1,446 @@
+// Plans written, read back and written again give the same bytes, with every
+// element kind and the view state; a copy write leaves the plan's path and
+// needs-saving flag alone; a stationery design and the colour keys come back
+// as the plan had them.
+#include "mnplanbuilder.h"
+#include "mnplanreader.h"
+#include "mnplanwriter.h"
+
+#include "mnbenchplan.h"
+#include "mndocument.h"
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnheaderfooter.h"
+#include "mnobject.h"
+#include "mnpixmap.h"
+#include "mnplanfixture.h"
+#include "mntable.h"
+#include "mntestsupport.h"
+#include "mnviewsettings.h"
+#include "mnxmlcompare.h"
+#include "mnxmldocument.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString SavedBy = QStringLiteral("Tester, Mensaro, Linux, Sat Dec 13 2026");
+
+MNTable *addTableOfShape(MNDocument &doc, int shape, int across, int down, int across2,
+                         int down2, const QPointF &position)
+{
+    return MNPlanBuilder(doc)
+        .table(QStringLiteral("Shape %1").arg(shape))
+        .id(newObjectId())
+        .shape(shape)
+        .seats(across, down, across2, down2)
+        .at(position)
+        .z(1100.0 + shape)
+        .notes(QStringLiteral("n"))
+        .vip(shape % 2 == 0)
+        .storedSize(1.2, 0.8)
+        .autoSize(shape % 3 != 0)
+        .angle(15 * shape)
+        .clockwise(shape % 2 == 1)
+        .colour(MNGradient(QColor(10, 20, 30)))
+        .endCurves(10, 20)
+        .add();
+}
+
+// The plan of every element kind: the fixture of the current version, with
+// a table of each remaining shape and guests of each picture kind added.
+void buildFullPlan(MNDocument &doc)
+{
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    if (readPlanFile(doc, testDataPath(QStringLiteral("plans/full_v23.mn")), vs,
+                     differentVersion, alignment)
+        != PlanReadOk)
+        qFatal("the plan fixture does not read");
+    doc.beginSignalBlock();
+    const QList<int> shapes{ MNTable::Head, MNTable::Banquet, MNTable::SemiCircular,
+                             MNTable::Oval, MNTable::Serpentine, MNTable::HalfSerpentine };
+    for (int i = 0; i < shapes.size(); ++i)
+        addTableOfShape(doc, shapes.at(i), 4, 2, 3, 2, QPointF(200.0 * i, 900.0));
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    picture.fill(QColor(40, 80, 120, 200));
+    MNGuest *guest = doc.addGuest(newObjectId(), true, QStringLiteral("Anon"), QStringLiteral("Dr"),
+                                  QStringLiteral("Ina"), QStringLiteral("van Berg"),
+                                  QStringLiteral("Jr"), QStringLiteral("Fish, Cake"), 2, 1,
+                                  true, QStringLiteral("note, with comma"),
+                                  pixmapFromImage(picture, QStringLiteral("ina"),
+                                                  QStringLiteral("PNG")),
+                                  true, 5, QStringLiteral("vegan"),
+                                  MNGuestContact(QStringLiteral("1"), QStringLiteral("2"),
+                                                 QStringLiteral("3"),
+                                                 QStringLiteral("ina@example.org")),
+                                  { QVariant(QStringLiteral("1")), QVariant(true),
+                                    QVariant(QStringLiteral("x,y")) },
+                                  doc.groups().at(1), false);
+    doc.assignGuest(guest, doc.tables().last(), 1, false, false);
+    doc.setProximity(guest, doc.guests().at(0), 5, false, false);
+    doc.endSignalBlock();
+    doc.rescore();
+}
+
+// View state as the panes hand it over: one entry per custom field in each
+// per-field list, and a spacing colour that is a colour.
+MNViewSettings panesViewSettings(const MNDocument &doc)
+{
+    MNViewSettings vs;
+    const int fields = int(doc.customFields().size());
+    const QList<bool> off(fields, false);
+    const QList<bool> on(fields, true);
+    vs.tableChart.customFields = off;
+    vs.guestChart.customFields = off;
+    vs.floorPlan.customFields = off;
+    vs.tablePlan.customFields = off;
+    vs.tablePlan.legendCustomFields = off;
+    vs.guests.customFields = on;
+    vs.groups.customFields = on;
+    vs.floorPlan.tableSpacingColour = QColor(48, 140, 198);
+    return vs;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDomDocument parsed(const QByteArray &text)
+{
+    QDomDocument xml;
+    if (!xml.setContent(text))
+        qFatal("a plan text does not parse");
+    return xml;
+}
+
+QDomElement stationeryElement(const QDomDocument &xml)
+{
+    return xml.documentElement().firstChildElement(QStringLiteral("stationery"));
+}
+
+// What the in-memory design is given before the plan is written again.
+enum StationeryEdit { AsRead, CopiedForUndo, OptionsEdited, OptionAdded, PictureAdded, Emptied };
+
+} // namespace
+
+Q_DECLARE_METATYPE(StationeryEdit)
+
+class TestPlanRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameBytes_data();
+    void sameBytes();
+    void viewStateSurvives();
+    void copyWriteLeavesThePlan();
+    void stationeryDesignSurvives_data();
+    void stationeryDesignSurvives();
+    void colourKeysOnlyWhenThePlanHasThem_data();
+    void colourKeysOnlyWhenThePlanHasThem();
+
+private:
+    QTemporaryDir m_dir;
+    MNTestSettings m_settings;
+};
+
+void TestPlanRoundTrip::sameBytes_data()
+{
+    QTest::addColumn<int>("guests");
+    QTest::newRow("every element kind") << 0;
+    QTest::newRow("generated 300 guests") << 300;
+}
+
+void TestPlanRoundTrip::sameBytes()
+{
+    QFETCH(int, guests);
+
+    MNDocument original;
+    if (guests > 0) {
+        buildBenchPlan(original, guests);
+        // What a new plan lacks and a read plan is given: a chart title
+        // without a size reads back with size "0", an empty large-screen
+        // footer as the credit line.
+        original.setVduChartFooter(QStringLiteral("Credits"), original.vduChartFooterFont(),
+                                   original.vduChartFooterColour());
+        MNHeaderFooter title = original.tableChartHeader();
+        title.setSize(QStringLiteral("0"));
+        original.setTableChartHeader(title);
+        original.setTableChartFooter(title);
+        original.setGuestChartHeader(title);
+        original.setGuestChartFooter(title);
+    } else {
+        buildFullPlan(original);
+    }
+    // As the views keep it: every value in use has its colours.
+    original.updateVisualizationColours(false);
+    MNViewSettings vs = panesViewSettings(original);
+    vs.task = 1;
+    vs.guests.columnWidths = { 80, 0, 120 };
+    vs.report.plans = { QStringLiteral("/a/one.mn"), QStringLiteral("/b/two, three.mn") };
+
+    const QString first = m_dir.filePath(QStringLiteral("first.mn"));
+    QCOMPARE(writePlanFile(original, first, vs, true, SavedBy), int(PlanWriteOk));
+    const QByteArray written = readBytes(first);
+    QVERIFY(written.startsWith("<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n"));
+
+    // A copy keeps the plan's identifier; the reader empties it first.
+    MNDocument reread(original);
+    MNViewSettings readVs;
+    bool differentVersion = true;
+    bool alignment = true;
+    QString error;
+    QCOMPARE(readPlanFile(reread, first, readVs, differentVersion, alignment, &error),
+             int(PlanReadOk));
+    QVERIFY(!differentVersion);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(reread.guestCount(), original.guestCount());
+    QCOMPARE(reread.tableCount(), original.tableCount());
+    QCOMPARE(reread.assignedGuestCount(), original.assignedGuestCount());
+    QCOMPARE(reread.totalScore(), original.totalScore());
+
+    const QString second = m_dir.filePath(QStringLiteral("second.mn"));
+    QCOMPARE(writePlanFile(reread, second, readVs, true, SavedBy), int(PlanWriteOk));
+    const QByteArray rewritten = readBytes(second);
+    if (rewritten != written) {
+        const QList<QByteArray> a = written.split('\n');
+        const QList<QByteArray> b = rewritten.split('\n');
+        for (int i = 0; i < qMin(a.size(), b.size()); ++i) {
+            if (a.at(i) == b.at(i))
+                continue;
+            int at = 0;
+            while (at < a.at(i).size() && at < b.at(i).size() && a.at(i).at(at) == b.at(i).at(at))
+                ++at;
+            const int from = qMax(0, at - 60);
+            QFAIL(qPrintable(QStringLiteral("line %1 differs:\n%2\n%3")
+                                     .arg(i + 1)
+                                     .arg(QString::fromLatin1(a.at(i).mid(from, 160)),
+                                          QString::fromLatin1(b.at(i).mid(from, 160)))));
+        }
+        QFAIL("the files differ in length");
+    }
+}
+
+void TestPlanRoundTrip::viewStateSurvives()
+{
+    MNDocument doc;
+    buildBenchPlan(doc, 20);
+    MNViewSettings vs;
+    vs.frontTopTab = QStringLiteral("table_plan");
+    vs.floorPlan.nameOrder = 9;
+    vs.floorPlan.tableSpacingColour = QColor(1, 2, 3);
+    vs.guests.sortLevels = { { 3, 1 }, { 0, 0 } };
+    vs.dashboard.charts = { true, false, true };
+    const QString path = m_dir.filePath(QStringLiteral("view.mn"));
+    QCOMPARE(writePlanFile(doc, path, vs, true, SavedBy), int(PlanWriteOk));
+
+    MNDocument reread;
+    MNViewSettings readVs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(reread, path, readVs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(readVs.frontTopTab, vs.frontTopTab);
+    QCOMPARE(readVs.floorPlan.nameOrder, 9);
+    QCOMPARE(readVs.floorPlan.tableSpacingColour, QColor(1, 2, 3));
+    QCOMPARE(readVs.guests.sortLevels, vs.guests.sortLevels);
+    QCOMPARE(readVs.dashboard.charts, vs.dashboard.charts);
+}
+
+void TestPlanRoundTrip::copyWriteLeavesThePlan()
+{
+    MNDocument doc;
+    buildBenchPlan(doc, 20);
+    doc.setPath(QStringLiteral("/plans/own.mn"));
+    doc.setNeedsSaving(true);
+    QSignalSpy name(&doc, &MNDocument::eventDocumentNameChange);
+    const QString copy = m_dir.filePath(QStringLiteral("copy.mnb"));
+    QCOMPARE(writePlanFile(doc, copy, MNViewSettings(), true, SavedBy), int(PlanWriteOk));
+    QCOMPARE(doc.path(), QStringLiteral("/plans/own.mn"));
+    QVERIFY(doc.needsSaving());
+    QCOMPARE(name.count(), 0);
+
+    // A backup opens as a plan without a file.
+    MNDocument reread;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(reread, copy, vs, differentVersion, alignment), int(PlanReadOk));
+    QVERIFY(reread.path().isEmpty());
+    QVERIFY(!reread.needsSaving());
+    QCOMPARE(reread.guestCount(), 20);
+}
+
+void TestPlanRoundTrip::stationeryDesignSurvives_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<StationeryEdit>("edit");
+
+    // Text items of every kind, a layout and every option.
+    const QString full = QStringLiteral("plans/stationery_v23.mn");
+    QTest::newRow("as read") << full << AsRead;
+    QTest::newRow("undo copy") << full << CopiedForUndo;
+    QTest::newRow("options edited") << full << OptionsEdited;
+    QTest::newRow("picture added") << full << PictureAdded;
+    QTest::newRow("plan emptied") << full << Emptied;
+    // A design of an older file that lacks most options.
+    QTest::newRow("older design as read") << QStringLiteral("plans/plan_v9.mn") << AsRead;
+    QTest::newRow("option the file lacks") << QStringLiteral("plans/plan_v9.mn") << OptionAdded;
+}
+
+void TestPlanRoundTrip::stationeryDesignSurvives()
+{
+    QFETCH(QString, file);
+    QFETCH(StationeryEdit, edit);
+
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(doc, testDataPath(file), vs, differentVersion, alignment),
+             int(PlanReadOk));
+    const QDomDocument source = parsed(readBytes(testDataPath(file)));
+    QDomElement expected = stationeryElement(source).cloneNode(true).toElement();
+    QVERIFY(!expected.firstChildElement(QStringLiteral("text_items")).firstChildElement().isNull());
+
+    MNStationeryDocument &design = doc.stationeryDocument();
+    MNDocument *written = &doc;
+    std::unique_ptr<MNDocument> copy;
+    QImage seal(3, 2, QImage::Format_ARGB32);
+    seal.fill(QColor(0, 0, 255));
+    switch (edit) {
+    case AsRead:
+        break;
+    case CopiedForUndo:
+        copy = std::make_unique<MNDocument>(doc);
+        written = copy.get();
+        break;
+    case OptionsEdited:
+        design.setItemsPer(2);
+        design.setFilter(6);
+        design.setBorderColour(QColor(1, 2, 3));
+        expected.firstChildElement(QStringLiteral("per"))
+                .setAttribute(QStringLiteral("value"), QStringLiteral("2"));
+        expected.firstChildElement(QStringLiteral("filter"))
+                .setAttribute(QStringLiteral("value"), QStringLiteral("6"));
+        expected.firstChildElement(QStringLiteral("border_colour"))
+                .setAttribute(QStringLiteral("value"), QStringLiteral("1%2C2%2C3%2C255"));
+        break;
+    case OptionAdded: {
+        design.setSortBy(1);
+        QDomElement sortBy = expected.ownerDocument().createElement(QStringLiteral("sort_by"));
+        sortBy.setAttribute(QStringLiteral("value"), QStringLiteral("1"));
+        expected.insertAfter(sortBy, expected.firstChildElement(QStringLiteral("per")));
+        break;
+    }
+    case PictureAdded: {
+        design.addImage(
+                new MNPixmap(pixmapFromImage(seal, QStringLiteral("seal"), QStringLiteral("PNG"))));
+        QDomElement image = expected.ownerDocument().createElement(QStringLiteral("image"));
+        image.setAttribute(QStringLiteral("name"), QStringLiteral("seal"));
+        image.setAttribute(QStringLiteral("format"), QStringLiteral("PNG"));
+        image.setAttribute(QStringLiteral("data"), QString()); // compared as a picture below
+        expected.firstChildElement(QStringLiteral("images")).appendChild(image);
+        break;
+    }
+    case Emptied:
+        doc.clear(false, true);
+        break;
+    }
+
+    const QDomDocument text = parsed(planFileText(*written, vs, SavedBy));
+    QDomElement actual = stationeryElement(text);
+    if (edit == Emptied) {
+        // A new plan starts a design of its own.
+        QVERIFY(actual.firstChildElement(QStringLiteral("text_items")).firstChildElement().isNull());
+        QVERIFY(actual.firstChildElement(QStringLiteral("layout")).isNull());
+        return;
+    }
+    if (edit == PictureAdded) {
+        QDomElement image =
+                actual.firstChildElement(QStringLiteral("images")).lastChildElement();
+        QCOMPARE(MNXMLDocument::attributeImage(image, QStringLiteral("data"),
+                                               QStringLiteral("PNG"), QImage())
+                         .convertToFormat(QImage::Format_ARGB32),
+                 seal);
+        image.setAttribute(QStringLiteral("data"), QString());
+    }
+    const QString difference = firstXmlDifference(expected, actual);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    // What the design holds reads back from what was written.
+    MNDocument reread;
+    const QString path = m_dir.filePath(QStringLiteral("stationery.mn"));
+    QCOMPARE(writePlanFile(*written, path, vs, true, SavedBy), int(PlanWriteOk));
+    QCOMPARE(readPlanFile(reread, path, vs, differentVersion, alignment), int(PlanReadOk));
+    const MNStationeryDocument &back = reread.stationeryDocument();
+    QCOMPARE(back.itemsPer(), written->stationeryDocument().itemsPer());
+    QCOMPARE(back.filter(), written->stationeryDocument().filter());
+    QCOMPARE(back.sortBy(), written->stationeryDocument().sortBy());
+    QCOMPARE(back.borderColour(), written->stationeryDocument().borderColour());
+    QCOMPARE(back.images().size(), written->stationeryDocument().images().size());
+}
+
+void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem_data()
+{
+    QTest::addColumn<bool>("floorPlanKey");
+    QTest::addColumn<bool>("tablePlanKey");
+
+    QTest::newRow("none") << false << false;
+    QTest::newRow("floor plan") << true << false;
+    QTest::newRow("table plan") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem()
+{
+    QFETCH(bool, floorPlanKey);
+    QFETCH(bool, tablePlanKey);
+
+    MNDocument doc;
+    buildSmallPlan(doc);
+    if (floorPlanKey)
+        doc.floorPlanColourKey()->setPosition(QPointF(167, 334));
+    if (tablePlanKey)
+        doc.korvelColourKey()->setPosition(QPointF(334, 167));
+    const double nextZ = doc.nextZOrder();
+
+    const QString path = m_dir.filePath(QStringLiteral("keys.mn"));
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, SavedBy), int(PlanWriteOk));
+    QCOMPARE(doc.hasFloorPlanColourKey(), floorPlanKey);
+    QCOMPARE(doc.hasKorvelColourKey(), tablePlanKey);
+    QCOMPARE(doc.nextZOrder(), nextZ);
+    const QDomElement root = parsed(readBytes(path)).documentElement();
+    QCOMPARE(!root.firstChildElement(QStringLiteral("floorplan_colour_key")).isNull(),
+             floorPlanKey);
+    QCOMPARE(!root.firstChildElement(QStringLiteral("korvel_colour_key")).isNull(), tablePlanKey);
+    QCOMPARE(MNXMLDocument::childValue(root, QStringLiteral("floorplan_next_z_order")).toDouble(),
+             nextZ);
+
+    MNDocument reread;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(reread, path, vs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(reread.hasFloorPlanColourKey(), floorPlanKey);
+    QCOMPARE(reread.hasKorvelColourKey(), tablePlanKey);
+    QCOMPARE(reread.nextZOrder(), nextZ);
+    if (floorPlanKey)
+        QCOMPARE(reread.floorPlanColourKey()->position(), QPointF(167, 334));
+    if (tablePlanKey)
+        QCOMPARE(reread.korvelColourKey()->position(), QPointF(334, 167));
+}
+
+QTEST_MAIN(TestPlanRoundTrip)
+#include "tst_planroundtrip.moc"

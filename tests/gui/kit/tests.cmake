@@ -1,0 +1,9 @@
+# Dialog base, messages, guards, drag data, small and shared widgets.
+mn_add_test(tst_dialoghelpers kit GUI tst_dialoghelpers.cpp)
+mn_add_test(tst_messages kit GUI tst_messages.cpp)
+mn_add_test(tst_dialogbase kit GUI tst_dialogbase.cpp)
+mn_add_test(tst_guards kit GUI tst_guards.cpp)
+mn_add_test(tst_drag kit GUI tst_drag.cpp)
+mn_add_test(tst_sharedwidgets kit GUI tst_sharedwidgets.cpp)
+mn_add_test(tst_affinitydelegate kit GUI tst_affinitydelegate.cpp)
+mn_add_test(tst_smallwidgets kit GUI tst_smallwidgets.cpp)

@@ -1,0 +1,30 @@
+# -- start-up, application, main window, form and icons --
+mn_add_test(tst_startup shell GUI tst_startup.cpp)
+target_compile_definitions(tst_startup PRIVATE MENSARO_PROGRAM="$<TARGET_FILE:mensaro>")
+add_dependencies(tst_startup mensaro)
+mn_add_test(tst_application shell GUI tst_application.cpp)
+mn_add_test(tst_mainwindow shell GUI tst_mainwindow.cpp)
+mn_add_test(tst_mainwinform shell GUI tst_mainwinform.cpp)
+set_target_properties(tst_mainwinform PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/shell)
+# -- panes, active view, command enablement --
+mn_add_test(tst_panes shell GUI tst_panes.cpp)
+mn_add_test(tst_enablement shell GUI tst_enablement.cpp)
+# -- undo, recent plans, task tool bar --
+mn_add_test(tst_undo shell GUI tst_undo.cpp)
+mn_add_test(tst_recentplans shell GUI tst_recentplans.cpp)
+mn_add_test(tst_tasktoolbar shell GUI tst_tasktoolbar.cpp)
+# -- events, folders, preferences, edit commands --
+mn_add_test(tst_mainwinevents shell GUI tst_mainwinevents.cpp)
+mn_add_test(tst_folders shell GUI tst_folders.cpp)
+mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
+mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
+mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
+# -- file commands: open, watch, save --
+mn_add_test(tst_fileopen files GUI tst_fileopen.cpp)
+target_compile_definitions(tst_fileopen PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
+add_dependencies(tst_fileopen planlockhelper)
+mn_add_test(tst_filesave files GUI tst_filesave.cpp)
+# -- automatic assignment commands --
+mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)
+# -- the rules every pane keeps --
+mn_add_test(tst_viewrules shell GUI tst_viewrules.cpp)

@@ -1,0 +1,331 @@
+// What the main window does after the preferences are closed with OK:
+// renaming tables, seat rows and display names that follow the old patterns,
+// scoring, tool bars and style; and nothing at all after Cancel.
+#include "mndocument.h"
+#include "mngradient.h"
+#include "mnguest.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnplanbuilder.h"
+#include "mnplanfixture.h"
+#include "mnshellfixture.h"
+#include "mntable.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStyle>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+MNTable *addNamedTable(MNDocument *document, int shape, const QString &name)
+{
+    return MNPlanBuilder(document)
+        .table(name, 4)
+        .shape(shape)
+        .at(100, 100)
+        .storedSize(1.0, 1.0)
+        .add();
+}
+
+QStringList tableNames(const MNDocument *document)
+{
+    QStringList names;
+    for (const MNTable *table : document->tables())
+        names << table->name();
+    return names;
+}
+
+} // namespace
+
+class tst_ApplyPrefs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void tableNames_data();
+    void tableNames();
+    void seatRowNames();
+    void patternsWithoutTheNumber_data();
+    void patternsWithoutTheNumber();
+    void cancelAppliesNothing();
+    void displayNames_data();
+    void displayNames();
+    void noGuestsNoDisplayNameQuestion();
+    void rsvpRuleChecksTheSeating();
+    void styleCaseAlone();
+
+private:
+    // The dialog stand-in: applies the change, then answers OK or Cancel.
+    void runPreferences(const std::function<void(MNUserSettings *)> &change, bool ok = true);
+    QString undoText() const;
+
+    std::unique_ptr<MNShellFixture> m_shell;
+    std::unique_ptr<MNMainWinImpl> m_window;
+    MNDocument *m_document = nullptr;
+};
+
+void tst_ApplyPrefs::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_window = MNShellFixture::newWindow();
+    m_document = m_window->getDocument();
+}
+
+void tst_ApplyPrefs::cleanup()
+{
+    m_window.reset();
+    m_shell.reset();
+}
+
+void tst_ApplyPrefs::runPreferences(const std::function<void(MNUserSettings *)> &change, bool ok)
+{
+    MNUserSettings *settings = m_shell->settings();
+    MNMainWinImpl::setPreferencesDialogRunner(
+            [settings, change, ok](QWidget *, MNMainWinImpl::PreferencesPage page,
+                                   bool *modified) {
+                if (page != MNMainWinImpl::PreferencesPage::General)
+                    return false;
+                change(settings);
+                *modified = true;
+                return ok;
+            });
+    m_window->editPreferences();
+}
+
+QString tst_ApplyPrefs::undoText() const
+{
+    return m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text();
+}
+
+void tst_ApplyPrefs::tableNames_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("undo");
+
+    QTest::newRow("update")
+            << "Update 4 matching"
+            << QStringList { "Tbl 1", "Tbl 2", "Top table", "Table 3", "Tbl 5", "Tbl 5" }
+            << "&Undo Update table names";
+    QTest::newRow("keep")
+            << "Don't update existing table names"
+            << QStringList { "Table 1", "Table 2", "Top table", "Table 3", "Table 5", "Table 5" }
+            << "&Undo";
+}
+
+void tst_ApplyPrefs::tableNames()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, names);
+    QFETCH(QString, undo);
+
+    buildSmallPlan(*m_document);
+    addNamedTable(m_document, 1, QStringLiteral("Top table"));
+    // A row of seats is no table, whatever its name.
+    addNamedTable(m_document, 11, QStringLiteral("Table 3"));
+    // Two tables of one name both follow the pattern.
+    addNamedTable(m_document, 0, QStringLiteral("Table 5"));
+    addNamedTable(m_document, 0, QStringLiteral("Table 5"));
+
+    m_shell->messages().answerWith(answer);
+    runPreferences([](MNUserSettings *settings) {
+        settings->setNewTableName(QStringLiteral("Tbl {next_table_num}"));
+    });
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList() << QStringLiteral(
+                 "4 out of 5 tables have names that match 'Table {next_table_num}'.\n"
+                 "Do you want to update table names to the new format 'Tbl "
+                 "{next_table_num}'?\nE.g 'Table 1'->'Tbl 1'.\nYou can 'Undo' the change.|"
+                 "Update 4 matching|Don't update existing table names"));
+    QCOMPARE(::tableNames(m_document), names);
+    QCOMPARE(undoText(), undo);
+}
+
+void tst_ApplyPrefs::seatRowNames()
+{
+    buildSmallPlan(*m_document);
+    addNamedTable(m_document, 11, QStringLiteral("Row 1"));
+    addNamedTable(m_document, 11, QStringLiteral("Gallery"));
+
+    m_shell->messages().answerWith(QStringLiteral("Update 1 matching"));
+    runPreferences([](MNUserSettings *settings) {
+        settings->setNewRowName(QStringLiteral("Seats {NEXT_ROW_NUM}"));
+    });
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList() << QStringLiteral(
+                 "1 out of 2 seat rows have names that match 'Row {next_row_num}'.\n"
+                 "Do you want to update seat row names to the new format 'Seats "
+                 "{NEXT_ROW_NUM}'?\nE.g 'Row 1'->'Seats 1'.\nYou can 'Undo' the change.|"
+                 "Update 1 matching|Don't update existing seat row names"));
+    QCOMPARE(::tableNames(m_document),
+             QStringList({ "Table 1", "Table 2", "Seats 1", "Gallery" }));
+    QCOMPARE(undoText(), QStringLiteral("&Undo Update seat row names"));
+}
+
+void tst_ApplyPrefs::patternsWithoutTheNumber_data()
+{
+    QTest::addColumn<QString>("oldPattern");
+    QTest::addColumn<QString>("newPattern");
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("letters instead") << "Table {next_table_num}" << "Table {next_table_letter}"
+                                     << "Table 1" << false;
+    QTest::newRow("old without number") << "Top" << "Tbl {next_table_num}" << "Top" << false;
+    QTest::newRow("no digits, empty number")
+            << "Table{next_table_num}" << "Tbl {next_table_num}" << "Table" << true;
+}
+
+void tst_ApplyPrefs::patternsWithoutTheNumber()
+{
+    QFETCH(QString, oldPattern);
+    QFETCH(QString, newPattern);
+    QFETCH(QString, tableName);
+    QFETCH(bool, asked);
+
+    m_shell->settings()->setNewTableName(oldPattern);
+    addNamedTable(m_document, 0, tableName);
+    runPreferences([newPattern](MNUserSettings *settings) { settings->setNewTableName(newPattern); });
+    QCOMPARE(m_shell->messages().withButtons().size(), asked ? 1 : 0);
+}
+
+void tst_ApplyPrefs::cancelAppliesNothing()
+{
+    buildSmallPlan(*m_document);
+    const QStringList names = ::tableNames(m_document);
+    runPreferences(
+            [](MNUserSettings *settings) {
+                settings->setNewTableName(QStringLiteral("Tbl {next_table_num}"));
+                settings->setAutoBackupOn(true);
+            },
+            false);
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
+    QCOMPARE(::tableNames(m_document), names);
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+}
+
+void tst_ApplyPrefs::displayNames_data()
+{
+    QTest::addColumn<int>("custom");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("annName");
+    QTest::addColumn<QString>("hugoName");
+    QTest::addColumn<bool>("changed");
+
+    const QString patterns = QStringLiteral("'{title} {first} {last} {suffix}'");
+    const QString twoButtons =
+            QStringLiteral("%1 guests have display names that match %2.\nDo you want to update "
+                           "all display names to the new format '{last}, {first}'?\nYou can "
+                           "'Undo' the change.|Update all 8|Don't update existing display names");
+    QTest::newRow("some match, update matching")
+            << 3 << "Update matching 5"
+            << QStringLiteral("5 out of 8 guests have display names that match %1.\nDo you want "
+                              "to update their display names to the new format '{last}, "
+                              "{first}'?\nYou can 'Undo' the change.|Update all 8|Update "
+                              "matching 5|Don't update existing display names")
+                       .arg(patterns)
+            << "Smith, Ann" << "Custom" << true;
+    QTest::newRow("some match, update all")
+            << 3 << "Update all 8" << QString() << "Smith, Ann" << "Hill, Hugo" << true;
+    QTest::newRow("some match, keep") << 3 << "Don't update existing display names" << QString()
+                                      << "Ann Smith" << "Custom" << false;
+    QTest::newRow("all match") << 0 << "Update all 8" << twoButtons.arg(8).arg(patterns)
+                               << "Smith, Ann" << "Hill, Hugo" << true;
+    QTest::newRow("none match") << 8 << "Update all 8" << twoButtons.arg(0).arg(patterns)
+                                << "Smith, Ann" << "Hill, Hugo" << true;
+}
+
+void tst_ApplyPrefs::displayNames()
+{
+    QFETCH(int, custom);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, annName);
+    QFETCH(QString, hugoName);
+    QFETCH(bool, changed);
+
+    buildSmallPlan(*m_document);
+    const QList<MNGuest *> &guests = m_document->guests();
+    QCOMPARE(guests.size(), 8);
+    for (MNGuest *guest : guests)
+        m_document->resetDisplayName(guest);
+    QCOMPARE(guests.first()->displayName(), QStringLiteral("Ann Smith"));
+    // The last guests were renamed by hand.
+    for (int i = 0; i < custom; ++i)
+        guests.at(guests.size() - 1 - i)->setDisplayName(QStringLiteral("Custom"));
+
+    m_shell->messages().answerWith(answer);
+    runPreferences([](MNUserSettings *settings) {
+        settings->setDefaultDisplayName(QStringLiteral("{last}, {first}"));
+    });
+    QCOMPARE(m_shell->messages().withButtons().size(), 1);
+    if (!question.isEmpty())
+        QCOMPARE(m_shell->messages().withButtons().first(), question);
+    QCOMPARE(guests.first()->displayName(), annName);
+    QCOMPARE(guests.last()->displayName(), hugoName);
+    QCOMPARE(undoText(), changed ? QStringLiteral("&Undo Update guest display names")
+                                 : QStringLiteral("&Undo"));
+}
+
+void tst_ApplyPrefs::noGuestsNoDisplayNameQuestion()
+{
+    runPreferences([](MNUserSettings *settings) {
+        settings->setDefaultDisplayName(QStringLiteral("{last}, {first}"));
+    });
+    QVERIFY(m_shell->messages().withButtons().isEmpty());
+}
+
+void tst_ApplyPrefs::rsvpRuleChecksTheSeating()
+{
+    // Declined Eve may sit while every RSVP state may.
+    m_shell->settings()->setAssignmentRsvpAllow(3);
+    buildSmallPlan(*m_document);
+    MNGuest *eve = m_document->guests().at(4);
+    m_document->assignGuest(eve, m_document->tables().first(), 5, true, true);
+    QCOMPARE(m_document->incompatibleRsvpSeatedCount(), 0);
+
+    // Changed together with a solver setting, the RSVP rule wins: its
+    // question comes, and the score follows both.
+    m_shell->messages().answerWith(QStringLiteral("Unassign"));
+    runPreferences([](MNUserSettings *settings) {
+        settings->setAssignmentRsvpAllow(0);
+        settings->setSolverSocialDistancing(!settings->solverSocialDistancing());
+    });
+    QCOMPARE(m_shell->messages().withButtons().size(), 1);
+    QVERIFY(m_shell->messages().withButtons().first().startsWith(
+        QStringLiteral("1 guests have an RSVP status incompatible with being assigned a "
+                       "seat.\nDo you wish to unassign them?|Leave assigned|Unassign")));
+    QVERIFY(!m_document->findGuest(eve));
+    QCOMPARE(undoText(), QStringLiteral("&Undo Unassign guests with incompatible RSVP status"));
+    const int score = m_document->totalScore();
+    m_document->rescore();
+    QCOMPARE(m_document->totalScore(), score);
+}
+
+void tst_ApplyPrefs::styleCaseAlone()
+{
+    m_shell->settings()->setWindowsStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QStyle *style = QApplication::style();
+    runPreferences([](MNUserSettings *settings) {
+        settings->setWindowsStyle(QStringLiteral("fusion"));
+    });
+    QCOMPARE(QApplication::style(), style);
+
+    runPreferences([](MNUserSettings *settings) {
+        settings->setWindowsStyle(QStringLiteral("Windows"));
+    });
+    QVERIFY(QApplication::style() != style);
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+}
+
+QTEST_MAIN(tst_ApplyPrefs)
+#include "tst_applyprefs.moc"

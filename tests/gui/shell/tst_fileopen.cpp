@@ -1,0 +1,744 @@
+// Opening plans in the main window: the messages of each failure, the lock,
+// read-only plans and their watch, New, and the dialogs that open plans.
+#include "mncontact.h"
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnfindplansdlgimpl.h"
+#include "mngroupslistview.h"
+#include "mnguestslistview.h"
+#include "mnguestviewfilterimpl.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnmissingcommands.h"
+#include "mnpanetabs.h"
+#include "mnpixmap.h"
+#include "mnplanbuilder.h"
+#include "mnplanfixture.h"
+#include "mnplanlock.h"
+#include "mnplanwriter.h"
+#include "mnrecentlyopeneddlgimpl.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+#include "mnviewsettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+MNGuest *addIvy(MNDocument &doc)
+{
+    return MNPlanBuilder(doc).guest(QStringLiteral("Ivy"), QStringLiteral("Ives")).gender(2).add();
+}
+
+// "*" in the pattern stands for any text, line ends included.
+bool matchesPattern(const QString &text, const QString &pattern)
+{
+    QStringList parts = pattern.split(QLatin1Char('*'));
+    for (QString &part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression expression(
+            QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))),
+            QRegularExpression::DotMatchesEverythingOption);
+    return expression.match(text).hasMatch();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The small plan, or with extraGuest one guest more, written as a plan file.
+void writeSmallPlan(const QString &path, bool extraGuest = false)
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    if (extraGuest)
+        addIvy(doc);
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), true, QStringLiteral("test")), 0);
+}
+
+// Another instance of the program: exits 0 when it gets the plan's lock and 2
+// when this process holds it.
+int lockStateSeenElsewhere(const QString &path)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(MN_PLANLOCK_HELPER), { QStringLiteral("try"), path });
+    if (!helper.waitForFinished(10000))
+        return -1;
+    return helper.exitCode();
+}
+
+// Acts on the modal dialog of that class once it runs; a dialog still being
+// built (the backups search runs in the constructor) is waited for. Whatever
+// modal window is left after five seconds is closed, so no test hangs.
+template <class Dialog>
+void onModalDialog(QObject *context, std::function<void(Dialog *)> act)
+{
+    auto *timer = new QTimer(context);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, tries, act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 250)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog)
+            act(dialog);
+        else if (QWidget *other = QApplication::activeModalWidget())
+            other->close();
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+class tst_FileOpen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void failedOpenKeepsThePlan_data();
+    void failedOpenKeepsThePlan();
+    void planLockedElsewhere_data();
+    void planLockedElsewhere();
+    void openHandsTheLockOver();
+    void openDialogFilters_data();
+    void openDialogFilters();
+    void watchFollowsReadOnlyPlans();
+    void watchFollowsThePreference_data();
+    void watchFollowsThePreference();
+    void reopenAfterChangeElsewhere();
+    void nextPlanShowsNoOldSearch_data();
+    void nextPlanShowsNoOldSearch();
+    void newPlan_data();
+    void newPlan();
+    void recentListAtStartDropsUnreadablePlan();
+    void otherVersionIsReported_data();
+    void otherVersionIsReported();
+    void recentDialogOpensTheChosenPlan();
+    void backupsCommandShowsBackups();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QAction *saveAction() const
+    {
+        return m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"));
+    }
+    bool saveCommandExists() const
+    {
+        return !isMissingCommand(QStringLiteral("m_fileSaveAction"));
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNMainWinImpl> m_window;
+    QStringList m_messages;
+    QString m_answer;
+};
+
+void tst_FileOpen::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("MENSARO_OFFLINE", "1");
+}
+
+void tst_FileOpen::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<MNTestSettings>();
+    MNUserSettings *settings = m_settings->store();
+    settings->setShowGettingStarted(false);
+    settings->setRecentShowAtStart(0);
+    settings->setBackupCheckAtStartup(false);
+    m_messages.clear();
+    m_answer.clear();
+    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+        QStringList buttons = request.buttons;
+        buttons.removeAll(QString());
+        m_messages << request.text + QLatin1Char('|') + buttons.join(QLatin1Char('|'));
+        const int index = request.buttons.indexOf(m_answer);
+        return index >= 0 ? index : 0;
+    });
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise();
+    // Run with a test function's name, the window takes it for a plan to open.
+    m_messages.clear();
+}
+
+void tst_FileOpen::cleanup()
+{
+    m_window.reset();
+    MNMainWinImpl::setOpenFileDialogRunner(nullptr);
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    setMessageBoxTestHook(nullptr);
+    m_settings.reset();
+    m_dir.reset();
+}
+
+void tst_FileOpen::failedOpenKeepsThePlan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty file") << "empty.mn" << QByteArray() << "File '%1' is empty (size=0)";
+    QTest::newRow("missing file") << "gone.mn" << QByteArray("-") << "Unable to open file '%1'";
+    QTest::newRow("csv file")
+            << "guests.csv" << QByteArray("First,Last\nAnn,Smith\n")
+            << "File '%1' incorrectly formatted and cannot be read.\n*\n\nUse File>Import... to "
+               "import .csv or .txt files.";
+    QTest::newRow("spreadsheet")
+            << "guests.xlsx" << QByteArray("PK\x03\x04 not really")
+            << "File '%1' incorrectly formatted and cannot be read.\n*\n\nUse File>Import... to "
+               "import Excel files.";
+    QTest::newRow("stationery")
+            << "cards.mns" << QByteArray("<stationery/>")
+            << "File '%1' incorrectly formatted and cannot be read.\n*\n\nLoad stationery "
+               "template (.mns) files in the 'Stationery' pane.";
+    QTest::newRow("other file")
+            << "notes.mn" << QByteArray("<html><body/></html>")
+            << "File '%1' incorrectly formatted and cannot be read.\n*\n\nContact *.";
+}
+
+void tst_FileOpen::failedOpenKeepsThePlan()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+    MNDocument *doc = m_window->getDocument();
+    // An unsaved change must survive the failed open, ready to be saved.
+    addIvy(*doc);
+    QVERIFY(doc->needsSaving());
+    m_messages.clear();
+
+    const QString bad = path(name);
+    if (contents != "-")
+        writeBytes(bad, contents);
+    QVERIFY(!m_window->openPlanFile(bad, false, true));
+
+    QCOMPARE(m_messages.size(), 1);
+    const QString expected = message.arg(bad) + QStringLiteral("|OK");
+    QVERIFY2(matchesPattern(m_messages.constFirst(), expected),
+             qPrintable(m_messages.constFirst()));
+
+    // The plan that was open stays open, with its path, its changes and its lock.
+    QCOMPARE(doc->guestCount(), 9);
+    QCOMPARE(doc->path(), wedding);
+    QVERIFY(doc->needsSaving());
+    QCOMPARE(m_window->lockedPlanFile(), QFileInfo(wedding).absoluteFilePath());
+    QCOMPARE(lockStateSeenElsewhere(wedding), 2);
+    QVERIFY(!m_window->isReadOnly());
+    // A missing plan is never created by trying to lock it.
+    if (contents == "-")
+        QVERIFY(!QFileInfo::exists(bad));
+    // The lists show the kept plan again.
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->getGuestsView()->topLevelItemCount(), 9);
+}
+
+void tst_FileOpen::planLockedElsewhere_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("open read-only") << "Open read-only";
+    QTest::newRow("cancel") << "Cancel";
+}
+
+void tst_FileOpen::planLockedElsewhere()
+{
+    QFETCH(QString, answer);
+
+    const QString first = path(QStringLiteral("first.mn"));
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(first);
+    writeSmallPlan(wedding, true);
+    QVERIFY(m_window->openPlanFile(first, false, true));
+
+    QProcess holder;
+    holder.start(QStringLiteral(MN_PLANLOCK_HELPER), { QStringLiteral("hold"), wedding });
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+    m_answer = answer;
+    m_messages.clear();
+    const bool opened = m_window->openPlanFile(wedding, false, true);
+    QVERIFY(!m_messages.isEmpty());
+    QCOMPARE(m_messages.constFirst(),
+             QStringLiteral("Cannot open '%1' to write.\nYou may have insufficient access, it "
+                            "may be read-only or it may be open in another application.\nOpen "
+                            "it read-only and select 'File'>Save as...' to save it to a "
+                            "different filename/folder.|Open read-only|Cancel")
+                     .arg(wedding));
+
+    MNDocument *doc = m_window->getDocument();
+    if (answer == QLatin1String("Cancel")) {
+        QVERIFY(!opened);
+        QCOMPARE(doc->path(), first);
+        QCOMPARE(doc->guestCount(), 8);
+        QVERIFY(!m_window->isReadOnly());
+        // The plan left open keeps its lock.
+        QCOMPARE(m_window->lockedPlanFile(), QFileInfo(first).absoluteFilePath());
+        QCOMPARE(saveAction()->isEnabled(), saveCommandExists());
+    } else {
+        QVERIFY(opened);
+        QCOMPARE(doc->path(), wedding);
+        QCOMPARE(doc->guestCount(), 9);
+        QVERIFY(m_window->isReadOnly());
+        QVERIFY(!saveAction()->isEnabled());
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" (read-only)")));
+        // A read-only plan holds no lock, not even the one of the plan before.
+        QVERIFY(m_window->lockedPlanFile().isEmpty());
+        QCOMPARE(lockStateSeenElsewhere(first), 0);
+        QVERIFY(m_window->isExternalChangeWatchRunning());
+    }
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+}
+
+void tst_FileOpen::openHandsTheLockOver()
+{
+    const QString first = path(QStringLiteral("first.mn"));
+    const QString second = path(QStringLiteral("second.mn"));
+    writeSmallPlan(first);
+    writeSmallPlan(second);
+
+    QVERIFY(m_window->openPlanFile(first, false, true));
+    QCOMPARE(lockStateSeenElsewhere(first), 2);
+    QCOMPARE(saveAction()->isEnabled(), saveCommandExists());
+
+    QVERIFY(m_window->openPlanFile(second, false, true));
+    QCOMPARE(lockStateSeenElsewhere(first), 0);
+    QCOMPARE(lockStateSeenElsewhere(second), 2);
+
+    // Opening the plan that is open again keeps its lock.
+    QVERIFY(m_window->openPlanFile(second, false, true));
+    QCOMPARE(m_window->lockedPlanFile(), QFileInfo(second).absoluteFilePath());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    // With locking off nothing is locked and the plan is not read-only.
+    m_settings->store()->setFileLocking(false);
+    QVERIFY(m_window->openPlanFile(first, false, true));
+    QVERIFY(m_window->lockedPlanFile().isEmpty());
+    QCOMPARE(lockStateSeenElsewhere(second), 0);
+    QCOMPARE(lockStateSeenElsewhere(first), 0);
+    QVERIFY(!m_window->isReadOnly());
+}
+
+void tst_FileOpen::openDialogFilters_data()
+{
+    QTest::addColumn<bool>("locking");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("readOnly");
+
+    QTest::newRow("plan") << true << 0 << "wedding.mn" << false;
+    QTest::newRow("read-only filter") << true << 1 << "wedding.mn" << true;
+    QTest::newRow("backup filter") << true << 2 << "wedding_2026-12-13T03-10-05.mnb" << true;
+    QTest::newRow("locking off: plan") << false << 0 << "wedding.mn" << false;
+    QTest::newRow("locking off: backup") << false << 1 << "wedding_2026-12-13T03-10-05.mnb"
+                                         << true;
+}
+
+void tst_FileOpen::openDialogFilters()
+{
+    QFETCH(bool, locking);
+    QFETCH(int, filter);
+    QFETCH(QString, file);
+    QFETCH(bool, readOnly);
+
+    m_settings->store()->setFileLocking(locking);
+    const QString chosen = m_dir->filePath(QStringLiteral("plans/") + file);
+    QVERIFY(QDir().mkpath(QFileInfo(chosen).absolutePath()));
+    writeSmallPlan(chosen);
+
+    QStringList offered;
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &filters, QString *selected) {
+                offered = filters.split(QStringLiteral(";;"));
+                *selected = offered.value(filter);
+                return chosen;
+            });
+    m_window->findChild<QAction *>(QStringLiteral("m_fileOpenAction"))->trigger();
+
+    QStringList expected { QStringLiteral("Mensaro (*.mn *.mnt)") };
+    if (locking)
+        expected << QStringLiteral("Mensaro READ-ONLY (*.mn)");
+    expected << QStringLiteral("Mensaro backup (*.mnb)");
+    QCOMPARE(offered, expected);
+
+    MNDocument *doc = m_window->getDocument();
+    QCOMPARE(doc->guestCount(), 8);
+    QCOMPARE(m_window->isReadOnly(), readOnly);
+    QCOMPARE(saveAction()->isEnabled(), !readOnly && saveCommandExists());
+    QCOMPARE(m_window->getPlansFolder(),
+             QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()) + QDir::separator());
+    QCOMPARE(m_window->lockedPlanFile().isEmpty(), readOnly || !locking);
+    // A backup opens as a plan without a name, and is never a recent plan.
+    const bool backup = file.endsWith(QLatin1String(".mnb"));
+    QCOMPARE(doc->path().isEmpty(), backup);
+    QCOMPARE(m_settings->store()->recentFiles().isEmpty(), backup);
+}
+
+void tst_FileOpen::watchFollowsReadOnlyPlans()
+{
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    MNUserSettings *settings = m_settings->store();
+
+    settings->setCheckUpdatesToPlan(0);
+    QVERIFY(m_window->openPlanFile(wedding, true, true));
+    QVERIFY(!m_window->isExternalChangeWatchRunning());
+
+    settings->setCheckUpdatesToPlan(1);
+    QVERIFY(m_window->openPlanFile(wedding, true, true));
+    QVERIFY(m_window->isExternalChangeWatchRunning());
+
+    // A failed open leaves the read-only plan watched.
+    QVERIFY(!m_window->openPlanFile(path(QStringLiteral("gone.mn")), false, true));
+    QVERIFY(m_window->isExternalChangeWatchRunning());
+
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+    QVERIFY(!m_window->isExternalChangeWatchRunning());
+    QVERIFY(!saveAction()->isEnabled() || saveCommandExists());
+}
+
+void tst_FileOpen::watchFollowsThePreference_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("watching");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("read-only, turned off") << true << 1 << 0 << false << false;
+    QTest::newRow("read-only, re-open silently turned off") << true << 2 << 0 << false << false;
+    QTest::newRow("read-only, turned on") << true << 0 << 1 << true << true;
+    QTest::newRow("read-only, asking to silent") << true << 1 << 2 << true << false;
+    QTest::newRow("opened normally, turned on") << false << 0 << 1 << false << false;
+}
+
+// The watch starts and stops with the preference, and a check that still
+// comes (the window activated, a timer already due) honours it.
+void tst_FileOpen::watchFollowsThePreference()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, watching);
+    QFETCH(bool, asks);
+
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    MNUserSettings *settings = m_settings->store();
+    settings->setCheckUpdatesToPlan(before);
+    QVERIFY(m_window->openPlanFile(wedding, readOnly, true));
+    QCOMPARE(m_window->isExternalChangeWatchRunning(), readOnly && before != 0);
+
+    MNMainWinImpl::setPreferencesDialogRunner(
+            [settings, after](QWidget *, MNMainWinImpl::PreferencesPage, bool *modified) {
+                settings->setCheckUpdatesToPlan(after);
+                *modified = true;
+                return true;
+            });
+    m_window->applyChangedPreferences(m_window.get(), MNMainWinImpl::PreferencesPage::General);
+    QCOMPARE(m_window->isExternalChangeWatchRunning(), watching);
+
+    // Another program saves the plan with a guest more.
+    writeSmallPlan(wedding, true);
+    QFile file(wedding);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    m_messages.clear();
+    m_answer = QStringLiteral("Ignore");
+    m_window->onCheckForExternalUpdatesToPlan();
+    QCOMPARE(m_messages.size(), asks ? 1 : 0);
+    // Only the silent re-open takes the new plan without a question.
+    QCOMPARE(m_window->getDocument()->guestCount(), readOnly && after == 2 ? 9 : 8);
+}
+
+void tst_FileOpen::reopenAfterChangeElsewhere()
+{
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    QVERIFY(m_window->openPlanFile(wedding, true, true));
+    QCOMPARE(m_window->getDocument()->guestCount(), 8);
+
+    // Another program saves the plan with a guest more.
+    writeSmallPlan(wedding, true);
+    QFile file(wedding);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    m_answer = QStringLiteral("Re-open");
+    m_window->onCheckForExternalUpdatesToPlan();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.constFirst().endsWith(QLatin1String("|Re-open|Ignore")));
+    QCOMPARE(m_window->getDocument()->guestCount(), 9);
+    QVERIFY(m_window->isReadOnly());
+    QVERIFY(m_window->isExternalChangeWatchRunning());
+
+    // The same change is not reported twice.
+    m_window->onCheckForExternalUpdatesToPlan();
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void tst_FileOpen::nextPlanShowsNoOldSearch_data()
+{
+    QTest::addColumn<bool>("openAnother");
+    QTest::newRow("another plan opened") << true;
+    QTest::newRow("new plan") << false;
+}
+
+// Neither the search text nor the status filters are kept with a plan: the
+// next plan starts without them, in the guests and in the groups pane.
+void tst_FileOpen::nextPlanShowsNoOldSearch()
+{
+    QFETCH(bool, openAnother);
+
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    const QString other = path(QStringLiteral("other.mn"));
+    {
+        MNDocument doc;
+        addIvy(doc);
+        QCOMPARE(writePlanFile(doc, other, MNViewSettings(), true, QStringLiteral("test")), 0);
+    }
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+
+    MNLeftTab *left = m_window->getLeftPane();
+    const QList<MNGuestViewFilterImpl *> bars = { left->getGuestsFilter(),
+                                                  left->getGroupsFilter() };
+    const QList<MNEditableListView *> lists = { m_window->getGuestsView(),
+                                                m_window->getGroupsView() };
+    for (MNGuestViewFilterImpl *bar : bars) {
+        bar->findChild<QLineEdit *>(QStringLiteral("m_findLineEdit"))
+                ->setText(QStringLiteral("Jones"));
+        bar->findChild<QPushButton *>(QStringLiteral("m_filterButton"))->setChecked(true);
+        bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))
+                ->setCurrentIndex(1);
+        bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))->setCurrentIndex(4);
+    }
+    QCOMPARE(lists.at(0)->filterText(), QStringLiteral("Jones"));
+    QCOMPARE(lists.at(0)->assignedFilter(), 1);
+
+    if (openAnother) {
+        QVERIFY(m_window->openPlanFile(other, false, true));
+    } else {
+        m_answer = QStringLiteral("Don't save");
+        m_window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();
+        QVERIFY(m_window->getDocument()->guests().isEmpty());
+    }
+
+    for (int i = 0; i < bars.size(); ++i) {
+        MNGuestViewFilterImpl *bar = bars.at(i);
+        QVERIFY(bar->findChild<QLineEdit *>(QStringLiteral("m_findLineEdit"))->text().isEmpty());
+        QVERIFY(!bar->findChild<QPushButton *>(QStringLiteral("m_filterButton"))->isChecked());
+        QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))
+                         ->currentIndex(),
+                 0);
+        QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))
+                         ->currentIndex(),
+                 0);
+        QVERIFY(lists.at(i)->filterText().isEmpty());
+        QCOMPARE(lists.at(i)->assignedFilter(), 0);
+        QCOMPARE(lists.at(i)->rsvpFilter(), 0);
+    }
+    if (openAnother) {
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->getGuestsView()->visibleItemCount(true), 1);
+    }
+}
+
+void tst_FileOpen::newPlan_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("cancel") << "Cancel" << false;
+    QTest::newRow("don't save") << "Don't save" << true;
+}
+
+void tst_FileOpen::newPlan()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, emptied);
+
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+    MNDocument *doc = m_window->getDocument();
+    doc->setUnits(1);
+    doc->setNeedsSaving(true);
+
+    m_answer = answer;
+    m_window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();
+    QCOMPARE(m_messages, QStringList { QStringLiteral(
+                                 "Save changes to this plan?|Save|Don't save|Cancel") });
+
+    if (!emptied) {
+        QCOMPARE(doc->guestCount(), 8);
+        QCOMPARE(doc->path(), wedding);
+        QVERIFY(doc->needsSaving());
+        QCOMPARE(lockStateSeenElsewhere(wedding), 2);
+        return;
+    }
+    QCOMPARE(doc->guestCount(), 0);
+    QCOMPARE(doc->tableCount(), 0);
+    QVERIFY(doc->path().isEmpty());
+    QVERIFY(!doc->needsSaving());
+    QCOMPARE(doc->units(), m_settings->store()->defaultUnits());
+    QVERIFY(m_window->lockedPlanFile().isEmpty());
+    QCOMPARE(lockStateSeenElsewhere(wedding), 0);
+    QVERIFY(!m_window->isReadOnly());
+    QVERIFY(m_window->windowTitle().contains(QStringLiteral("<unsaved>")));
+    QVERIFY(m_window->findChild<QAction *>(QStringLiteral("m_addGuestsTaskAction"))->isChecked());
+}
+
+void tst_FileOpen::recentListAtStartDropsUnreadablePlan()
+{
+    MNUserSettings *settings = m_settings->store();
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    const QString broken = path(QStringLiteral("broken.mn"));
+    writeSmallPlan(wedding);
+    writeBytes(broken, QByteArray());
+    settings->setRecentShowAtStart(2);
+    // Rebuilt so that it reads the list the test sets up.
+    settings->setRecentFiles({ broken, wedding });
+    m_window.reset();
+    settings->setRecentShowAtStart(0);
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise();
+    settings->setRecentShowAtStart(2);
+
+    const auto recent = [settings] {
+        QStringList plans = settings->recentFiles();
+        for (QString &plan : plans)
+            plan = QDir::cleanPath(absolutePathFromAppFolder(plan));
+        return plans;
+    };
+    QVERIFY(!m_window->openPlanFile(broken, false, true));
+    QCOMPARE(recent(), QStringList { wedding });
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+    QCOMPARE(recent().value(0), wedding);
+}
+
+void tst_FileOpen::otherVersionIsReported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("stationeryNotice");
+
+    QTest::newRow("older plan") << QStringLiteral("plans/plan_v22.mn") << false;
+    // Its design holds a text aligned right.
+    QTest::newRow("older plan with aligned stationery text")
+            << QStringLiteral("plans/plan_v9.mn") << true;
+}
+
+void tst_FileOpen::otherVersionIsReported()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, stationeryNotice);
+
+    m_answer = QStringLiteral("Continue");
+    QVERIFY(m_window->openPlanFile(testDataPath(file), true, true));
+    QStringList expected { QStringLiteral(
+            "This plan was created with a different version of the software.\nSome information "
+            "may not be readable and information may be lost if you overwrite the existing "
+            "plan.\nIt is recommended that you save it to a new plan file before "
+            "continuing.|Save as|Continue") };
+    if (stationeryNotice) {
+        expected << QStringLiteral(
+                "The way Mensaro handles left and right text alignment in the Stationery pane "
+                "has changed since this plan was created. You will need to reposition any left "
+                "or right aligned text in the Stationery pane.|OK");
+    }
+    QCOMPARE(m_messages, expected);
+    QVERIFY(!m_window->getDocument()->needsSaving());
+}
+
+void tst_FileOpen::recentDialogOpensTheChosenPlan()
+{
+    const QString first = path(QStringLiteral("first.mn"));
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(first);
+    writeSmallPlan(wedding, true);
+    QVERIFY(m_window->openPlanFile(wedding, false, true));
+    QVERIFY(m_window->openPlanFile(first, false, true));
+
+    bool shown = false;
+    onModalDialog<MNRecentlyOpenedDlgImpl>(this, [&](MNRecentlyOpenedDlgImpl *dialog) {
+        shown = true;
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("m_listView"));
+        // The open plan is not offered; the other one is.
+        if (list && list->topLevelItemCount() == 1)
+            list->setCurrentItem(list->topLevelItem(0));
+        dialog->findChild<QCheckBox *>(QStringLiteral("m_readOnlyCheckBox"))->setChecked(true);
+        dialog->accept();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_fileOpenRecentAction"))->trigger();
+
+    QVERIFY(shown);
+    QCOMPARE(m_window->getDocument()->path(), wedding);
+    QCOMPARE(m_window->getDocument()->guestCount(), 9);
+    QVERIFY(m_window->isReadOnly());
+    QVERIFY(!saveAction()->isEnabled());
+}
+
+void tst_FileOpen::backupsCommandShowsBackups()
+{
+    const QString backups = path(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(backups));
+    m_settings->store()->setBackupDir(backups);
+    writeSmallPlan(backups + QStringLiteral("/wedding_2026-12-13T03-10-05.mnb"), true);
+
+    QString type;
+    int rows = -1;
+    onModalDialog<MNFindPlansDlgImpl>(this, [&](MNFindPlansDlgImpl *dialog) {
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("m_typeCombo"));
+        type = types->currentData().toString();
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("m_list"));
+        rows = list->topLevelItemCount();
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog->accept();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_fileBackupsAction"))->trigger();
+
+    QCOMPARE(type, QStringLiteral("mnb"));
+    QCOMPARE(rows, 1);
+    // The backup opens as a plan without a name.
+    QCOMPARE(m_window->getDocument()->guestCount(), 9);
+    QVERIFY(m_window->getDocument()->path().isEmpty());
+}
+
+QTEST_MAIN(tst_FileOpen)
+#include "tst_fileopen.moc"

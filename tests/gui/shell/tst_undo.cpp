@@ -1,0 +1,221 @@
+// Undo and redo in the main window, and the road every insert command takes
+// up to its dialog.
+#include "mnbusylock.h"
+#include "mncontact.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mnpixmap.h"
+#include "mnplanbuilder.h"
+#include "mnshellfixture.h"
+#include "mntestsupport.h"
+#include "mnundostack.h"
+#include "mnusersettings.h"
+
+#include <QAction>
+#include <QtTest>
+
+#include <memory>
+
+using InsertKind = MNMainWinImpl::InsertKind;
+Q_DECLARE_METATYPE(MNMainWinImpl::InsertKind)
+
+class tst_Undo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void undoActionsFollowTheSnapshots();
+    void undoAndRedoRefusedWhileBusy();
+    void insertRoad_data();
+    void insertRoad();
+    void cancelledShapeDialogStillMarksTheTip();
+
+private:
+    static void addGuest(MNDocument &document, const QString &firstName);
+    std::unique_ptr<MNMainWinImpl> makeWindow();
+
+    std::unique_ptr<MNShellFixture> m_shell;
+};
+
+void tst_Undo::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+}
+
+void tst_Undo::cleanup()
+{
+    m_shell.reset();
+}
+
+void tst_Undo::addGuest(MNDocument &document, const QString &firstName)
+{
+    MNPlanBuilder(document).guest(firstName, QStringLiteral("Smith")).gender(2).add();
+}
+
+std::unique_ptr<MNMainWinImpl> tst_Undo::makeWindow()
+{
+    return MNShellFixture::newWindow();
+}
+
+void tst_Undo::undoActionsFollowTheSnapshots()
+{
+    const auto window = makeWindow();
+    MNDocument *doc = window->getDocument();
+    auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    auto *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(undo && redo);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    // What the guest dialog does on OK.
+    QVERIFY(window->runInsertCommand(InsertKind::Guests, [&] {
+        window->addUndoCheckpoint(QStringLiteral("Insert guest"));
+        addGuest(*doc, QStringLiteral("Ann"));
+    }));
+    QCOMPARE(doc->guestCount(), 1);
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Insert guest"));
+    QCOMPARE(undo->iconText(), QStringLiteral("Undo"));
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("&Redo"));
+
+    undo->trigger();
+    QCOMPARE(doc->guestCount(), 0);
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("&Redo Insert guest"));
+    QCOMPARE(redo->iconText(), QStringLiteral("Redo"));
+
+    redo->trigger();
+    QCOMPARE(doc->guestCount(), 1);
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Insert guest"));
+
+    // At the newest state again, a change keeps the unlabelled snapshot of it.
+    window->addUndoCheckpoint(QStringLiteral("Insert guest"));
+    addGuest(*doc, QStringLiteral("Bob"));
+    undo->trigger();
+    QCOMPARE(undo->text(), QStringLiteral("&Undo "));
+
+    window->clearUndoHistory();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+    QCOMPARE(redo->text(), QStringLiteral("&Redo"));
+    QVERIFY(m_shell->messages().withIcons().isEmpty());
+}
+
+void tst_Undo::undoAndRedoRefusedWhileBusy()
+{
+    const auto window = makeWindow();
+    MNDocument *doc = window->getDocument();
+    window->addUndoCheckpoint(QStringLiteral("Insert guest"));
+    addGuest(*doc, QStringLiteral("Ann"));
+    {
+        MNBusyLock busy;
+        window->editUndo();
+    }
+    QCOMPARE(doc->guestCount(), 1);
+    QCOMPARE(m_shell->messages().withIcons().size(), 1);
+    QVERIFY(m_shell->messages().texts().constFirst().contains(QStringLiteral("currently busy")));
+
+    window->editUndo();
+    QCOMPARE(doc->guestCount(), 0);
+    {
+        MNBusyLock busy;
+        window->editRedo();
+    }
+    QCOMPARE(doc->guestCount(), 0);
+    QCOMPARE(m_shell->messages().withIcons().size(), 2);
+}
+
+void tst_Undo::insertRoad_data()
+{
+    QTest::addColumn<InsertKind>("kind");
+    QTest::addColumn<bool>("floorPlanShowing");
+    QTest::addColumn<bool>("frozen");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("message");
+
+    const QString busy = QStringLiteral("2|The application is currently busy with another task.\n"
+                                        "Try again when the task has completed.|OK");
+    QTest::newRow("table while frozen")
+            << InsertKind::Tables << true << true << false
+            << "3|Uncheck 'Freeze floor plan' to add tables in the 'Floor plan' pane.|OK";
+    QTest::newRow("row of seats while frozen")
+            << InsertKind::SeatRows << true << true << false
+            << "3|Uncheck 'Freeze floor plan' to add rows of seats in the 'Floor plan' pane.|OK";
+    QTest::newRow("shape while frozen") << InsertKind::Shapes << true << true << false
+                                        << "3|Uncheck 'Freeze floor plan' to add shapes.|OK";
+    QTest::newRow("image while frozen") << InsertKind::Images << true << true << false
+                                        << "3|Uncheck 'Freeze floor plan' to add images.|OK";
+    QTest::newRow("text while frozen") << InsertKind::Texts << true << true << false
+                                       << "3|Uncheck 'Freeze floor plan' to add text.|OK";
+    QTest::newRow("freeze comes before busy")
+            << InsertKind::Tables << true << true << true
+            << "3|Uncheck 'Freeze floor plan' to add tables in the 'Floor plan' pane.|OK";
+    QTest::newRow("frozen but the table plan shows")
+            << InsertKind::Tables << false << true << false << QString();
+    QTest::newRow("not frozen") << InsertKind::Tables << true << false << false << QString();
+    QTest::newRow("guests ignore the freeze")
+            << InsertKind::Guests << true << true << false << QString();
+    QTest::newRow("busy") << InsertKind::Guests << true << false << true << busy;
+    QTest::newRow("busy table") << InsertKind::Tables << false << true << true << busy;
+}
+
+void tst_Undo::insertRoad()
+{
+    QFETCH(InsertKind, kind);
+    QFETCH(bool, floorPlanShowing);
+    QFETCH(bool, frozen);
+    QFETCH(bool, busy);
+    QFETCH(QString, message);
+
+    const auto window = makeWindow();
+    // The task that shows the floor plan and the table plan.
+    auto *addTables = window->findChild<QAction *>(QStringLiteral("m_addTablesTaskAction"));
+    QVERIFY(addTables);
+    addTables->trigger();
+    auto *top = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    QVERIFY(top);
+    QVERIFY(top->isVisible());
+    top->setCurrentWidget(floorPlanShowing ? static_cast<QWidget *>(top->getFloorPlanPane())
+                                           : static_cast<QWidget *>(top->getKorvelPane()));
+    MNMainWinImpl::setFloorPlanFrozenTestHook([frozen] { return frozen; });
+
+    bool dialogRan = false;
+    bool busyDuringDialog = false;
+    bool ran = false;
+    {
+        std::unique_ptr<MNBusyLock> lock(busy ? new MNBusyLock : nullptr);
+        ran = window->runInsertCommand(kind, [&] {
+            dialogRan = true;
+            busyDuringDialog = isApplicationBusy();
+        });
+    }
+    QCOMPARE(ran, message.isEmpty());
+    QCOMPARE(dialogRan, message.isEmpty());
+    QCOMPARE(m_shell->messages().withIcons(),
+             message.isEmpty() ? QStringList() : QStringList(message));
+    if (dialogRan)
+        QVERIFY(busyDuringDialog);
+    QVERIFY(!isApplicationBusy());
+}
+
+void tst_Undo::cancelledShapeDialogStillMarksTheTip()
+{
+    const auto window = makeWindow();
+    MNUserSettings *settings = m_shell->settings();
+    QVERIFY(!settings->balloonTipShown(QStringLiteral("add_shape"), false));
+    QVERIFY(window->runInsertCommand(InsertKind::Shapes, [] { }));
+    QVERIFY(settings->balloonTipShown(QStringLiteral("add_shape"), false));
+}
+
+QTEST_MAIN(tst_Undo)
+#include "tst_undo.moc"
