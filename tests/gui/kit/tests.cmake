@@ -7,3 +7,7 @@ mn_add_test(tst_drag kit GUI tst_drag.cpp)
 mn_add_test(tst_sharedwidgets kit GUI tst_sharedwidgets.cpp)
 mn_add_test(tst_affinitydelegate kit GUI tst_affinitydelegate.cpp)
 mn_add_test(tst_smallwidgets kit GUI tst_smallwidgets.cpp)
+# -- common dialogs: text prompt, list chooser, editable grid, list editor --
+mn_add_test(tst_getstringdlg dialogs GUI tst_getstringdlg.cpp)
+mn_add_test(tst_tablewidget dialogs GUI tst_tablewidget.cpp)
+mn_add_test(tst_addlistdlg dialogs GUI tst_addlistdlg.cpp)
