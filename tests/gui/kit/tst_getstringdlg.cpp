@@ -1,5 +1,6 @@
 // The text prompt and the single list chooser: the empty-text rule, the
 // length limit, what is hidden, the icon, and how a choice is made.
+#include "mndialog.h"
 #include "mngetlistselectiondlgimpl.h"
 #include "mngetstringdlgimpl.h"
 #include "mntestsupport.h"
@@ -99,7 +100,8 @@ void tst_GetStringDlg::notesAndHelpHiddenWhenEmpty()
     auto *notes = full.findChild<QLabel *>(QStringLiteral("m_notesLabel"));
     QVERIFY(notes->isVisible());
     QCOMPARE(notes->text(), QStringLiteral("Use {first} and {last}."));
-    QVERIFY(button(full, QDialogButtonBox::Help)->isVisible());
+    // The Help button is offered only once help can be shown.
+    QCOMPARE(button(full, QDialogButtonBox::Help)->isVisible(), MNDialog::isHelpAvailable());
     QCOMPARE(full.helpPage(), QStringLiteral("Names.htm"));
     QVERIFY(plain.height() < full.height());
 }
