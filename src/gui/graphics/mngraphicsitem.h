@@ -7,6 +7,7 @@
 #include <QAbstractGraphicsShapeItem>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
@@ -83,7 +84,7 @@ private:
     void listInScene();
     void unlistFromScene();
 
-    MNGraphicsScene *m_scene;
+    QPointer<MNGraphicsScene> m_scene;
     MNDocument *m_document;
     bool m_movable;
     bool m_selectable;

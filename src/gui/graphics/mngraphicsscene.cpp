@@ -206,8 +206,8 @@ void MNGraphicsScene::highlightGuests(const QList<MNGuest *> &guests)
 
 void MNGraphicsScene::clearHighlights()
 {
-    // Unmarking drops a seat from the set.
     const QSet<MNSeatGraphicsItem *> marked = m_markedSeats;
+    m_markedSeats.clear();
     for (MNSeatGraphicsItem *seat : marked)
         seat->setMarked(false);
 }

@@ -141,7 +141,8 @@ void MNSeatGraphicsItem::setMarked(bool marked)
         delete m_marker;
         m_marker = nullptr;
     }
-    if (MNGraphicsScene *scene = graphicsScene())
+    // The scene the seat was built for keeps the marked seats.
+    if (MNGraphicsScene *scene = ownerScene())
         scene->seatMarked(this, marked);
 }
 

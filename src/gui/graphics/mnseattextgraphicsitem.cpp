@@ -1,6 +1,7 @@
 #include "mnseattextgraphicsitem.h"
 
 #include "mngraphicsscene.h"
+#include "mngraphicstexts.h"
 #include "mnseatgraphicsitem.h"
 #include "mnsystem.h"
 #include "mntable.h"
@@ -41,7 +42,7 @@ void MNSeatTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
     auto *scene = m_seat ? m_seat->graphicsScene() : nullptr;
     if (!scene || !scene->seatDisplayShowsName())
         return;
-    const QString text = m_seat->labelText();
+    QString text = m_seat->labelText();
     if (text.isEmpty())
         return;
     painter->save();
@@ -62,15 +63,46 @@ void MNSeatTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
         }
     }
     QFont font = pixelSizedFont(scene->seatFont());
+    // Display names are laid out as rich text, but only the custom name
+    // format may bring mark-up of its own.
     const int order = scene->nameOrder();
-    const Qt::TextFormat format = (order == 0 || order == 16) ? Qt::RichText : Qt::PlainText;
-    const int size = fittingFontPixelSize(painter, text, format, m_rect, false, alignment,
-                                          QTextOption::WordWrap, font);
-    m_fittedPixelSize = size;
-    if (size > 0)
-        font.setPixelSize(size);
+    Qt::TextFormat format = (order == 0 || order == 16) ? Qt::RichText : Qt::PlainText;
+    if (order == 0)
+        text = displayNameMarkup(text);
+    // Rich text without mark-up, entities or runs of white space looks the
+    // same laid out as plain text, which is much cheaper.
+    if (format == Qt::RichText && !text.contains(QLatin1Char('<'))
+        && !text.contains(QLatin1Char('&')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1String("  "))
+        && text == text.trimmed())
+        format = Qt::PlainText;
+    // The size is searched for, and the text laid out, only when something
+    // they depend on changed: a repaint would otherwise lay the text out up
+    // to 17 times.
+    const QString fontKey = font.key();
+    const QTransform transform = painter->worldTransform();
+    if (!m_fitting.valid || m_fitting.text != text || m_fitting.font != fontKey
+        || m_fitting.format != format || m_fitting.rect != m_rect
+        || m_fitting.transform != transform) {
+        m_fitting.size = fittingFontPixelSize(painter, text, format, m_rect, false, alignment,
+                                              QTextOption::WordWrap, font);
+        if (m_fitting.size > 0)
+            font.setPixelSize(m_fitting.size);
+        painter->setFont(font);
+        m_fitting.laidOut
+            = laidOutText(text, format, m_rect, alignment, QTextOption::WordWrap, painter);
+        m_fitting.text = text;
+        m_fitting.font = fontKey;
+        m_fitting.format = format;
+        m_fitting.rect = m_rect;
+        m_fitting.transform = transform;
+        m_fitting.valid = true;
+    }
+    m_fittedPixelSize = m_fitting.size;
+    if (m_fitting.size > 0)
+        font.setPixelSize(m_fitting.size);
     painter->setFont(font);
-    drawTextVCentred(painter, text, format, m_rect, alignment, QTextOption::WordWrap, true);
+    drawLaidOutTextVCentred(painter, m_fitting.laidOut, m_rect, true);
     painter->restore();
 }
 

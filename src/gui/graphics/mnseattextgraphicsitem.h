@@ -5,6 +5,9 @@
 
 #include <QGraphicsItem>
 #include <QRectF>
+#include <QStaticText>
+#include <QString>
+#include <QTransform>
 
 class MNSeatGraphicsItem;
 
@@ -28,8 +31,22 @@ public:
     static void rotateBy(QGraphicsItem *item, double degrees);
 
 private:
+    // The last search for the font size and what it was made for.
+    struct Fitting
+    {
+        bool valid = false;
+        QString text;
+        QString font;
+        Qt::TextFormat format = Qt::PlainText;
+        QRectF rect;
+        QTransform transform;
+        int size = 0;
+        QStaticText laidOut;
+    };
+
     QRectF m_rect;
     int m_mode = 3;
     MNSeatGraphicsItem *m_seat;
     int m_fittedPixelSize = 0;
+    Fitting m_fitting;
 };

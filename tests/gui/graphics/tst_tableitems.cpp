@@ -3,6 +3,7 @@
 // seat-number font.
 #include "mncontact.h"
 #include "mndocument.h"
+#include "mngraphicstexts.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
@@ -117,6 +118,9 @@ private slots:
     void seatToolTip();
     void labelTextByNameOrder_data();
     void labelTextByNameOrder();
+    void displayNamesAreEscaped_data();
+    void displayNamesAreEscaped();
+    void labelsShrinkToFitAndNeverGrow();
     void nameOnlyWidths();
     void markersAndHighlights();
     void editAndSearch();
@@ -476,6 +480,68 @@ void tst_TableItems::labelTextByNameOrder()
     QCOMPARE(item->textItem()->labelIsEmpty(), text.isEmpty());
     if (!text.isEmpty())
         QVERIFY(item->matchesText(text.left(2).toUpper()));
+}
+
+void tst_TableItems::displayNamesAreEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("plain") << "Ann Lee"
+                           << "Ann Lee";
+    QTest::newRow("angle brackets") << "Ann <Lee>"
+                                    << "Ann &lt;Lee&gt;";
+    QTest::newRow("ampersand") << "A & B"
+                               << "A &amp; B";
+    QTest::newRow("picture") << "<img src=\"file:///etc/passwd\">"
+                             << "&lt;img src=&quot;file:///etc/passwd&quot;&gt;";
+    // Old plans' "name**note", as the reader turns it into mark-up.
+    QTest::newRow("note of an old plan") << "Ann<br/><i>vegan</i>"
+                                         << "Ann<br/><i>vegan</i>";
+    QTest::newRow("note with mark-up") << "<b>Ann</b><br/><i>x<y</i>"
+                                       << "&lt;b&gt;Ann&lt;/b&gt;<br/><i>x&lt;y</i>";
+    QTest::newRow("unfinished note") << "Ann<br/><i>vegan"
+                                     << "Ann&lt;br/&gt;&lt;i&gt;vegan";
+}
+
+void tst_TableItems::displayNamesAreEscaped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, markup);
+    QCOMPARE(displayNameMarkup(name), markup);
+}
+
+void tst_TableItems::labelsShrinkToFitAndNeverGrow()
+{
+    QFont font = m_doc->floorPlanSeatFont();
+    font.setPixelSize(30);
+    m_doc->setFloorPlanSeatFont(font);
+    ShapeSpec spec;
+    spec.across = 2;
+    spec.down = 1;
+    MNTable *table = addTable(*m_doc, spec);
+    MNGuest *guest
+        = addGuest(*m_doc, QStringLiteral("Maximiliana"), QStringLiteral("Featherstonehaugh"));
+    m_doc->assignGuest(guest, table, 0, false, false);
+    MNTestGraphicsScene scene(m_doc.get());
+    scene.build();
+    MNTableGraphicsItem *item = scene.findTableItem(table);
+    MNSeatTextGraphicsItem *label = item->seatItem(0)->textItem();
+    QCOMPARE(label->fittedPixelSize(), 0);
+    renderAround(scene, item);
+    const int shrunk = label->fittedPixelSize();
+    QVERIFY(shrunk > 0 && shrunk < 30);
+    // Painting again at the same size gives the same size.
+    renderAround(scene, item);
+    QCOMPARE(label->fittedPixelSize(), shrunk);
+    // A short name is drawn at the seat font's own size, not larger.
+    guest->setDisplayName(QStringLiteral("Al"));
+    renderAround(scene, item);
+    QCOMPARE(label->fittedPixelSize(), 30);
+    // A smaller seat font is followed at once.
+    font.setPixelSize(12);
+    m_doc->setFloorPlanSeatFont(font);
+    renderAround(scene, item);
+    QCOMPARE(label->fittedPixelSize(), 12);
 }
 
 void tst_TableItems::nameOnlyWidths()
