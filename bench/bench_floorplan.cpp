@@ -113,7 +113,9 @@ void buildAllItems(benchmark::State &state)
     FloorPlanBench &bench = benchPlan(int(state.range(0)));
     for (auto _ : state) {
         bench.scene->updateOnRefresh();
-        benchmark::DoNotOptimize(bench.scene->items().size());
+        // The scene indexes its new items once control returns to the event
+        // loop, as it does after every rebuild in the program.
+        QCoreApplication::processEvents();
     }
     state.counters["items"] = double(bench.scene->items().size());
 }
@@ -161,6 +163,7 @@ void rebuildAndRepaint(benchmark::State &state)
     const QRectF source = scene.itemsRect(0.05);
     for (auto _ : state) {
         scene.updateOnRefresh();
+        QCoreApplication::processEvents();
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
