@@ -21,20 +21,6 @@ constexpr int kDarkLuminance = 128000;
 
 constexpr int kMaxShrinkSteps = 16;
 
-QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QRectF &rect,
-                        Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
-                        const QPainter *painter)
-{
-    QStaticText staticText(text);
-    staticText.setTextFormat(textFormat);
-    QTextOption option(alignment);
-    option.setWrapMode(wrapMode);
-    staticText.setTextOption(option);
-    staticText.setTextWidth(rect.width());
-    staticText.prepare(painter->worldTransform(), painter->font());
-    return staticText;
-}
-
 qreal shrinkCap(int step)
 {
     if (step < 3)
@@ -190,6 +176,31 @@ QFont pixelSizedFont(const QFont &font)
     return result;
 }
 
+QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QRectF &rect,
+                        Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
+                        const QPainter *painter)
+{
+    QStaticText staticText(text);
+    staticText.setTextFormat(textFormat);
+    QTextOption option(alignment);
+    option.setWrapMode(wrapMode);
+    staticText.setTextOption(option);
+    staticText.setTextWidth(rect.width());
+    staticText.prepare(painter->worldTransform(), painter->font());
+    return staticText;
+}
+
+void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText,
+                             const QRectF &rect, bool clip)
+{
+    if (!painter)
+        return;
+    if (clip)
+        painter->setClipRect(rect);
+    const qreal top = rect.top() + (rect.height() - staticText.size().height()) / 2;
+    painter->drawStaticText(QPointF(rect.left(), top), staticText);
+}
+
 int fittingFontPixelSize(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
                          const QRectF &rect, bool widthOnly, Qt::Alignment alignment,
                          QTextOption::WrapMode wrapMode, const QFont &font)
@@ -254,12 +265,9 @@ void drawTextVCentred(QPainter *painter, const QString &text, Qt::TextFormat tex
 {
     if (!painter)
         return;
-    if (clip)
-        painter->setClipRect(rect);
-    const QStaticText staticText =
-            laidOutText(text, textFormat, rect, alignment, wrapMode, painter);
-    const qreal top = rect.top() + (rect.height() - staticText.size().height()) / 2;
-    painter->drawStaticText(QPointF(rect.left(), top), staticText);
+    drawLaidOutTextVCentred(painter, laidOutText(text, textFormat, rect, alignment, wrapMode,
+                                                 painter),
+                            rect, clip);
 }
 
 // --- Texts -----------------------------------------------------------------

@@ -625,10 +625,12 @@ void MNDocument::updateVisualizationColours(bool clearFirst)
             for (const MNGuest *guest : std::as_const(m_guests)) {
                 const QStringList parts = guestPropertyText(guest, field, false)
                                                   .split(QLatin1Char(','), Qt::KeepEmptyParts);
+                // "a, b" holds the tag "b", as the seats and the colour key read it.
                 for (const QString &part : parts) {
-                    if (!seen.contains(part)) {
-                        seen.insert(part);
-                        tags.append(part);
+                    const QString tag = part.trimmed();
+                    if (!seen.contains(tag)) {
+                        seen.insert(tag);
+                        tags.append(tag);
                     }
                 }
             }

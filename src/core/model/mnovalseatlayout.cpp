@@ -163,8 +163,12 @@ OvalSeatPlacement placeOvalSeats(double ratio, double chairSize, int seatCount, 
     placement.seatFacings.reserve(work.angles.size());
     for (double angle : std::as_const(work.angles)) {
         const double turned = angle - RightAngle;
-        const double facing =
+        double facing =
                 std::atan2(std::sin(turned) / down, std::cos(turned) / across) + RightAngle;
+        // A curve without size (no chair size) has no normal: the seat faces
+        // where it stands.
+        if (!std::isfinite(facing))
+            facing = angle;
         placement.seatFacings.append(normalizedAngleRadians(facing));
     }
 

@@ -492,6 +492,26 @@ bool MNTable::isSeatOnOpenSide(int seat) const
     }
 }
 
+bool MNTable::isSeatOnOuterSide(int seat) const
+{
+    switch (m_shape) {
+    case EShaped: {
+        SideList counts;
+        sides(counts);
+        const int side = sideOf(counts, seat);
+        const int last = counts.size() - 1;
+        if ((side >= 0 && side <= 3) || side == last)
+            return true;
+        return side >= 4 && side % 4 == 0;
+    }
+    case Serpentine:
+    case HalfSerpentine:
+        return sideOfSeat(seat) == 2;
+    default:
+        return true;
+    }
+}
+
 int MNTable::middleSeatOfLongestSide() const
 {
     switch (m_shape) {

@@ -266,6 +266,10 @@ public:
     // False for a seat facing into a confined space (between the prongs of
     // an E-shaped table, inside the curves of a serpentine table).
     bool isSeatOnOpenSide(int seat) const;
+    // False for a seat between the prongs of an E-shaped table or inside the
+    // curves of a serpentine table, where a picture pane has less room for
+    // its name; a seat on no side of an E-shaped table counts as inside.
+    bool isSeatOnOuterSide(int seat) const;
     int middleSeatOfLongestSide() const;
     // Any index brought round the table; 0 for a table without seats.
     int wrapSeatIndex(int index) const;

@@ -47,6 +47,15 @@ MNColourPair MNVisualizationColours::colours(const QString &property, const QStr
     return assignColours(property, value);
 }
 
+MNColourPair MNVisualizationColours::knownColours(const QString &property,
+                                                  const QString &value) const
+{
+    const auto it = m_entries.constFind(property);
+    if (it == m_entries.cend())
+        return MNColourPair();
+    return it->colours.value(value);
+}
+
 MNVisualizationEntry &MNVisualizationColours::entry(const QString &property)
 {
     auto it = m_entries.find(property);

@@ -47,6 +47,8 @@ public:
     // The value's colours, given new ones first when it has none, so views
     // never see a value without colours.
     MNColourPair colours(const QString &property, const QString &value);
+    // The colours the value already has; invalid ones when it has none.
+    MNColourPair knownColours(const QString &property, const QString &value) const;
 
     // The property's entry, created with the defaults when missing.
     MNVisualizationEntry &entry(const QString &property);

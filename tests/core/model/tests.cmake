@@ -13,3 +13,4 @@ mn_add_test(tst_floorplanobjects model tst_floorplanobjects.cpp)
 mn_add_test(tst_viscolours model tst_viscolours.cpp)
 # -- groups listed per table --
 mn_add_test(tst_partialgroupsort model tst_partialgroupsort.cpp)
+mn_add_test(tst_tablegeometry model tst_tablegeometry.cpp)

@@ -1,5 +1,6 @@
 #include "mnschematicitems.h"
 
+#include "mncontextmenus.h"
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnguest.h"
@@ -79,12 +80,6 @@ void addIfPresent(QMenu &menu, QAction *action)
 {
     if (action)
         menu.addAction(action);
-}
-
-void addProximityMenu(QMenu &menu, const MNShellServices *shell)
-{
-    QMenu *proximity = menu.addMenu(QCoreApplication::translate("MNSchematicItems", "Pro&ximity"));
-    proximity->addActions(shell->proximityActions());
 }
 
 } // namespace
@@ -179,25 +174,7 @@ bool MNTableListViewItem::operator<(const QTreeWidgetItem &other) const
 
 void MNTableListViewItem::showContextMenu(const QPoint &globalPos)
 {
-    MNShellServices *main = shellServices();
-    if (!main)
-        return;
-    QMenu menu;
-    addIfPresent(menu, main->commandAction(MNCommand::EditProperties));
-    menu.addSeparator();
-    addIfPresent(menu, main->commandAction(MNCommand::GuestPropertyMenu));
-    addIfPresent(menu, main->commandAction(MNCommand::TablePropertyMenu));
-    addProximityMenu(menu, main);
-    for (MNCommand command : { MNCommand::EditInsertSeat, MNCommand::EditShuffleSeats,
-                              MNCommand::EditUnassignSeat, MNCommand::EditRotateClockwise,
-                              MNCommand::EditRotateAntiClockwise, MNCommand::EditMoveToBack })
-        addIfPresent(menu, main->commandAction(command));
-    menu.addSeparator();
-    addIfPresent(menu, main->commandAction(MNCommand::EditDelete));
-    menu.addSeparator();
-    addIfPresent(menu, main->commandAction(MNCommand::ShowSelectedInMenu));
-    showShortcutsInContextMenus(&menu);
-    menu.exec(globalPos);
+    showTableContextMenu(globalPos);
 }
 
 // ---- MNSectionListViewItem ----

@@ -1,0 +1,229 @@
+// The floor plan's items on generated plans of 10, 60 and 250 tables (100,
+// 600 and 2,500 guests; round, oval, rectangular and E-shaped tables mixed):
+// building every item, a full repaint at zoom-to-fit with names, a colouring
+// and every marker on, finding seats by guest, and the oval seat placement
+// without its cache.
+#include "mnbenchmain.h"
+#include "mncontact.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnovalseatlayout.h"
+#include "mnpixmap.h"
+#include "mnseatgraphicsitem.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mntestgraphicsscene.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Ten seats each: round, oval, rectangular 4 + 1 and E-shaped (a spine of
+// two and two prongs of four).
+void addBenchTable(MNDocument &doc, int index, const QPointF &position)
+{
+    const QString name = QStringLiteral("Table %1").arg(index + 1);
+    const auto add = [&](int shape, int across, int down, const QList<MNSection> &sections) {
+        doc.addTable(newObjectId(), shape, name, across, down, across, down, sections, position,
+                     double(index), QString(), index % 7 == 0, true, 0.0, 0.0, (index % 4) * 15,
+                     false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    };
+    switch (index % 4) {
+    case 0:
+        add(MNTable::Circular, 10, 0, {});
+        break;
+    case 1:
+        add(MNTable::Oval, 10, 0, {});
+        break;
+    case 2:
+        add(MNTable::Rectangular, 4, 1, {});
+        break;
+    default:
+        add(MNTable::EShaped, 0, 0,
+            { MNSection(QStringLiteral("Top"), 2, 0, 0), MNSection(QStringLiteral("A"), 0, 2, 2),
+              MNSection(QStringLiteral("B"), 0, 2, 2) });
+        break;
+    }
+}
+
+void buildFloorPlan(MNDocument &doc, int tableCount)
+{
+    seedRandom(quint32(tableCount));
+    doc.beginSignalBlock();
+    const int columns = int(std::ceil(std::sqrt(double(tableCount))));
+    const double pitch = 1000.0;
+    doc.setDimensions(MNUnitPlan, (columns + 1) * pitch, (columns + 1) * pitch,
+                      doc.chairSize(MNUnitPlan), false, false, false, 1, 0.1);
+    for (int t = 0; t < tableCount; ++t)
+        addBenchTable(doc, t, QPointF(pitch * (1 + t % columns), pitch * (1 + t / columns)));
+    const QStringList meals = { QStringLiteral("Beef"), QStringLiteral("Fish, Cake"),
+                                QStringLiteral("Vegan"), QStringLiteral("Chicken, Cake") };
+    QList<GuestTableSeat> requests;
+    MNGroup *group = nullptr;
+    for (int i = 0; i < tableCount * 10; ++i) {
+        if (i % 4 == 0)
+            group = doc.addGroup(newObjectId(), MNGroupContact(),
+                                 QStringLiteral("Family %1").arg(i / 4), QString());
+        const QString first = QStringLiteral("Guest%1").arg(i);
+        const QString last = QStringLiteral("Family%1").arg(i / 4);
+        MNGuest *guest
+            = doc.addGuest(newObjectId(), false, first + QLatin1Char(' ') + last, QString(), first,
+                           last, QString(), meals.at(randomIndex(int(meals.size()))),
+                           1 + randomIndex(2), randomIndex(5) == 0 ? 1 : 0, randomIndex(10) == 0,
+                           QString(), MNPixmap(), randomIndex(20) == 0, 1 + randomIndex(5),
+                           randomIndex(8) == 0 ? QStringLiteral("Nuts") : QString(),
+                           MNGuestContact(), {}, group, false);
+        if (i % 10 != 9)
+            requests.append(GuestTableSeat { guest, doc.tables().at(i / 10), i % 10 });
+    }
+    doc.seatGuests(requests, false, false);
+    doc.endSignalBlock();
+    doc.rescore();
+}
+
+struct FloorPlanBench
+{
+    std::unique_ptr<MNDocument> doc;
+    std::unique_ptr<MNTestGraphicsScene> scene;
+};
+
+QHash<int, std::shared_ptr<FloorPlanBench>> g_plans;
+
+FloorPlanBench &benchPlan(int tables)
+{
+    std::shared_ptr<FloorPlanBench> &bench = g_plans[tables];
+    if (!bench) {
+        bench = std::make_shared<FloorPlanBench>();
+        bench->doc = std::make_unique<MNDocument>();
+        buildFloorPlan(*bench->doc, tables);
+        bench->scene = std::make_unique<MNTestGraphicsScene>(bench->doc.get());
+        bench->scene->build();
+    }
+    return *bench;
+}
+
+void buildAllItems(benchmark::State &state)
+{
+    FloorPlanBench &bench = benchPlan(int(state.range(0)));
+    for (auto _ : state) {
+        bench.scene->updateOnRefresh();
+        // The scene indexes its new items once control returns to the event
+        // loop, as it does after every rebuild in the program.
+        QCoreApplication::processEvents();
+    }
+    state.counters["items"] = double(bench.scene->items().size());
+}
+
+// Names on the seats, seats coloured by meal, the colour key and every
+// guest marker on, or all of it off again.
+void showEverything(MNTestGraphicsScene &scene, bool show)
+{
+    scene.setTableDisplay(show ? 1 : 0);
+    scene.setShowMeal(show);
+    scene.setShowAge(show);
+    scene.setShowVip(show);
+    scene.setShowLocked(show);
+    scene.setShowRsvp(show);
+    scene.setShowSpecial(show);
+    scene.setShowColourKey(show);
+}
+
+// What the floor plan view paints at zoom-to-fit: the whole plan in a
+// 1600 x 1000 window with everything shown.
+void repaintAtZoomToFit(benchmark::State &state)
+{
+    FloorPlanBench &bench = benchPlan(int(state.range(0)));
+    MNTestGraphicsScene &scene = *bench.scene;
+    showEverything(scene, true);
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    const QRectF source = scene.itemsRect(0.05);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        scene.QGraphicsScene::render(&painter, QRectF(image.rect()), source);
+    }
+    showEverything(scene, false);
+}
+
+// The first repaint after a rebuild, when every label still has to find its
+// font size.
+void rebuildAndRepaint(benchmark::State &state)
+{
+    FloorPlanBench &bench = benchPlan(int(state.range(0)));
+    MNTestGraphicsScene &scene = *bench.scene;
+    showEverything(scene, true);
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    const QRectF source = scene.itemsRect(0.05);
+    for (auto _ : state) {
+        scene.updateOnRefresh();
+        QCoreApplication::processEvents();
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        scene.QGraphicsScene::render(&painter, QRectF(image.rect()), source);
+    }
+    showEverything(scene, false);
+}
+
+// A guest's seat is found through the lookup table, whatever the plan's size.
+void seatOfEveryGuest(benchmark::State &state)
+{
+    FloorPlanBench &bench = benchPlan(int(state.range(0)));
+    const QList<MNGuest *> guests = bench.doc->guests();
+    for (auto _ : state) {
+        for (MNGuest *guest : guests)
+            benchmark::DoNotOptimize(bench.scene->seatItemOfGuest(guest));
+    }
+    state.SetItemsProcessed(state.iterations() * guests.size());
+}
+
+// Hovering over four guests in a guest list.
+void highlightFourGuests(benchmark::State &state)
+{
+    FloorPlanBench &bench = benchPlan(int(state.range(0)));
+    const QList<MNGuest *> guests = bench.doc->guests();
+    int start = 0;
+    for (auto _ : state) {
+        bench.scene->highlightGuests(guests.mid(start, 4));
+        start = (start + 4) % int(guests.size() - 4);
+    }
+    bench.scene->clearHighlights();
+}
+
+void placeOvalSeatsUncached(benchmark::State &state)
+{
+    const int seats = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(placeOvalSeats(1.6, double(0.87f), seats, false));
+}
+
+// Every seat count from 2 to 60 once.
+void placeOvalSeatsTwoToSixty(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int seats = 2; seats <= 60; ++seats)
+            benchmark::DoNotOptimize(placeOvalSeats(1.6, double(0.87f), seats, false));
+    }
+}
+
+} // namespace
+
+BENCHMARK(buildAllItems)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaintAtZoomToFit)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(rebuildAndRepaint)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(seatOfEveryGuest)->Arg(10)->Arg(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(highlightFourGuests)->Arg(10)->Arg(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(placeOvalSeatsUncached)->Arg(2)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(placeOvalSeatsTwoToSixty)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(argc, argv, [] { g_plans.clear(); });
+}

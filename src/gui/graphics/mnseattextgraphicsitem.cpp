@@ -1,0 +1,113 @@
+#include "mnseattextgraphicsitem.h"
+
+#include "mngraphicsscene.h"
+#include "mngraphicstexts.h"
+#include "mnseatgraphicsitem.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mntexthelpers.h"
+
+#include <QPainter>
+
+MNSeatTextGraphicsItem::MNSeatTextGraphicsItem(MNSeatGraphicsItem *seat)
+    : QGraphicsItem(seat), m_seat(seat)
+{
+    setFlags(flags() | ItemUsesExtendedStyleOption);
+    if (seat)
+        setZValue(seat->zValue() + double(0.001f));
+}
+
+void MNSeatTextGraphicsItem::setGeometry(int mode, const QRectF &rect)
+{
+    m_mode = mode;
+    prepareGeometryChange();
+    m_rect = rect;
+}
+
+bool MNSeatTextGraphicsItem::labelIsEmpty() const
+{
+    return !m_seat || m_seat->labelText().isEmpty();
+}
+
+QRectF MNSeatTextGraphicsItem::boundingRect() const
+{
+    return m_rect;
+}
+
+void MNSeatTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+                                   QWidget *widget)
+{
+    Q_UNUSED(option)
+    Q_UNUSED(widget)
+    auto *scene = m_seat ? m_seat->graphicsScene() : nullptr;
+    if (!scene || !scene->seatDisplayShowsName())
+        return;
+    QString text = m_seat->labelText();
+    if (text.isEmpty())
+        return;
+    painter->save();
+    const bool selected = m_seat->isSelected();
+    painter->setPen(QPen(QBrush(selected ? scene->selectedColour() : scene->seatsTextColour()),
+                         selected ? 7.0 : 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+
+    Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    if (m_mode == MNSeatDisplay::NameOnlyRadial || m_mode == MNSeatDisplay::NameOnlyBanquet) {
+        const MNTable *table = m_seat->table();
+        const int a = normalizedAngle((table ? table->angle() : 0) + m_seat->seatAngle());
+        if (a >= 180) {
+            // Radial names read from the seat outwards, never upside down.
+            painter->rotate(180.0);
+            alignment = Qt::AlignRight | Qt::AlignVCenter;
+        } else {
+            alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+    QFont font = pixelSizedFont(scene->seatFont());
+    // Display names are laid out as rich text, but only the custom name
+    // format may bring mark-up of its own.
+    const int order = scene->nameOrder();
+    Qt::TextFormat format = (order == 0 || order == 16) ? Qt::RichText : Qt::PlainText;
+    if (order == 0)
+        text = displayNameMarkup(text);
+    // Rich text without mark-up, entities or runs of white space looks the
+    // same laid out as plain text, which is much cheaper.
+    if (format == Qt::RichText && !text.contains(QLatin1Char('<'))
+        && !text.contains(QLatin1Char('&')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1String("  "))
+        && text == text.trimmed())
+        format = Qt::PlainText;
+    // The size is searched for, and the text laid out, only when something
+    // they depend on changed: a repaint would otherwise lay the text out up
+    // to 17 times.
+    const QString fontKey = font.key();
+    const QTransform transform = painter->worldTransform();
+    if (!m_fitting.valid || m_fitting.text != text || m_fitting.font != fontKey
+        || m_fitting.format != format || m_fitting.rect != m_rect
+        || m_fitting.transform != transform) {
+        m_fitting.size = fittingFontPixelSize(painter, text, format, m_rect, false, alignment,
+                                              QTextOption::WordWrap, font);
+        if (m_fitting.size > 0)
+            font.setPixelSize(m_fitting.size);
+        painter->setFont(font);
+        m_fitting.laidOut
+            = laidOutText(text, format, m_rect, alignment, QTextOption::WordWrap, painter);
+        m_fitting.text = text;
+        m_fitting.font = fontKey;
+        m_fitting.format = format;
+        m_fitting.rect = m_rect;
+        m_fitting.transform = transform;
+        m_fitting.valid = true;
+    }
+    m_fittedPixelSize = m_fitting.size;
+    if (m_fitting.size > 0)
+        font.setPixelSize(m_fitting.size);
+    painter->setFont(font);
+    drawLaidOutTextVCentred(painter, m_fitting.laidOut, m_rect, true);
+    painter->restore();
+}
+
+void MNSeatTextGraphicsItem::rotateBy(QGraphicsItem *item, double degrees)
+{
+    if (item)
+        item->setTransform(QTransform().rotate(degrees), true);
+}

@@ -1,0 +1,44 @@
+// What the print dialog and the picture output ask of a printable pane or
+// scene: its capabilities, the rectangle of content to print, the page
+// background and the drawing of one page. Content units are the printable's
+// own; page sizes are device pixels; a scale is pixels per content unit.
+#pragma once
+
+#include <QBrush>
+#include <QRectF>
+
+class QPainter;
+class QPixmap;
+
+class MNPrintable
+{
+public:
+    MNPrintable(bool scalable, bool previewable, bool centrable);
+    virtual ~MNPrintable();
+
+    virtual QBrush backgroundBrush() const = 0;
+    virtual bool isScalable() const { return m_scalable; }
+    virtual bool isPreviewable() const { return m_previewable; }
+    virtual bool isCentrable() const { return m_centrable; }
+    // The pages across and down needed at the scale, counted for content one
+    // per cent smaller, so a hair's overrun adds no row or column; either
+    // pointer may be null. Returns across x down.
+    virtual int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
+                              int *down) const;
+    // The largest scale at which the print rectangle fits one page.
+    virtual double fitScale(int pageWidth, int pageHeight);
+    // Draws one page into a new width x height picture; false when the
+    // picture cannot be made.
+    virtual bool renderToPixmap(int width, int height, double scale, bool centred, int hAdjust,
+                                int vAdjust, int page, QPixmap *pixmap);
+    // Page numbers count from 1.
+    virtual void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
+                        int vAdjust, int page, QPainter *painter)
+        = 0;
+    virtual QRectF printRect() const = 0;
+
+private:
+    bool m_scalable;
+    bool m_previewable;
+    bool m_centrable;
+};

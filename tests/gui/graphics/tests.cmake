@@ -1,0 +1,4 @@
+# -- picture panes: scene and item bases, colour key, tables and seats --
+mn_add_test(tst_graphicsscene graphics GUI tst_graphicsscene.cpp)
+mn_add_test(tst_colourkey graphics GUI tst_colourkey.cpp)
+mn_add_test(tst_tableitems graphics GUI tst_tableitems.cpp)
