@@ -179,6 +179,8 @@ bool MNMainWinImpl::editTable(MNTable *table)
     return true;
 }
 
+// Until the floor plan pane exists the new tables stay where the dialog put
+// them; selecting and spreading them belongs to its scene.
 void MNMainWinImpl::placeNewTables(const QList<MNTable *> &, const QPointF &)
 {
     updateActionsOnViewChange();

@@ -12,11 +12,11 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const int kNoShapeYet = 15;
 const int kSectionsBalloonDelay = 3000;
 const int kSectionsBalloonTime = 10000;
 const int kTypedTotalMaximum = 100;
@@ -228,7 +228,7 @@ void MNTableDlgImpl::carrySeatCounts(int k, int s)
         }
         break;
     case MNTable::Banquet:
-        if (k != MNTable::Banquet && k != kNoShapeYet)
+        if (k != MNTable::Banquet && k != NoShapeYet)
             across = roundAwayFromZero(n * 0.5);
         down = 0;
         break;
@@ -246,7 +246,7 @@ void MNTableDlgImpl::carrySeatCounts(int k, int s)
         } else if (k == MNTable::Serpentine || k == MNTable::HalfSerpentine) {
             across = b + c + d;
             down = a;
-        } else if (k == kNoShapeYet) {
+        } else if (k == NoShapeYet) {
             across = n / 2;
             down = n - across;
         }

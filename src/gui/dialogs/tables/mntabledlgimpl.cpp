@@ -26,9 +26,6 @@ const int kShapesInComboOrder[]
         MNTable::Custom,     MNTable::Circular,       MNTable::SemiCircular, MNTable::Oval,
         MNTable::Serpentine, MNTable::HalfSerpentine, MNTable::SeatRow };
 const int kShapeCount = int(sizeof(kShapesInComboOrder) / sizeof(kShapesInComboOrder[0]));
-// The current shape of an insert dialog before its first shape is shown.
-const int kNoShapeYet = 15;
-
 const int kHelpBalloonDelay = 10000;
 
 // Shows the fill in place of the picker while the shell offers none.
@@ -83,7 +80,7 @@ MNTableDlgImpl::MNTableDlgImpl(QWidget *parent, MNDocument *document, MNTable *t
       m_ui(std::make_unique<Ui::MNTableDlg>()),
       m_document(document),
       m_table(table),
-      m_currentShape(table ? table->shape() : kNoShapeYet),
+      m_currentShape(table ? table->shape() : NoShapeYet),
       m_units(document ? document->units() : 0),
       m_defaultFill(defaultFill)
 {

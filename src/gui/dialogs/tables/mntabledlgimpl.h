@@ -73,6 +73,9 @@ public slots:
     void onUpdateStartEachNewCheckbox();
 
 private:
+    // The current shape of an insert dialog before its first shape is shown.
+    static constexpr int NoShapeYet = 15;
+
     // Shared by both constructors.
     MNTableDlgImpl(QWidget *parent, MNDocument *document, MNTable *table, int shape,
                    const MNGradient &defaultFill);
