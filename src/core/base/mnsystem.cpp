@@ -109,6 +109,11 @@ double normalizedAngleRadians(double radians)
     return normalized(radians, RadiansTurn);
 }
 
+int roundAwayFromZero(double value)
+{
+    return int(value >= 0.0 ? std::ceil(value) : std::floor(value));
+}
+
 int wrapIndex(int index, int max)
 {
     if (max <= 0)

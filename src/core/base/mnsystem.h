@@ -17,6 +17,10 @@ QRectF convertRectUnits(const QRectF &rect, int fromUnit, int toUnit);
 void fitToAspectRatio(int &width, int &height, double ratio);
 bool isUsMeasurementSystem();
 
+// Whole values stay; any other goes to the next whole number away from zero
+// (2.25 gives 3, -0.5 gives -1). Splits seats between sides, counts tables.
+int roundAwayFromZero(double value);
+
 int normalizedAngle(int degrees);
 double normalizedAngleDegrees(double degrees);
 double normalizedAngleRadians(double radians);

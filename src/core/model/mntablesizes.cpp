@@ -1,6 +1,7 @@
 #include "mntablesizes.h"
 
 #include "mnovalseatlayout.h"
+#include "mnsystem.h"
 #include "mntable.h"
 
 #include <cmath>
@@ -18,22 +19,16 @@ double radians(double degrees)
     return degrees * Pi / 180.0;
 }
 
-// Whole values stay; others go to the next whole number away from zero.
-int roundUp(double value)
-{
-    return int(value >= 0.0 ? std::ceil(value) : std::floor(value));
-}
+} // namespace
 
-// The across and down counts of a four-sided table for n seats; their table
-// may hold one seat more than n.
 void splitForFourSides(int n, int &across, int &down)
 {
     across = 0;
     down = 0;
     if (n == 0)
         return;
-    across = roundUp(n / 4.0);
-    down = roundUp((n - 2.0 * across) / 2.0);
+    across = roundAwayFromZero(n / 4.0);
+    down = roundAwayFromZero((n - 2.0 * across) / 2.0);
     while (2 * (across + down) < n) {
         if (across > down)
             ++down;
@@ -41,8 +36,6 @@ void splitForFourSides(int n, int &across, int &down)
             ++across;
     }
 }
-
-} // namespace
 
 double chairSizeMetres()
 {
@@ -98,7 +91,7 @@ double curvedEndHalfSize(int angle, int seats, double chairSize)
 {
     if (angle <= 0)
         return 0.0;
-    const int k = roundUp((seats + 1) * 360.0 / angle);
+    const int k = roundAwayFromZero((seats + 1) * 360.0 / angle);
     return circularTableSize(k, chairSize) / 2.0;
 }
 
@@ -427,7 +420,7 @@ MNTable::SeatCounts MNTable::convertSeatCounts(int oldShape, int oldSeatCount, i
         break;
     case Banquet:
         if (oldShape >= Circular && oldShape <= HalfSerpentine) {
-            r.across = roundUp(n * 0.5);
+            r.across = roundAwayFromZero(n * 0.5);
             r.total = 2 * r.across;
         }
         break;

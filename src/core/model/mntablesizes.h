@@ -11,6 +11,10 @@ class MNSection;
 double chairSizeMetres();
 void setChairSizeMetres(double metres);
 
+// The across and down counts of a four-sided table for n seats; their table
+// may hold one seat more than n.
+void splitForFourSides(int n, int &across, int &down);
+
 // Diameter of a round table for n chairs, at least one and a half chairs.
 double circularTableSize(int seats, double chairSize);
 // Diameter of the half round with straightSeats on its flat side and

@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 MNGetListSelectionDlgImpl::MNGetListSelectionDlgImpl(QWidget *parent, const QString &caption,
-                                                     const QString &label,
-                                                     const QStringList &items,
+                                                     const QString &label, const QStringList &items,
                                                      const QString &helpPage, const QPixmap &icon,
                                                      bool modal, Qt::WindowFlags flags)
-    : MNDialog(parent, modal, flags), m_ui(std::make_unique<Ui::MNGetListSelectionDlg>()),
+    : MNDialog(parent, modal, flags),
+      m_ui(std::make_unique<Ui::MNGetListSelectionDlg>()),
       m_helpPage(helpPage)
 {
     m_ui->setupUi(this);

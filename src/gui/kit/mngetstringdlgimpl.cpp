@@ -9,8 +9,10 @@ MNGetStringDlgImpl::MNGetStringDlgImpl(QWidget *parent, const QString &caption,
                                        const QString &notes, bool allowEmpty, int maxLength,
                                        const QString &helpPage, const QPixmap &icon, bool modal,
                                        Qt::WindowFlags flags)
-    : MNDialog(parent, modal, flags), m_ui(std::make_unique<Ui::MNGetStringDlg>()),
-      m_allowEmpty(allowEmpty), m_helpPage(helpPage)
+    : MNDialog(parent, modal, flags),
+      m_ui(std::make_unique<Ui::MNGetStringDlg>()),
+      m_allowEmpty(allowEmpty),
+      m_helpPage(helpPage)
 {
     m_ui->setupUi(this);
     setupDialog(true);

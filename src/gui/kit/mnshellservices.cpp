@@ -1,6 +1,10 @@
 #include "mnshellservices.h"
 
+#include "mndocument.h"
+#include "mnsystem.h"
+
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 
 void MNShellServices::addUndoCheckpointFor(const MNDocument *document, const QString &label)
@@ -60,6 +64,48 @@ bool MNShellServices::postDroppedData(const QMimeData *)
 {
     return false;
 }
+
+MNFillPicker *MNShellServices::createFillPicker(QWidget *)
+{
+    return nullptr;
+}
+
+bool MNShellServices::hasTableSectionsDialog() const
+{
+    return false;
+}
+
+bool MNShellServices::editTableSections(QWidget *, MNDocument *, QList<MNSection> &, int, double &,
+                                        double &)
+{
+    return false;
+}
+
+bool MNShellServices::hasCustomSeatsDialog() const
+{
+    return false;
+}
+
+bool MNShellServices::editCustomSeatNumbers(QWidget *, const MNCustomSeatsRequest &, QStringList &)
+{
+    return false;
+}
+
+QPointF MNShellServices::newTablesCentre(const MNDocument *document) const
+{
+    return roomCentre(document);
+}
+
+QPointF MNShellServices::roomCentre(const MNDocument *document)
+{
+    if (!document)
+        return QPointF();
+    return QPointF(convertLength(document->roomWidth(), MNUnitMetres, MNUnitPlan),
+                   convertLength(document->roomLength(), MNUnitMetres, MNUnitPlan))
+        / 2.0;
+}
+
+void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }
 
 MNShellServices *shellServices()
 {

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
 
 class MNDocument;
+class MNFillPicker;
 class MNGroup;
 class MNGuest;
+class MNSection;
 class MNTable;
 class MNView;
 class QAction;
@@ -17,6 +21,7 @@ class QMainWindow;
 class QMenu;
 class QMimeData;
 class QWidget;
+struct MNCustomSeatsRequest;
 
 // Commands of the main window that panes put in their context menus.
 enum class MNCommand {
@@ -116,6 +121,32 @@ public:
     virtual bool runTableOrderDialog();
     // Data dropped on a pane that the pane cannot take (files, vCards).
     virtual bool postDroppedData(const QMimeData *data);
+
+    // Pieces of the floor plan and table plan that the table dialog uses.
+    // Each says when it is not available; the dialog then disables what
+    // would open it.
+    // A fill picker for parent; null while none is available.
+    virtual MNFillPicker *createFillPicker(QWidget *parent);
+    virtual bool hasTableSectionsDialog() const;
+    // Edits the sections of an E-shaped table in unit (0 metres, 1 feet); on
+    // OK replaces sections and gives the table's overall width and depth in
+    // that unit. False on Cancel, or when not available.
+    virtual bool editTableSections(QWidget *parent, MNDocument *document,
+                                   QList<MNSection> &sections, int unit, double &overallWidth,
+                                   double &overallDepth);
+    virtual bool hasCustomSeatsDialog() const;
+    // Lets the user label each seat of the table described; on OK gives one
+    // label per seat. False on Cancel, or when not available.
+    virtual bool editCustomSeatNumbers(QWidget *parent, const MNCustomSeatsRequest &request,
+                                       QStringList &labels);
+    // Where new tables start before they are spread out, in plan units: the
+    // centre of the floor plan (of the room while there is none).
+    virtual QPointF newTablesCentre(const MNDocument *document) const;
+    // The centre of the plan's room in plan units.
+    static QPointF roomCentre(const MNDocument *document);
+    // After tables were inserted at the centre: selects them on the floor plan
+    // and the table plan and spreads them to free places, a chair apart.
+    virtual void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

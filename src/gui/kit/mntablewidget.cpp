@@ -320,8 +320,7 @@ QComboBox *setCellCombo(QTableWidget *table, int row, int column, const QStringL
     return combo;
 }
 
-QSpinBox *setCellSpin(QTableWidget *table, int row, int column, int value, int minimum,
-                      int maximum)
+QSpinBox *setCellSpin(QTableWidget *table, int row, int column, int value, int minimum, int maximum)
 {
     clearCell(table, row, column);
     auto *spin = new QSpinBox(table);
@@ -344,8 +343,7 @@ QDoubleSpinBox *setCellDoubleSpin(QTableWidget *table, int row, int column, doub
     spin->setValue(value);
     installCellWidget(table, row, column, spin);
     if (auto *grid = qobject_cast<MNTableWidget *>(table))
-        QObject::connect(spin, &QDoubleSpinBox::valueChanged, grid,
-                         &MNTableWidget::contentChanged);
+        QObject::connect(spin, &QDoubleSpinBox::valueChanged, grid, &MNTableWidget::contentChanged);
     return spin;
 }
 
@@ -359,8 +357,7 @@ MNTextListEdit *setCellLineEdit(QTableWidget *table, int row, int column, const 
     if (!editable) {
         edit->setEditable(false);
     } else if (auto *grid = qobject_cast<MNTableWidget *>(table)) {
-        QObject::connect(edit, &MNTextListEdit::textEdited, grid,
-                         &MNTableWidget::contentChanged);
+        QObject::connect(edit, &MNTextListEdit::textEdited, grid, &MNTableWidget::contentChanged);
     }
     return edit;
 }

@@ -69,9 +69,10 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
         return bool(g_tableSizeDialogRunner);
     case MNShellDialog::TableOrder:
         return bool(g_tableOrderDialogRunner);
+    case MNShellDialog::TableProperties:
+        return true;
     case MNShellDialog::GuestProperties:
     case MNShellDialog::GroupProperties:
-    case MNShellDialog::TableProperties:
     case MNShellDialog::InsertGuestIntoGroup:
     case MNShellDialog::ChangeGroup:
         break;

@@ -1,11 +1,14 @@
 // What every insert command of the main window goes through before and after
-// its dialog.
+// its dialog, and the table commands: insert each shape, edit one table.
 #include "mnmainwinimpl.h"
 
 #include "mnbusylock.h"
+#include "mndocument.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
+#include "mntable.h"
+#include "mntabledlgimpl.h"
 #include "mnusersettings.h"
 
 namespace {
@@ -89,3 +92,96 @@ QString MNMainWinImpl::floorPlanFreezeMessage(InsertKind kind) const
 void MNMainWinImpl::checkShowTableBalloonTips() { }
 
 void MNMainWinImpl::checkShowGuestBalloonTips() { }
+
+// ---- Tables: insert each shape, edit one table.
+
+MNGradient MNMainWinImpl::defaultTableFill() const
+{
+    const QWidget *korvel
+        = m_topPane ? viewWidget(m_topPane->getKorvelPane()->pageView()) : nullptr;
+    return korvel && korvel->isVisible() ? m_document->korvelTablesColour()
+                                         : m_document->floorPlanTablesColour();
+}
+
+void MNMainWinImpl::insertNewTable(int shape)
+{
+    const InsertKind kind = shape == MNTable::SeatRow ? InsertKind::SeatRows : InsertKind::Tables;
+    runInsertCommand(kind, [this, shape] {
+        MNTableDlgImpl dialog(this, m_document.get(), shape, defaultTableFill());
+        dialog.exec();
+    });
+}
+
+void MNMainWinImpl::insertNewCircularTable()
+{
+    insertNewTable(MNTable::Circular);
+}
+
+void MNMainWinImpl::insertNewRectTable()
+{
+    insertNewTable(MNTable::Rectangular);
+}
+
+void MNMainWinImpl::insertNewCustomTable()
+{
+    insertNewTable(MNTable::Custom);
+}
+
+void MNMainWinImpl::insertNewHeadTable()
+{
+    insertNewTable(MNTable::Head);
+}
+
+void MNMainWinImpl::insertNewBanquetTable()
+{
+    insertNewTable(MNTable::Banquet);
+}
+
+void MNMainWinImpl::insertNewSemiCircularTable()
+{
+    insertNewTable(MNTable::SemiCircular);
+}
+
+void MNMainWinImpl::insertNewOvalTable()
+{
+    insertNewTable(MNTable::Oval);
+}
+
+void MNMainWinImpl::insertNewSeatsRow()
+{
+    insertNewTable(MNTable::SeatRow);
+}
+
+void MNMainWinImpl::insertNewSprigTable()
+{
+    insertNewTable(MNTable::EShaped);
+}
+
+void MNMainWinImpl::insertNewSerpentineTable()
+{
+    insertNewTable(MNTable::Serpentine);
+}
+
+void MNMainWinImpl::insertNewHalfSerpentineTable()
+{
+    insertNewTable(MNTable::HalfSerpentine);
+}
+
+bool MNMainWinImpl::editTable(MNTable *table)
+{
+    if (!table || !m_document->tables().contains(table))
+        return false;
+    // Edit > Properties reaches here holding the busy lock already; a double
+    // click cannot arrive while a busy task's window is up.
+    MNBusyLock lock;
+    MNTableDlgImpl dialog(this, m_document.get(), table, defaultTableFill());
+    dialog.exec();
+    return true;
+}
+
+// Until the floor plan pane exists the new tables stay where the dialog put
+// them; selecting and spreading them belongs to its scene.
+void MNMainWinImpl::placeNewTables(const QList<MNTable *> &, const QPointF &)
+{
+    updateActionsOnViewChange();
+}

@@ -49,6 +49,24 @@ bool MNMainWinImpl::isCommandAvailable(QAction *action) const
                        [this](MNShellDialog dialog) { return isDialogAvailable(dialog); });
 }
 
+bool MNMainWinImpl::isPropertiesEditorAvailable(const MNView *view) const
+{
+    // Properties opens the editor of the selection: a selection of tables
+    // alone needs the table editor; anything else may reach the guest or the
+    // group editor too.
+    QList<MNGuest *> guests;
+    QList<MNGuest *> seated;
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    if (view)
+        view->getSelection(guests, seated, tables, seats);
+    if (!tables.isEmpty() && seats.isEmpty())
+        return isDialogAvailable(MNShellDialog::TableProperties);
+    return isDialogAvailable(MNShellDialog::GuestProperties)
+            && isDialogAvailable(MNShellDialog::GroupProperties)
+            && isDialogAvailable(MNShellDialog::TableProperties);
+}
+
 void MNMainWinImpl::enableCommand(QAction *action, bool enabled)
 {
     action->setEnabled(enabled && isCommandAvailable(action));
@@ -153,7 +171,8 @@ void MNMainWinImpl::updateActionsOnViewChange()
     enableCommand(m_ui->m_editRotateAntiClockwiseAction, answers(&MNView::canRotate));
     enableCommand(m_ui->m_editMoveToBackAction, answers(&MNView::canMoveToBack));
     enableCommand(m_ui->m_editDeleteAction, answers(&MNView::canDelete));
-    enableCommand(m_ui->m_editPropertiesAction, answers(&MNView::canEditProperties));
+    enableCommand(m_ui->m_editPropertiesAction,
+                  answers(&MNView::canEditProperties) && isPropertiesEditorAvailable(view));
     enableCommand(m_ui->m_editUnassignSeatAction, answers(&MNView::canUnassign));
     enableCommand(m_ui->m_editInsertSeatAction, answers(&MNView::canInsertSeat));
     enableCommand(m_ui->m_editShuffleSeatsAction, answers(&MNView::canShuffleGuests));

@@ -177,6 +177,19 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_editTableShapeToHalfSerpentine,
           &MNMainWinImpl::editTableShapeToHalfSerpentine },
         { &Ui::MNMainWin::m_editTableShapeToRow, &MNMainWinImpl::editTableShapeToRow },
+        { &Ui::MNMainWin::m_insertEShapedTableAction, &MNMainWinImpl::insertNewSprigTable },
+        { &Ui::MNMainWin::m_insertRectTableAction, &MNMainWinImpl::insertNewRectTable },
+        { &Ui::MNMainWin::m_insertBanquetTableAction, &MNMainWinImpl::insertNewBanquetTable },
+        { &Ui::MNMainWin::m_insertHeadTableAction, &MNMainWinImpl::insertNewHeadTable },
+        { &Ui::MNMainWin::m_insertCustomTableAction, &MNMainWinImpl::insertNewCustomTable },
+        { &Ui::MNMainWin::m_insertCircularTableAction, &MNMainWinImpl::insertNewCircularTable },
+        { &Ui::MNMainWin::m_insertSemiCircularTableAction,
+          &MNMainWinImpl::insertNewSemiCircularTable },
+        { &Ui::MNMainWin::m_insertOvalTableAction, &MNMainWinImpl::insertNewOvalTable },
+        { &Ui::MNMainWin::m_insertSerpentineTableAction, &MNMainWinImpl::insertNewSerpentineTable },
+        { &Ui::MNMainWin::m_insertHalfSerpentineTableAction,
+          &MNMainWinImpl::insertNewHalfSerpentineTable },
+        { &Ui::MNMainWin::m_insertSeatsRowAction, &MNMainWinImpl::insertNewSeatsRow },
         { &Ui::MNMainWin::m_viewShowInGuestsPaneAction,
           &MNMainWinImpl::viewShowSelectedInGuestsPane },
         { &Ui::MNMainWin::m_viewShowInGroupsPaneAction,
@@ -199,16 +212,13 @@ void MNMainWinImpl::connectCommands()
     m_commandActions.insert(m_ui->m_fileExitAction);
 
     // Commands that run a dialog of the shell: enabled only while it is
-    // available (see isCommandAvailable). Properties opens the editor of
-    // whatever is selected, so it waits for all three.
+    // available (see isCommandAvailable). Properties depends on what is
+    // selected (see isPropertiesEditorAvailable).
     const struct
     {
         Action action;
         QList<MNShellDialog> dialogs;
     } dialogCommands[] = {
-        { &Ui::MNMainWin::m_editPropertiesAction,
-          { MNShellDialog::GuestProperties, MNShellDialog::GroupProperties,
-            MNShellDialog::TableProperties } },
         { &Ui::MNMainWin::m_editChangeGroupAction, { MNShellDialog::ChangeGroup } },
         { &Ui::MNMainWin::m_editPreferencesAction, { MNShellDialog::Preferences } },
         { &Ui::MNMainWin::m_editTableSeatsAction, { MNShellDialog::TableSeats } },
@@ -237,17 +247,6 @@ void MNMainWinImpl::connectCommands()
         &Ui::MNMainWin::m_insertFamilyGuestAction,
         &Ui::MNMainWin::m_insertFriendsAction,
         &Ui::MNMainWin::m_insertQuickGuestsAction,
-        &Ui::MNMainWin::m_insertEShapedTableAction,
-        &Ui::MNMainWin::m_insertRectTableAction,
-        &Ui::MNMainWin::m_insertBanquetTableAction,
-        &Ui::MNMainWin::m_insertHeadTableAction,
-        &Ui::MNMainWin::m_insertCustomTableAction,
-        &Ui::MNMainWin::m_insertCircularTableAction,
-        &Ui::MNMainWin::m_insertSemiCircularTableAction,
-        &Ui::MNMainWin::m_insertOvalTableAction,
-        &Ui::MNMainWin::m_insertSerpentineTableAction,
-        &Ui::MNMainWin::m_insertHalfSerpentineTableAction,
-        &Ui::MNMainWin::m_insertSeatsRowAction,
         &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,
         &Ui::MNMainWin::m_helpTutorialAction,

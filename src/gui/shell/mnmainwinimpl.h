@@ -16,8 +16,10 @@
 
 class MNBottomTab;
 class MNDocument;
+class MNGradient;
 class MNLeftTab;
 class MNStatusBar;
+class MNTable;
 class MNTopTab;
 class MNView;
 class MNUndoStack;
@@ -179,12 +181,34 @@ public:
     // follow it, accepted or not. The dialog takes the undo snapshot on OK.
     // Returns whether the dialog ran.
     bool runInsertCommand(InsertKind kind, const std::function<void()> &dialog);
+    // The table dialog in insert mode with the shape preset.
+    void insertNewTable(int shape);
     // Tests say whether the floor plan is frozen until its view exists.
     static void setFloorPlanFrozenTestHook(std::function<bool()> hook);
+
+    // The table dialog on one table of the plan; false for a table the plan
+    // does not hold.
+    bool editTable(MNTable *table) override;
+    // The fill new and edited tables follow: that of the table plan while it
+    // shows, else that of the floor plan.
+    MNGradient defaultTableFill() const;
+    void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre) override;
 
 public slots:
     void editUndo();
     void editRedo();
+    // Insert > a table of each shape, or a row of seats.
+    void insertNewCircularTable();
+    void insertNewRectTable();
+    void insertNewCustomTable();
+    void insertNewHeadTable();
+    void insertNewBanquetTable();
+    void insertNewSemiCircularTable();
+    void insertNewOvalTable();
+    void insertNewSeatsRow();
+    void insertNewSprigTable();
+    void insertNewSerpentineTable();
+    void insertNewHalfSerpentineTable();
 
 public:
     // ---- drag formats, task tool bar ----
@@ -476,6 +500,7 @@ private:
     bool isCommandAvailable(QAction *action) const;
     // Enables a command action only when its command is available.
     void enableCommand(QAction *action, bool enabled);
+    bool isPropertiesEditorAvailable(const MNView *view) const;
     // After a dialog hook was set or cleared: every open main window offers
     // what is available now.
     static void updateDialogCommands();

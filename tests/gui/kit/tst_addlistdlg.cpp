@@ -57,9 +57,9 @@ void tst_AddListDlg::lines_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("comma and blank line") << "a,b\n\n" << QStringList{ "a", "b" };
-    QTest::newRow("spaces kept") << "  \n x \nx" << QStringList{ "  ", " x ", "x" };
-    QTest::newRow("duplicates kept") << "Mr\nMr" << QStringList{ "Mr", "Mr" };
+    QTest::newRow("comma and blank line") << "a,b\n\n" << QStringList { "a", "b" };
+    QTest::newRow("spaces kept") << "  \n x \nx" << QStringList { "  ", " x ", "x" };
+    QTest::newRow("duplicates kept") << "Mr\nMr" << QStringList { "Mr", "Mr" };
     QTest::newRow("nothing") << "" << QStringList();
 }
 

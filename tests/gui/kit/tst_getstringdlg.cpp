@@ -115,8 +115,7 @@ void tst_GetStringDlg::iconFromParentOrForm()
     MNGetStringDlgImpl child(&parent, QStringLiteral("Name"), QStringLiteral("Name:"), QString());
     QCOMPARE(child.windowIcon().pixmap(16).toImage(), parent.windowIcon().pixmap(16).toImage());
 
-    MNGetStringDlgImpl orphan(nullptr, QStringLiteral("Name"), QStringLiteral("Name:"),
-                              QString());
+    MNGetStringDlgImpl orphan(nullptr, QStringLiteral("Name"), QStringLiteral("Name:"), QString());
     QVERIFY(!orphan.windowIcon().isNull());
     QVERIFY(orphan.windowIcon().pixmap(16).toImage() != red.toImage());
 
@@ -139,11 +138,11 @@ void tst_GetStringDlg::textAsTyped()
 
 void tst_GetStringDlg::chooserSelectsFirst()
 {
-    MNGetListSelectionDlgImpl dialog(nullptr, QStringLiteral("Select worksheet"),
-                                     QStringLiteral("Select the Excel worksheet (tab)\nyou wish "
-                                                    "to import from."),
-                                     { QStringLiteral("Zeta"), QStringLiteral("Alpha"),
-                                       QStringLiteral("Mid") });
+    MNGetListSelectionDlgImpl dialog(
+        nullptr, QStringLiteral("Select worksheet"),
+        QStringLiteral("Select the Excel worksheet (tab)\nyou wish "
+                       "to import from."),
+        { QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid") });
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_listWidget"));
     QCOMPARE(list->item(0)->text(), QStringLiteral("Zeta"));
     QVERIFY(list->item(0)->isSelected());

@@ -1,0 +1,65 @@
+// A stand-in for the main window in the table dialog tests: it records the
+// undo steps and the tables handed over for placing, and answers the
+// sections and custom-seat dialogs the way the test asks.
+#pragma once
+
+#include "mncustomseatsrequest.h"
+#include "mndocument.h"
+#include "mnshellservices.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MNTableDlgTestShell : public QMainWindow, public MNShellServices
+{
+public:
+    QMainWindow *shellWindow() override { return this; }
+    MNDocument *getDocument() const override { return m_document.get(); }
+    MNDocument &doc() { return *m_document; }
+    void addUndoCheckpoint(const QString &label) override { undoLabels << label; }
+    void setProgressPercent(int, bool) override { }
+    void setProgress(int, int) override { }
+    MNView *getActiveView() const override { return nullptr; }
+    void setActiveView(MNView *) override { }
+    bool isFloorPlanViewVisible() const override { return false; }
+    QAction *commandAction(MNCommand) const override { return nullptr; }
+    bool savePlan() override { return false; }
+    bool openPlanFile(const QString &, bool, bool) override { return false; }
+    void applyChangedPreferences(QWidget *, PreferencesPage) override { }
+    bool shuffleGuests(const QList<MNGuest *> &, int, bool) override { return false; }
+    void showSuggestionMenu(QMenu *) override { }
+    void checkForAddGuestBalloonTip() override { }
+
+    bool hasTableSectionsDialog() const override { return bool(sectionsDialog); }
+    bool editTableSections(QWidget *, MNDocument *, QList<MNSection> &sections, int unit,
+                           double &width, double &depth) override
+    {
+        return sectionsDialog && sectionsDialog(sections, unit, width, depth);
+    }
+    bool hasCustomSeatsDialog() const override { return bool(customSeatsDialog); }
+    bool editCustomSeatNumbers(QWidget *, const MNCustomSeatsRequest &request,
+                               QStringList &labels) override
+    {
+        requests << request;
+        return customSeatsDialog && customSeatsDialog(labels);
+    }
+    void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre) override
+    {
+        placed = tables;
+        placedAt = centre;
+    }
+
+    QStringList undoLabels;
+    QList<MNTable *> placed;
+    QPointF placedAt;
+    QList<MNCustomSeatsRequest> requests;
+    // Answer true for OK after changing what they were given.
+    std::function<bool(QList<MNSection> &, int, double &, double &)> sectionsDialog;
+    std::function<bool(QStringList &)> customSeatsDialog;
+
+private:
+    std::unique_ptr<MNDocument> m_document = std::make_unique<MNDocument>();
+};
