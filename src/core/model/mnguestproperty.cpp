@@ -10,11 +10,6 @@ namespace {
 
 constexpr int Neutral = 2;
 
-// Property ids whose values group or colour guests.
-constexpr int GenderId = -5;
-constexpr int MealId = -7;
-constexpr int GroupId = -12;
-
 const char *const TypeNames[] = { "Yes/No", "Text", "Number", "Currency", "Selection", "Tags" };
 
 } // namespace

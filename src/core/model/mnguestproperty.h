@@ -15,6 +15,31 @@ public:
     enum Type { YesNo = 0, Text = 1, Number = 2, Currency = 3, Selection = 4, Tags = 5,
                 Undefined = 6 };
     static constexpr int InvalidId = -999;
+    // Ids of the built-in properties, as the registry gives them. No entry
+    // has -17: it stands for the guest's picture when a property is set.
+    enum BuiltInId {
+        TitleId = -1,
+        FirstNameId = -2,
+        LastNameId = -3,
+        DisplayNameId = -4,
+        GenderId = -5,
+        AgeId = -6,
+        MealId = -7,
+        SpecialId = -8,
+        NotesId = -9,
+        VipId = -10,
+        RsvpId = -11,
+        GroupId = -12,
+        TableId = -13,
+        SuffixId = -14,
+        AnonId = -15,
+        LockedId = -16,
+        PictureId = -17,
+        WorkPhoneId = -18,
+        HomePhoneId = -19,
+        MobileId = -20,
+        EmailId = -21
+    };
 
     MNGuestProperty();
     // Built-in properties have negative ids; a custom field's id is its index.
