@@ -1,5 +1,7 @@
 #include "mnguestproperty.h"
 
+#include "mnguest.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -200,6 +202,19 @@ int MNCustomGuestField::valueCount() const
         return int(m_allowedValues.size());
     default:
         return 0;
+    }
+}
+
+int MNCustomGuestField::valueIndexOf(const MNGuest *guest) const
+{
+    const QVariant value = guest->customValue(id());
+    switch (type()) {
+    case YesNo:
+        return value.toBool() ? 1 : 0;
+    case Selection:
+        return value.toInt();
+    default:
+        return -1;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class MNGuest;
+
 class MNGuestProperty
 {
 public:
@@ -121,6 +123,10 @@ public:
     // 2 for Yes/No (0 no, 1 yes), the number of allowed values for Selection,
     // 0 otherwise.
     int valueCount() const;
+    // The value index through which the guest's value of this field finds its
+    // levels: 0 or 1 for Yes/No, the chosen position for Selection; -1 for
+    // fields without levels.
+    int valueIndexOf(const MNGuest *guest) const;
     // The level of the pair of value indexes, in either order; neutral for
     // indexes the field does not have.
     int affinity(int a, int b) const;
