@@ -1028,6 +1028,12 @@ private:
     // Rescores after seat changes at these tables: only what they affect
     // once every table has a score, else the whole plan.
     void rescoreSeatChanges(const QList<MNTable *> &tables);
+    // The common end of seating and unseating: the seated count and the score
+    // follow the touched tables and, with notify, the changed guests, tables
+    // and seats are announced, then eventModified.
+    void finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore, bool notify,
+                          const QList<MNGuest *> &guests, const QList<MNTable *> &tables,
+                          const QList<TableSeat> &seats);
     // ---- private helpers: queries ----
     // ---- private helpers: deletions and edits ----
     // The stored proximity pairs of each of these guests, found in one pass.

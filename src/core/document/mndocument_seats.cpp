@@ -146,19 +146,26 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
     }
 
     m_needsSaving = true;
+    finishSeatChange(touchedTables, rescore, notify, changedGuests, changedTables, changedSeats);
+}
+
+void MNDocument::finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore,
+                                  bool notify, const QList<MNGuest *> &guests,
+                                  const QList<MNTable *> &tables, const QList<TableSeat> &seats)
+{
     if (!touchedTables.isEmpty())
         invalidateSeatedGuestCount();
     if (rescore)
         rescoreSeatChanges(touchedTables);
-    if (notify) {
-        if (!changedGuests.isEmpty())
-            emit eventEditGuests(changedGuests);
-        if (!changedTables.isEmpty())
-            emit eventEditTables(changedTables);
-        if (!changedSeats.isEmpty())
-            emit eventEditSeats(changedSeats);
-        emit eventModified();
-    }
+    if (!notify)
+        return;
+    if (!guests.isEmpty())
+        emit eventEditGuests(guests);
+    if (!tables.isEmpty())
+        emit eventEditTables(tables);
+    if (!seats.isEmpty())
+        emit eventEditSeats(seats);
+    emit eventModified();
 }
 
 void MNDocument::rescoreSeatChanges(const QList<MNTable *> &tables)
