@@ -1046,6 +1046,12 @@ private:
                       QList<TableSeat> &emptiedSeats, qsizetype &listHint, qsizetype &filterHint);
     // Drops what still names removed guests or tables: lookups and recorded moves.
     void forgetRemovedElements(const QSet<MNGuest *> &guests, const QSet<MNTable *> &tables);
+    // The end of a removal: the plan needs saving and is rescored when asked;
+    // the seats emptied and the guests unseated on the way are announced, then
+    // what announce emits for the removed elements, then eventModified.
+    template<typename Announce>
+    void finishRemoval(bool rescore, const QList<TableSeat> &emptiedSeats,
+                       const QList<MNGuest *> &unseated, Announce announce);
     // What the guest adds to the score as an unseated guest who could sit.
     int unseatedPenalty(const MNGuest *guest) const;
     // Brings the total up to date after the guest's penalty changed from before.
