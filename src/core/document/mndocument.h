@@ -1035,6 +1035,11 @@ private:
                           const QList<MNGuest *> &guests, const QList<MNTable *> &tables,
                           const QList<TableSeat> &seats);
     // ---- private helpers: queries ----
+    // The names of the tables these guests sit at, or with sections those of
+    // the sections of sectioned tables; each once, sorted by character code
+    // (as the cards have always shown them), joined by ", " and lastSeparator.
+    QString seatedPlaceNames(const QList<MNGuest *> &guests, bool sections,
+                             const QString &lastSeparator) const;
     // ---- private helpers: deletions and edits ----
     // The stored proximity pairs of each of these guests, found in one pass.
     QHash<MNGuest *, QList<MNGuestPair>> proximityPairsOf(const QSet<MNGuest *> &guests) const;
