@@ -41,11 +41,9 @@ void MNMainWinImpl::addUndoCheckpoint(const QString &label)
 
 void MNMainWinImpl::editUndo()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     if (undoStack()->undo())
         afterUndoRestore();
@@ -55,11 +53,9 @@ void MNMainWinImpl::editUndo()
 
 void MNMainWinImpl::editRedo()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     if (undoStack()->redo())
         afterUndoRestore();

@@ -561,9 +561,9 @@ void MNGroupsListView::dropEvent(QDropEvent *event)
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (isBusyForDrop())
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    MNBusyLock lock;
     const QMimeData *data = event->mimeData();
     const QList<MNGuest *> dragged = MNDrag::draggedGuests(document(), data);
     if (dragged.isEmpty()) {

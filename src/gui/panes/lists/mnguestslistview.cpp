@@ -1076,22 +1076,14 @@ void MNGuestsListView::dragMoveEvent(QDragMoveEvent *event)
     event->acceptProposedAction();
 }
 
-bool MNGuestsListView::isBusyForDrop() const
-{
-    if (!isApplicationBusy())
-        return false;
-    showApplicationBusyMessage();
-    return true;
-}
-
 void MNGuestsListView::dropEvent(QDropEvent *event)
 {
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (isBusyForDrop())
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    MNBusyLock lock;
     const QMimeData *data = event->mimeData();
     if (!MNDrag::draggedGuests(document(), data).isEmpty()) {
         event->ignore();
