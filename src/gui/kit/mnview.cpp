@@ -18,6 +18,23 @@ void MNView::setRefreshPending(bool pending)
     m_refreshPending = pending;
 }
 
+bool MNView::deferRefreshWhileHidden()
+{
+    QWidget *widget = viewWidget(this);
+    if (!widget || widget->isVisible())
+        return false;
+    setRefreshPending(true);
+    return true;
+}
+
+bool MNView::refreshIfPending(const std::function<void()> &rebuild)
+{
+    if (!isRefreshPending())
+        return false;
+    rebuild();
+    return true;
+}
+
 void MNView::markNeedsSaving()
 {
     if (m_document)

@@ -398,10 +398,8 @@ void MNGroupsListView::onItemDoubleClick(QTreeWidgetItem *item)
 
 void MNGroupsListView::updateOnNewGroup(MNGroup *group)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (!group || findGroupItem(group))
         return;
     applyFilterToItem(createGroupRow(group));
@@ -409,10 +407,8 @@ void MNGroupsListView::updateOnNewGroup(MNGroup *group)
 
 void MNGroupsListView::updateOnDeleteGroup(MNGroup *group)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     MNGroupListViewItem *row = group ? findGroupItem(group) : nullptr;
     if (!row)
         return;
@@ -421,10 +417,8 @@ void MNGroupsListView::updateOnDeleteGroup(MNGroup *group)
 
 void MNGroupsListView::updateOnNewGuest(MNGuest *guest)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (!guest || findGuestItem(guest))
         return;
     if (MNGroupListViewItem *groupRow = findGroupItem(document()->groupOf(guest)))
@@ -434,10 +428,8 @@ void MNGroupsListView::updateOnNewGuest(MNGuest *guest)
 void MNGroupsListView::updateOnEditGroups(const QList<MNGroup *> &groups)
 {
     MNGuestsListView::updateOnEditGroups(groups);
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     for (MNGroup *group : groups) {
         if (MNGroupListViewItem *row = findGroupItem(group)) {
             row->updateContent();
@@ -457,13 +449,11 @@ void MNGroupsListView::updateOnGuestsChangeGroup(const QList<MNGuest *> &guests)
 
 void MNGroupsListView::updateOnRefresh()
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     MNBusyCursor busy;
     withSortingDeferred([this] {
-        suspendUpdates();
+        MNUpdatesSuspender frozen(this);
         removeAllRows();
         m_bulkRows = true;
         for (int i = 0; i < document()->groupCount(); ++i)
@@ -472,7 +462,6 @@ void MNGroupsListView::updateOnRefresh()
             updateOnNewGuest(document()->guestAt(i));
         m_bulkRows = false;
         finishBulkRows();
-        resumeUpdates();
     });
     setRefreshPending(false);
 }
