@@ -1,5 +1,6 @@
 #include "mnview.h"
 
+#include "mncursors.h"
 #include "mndocument.h"
 
 #include <QWidget>
@@ -33,6 +34,15 @@ bool MNView::refreshIfPending(const std::function<void()> &rebuild)
         return false;
     rebuild();
     return true;
+}
+
+void MNView::rebuildView(const std::function<void()> &rebuild)
+{
+    if (deferRefreshWhileHidden())
+        return;
+    MNBusyCursor busy;
+    rebuild();
+    setRefreshPending(false);
 }
 
 void MNView::markNeedsSaving()

@@ -77,6 +77,9 @@ public:
     bool deferRefreshWhileHidden();
     // For showEvent: runs rebuild when a refresh is pending; true when it ran.
     bool refreshIfPending(const std::function<void()> &rebuild);
+    // A pane's full rebuild under the refresh rule: deferred while hidden,
+    // else run under a busy cursor, after which no refresh is pending.
+    void rebuildView(const std::function<void()> &rebuild);
     virtual void markNeedsSaving();
 
     // Freeze drawing around a bulk change. Pairs nest; the depth is not

@@ -449,21 +449,19 @@ void MNGroupsListView::updateOnGuestsChangeGroup(const QList<MNGuest *> &guests)
 
 void MNGroupsListView::updateOnRefresh()
 {
-    if (deferRefreshWhileHidden())
-        return;
-    MNBusyCursor busy;
-    withSortingDeferred([this] {
-        MNUpdatesSuspender frozen(this);
-        removeAllRows();
-        m_bulkRows = true;
-        for (int i = 0; i < document()->groupCount(); ++i)
-            updateOnNewGroup(document()->groupAt(i));
-        for (int i = 0; i < document()->guestCount(); ++i)
-            updateOnNewGuest(document()->guestAt(i));
-        m_bulkRows = false;
-        finishBulkRows();
+    rebuildView([this] {
+        withSortingDeferred([this] {
+            MNUpdatesSuspender frozen(this);
+            removeAllRows();
+            m_bulkRows = true;
+            for (int i = 0; i < document()->groupCount(); ++i)
+                updateOnNewGroup(document()->groupAt(i));
+            for (int i = 0; i < document()->guestCount(); ++i)
+                updateOnNewGuest(document()->guestAt(i));
+            m_bulkRows = false;
+            finishBulkRows();
+        });
     });
-    setRefreshPending(false);
 }
 
 void MNGroupsListView::populate()

@@ -905,17 +905,15 @@ void MNGuestsListView::updateOnEditTables(const QList<MNTable *> &tables)
 
 void MNGuestsListView::updateOnRefresh()
 {
-    if (deferRefreshWhileHidden())
-        return;
-    MNBusyCursor busy;
-    withSortingDeferred([this] {
-        MNUpdatesSuspender frozen(this);
-        removeAllRows();
-        const QList<MNGuest *> guests = document()->guestList();
-        for (MNGuest *guest : guests)
-            updateOnNewGuest(guest);
+    rebuildView([this] {
+        withSortingDeferred([this] {
+            MNUpdatesSuspender frozen(this);
+            removeAllRows();
+            const QList<MNGuest *> guests = document()->guestList();
+            for (MNGuest *guest : guests)
+                updateOnNewGuest(guest);
+        });
     });
-    setRefreshPending(false);
 }
 
 void MNGuestsListView::updateOnClear()
