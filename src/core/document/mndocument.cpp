@@ -46,26 +46,26 @@ void fillGuestPropertyRegistry()
         int type;
     };
     static const Entry entries[] = {
-        { "Anon", -15, MNGuestProperty::YesNo },
-        { "Title", -1, MNGuestProperty::Text },
-        { "First name(s)", -2, MNGuestProperty::Text },
-        { "Last name(s)", -3, MNGuestProperty::Text },
-        { "Display name", -4, MNGuestProperty::Text },
-        { "Suffix", -14, MNGuestProperty::Text },
-        { "Gender", -5, MNGuestProperty::Selection },
-        { "Age", -6, MNGuestProperty::Selection },
-        { "Meal", -7, MNGuestProperty::Tags },
-        { "Special", -8, MNGuestProperty::Tags },
-        { "Notes", -9, MNGuestProperty::Text },
-        { "VIP", -10, MNGuestProperty::YesNo },
-        { "RSVP", -11, MNGuestProperty::Selection },
-        { "Group", -12, MNGuestProperty::Selection },
-        { "Table", -13, MNGuestProperty::Selection },
-        { "Locked", -16, MNGuestProperty::YesNo },
-        { "Work phone", -18, MNGuestProperty::Text },
-        { "Home phone", -19, MNGuestProperty::Text },
-        { "Mobile", -20, MNGuestProperty::Text },
-        { "Email", -21, MNGuestProperty::Text },
+        { "Anon", MNGuestProperty::AnonId, MNGuestProperty::YesNo },
+        { "Title", MNGuestProperty::TitleId, MNGuestProperty::Text },
+        { "First name(s)", MNGuestProperty::FirstNameId, MNGuestProperty::Text },
+        { "Last name(s)", MNGuestProperty::LastNameId, MNGuestProperty::Text },
+        { "Display name", MNGuestProperty::DisplayNameId, MNGuestProperty::Text },
+        { "Suffix", MNGuestProperty::SuffixId, MNGuestProperty::Text },
+        { "Gender", MNGuestProperty::GenderId, MNGuestProperty::Selection },
+        { "Age", MNGuestProperty::AgeId, MNGuestProperty::Selection },
+        { "Meal", MNGuestProperty::MealId, MNGuestProperty::Tags },
+        { "Special", MNGuestProperty::SpecialId, MNGuestProperty::Tags },
+        { "Notes", MNGuestProperty::NotesId, MNGuestProperty::Text },
+        { "VIP", MNGuestProperty::VipId, MNGuestProperty::YesNo },
+        { "RSVP", MNGuestProperty::RsvpId, MNGuestProperty::Selection },
+        { "Group", MNGuestProperty::GroupId, MNGuestProperty::Selection },
+        { "Table", MNGuestProperty::TableId, MNGuestProperty::Selection },
+        { "Locked", MNGuestProperty::LockedId, MNGuestProperty::YesNo },
+        { "Work phone", MNGuestProperty::WorkPhoneId, MNGuestProperty::Text },
+        { "Home phone", MNGuestProperty::HomePhoneId, MNGuestProperty::Text },
+        { "Mobile", MNGuestProperty::MobileId, MNGuestProperty::Text },
+        { "Email", MNGuestProperty::EmailId, MNGuestProperty::Text },
     };
     registry.reserve(int(std::size(entries)));
     for (const Entry &entry : entries)
@@ -78,24 +78,6 @@ MNDocument::MNDocument()
     : QObject(nullptr)
     , m_eventDate(QDate::currentDate())
     , m_units(userSettings() ? userSettings()->defaultUnits() : 0)
-    , m_fpSeatsFill(Qt::white, QColor(229, 220, 184), 0)
-    , m_fpSeatsEdgeColour(214, 165, 90)
-    , m_fpTablesFill(Qt::white, QColor(234, 234, 234), 0)
-    , m_fpTablesEdgeColour(214, 214, 214)
-    , m_fpInsideColour(Qt::white, Qt::white, 0)
-    , m_fpOutsideColour(204, 204, 204)
-    , m_fpSeatsTextColour(86, 66, 36)
-    , m_fpTableTextColour(86, 86, 86)
-    , m_fpCustomNameFormat(QStringLiteral("{title} {first} {last} {suffix}"))
-    , m_tpSeatsFill(Qt::white, QColor(229, 220, 184), 0)
-    , m_tpSeatsEdgeColour(214, 165, 90)
-    , m_tpTablesFill(Qt::white, QColor(234, 234, 234), 0)
-    , m_tpTablesEdgeColour(214, 214, 214)
-    , m_tpInsideColour(Qt::white, Qt::white, 0)
-    , m_tpSeatsTextColour(86, 66, 36)
-    , m_tpTableTextColour(86, 86, 86)
-    , m_tpLegendColour(Qt::black)
-    , m_tpCustomNameFormat(QStringLiteral("{title} {first} {last} {suffix}"))
     , m_tableChartTextColour(Qt::black)
     , m_tableChartBackground(QColor(Qt::white))
     , m_guestChartTextColour(Qt::black)
@@ -115,11 +97,6 @@ MNDocument::MNDocument()
     }();
     Q_UNUSED(registered);
 
-    m_fpTableFont.setPointSize(28);
-    m_fpSeatFont.setPointSize(16);
-    m_tpTableFont.setPointSize(28);
-    m_tpSeatFont.setPointSize(16);
-    m_tpLegendFont.setPointSize(18);
     m_tableChartFont.setPointSize(10);
     m_guestChartFont.setPointSize(10);
 
@@ -172,32 +149,8 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
         m_fpBackgroundImage = other.m_fpBackgroundImage;
         m_printOrientation = other.m_printOrientation;
 
-        m_fpSeatsFill = other.m_fpSeatsFill;
-        m_fpSeatsEdgeColour = other.m_fpSeatsEdgeColour;
-        m_fpTablesFill = other.m_fpTablesFill;
-        m_fpTablesEdgeColour = other.m_fpTablesEdgeColour;
-        m_fpInsideColour = other.m_fpInsideColour;
-        m_fpOutsideColour = other.m_fpOutsideColour;
-        m_fpSeatsTextColour = other.m_fpSeatsTextColour;
-        m_fpTableTextColour = other.m_fpTableTextColour;
-        m_fpTableFont = other.m_fpTableFont;
-        m_fpSeatFont = other.m_fpSeatFont;
-        m_fpSelectedColour = other.m_fpSelectedColour;
-        m_fpCustomNameFormat = other.m_fpCustomNameFormat;
-
-        m_tpSeatsFill = other.m_tpSeatsFill;
-        m_tpSeatsEdgeColour = other.m_tpSeatsEdgeColour;
-        m_tpTablesFill = other.m_tpTablesFill;
-        m_tpTablesEdgeColour = other.m_tpTablesEdgeColour;
-        m_tpInsideColour = other.m_tpInsideColour;
-        m_tpSeatsTextColour = other.m_tpSeatsTextColour;
-        m_tpTableTextColour = other.m_tpTableTextColour;
-        m_tpTableFont = other.m_tpTableFont;
-        m_tpSeatFont = other.m_tpSeatFont;
-        m_tpSelectedColour = other.m_tpSelectedColour;
-        m_tpLegendFont = other.m_tpLegendFont;
-        m_tpLegendColour = other.m_tpLegendColour;
-        m_tpCustomNameFormat = other.m_tpCustomNameFormat;
+        m_floorPlanLook = other.m_floorPlanLook;
+        m_tablePlanLook = other.m_tablePlanLook;
 
         m_tableChartFont = other.m_tableChartFont;
         m_tableChartTextColour = other.m_tableChartTextColour;

@@ -6,6 +6,7 @@
 #include "mngradient.h"
 #include "mnguestproperty.h"
 #include "mnheaderfooter.h"
+#include "mnplanlook.h"
 #include "mnseating.h"
 #include "mnstationerydocument.h"
 #include "mnvisualizationcolours.h"
@@ -517,20 +518,20 @@ public:
     // Floor-plan look. Each setter changes only what differs; a change marks
     // the plan as needing saving and emits eventModified. The colour setters
     // tell whether the colour changed.
-    MNGradient floorPlanSeatsColour() const { return m_fpSeatsFill; }
-    QColor floorPlanSeatsEdgeColour() const { return m_fpSeatsEdgeColour; }
-    MNGradient floorPlanTablesColour() const { return m_fpTablesFill; }
-    QColor floorPlanTablesEdgeColour() const { return m_fpTablesEdgeColour; }
-    MNGradient floorPlanInsideColour() const { return m_fpInsideColour; }
-    QColor floorPlanOutsideColour() const { return m_fpOutsideColour; }
-    QColor floorPlanSeatsTextColour() const { return m_fpSeatsTextColour; }
-    QColor floorPlanTableTextColour() const { return m_fpTableTextColour; }
-    QFont floorPlanTableFont() const { return m_fpTableFont; }
-    QFont floorPlanSeatFont() const { return m_fpSeatFont; }
+    MNGradient floorPlanSeatsColour() const { return m_floorPlanLook.seatsFill; }
+    QColor floorPlanSeatsEdgeColour() const { return m_floorPlanLook.seatsEdgeColour; }
+    MNGradient floorPlanTablesColour() const { return m_floorPlanLook.tablesFill; }
+    QColor floorPlanTablesEdgeColour() const { return m_floorPlanLook.tablesEdgeColour; }
+    MNGradient floorPlanInsideColour() const { return m_floorPlanLook.insideFill; }
+    QColor floorPlanOutsideColour() const { return m_floorPlanLook.outsideColour; }
+    QColor floorPlanSeatsTextColour() const { return m_floorPlanLook.seatsTextColour; }
+    QColor floorPlanTableTextColour() const { return m_floorPlanLook.tableTextColour; }
+    QFont floorPlanTableFont() const { return m_floorPlanLook.tableFont; }
+    QFont floorPlanSeatFont() const { return m_floorPlanLook.seatFont; }
     // Until a colour is chosen the palette's highlight is taken (and kept),
     // so a plan without a choice follows the computer that opens it.
     QColor floorPlanSelectedColour();
-    QString floorPlanCustomNameFormat() const { return m_fpCustomNameFormat; }
+    QString floorPlanCustomNameFormat() const { return m_floorPlanLook.customNameFormat; }
     QString floorPlanSeatLabel(const MNGuest *guest) const;
     // Made on first request, in front of every object there is.
     MNColourKey *floorPlanColourKey();
@@ -553,21 +554,24 @@ public:
     void setFloorPlanTableFont(const QFont &font);
     void setFloorPlanSeatFont(const QFont &font);
     bool setFloorPlanSelectedColour(const QColor &colour);
+    // The whole look at once, for the plan file, with the same rules.
+    const MNPlanLook &floorPlanLook() const { return m_floorPlanLook; }
+    void setFloorPlanLook(const MNPlanLook &look);
 
     // Table-plan look, with the same rules.
-    MNGradient korvelSeatsColour() const { return m_tpSeatsFill; }
-    QColor korvelSeatsEdgeColour() const { return m_tpSeatsEdgeColour; }
-    MNGradient korvelTablesColour() const { return m_tpTablesFill; }
-    QColor korvelTablesEdgeColour() const { return m_tpTablesEdgeColour; }
-    MNGradient korvelInsideColour() const { return m_tpInsideColour; }
-    QColor korvelSeatsTextColour() const { return m_tpSeatsTextColour; }
-    QColor korvelTableTextColour() const { return m_tpTableTextColour; }
-    QFont korvelTableFont() const { return m_tpTableFont; }
-    QFont korvelSeatFont() const { return m_tpSeatFont; }
+    MNGradient korvelSeatsColour() const { return m_tablePlanLook.seatsFill; }
+    QColor korvelSeatsEdgeColour() const { return m_tablePlanLook.seatsEdgeColour; }
+    MNGradient korvelTablesColour() const { return m_tablePlanLook.tablesFill; }
+    QColor korvelTablesEdgeColour() const { return m_tablePlanLook.tablesEdgeColour; }
+    MNGradient korvelInsideColour() const { return m_tablePlanLook.insideFill; }
+    QColor korvelSeatsTextColour() const { return m_tablePlanLook.seatsTextColour; }
+    QColor korvelTableTextColour() const { return m_tablePlanLook.tableTextColour; }
+    QFont korvelTableFont() const { return m_tablePlanLook.tableFont; }
+    QFont korvelSeatFont() const { return m_tablePlanLook.seatFont; }
     QColor korvelSelectedColour();
-    QColor korvelLegendColour() const { return m_tpLegendColour; }
-    QFont korvelLegendFont() const { return m_tpLegendFont; }
-    QString korvelCustomNameFormat() const { return m_tpCustomNameFormat; }
+    QColor korvelLegendColour() const { return m_tablePlanLook.legendColour; }
+    QFont korvelLegendFont() const { return m_tablePlanLook.legendFont; }
+    QString korvelCustomNameFormat() const { return m_tablePlanLook.customNameFormat; }
     QString korvelSeatLabel(const MNGuest *guest) const;
     MNColourKey *korvelColourKey();
     bool hasKorvelColourKey() const { return m_tablePlanColourKey != nullptr; }
@@ -584,6 +588,8 @@ public:
     bool setKorvelSelectedColour(const QColor &colour);
     bool setKorvelLegendColour(const QColor &colour);
     void setKorvelLegendFont(const QFont &font);
+    const MNPlanLook &korvelLook() const { return m_tablePlanLook; }
+    void setKorvelLook(const MNPlanLook &look);
 
     // Charts, with the same rules. Titles and footers change through their
     // setters, so that the plan knows it needs saving.
@@ -1028,7 +1034,18 @@ private:
     // Rescores after seat changes at these tables: only what they affect
     // once every table has a score, else the whole plan.
     void rescoreSeatChanges(const QList<MNTable *> &tables);
+    // The common end of seating and unseating: the seated count and the score
+    // follow the touched tables and, with notify, the changed guests, tables
+    // and seats are announced, then eventModified.
+    void finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore, bool notify,
+                          const QList<MNGuest *> &guests, const QList<MNTable *> &tables,
+                          const QList<TableSeat> &seats);
     // ---- private helpers: queries ----
+    // The names of the tables these guests sit at, or with sections those of
+    // the sections of sectioned tables; each once, sorted by character code
+    // (as the cards have always shown them), joined by ", " and lastSeparator.
+    QString seatedPlaceNames(const QList<MNGuest *> &guests, bool sections,
+                             const QString &lastSeparator) const;
     // ---- private helpers: deletions and edits ----
     // The stored proximity pairs of each of these guests, found in one pass.
     QHash<MNGuest *, QList<MNGuestPair>> proximityPairsOf(const QSet<MNGuest *> &guests) const;
@@ -1040,6 +1057,12 @@ private:
                       QList<TableSeat> &emptiedSeats, qsizetype &listHint, qsizetype &filterHint);
     // Drops what still names removed guests or tables: lookups and recorded moves.
     void forgetRemovedElements(const QSet<MNGuest *> &guests, const QSet<MNTable *> &tables);
+    // The end of a removal: the plan needs saving and is rescored when asked;
+    // the seats emptied and the guests unseated on the way are announced, then
+    // what announce emits for the removed elements, then eventModified.
+    template<typename Announce>
+    void finishRemoval(bool rescore, const QList<TableSeat> &emptiedSeats,
+                       const QList<MNGuest *> &unseated, Announce announce);
     // What the guest adds to the score as an unseated guest who could sit.
     int unseatedPenalty(const MNGuest *guest) const;
     // Brings the total up to date after the guest's penalty changed from before.
@@ -1053,6 +1076,9 @@ private:
     // ---- private helpers: appearance and settings ----
     // A saved setting changed: the plan needs saving, and eventModified.
     void settingChanged();
+    // Stores value when it differs, and then settingChanged; true when it did.
+    template<typename T>
+    bool changeSetting(T &member, const T &value);
     // Whether the object is one of this plan's tables or floor-plan objects.
     bool ownsObject(const class MNGraphicalObject *object) const;
     // ---- private helpers: filling, proximity, merging, replace, clean-up ----
@@ -1123,35 +1149,10 @@ private:
     // Nesting depth of this document's signal block.
     int m_signalBlockDepth = 0;
 
-    // Look of the floor plan
-    MNGradient m_fpSeatsFill;
-    QColor m_fpSeatsEdgeColour;
-    MNGradient m_fpTablesFill;
-    QColor m_fpTablesEdgeColour;
-    MNGradient m_fpInsideColour;
-    QColor m_fpOutsideColour;
-    QColor m_fpSeatsTextColour;
-    QColor m_fpTableTextColour;
-    QFont m_fpTableFont;
-    QFont m_fpSeatFont;
-    QColor m_fpSelectedColour;
+    // Look of the floor plan and of the table plan
+    MNPlanLook m_floorPlanLook;
     MNFloorPlanBackgroundImage m_fpBackgroundImage;
-    QString m_fpCustomNameFormat;
-
-    // Look of the table plan
-    MNGradient m_tpSeatsFill;
-    QColor m_tpSeatsEdgeColour;
-    MNGradient m_tpTablesFill;
-    QColor m_tpTablesEdgeColour;
-    MNGradient m_tpInsideColour;
-    QColor m_tpSeatsTextColour;
-    QColor m_tpTableTextColour;
-    QFont m_tpTableFont;
-    QFont m_tpSeatFont;
-    QColor m_tpSelectedColour;
-    QFont m_tpLegendFont;
-    QColor m_tpLegendColour;
-    QString m_tpCustomNameFormat;
+    MNPlanLook m_tablePlanLook;
 
     // Charts
     QFont m_tableChartFont;

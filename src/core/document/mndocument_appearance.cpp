@@ -14,6 +14,17 @@
 
 #include <cmath>
 
+namespace {
+
+QColor settledSelectedColour(MNPlanLook &look)
+{
+    if (!look.selectedColour.isValid())
+        look.selectedColour = MNDocument::highlightColour();
+    return look.selectedColour;
+}
+
+} // namespace
+
 void MNDocument::assignNewDocId()
 {
     // Seconds and milliseconds only: the object counter is not part of it.
@@ -73,26 +84,22 @@ QColor MNDocument::highlightColour()
 
 QColor MNDocument::floorPlanSelectedColour()
 {
-    if (!m_fpSelectedColour.isValid())
-        m_fpSelectedColour = highlightColour();
-    return m_fpSelectedColour;
+    return settledSelectedColour(m_floorPlanLook);
 }
 
 QColor MNDocument::korvelSelectedColour()
 {
-    if (!m_tpSelectedColour.isValid())
-        m_tpSelectedColour = highlightColour();
-    return m_tpSelectedColour;
+    return settledSelectedColour(m_tablePlanLook);
 }
 
 QString MNDocument::floorPlanSeatLabel(const MNGuest *guest) const
 {
-    return seatLabel(guest, m_fpCustomNameFormat);
+    return seatLabel(guest, m_floorPlanLook.customNameFormat);
 }
 
 QString MNDocument::korvelSeatLabel(const MNGuest *guest) const
 {
-    return seatLabel(guest, m_tpCustomNameFormat);
+    return seatLabel(guest, m_tablePlanLook.customNameFormat);
 }
 
 MNColourKey *MNDocument::floorPlanColourKey()

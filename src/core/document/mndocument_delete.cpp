@@ -44,6 +44,21 @@ void removeNearHint(QList<T *> &list, const T *element, qsizetype &hint)
 
 } // namespace
 
+template<typename Announce>
+void MNDocument::finishRemoval(bool rescore, const QList<TableSeat> &emptiedSeats,
+                               const QList<MNGuest *> &unseated, Announce announce)
+{
+    m_needsSaving = true;
+    if (rescore)
+        this->rescore();
+    if (!emptiedSeats.isEmpty())
+        emit eventEditSeats(emptiedSeats);
+    if (!unseated.isEmpty())
+        emit eventEditGuests(unseated);
+    announce();
+    emit eventModified();
+}
+
 QHash<MNGuest *, QList<MNGuestPair>>
 MNDocument::proximityPairsOf(const QSet<MNGuest *> &guests) const
 {
@@ -151,18 +166,14 @@ void MNDocument::deleteGuests(const QList<MNGuest *> &guests, bool rescore,
         }
     }
 
-    m_needsSaving = true;
-    if (rescore)
-        this->rescore();
-    if (!emptiedSeats.isEmpty())
-        emit eventEditSeats(emptiedSeats);
-    emit eventAfterDeleteGuest();
-    // Groups that only lost members are not announced when groups went.
-    if (!deletedGroups.isEmpty())
-        emit eventAfterDeleteGroup();
-    else
-        emit eventEditGroups(touchedGroups);
-    emit eventModified();
+    finishRemoval(rescore, emptiedSeats, {}, [&] {
+        emit eventAfterDeleteGuest();
+        // Groups that only lost members are not announced when groups went.
+        if (!deletedGroups.isEmpty())
+            emit eventAfterDeleteGroup();
+        else
+            emit eventEditGroups(touchedGroups);
+    });
 
     qDeleteAll(victims);
     qDeleteAll(deletedGroups);
@@ -184,11 +195,7 @@ void MNDocument::deleteGroup(MNGroup *group, bool rescore)
     m_groupFilter.removeAll(group);
     m_groups.removeOne(group);
 
-    m_needsSaving = true;
-    if (rescore)
-        this->rescore();
-    emit eventAfterDeleteGroup();
-    emit eventModified();
+    finishRemoval(rescore, {}, {}, [this] { emit eventAfterDeleteGroup(); });
     delete group;
 }
 
@@ -241,15 +248,11 @@ void MNDocument::deleteGroups(const QList<MNGroup *> &groups, bool rescore)
         m_groups.removeOne(group);
     }
 
-    m_needsSaving = true;
-    if (rescore)
-        this->rescore();
-    if (!emptiedSeats.isEmpty())
-        emit eventEditSeats(emptiedSeats);
-    if (hadMembers)
-        emit eventAfterDeleteGuest();
-    emit eventAfterDeleteGroup();
-    emit eventModified();
+    finishRemoval(rescore, emptiedSeats, {}, [&] {
+        if (hadMembers)
+            emit eventAfterDeleteGuest();
+        emit eventAfterDeleteGroup();
+    });
 
     qDeleteAll(victims);
     qDeleteAll(victimGroups);
@@ -271,13 +274,7 @@ void MNDocument::deleteTable(MNTable *table, bool rescore)
     m_tables.removeOne(table);
     forgetRemovedElements({}, { table });
 
-    m_needsSaving = true;
-    if (rescore)
-        this->rescore();
-    if (!unseated.isEmpty())
-        emit eventEditGuests(unseated);
-    emit eventAfterDeleteTable();
-    emit eventModified();
+    finishRemoval(rescore, {}, unseated, [this] { emit eventAfterDeleteTable(); });
     delete table;
 }
 
@@ -327,14 +324,10 @@ void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
         clearTableCache();
     }
 
-    m_needsSaving = true;
-    if (rescore)
-        this->rescore();
-    if (!unseated.isEmpty())
-        emit eventEditGuests(unseated);
-    for (MNTable *table : std::as_const(affected))
-        emit eventNewTable(table);
-    emit eventModified();
+    finishRemoval(rescore, {}, unseated, [&] {
+        for (MNTable *table : std::as_const(affected))
+            emit eventNewTable(table);
+    });
 }
 
 template<typename T>

@@ -20,30 +20,6 @@
 
 namespace {
 
-// Ids of the built-in properties, as the registry gives them.
-enum BuiltInProperty {
-    TitleId = -1,
-    FirstNameId = -2,
-    LastNameId = -3,
-    DisplayNameId = -4,
-    GenderId = -5,
-    AgeId = -6,
-    MealId = -7,
-    SpecialId = -8,
-    NotesId = -9,
-    VipId = -10,
-    RsvpId = -11,
-    GroupId = -12,
-    TableId = -13,
-    SuffixId = -14,
-    AnonId = -15,
-    LockedId = -16,
-    WorkPhoneId = -18,
-    HomePhoneId = -19,
-    MobileId = -20,
-    EmailId = -21
-};
-
 QString withTerms(const QString &text, bool useTerms)
 {
     if (!useTerms)
@@ -169,32 +145,32 @@ QString MNDocument::guestPropertyText(const MNGuest *guest, const MNGuestPropert
     }
 
     switch (property.id()) {
-    case GenderId:
+    case MNGuestProperty::GenderId:
         return withTerms(MNGuest::genderName(guest->gender()), useTerms);
-    case AgeId:
+    case MNGuestProperty::AgeId:
         return withTerms(MNGuest::ageName(guest->age()), useTerms);
-    case VipId:
+    case MNGuestProperty::VipId:
         return yesNoText(guest->isVip(), useTerms);
-    case RsvpId:
+    case MNGuestProperty::RsvpId:
         return withTerms(MNGuest::rsvpName(guest->rsvp(), false), useTerms);
-    case AnonId:
+    case MNGuestProperty::AnonId:
         return yesNoText(guest->isAnon(), useTerms);
-    case LockedId:
+    case MNGuestProperty::LockedId:
         return yesNoText(guest->isLocked(), useTerms);
-    case TitleId:
-    case FirstNameId:
-    case LastNameId:
-    case DisplayNameId:
-    case MealId:
-    case SpecialId:
-    case NotesId:
-    case GroupId:
-    case TableId:
-    case SuffixId:
-    case WorkPhoneId:
-    case HomePhoneId:
-    case MobileId:
-    case EmailId:
+    case MNGuestProperty::TitleId:
+    case MNGuestProperty::FirstNameId:
+    case MNGuestProperty::LastNameId:
+    case MNGuestProperty::DisplayNameId:
+    case MNGuestProperty::MealId:
+    case MNGuestProperty::SpecialId:
+    case MNGuestProperty::NotesId:
+    case MNGuestProperty::GroupId:
+    case MNGuestProperty::TableId:
+    case MNGuestProperty::SuffixId:
+    case MNGuestProperty::WorkPhoneId:
+    case MNGuestProperty::HomePhoneId:
+    case MNGuestProperty::MobileId:
+    case MNGuestProperty::EmailId:
         return guestPropertyValue(guest, property).toString();
     default:
         return QString();
@@ -215,49 +191,49 @@ QVariant MNDocument::guestPropertyValue(const MNGuest *guest,
     }
 
     switch (property.id()) {
-    case TitleId:
+    case MNGuestProperty::TitleId:
         return guest->title();
-    case FirstNameId:
+    case MNGuestProperty::FirstNameId:
         return guest->firstName();
-    case LastNameId:
+    case MNGuestProperty::LastNameId:
         return guest->lastName(false);
-    case DisplayNameId:
+    case MNGuestProperty::DisplayNameId:
         return guest->displayName();
-    case GenderId:
+    case MNGuestProperty::GenderId:
         return guest->gender();
-    case AgeId:
+    case MNGuestProperty::AgeId:
         return guest->age();
-    case MealId:
+    case MNGuestProperty::MealId:
         return guest->meal();
-    case SpecialId:
+    case MNGuestProperty::SpecialId:
         return guest->special();
-    case NotesId:
+    case MNGuestProperty::NotesId:
         return guest->notes(false);
-    case VipId:
+    case MNGuestProperty::VipId:
         return guest->isVip();
-    case RsvpId:
+    case MNGuestProperty::RsvpId:
         return guest->rsvp();
-    case GroupId:
+    case MNGuestProperty::GroupId:
         return guest->group() ? QVariant(guest->group()->name()) : QVariant();
-    case TableId: {
+    case MNGuestProperty::TableId: {
         MNTable *table = nullptr;
         if (!findGuest(guest, &table) || !table)
             return QVariant();
         return table->name();
     }
-    case SuffixId:
+    case MNGuestProperty::SuffixId:
         return guest->suffix();
-    case AnonId:
+    case MNGuestProperty::AnonId:
         return guest->isAnon();
-    case LockedId:
+    case MNGuestProperty::LockedId:
         return guest->isLocked();
-    case WorkPhoneId:
+    case MNGuestProperty::WorkPhoneId:
         return guest->contact().workPhone();
-    case HomePhoneId:
+    case MNGuestProperty::HomePhoneId:
         return guest->contact().homePhone();
-    case MobileId:
+    case MNGuestProperty::MobileId:
         return guest->contact().mobilePhone();
-    case EmailId:
+    case MNGuestProperty::EmailId:
         return guest->contact().email();
     default:
         return QVariant();

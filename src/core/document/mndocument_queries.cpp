@@ -94,38 +94,32 @@ MNGroup *MNDocument::findGroupByName(const QString &name) const
     return nullptr;
 }
 
-QString MNDocument::groupTableNames(const MNGroup *group, const QString &lastSeparator) const
+QString MNDocument::seatedPlaceNames(const QList<MNGuest *> &guests, bool sections,
+                                     const QString &lastSeparator) const
 {
-    if (!group)
-        return QString();
     QStringList names;
-    const QList<MNGuest *> members = group->guests();
-    for (const MNGuest *member : members) {
-        MNTable *table = nullptr;
-        if (findGuest(member, &table) && table && !names.contains(table->name()))
-            names << table->name();
-    }
-    std::sort(names.begin(), names.end());
-    return joinWithFinalSeparator(names, QStringLiteral(", "), lastSeparator);
-}
-
-QString MNDocument::groupSectionNames(const MNGroup *group, const QString &lastSeparator) const
-{
-    if (!group)
-        return QString();
-    QStringList names;
-    const QList<MNGuest *> members = group->guests();
-    for (const MNGuest *member : members) {
+    for (const MNGuest *guest : guests) {
         MNTable *table = nullptr;
         int seat = -1;
-        if (!findGuest(member, &table, &seat) || !table || !table->hasSections())
+        if (!findGuest(guest, &table, &seat) || !table || (sections && !table->hasSections()))
             continue;
-        const QString name = table->section(table->sectionOfSeat(seat)).name();
+        const QString name =
+                sections ? table->section(table->sectionOfSeat(seat)).name() : table->name();
         if (!names.contains(name))
             names << name;
     }
     std::sort(names.begin(), names.end());
     return joinWithFinalSeparator(names, QStringLiteral(", "), lastSeparator);
+}
+
+QString MNDocument::groupTableNames(const MNGroup *group, const QString &lastSeparator) const
+{
+    return group ? seatedPlaceNames(group->guests(), false, lastSeparator) : QString();
+}
+
+QString MNDocument::groupSectionNames(const MNGroup *group, const QString &lastSeparator) const
+{
+    return group ? seatedPlaceNames(group->guests(), true, lastSeparator) : QString();
 }
 
 void MNDocument::groupGuestCounts(const MNGroup *group, int &members, int &accepted, int &seated,

@@ -40,21 +40,6 @@ QSet<MNGuestPair> *setOfLevel(int level, QSet<MNGuestPair> &nextTo, QSet<MNGuest
     }
 }
 
-// The value index through which a field's proximities are looked up; -1 for
-// fields without proximities.
-int affinityValue(const MNCustomGuestField &field, const MNGuest *guest)
-{
-    const QVariant value = guest->customValue(field.id());
-    switch (field.type()) {
-    case MNGuestProperty::YesNo:
-        return value.toBool() ? 1 : 0;
-    case MNGuestProperty::Selection:
-        return value.toInt();
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 bool MNDocument::findGuest(const MNGuest *guest, MNTable **table, int *seat) const
@@ -161,19 +146,26 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
     }
 
     m_needsSaving = true;
+    finishSeatChange(touchedTables, rescore, notify, changedGuests, changedTables, changedSeats);
+}
+
+void MNDocument::finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore,
+                                  bool notify, const QList<MNGuest *> &guests,
+                                  const QList<MNTable *> &tables, const QList<TableSeat> &seats)
+{
     if (!touchedTables.isEmpty())
         invalidateSeatedGuestCount();
     if (rescore)
         rescoreSeatChanges(touchedTables);
-    if (notify) {
-        if (!changedGuests.isEmpty())
-            emit eventEditGuests(changedGuests);
-        if (!changedTables.isEmpty())
-            emit eventEditTables(changedTables);
-        if (!changedSeats.isEmpty())
-            emit eventEditSeats(changedSeats);
-        emit eventModified();
-    }
+    if (!notify)
+        return;
+    if (!guests.isEmpty())
+        emit eventEditGuests(guests);
+    if (!tables.isEmpty())
+        emit eventEditTables(tables);
+    if (!seats.isEmpty())
+        emit eventEditSeats(seats);
+    emit eventModified();
 }
 
 void MNDocument::rescoreSeatChanges(const QList<MNTable *> &tables)
@@ -208,7 +200,7 @@ int MNDocument::customFieldProximity(int fieldIndex, MNGuest *guest1, MNGuest *g
     const MNCustomGuestField &field = m_customFields.at(fieldIndex);
     if (!field.supportsAffinities())
         return MNGuest::Neutral;
-    return field.affinity(affinityValue(field, guest1), affinityValue(field, guest2));
+    return field.affinity(field.valueIndexOf(guest1), field.valueIndexOf(guest2));
 }
 
 void MNDocument::setProximity(MNGuest *guest1, MNGuest *guest2, int level, bool rescore,
@@ -268,7 +260,7 @@ void MNDocument::proximityPairsByLevel(bool seatedOnly, bool includeCustomFields
         QMap<int, QList<MNGuest *>> byValue;
         for (MNGuest *guest : candidates) {
             if (guest)
-                byValue[affinityValue(field, guest)] << guest;
+                byValue[field.valueIndexOf(guest)] << guest;
         }
         for (auto i = byValue.cbegin(); i != byValue.cend(); ++i) {
             for (auto k = i; k != byValue.cend(); ++k) {

@@ -18,28 +18,6 @@
 
 namespace {
 
-enum BuiltInProperty {
-    TitleId = -1,
-    FirstNameId = -2,
-    LastNameId = -3,
-    DisplayNameId = -4,
-    GenderId = -5,
-    AgeId = -6,
-    MealId = -7,
-    SpecialId = -8,
-    NotesId = -9,
-    VipId = -10,
-    RsvpId = -11,
-    SuffixId = -14,
-    AnonId = -15,
-    LockedId = -16,
-    PictureId = -17,
-    WorkPhoneId = -18,
-    HomePhoneId = -19,
-    MobileId = -20,
-    EmailId = -21
-};
-
 // Picture values besides an index into the picture choices.
 constexpr int ChooseFilePicture = -1;
 constexpr int RemovePicture = std::numeric_limits<int>::max();
@@ -49,25 +27,25 @@ constexpr int MaxPictureSize = 128;
 bool isHandledProperty(int id)
 {
     switch (id) {
-    case TitleId:
-    case FirstNameId:
-    case LastNameId:
-    case DisplayNameId:
-    case GenderId:
-    case AgeId:
-    case MealId:
-    case SpecialId:
-    case NotesId:
-    case VipId:
-    case RsvpId:
-    case SuffixId:
-    case AnonId:
-    case LockedId:
-    case PictureId:
-    case WorkPhoneId:
-    case HomePhoneId:
-    case MobileId:
-    case EmailId:
+    case MNGuestProperty::TitleId:
+    case MNGuestProperty::FirstNameId:
+    case MNGuestProperty::LastNameId:
+    case MNGuestProperty::DisplayNameId:
+    case MNGuestProperty::GenderId:
+    case MNGuestProperty::AgeId:
+    case MNGuestProperty::MealId:
+    case MNGuestProperty::SpecialId:
+    case MNGuestProperty::NotesId:
+    case MNGuestProperty::VipId:
+    case MNGuestProperty::RsvpId:
+    case MNGuestProperty::SuffixId:
+    case MNGuestProperty::AnonId:
+    case MNGuestProperty::LockedId:
+    case MNGuestProperty::PictureId:
+    case MNGuestProperty::WorkPhoneId:
+    case MNGuestProperty::HomePhoneId:
+    case MNGuestProperty::MobileId:
+    case MNGuestProperty::EmailId:
         return true;
     default:
         return false;
@@ -77,7 +55,8 @@ bool isHandledProperty(int id)
 // Properties the display name is made of.
 bool isNamePart(int id)
 {
-    return id >= 0 || id == TitleId || id == FirstNameId || id == LastNameId || id == SuffixId;
+    return id >= 0 || id == MNGuestProperty::TitleId || id == MNGuestProperty::FirstNameId
+            || id == MNGuestProperty::LastNameId || id == MNGuestProperty::SuffixId;
 }
 
 // Stores the text when it differs; true when it did.
@@ -92,20 +71,20 @@ bool setText(const QString &current, const QString &text, Setter set)
 
 MNGuestContact withContactField(const MNGuestContact &contact, int id, const QString &text)
 {
-    return MNGuestContact(id == WorkPhoneId ? text : contact.workPhone(),
-                          id == HomePhoneId ? text : contact.homePhone(),
-                          id == MobileId ? text : contact.mobilePhone(),
-                          id == EmailId ? text : contact.email());
+    return MNGuestContact(id == MNGuestProperty::WorkPhoneId ? text : contact.workPhone(),
+                          id == MNGuestProperty::HomePhoneId ? text : contact.homePhone(),
+                          id == MNGuestProperty::MobileId ? text : contact.mobilePhone(),
+                          id == MNGuestProperty::EmailId ? text : contact.email());
 }
 
 QString contactField(const MNGuestContact &contact, int id)
 {
     switch (id) {
-    case WorkPhoneId:
+    case MNGuestProperty::WorkPhoneId:
         return contact.workPhone();
-    case HomePhoneId:
+    case MNGuestProperty::HomePhoneId:
         return contact.homePhone();
-    case MobileId:
+    case MNGuestProperty::MobileId:
         return contact.mobilePhone();
     default:
         return contact.email();
@@ -148,7 +127,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
     MNPixmap picture;
     MNPixmap *storedPicture = nullptr;
     int pictureValue = -2;
-    if (id == PictureId) {
+    if (id == MNGuestProperty::PictureId) {
         bool ok = false;
         pictureValue = value.toInt(&ok);
         if (!ok)
@@ -181,7 +160,8 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
         return guests.size() > 8 ? own.contains(guest) : m_guests.contains(guest);
     };
 
-    const QString text = id == NotesId ? value.toString() : singleLine(value.toString());
+    const QString text =
+            id == MNGuestProperty::NotesId ? value.toString() : singleLine(value.toString());
     const MNCustomGuestField *field = id >= 0 ? &m_customFields.at(id) : nullptr;
     const QVariant customValue = singleLineValue(value);
 
@@ -203,77 +183,77 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
         bool changed = false;
 
         switch (id) {
-        case TitleId:
+        case MNGuestProperty::TitleId:
             changed = setText(guest->title(), text, [guest](const QString &t) {
                 guest->setTitle(t);
             });
             break;
-        case FirstNameId:
+        case MNGuestProperty::FirstNameId:
             changed = setText(guest->firstName(), text, [guest](const QString &t) {
                 guest->setFirstName(t);
             });
             break;
-        case LastNameId:
+        case MNGuestProperty::LastNameId:
             changed = setText(guest->lastName(false), text, [guest](const QString &t) {
                 guest->setLastName(t);
             });
             break;
-        case DisplayNameId:
+        case MNGuestProperty::DisplayNameId:
             changed = setText(guest->displayName(), text, [guest](const QString &t) {
                 guest->setDisplayName(t);
             });
             break;
-        case SuffixId:
+        case MNGuestProperty::SuffixId:
             changed = setText(guest->suffix(), text, [guest](const QString &t) {
                 guest->setSuffix(t);
             });
             break;
-        case MealId:
+        case MNGuestProperty::MealId:
             changed = setText(guest->meal(), text, [guest](const QString &t) {
                 guest->setMeal(t);
             });
             break;
-        case SpecialId:
+        case MNGuestProperty::SpecialId:
             changed = setText(guest->special(), text, [guest](const QString &t) {
                 guest->setSpecial(t);
             });
             break;
-        case NotesId:
+        case MNGuestProperty::NotesId:
             changed = setText(guest->notes(false), text, [guest](const QString &t) {
                 guest->setNotes(t);
             });
             break;
-        case WorkPhoneId:
-        case HomePhoneId:
-        case MobileId:
-        case EmailId:
+        case MNGuestProperty::WorkPhoneId:
+        case MNGuestProperty::HomePhoneId:
+        case MNGuestProperty::MobileId:
+        case MNGuestProperty::EmailId:
             changed = setText(contactField(guest->contact(), id), text, [&](const QString &t) {
                 guest->setContact(withContactField(guest->contact(), id, t));
             });
             break;
-        case GenderId:
-        case AgeId: {
-            const int before = id == GenderId ? guest->gender() : guest->age();
-            if (id == GenderId)
+        case MNGuestProperty::GenderId:
+        case MNGuestProperty::AgeId: {
+            const int before = id == MNGuestProperty::GenderId ? guest->gender() : guest->age();
+            if (id == MNGuestProperty::GenderId)
                 guest->setGender(value.toInt());
             else
                 guest->setAge(value.toInt());
-            changed = (id == GenderId ? guest->gender() : guest->age()) != before;
-            if (changed && id == GenderId)
+            changed = (id == MNGuestProperty::GenderId ? guest->gender() : guest->age()) != before;
+            if (changed && id == MNGuestProperty::GenderId)
                 fullRescore = true;
             // A group's kind (couple, family) follows its members' gender and age.
             if (changed && guest->group() && !changedGroups.contains(guest->group()))
                 changedGroups << guest->group();
             break;
         }
-        case VipId:
+        case MNGuestProperty::VipId:
             changed = guest->isVip() != value.toBool();
             if (changed) {
                 guest->setVip(value.toBool());
                 fullRescore = true;
             }
             break;
-        case LockedId:
+        case MNGuestProperty::LockedId:
             changed = guest->isLocked() != value.toBool();
             if (changed) {
                 guest->setLocked(value.toBool());
@@ -281,7 +261,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
                 rescoreTotal = true;
             }
             break;
-        case RsvpId: {
+        case MNGuestProperty::RsvpId: {
             const int before = guest->rsvp();
             const bool wasAssignable = isAssignableByRsvp(guest);
             guest->setRsvp(value.toInt());
@@ -299,7 +279,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
                 rescoreTotal = true;
             break;
         }
-        case AnonId: {
+        case MNGuestProperty::AnonId: {
             const bool anonymous = value.toBool();
             changed = guest->isAnon() != anonymous;
             if (!changed)
@@ -319,7 +299,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
             }
             break;
         }
-        case PictureId:
+        case MNGuestProperty::PictureId:
             if (pictureValue == RemovePicture) {
                 changed = !guest->hasDefaultPicture();
                 if (changed)
@@ -353,8 +333,8 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
             break;
         }
 
-        if ((id == FirstNameId || id == LastNameId) && guest->isAnon()
-            && !text.trimmed().isEmpty()) {
+        if ((id == MNGuestProperty::FirstNameId || id == MNGuestProperty::LastNameId)
+            && guest->isAnon() && !text.trimmed().isEmpty()) {
             // Naming an anonymous guest makes it a named one.
             guest->setAnon(false);
             guest->setDisplayName(defaultDisplayName(guest));

@@ -35,6 +35,15 @@ void MNDocument::settingChanged()
     emit eventModified();
 }
 
+template<typename T>
+bool MNDocument::changeSetting(T &member, const T &value)
+{
+    if (!assignIfDifferent(member, value))
+        return false;
+    settingChanged();
+    return true;
+}
+
 void MNDocument::setDimensions(int unit, double roomWidth, double roomLength, double chairSize,
                                bool drawGridOn, bool printGridOn, bool snapGridOn,
                                int drawGridSize, double snapGridSize)
@@ -80,264 +89,208 @@ void MNDocument::setUnits(int units)
 
 void MNDocument::setDrawGridOn(bool on)
 {
-    if (assignIfDifferent(m_drawGridOn, on))
-        settingChanged();
+    changeSetting(m_drawGridOn, on);
 }
 
 void MNDocument::setCostPerAdult(int cost)
 {
-    if (assignIfDifferent(m_costPerAdult, cost))
-        settingChanged();
+    changeSetting(m_costPerAdult, cost);
 }
 
 void MNDocument::setCostPerChild(int cost)
 {
-    if (assignIfDifferent(m_costPerChild, cost))
-        settingChanged();
+    changeSetting(m_costPerChild, cost);
 }
 
 // Floor plan
 
 void MNDocument::setFloorPlanCustomNameFormat(const QString &format)
 {
-    if (assignIfDifferent(m_fpCustomNameFormat, format))
-        settingChanged();
+    changeSetting(m_floorPlanLook.customNameFormat, format);
 }
 
 void MNDocument::setFloorPlanSeatsColour(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_fpSeatsFill, fill))
-        settingChanged();
+    changeSetting(m_floorPlanLook.seatsFill, fill);
 }
 
 bool MNDocument::setFloorPlanSeatsEdgeColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_fpSeatsEdgeColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_floorPlanLook.seatsEdgeColour, colour);
 }
 
 void MNDocument::setFloorPlanTablesColour(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_fpTablesFill, fill))
-        settingChanged();
+    changeSetting(m_floorPlanLook.tablesFill, fill);
 }
 
 bool MNDocument::setFloorPlanTablesEdgeColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_fpTablesEdgeColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_floorPlanLook.tablesEdgeColour, colour);
 }
 
 void MNDocument::setFloorPlanInsideColour(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_fpInsideColour, fill))
-        settingChanged();
+    changeSetting(m_floorPlanLook.insideFill, fill);
 }
 
 bool MNDocument::setFloorPlanOutsideColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_fpOutsideColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_floorPlanLook.outsideColour, colour);
 }
 
 bool MNDocument::setFloorPlanSeatsTextColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_fpSeatsTextColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_floorPlanLook.seatsTextColour, colour);
 }
 
 bool MNDocument::setFloorPlanTableTextColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_fpTableTextColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_floorPlanLook.tableTextColour, colour);
 }
 
 void MNDocument::setFloorPlanTableFont(const QFont &font)
 {
-    if (assignIfDifferent(m_fpTableFont, font))
-        settingChanged();
+    changeSetting(m_floorPlanLook.tableFont, font);
 }
 
 void MNDocument::setFloorPlanSeatFont(const QFont &font)
 {
-    if (assignIfDifferent(m_fpSeatFont, font))
-        settingChanged();
+    changeSetting(m_floorPlanLook.seatFont, font);
 }
 
 bool MNDocument::setFloorPlanSelectedColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_fpSelectedColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_floorPlanLook.selectedColour, colour);
+}
+
+void MNDocument::setFloorPlanLook(const MNPlanLook &look)
+{
+    changeSetting(m_floorPlanLook, look);
 }
 
 // Table plan
 
 void MNDocument::setKorvelCustomNameFormat(const QString &format)
 {
-    if (assignIfDifferent(m_tpCustomNameFormat, format))
-        settingChanged();
+    changeSetting(m_tablePlanLook.customNameFormat, format);
 }
 
 void MNDocument::setKorvelSeatsColour(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_tpSeatsFill, fill))
-        settingChanged();
+    changeSetting(m_tablePlanLook.seatsFill, fill);
 }
 
 bool MNDocument::setKorvelSeatsEdgeColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tpSeatsEdgeColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tablePlanLook.seatsEdgeColour, colour);
 }
 
 void MNDocument::setKorvelTablesColour(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_tpTablesFill, fill))
-        settingChanged();
+    changeSetting(m_tablePlanLook.tablesFill, fill);
 }
 
 bool MNDocument::setKorvelTablesEdgeColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tpTablesEdgeColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tablePlanLook.tablesEdgeColour, colour);
 }
 
 void MNDocument::setKorvelInsideColour(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_tpInsideColour, fill))
-        settingChanged();
+    changeSetting(m_tablePlanLook.insideFill, fill);
 }
 
 bool MNDocument::setKorvelSeatsTextColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tpSeatsTextColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tablePlanLook.seatsTextColour, colour);
 }
 
 bool MNDocument::setKorvelTableTextColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tpTableTextColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tablePlanLook.tableTextColour, colour);
 }
 
 void MNDocument::setKorvelTableFont(const QFont &font)
 {
-    if (assignIfDifferent(m_tpTableFont, font))
-        settingChanged();
+    changeSetting(m_tablePlanLook.tableFont, font);
 }
 
 void MNDocument::setKorvelSeatFont(const QFont &font)
 {
-    if (assignIfDifferent(m_tpSeatFont, font))
-        settingChanged();
+    changeSetting(m_tablePlanLook.seatFont, font);
 }
 
 bool MNDocument::setKorvelSelectedColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tpSelectedColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tablePlanLook.selectedColour, colour);
 }
 
 bool MNDocument::setKorvelLegendColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tpLegendColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tablePlanLook.legendColour, colour);
 }
 
 void MNDocument::setKorvelLegendFont(const QFont &font)
 {
-    if (assignIfDifferent(m_tpLegendFont, font))
-        settingChanged();
+    changeSetting(m_tablePlanLook.legendFont, font);
+}
+
+void MNDocument::setKorvelLook(const MNPlanLook &look)
+{
+    changeSetting(m_tablePlanLook, look);
 }
 
 // Charts
 
 void MNDocument::setTableChartFont(const QFont &font)
 {
-    if (assignIfDifferent(m_tableChartFont, font))
-        settingChanged();
+    changeSetting(m_tableChartFont, font);
 }
 
 bool MNDocument::setTableChartTextColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_tableChartTextColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_tableChartTextColour, colour);
 }
 
 void MNDocument::setTableChartBackground(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_tableChartBackground, fill))
-        settingChanged();
+    changeSetting(m_tableChartBackground, fill);
 }
 
 void MNDocument::setTableChartHeader(const MNHeaderFooter &header)
 {
-    if (assignIfDifferent(m_tableChartHeader, header))
-        settingChanged();
+    changeSetting(m_tableChartHeader, header);
 }
 
 void MNDocument::setTableChartFooter(const MNHeaderFooter &footer)
 {
-    if (assignIfDifferent(m_tableChartFooter, footer))
-        settingChanged();
+    changeSetting(m_tableChartFooter, footer);
 }
 
 void MNDocument::setGuestChartFont(const QFont &font)
 {
-    if (assignIfDifferent(m_guestChartFont, font))
-        settingChanged();
+    changeSetting(m_guestChartFont, font);
 }
 
 bool MNDocument::setGuestChartTextColour(const QColor &colour)
 {
-    if (!assignIfDifferent(m_guestChartTextColour, colour))
-        return false;
-    settingChanged();
-    return true;
+    return changeSetting(m_guestChartTextColour, colour);
 }
 
 void MNDocument::setGuestChartBackground(const MNGradient &fill)
 {
-    if (assignIfDifferent(m_guestChartBackground, fill))
-        settingChanged();
+    changeSetting(m_guestChartBackground, fill);
 }
 
 void MNDocument::setGuestChartHeader(const MNHeaderFooter &header)
 {
-    if (assignIfDifferent(m_guestChartHeader, header))
-        settingChanged();
+    changeSetting(m_guestChartHeader, header);
 }
 
 void MNDocument::setGuestChartFooter(const MNHeaderFooter &footer)
 {
-    if (assignIfDifferent(m_guestChartFooter, footer))
-        settingChanged();
+    changeSetting(m_guestChartFooter, footer);
 }
 
 void MNDocument::setVduChartTitle(const QString &text, const QFont &font, const QColor &colour)
@@ -359,8 +312,7 @@ void MNDocument::setVduChartFooter(const QString &text, const QFont &font, const
 
 void MNDocument::setHiddenCheckInFields(const QStringList &fields)
 {
-    if (assignIfDifferent(m_hiddenCheckinFields, fields))
-        settingChanged();
+    changeSetting(m_hiddenCheckinFields, fields);
 }
 
 void MNDocument::setVisualizationColours(const MNVisualizationColours &colours)

@@ -635,34 +635,13 @@ QString MNDocument::substituteSummaryFields(const QString &text) const
 QString MNDocument::partialGroupTableNames(const MNPartialGroup &partialGroup,
                                            const QString &lastSeparator) const
 {
-    QStringList names;
-    const QList<MNGuest *> members = partialGroup.guests();
-    for (const MNGuest *member : members) {
-        MNTable *table = nullptr;
-        if (findGuest(member, &table) && table && !names.contains(table->name()))
-            names << table->name();
-    }
-    // By character code, as the cards have always shown them.
-    std::sort(names.begin(), names.end());
-    return joinWithFinalSeparator(names, QStringLiteral(", "), lastSeparator);
+    return seatedPlaceNames(partialGroup.guests(), false, lastSeparator);
 }
 
 QString MNDocument::partialGroupSectionNames(const MNPartialGroup &partialGroup,
                                              const QString &lastSeparator) const
 {
-    QStringList names;
-    const QList<MNGuest *> members = partialGroup.guests();
-    for (const MNGuest *member : members) {
-        MNTable *table = nullptr;
-        int seat = -1;
-        if (!findGuest(member, &table, &seat) || !table || !table->hasSections())
-            continue;
-        const QString name = table->section(table->sectionOfSeat(seat)).name();
-        if (!names.contains(name))
-            names << name;
-    }
-    std::sort(names.begin(), names.end());
-    return joinWithFinalSeparator(names, QStringLiteral(", "), lastSeparator);
+    return seatedPlaceNames(partialGroup.guests(), true, lastSeparator);
 }
 
 void MNDocument::stationeryGroups(MNPartialGroupList &groups) const

@@ -75,19 +75,7 @@ void MNDocument::unassignGuests(const QList<MNGuest *> &guests, bool rescore, bo
         changedTables << table;
         changedSeats << TableSeat{table, seat};
     }
-    if (!changedGuests.isEmpty())
-        invalidateSeatedGuestCount();
-    if (rescore)
-        rescoreSeatChanges(changedTables);
-    if (notify) {
-        if (!changedGuests.isEmpty())
-            emit eventEditGuests(changedGuests);
-        if (!changedTables.isEmpty())
-            emit eventEditTables(changedTables);
-        if (!changedSeats.isEmpty())
-            emit eventEditSeats(changedSeats);
-        emit eventModified();
-    }
+    finishSeatChange(changedTables, rescore, notify, changedGuests, changedTables, changedSeats);
 }
 
 void MNDocument::unassignGuest(MNGuest *guest, bool rescore, bool notify)

@@ -17,6 +17,7 @@ class MNDocument;
 class MNGradient;
 class MNGroup;
 class MNGuest;
+struct MNPlanLook;
 class MNXMLDocument;
 class QColor;
 class QFont;
@@ -97,6 +98,10 @@ private:
     QColor colourValue(const QString &tag, const QColor &defaultColour) const;
     MNGradient fillValue(const QString &tag, const MNGradient &defaultFill);
     QFont fontValue(const QString &tag, const QFont &defaultFont) const;
+    // The fills and colours of a pane's look under its prefix ("floorplan_colour_",
+    // "korvel_colour_"); absent ones take a new plan's, the selection colour
+    // the palette's highlight.
+    void readLookColours(const QString &prefix, bool withOutside, MNPlanLook &look);
     void collectUsedTextures();
     void markTextureUse(const QString &fillText);
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString DefaultNameFormat = QStringLiteral("{title} {first} {last} {suffix}");
-
 // A positive single-precision length, else the fallback.
 double positiveLength(const std::optional<QString> &text, float fallback)
 {
@@ -111,10 +109,11 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
         units = defaultUnits;
     m_doc.setUnits(units);
 
+    const QString defaultNameFormat = MNPlanLook().customNameFormat;
     m_doc.setFloorPlanCustomNameFormat(
-            rootValue(QStringLiteral("floor_plan_custom_name_format")).value_or(DefaultNameFormat));
+            rootValue(QStringLiteral("floor_plan_custom_name_format")).value_or(defaultNameFormat));
     m_doc.setKorvelCustomNameFormat(
-            rootValue(QStringLiteral("table_plan_custom_name_format")).value_or(DefaultNameFormat));
+            rootValue(QStringLiteral("table_plan_custom_name_format")).value_or(defaultNameFormat));
 
     MNFloorPlanBackgroundImage background;
     const QDomElement image =
@@ -141,69 +140,55 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
     step(SettingsSteps - 41);
 }
 
+void MNPlanReaderPrivate::readLookColours(const QString &prefix, bool withOutside,
+                                          MNPlanLook &look)
+{
+    const MNPlanLook defaults;
+    const auto tag = [&prefix](const char *name) { return prefix + QLatin1String(name); };
+    look.seatsFill = fillValue(tag("seats"), defaults.seatsFill);
+    look.seatsEdgeColour = colourValue(tag("seats_edge"), defaults.seatsEdgeColour);
+    look.tablesFill = fillValue(tag("tables"), defaults.tablesFill);
+    look.tablesEdgeColour = colourValue(tag("tables_edge"), defaults.tablesEdgeColour);
+    look.insideFill = fillValue(tag("inside"), defaults.insideFill);
+    if (withOutside)
+        look.outsideColour = colourValue(tag("outside"), defaults.outsideColour);
+    look.seatsTextColour = colourValue(tag("seats_text"), defaults.seatsTextColour);
+    look.tableTextColour = colourValue(tag("table_text"), defaults.tableTextColour);
+    look.selectedColour = colourValue(tag("selected"), MNDocument::highlightColour());
+}
+
 void MNPlanReaderPrivate::readAppearance()
 {
     const QColor white(Qt::white);
     const QColor black(Qt::black);
-    const QColor highlight = MNDocument::highlightColour();
 
-    m_doc.setFloorPlanSeatsColour(fillValue(QStringLiteral("floorplan_colour_seats"),
-                                            MNGradient(white, QColor(229, 220, 184), 0)));
-    m_doc.setFloorPlanSeatsEdgeColour(
-            colourValue(QStringLiteral("floorplan_colour_seats_edge"), QColor(214, 165, 90)));
-    m_doc.setFloorPlanTablesColour(fillValue(QStringLiteral("floorplan_colour_tables"),
-                                             MNGradient(white, QColor(234, 234, 234), 0)));
-    m_doc.setFloorPlanTablesEdgeColour(
-            colourValue(QStringLiteral("floorplan_colour_tables_edge"), QColor(214, 214, 214)));
-    m_doc.setFloorPlanInsideColour(
-            fillValue(QStringLiteral("floorplan_colour_inside"), MNGradient(white, white, 0)));
-    m_doc.setFloorPlanOutsideColour(
-            colourValue(QStringLiteral("floorplan_colour_outside"), QColor(204, 204, 204)));
-    m_doc.setFloorPlanSeatsTextColour(
-            colourValue(QStringLiteral("floorplan_colour_seats_text"), QColor(86, 66, 36)));
-    m_doc.setFloorPlanTableTextColour(
-            colourValue(QStringLiteral("floorplan_colour_table_text"), QColor(86, 86, 86)));
-    m_doc.setFloorPlanSelectedColour(
-            colourValue(QStringLiteral("floorplan_colour_selected"), highlight));
+    MNPlanLook floorPlan = m_doc.floorPlanLook();
+    readLookColours(QStringLiteral("floorplan_colour_"), true, floorPlan);
     const std::optional<QString> nextZ = rootValue(QStringLiteral("floorplan_next_z_order"));
     m_nextZOrder = nextZ ? finiteOr(nextZ->trimmed().toDouble(), 1000.0) : 1000.0;
     m_doc.setNextZOrder(m_nextZOrder);
 
-    m_doc.setKorvelSeatsColour(fillValue(QStringLiteral("korvel_colour_seats"),
-                                         MNGradient(white, QColor(229, 220, 184), 0)));
-    m_doc.setKorvelSeatsEdgeColour(
-            colourValue(QStringLiteral("korvel_colour_seats_edge"), QColor(214, 165, 90)));
-    m_doc.setKorvelTablesColour(fillValue(QStringLiteral("korvel_colour_tables"),
-                                          MNGradient(white, QColor(234, 234, 234), 0)));
-    m_doc.setKorvelTablesEdgeColour(
-            colourValue(QStringLiteral("korvel_colour_tables_edge"), QColor(214, 214, 214)));
-    m_doc.setKorvelInsideColour(
-            fillValue(QStringLiteral("korvel_colour_inside"), MNGradient(white, white, 0)));
-    m_doc.setKorvelSeatsTextColour(
-            colourValue(QStringLiteral("korvel_colour_seats_text"), QColor(86, 66, 36)));
-    m_doc.setKorvelTableTextColour(
-            colourValue(QStringLiteral("korvel_colour_table_text"), QColor(86, 86, 86)));
-    m_doc.setKorvelSelectedColour(
-            colourValue(QStringLiteral("korvel_colour_selected"), highlight));
-    m_doc.setKorvelLegendColour(colourValue(QStringLiteral("korvel_legend_colour"), black));
+    MNPlanLook tablePlan = m_doc.korvelLook();
+    readLookColours(QStringLiteral("korvel_colour_"), false, tablePlan);
+    tablePlan.legendColour = colourValue(QStringLiteral("korvel_legend_colour"), black);
 
     // Plan fonts. Each is converted once, as it is read; a font copied from
     // another one is copied after that one's conversion and is not shrunk
     // a second time.
     const QFont base = fontValue(QStringLiteral("floor_plan_font"), QFont());
-    const QFont fpTable = convertedFont(fontValue(QStringLiteral("floor_plan_table_font"), base));
-    const QFont fpSeat = convertedFont(fontValue(QStringLiteral("floor_plan_seat_font"), base));
+    floorPlan.tableFont = convertedFont(fontValue(QStringLiteral("floor_plan_table_font"), base));
+    floorPlan.seatFont = convertedFont(fontValue(QStringLiteral("floor_plan_seat_font"), base));
     const auto readOrCopy = [this](const QString &tag, const QFont &copy) {
         const std::optional<QString> text = rootValue(tag);
         if (!text || text->isEmpty())
             return copy;
         return convertedFont(boundedFont(fontFromText(*text)));
     };
-    m_doc.setFloorPlanTableFont(fpTable);
-    m_doc.setFloorPlanSeatFont(fpSeat);
-    m_doc.setKorvelTableFont(readOrCopy(QStringLiteral("table_plan_table_font"), fpTable));
-    m_doc.setKorvelSeatFont(readOrCopy(QStringLiteral("table_plan_seat_font"), fpSeat));
-    m_doc.setKorvelLegendFont(readOrCopy(QStringLiteral("korvel_legend_font"), fpSeat));
+    tablePlan.tableFont = readOrCopy(QStringLiteral("table_plan_table_font"), floorPlan.tableFont);
+    tablePlan.seatFont = readOrCopy(QStringLiteral("table_plan_seat_font"), floorPlan.seatFont);
+    tablePlan.legendFont = readOrCopy(QStringLiteral("korvel_legend_font"), floorPlan.seatFont);
+    m_doc.setFloorPlanLook(floorPlan);
+    m_doc.setKorvelLook(tablePlan);
 
     // Chart fonts stay as they are when the plan has none.
     m_doc.setTableChartFont(fontValue(QStringLiteral("table_chart_font"), m_doc.tableChartFont()));

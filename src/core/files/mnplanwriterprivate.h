@@ -16,6 +16,7 @@ class MNGraphicalObject;
 class MNGroup;
 class MNGuest;
 class MNPixmap;
+struct MNPlanLook;
 class QColor;
 class QFont;
 class QPointF;
@@ -62,6 +63,10 @@ private:
     QString fillText(const MNGradient &fill);
     void appendFill(const QString &tag, const MNGradient &fill);
     void appendHeaderFooter(const QString &tag, bool tableChart, bool header);
+    // A pane's look: its fills and colours under colourPrefix, its fonts under
+    // fontPrefix, the selection colour only when chosen.
+    void appendLook(const QString &colourPrefix, const QString &fontPrefix,
+                    const MNPlanLook &look, bool withOutside);
     // X, Y in plan units and X_metres, Y_metres.
     static void setPosition(QDomElement &element, const QPointF &position, bool planUnits);
 

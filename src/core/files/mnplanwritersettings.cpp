@@ -99,51 +99,43 @@ void MNPlanWriterPrivate::appendHeaderFooter(const QString &tag, bool tableChart
     m_root.appendChild(element);
 }
 
+void MNPlanWriterPrivate::appendLook(const QString &colourPrefix, const QString &fontPrefix,
+                                     const MNPlanLook &look, bool withOutside)
+{
+    const auto colourTag = [&colourPrefix](const char *name) {
+        return colourPrefix + QLatin1String(name);
+    };
+    appendFill(colourTag("seats"), look.seatsFill);
+    m_xml.appendRootValue(colourTag("seats_edge"), look.seatsEdgeColour);
+    appendFill(colourTag("tables"), look.tablesFill);
+    m_xml.appendRootValue(colourTag("tables_edge"), look.tablesEdgeColour);
+    appendFill(colourTag("inside"), look.insideFill);
+    if (withOutside)
+        m_xml.appendRootValue(colourTag("outside"), look.outsideColour);
+    m_xml.appendRootValue(colourTag("seats_text"), look.seatsTextColour);
+    m_xml.appendRootValue(colourTag("table_text"), look.tableTextColour);
+    m_xml.appendRootValue(fontPrefix + QLatin1String("table_font"), look.tableFont);
+    m_xml.appendRootValue(fontPrefix + QLatin1String("seat_font"), look.seatFont);
+    // Only a chosen colour: a plan without one follows the computer that opens it.
+    if (look.selectedColour != MNDocument::highlightColour())
+        m_xml.appendRootValue(colourTag("selected"), look.selectedColour);
+}
+
 void MNPlanWriterPrivate::writeAppearance()
 {
-    const QColor highlight = MNDocument::highlightColour();
-
     // The document has no other orientation than its initial one yet.
     m_xml.appendRootValue(QStringLiteral("print_orientation"), m_doc.printOrientation() ? 1 : 0);
-    appendFill(QStringLiteral("floorplan_colour_seats"), m_doc.floorPlanSeatsColour());
-    m_xml.appendRootValue(QStringLiteral("floorplan_colour_seats_edge"),
-                          m_doc.floorPlanSeatsEdgeColour());
-    appendFill(QStringLiteral("floorplan_colour_tables"), m_doc.floorPlanTablesColour());
-    m_xml.appendRootValue(QStringLiteral("floorplan_colour_tables_edge"),
-                          m_doc.floorPlanTablesEdgeColour());
-    appendFill(QStringLiteral("floorplan_colour_inside"), m_doc.floorPlanInsideColour());
-    m_xml.appendRootValue(QStringLiteral("floorplan_colour_outside"),
-                          m_doc.floorPlanOutsideColour());
-    m_xml.appendRootValue(QStringLiteral("floorplan_colour_seats_text"),
-                          m_doc.floorPlanSeatsTextColour());
-    m_xml.appendRootValue(QStringLiteral("floorplan_colour_table_text"),
-                          m_doc.floorPlanTableTextColour());
-    m_xml.appendRootValue(QStringLiteral("floor_plan_table_font"), m_doc.floorPlanTableFont());
-    m_xml.appendRootValue(QStringLiteral("floor_plan_seat_font"), m_doc.floorPlanSeatFont());
-    // Only a chosen colour: a plan without one follows the computer that opens it.
-    const QColor fpSelected = m_doc.floorPlanSelectedColour();
-    if (fpSelected != highlight)
-        m_xml.appendRootValue(QStringLiteral("floorplan_colour_selected"), fpSelected);
+    // The getters settle a selection colour not chosen yet on the highlight.
+    MNPlanLook floorPlan = m_doc.floorPlanLook();
+    floorPlan.selectedColour = m_doc.floorPlanSelectedColour();
+    appendLook(QStringLiteral("floorplan_colour_"), QStringLiteral("floor_plan_"), floorPlan, true);
     m_xml.appendRootValue(QStringLiteral("floorplan_next_z_order"), m_doc.nextZOrder());
 
-    appendFill(QStringLiteral("korvel_colour_seats"), m_doc.korvelSeatsColour());
-    m_xml.appendRootValue(QStringLiteral("korvel_colour_seats_edge"),
-                          m_doc.korvelSeatsEdgeColour());
-    appendFill(QStringLiteral("korvel_colour_tables"), m_doc.korvelTablesColour());
-    m_xml.appendRootValue(QStringLiteral("korvel_colour_tables_edge"),
-                          m_doc.korvelTablesEdgeColour());
-    appendFill(QStringLiteral("korvel_colour_inside"), m_doc.korvelInsideColour());
-    m_xml.appendRootValue(QStringLiteral("korvel_colour_seats_text"),
-                          m_doc.korvelSeatsTextColour());
-    m_xml.appendRootValue(QStringLiteral("korvel_colour_table_text"),
-                          m_doc.korvelTableTextColour());
-    m_xml.appendRootValue(QStringLiteral("table_plan_table_font"), m_doc.korvelTableFont());
-    m_xml.appendRootValue(QStringLiteral("table_plan_seat_font"), m_doc.korvelSeatFont());
-    const QColor tpSelected = m_doc.korvelSelectedColour();
-    if (tpSelected != highlight)
-        m_xml.appendRootValue(QStringLiteral("korvel_colour_selected"), tpSelected);
-    m_xml.appendRootValue(QStringLiteral("korvel_legend_colour"), m_doc.korvelLegendColour());
-    m_xml.appendRootValue(QStringLiteral("korvel_legend_font"), m_doc.korvelLegendFont());
+    MNPlanLook tablePlan = m_doc.korvelLook();
+    tablePlan.selectedColour = m_doc.korvelSelectedColour();
+    appendLook(QStringLiteral("korvel_colour_"), QStringLiteral("table_plan_"), tablePlan, false);
+    m_xml.appendRootValue(QStringLiteral("korvel_legend_colour"), tablePlan.legendColour);
+    m_xml.appendRootValue(QStringLiteral("korvel_legend_font"), tablePlan.legendFont);
 
     m_xml.appendRootValue(QStringLiteral("table_chart_font"), m_doc.tableChartFont());
     m_xml.appendRootValue(QStringLiteral("table_chart_colour_text"),

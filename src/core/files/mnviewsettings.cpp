@@ -12,9 +12,14 @@ namespace {
 // a file is damage, not a list to build.
 constexpr int MaxCountedEntries = 1024;
 
+QString indexed(const QString &prefix, int index)
+{
+    return prefix + QString::number(index);
+}
+
 QString indexed(const char *prefix, int index)
 {
-    return QLatin1String(prefix) + QString::number(index);
+    return indexed(QString(QLatin1String(prefix)), index);
 }
 
 QFont defaultVduFont()
@@ -29,10 +34,9 @@ class Writer
 public:
     Writer(MNXMLDocument &xml, QDomElement &root) : m_xml(xml), m_root(root) { }
 
-    void integer(const char *name, int value)
-    {
-        m_xml.appendValueElement(m_root, QLatin1String(name), value);
-    }
+    void integer(const QString &name, int value) { m_xml.appendValueElement(m_root, name, value); }
+    void integer(const char *name, int value) { integer(QString(QLatin1String(name)), value); }
+    void flag(const QString &name, bool value) { integer(name, value ? 1 : 0); }
     void flag(const char *name, bool value) { integer(name, value ? 1 : 0); }
     void text(const char *name, const QString &value)
     {
@@ -143,6 +147,23 @@ void writeListState(Writer &w, const MNListViewState &s, bool guestsList)
     }
 }
 
+// The head of the floor plan's and the table plan's entries, alike under
+// their prefixes; what follows differs in order between the two.
+void writePlanPaneHead(Writer &w, const char *prefix, const MNViewSettings::PlanPane &pane)
+{
+    const QString p = QLatin1String(prefix);
+    const auto key = [&p](const char *name) { return p + QLatin1String(name); };
+    w.integer(key("name_order2"), pane.nameOrder);
+    w.integer(key("show_seats"), pane.showSeats);
+    w.flag(key("show_heatmap"), pane.showHeatmap);
+    w.flag(key("show_gender"), pane.showGender);
+    w.flag(key("show_age"), pane.showAge);
+    w.flag(key("show_vip"), pane.showVip);
+    w.flag(key("show_groups"), pane.showGroups);
+    w.flag(key("show_locked"), pane.showLocked);
+    w.flag(key("show_special"), pane.showSpecial);
+}
+
 // ---- reading ----
 
 class Reader
@@ -209,7 +230,7 @@ public:
         const int n = integer(name, 0);
         return n >= 0 && n <= MaxCountedEntries ? n : 0;
     }
-    QList<bool> flags(const char *prefix, int n, bool defaultValue) const
+    QList<bool> flags(const QString &prefix, int n, bool defaultValue) const
     {
         QList<bool> list;
         list.reserve(n);
@@ -217,20 +238,20 @@ public:
             list.append(flag(indexed(prefix, i), defaultValue));
         return list;
     }
-    int nameOrder(const char *name) const
+    int nameOrder(const QString &name) const
     {
         return convertedNameOrder(integer(name, 0), m_version);
     }
     // The second name orders replaced the first ones; an older file has only
     // those.
-    int secondNameOrder(const char *name, const char *olderName) const
+    int secondNameOrder(const QString &name, const QString &olderName) const
     {
         const QString value = text(name, QString());
         if (value.isEmpty())
             return nameOrder(olderName);
         return value.trimmed().toInt();
     }
-    int seatDisplay(const char *name) const
+    int seatDisplay(const QString &name) const
     {
         const int value = integer(name, 0);
         if (m_version < 15) {
@@ -241,13 +262,15 @@ public:
         }
         return value;
     }
-    int placeSettings(const char *name) const
+    int placeSettings(const QString &name) const
     {
         const int value = integer(name, 0);
         return m_version < 12 && value == 2 ? 3 : value;
     }
     void readListState(const char *prefix, MNListViewState &s, int customFieldCount,
                        bool guestsList) const;
+    void readPlanPane(const char *prefix, MNViewSettings::PlanPane &pane,
+                      int customFieldCount) const;
 
     int version() const { return m_version; }
 
@@ -321,6 +344,28 @@ void Reader::readListState(const char *prefix, MNListViewState &s, int customFie
     }
     if (!levels.isEmpty())
         s.sortLevels = levels;
+}
+
+void Reader::readPlanPane(const char *prefix, MNViewSettings::PlanPane &pane,
+                          int customFieldCount) const
+{
+    const QString p = QLatin1String(prefix);
+    const auto key = [&p](const char *name) { return p + QLatin1String(name); };
+    pane.nameOrder = secondNameOrder(key("name_order2"), key("name_order"));
+    pane.showSeats = seatDisplay(key("show_seats"));
+    pane.showHeatmap = flag(key("show_heatmap"), false);
+    pane.showGender = flag(key("show_gender"), false);
+    pane.showAge = flag(key("show_age"), false);
+    pane.showVip = flag(key("show_vip"), false);
+    pane.showGroups = flag(key("show_groups"), false);
+    pane.showLocked = flag(key("show_locked"), false);
+    pane.showSpecial = flag(key("show_special"), false);
+    pane.showMeal = flag(key("show_meal"), false);
+    pane.showRsvp = flag(key("show_rsvp"), false);
+    pane.showPlaceSettings = placeSettings(key("show_place_settings"));
+    pane.customFields = flags(key("show_custom_"), customFieldCount, false);
+    pane.hideEmptySeats = flag(key("hide_empty_seats"), false);
+    pane.showColourKey = flag(key("show_colour_key"), false);
 }
 
 } // namespace
@@ -410,15 +455,7 @@ void writeViewSettings(MNXMLDocument &xml, QDomElement &root, const MNViewSettin
     w.flag("schematic_show_score", vs.schematic.showScore);
 
     const MNViewSettings::FloorPlan &fp = vs.floorPlan;
-    w.integer("floor_plan_name_order2", fp.nameOrder);
-    w.integer("floor_plan_show_seats", fp.showSeats);
-    w.flag("floor_plan_show_heatmap", fp.showHeatmap);
-    w.flag("floor_plan_show_gender", fp.showGender);
-    w.flag("floor_plan_show_age", fp.showAge);
-    w.flag("floor_plan_show_vip", fp.showVip);
-    w.flag("floor_plan_show_groups", fp.showGroups);
-    w.flag("floor_plan_show_locked", fp.showLocked);
-    w.flag("floor_plan_show_special", fp.showSpecial);
+    writePlanPaneHead(w, "floor_plan_", fp);
     w.flag("floor_plan_show_meal", fp.showMeal);
     w.flag("floor_plan_show_colour_key", fp.showColourKey);
     w.flag("floor_plan_show_rsvp", fp.showRsvp);
@@ -438,15 +475,7 @@ void writeViewSettings(MNXMLDocument &xml, QDomElement &root, const MNViewSettin
     w.flag("floor_plan_hide_empty_seats", fp.hideEmptySeats);
 
     const MNViewSettings::TablePlan &tp = vs.tablePlan;
-    w.integer("table_plan_name_order2", tp.nameOrder);
-    w.integer("table_plan_show_seats", tp.showSeats);
-    w.flag("table_plan_show_heatmap", tp.showHeatmap);
-    w.flag("table_plan_show_gender", tp.showGender);
-    w.flag("table_plan_show_age", tp.showAge);
-    w.flag("table_plan_show_vip", tp.showVip);
-    w.flag("table_plan_show_groups", tp.showGroups);
-    w.flag("table_plan_show_locked", tp.showLocked);
-    w.flag("table_plan_show_special", tp.showSpecial);
+    writePlanPaneHead(w, "table_plan_", tp);
     w.integer("table_plan_show_place_settings", tp.showPlaceSettings);
     w.flag("table_plan_legend_show_group", tp.legendShowGroup);
     w.integer("table_plan_arrow_direction", tp.arrowDirection);
@@ -565,19 +594,7 @@ void readViewSettings(const QDomElement &root, int version, MNViewSettings &vs)
     vs.schematic.showScore = r.flag("schematic_show_score", false);
 
     MNViewSettings::FloorPlan &fp = vs.floorPlan;
-    fp.nameOrder = r.secondNameOrder("floor_plan_name_order2", "floor_plan_name_order");
-    fp.showSeats = r.seatDisplay("floor_plan_show_seats");
-    fp.showHeatmap = r.flag("floor_plan_show_heatmap", false);
-    fp.showGender = r.flag("floor_plan_show_gender", false);
-    fp.showAge = r.flag("floor_plan_show_age", false);
-    fp.showVip = r.flag("floor_plan_show_vip", false);
-    fp.showGroups = r.flag("floor_plan_show_groups", false);
-    fp.showLocked = r.flag("floor_plan_show_locked", false);
-    fp.showSpecial = r.flag("floor_plan_show_special", false);
-    fp.showMeal = r.flag("floor_plan_show_meal", false);
-    fp.showColourKey = r.flag("floor_plan_show_colour_key", false);
-    fp.showRsvp = r.flag("floor_plan_show_rsvp", false);
-    fp.showPlaceSettings = r.placeSettings("floor_plan_show_place_settings");
+    r.readPlanPane("floor_plan_", fp, customFieldCount);
     fp.displayTable = r.integer("floor_plan_display_table", 0);
     fp.magnificationSize = r.atLeast("floor_plan_magnification_size", 200, 1);
     fp.magnificationLevel = r.real("floor_plan_magnification_level", 3.0, 0.0, true);
@@ -590,21 +607,10 @@ void readViewSettings(const QDomElement &root, int version, MNViewSettings &vs)
     fp.tableSpacingColour =
             r.colour("floor_plan_table_spacing_colour", MNDocument::highlightColour());
     fp.tableSpacingTransparency = r.integer("floor_plan_table_spacing_transparency", 75);
-    fp.customFields = r.flags("floor_plan_show_custom_", customFieldCount, false);
     fp.freeze = r.flag("floor_plan_freeze", false);
-    fp.hideEmptySeats = r.flag("floor_plan_hide_empty_seats", false);
 
     MNViewSettings::TablePlan &tp = vs.tablePlan;
-    tp.nameOrder = r.secondNameOrder("table_plan_name_order2", "table_plan_name_order");
-    tp.showSeats = r.seatDisplay("table_plan_show_seats");
-    tp.showHeatmap = r.flag("table_plan_show_heatmap", false);
-    tp.showGender = r.flag("table_plan_show_gender", false);
-    tp.showAge = r.flag("table_plan_show_age", false);
-    tp.showVip = r.flag("table_plan_show_vip", false);
-    tp.showGroups = r.flag("table_plan_show_groups", false);
-    tp.showLocked = r.flag("table_plan_show_locked", false);
-    tp.showSpecial = r.flag("table_plan_show_special", false);
-    tp.showPlaceSettings = r.placeSettings("table_plan_show_place_settings");
+    r.readPlanPane("table_plan_", tp, customFieldCount);
     tp.legendShowGroup = r.flag("table_plan_legend_show_group", false);
     tp.arrowDirection = r.integer("table_plan_arrow_direction", 0);
     tp.showLegend = r.flag("table_plan_show_legend", true);
@@ -617,12 +623,7 @@ void readViewSettings(const QDomElement &root, int version, MNViewSettings &vs)
     tp.legendShowMeal = r.flag("table_plan_legend_show_meal", false);
     tp.legendShowSpecial = r.flag("table_plan_legend_show_special", false);
     tp.legendShowNotes = r.flag("table_plan_legend_show_notes", false);
-    tp.showMeal = r.flag("table_plan_show_meal", false);
-    tp.showRsvp = r.flag("table_plan_show_rsvp", false);
-    tp.customFields = r.flags("table_plan_show_custom_", customFieldCount, false);
     tp.legendCustomFields = r.flags("table_plan_show_legend_custom_", customFieldCount, false);
-    tp.showColourKey = r.flag("table_plan_show_colour_key", false);
-    tp.hideEmptySeats = r.flag("table_plan_hide_empty_seats", false);
 
     r.readListState("guests_", vs.guests, customFieldCount, true);
     r.readListState("groups_", vs.groups, customFieldCount, false);

@@ -115,7 +115,9 @@ struct MNViewSettings
         bool showScore = false;
     } schematic;
 
-    struct FloorPlan
+    // What the floor plan's and the table plan's filter bars share; the file
+    // keeps it under "floor_plan_" and "table_plan_".
+    struct PlanPane
     {
         int nameOrder = 0;
         int showSeats = 0;
@@ -129,6 +131,13 @@ struct MNViewSettings
         bool showMeal = false;
         bool showRsvp = false;
         int showPlaceSettings = 0;
+        QList<bool> customFields;
+        bool hideEmptySeats = false;
+        bool showColourKey = false;
+    };
+
+    struct FloorPlan : PlanPane
+    {
         // A table display mode code, not a combo position.
         int displayTable = 0;
         int magnificationSize = 200;
@@ -145,24 +154,11 @@ struct MNViewSettings
         // palette's highlight).
         QColor tableSpacingColour;
         int tableSpacingTransparency = 75;
-        QList<bool> customFields;
         bool freeze = false;
-        bool hideEmptySeats = false;
-        bool showColourKey = false;
     } floorPlan;
 
-    struct TablePlan
+    struct TablePlan : PlanPane
     {
-        int nameOrder = 0;
-        int showSeats = 0;
-        bool showHeatmap = false;
-        bool showGender = false;
-        bool showAge = false;
-        bool showVip = false;
-        bool showGroups = false;
-        bool showLocked = false;
-        bool showSpecial = false;
-        int showPlaceSettings = 0;
         int arrowDirection = 0;
         bool showLegend = true;
         int legendPosition = 0;
@@ -175,12 +171,7 @@ struct MNViewSettings
         bool legendShowSpecial = false;
         bool legendShowNotes = false;
         bool legendShowGroup = false;
-        bool showMeal = false;
-        bool showRsvp = false;
-        QList<bool> customFields;
         QList<bool> legendCustomFields;
-        bool hideEmptySeats = false;
-        bool showColourKey = false;
     } tablePlan;
 
     MNListViewState guests{true};

@@ -1,5 +1,7 @@
 #include "mnguestproperty.h"
 
+#include "mnguest.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -9,11 +11,6 @@
 namespace {
 
 constexpr int Neutral = 2;
-
-// Property ids whose values group or colour guests.
-constexpr int GenderId = -5;
-constexpr int MealId = -7;
-constexpr int GroupId = -12;
 
 const char *const TypeNames[] = { "Yes/No", "Text", "Number", "Currency", "Selection", "Tags" };
 
@@ -205,6 +202,19 @@ int MNCustomGuestField::valueCount() const
         return int(m_allowedValues.size());
     default:
         return 0;
+    }
+}
+
+int MNCustomGuestField::valueIndexOf(const MNGuest *guest) const
+{
+    const QVariant value = guest->customValue(id());
+    switch (type()) {
+    case YesNo:
+        return value.toBool() ? 1 : 0;
+    case Selection:
+        return value.toInt();
+    default:
+        return -1;
     }
 }
 

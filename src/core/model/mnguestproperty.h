@@ -9,12 +9,39 @@
 
 #include <memory>
 
+class MNGuest;
+
 class MNGuestProperty
 {
 public:
     enum Type { YesNo = 0, Text = 1, Number = 2, Currency = 3, Selection = 4, Tags = 5,
                 Undefined = 6 };
     static constexpr int InvalidId = -999;
+    // Ids of the built-in properties, as the registry gives them. No entry
+    // has -17: it stands for the guest's picture when a property is set.
+    enum BuiltInId {
+        TitleId = -1,
+        FirstNameId = -2,
+        LastNameId = -3,
+        DisplayNameId = -4,
+        GenderId = -5,
+        AgeId = -6,
+        MealId = -7,
+        SpecialId = -8,
+        NotesId = -9,
+        VipId = -10,
+        RsvpId = -11,
+        GroupId = -12,
+        TableId = -13,
+        SuffixId = -14,
+        AnonId = -15,
+        LockedId = -16,
+        PictureId = -17,
+        WorkPhoneId = -18,
+        HomePhoneId = -19,
+        MobileId = -20,
+        EmailId = -21
+    };
 
     MNGuestProperty();
     // Built-in properties have negative ids; a custom field's id is its index.
@@ -96,6 +123,10 @@ public:
     // 2 for Yes/No (0 no, 1 yes), the number of allowed values for Selection,
     // 0 otherwise.
     int valueCount() const;
+    // The value index through which the guest's value of this field finds its
+    // levels: 0 or 1 for Yes/No, the chosen position for Selection; -1 for
+    // fields without levels.
+    int valueIndexOf(const MNGuest *guest) const;
     // The level of the pair of value indexes, in either order; neutral for
     // indexes the field does not have.
     int affinity(int a, int b) const;

@@ -25,6 +25,14 @@ void showApplicationBusyMessage()
             QCoreApplication::translate("MNBusyLock", "OK"));
 }
 
+bool refuseIfBusy()
+{
+    if (!isApplicationBusy())
+        return false;
+    showApplicationBusyMessage();
+    return true;
+}
+
 MNBusyLock::MNBusyLock()
 {
     ++busyDepth;
@@ -34,4 +42,10 @@ MNBusyLock::~MNBusyLock()
 {
     if (busyDepth > 0)
         --busyDepth;
+}
+
+MNCommandLock::MNCommandLock()
+{
+    if (!refuseIfBusy())
+        m_lock.emplace();
 }

@@ -2,9 +2,14 @@
 // runs and lets the event loop turn.
 #pragma once
 
+#include <optional>
+
 bool isApplicationBusy();
 // "The application is currently busy with another task." with a single OK.
 void showApplicationBusyMessage();
+// The entry test of a command that must not start while another task runs:
+// true, after the busy message, when the application is busy.
+bool refuseIfBusy();
 
 // Holds the busy state for its lifetime. Locks nest: the state clears only
 // when the outermost lock ends, so an inner command never frees an outer one.
@@ -15,4 +20,23 @@ public:
     virtual ~MNBusyLock();
     MNBusyLock(const MNBusyLock &) = delete;
     MNBusyLock &operator=(const MNBusyLock &) = delete;
+};
+
+// The busy guard of a command: when another task holds the busy state it
+// shows the busy message and holds nothing, and the command returns;
+// otherwise it holds the state for its lifetime, like MNBusyLock.
+//     MNCommandLock lock;
+//     if (!lock.acquired())
+//         return;
+class MNCommandLock
+{
+public:
+    MNCommandLock();
+    MNCommandLock(const MNCommandLock &) = delete;
+    MNCommandLock &operator=(const MNCommandLock &) = delete;
+
+    bool acquired() const { return m_lock.has_value(); }
+
+private:
+    std::optional<MNBusyLock> m_lock;
 };

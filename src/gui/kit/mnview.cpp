@@ -1,5 +1,6 @@
 #include "mnview.h"
 
+#include "mncursors.h"
 #include "mndocument.h"
 
 #include <QWidget>
@@ -16,6 +17,32 @@ bool MNView::isRefreshPending() const
 void MNView::setRefreshPending(bool pending)
 {
     m_refreshPending = pending;
+}
+
+bool MNView::deferRefreshWhileHidden()
+{
+    QWidget *widget = viewWidget(this);
+    if (!widget || widget->isVisible())
+        return false;
+    setRefreshPending(true);
+    return true;
+}
+
+bool MNView::refreshIfPending(const std::function<void()> &rebuild)
+{
+    if (!isRefreshPending())
+        return false;
+    rebuild();
+    return true;
+}
+
+void MNView::rebuildView(const std::function<void()> &rebuild)
+{
+    if (deferRefreshWhileHidden())
+        return;
+    MNBusyCursor busy;
+    rebuild();
+    setRefreshPending(false);
 }
 
 void MNView::markNeedsSaving()

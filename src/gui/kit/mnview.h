@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class MNDocument;
 class MNGuest;
 class MNTable;
@@ -68,6 +70,16 @@ public:
     // A change arrived while the view was hidden and it has not rebuilt since.
     virtual bool isRefreshPending() const;
     virtual void setRefreshPending(bool pending);
+    // The refresh rule of every pane: a change that arrives while the pane's
+    // widget is hidden only marks a refresh pending, and the pane rebuilds
+    // when it is shown. True when the change was deferred so; the handler
+    // then leaves it to the rebuild.
+    bool deferRefreshWhileHidden();
+    // For showEvent: runs rebuild when a refresh is pending; true when it ran.
+    bool refreshIfPending(const std::function<void()> &rebuild);
+    // A pane's full rebuild under the refresh rule: deferred while hidden,
+    // else run under a busy cursor, after which no refresh is pending.
+    void rebuildView(const std::function<void()> &rebuild);
     virtual void markNeedsSaving();
 
     // Freeze drawing around a bulk change. Pairs nest; the depth is not
@@ -90,6 +102,20 @@ private:
     MNDocument *const m_document;
     bool m_refreshPending = false;
     int m_suspendDepth = 0;
+};
+
+// Freezes a view's drawing for its lifetime: one suspendUpdates and
+// resumeUpdates pair, nesting with the view's others.
+class MNUpdatesSuspender
+{
+public:
+    explicit MNUpdatesSuspender(MNView *view) : m_view(view) { m_view->suspendUpdates(); }
+    ~MNUpdatesSuspender() { m_view->resumeUpdates(); }
+    MNUpdatesSuspender(const MNUpdatesSuspender &) = delete;
+    MNUpdatesSuspender &operator=(const MNUpdatesSuspender &) = delete;
+
+private:
+    MNView *const m_view;
 };
 
 // The widget a view is, or null for a view that is no widget.

@@ -64,11 +64,9 @@ bool MNMainWinImpl::shuffleSelection(bool clockwise)
     if (!isShufflePane(m_activeView))
         return false;
     // A save or a plan read lets events run; the plan must not change under it.
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return false;
-    }
-    MNBusyLock lock;
 
     const ViewSelection selection = selectionOf(m_activeView);
     const int locked = lockedGuestCount(selection.guests);
@@ -105,11 +103,9 @@ void MNMainWinImpl::editShuffleGuests()
 {
     if (!isShufflePane(m_activeView))
         return;
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     QCoreApplication::processEvents();
 
     const ViewSelection selection = selectionOf(m_activeView);
@@ -158,10 +154,8 @@ void MNMainWinImpl::assignSuggestedGuest()
     const int index = action->data().toInt();
     if (index < 0 || index >= m_document->guestCount())
         return;
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    if (refuseIfBusy())
         return;
-    }
     const ViewSelection selection = selectionOf(m_activeView);
     if (selection.seats.size() != 1)
         return;

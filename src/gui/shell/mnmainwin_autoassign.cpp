@@ -158,11 +158,9 @@ void MNMainWinImpl::fileAutoLayout()
             return;
     }
 
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
 
     if (settings && settings->backupOnAutoLayout())
@@ -213,11 +211,9 @@ void MNMainWinImpl::fileMultiAutoLayout()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
 
     // The seatings change the live plan; this copy brings it back afterwards.

@@ -83,11 +83,9 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
 void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
                                     const std::function<void(MNView *)> &command)
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     if (busyCursor)
         beginBusyCursor();
     if (MNView *view = m_activeView) {
@@ -117,11 +115,9 @@ void MNMainWinImpl::editProperties()
 
 void MNMainWinImpl::editUnassignSeat()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     QCoreApplication::processEvents();
     MNBusyCursor busy;
     if (MNView *view = m_activeView) {
@@ -170,11 +166,9 @@ void MNMainWinImpl::editSelectAll()
 
 void MNMainWinImpl::setProximityOfSelection(int kind)
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     QCoreApplication::processEvents();
     if (MNView *view = m_activeView) {
@@ -228,10 +222,8 @@ QList<MNTable *> MNMainWinImpl::selectedTables() const
 void MNMainWinImpl::setShapeOfSelectedTables(int shape)
 {
     // Changing tables while a plan is read or written would corrupt it.
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    if (refuseIfBusy())
         return;
-    }
     const QList<MNTable *> tables = selectedTables();
     if (tables.isEmpty())
         return;
@@ -299,10 +291,8 @@ void MNMainWinImpl::editTableShapeToHalfSerpentine()
 
 void MNMainWinImpl::editSelectedTables(bool seats)
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    if (refuseIfBusy())
         return;
-    }
     const QList<MNTable *> tables = selectedTables();
     if (tables.isEmpty())
         return;
@@ -351,11 +341,9 @@ void MNMainWinImpl::editRemoveEmptySeats()
                             tr("OK"));
         return;
     }
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     addUndoCheckpoint(tr("Remove empty seats"));
     m_document->removeEmptySeats(true);
@@ -364,11 +352,9 @@ void MNMainWinImpl::editRemoveEmptySeats()
 
 void MNMainWinImpl::editCopyToClipboard()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr)
         view->copyToClipboard();
@@ -399,10 +385,8 @@ QTreeView *MNMainWinImpl::expandableTreeOf(MNView *view) const
 
 void MNMainWinImpl::editPreferences()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     applyChangedPreferences(this, PreferencesPage::General);
 }

@@ -241,11 +241,9 @@ void MNMainWinImpl::onCheckForExternalUpdatesToPlan()
         m_planFileTime = now;
         return;
     }
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     openPlanFile(path, true, false);
 }
 

@@ -30,11 +30,9 @@ bool MNMainWinImpl::runInsertCommand(InsertKind kind, const std::function<void()
         showCriticalMessage(floorPlanFreezeMessage(kind), tr("OK"));
         return false;
     }
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return false;
-    }
-    MNBusyLock lock;
     if (dialog)
         dialog();
 

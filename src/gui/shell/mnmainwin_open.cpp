@@ -125,11 +125,9 @@ bool MNMainWinImpl::askToSaveChanges()
 
 void MNMainWinImpl::fileNew()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     if (!askToSaveChanges())
         return;
     stopExternalChangeWatch();
@@ -168,11 +166,9 @@ void MNMainWinImpl::fileNew()
 
 void MNMainWinImpl::fileOpen()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     if (!askToSaveChanges())
         return;
 
@@ -210,11 +206,9 @@ void MNMainWinImpl::fileOpen()
 
 void MNMainWinImpl::fileOpenRecent()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     showRecentlyOpenedDialog();
 }
 
@@ -254,11 +248,9 @@ void MNMainWinImpl::fileBackups()
 
 void MNMainWinImpl::runFindPlansDialog(bool backupsMode)
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     // The dialog asks the save question and opens the chosen file itself.
     MNFindPlansDlgImpl dialog(this, backupsMode, getPlansFolder());
     if (dialog.exec() == QDialog::Accepted && !dialog.plansFolder().isEmpty())

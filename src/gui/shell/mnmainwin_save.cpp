@@ -55,31 +55,25 @@ void MNMainWinImpl::setSaveFileDialogRunner(SaveFileDialogRunner runner)
 
 void MNMainWinImpl::fileSave()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     savePlan();
 }
 
 void MNMainWinImpl::fileSaveAs()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     saveAs(false);
 }
 
 void MNMainWinImpl::fileSaveAsTemplate()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     saveAs(true);
 }
 

@@ -308,21 +308,17 @@ void MNMainWinImpl::createDragWarningFilter()
 void MNMainWinImpl::refreshAll()
 {
     // Views rebuilding in the middle of a file read would show half a plan.
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     emit m_document->eventRefresh();
 }
 
 void MNMainWinImpl::toggleTitleDot()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     addUndoCheckpoint(tr("Toggle title ."));
     m_document->toggleTitleFullStops();
     // No guest has a title to change.

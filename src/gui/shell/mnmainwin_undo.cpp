@@ -47,11 +47,9 @@ void MNMainWinImpl::dropUnchangedUndoCheckpoint()
 
 void MNMainWinImpl::editUndo()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     if (undoStack()->undo())
         afterUndoRestore();
@@ -61,11 +59,9 @@ void MNMainWinImpl::editUndo()
 
 void MNMainWinImpl::editRedo()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     MNBusyCursor busy;
     if (undoStack()->redo())
         afterUndoRestore();

@@ -573,12 +573,11 @@ void MNMainWinImpl::scheduleUpdateCheck()
 
 void MNMainWinImpl::closeEvent(QCloseEvent *event)
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired()) {
         event->ignore();
         return;
     }
-    MNBusyLock lock;
 
     bool accept = true;
     if (m_document->needsSaving()) {

@@ -52,11 +52,9 @@ void tst_Guards::cleanup()
 
 void tst_Guards::guardedCommand()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     ++m_commandRuns;
 }
 

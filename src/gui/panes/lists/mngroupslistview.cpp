@@ -401,10 +401,8 @@ void MNGroupsListView::onItemDoubleClick(QTreeWidgetItem *item)
 
 void MNGroupsListView::updateOnNewGroup(MNGroup *group)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (!group || findGroupItem(group))
         return;
     applyFilterToItem(createGroupRow(group));
@@ -412,10 +410,8 @@ void MNGroupsListView::updateOnNewGroup(MNGroup *group)
 
 void MNGroupsListView::updateOnDeleteGroup(MNGroup *group)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     MNGroupListViewItem *row = group ? findGroupItem(group) : nullptr;
     if (!row)
         return;
@@ -424,10 +420,8 @@ void MNGroupsListView::updateOnDeleteGroup(MNGroup *group)
 
 void MNGroupsListView::updateOnNewGuest(MNGuest *guest)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (!guest || findGuestItem(guest))
         return;
     if (MNGroupListViewItem *groupRow = findGroupItem(document()->groupOf(guest)))
@@ -437,10 +431,8 @@ void MNGroupsListView::updateOnNewGuest(MNGuest *guest)
 void MNGroupsListView::updateOnEditGroups(const QList<MNGroup *> &groups)
 {
     MNGuestsListView::updateOnEditGroups(groups);
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     for (MNGroup *group : groups) {
         if (MNGroupListViewItem *row = findGroupItem(group)) {
             row->updateContent();
@@ -460,24 +452,19 @@ void MNGroupsListView::updateOnGuestsChangeGroup(const QList<MNGuest *> &guests)
 
 void MNGroupsListView::updateOnRefresh()
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
-        return;
-    }
-    MNBusyCursor busy;
-    withSortingDeferred([this] {
-        suspendUpdates();
-        removeAllRows();
-        m_bulkRows = true;
-        for (int i = 0; i < document()->groupCount(); ++i)
-            updateOnNewGroup(document()->groupAt(i));
-        for (int i = 0; i < document()->guestCount(); ++i)
-            updateOnNewGuest(document()->guestAt(i));
-        m_bulkRows = false;
-        finishBulkRows();
-        resumeUpdates();
+    rebuildView([this] {
+        withSortingDeferred([this] {
+            MNUpdatesSuspender frozen(this);
+            removeAllRows();
+            m_bulkRows = true;
+            for (int i = 0; i < document()->groupCount(); ++i)
+                updateOnNewGroup(document()->groupAt(i));
+            for (int i = 0; i < document()->guestCount(); ++i)
+                updateOnNewGuest(document()->guestAt(i));
+            m_bulkRows = false;
+            finishBulkRows();
+        });
     });
-    setRefreshPending(false);
 }
 
 void MNGroupsListView::populate()
@@ -564,9 +551,9 @@ void MNGroupsListView::dropEvent(QDropEvent *event)
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (isBusyForDrop())
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    MNBusyLock lock;
     const QMimeData *data = event->mimeData();
     const QList<MNGuest *> dragged = MNDrag::draggedGuests(document(), data);
     if (dragged.isEmpty()) {

@@ -799,20 +799,17 @@ void MNGuestsListView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &
 void MNGuestsListView::selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &,
                                      const QList<MNTable *> &, bool scrollTo)
 {
-    suspendUpdates();
-    {
-        MNSignalBlocker quiet(this);
-        clearSelection();
-        for (MNGuest *guest : guests) {
-            if (MNGuestListViewItem *row = findGuestItem(guest))
-                row->setSelected(true);
-        }
-        if (scrollTo && !guests.isEmpty()) {
-            if (MNGuestListViewItem *row = findGuestItem(guests.first()))
-                scrollToItem(row, QAbstractItemView::EnsureVisible);
-        }
+    MNUpdatesSuspender frozen(this);
+    MNSignalBlocker quiet(this);
+    clearSelection();
+    for (MNGuest *guest : guests) {
+        if (MNGuestListViewItem *row = findGuestItem(guest))
+            row->setSelected(true);
     }
-    resumeUpdates();
+    if (scrollTo && !guests.isEmpty()) {
+        if (MNGuestListViewItem *row = findGuestItem(guests.first()))
+            scrollToItem(row, QAbstractItemView::EnsureVisible);
+    }
 }
 
 void MNGuestsListView::clearView()
@@ -833,10 +830,8 @@ void MNGuestsListView::onItemDoubleClick(QTreeWidgetItem *item)
 
 void MNGuestsListView::updateOnNewGuest(MNGuest *guest)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (!guest || findGuestItem(guest))
         return;
     applyFilterToItem(createGuestRow(guest, nullptr));
@@ -844,10 +839,8 @@ void MNGuestsListView::updateOnNewGuest(MNGuest *guest)
 
 void MNGuestsListView::updateOnDeleteGuest(MNGuest *guest)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     MNGuestListViewItem *row = findGuestItem(guest);
     if (!row)
         return;
@@ -861,10 +854,8 @@ void MNGuestsListView::updateOnDeleteGuest(MNGuest *guest)
 
 void MNGuestsListView::updateOnEditGuests(const QList<MNGuest *> &guests)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     auto update = [this, &guests] {
         for (MNGuest *guest : guests) {
             if (MNGuestListViewItem *row = findGuestItem(guest)) {
@@ -896,10 +887,8 @@ void MNGuestsListView::updateOnGuestsChangeGroup(const QList<MNGuest *> &guests)
 
 void MNGuestsListView::updateOnEditTables(const QList<MNTable *> &tables)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     QList<MNGuest *> guests;
     for (MNTable *table : tables) {
         if (!table)
@@ -916,20 +905,15 @@ void MNGuestsListView::updateOnEditTables(const QList<MNTable *> &tables)
 
 void MNGuestsListView::updateOnRefresh()
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
-        return;
-    }
-    MNBusyCursor busy;
-    withSortingDeferred([this] {
-        suspendUpdates();
-        removeAllRows();
-        const QList<MNGuest *> guests = document()->guestList();
-        for (MNGuest *guest : guests)
-            updateOnNewGuest(guest);
-        resumeUpdates();
+    rebuildView([this] {
+        withSortingDeferred([this] {
+            MNUpdatesSuspender frozen(this);
+            removeAllRows();
+            const QList<MNGuest *> guests = document()->guestList();
+            for (MNGuest *guest : guests)
+                updateOnNewGuest(guest);
+        });
     });
-    setRefreshPending(false);
 }
 
 void MNGuestsListView::updateOnClear()
@@ -1076,22 +1060,14 @@ void MNGuestsListView::dragMoveEvent(QDragMoveEvent *event)
     event->acceptProposedAction();
 }
 
-bool MNGuestsListView::isBusyForDrop() const
-{
-    if (!isApplicationBusy())
-        return false;
-    showApplicationBusyMessage();
-    return true;
-}
-
 void MNGuestsListView::dropEvent(QDropEvent *event)
 {
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (isBusyForDrop())
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    MNBusyLock lock;
     const QMimeData *data = event->mimeData();
     if (!MNDrag::draggedGuests(document(), data).isEmpty()) {
         event->ignore();
@@ -1106,10 +1082,8 @@ void MNGuestsListView::dropEvent(QDropEvent *event)
 void MNGuestsListView::showEvent(QShowEvent *event)
 {
     MNEditableListView::showEvent(event);
-    if (isRefreshPending()) {
-        updateOnRefresh();
+    if (refreshIfPending([this] { updateOnRefresh(); }))
         emit refreshed();
-    }
     QTimer::singleShot(kBalloonTipDelay, this,
                        [] {
         if (MNShellServices *services = shellServices())

@@ -241,7 +241,6 @@ protected:
     // The header's sort indicator, without reacting to it.
     void applySortIndicator(int column, Qt::SortOrder order);
     bool isFloorPlanVisible() const;
-    bool isBusyForDrop() const;
     QList<MNGuest *> guestsOfSelectedRows() const;
 
     QHash<MNGuest *, MNGuestListViewItem *> m_guestRows;

@@ -405,7 +405,7 @@ void MNGuestViewFilterImpl::restoreViewState(const MNGuestsViewState &state)
     // Restoring is no change of the plan: the header must not report resizes.
     MNSignalBlocker quietList(m_listView);
     quietList.add(m_listView->header());
-    m_listView->suspendUpdates();
+    MNUpdatesSuspender frozen(m_listView);
 
     const auto boxes = columnBoxesInStateOrder();
     for (int i = 0; i < boxes.size() && i < state.columnFlags.size(); ++i) {
@@ -448,5 +448,4 @@ void MNGuestViewFilterImpl::restoreViewState(const MNGuestsViewState &state)
         }
     }
     m_listView->setSortKeys(state.sortKeys);
-    m_listView->resumeUpdates();
 }

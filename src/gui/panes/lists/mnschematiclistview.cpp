@@ -163,12 +163,11 @@ void MNSchematicListView::setNameOrder(int nameOrder)
     if (nameOrder == m_nameOrder)
         return;
     m_nameOrder = nameOrder;
-    suspendUpdates();
+    MNUpdatesSuspender frozen(this);
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (QTreeWidgetItem *row = asTableRow(topLevelItem(i)))
             forEachSeatRow(row, [](MNSeatListViewItem *seat) { seat->refresh(); });
     }
-    resumeUpdates();
 }
 
 void MNSchematicListView::showScoreColumns(bool show)
@@ -362,10 +361,8 @@ void MNSchematicListView::moveTopLevelRow(QTreeWidgetItem *row, int position)
 
 void MNSchematicListView::updateOnNewTable(MNTable *table)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (!table || findTableItem(table))
         return;
     addTableItem(table);
@@ -374,10 +371,8 @@ void MNSchematicListView::updateOnNewTable(MNTable *table)
 
 void MNSchematicListView::updateOnEditTables(const QList<MNTable *> &tables)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     for (MNTable *table : tables) {
         MNTableListViewItem *row = findTableItem(table);
         if (!row)
@@ -393,8 +388,7 @@ void MNSchematicListView::updateOnDeleteTable(MNTable *table)
 {
     MNTableListViewItem *row = findTableItem(table);
     // The row goes even while the pane is hidden: it must not outlive its table.
-    if (!isVisible())
-        setRefreshPending(true);
+    const bool hidden = deferRefreshWhileHidden();
     if (row) {
         if (row->isSelected()) {
             QTreeWidgetItem *neighbour = nextTableItem(row);
@@ -409,16 +403,14 @@ void MNSchematicListView::updateOnDeleteTable(MNTable *table)
         m_tablePositions.clear();
         delete row;
     }
-    if (isVisible())
+    if (!hidden)
         updateUpDownStatus();
 }
 
 void MNSchematicListView::updateOnEditSeats(const QList<TableSeat> &seats)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     for (const TableSeat &seat : seats) {
         if (MNSeatListViewItem *row = findSeatItem(seat.table, seat.seat))
             row->refresh();
@@ -427,10 +419,8 @@ void MNSchematicListView::updateOnEditSeats(const QList<TableSeat> &seats)
 
 void MNSchematicListView::updateOnEditGuests(const QList<MNGuest *> &guests)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     for (MNGuest *guest : guests) {
         MNTable *table = nullptr;
         int seat = -1;
@@ -454,46 +444,41 @@ void MNSchematicListView::updateOnClear()
 
 void MNSchematicListView::updateOnRefresh()
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
-        return;
-    }
-    MNBusyCursor busy;
-    const int scroll = verticalScrollBar()->value();
-    suspendUpdates();
-    removeAllRows();
-    const QList<MNTable *> tables = document()->tableList();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(tables.size());
-    // Rows are made outside the tree and join it in one insertion.
-    for (MNTable *table : tables)
-        rows.append(new MNTableListViewItem(document(), table, m_nameOrder));
-    addTopLevelItems(rows);
-    for (QTreeWidgetItem *row : std::as_const(rows)) {
-        row->setFirstColumnSpanned(true);
-        for (int i = 0; i < row->childCount(); ++i) {
-            if (row->child(i)->type() == MNListViewItem::SectionItem)
-                row->child(i)->setFirstColumnSpanned(true);
+    rebuildView([this] {
+        const int scroll = verticalScrollBar()->value();
+        {
+            MNUpdatesSuspender frozen(this);
+            removeAllRows();
+            const QList<MNTable *> tables = document()->tableList();
+            QList<QTreeWidgetItem *> rows;
+            rows.reserve(tables.size());
+            // Rows are made outside the tree and join it in one insertion.
+            for (MNTable *table : tables)
+                rows.append(new MNTableListViewItem(document(), table, m_nameOrder));
+            addTopLevelItems(rows);
+            for (QTreeWidgetItem *row : std::as_const(rows)) {
+                row->setFirstColumnSpanned(true);
+                for (int i = 0; i < row->childCount(); ++i) {
+                    if (row->child(i)->type() == MNListViewItem::SectionItem)
+                        row->child(i)->setFirstColumnSpanned(true);
+                }
+            }
+            // Only tables and sections have children, so this expands just
+            // them, in one layout instead of one per row.
+            expandAll();
+            for (QTreeWidgetItem *row : std::as_const(rows))
+                applyFilterToItem(row);
+            rememberTablePositions();
+            verticalScrollBar()->setValue(qMin(scroll, verticalScrollBar()->maximum()));
         }
-    }
-    // Only tables and sections have children, so this expands just them, in
-    // one layout instead of one per row.
-    expandAll();
-    for (QTreeWidgetItem *row : std::as_const(rows))
-        applyFilterToItem(row);
-    rememberTablePositions();
-    verticalScrollBar()->setValue(qMin(scroll, verticalScrollBar()->maximum()));
-    resumeUpdates();
-    updateUpDownStatus();
-    setRefreshPending(false);
+        updateUpDownStatus();
+    });
 }
 
 void MNSchematicListView::updateOnReorderTables(MNTable *, MNTable *)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     QHash<MNTable *, MNTableListViewItem *> rows;
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (MNTableListViewItem *row = asTableRow(topLevelItem(i)))
@@ -517,10 +502,8 @@ void MNSchematicListView::updateOnReorderTables(MNTable *, MNTable *)
 
 void MNSchematicListView::updateOnScoreChange(MNTable *table)
 {
-    if (!isVisible()) {
-        setRefreshPending(true);
+    if (deferRefreshWhileHidden())
         return;
-    }
     if (MNTableListViewItem *row = findTableItem(table))
         forEachSeatRow(row, [](MNSeatListViewItem *seat) { seat->refresh(); });
     setRefreshPending(false);
@@ -810,39 +793,36 @@ void MNSchematicListView::selectObjects(const QList<MNGuest *> &,
                                         const QList<MNGuest *> &seatedGuests,
                                         const QList<MNTable *> &tables, bool scroll)
 {
-    suspendUpdates();
-    {
-        MNSignalBlocker quiet(this);
-        clearSelection();
-        for (MNGuest *guest : seatedGuests) {
-            MNTable *table = nullptr;
-            int seat = -1;
-            if (!document()->findGuest(guest, &table, &seat))
-                continue;
-            if (MNSeatListViewItem *row = findSeatItem(table, seat)) {
-                row->setSelected(true);
-                scrollToItem(row);
-            }
-        }
-        for (MNTable *table : tables) {
-            if (MNTableListViewItem *row = findTableItem(table))
-                row->setSelected(true);
-        }
-        if (scroll) {
-            QTreeWidgetItem *target = nullptr;
-            if (!tables.isEmpty()) {
-                target = findTableItem(tables.first());
-            } else if (!seatedGuests.isEmpty()) {
-                MNTable *table = nullptr;
-                int seat = -1;
-                if (document()->findGuest(seatedGuests.first(), &table, &seat))
-                    target = findSeatItem(table, seat);
-            }
-            if (target)
-                scrollToItem(target);
+    MNUpdatesSuspender frozen(this);
+    MNSignalBlocker quiet(this);
+    clearSelection();
+    for (MNGuest *guest : seatedGuests) {
+        MNTable *table = nullptr;
+        int seat = -1;
+        if (!document()->findGuest(guest, &table, &seat))
+            continue;
+        if (MNSeatListViewItem *row = findSeatItem(table, seat)) {
+            row->setSelected(true);
+            scrollToItem(row);
         }
     }
-    resumeUpdates();
+    for (MNTable *table : tables) {
+        if (MNTableListViewItem *row = findTableItem(table))
+            row->setSelected(true);
+    }
+    if (scroll) {
+        QTreeWidgetItem *target = nullptr;
+        if (!tables.isEmpty()) {
+            target = findTableItem(tables.first());
+        } else if (!seatedGuests.isEmpty()) {
+            MNTable *table = nullptr;
+            int seat = -1;
+            if (document()->findGuest(seatedGuests.first(), &table, &seat))
+                target = findSeatItem(table, seat);
+        }
+        if (target)
+            scrollToItem(target);
+    }
 }
 
 // ---- events ----
@@ -850,8 +830,7 @@ void MNSchematicListView::selectObjects(const QList<MNGuest *> &,
 void MNSchematicListView::showEvent(QShowEvent *event)
 {
     MNEditableListView::showEvent(event);
-    if (isRefreshPending())
-        updateOnRefresh();
+    refreshIfPending([this] { updateOnRefresh(); });
 }
 
 void MNSchematicListView::paintEvent(QPaintEvent *event)

@@ -71,11 +71,9 @@ void MNSchematicListView::moveTableDown()
 
 void MNSchematicListView::moveCurrentTable(bool up)
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    MNCommandLock lock;
+    if (!lock.acquired())
         return;
-    }
-    MNBusyLock lock;
     QTreeWidgetItem *current = currentItem();
     MNTableListViewItem *neighbour = nullptr;
     if (isTableRow(current))
@@ -283,10 +281,8 @@ void MNSchematicListView::dropEvent(QDropEvent *event)
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
+    if (refuseIfBusy())
         return;
-    }
     {
         MNBusyLock lock;
         const QMimeData *data = event->mimeData();
