@@ -309,17 +309,18 @@ QPixmap cachedPixmap(const QString &path)
 
 MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list)
 {
-    QImage image;
-    bool converted = false;
+    // Hashes first: only a picture of equal hash is compared pixel by pixel.
+    size_t hash = 0;
+    bool hashed = false;
     for (MNPixmap *candidate : list) {
         if (!candidate || candidate->width() != pixmap.width()
             || candidate->height() != pixmap.height())
             continue;
-        if (!converted) {
-            image = pixmap.toImage();
-            converted = true;
+        if (!hashed) {
+            hash = pixmapContentHash(pixmap);
+            hashed = true;
         }
-        if (candidate->toImage() == image)
+        if (candidate->contentHash() == hash && candidate->toImage() == pixmap.toImage())
             return candidate;
     }
     return nullptr;

@@ -15,7 +15,10 @@
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPointF>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -33,18 +36,54 @@ int boundedCount(int count, int maximum)
     return std::clamp(count, 0, maximum);
 }
 
-// Loads one stored picture; null when its data does not load.
-MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat)
+// SVG may name other files (an image it draws, a font, a style sheet), which
+// would be read from this computer when the picture is shown; a picture that
+// names anything outside itself is refused.
+bool svgIsSelfContained(const QByteArray &bytes)
 {
-    const QString name = attr(e, QStringLiteral("name"));
-    const QString format = attr(e, QStringLiteral("format"), defaultFormat);
-    const QImage image = imageFromHex(attr(e, QStringLiteral("data")), format);
-    if (image.isNull())
-        return MNPixmap();
-    return pixmapFromImage(image, name, format);
+    static const QRegularExpression outside(
+        QStringLiteral("(href|src)\\s*=\\s*[\"']\\s*(?!#|data:)|url\\s*\\(\\s*[\"']?\\s*(?!#|data:)"
+                       "|<!ENTITY|<\\?xml-stylesheet|@import"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !outside.match(QString::fromLatin1(bytes)).hasMatch();
 }
 
 } // namespace
+
+// Loads one stored picture; null when its data does not load, is not a
+// picture format the program shows, or would overrun the plan's budget of
+// decoded picture memory.
+MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
+{
+    const QString name = attr(e, QStringLiteral("name"));
+    const QString format = attr(e, QStringLiteral("format"), defaultFormat);
+    const QString hex = attr(e, QStringLiteral("data"));
+    if (hex.isEmpty())
+        return MNPixmap();
+
+    QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // The data decides how it is read, whatever the format attribute says.
+    QImageReader reader(&buffer);
+    const QByteArray kind = reader.format().toLower();
+    static const QList<QByteArray> accepted = { "png", "jpeg", "jpg", "gif", "bmp", "webp",
+                                                      "svg" };
+    const bool known = accepted.contains(kind) && (kind != "svg" || svgIsSelfContained(bytes));
+    const QSize size = reader.size();
+    const qint64 cost = size.isValid() ? qint64(size.width()) * size.height() * 4 : -1;
+    if (!known || cost < 0 || cost > m_pictureBudget) {
+        ++m_droppedPictures;
+        return MNPixmap();
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        ++m_droppedPictures;
+        return MNPixmap();
+    }
+    m_pictureBudget -= cost;
+    return pixmapFromImage(image, name, format);
+}
 
 int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
                                  const QString &defaultText)
@@ -141,14 +180,18 @@ void MNPlanReaderPrivate::readCustomFields()
         int type = MNXMLDocument::attributeInt(e, QStringLiteral("type"), 0);
         if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
             type = MNGuestProperty::Text;
-        const QStringList selections = type == MNGuestProperty::Selection
+        QStringList selections = type == MNGuestProperty::Selection
                 ? MNXMLDocument::attributeStringList(e, QStringLiteral("selections"))
                 : QStringList();
+        // The value proximities of a field take a square of its value count.
+        if (selections.size() > MaxSelectionValues)
+            selections.resize(MaxSelectionValues);
         double weighting = textDouble(e, QStringLiteral("weighting"), QStringLiteral("1"));
         MNCustomGuestField field(type, attr(e, QStringLiteral("name")), selections,
                                  QVariant(attr(e, QStringLiteral("default_value"))),
                                  attr(e, QStringLiteral("notes")), weighting, 0);
-        if (field.supportsAffinities()) {
+        const qint64 cells = qint64(field.valueCount()) * field.valueCount();
+        if (field.supportsAffinities() && cells <= m_proximityCells) {
             const int count = field.valueCount();
             const QDomNodeList pairs =
                     MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
@@ -160,6 +203,8 @@ void MNPlanReaderPrivate::readCustomFields()
                 if (a >= 0 && a < count && b >= 0 && b < count && level >= 0 && level <= 5)
                     field.setAffinity(a, b, level);
             }
+            if (field.hasAffinityMatrix())
+                m_proximityCells -= cells;
         }
         fields << field;
         indexes << MNXMLDocument::attributeInt(e, QStringLiteral("index"), 0);

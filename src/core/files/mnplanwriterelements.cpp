@@ -11,11 +11,24 @@
 #include "mnsystem.h"
 #include "mntable.h"
 
+#include <QImageWriter>
 #include <QMap>
 #include <QPair>
 #include <QPointF>
 
 namespace {
+
+// A picture read from a format that cannot be written (GIF, SVG) is stored as
+// PNG; leaving its data out would lose the picture on the next open.
+QString writablePictureFormat(const QString &format)
+{
+    if (format.isEmpty())
+        return QStringLiteral("PNG");
+    static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    if (!writable.contains(format.toLatin1().toLower()))
+        return QStringLiteral("PNG");
+    return format;
+}
 
 // The file holds these words whatever language the program shows.
 QString genderText(int gender)
@@ -141,8 +154,7 @@ void MNPlanWriterPrivate::writePictures(QDomElement &store, const QString &tag,
         // An empty entry keeps its place, so later positions stay right.
         QDomElement element = m_xml.createElement(tag);
         if (picture && !picture->isNull()) {
-            const QString format =
-                    picture->format().isEmpty() ? QStringLiteral("PNG") : picture->format();
+            const QString format = writablePictureFormat(picture->format());
             MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
             MNXMLDocument::setAttributeText(element, QStringLiteral("format"), format);
             MNXMLDocument::setAttributeImage(element, QStringLiteral("data"),
