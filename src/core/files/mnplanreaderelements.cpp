@@ -15,10 +15,7 @@
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPointF>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -36,18 +33,6 @@ int boundedCount(int count, int maximum)
     return std::clamp(count, 0, maximum);
 }
 
-// SVG may name other files (an image it draws, a font, a style sheet), which
-// would be read from this computer when the picture is shown; a picture that
-// names anything outside itself is refused.
-bool svgIsSelfContained(const QByteArray &bytes)
-{
-    static const QRegularExpression outside(
-        QStringLiteral("(href|src)\\s*=\\s*[\"']\\s*(?!#|data:)|url\\s*\\(\\s*[\"']?\\s*(?!#|data:)"
-                       "|<!ENTITY|<\\?xml-stylesheet|@import"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !outside.match(QString::fromLatin1(bytes)).hasMatch();
-}
-
 } // namespace
 
 // Loads one stored picture; null when its data does not load, is not a
@@ -61,22 +46,9 @@ MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &d
     if (hex.isEmpty())
         return MNPixmap();
 
-    QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // The data decides how it is read, whatever the format attribute says.
-    QImageReader reader(&buffer);
-    const QByteArray kind = reader.format().toLower();
-    static const QList<QByteArray> accepted = { "png", "jpeg", "jpg", "gif", "bmp", "webp",
-                                                      "svg" };
-    const bool known = accepted.contains(kind) && (kind != "svg" || svgIsSelfContained(bytes));
-    const QSize size = reader.size();
-    const qint64 cost = size.isValid() ? qint64(size.width()) * size.height() * 4 : -1;
-    if (!known || cost < 0 || cost > m_pictureBudget) {
-        ++m_droppedPictures;
-        return MNPixmap();
-    }
-    const QImage image = reader.read();
+    qint64 cost = 0;
+    const QImage image =
+            decodePicture(QByteArray::fromHex(hex.toLatin1()), format, m_pictureBudget, &cost);
     if (image.isNull()) {
         ++m_droppedPictures;
         return MNPixmap();

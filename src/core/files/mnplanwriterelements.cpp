@@ -4,6 +4,7 @@
 #include "mnplanwriterprivate.h"
 
 #include "mndocument.h"
+#include "mnfiles.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -11,24 +12,11 @@
 #include "mnsystem.h"
 #include "mntable.h"
 
-#include <QImageWriter>
 #include <QMap>
 #include <QPair>
 #include <QPointF>
 
 namespace {
-
-// A picture read from a format that cannot be written (GIF, SVG) is stored as
-// PNG; leaving its data out would lose the picture on the next open.
-QString writablePictureFormat(const QString &format)
-{
-    if (format.isEmpty())
-        return QStringLiteral("PNG");
-    static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
-    if (!writable.contains(format.toLatin1().toLower()))
-        return QStringLiteral("PNG");
-    return format;
-}
 
 // The file holds these words whatever language the program shows.
 QString genderText(int gender)
