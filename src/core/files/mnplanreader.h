@@ -11,8 +11,10 @@ struct MNViewSettings;
 // Outcomes of readPlanFile; the caller turns them into messages.
 enum MNPlanReadResult {
     PlanReadOk = 0,
-    // Not a plan, not well-formed even after cutting after "</root>", or a
-    // version that is not a number.
+    // Not a plan (its start names no plan document type), not well-formed
+    // even after cutting after "</root>", a version that is not a number, or
+    // a file no plan can be: a document type with an internal subset, or
+    // elements nested deeper than any plan nests them.
     PlanReadBadFormat = 1,
     PlanReadCannotOpen = 2,
     PlanReadEmptyFile = 7
