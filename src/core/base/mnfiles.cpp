@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -47,6 +50,18 @@ bool isPictureSuffix(const QString &suffix)
         QStringLiteral("webp"), QStringLiteral("bmp"),
     };
     return suffixes.contains(suffix.toLower());
+}
+
+// SVG may name other files (an image it draws, a font, a style sheet) or
+// declare entities; a picture that does is not drawn at all.
+bool svgIsSelfContained(const QByteArray &bytes)
+{
+    static const QRegularExpression outside(
+            QStringLiteral("(href|src)\\s*=\\s*[\"']\\s*(?!#|data:)"
+                           "|url\\s*\\(\\s*[\"']?\\s*(?!#|data:)"
+                           "|<!ENTITY|<\\?xml-stylesheet|@import"),
+            QRegularExpression::CaseInsensitiveOption);
+    return !outside.match(QString::fromLatin1(bytes)).hasMatch();
 }
 
 QHash<QString, QPixmap> *pixmapCache = nullptr;
@@ -258,9 +273,47 @@ QImage imageFromHex(const QString &text, const QString &format)
 {
     if (text.isEmpty())
         return QImage();
-    const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
-    const QByteArray formatName = format.toLatin1();
-    return QImage::fromData(bytes, formatName.isEmpty() ? nullptr : formatName.constData());
+    return decodePicture(QByteArray::fromHex(text.toLatin1()), format);
+}
+
+QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes,
+                     qint64 *cost)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // The bytes say what they are; the named format must agree.
+    QImageReader reader(&buffer);
+    const QByteArray kind = reader.format().toLower();
+    static const QList<QByteArray> accepted = { "png", "jpeg", "gif", "bmp", "webp", "svg" };
+    if (!accepted.contains(kind) || (kind == "svg" && !svgIsSelfContained(bytes)))
+        return QImage();
+    QByteArray named = format.toLatin1().toLower();
+    if (named == "jpg")
+        named = "jpeg";
+    if (!named.isEmpty() && named != kind)
+        return QImage();
+    // The size comes from the header: a picture too large is never decoded.
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return QImage();
+    const qint64 needed = qint64(size.width()) * size.height() * 4;
+    if (maxBytes >= 0 && needed > maxBytes)
+        return QImage();
+    const QImage image = reader.read();
+    if (cost)
+        *cost = image.isNull() ? 0 : needed;
+    return image;
+}
+
+QString writablePictureFormat(const QString &format)
+{
+    if (format.isEmpty())
+        return QStringLiteral("PNG");
+    static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    if (!writable.contains(format.toLatin1().toLower()))
+        return QStringLiteral("PNG");
+    return format;
 }
 
 QString imageFilePathFromMimeData(const QMimeData *data)
@@ -309,17 +362,18 @@ QPixmap cachedPixmap(const QString &path)
 
 MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list)
 {
-    QImage image;
-    bool converted = false;
+    // Hashes first: only a picture of equal hash is compared pixel by pixel.
+    size_t hash = 0;
+    bool hashed = false;
     for (MNPixmap *candidate : list) {
         if (!candidate || candidate->width() != pixmap.width()
             || candidate->height() != pixmap.height())
             continue;
-        if (!converted) {
-            image = pixmap.toImage();
-            converted = true;
+        if (!hashed) {
+            hash = pixmapContentHash(pixmap);
+            hashed = true;
         }
-        if (candidate->toImage() == image)
+        if (candidate->contentHash() == hash && candidate->toImage() == pixmap.toImage())
             return candidate;
     }
     return nullptr;

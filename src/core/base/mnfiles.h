@@ -80,8 +80,20 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
 // The image saved in the format ("PNG", "JPG", ...) as lower-case hex digits;
 // empty for a null image or a format that cannot be written.
 QString imageToHex(const QImage &image, const QString &format);
-// Non-hex characters are skipped. Null when the bytes are not such an image.
+// Non-hex characters are skipped. Null when the bytes are not such an image,
+// or not one that decodePicture accepts.
 QImage imageFromHex(const QString &text, const QString &format);
+// The picture in bytes when it is of the named format (any, when empty) and
+// that is PNG, JPEG, GIF, BMP or WebP, or SVG that names nothing outside
+// itself (which would be read from this computer or the network when it is
+// drawn), and when decoded it takes at most maxBytes of memory (any amount
+// when maxBytes is negative); else null. cost (optional) receives the memory
+// the decoded picture takes.
+QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes = -1,
+                     qint64 *cost = nullptr);
+// The format a picture of that format is saved in: itself when it can be
+// written, else PNG (GIF and SVG cannot be written).
+QString writablePictureFormat(const QString &format);
 // The one local picture file (png, jpg, jpeg, webp, bmp) the data names, or
 // empty.
 QString imageFilePathFromMimeData(const QMimeData *data);

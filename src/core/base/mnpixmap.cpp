@@ -52,6 +52,29 @@ MNPixmap *MNPixmap::storeOnce(QList<MNPixmap *> &store) const
     return copy;
 }
 
+size_t MNPixmap::contentHash() const
+{
+    if (m_hashedKey == 0 || m_hashedKey != cacheKey()) {
+        m_hash = pixmapContentHash(*this);
+        m_hashedKey = cacheKey();
+    }
+    return m_hash;
+}
+
+size_t pixmapContentHash(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return 0;
+    // One pixel form, so that pictures of equal pixels held in different
+    // forms hash alike; line padding is left out.
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    size_t hash = qHashMulti(0, image.width(), image.height());
+    const qsizetype lineBytes = qsizetype(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        hash = qHashBits(image.constScanLine(y), size_t(lineBytes), hash);
+    return hash;
+}
+
 MNPixmap pixmapFromImage(const QImage &image, const QString &name, const QString &format)
 {
     return MNPixmap(QPixmap::fromImage(image), name, format);

@@ -30,12 +30,20 @@ public:
     // this one appended to the store (which owns it).
     MNPixmap *storeOnce(QList<MNPixmap *> &store) const;
 
+    // A hash of the size and pixels, kept until the pixels change, so that
+    // finding a stored twin does not decode every stored picture again.
+    size_t contentHash() const;
+
 private:
     QString m_name;
     QString m_format;
+    mutable size_t m_hash = 0;
+    mutable qint64 m_hashedKey = 0;
 };
 
 MNPixmap pixmapFromImage(const QImage &image, const QString &name, const QString &format);
+// A hash of the picture's size and pixels: equal pictures hash equal.
+size_t pixmapContentHash(const QPixmap &pixmap);
 // Same size (and name, when asked) and the same pixels.
 bool pixmapsMatch(const MNPixmap &a, const MNPixmap &b, bool compareNames);
 // The same object, or two pictures that match; false when either is null.

@@ -13,6 +13,11 @@ namespace {
 // their guests near each other.
 constexpr double NearbyDistance = 835.0;
 constexpr double NearbyDistanceSquared = NearbyDistance * NearbyDistance;
+// No real floor holds more tables than this within reach of one; tables
+// stacked on one spot would otherwise make lists of every table for every
+// table. A pair is near only while both lists have room, so nearness stays
+// mutual.
+constexpr int MaxNearbyTables = 200;
 
 } // namespace
 
@@ -60,13 +65,14 @@ const QHash<MNTable *, QList<MNTable *>> &MNDocument::nearbyTableLookup() const
     QList<QList<int>> near(count);
     for (int i = 0; i < count; ++i) {
         const QPointF &from = positions.at(byX.at(i));
-        for (int j = i + 1; j < count; ++j) {
+        for (int j = i + 1; j < count && near.at(byX.at(i)).size() < MaxNearbyTables; ++j) {
             const QPointF &to = positions.at(byX.at(j));
             const double dx = to.x() - from.x();
             if (dx >= NearbyDistance)
                 break;
             const double dy = to.y() - from.y();
-            if (dx * dx + dy * dy < NearbyDistanceSquared) {
+            if (dx * dx + dy * dy < NearbyDistanceSquared
+                && near.at(byX.at(j)).size() < MaxNearbyTables) {
                 near[byX.at(i)].append(byX.at(j));
                 near[byX.at(j)].append(byX.at(i));
             }

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QXmlStreamReader>
+
+#include <cctype>
 
 namespace {
 
@@ -20,18 +23,91 @@ const QString PlanDocType = QStringLiteral("korvel");
 const QString PlanRootTag = QStringLiteral("root");
 const QString PlanEndTag = QStringLiteral("</root>");
 
-// Parses a whole plan; on failure returns false with the parser's message.
-bool parsePlan(MNXMLDocument &xml, const QByteArray &bytes, QString &message, int &line,
-               int &column)
+// No plan nests deeper than this (stationery designs are the deepest part);
+// a deeper file is refused before a tree is built for it.
+constexpr int MaxPlanDepth = 64;
+// The document type must appear in this much of the file's start.
+constexpr qint64 HeaderBytes = 4096;
+
+// True when the file's start names the plan document type, so a large file of
+// another kind is turned away before it is read whole.
+bool hasPlanHeader(QFile &file)
 {
-    return xml.setContent(bytes, false, &message, &line, &column);
+    const QByteArray head = file.peek(HeaderBytes);
+    // UTF-16 text is left to the parser to judge.
+    if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
+        return true;
+    const qsizetype at = head.indexOf("<!DOCTYPE");
+    if (at < 0)
+        return false;
+    qsizetype i = at + 9;
+    while (i < head.size() && std::isspace(static_cast<unsigned char>(head.at(i))))
+        ++i;
+    if (head.mid(i, PlanDocType.size()) != PlanDocType.toLatin1())
+        return false;
+    i += PlanDocType.size();
+    return i >= head.size() || head.at(i) == '>' || head.at(i) == '['
+            || std::isspace(static_cast<unsigned char>(head.at(i)));
+}
+
+enum class ScanResult { WellFormed, Malformed, Refused };
+
+// One streaming pass before the tree is built: refuses a document type with an
+// internal subset (no plan has one, and its entities could expand without
+// bound) and nesting deeper than any plan, and gives the parser's error for a
+// text that is not well-formed.
+ScanResult scanPlan(const QByteArray &bytes, QString &message, int &line, int &column)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (reader.text().contains(QLatin1Char('[')))
+                return ScanResult::Refused;
+            break;
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxPlanDepth)
+                return ScanResult::Refused;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!reader.hasError())
+        return ScanResult::WellFormed;
+    message = reader.errorString();
+    line = int(reader.lineNumber());
+    column = int(reader.columnNumber());
+    return ScanResult::Malformed;
+}
+
+// Logs the parser's error and gives it to the caller.
+void reportFormatError(const QString &message, int line, int column, QString *errorText)
+{
+    // Only the parser's words and position: the file's text is the guests'
+    // personal data and never goes to a log.
+    qCWarning(lcPlanReader).noquote()
+            << QStringLiteral("Format error: %1 at line %2 column %3.")
+                       .arg(message)
+                       .arg(line)
+                       .arg(column);
+    if (errorText) {
+        *errorText = QCoreApplication::translate("MNPlanReader", "Error: %1 at line %2 column %3.")
+                             .arg(message)
+                             .arg(line)
+                             .arg(column);
+    }
 }
 
 } // namespace
 
 int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSettings,
                  bool &differentVersion, bool &stationeryAlignmentChanged, QString *errorText,
-                 int *fileVersion, const MNPlanReadProgress &progress)
+                 int *fileVersion, const MNPlanReadProgress &progress, int *droppedPictures)
 {
     differentVersion = false;
     stationeryAlignmentChanged = false;
@@ -42,36 +118,45 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         return PlanReadCannotOpen;
     if (file.size() == 0)
         return PlanReadEmptyFile;
-    const QByteArray bytes = file.readAll();
+    if (!hasPlanHeader(file)) {
+        // A start that is not even XML still gets the parser's words; one that
+        // is merely cut short is some other XML file.
+        QXmlStreamReader head(file.peek(HeaderBytes));
+        while (!head.atEnd())
+            head.readNext();
+        if (head.hasError() && head.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            reportFormatError(head.errorString(), int(head.lineNumber()), int(head.columnNumber()),
+                              errorText);
+        return PlanReadBadFormat;
+    }
+    QByteArray bytes = file.readAll();
     file.close();
 
-    MNXMLDocument xml;
     QString message;
     int line = 0;
     int column = 0;
-    if (!parsePlan(xml, bytes, message, line, column)) {
-        // Only the parser's words and position: the file's text is the
-        // guests' personal data and never goes to a log.
-        qCWarning(lcPlanReader).noquote()
-                << QStringLiteral("Format error: %1 at line %2 column %3.")
-                           .arg(message)
-                           .arg(line)
-                           .arg(column);
-        if (errorText) {
-            *errorText = QCoreApplication::translate("MNPlanReader",
-                                                     "Error: %1 at line %2 column %3.")
-                                 .arg(message)
-                                 .arg(line)
-                                 .arg(column);
-        }
+    ScanResult scan = scanPlan(bytes, message, line, column);
+    if (scan == ScanResult::Refused)
+        return PlanReadBadFormat;
+    if (scan == ScanResult::Malformed) {
+        reportFormatError(message, line, column, errorText);
         // Text written after the plan (a damaged save of old) is dropped.
-        QString text = QString::fromUtf8(bytes);
-        const qsizetype end = text.indexOf(PlanEndTag);
-        if (end >= 0)
-            text.truncate(end + PlanEndTag.size());
-        if (!xml.setContent(text, false))
+        const qsizetype end = bytes.indexOf(PlanEndTag.toLatin1());
+        if (end < 0)
+            return PlanReadBadFormat;
+        bytes.truncate(end + PlanEndTag.size());
+        QString ignored;
+        int ignoredLine = 0;
+        int ignoredColumn = 0;
+        scan = scanPlan(bytes, ignored, ignoredLine, ignoredColumn);
+        if (scan != ScanResult::WellFormed)
             return PlanReadBadFormat;
     }
+
+    MNXMLDocument xml;
+    if (!xml.setContent(bytes, false))
+        return PlanReadBadFormat;
+    bytes.clear();
 
     if (xml.doctype().name() != PlanDocType)
         return PlanReadBadFormat;
@@ -146,6 +231,8 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     emit doc.eventDocumentNameChange(doc.path());
     emit doc.eventEditCustomFields();
     emit doc.eventModified();
+    if (droppedPictures)
+        *droppedPictures = reader.droppedPictures();
     if (progress)
         progress(reader.progressTotal(), reader.progressTotal());
     return PlanReadOk;

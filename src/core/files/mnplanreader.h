@@ -11,8 +11,10 @@ struct MNViewSettings;
 // Outcomes of readPlanFile; the caller turns them into messages.
 enum MNPlanReadResult {
     PlanReadOk = 0,
-    // Not a plan, not well-formed even after cutting after "</root>", or a
-    // version that is not a number.
+    // Not a plan (its start names no plan document type), not well-formed
+    // even after cutting after "</root>", a version that is not a number, or
+    // a file no plan can be: a document type with an internal subset, or
+    // elements nested deeper than any plan nests them.
     PlanReadBadFormat = 1,
     PlanReadCannotOpen = 2,
     PlanReadEmptyFile = 7
@@ -31,7 +33,9 @@ using MNPlanReadProgress = std::function<void(int done, int total)>;
 // 10 holds a stationery text aligned left or right. errorText (optional)
 // receives the parser's error with its line and column; it is set even when
 // the plan was recovered by cutting it after "</root>". fileVersion
-// (optional) receives the version read.
+// (optional) receives the version read. droppedPictures (optional) receives
+// how many of the file's pictures were left out: unreadable, of a kind not
+// accepted, or beyond the plan's picture budget.
 //
 // Every failure (any code but PlanReadOk) is found before doc is touched:
 // doc, its path and viewSettings are then left exactly as they were, so a
@@ -45,4 +49,5 @@ using MNPlanReadProgress = std::function<void(int done, int total)>;
 int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSettings,
                  bool &differentVersion, bool &stationeryAlignmentChanged,
                  QString *errorText = nullptr, int *fileVersion = nullptr,
-                 const MNPlanReadProgress &progress = MNPlanReadProgress());
+                 const MNPlanReadProgress &progress = MNPlanReadProgress(),
+                 int *droppedPictures = nullptr);

@@ -33,18 +33,29 @@ int boundedCount(int count, int maximum)
     return std::clamp(count, 0, maximum);
 }
 
-// Loads one stored picture; null when its data does not load.
-MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat)
+} // namespace
+
+// Loads one stored picture; null when its data does not load, is not a
+// picture format the program shows, or would overrun the plan's budget of
+// decoded picture memory.
+MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
 {
     const QString name = attr(e, QStringLiteral("name"));
     const QString format = attr(e, QStringLiteral("format"), defaultFormat);
-    const QImage image = imageFromHex(attr(e, QStringLiteral("data")), format);
-    if (image.isNull())
+    const QString hex = attr(e, QStringLiteral("data"));
+    if (hex.isEmpty())
         return MNPixmap();
+
+    qint64 cost = 0;
+    const QImage image =
+            decodePicture(QByteArray::fromHex(hex.toLatin1()), format, m_pictureBudget, &cost);
+    if (image.isNull()) {
+        ++m_droppedPictures;
+        return MNPixmap();
+    }
+    m_pictureBudget -= cost;
     return pixmapFromImage(image, name, format);
 }
-
-} // namespace
 
 int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
                                  const QString &defaultText)
@@ -141,14 +152,18 @@ void MNPlanReaderPrivate::readCustomFields()
         int type = MNXMLDocument::attributeInt(e, QStringLiteral("type"), 0);
         if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
             type = MNGuestProperty::Text;
-        const QStringList selections = type == MNGuestProperty::Selection
+        QStringList selections = type == MNGuestProperty::Selection
                 ? MNXMLDocument::attributeStringList(e, QStringLiteral("selections"))
                 : QStringList();
+        // The value proximities of a field take a square of its value count.
+        if (selections.size() > MaxSelectionValues)
+            selections.resize(MaxSelectionValues);
         double weighting = textDouble(e, QStringLiteral("weighting"), QStringLiteral("1"));
         MNCustomGuestField field(type, attr(e, QStringLiteral("name")), selections,
                                  QVariant(attr(e, QStringLiteral("default_value"))),
                                  attr(e, QStringLiteral("notes")), weighting, 0);
-        if (field.supportsAffinities()) {
+        const qint64 cells = qint64(field.valueCount()) * field.valueCount();
+        if (field.supportsAffinities() && cells <= m_proximityCells) {
             const int count = field.valueCount();
             const QDomNodeList pairs =
                     MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
@@ -160,6 +175,8 @@ void MNPlanReaderPrivate::readCustomFields()
                 if (a >= 0 && a < count && b >= 0 && b < count && level >= 0 && level <= 5)
                     field.setAffinity(a, b, level);
             }
+            if (field.hasAffinityMatrix())
+                m_proximityCells -= cells;
         }
         fields << field;
         indexes << MNXMLDocument::attributeInt(e, QStringLiteral("index"), 0);

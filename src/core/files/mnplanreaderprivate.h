@@ -17,6 +17,7 @@ class MNDocument;
 class MNGradient;
 class MNGroup;
 class MNGuest;
+class MNPixmap;
 struct MNPlanLook;
 class MNXMLDocument;
 class QColor;
@@ -36,6 +37,13 @@ public:
     static constexpr double MaxCoordinate = 1.0e7;
     static constexpr double MaxSizeMetres = 1.0e4;
     static constexpr int MaxFontPoints = 1000;
+    // Decoded memory all of a plan's pictures together may take.
+    static constexpr qint64 MaxPictureBytes = qint64(256) << 20;
+    // Allowed values of one Selection field.
+    static constexpr int MaxSelectionValues = 1000;
+    // Cells of all fields' value-proximity tables together; the proximities
+    // of a field beyond them are passed over.
+    static constexpr qint64 MaxProximityCells = 4000000;
     // Progress steps the settings count for.
     static constexpr int SettingsSteps = 229;
 
@@ -61,6 +69,10 @@ public:
     bool readStationery();
     void readSelectionFilters();
     void readVisualizationColours();
+
+    // Pictures of the file left out because they could not be read, were of
+    // a kind not accepted, or did not fit in the picture budget.
+    int droppedPictures() const { return m_droppedPictures; }
 
     void step(int n = 1);
     int progressTotal() const { return m_total; }
@@ -103,6 +115,7 @@ private:
     // the palette's highlight.
     void readLookColours(const QString &prefix, bool withOutside, MNPlanLook &look);
     void collectUsedTextures();
+    MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
     void markTextureUse(const QString &fillText);
 
     MNDocument &m_doc;
@@ -143,6 +156,9 @@ private:
     QList<MNGuest *> m_guestAt;
     QList<MNGroup *> m_groupAt;
     QHash<MNGuest *, int> m_memberPosition;
+    qint64 m_pictureBudget = MaxPictureBytes;
+    qint64 m_proximityCells = MaxProximityCells;
+    int m_droppedPictures = 0;
     // The file's stacking counter; making a colour key draws on it.
     double m_nextZOrder = 1000.0;
 };

@@ -9,6 +9,11 @@
 #include <QReadWriteLock>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Serialised attribute order follows the DOM's hashes: with a fixed seed the
@@ -43,8 +48,34 @@ private:
 
 void setError(QString *errorText, const QString &text)
 {
+    // A failed write often comes back without a reason; a full disk is by far
+    // the most likely one then.
     if (errorText)
-        *errorText = text.isEmpty() ? QStringLiteral("Disk full?") : text;
+        *errorText = text.isEmpty() || text == QLatin1String("Unknown error")
+                ? QStringLiteral("Disk full?")
+                : text;
+}
+
+// The new file replaces the old one, so it takes over the old one's group and
+// mode: a plan shared through a group stays shared. Where the system does not
+// allow the group (the saver is not in it), the new file keeps the saver's.
+void keepGroupAndMode(QSaveFile &file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat old;
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return;
+    const int fd = file.handle();
+    if (fd < 0)
+        return;
+    if (::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        return;
+    // A change of group may clear mode bits; the old mode goes back on.
+    (void)::fchmod(fd, old.st_mode & 0777);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(path);
+#endif
 }
 
 // What every write does to the document first, whatever the outcome.
@@ -164,8 +195,8 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
         block.release();
         return finish(PlanWriteCannotOpen);
     }
-    if (file.write(text) != text.size() || !file.flush()
-        || file.error() != QFileDevice::NoError) {
+    keepGroupAndMode(file, path);
+    if (file.write(text) != text.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         setError(errorText, file.errorString());
         file.cancelWriting();
         block.release();

@@ -4,6 +4,7 @@
 #include "mnplanwriterprivate.h"
 
 #include "mndocument.h"
+#include "mnfiles.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -141,8 +142,7 @@ void MNPlanWriterPrivate::writePictures(QDomElement &store, const QString &tag,
         // An empty entry keeps its place, so later positions stay right.
         QDomElement element = m_xml.createElement(tag);
         if (picture && !picture->isNull()) {
-            const QString format =
-                    picture->format().isEmpty() ? QStringLiteral("PNG") : picture->format();
+            const QString format = writablePictureFormat(picture->format());
             MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
             MNXMLDocument::setAttributeText(element, QStringLiteral("format"), format);
             MNXMLDocument::setAttributeImage(element, QStringLiteral("data"),

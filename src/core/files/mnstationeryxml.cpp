@@ -5,6 +5,7 @@
 // design.
 #include "mnstationerydocument.h"
 
+#include "mnfiles.h"
 #include "mnpixmap.h"
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
@@ -83,8 +84,10 @@ QDomElement imageElement(MNXMLDocument &xml, const MNPixmap &image)
 {
     QDomElement e = xml.createElement(QStringLiteral("image"));
     MNXMLDocument::setAttributeText(e, QStringLiteral("name"), image.name());
-    MNXMLDocument::setAttributeText(e, QStringLiteral("format"), image.format());
-    const QString format = image.format().isEmpty() ? QStringLiteral("PNG") : image.format();
+    // A picture of a format that cannot be written (GIF, SVG) goes as PNG.
+    const QString format = writablePictureFormat(image.format());
+    MNXMLDocument::setAttributeText(e, QStringLiteral("format"),
+                                    image.format().isEmpty() ? QString() : format);
     MNXMLDocument::setAttributeImage(e, QStringLiteral("data"), image.toImage(), format);
     return e;
 }

@@ -144,6 +144,23 @@ QString MNGroup::memberDisplayNames(const QString &separator) const
 
 void sortGroupMembers(QList<MNGuest *> &members)
 {
+    // The member order ranks every age other than adult alike, then stops:
+    // with more than one such age in the group it is not a strict order, and
+    // only placing one member after another gives the order plans have had.
+    // Otherwise a stable sort gives the same order in n log n.
+    int otherAge = -1;
+    bool oneOtherAge = true;
+    for (const MNGuest *member : qAsConst(members)) {
+        if (member->age() == MNGuest::Adult)
+            continue;
+        if (otherAge >= 0 && member->age() != otherAge)
+            oneOtherAge = false;
+        otherAge = member->age();
+    }
+    if (oneOtherAge) {
+        std::stable_sort(members.begin(), members.end(), groupMemberLessThan);
+        return;
+    }
     QList<MNGuest *> sorted;
     sorted.reserve(members.size());
     for (MNGuest *member : qAsConst(members)) {
@@ -158,6 +175,14 @@ void sortGroupMembers(QList<MNGuest *> &members)
 void sortMembersByStoredPosition(QList<MNGuest *> &members,
                                  const QHash<MNGuest *, int> &positions)
 {
+    const bool allStored = std::all_of(members.cbegin(), members.cend(),
+                                       [&](MNGuest *member) { return positions.contains(member); });
+    if (allStored) {
+        std::stable_sort(members.begin(), members.end(), [&](MNGuest *a, MNGuest *b) {
+            return positions.value(a) < positions.value(b);
+        });
+        return;
+    }
     QList<MNGuest *> sorted;
     sorted.reserve(members.size());
     for (MNGuest *member : qAsConst(members)) {

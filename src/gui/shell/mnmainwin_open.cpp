@@ -318,12 +318,14 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     bool stationeryAlignmentChanged = false;
     QString errorText;
     int fileVersion = 0;
+    int droppedPictures = 0;
     int result = PlanReadCannotOpen;
     {
         MNBusyCursor busy;
         result = readPlanFile(*m_document, path, viewSettings, differentVersion,
                               stationeryAlignmentChanged, &errorText, &fileVersion,
-                              [this](int done, int total) { setProgress(done, total); });
+                              [this](int done, int total) { setProgress(done, total); },
+                              &droppedPictures);
         if (m_statusBar)
             m_statusBar->setProgress(100);
     }
@@ -344,6 +346,13 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
                             + tr("Contact %1 if you need help.")
                                       .arg(supportEmailAddress()),
                     tr("OK"));
+        }
+        if (droppedPictures > 0) {
+            MNArrowCursor arrow;
+            showWarningMessage(tr("%n picture(s) of this plan could not be read and were left "
+                                  "out.",
+                                  nullptr, droppedPictures),
+                               tr("OK"));
         }
         {
             MNBusyCursor busy;

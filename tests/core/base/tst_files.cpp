@@ -118,6 +118,9 @@ private slots:
     void hexRoundTrip_data();
     void hexRoundTrip();
     void hexFailures();
+    void decodePictureAccepts_data();
+    void decodePictureAccepts();
+    void writablePictureFormat();
     void pixmapFromMimeData();
     void cachedPixmap();
     void findIdenticalPixmap();
@@ -553,6 +556,70 @@ void TestFiles::hexFailures()
     // PNG bytes are not a JPEG.
     QVERIFY(imageFromHex(imageToHex(testImage(), QStringLiteral("PNG")), QStringLiteral("JPG"))
                     .isNull());
+}
+
+void TestFiles::decodePictureAccepts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<bool>("decoded");
+
+    const QByteArray svgStart = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" "
+                                "height=\"2\">";
+    const QByteArray square = "<rect width=\"4\" height=\"2\" fill=\"red\"/></svg>";
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        testImage().save(&buffer, "JPG");
+    }
+    QTest::newRow("JPEG named JPG") << jpeg << QStringLiteral("JPG") << qint64(-1) << true;
+    QTest::newRow("JPEG, no name") << jpeg << QString() << qint64(-1) << true;
+    QTest::newRow("JPEG over the memory allowed") << jpeg << QString() << qint64(100) << false;
+    QTest::newRow("self-contained SVG")
+            << svgStart + square << QStringLiteral("SVG") << qint64(-1) << true;
+    QTest::newRow("SVG drawing a local file")
+            << svgStart + "<image xlink:href=\"file:///etc/hostname\" width=\"4\" height=\"2\"/>"
+                    + square
+            << QStringLiteral("SVG") << qint64(-1) << false;
+    QTest::newRow("SVG drawing a relative file")
+            << svgStart + "<image href = 'photo.png' width=\"4\" height=\"2\"/>" + square
+            << QString() << qint64(-1) << false;
+    QTest::newRow("SVG with a style from elsewhere")
+            << svgStart + "<style>rect { fill: url(http://example.invalid/a#p) }</style>"
+                    + square
+            << QStringLiteral("SVG") << qint64(-1) << false;
+    QTest::newRow("SVG with an entity")
+            << "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + svgStart + square << QStringLiteral("SVG")
+            << qint64(-1) << false;
+    // Not one of the formats pictures come in.
+    QByteArray xpm = "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n";
+    QTest::newRow("XPM") << xpm << QString() << qint64(-1) << false;
+}
+
+void TestFiles::decodePictureAccepts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    QFETCH(qint64, maxBytes);
+    QFETCH(bool, decoded);
+
+    qint64 cost = -1;
+    const QImage image = decodePicture(bytes, format, maxBytes, &cost);
+    QCOMPARE(!image.isNull(), decoded);
+    if (decoded)
+        QCOMPARE(cost, qint64(image.width()) * image.height() * 4);
+}
+
+void TestFiles::writablePictureFormat()
+{
+    QCOMPARE(::writablePictureFormat(QStringLiteral("GIF")), QStringLiteral("PNG"));
+    QCOMPARE(::writablePictureFormat(QStringLiteral("SVG")), QStringLiteral("PNG"));
+    QCOMPARE(::writablePictureFormat(QString()), QStringLiteral("PNG"));
+    QCOMPARE(::writablePictureFormat(QStringLiteral("JPG")), QStringLiteral("JPG"));
+    QCOMPARE(::writablePictureFormat(QStringLiteral("BMP")), QStringLiteral("BMP"));
 }
 
 void TestFiles::pixmapFromMimeData()

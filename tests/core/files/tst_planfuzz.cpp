@@ -9,6 +9,10 @@
 #include "mndocument.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnhostileplans.h"
+#include "mnpixmap.h"
+#include "mnplanmutator.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -21,81 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using mnmutate::draw;
+using mnmutate::mutate;
+
 namespace {
-
-// Values that have broken readers before: out of range, not numbers, not
-// finite, badly encoded, long.
-const QList<QByteArray> Interesting = {
-    "-1", "0", "1", "2", "5", "15", "2147483647", "-2147483648", "99999999999", "1e308",
-    "-1e308", "nan", "inf", "", "abc", "%ZZ", "%00", "%", "%2C%2C%2C", "3%2C-5%2C9999",
-    "4%2C4%2C4%2C4", "255%2C255%2C255%2C255%2C255%2C255%2C0%2C7%2C0.5%2C1", "0.0000001",
-    QByteArray(2000, 'A'), "%F0%9F%98%80", "&amp;", "1%2C2"
-};
-
-int draw(int n)
-{
-    return n > 0 ? randomIndex(n) : 0;
-}
-
-// One random change of the file's bytes.
-void mutate(QByteArray &bytes)
-{
-    const int size = int(bytes.size());
-    switch (draw(8)) {
-    case 0: // a byte changed
-        if (size > 0)
-            bytes[draw(size)] = char(32 + draw(95));
-        break;
-    case 1: // a stretch removed
-        if (size > 0)
-            bytes.remove(draw(size), 1 + draw(64));
-        break;
-    case 2: { // a stretch repeated somewhere else
-        if (size == 0)
-            break;
-        const int from = draw(size);
-        const QByteArray piece = bytes.mid(from, 1 + draw(200));
-        bytes.insert(draw(size), piece);
-        break;
-    }
-    case 3: // cut short
-        bytes.truncate(draw(size + 1));
-        break;
-    case 4:
-    case 5: { // an attribute value replaced
-        QList<int> starts;
-        for (qsizetype at = bytes.indexOf("=\""); at >= 0; at = bytes.indexOf("=\"", at + 2))
-            starts << int(at + 2);
-        if (starts.isEmpty())
-            break;
-        const int start = starts.at(draw(int(starts.size())));
-        const qsizetype end = bytes.indexOf('"', start);
-        if (end < 0)
-            break;
-        bytes.replace(start, end - start, Interesting.at(draw(int(Interesting.size()))));
-        break;
-    }
-    case 6: { // two lines exchanged
-        QList<QByteArray> lines = bytes.split('\n');
-        if (lines.size() > 2) {
-            const int a = draw(int(lines.size()));
-            const int b = draw(int(lines.size()));
-            lines.swapItemsAt(a, b);
-            bytes = lines.join('\n');
-        }
-        break;
-    }
-    default: { // a line repeated, as a damaged copy might hold
-        QList<QByteArray> lines = bytes.split('\n');
-        if (!lines.isEmpty()) {
-            const int a = draw(int(lines.size()));
-            lines.insert(a, lines.at(a));
-            bytes = lines.join('\n');
-        }
-        break;
-    }
-    }
-}
 
 // Thousands of warnings about damaged values would bury the test's own
 // output while it lives; test failures are reported apart from them.
@@ -161,6 +94,9 @@ class TestPlanFuzz : public QObject
 
 private slots:
     void damagedPlans();
+    void hostilePlans_data();
+    void hostilePlans();
+    void largeFileThatIsNotAPlan();
 
 private:
     QTemporaryDir m_dir;
@@ -233,6 +169,156 @@ void TestPlanFuzz::damagedPlans()
     }
     quiet.restore();
     qInfo("%d damaged plans read, %d of them accepted", round, accepted);
+}
+
+namespace {
+
+// A BMP header that claims a picture of width x height, without its pixels.
+QByteArray bmpHeader(int width, int height)
+{
+    QByteArray bytes(54, '\0');
+    const auto put = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54 + 16);
+    put(10, 54);
+    put(14, 40);
+    put(18, quint32(width));
+    put(22, quint32(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    return bytes + QByteArray(16, '\x7f');
+}
+
+// Two small pictures with, between them, one that claims more pixels than a
+// plan's pictures may take together.
+QByteArray pictureOverBudget()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QByteArray small = mnhostile::pngData(image).toHex();
+    return mnhostile::plan(
+        " <guest_images>\n  <image name=\"a\" format=\"PNG\" data=\"" + small
+        + "\"/>\n  <image name=\"huge\" format=\"BMP\" data=\"" + bmpHeader(30000, 30000).toHex()
+        + "\"/>\n  <image name=\"b\" format=\"PNG\" data=\"" + small
+        + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+          "  <guest first_name=\"A\" image=\"0\" group=\"0\"/>\n"
+          "  <guest first_name=\"B\" image=\"1\" group=\"0\"/>\n"
+          "  <guest first_name=\"C\" image=\"2\" group=\"0\"/>\n </guests>\n");
+}
+
+} // namespace
+
+// Files built to take the reader's time or memory: each gives its result
+// quickly, a refused one leaves the open plan as it was, and an accepted one
+// holds what the limits let through.
+void TestPlanFuzz::hostilePlans_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<int>("dropped");
+
+    QTest::newRow("selection of 200000 values")
+        << mnhostile::selectionValues(200000) << int(PlanReadOk) << 0 << 0;
+    QTest::newRow("entity referenced 200000 times")
+        << mnhostile::entityExpansion(200000) << int(PlanReadBadFormat) << 0 << 0;
+    QTest::newRow("empty internal subset")
+        << QByteArray("<!DOCTYPE korvel []>\n<root>\n <version value=\"23\"/>\n</root>\n")
+        << int(PlanReadBadFormat) << 0 << 0;
+    QTest::newRow("100000 nested elements")
+        << mnhostile::deepNesting(100000) << int(PlanReadBadFormat) << 0 << 0;
+    QTest::newRow("nested elements, text after the plan") << mnhostile::deepNesting(100000)
+            + "</root>\n" << int(PlanReadBadFormat) << 0 << 0;
+    QTest::newRow("3000 pictures of one size")
+        << mnhostile::manyPictures(3000, 6) << int(PlanReadOk) << 3000 << 0;
+    QTest::newRow("picture over the budget") << pictureOverBudget() << int(PlanReadOk) << 3 << 1;
+    QTest::newRow("SVG naming a file") << mnhostile::svgWithReference(
+        "file://" + QFile::encodeName(testDataPath(QStringLiteral("plans/full_v23.mn"))))
+                                       << int(PlanReadOk) << 1 << 1;
+    QTest::newRow("SVG naming a web address")
+        << mnhostile::svgWithReference("https://example.invalid/a.png") << int(PlanReadOk) << 1
+        << 1;
+    QTest::newRow("20000 stacked tables")
+        << mnhostile::stackedTables(20000) << int(PlanReadOk) << 0 << 0;
+    QTest::newRow("version 18, 20000 guests in one group")
+        << mnhostile::oneLargeGroup(20000, 1, 18) << int(PlanReadOk) << 20000 << 0;
+    QTest::newRow("version 18, 10000 guests listed twice")
+        << mnhostile::oneLargeGroup(10000, 2, 18) << int(PlanReadOk) << 20000 << 0;
+}
+
+void TestPlanFuzz::hostilePlans()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+    QFETCH(int, guests);
+    QFETCH(int, dropped);
+
+    const QString path = m_dir.filePath(QStringLiteral("hostile.mn"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // The open plan, which a refused file must leave alone.
+    MNDocument doc;
+    buildBenchPlan(doc, 4);
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    int droppedPictures = -1;
+    QuietMessages quiet;
+    QElapsedTimer clock;
+    clock.start();
+    const int read = readPlanFile(doc, path, vs, differentVersion, alignment, nullptr, nullptr, {},
+                                  &droppedPictures);
+    const qint64 elapsed = clock.elapsed();
+    quiet.restore();
+    QCOMPARE(read, result);
+    // Far above what these take, far below the minutes they once took.
+    QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));
+    if (result != PlanReadOk) {
+        QCOMPARE(doc.guestCount(), 4);
+        return;
+    }
+    QCOMPARE(doc.guestCount(), guests);
+    QCOMPARE(droppedPictures, dropped);
+    int withPicture = 0;
+    for (const MNGuest *guest : doc.guests())
+        withPicture += guest->picture() ? 1 : 0;
+    if (!doc.guestPictures().isEmpty() || dropped > 0)
+        QCOMPARE(withPicture, guests - dropped);
+    for (const MNCustomGuestField &field : doc.customFields())
+        QVERIFY(field.valueCount() <= 1000);
+    if (QByteArray(QTest::currentDataTag()).contains("stacked"))
+        QCOMPARE(doc.tableCount(), 20000);
+    checkConsistent(doc);
+}
+
+// A large file of another kind is turned away from its first bytes.
+void TestPlanFuzz::largeFileThatIsNotAPlan()
+{
+    const QString path = m_dir.filePath(QStringLiteral("archive.mn"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("PK\x03\x04 not a plan");
+        // Sparse: no disk is used for it.
+        QVERIFY(file.resize(qint64(1) << 30));
+    }
+    MNDocument doc;
+    buildBenchPlan(doc, 4);
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment), int(PlanReadBadFormat));
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(doc.guestCount(), 4);
 }
 
 QTEST_MAIN(TestPlanFuzz)

@@ -21,6 +21,7 @@
 #include "mnxmlcompare.h"
 #include "mnxmldocument.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
@@ -150,6 +151,7 @@ private slots:
     void stationeryDesignSurvives();
     void colourKeysOnlyWhenThePlanHasThem_data();
     void colourKeysOnlyWhenThePlanHasThem();
+    void picturesOfEveryFormatSurvive();
 
 private:
     QTemporaryDir m_dir;
@@ -440,6 +442,73 @@ void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem()
         QCOMPARE(reread.floorPlanColourKey()->position(), QPointF(167, 334));
     if (tablePlanKey)
         QCOMPARE(reread.korvelColourKey()->position(), QPointF(334, 167));
+}
+
+void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
+{
+    // A 2 x 1 GIF (red, blue): no program here writes GIF, so it is built by hand.
+    const QByteArray gif
+        = QByteArray::fromHex("47494638396102000100800000ff00000000ff2c000000000200010000020244"
+                              "0a003b");
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\">"
+                           "<rect width=\"3\" height=\"2\" fill=\"#00ff00\"/></svg>";
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    const auto encoded = [&image](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    const QList<QPair<QByteArray, QByteArray>> pictures
+        = { { "GIF", gif }, { "SVG", svg }, { "PNG", encoded("PNG") }, { "JPG", encoded("JPG") } };
+    const QList<QSize> sizes = { QSize(2, 1), QSize(3, 2), QSize(4, 3), QSize(4, 3) };
+    QByteArray images = " <guest_images>\n";
+    QByteArray guests = " <guests>\n";
+    for (int i = 0; i < pictures.size(); ++i) {
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\""
+            + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
+        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
+            + QByteArray::number(i) + "\" group=\"0\"/>\n";
+    }
+    const QByteArray text = "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + images
+        + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
+        + " </guests>\n</root>\n";
+    const QString first = m_dir.filePath(QStringLiteral("formats.mn"));
+    {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // Opened, saved and opened again: every guest still has its picture.
+    const QString second = m_dir.filePath(QStringLiteral("formats-saved.mn"));
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    int dropped = -1;
+    MNDocument doc;
+    QCOMPARE(
+        readPlanFile(doc, first, vs, differentVersion, alignment, nullptr, nullptr, {}, &dropped),
+        int(PlanReadOk));
+    QCOMPARE(dropped, 0);
+    QCOMPARE(writePlanFile(doc, second, vs, false, SavedBy), int(PlanWriteOk));
+    MNDocument reread;
+    QCOMPARE(readPlanFile(reread, second, vs, differentVersion, alignment, nullptr, nullptr, {},
+                          &dropped),
+             int(PlanReadOk));
+    QCOMPARE(dropped, 0);
+    QCOMPARE(reread.guestCount(), int(pictures.size()));
+    for (int i = 0; i < pictures.size(); ++i) {
+        const MNGuest *guest = reread.guests().at(i);
+        QVERIFY2(guest->picture() && !guest->picture()->isNull(), pictures.at(i).first);
+        QCOMPARE(guest->picture()->size(), sizes.at(i));
+        QCOMPARE(guest->picture()->toImage().pixelColor(0, 0),
+                 doc.guests().at(i)->picture()->toImage().pixelColor(0, 0));
+    }
+    QCOMPARE(reread.guests().at(0)->picture()->toImage().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(reread.guests().at(1)->picture()->toImage().pixelColor(0, 0), QColor(Qt::green));
 }
 
 QTEST_MAIN(TestPlanRoundTrip)

@@ -30,6 +30,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +168,7 @@ private slots:
     void failedWriteKeepsEarlierFile_data();
     void failedWriteKeepsEarlierFile();
     void unwritableTargets();
+    void replacedPlanKeepsGroupAndMode();
     void concurrentWriteRefused();
 
 private:
@@ -669,7 +671,8 @@ void tst_PlanWriter::failedWriteKeepsEarlierFile()
     }
     QVERIFY2(result == PlanWriteFailed || result == PlanWriteCannotCommit,
              qPrintable(QString::number(result)));
-    QVERIFY(!error.isEmpty());
+    // The system gives no reason for a write cut short; the likely one is named.
+    QCOMPARE(error, QStringLiteral("Disk full?"));
     if (earlierFile)
         QCOMPARE(fileBytes(path), earlier);
     else
@@ -714,6 +717,38 @@ void tst_PlanWriter::unwritableTargets()
     QCOMPARE(result, int(PlanWriteCannotOpen));
     QCOMPARE(fileBytes(path), QByteArray("earlier plan"));
     QVERIFY(doc.needsSaving());
+}
+
+void tst_PlanWriter::replacedPlanKeepsGroupAndMode()
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.mn"));
+    QVERIFY(writeBytes(path, "<!DOCTYPE korvel>\n<root>\n</root>\n"));
+    const QByteArray native = QFile::encodeName(path);
+
+    // A group other than the saver's own, where the system lets the file
+    // have one: a supplementary group, or any group for an administrator.
+    gid_t groups[64];
+    const int count = getgroups(64, groups);
+    gid_t other = getegid();
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != getegid())
+            other = groups[i];
+    }
+    if (other == getegid() && geteuid() == 0)
+        other = getegid() + 1;
+    if (other == getegid() || chown(native.constData(), uid_t(-1), other) != 0)
+        QSKIP("no second group to share the plan with");
+    QVERIFY(chmod(native.constData(), 0660) == 0);
+
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy), int(PlanWriteOk));
+    struct stat after;
+    QVERIFY(stat(native.constData(), &after) == 0);
+    QCOMPARE(after.st_gid, other);
+    QCOMPARE(after.st_mode & 0777, mode_t(0660));
+    QVERIFY(fileBytes(path).size() > 100);
 }
 
 void tst_PlanWriter::concurrentWriteRefused()

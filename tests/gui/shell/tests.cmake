@@ -23,6 +23,7 @@ mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 mn_add_test(tst_fileopen files GUI tst_fileopen.cpp)
 target_compile_definitions(tst_fileopen PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
 add_dependencies(tst_fileopen planlockhelper)
+target_include_directories(tst_fileopen PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 mn_add_test(tst_filesave files GUI tst_filesave.cpp)
 # -- automatic assignment commands --
 mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)

@@ -7,6 +7,7 @@
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
 #include "mnguestviewfilterimpl.h"
+#include "mnhostileplans.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmissingcommands.h"
@@ -118,6 +119,7 @@ private slots:
 
     void failedOpenKeepsThePlan_data();
     void failedOpenKeepsThePlan();
+    void droppedPicturesAreReported();
     void planLockedElsewhere_data();
     void planLockedElsewhere();
     void openHandsTheLockOver();
@@ -222,6 +224,12 @@ void tst_FileOpen::failedOpenKeepsThePlan_data()
     QTest::newRow("other file")
             << "notes.mn" << QByteArray("<html><body/></html>")
             << "File '%1' incorrectly formatted and cannot be read.\n*\n\nContact *.";
+    QTest::newRow("entities")
+            << "entities.mn" << mnhostile::entityExpansion(1000)
+            << "File '%1' incorrectly formatted and cannot be read.\n*\n\nContact *.";
+    QTest::newRow("deep nesting")
+            << "nested.mn" << mnhostile::deepNesting(5000)
+            << "File '%1' incorrectly formatted and cannot be read.\n*\n\nContact *.";
 }
 
 void tst_FileOpen::failedOpenKeepsThePlan()
@@ -262,6 +270,17 @@ void tst_FileOpen::failedOpenKeepsThePlan()
     // The lists show the kept plan again.
     QCoreApplication::processEvents();
     QCOMPARE(m_window->getGuestsView()->topLevelItemCount(), 9);
+}
+
+void tst_FileOpen::droppedPicturesAreReported()
+{
+    const QString plan = path(QStringLiteral("pictures.mn"));
+    writeBytes(plan, mnhostile::svgWithReference("file:///etc/hostname"));
+    QVERIFY(m_window->openPlanFile(plan, false, true));
+    QCOMPARE(m_messages,
+             QStringList{ QStringLiteral(
+                     "1 picture(s) of this plan could not be read and were left out.|OK") });
+    QCOMPARE(m_window->getDocument()->guestCount(), 1);
 }
 
 void tst_FileOpen::planLockedElsewhere_data()
