@@ -23,7 +23,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_editReplaceTextAction"),
         QStringLiteral("m_editCustomFieldsAction"),
         QStringLiteral("m_editTableInsideColourAction"),
-        QStringLiteral("m_insertGuestAction"),
         QStringLiteral("m_insertGuestCoupleAction"),
         QStringLiteral("m_insertFamilyGuestAction"),
         QStringLiteral("m_insertFriendsAction"),
