@@ -1,15 +1,40 @@
-// The guest commands of the main window: insert a guest, edit a guest or a
-// group, insert a guest into a group.
+// The guest commands of the main window: insert a guest, a couple, a family
+// or friends, edit a guest or a group, insert a guest into a group.
 #include "mnmainwinimpl.h"
 
 #include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnguestdlgimpl.h"
+#include "mnguestfamilydlgimpl.h"
 
 void MNMainWinImpl::insertNewGuest()
 {
     runInsertCommand(InsertKind::Guests, [this] {
         MNGuestDlgImpl dialog(this, m_document.get());
+        dialog.exec();
+    });
+}
+
+void MNMainWinImpl::insertNewGuestCouple()
+{
+    runInsertCommand(InsertKind::Guests, [this] {
+        MNGuestFamilyDlgImpl dialog(this, m_document.get(), MNGuestFamilyDlgImpl::Couple);
+        dialog.exec();
+    });
+}
+
+void MNMainWinImpl::insertNewGuestFamily()
+{
+    runInsertCommand(InsertKind::Guests, [this] {
+        MNGuestFamilyDlgImpl dialog(this, m_document.get(), MNGuestFamilyDlgImpl::Family);
+        dialog.exec();
+    });
+}
+
+void MNMainWinImpl::insertNewGuestFriends()
+{
+    runInsertCommand(InsertKind::Guests, [this] {
+        MNGuestFamilyDlgImpl dialog(this, m_document.get(), MNGuestFamilyDlgImpl::Friends);
         dialog.exec();
     });
 }

@@ -215,8 +215,11 @@ public slots:
     void insertNewSprigTable();
     void insertNewSerpentineTable();
     void insertNewHalfSerpentineTable();
-    // Insert > Guest.
+    // Insert > Guest, Couple, Family, Friends.
     void insertNewGuest();
+    void insertNewGuestCouple();
+    void insertNewGuestFamily();
+    void insertNewGuestFriends();
 
 public:
     // ---- drag formats, task tool bar ----
