@@ -1,5 +1,6 @@
 #include "mngroupwidgetimpl.h"
 
+#include "mngroupmemberssortwidgetimpl.h"
 #include "mnwidgethelpers.h"
 
 #include <QComboBox>
@@ -53,6 +54,11 @@ MNGroupWidgetImpl::MNGroupWidgetImpl(QWidget *parent) : QWidget(parent)
     m_notesLabel = new QLabel(tr("Notes:"), this);
     m_notesLabel->setObjectName(QStringLiteral("m_notesLabel"));
     m_notesLabel->setBuddy(m_groupNotesEdit);
+    m_groupMembersOrderWidget = new MNGroupMembersSortWidgetImpl(this);
+    m_groupMembersOrderWidget->setObjectName(QStringLiteral("m_groupMembersOrderWidget"));
+    m_orderLabel = new QLabel(tr("Order:"), this);
+    m_orderLabel->setObjectName(QStringLiteral("m_orderLabel"));
+    m_orderLabel->setBuddy(m_groupMembersOrderWidget);
     m_stampButton = new QPushButton(tr("Stamp>>"), this);
     m_stampButton->setObjectName(QStringLiteral("m_stampButton"));
     m_stampButton->setToolTip(tr("Add date/time stamp to notes.\nOptionally include a user name "
@@ -87,7 +93,9 @@ MNGroupWidgetImpl::MNGroupWidgetImpl(QWidget *parent) : QWidget(parent)
     grid->addLayout(nameRow, 0, 1, 1, 3);
     grid->addWidget(m_notesLabel, 1, 0);
     grid->addWidget(m_stampButton, 2, 0, Qt::AlignTop);
-    grid->addWidget(m_groupNotesEdit, 1, 1, 2, 3);
+    grid->addWidget(m_groupNotesEdit, 1, 1, 2, 1);
+    grid->addWidget(m_orderLabel, 1, 2, Qt::AlignTop);
+    grid->addWidget(m_groupMembersOrderWidget, 1, 3, 2, 1);
     const QList<QPair<QString, QLineEdit *>> contacts = {
         { tr("Address 1:"), m_address1Edit },   { tr("Address 2:"), m_address2Edit },
         { tr("Town/City:"), m_cityEdit },       { tr("State/County:"), m_stateEdit },
@@ -110,6 +118,8 @@ MNGroupWidgetImpl::MNGroupWidgetImpl(QWidget *parent) : QWidget(parent)
     connect(m_stampButton, &QPushButton::clicked, this, &MNGroupWidgetImpl::stamp);
     connect(m_groupNameEdit, &QLineEdit::textChanged, this, &MNGroupWidgetImpl::setModified);
     connect(m_groupNotesEdit, &QTextEdit::textChanged, this, &MNGroupWidgetImpl::setModified);
+    connect(m_groupMembersOrderWidget, &MNGroupMembersSortWidgetImpl::modified, this,
+            &MNGroupWidgetImpl::setModified);
     for (QLineEdit *edit : contactEdits())
         connect(edit, &QLineEdit::textChanged, this, &MNGroupWidgetImpl::setModified);
 
@@ -174,6 +184,7 @@ void MNGroupWidgetImpl::changeCreateAddGroupStatus()
         m_groupNotesEdit->clear();
     for (QWidget *widget :
          { static_cast<QWidget *>(m_notesLabel), static_cast<QWidget *>(m_groupNotesEdit),
+           static_cast<QWidget *>(m_groupMembersOrderWidget),
            static_cast<QWidget *>(m_stampButton) })
         widget->setEnabled(create);
 }

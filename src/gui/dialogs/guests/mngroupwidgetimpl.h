@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class MNGroupMembersSortWidgetImpl;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,8 @@ public:
     QComboBox *m_groupNameCombo;
     QLabel *m_notesLabel;
     QTextEdit *m_groupNotesEdit;
+    QLabel *m_orderLabel;
+    MNGroupMembersSortWidgetImpl *m_groupMembersOrderWidget;
     QPushButton *m_stampButton;
     QLineEdit *m_address1Edit;
     QLineEdit *m_address2Edit;

@@ -5,6 +5,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mngroup.h"
+#include "mngroupmemberssortwidgetimpl.h"
 #include "mngroupwidgetimpl.h"
 #include "mnguest.h"
 #include "mnguestwidgetimpl.h"
@@ -202,6 +203,7 @@ void MNGuestDlgImpl::setUpInsert()
         m_groupWidget->m_groupNameEdit->hide();
         m_groupWidget->m_groupNameCombo->show();
         m_groupWidget->m_groupNotesEdit->setEnabled(false);
+        m_groupWidget->m_groupMembersOrderWidget->setEnabled(false);
         m_groupWidget->setContactEnabled(false);
     }
 
@@ -407,6 +409,7 @@ void MNGuestDlgImpl::loadGroupTab(MNGroup *group)
     m_groupWidget->setContact(group->contact());
     m_groupWidget->m_groupNameEdit->setText(group->name());
     m_groupWidget->m_groupNotesEdit->setPlainText(group->notes(false));
+    m_groupWidget->m_groupMembersOrderWidget->setGroup(group);
 }
 
 void MNGuestDlgImpl::setGroup(MNGroup *group)
@@ -516,6 +519,7 @@ bool MNGuestDlgImpl::apply()
     const MNGroupContact groupContact = m_groupWidget->contact();
     const QString groupName = m_groupWidget->m_groupNameEdit->text();
     const QString groupNotes = m_groupWidget->m_groupNotesEdit->toPlainText();
+    const QList<MNGuest *> memberOrder = m_groupWidget->m_groupMembersOrderWidget->orderedMembers();
     MNShellServices *shell = shellServices();
 
     const auto readAndEdit = [&](MNGuest *guest) {
@@ -540,16 +544,14 @@ bool MNGuestDlgImpl::apply()
             shell->addUndoCheckpointFor(m_document, tr("Edit guest"));
         readAndEdit(m_guest);
         if (MNGroup *group = m_document->groupOf(m_guest))
-            m_document->editGroup(group, groupContact, groupName, groupNotes,
-                                  m_document->groupMembers(group));
+            m_document->editGroup(group, groupContact, groupName, groupNotes, memberOrder);
     } else if (m_mode == Mode::EditGroup) {
         if (!m_group)
             return false;
         MNBusyCursor busy;
         if (shell)
             shell->addUndoCheckpointFor(m_document, tr("Edit group"));
-        m_document->editGroup(m_group, groupContact, groupName, groupNotes,
-                              m_document->groupMembers(m_group));
+        m_document->editGroup(m_group, groupContact, groupName, groupNotes, memberOrder);
     } else {
         // An existing group that cannot be found (renamed meanwhile, or a
         // name typed in) is refused rather than leaving the guest groupless.
