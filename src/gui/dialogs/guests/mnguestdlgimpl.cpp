@@ -1,5 +1,6 @@
 #include "mnguestdlgimpl.h"
 
+#include "mnballoontips.h"
 #include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -232,6 +234,13 @@ void MNGuestDlgImpl::setUpInsert()
     finishSetUp();
     w->onUpdateDefaultGuestImage();
     w->m_anonCheckBox->setFocus();
+    if (m_mode == Mode::InsertGuest) {
+        QTimer::singleShot(5000, this, [this] {
+            if (QPushButton *help = helpButton())
+                showBalloonTip(help, QStringLiteral("help_button"), tr("Help button"),
+                               tr("Click help buttons to get online help."), QString(), 10000);
+        });
+    }
 }
 
 void MNGuestDlgImpl::setUpEditGuest()
@@ -303,6 +312,17 @@ void MNGuestDlgImpl::finishSetUp()
         }
     }
     connect(m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNGuestDlgImpl::help);
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, [this] {
+        hideBalloonTipThroughHook();
+        QComboBox *chooser = m_groupWidget->m_newAddGroupComboBox;
+        if (m_tabWidget->currentWidget() == m_groupTabPage && m_mode != Mode::EditGuest
+            && chooser->isVisible())
+            showBalloonTip(chooser, QStringLiteral("add_guest_to_group"),
+                           tr("Add to existing group"),
+                           tr("Change this drop-down list to add a new guest to an existing "
+                              "group."),
+                           QString(), 10000);
+    });
     if (m_guestWidget)
         connect(m_guestWidget, &MNGuestWidgetImpl::modified, this, [this] { setModified(); });
     connect(m_groupWidget, &MNGroupWidgetImpl::modified, this, [this] { setModified(); });
@@ -311,6 +331,7 @@ void MNGuestDlgImpl::finishSetUp()
     adjustSize();
     restoreDialogGeometry(this);
     clearModified();
+    markBalloonTipDone(QStringLiteral("add_guest"));
 }
 
 QSize MNGuestDlgImpl::sizeHint() const

@@ -1,6 +1,7 @@
 #include "mnguestfamilydlgimpl.h"
 
 #include "mnadddeleteguestbuttonsimpl.h"
+#include "mnballoontips.h"
 #include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
@@ -148,6 +149,14 @@ MNGuestFamilyDlgImpl::MNGuestFamilyDlgImpl(QWidget *parent, MNDocument *document
     m_numSpinBox->selectAll();
     if (m_kind != Couple)
         m_numSpinBox->setFocus();
+    markBalloonTipDone(QStringLiteral("add_guest"));
+    connect(m_tabWidget, &QTabWidget::currentChanged, this, [this, groupTab] {
+        hideBalloonTipThroughHook();
+        if (m_tabWidget->currentWidget() == groupTab)
+            showBalloonTip(
+                m_groupWidget->m_address1Edit, QStringLiteral("contacts"), tr("Contacts"),
+                tr("All guests in a group share the group contact details."), QString(), 10000);
+    });
     restoreDialogGeometry(this);
 }
 

@@ -1,5 +1,6 @@
 #include "mnguestwidgetimpl.h"
 
+#include "mnballoontips.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnfiles.h"
@@ -7,6 +8,7 @@
 #include "mngetstringdlgimpl.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnimagepreview.h"
 #include "mnmessages.h"
 #include "mnnamevalidator.h"
 #include "mnsignalblocker.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -101,8 +104,12 @@ MNGuestWidgetImpl::MNGuestWidgetImpl(QWidget *parent) : QWidget(parent)
 
     connect(m_guestImageBrowseButton, &QPushButton::clicked, this,
             &MNGuestWidgetImpl::onBrowseGuestImage);
+    connect(m_guestImageLabel, &MNImagePreview::imageClicked, this,
+            &MNGuestWidgetImpl::onBrowseGuestImage);
     connect(m_guestImageDefaultButton, &QPushButton::clicked, this,
             &MNGuestWidgetImpl::onSetDefaultGuestImage);
+    connect(m_guestImageLabel, &MNImagePreview::imageChanged, this,
+            &MNGuestWidgetImpl::onImageChanged);
     connect(m_guestImageComboBox, &QComboBox::currentIndexChanged, this,
             &MNGuestWidgetImpl::onImageSelectedFromCombo);
 
@@ -131,6 +138,10 @@ MNGuestWidgetImpl::MNGuestWidgetImpl(QWidget *parent) : QWidget(parent)
         connect(combo, &QComboBox::activated, this, &MNGuestWidgetImpl::onUpdateDefaultGuestImage);
 
     showPicture(MNGuest::defaultPicture(0, 0));
+    QTimer::singleShot(2000, this, [this] {
+        showBalloonTip(m_guestImageLabel, QStringLiteral("drag_guest_image"), tr("Set guest image"),
+                       tr("Drag an image here for the guest."), QString(), 10000);
+    });
     m_modified = false;
 }
 
@@ -225,7 +236,8 @@ void MNGuestWidgetImpl::buildForm()
     m_guestImageDefaultButton->setObjectName(QStringLiteral("m_guestImageDefaultButton"));
     m_guestImageDefaultButton->setToolTip(
         tr("Set the image to the default for the guest gender and age."));
-    m_guestImageLabel = new QLabel(this);
+    m_guestImageLabel = new MNImagePreview(this);
+    m_guestImageLabel->setMaximumImageSize(pictureSize);
     m_guestImageLabel->setObjectName(QStringLiteral("m_guestImageLabel"));
     m_guestImageLabel->setFixedSize(pictureSize, pictureSize);
     m_guestImageLabel->setAlignment(Qt::AlignCenter);
@@ -463,15 +475,15 @@ void MNGuestWidgetImpl::onBrowseGuestImage()
         this, QString(), QString(), filter, nullptr, fileDialogOptions()));
     if (path.isEmpty())
         return;
-    QImage image(path);
-    if (image.isNull()) {
+    if (!m_guestImageLabel->loadImage(path))
         showCriticalMessage(tr("Unable to load '%1'").arg(path), tr("OK"));
-        return;
-    }
-    if (image.width() > pictureSize || image.height() > pictureSize)
-        image
-            = image.scaled(pictureSize, pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    showPicture(MNPixmap(QPixmap::fromImage(image), QFileInfo(path).baseName(), QString()));
+}
+
+// A picture loaded through Browse or dropped on the preview.
+void MNGuestWidgetImpl::onImageChanged(const QString &path)
+{
+    const QPixmap shown = m_guestImageLabel->pixmap();
+    showPicture(MNPixmap(shown, QFileInfo(path).baseName(), QString()));
     setModified();
 }
 

@@ -13,6 +13,7 @@
 
 class MNDocument;
 class MNGuest;
+class MNImagePreview;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -77,7 +78,7 @@ public:
     QPushButton *m_guestImageBrowseButton;
     QComboBox *m_guestImageComboBox;
     QPushButton *m_guestImageDefaultButton;
-    QLabel *m_guestImageLabel;
+    MNImagePreview *m_guestImageLabel;
     QCheckBox *m_vipCheckBox;
     QCheckBox *m_lockedCheckBox;
     QComboBox *m_rsvpComboBox;
@@ -108,6 +109,7 @@ protected slots:
     void onCustomSelectionChange();
     void onBrowseGuestImage();
     void onSetDefaultGuestImage();
+    void onImageChanged(const QString &path);
     void onImageSelectedFromCombo(int index);
 
 protected:

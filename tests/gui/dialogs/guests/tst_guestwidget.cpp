@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnguestwidgetimpl.h"
+#include "mnimagepreview.h"
 #include "mnobject.h"
 #include "mnshellfixture.h"
 #include "mntitles.h"
