@@ -3,10 +3,12 @@
 // with navigation, and the main window's commands that open it.
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
+#include "mngetstringdlgimpl.h"
 #include "mngroup.h"
 #include "mngroupwidgetimpl.h"
 #include "mnguest.h"
 #include "mnguestdlgimpl.h"
+#include "mnguestproperty.h"
 #include "mnguestwidgetimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
@@ -104,6 +106,7 @@ private slots:
     void missingExistingGroupRefused();
     void editKeepsNotesAsTyped();
     void editDisplayNameFollowsOnlyWhenDefault();
+    void newSelectionValueJoinsTheUndoStep();
     void editGroupRenames();
     void navigationButtons();
     void insertGuestCommand();
@@ -332,6 +335,48 @@ void tst_GuestDlg::editDisplayNameFollowsOnlyWhenDefault()
     }
     QCOMPARE(own->displayName(), QStringLiteral("Uncle Bo"));
     QCOMPARE(own->firstName(), QStringLiteral("Bob"));
+}
+
+// A choice typed through "<new value>" reaches the field only on apply, after
+// the undo snapshot, so Undo takes it away again.
+void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
+{
+    m_doc->setCustomFields(
+        { MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Side"),
+                             { QStringLiteral("Bride") }, QVariant(), QString(), 1.0, 0) },
+        {}, false);
+    MNGuest *guest = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"));
+    MNGuestDlgImpl dialog(m_shell->window(), m_doc, guest);
+    auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(0));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentIndex(), -1);
+
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [timer] {
+        auto *ask = qobject_cast<MNGetStringDlgImpl *>(QApplication::activeModalWidget());
+        if (!ask)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        ask->findChild<QLineEdit *>(QStringLiteral("m_stringEdit"))
+            ->setText(QStringLiteral("  Groom "));
+        ask->accept();
+    });
+    timer->start(20);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QCOMPARE(combo->itemText(1), QStringLiteral("Groom"));
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(m_doc->customField(0).allowedValues().size(), 1);
+
+    QVERIFY(dialog.apply());
+    QCOMPARE(m_doc->customField(0).allowedValues(),
+             (QStringList { QStringLiteral("Bride"), QStringLiteral("Groom") }));
+    QCOMPARE(m_doc->customFieldValue(guest, 0).toInt(), 1);
+    m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
+    QCOMPARE(m_shell->window()->getDocument()->customField(0).allowedValues(),
+             QStringList { QStringLiteral("Bride") });
 }
 
 void tst_GuestDlg::editGroupRenames()
