@@ -5,11 +5,14 @@
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnguestwidgetimpl.h"
+#include "mnmessages.h"
 #include "mnsignalblocker.h"
 #include "mnusersettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +26,36 @@ MNGuestsScrollView::MNGuestsScrollView(QWidget *parent) : QScrollArea(parent)
     m_layout->setSpacing(5);
     m_layout->addStretch();
     setWidget(m_content);
+    addShortcut(this, QKeySequence::MoveToNextPage, this, &MNGuestsScrollView::onPageDown);
+    addShortcut(this, QKeySequence::MoveToPreviousPage, this, &MNGuestsScrollView::onPageUp);
+}
+
+int MNGuestsScrollView::focusedMember() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; focus && i < m_members.size(); ++i) {
+        if (m_members.at(i)->isAncestorOf(focus))
+            return i;
+    }
+    return -1;
+}
+
+void MNGuestsScrollView::onPageDown()
+{
+    const int i = focusedMember();
+    if (i < 0 || i >= m_members.size() - 1)
+        return;
+    ensureWidgetVisible(m_members.at(i + 1), 50, 50);
+    m_members.at(i + 1)->firstFocusWidget()->setFocus();
+}
+
+void MNGuestsScrollView::onPageUp()
+{
+    const int i = focusedMember();
+    if (i < 1)
+        return;
+    ensureWidgetVisible(m_members.at(i - 1), 50, 50);
+    m_members.at(i - 1)->lastFocusWidget()->setFocus();
 }
 
 void MNGuestsScrollView::setNumGuests(int count, MNDocument *document)

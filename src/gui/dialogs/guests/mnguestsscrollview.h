@@ -46,7 +46,13 @@ public slots:
     void addGuest();
     void deleteGuest();
 
+protected slots:
+    void onPageDown();
+    void onPageUp();
+
 private:
+    // The member holding the keyboard focus; -1 when none does.
+    int focusedMember() const;
     void offerChoice(QStringList &list, const QString &text,
                      QComboBox *(*combo)(MNGuestWidgetImpl *));
     void applyStartValues(MNGuestWidgetImpl *member, int position);

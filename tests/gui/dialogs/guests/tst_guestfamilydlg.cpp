@@ -59,6 +59,7 @@ private slots:
     void duplicatesAskedOnce();
     void countChangedJustBeforeAdd();
     void anonCascades();
+    void pageKeysStepBetweenMembers();
     void commandsOpenTheDialog_data();
     void commandsOpenTheDialog();
 
@@ -249,6 +250,22 @@ void tst_GuestFamilyDlg::anonCascades()
     QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Unnamed family"));
     QVERIFY(dialog.apply());
     QCOMPARE(m_doc->guestCount(), 4);
+}
+
+void tst_GuestFamilyDlg::pageKeysStepBetweenMembers()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Family);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    member(dialog, 1)->m_mealCombo->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_PageDown);
+    QCOMPARE(QApplication::focusWidget(), member(dialog, 2)->m_anonCheckBox);
+    QTest::keyClick(&dialog, Qt::Key_PageUp);
+    QCOMPARE(QApplication::focusWidget(), member(dialog, 1)->m_emailEdit);
+    member(dialog, 0)->m_firstNameLineEdit->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_PageUp);
+    QCOMPARE(QApplication::focusWidget(), member(dialog, 0)->m_firstNameLineEdit);
 }
 
 void tst_GuestFamilyDlg::commandsOpenTheDialog_data()
