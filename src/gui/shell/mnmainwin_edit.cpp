@@ -70,10 +70,10 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::TableOrder:
         return bool(g_tableOrderDialogRunner);
     case MNShellDialog::TableProperties:
-        return true;
     case MNShellDialog::GuestProperties:
     case MNShellDialog::GroupProperties:
     case MNShellDialog::InsertGuestIntoGroup:
+        return true;
     case MNShellDialog::ChangeGroup:
         break;
     }

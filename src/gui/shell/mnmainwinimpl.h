@@ -194,6 +194,12 @@ public:
     MNGradient defaultTableFill() const;
     void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre) override;
 
+    // The guest dialog on one guest or group of the plan, or inserting into
+    // a group; false for one the plan does not hold.
+    bool editGuest(MNGuest *guest) override;
+    bool editGroup(MNGroup *group) override;
+    bool insertNewGuestIntoGroup(MNGroup *group) override;
+
 public slots:
     void editUndo();
     void editRedo();
@@ -209,6 +215,11 @@ public slots:
     void insertNewSprigTable();
     void insertNewSerpentineTable();
     void insertNewHalfSerpentineTable();
+    // Insert > Guest, Couple, Family, Friends.
+    void insertNewGuest();
+    void insertNewGuestCouple();
+    void insertNewGuestFamily();
+    void insertNewGuestFriends();
 
 public:
     // ---- drag formats, task tool bar ----

@@ -262,7 +262,7 @@ void tst_Enablement::selectionCommandsFollowTheActiveView_data()
     QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction" << "canRotate" << true;
     QTest::newRow("to back") << "m_editMoveToBackAction" << "canMoveToBack" << true;
     QTest::newRow("delete") << "m_editDeleteAction" << "canDelete" << true;
-    QTest::newRow("properties") << "m_editPropertiesAction" << "canEditProperties" << false;
+    QTest::newRow("properties") << "m_editPropertiesAction" << "canEditProperties" << true;
     QTest::newRow("unassign") << "m_editUnassignSeatAction" << "canUnassign" << true;
     QTest::newRow("add seat") << "m_editInsertSeatAction" << "canInsertSeat" << true;
     QTest::newRow("shuffle") << "m_editShuffleSeatsAction" << "canShuffleGuests" << true;

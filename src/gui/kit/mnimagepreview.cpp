@@ -1,0 +1,125 @@
+#include "mnimagepreview.h"
+
+#include "mnballoontips.h"
+#include "mncursors.h"
+#include "mnmessages.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+MNImagePreview::MNImagePreview(QWidget *parent) : QLabel(parent)
+{
+    setAcceptDrops(true);
+}
+
+bool MNImagePreview::shrinks(const QImage &image) const
+{
+    return m_maximumImageSize >= 0
+        && (image.width() > m_maximumImageSize || image.height() > m_maximumImageSize);
+}
+
+QImage MNImagePreview::shrunk(const QImage &image) const
+{
+    if (!shrinks(image))
+        return image;
+    MNBusyCursor busy;
+    return image.width() > image.height()
+        ? image.scaledToWidth(m_maximumImageSize, Qt::FastTransformation)
+        : image.scaledToHeight(m_maximumImageSize, Qt::FastTransformation);
+}
+
+bool MNImagePreview::loadImage(const QString &path)
+{
+    QImage image;
+    {
+        MNBusyCursor busy;
+        QImageReader reader(path);
+        image = reader.read();
+    }
+    if (image.isNull())
+        return false;
+    if (shrinks(image)) {
+        image = shrunk(image);
+        showBalloonTip(this, QStringLiteral("resize_guest_image"), tr("Resize image"),
+                       tr("The image has been automatically resized to a maximum width and "
+                          "height of %1 pixels.")
+                           .arg(m_maximumImageSize),
+                       QString(), 10000);
+    }
+    setPixmap(QPixmap::fromImage(image));
+    emit imageChanged(path);
+    return true;
+}
+
+void MNImagePreview::mousePressEvent(QMouseEvent *)
+{
+    emit imageClicked();
+}
+
+void MNImagePreview::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MNImagePreview::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data->hasImage()) {
+        const QImage image = shrunk(qvariant_cast<QImage>(data->imageData()));
+        setPixmap(QPixmap::fromImage(image));
+        const QString url = data->hasUrls() && !data->urls().isEmpty()
+            ? data->urls().first().toString()
+            : QString();
+        emit imageChanged(url);
+    } else if (data->hasUrls()) {
+        const QString path
+            = data->urls().isEmpty() ? QString() : data->urls().first().toLocalFile();
+        if (!path.isEmpty() && !loadImage(path))
+            showCriticalMessage(tr("'%1' is not recognized as an image file.").arg(path), tr("OK"));
+    } else {
+        showCriticalMessage(tr("Not recognized as an image"), tr("OK"));
+    }
+    event->acceptProposedAction();
+}
+
+QRect MNImagePreview::fittedRect(const QSize &picture, const QSize &widget)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return QRect();
+    const double ratio = double(picture.width()) / picture.height();
+    QSize size;
+    if (double(widget.width()) / qMax(1, widget.height()) > ratio)
+        size = QSize(int(widget.height() * ratio), widget.height());
+    else
+        size = QSize(widget.width(), int(widget.width() / ratio));
+    return QRect(QPoint((widget.width() - size.width()) / 2, (widget.height() - size.height()) / 2),
+                 size);
+}
+
+void MNImagePreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    const QPixmap shown = pixmap();
+    if (!shown.isNull() && shown.width() > 0 && shown.height() > 0) {
+        painter.drawPixmap(fittedRect(shown.size(), size()), shown);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    const int side = qMin(width(), height());
+    QRect square((width() - side) / 2, (height() - side) / 2, side, side);
+    square.adjust(1, 1, -1, -1);
+    painter.fillRect(square, Qt::white);
+    painter.drawRect(square);
+    QFont font = painter.font();
+    font.setPixelSize(qMax(1, square.height() / 6));
+    painter.setFont(font);
+    const QString text = tr("Drop image here or click ")
+        + QStringLiteral("\"%1\"").arg(tr("Browse...").remove(QLatin1Char('&')));
+    painter.drawText(square.adjusted(5, 5, -5, -5), Qt::AlignCenter | Qt::TextWordWrap, text);
+}

@@ -1,0 +1,306 @@
+// The couple, family and friends dialog: start values, the family's last
+// name and group name following the first member, the proximities among the
+// new guests, the checks on Add, and the member count acted on at Add.
+#include "mnconfigurablewarningdlgimpl.h"
+#include "mndocument.h"
+#include "mngroup.h"
+#include "mngroupwidgetimpl.h"
+#include "mnguest.h"
+#include "mnguestfamilydlgimpl.h"
+#include "mnguestsscrollview.h"
+#include "mnguestwidgetimpl.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnnotimerspinbox.h"
+#include "mnobject.h"
+#include "mnshellfixture.h"
+#include "mnsignallog.h"
+#include "mnusersettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+MNGuestWidgetImpl *member(const MNGuestFamilyDlgImpl &dialog, int i)
+{
+    return dialog.column()->members().at(i);
+}
+
+void name(const MNGuestFamilyDlgImpl &dialog, int i, const QString &first, const QString &last)
+{
+    member(dialog, i)->m_firstNameLineEdit->setText(first);
+    member(dialog, i)->m_lastNameLineEdit->setText(last);
+}
+
+} // namespace
+
+class tst_GuestFamilyDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void coupleStartsAndFollowsLastName();
+    void coupleGroupNameUnique();
+    void familyProximities();
+    void friendsProximities_data();
+    void friendsProximities();
+    void memberWithoutNameRefused();
+    void duplicatesAskedOnce();
+    void countChangedJustBeforeAdd();
+    void anonCascades();
+    void pageKeysStepBetweenMembers();
+    void commandsOpenTheDialog_data();
+    void commandsOpenTheDialog();
+
+private:
+    QString undoText() const;
+    std::unique_ptr<MNShellFixture> m_shell;
+    MNDocument *m_doc = nullptr;
+    QStringList m_warnings;
+    int m_warningAnswer = 0;
+};
+
+void tst_GuestFamilyDlg::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_doc = m_shell->document();
+    m_warnings.clear();
+    m_warningAnswer = 0;
+    setConfigurableWarningTestHook([this](MNConfigurableWarningDlgImpl &warning) {
+        m_warnings << warning.messageLabel()->text();
+        return m_warningAnswer;
+    });
+}
+
+void tst_GuestFamilyDlg::cleanup()
+{
+    setConfigurableWarningTestHook(nullptr);
+    m_shell.reset();
+}
+
+QString tst_GuestFamilyDlg::undoText() const
+{
+    return m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text();
+}
+
+void tst_GuestFamilyDlg::coupleStartsAndFollowsLastName()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Couple);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Couple[*]"));
+    QCOMPARE(dialog.column()->numGuests(), 2);
+    QCOMPARE(member(dialog, 0)->m_titleCombo->currentText(), QStringLiteral("Mr"));
+    QCOMPARE(member(dialog, 0)->m_genderComboBox->currentIndex(), 1);
+    QCOMPARE(member(dialog, 1)->m_titleCombo->currentText(), QStringLiteral("Mrs"));
+    QCOMPARE(member(dialog, 1)->m_genderComboBox->currentIndex(), 2);
+    QCOMPARE(member(dialog, 1)->m_ageComboBox->currentIndex(), 0);
+    QVERIFY(!dialog.isModified());
+
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    member(dialog, 0)->m_lastNameLineEdit->setFocus();
+    QTest::keyClicks(member(dialog, 0)->m_lastNameLineEdit, QStringLiteral("Smith"));
+    QCOMPARE(member(dialog, 1)->m_lastNameLineEdit->text(), QStringLiteral("Smith"));
+    QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Smith couple"));
+    member(dialog, 0)->m_firstNameLineEdit->setText(QStringLiteral("Tom"));
+    member(dialog, 1)->m_firstNameLineEdit->setText(QStringLiteral("Ann"));
+
+    QVERIFY(dialog.apply());
+    QCOMPARE(m_doc->guestCount(), 2);
+    QCOMPARE(m_doc->groupCount(), 1);
+    QCOMPARE(m_doc->groupList().first()->name(), QStringLiteral("Smith couple"));
+    QCOMPARE(m_doc->proximityCount(), 1);
+    QCOMPARE(m_doc->proximity(m_doc->guests().at(0), m_doc->guests().at(1)), int(MNGuest::NextTo));
+    QCOMPARE(undoText(), QStringLiteral("&Undo Insert couple"));
+}
+
+void tst_GuestFamilyDlg::coupleGroupNameUnique()
+{
+    m_doc->addGroup(newObjectId(), MNGroupContact(), QStringLiteral("Smith couple"), QString());
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Couple);
+    name(dialog, 0, QStringLiteral("Tom"), QStringLiteral("Smith"));
+    QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Smith couple 2"));
+    // Once typed by the user, the group name stays.
+    dialog.groupWidget()->m_groupNameEdit->setModified(true);
+    name(dialog, 0, QStringLiteral("Tom"), QStringLiteral("Jones"));
+    QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Smith couple 2"));
+}
+
+void tst_GuestFamilyDlg::familyProximities()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Family);
+    QCOMPARE(dialog.column()->numGuests(), 4);
+    QCOMPARE(member(dialog, 2)->m_ageComboBox->currentIndex(), 1);
+    QCOMPARE(member(dialog, 2)->m_genderComboBox->currentIndex(), 0);
+    QVERIFY(member(dialog, 2)->m_titleCombo->currentText().isEmpty());
+    const QStringList firsts = { QStringLiteral("Tom"), QStringLiteral("Ann"), QStringLiteral("Cy"),
+                                 QStringLiteral("Di") };
+    for (int i = 0; i < 4; ++i)
+        name(dialog, i, firsts.at(i), QStringLiteral("Lee"));
+    QVERIFY(dialog.apply());
+    const QList<MNGuest *> g = m_doc->guests();
+    QCOMPARE(g.size(), 4);
+    QCOMPARE(m_doc->proximity(g[0], g[1]), int(MNGuest::NextTo));
+    QCOMPARE(m_doc->proximity(g[0], g[2]), int(MNGuest::NearTo));
+    QCOMPARE(m_doc->proximity(g[1], g[3]), int(MNGuest::NearTo));
+    QCOMPARE(m_doc->proximity(g[2], g[3]), int(MNGuest::NearTo));
+    QCOMPARE(m_doc->proximityCount(), 6);
+    QCOMPARE(m_doc->groupList().first()->name(), QStringLiteral("Lee family"));
+}
+
+void tst_GuestFamilyDlg::friendsProximities_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("pairs");
+    QTest::newRow("near") << int(MNGuest::NearTo) << 10;
+    QTest::newRow("neutral") << int(MNGuest::Neutral) << 0;
+}
+
+void tst_GuestFamilyDlg::friendsProximities()
+{
+    QFETCH(int, level);
+    QFETCH(int, pairs);
+    m_shell->settings()->setGroupProximity(level);
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Friends);
+    dialog.countBox()->setValue(5);
+    dialog.numGuestsChanged();
+    QCOMPARE(dialog.column()->numGuests(), 5);
+    for (int i = 0; i < 5; ++i)
+        name(dialog, i, QStringLiteral("F%1").arg(i), QString());
+    MNSignalLog log(m_doc);
+    QVERIFY(dialog.apply());
+    QCOMPARE(m_doc->guestCount(), 5);
+    QCOMPARE(m_doc->proximityCount(), pairs);
+    // The panes hear of the pairs once, not once per pair.
+    QCOMPARE(log.count("eventEditAffinity"), 0);
+    QCOMPARE(log.count("eventBulkEditAffinities"), pairs ? 1 : 0);
+}
+
+void tst_GuestFamilyDlg::memberWithoutNameRefused()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Family);
+    dialog.countBox()->setValue(3);
+    dialog.numGuestsChanged();
+    name(dialog, 0, QStringLiteral("Tom"), QStringLiteral("Lee"));
+    member(dialog, 1)->m_anonCheckBox->setChecked(true);
+    // Anon runs down the column; the third member gets only a title.
+    member(dialog, 2)->m_anonCheckBox->setChecked(false);
+    member(dialog, 2)->m_titleCombo->setEditText(QStringLiteral("Dr"));
+    QVERIFY(!dialog.apply());
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList { QStringLiteral("No first name or last name supplied for guest 3.|OK") });
+    QCOMPARE(m_doc->guestCount(), 0);
+    QCOMPARE(m_doc->groupCount(), 0);
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+}
+
+void tst_GuestFamilyDlg::duplicatesAskedOnce()
+{
+    m_doc->addGuest(newObjectId(), false, QStringLiteral("x"), QString(), QStringLiteral("Tom"),
+                    QStringLiteral("Lee"), QString(), QString(), 1, 0, false, QString(), MNPixmap(),
+                    false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), {}, nullptr, false);
+    m_doc->addGuest(newObjectId(), false, QStringLiteral("y"), QString(), QStringLiteral("Ann"),
+                    QStringLiteral("Lee"), QString(), QString(), 2, 0, false, QString(), MNPixmap(),
+                    false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), {}, nullptr, false);
+    m_warningAnswer = 1;
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Friends);
+    name(dialog, 0, QStringLiteral("Tom"), QStringLiteral("Lee"));
+    name(dialog, 1, QStringLiteral("ann"), QStringLiteral("lee"));
+    QVERIFY(!dialog.apply());
+    QCOMPARE(
+        m_warnings,
+        QStringList { QStringLiteral("Add guest(s) with duplicate name(s): Tom Lee,ann lee?") });
+    QCOMPARE(m_doc->guestCount(), 2);
+}
+
+// Add pressed before the count's short wait is over acts on the new count.
+void tst_GuestFamilyDlg::countChangedJustBeforeAdd()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Friends);
+    name(dialog, 0, QStringLiteral("A"), QString());
+    name(dialog, 1, QStringLiteral("B"), QString());
+    dialog.countBox()->setValue(1);
+    QCOMPARE(dialog.column()->numGuests(), 2);
+    QVERIFY(dialog.apply());
+    QCOMPARE(m_doc->guestCount(), 1);
+}
+
+void tst_GuestFamilyDlg::anonCascades()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Family);
+    name(dialog, 0, QStringLiteral("Tom"), QStringLiteral("Lee"));
+    name(dialog, 3, QStringLiteral("Di"), QStringLiteral("Lee"));
+    member(dialog, 0)->m_anonCheckBox->setChecked(true);
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(member(dialog, i)->m_anonCheckBox->isChecked());
+        QVERIFY(member(dialog, i)->m_firstNameLineEdit->text().isEmpty());
+        QCOMPARE(member(dialog, i)->m_displayNameLineEdit->text(),
+                 QStringLiteral("Unnamed family guest"));
+    }
+    QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Unnamed family"));
+    QVERIFY(dialog.apply());
+    QCOMPARE(m_doc->guestCount(), 4);
+}
+
+void tst_GuestFamilyDlg::pageKeysStepBetweenMembers()
+{
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Family);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    member(dialog, 1)->m_mealCombo->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_PageDown);
+    QCOMPARE(QApplication::focusWidget(), member(dialog, 2)->m_anonCheckBox);
+    QTest::keyClick(&dialog, Qt::Key_PageUp);
+    QCOMPARE(QApplication::focusWidget(), member(dialog, 1)->m_emailEdit);
+    member(dialog, 0)->m_firstNameLineEdit->setFocus();
+    QTest::keyClick(&dialog, Qt::Key_PageUp);
+    QCOMPARE(QApplication::focusWidget(), member(dialog, 0)->m_firstNameLineEdit);
+}
+
+void tst_GuestFamilyDlg::commandsOpenTheDialog_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("couple") << "m_insertGuestCoupleAction" << 2 << "&Undo Insert couple";
+    QTest::newRow("family") << "m_insertFamilyGuestAction" << 4 << "&Undo Insert family";
+    QTest::newRow("friends") << "m_insertFriendsAction" << 2 << "&Undo Insert friends";
+}
+
+void tst_GuestFamilyDlg::commandsOpenTheDialog()
+{
+    QFETCH(QString, action);
+    QFETCH(int, guests);
+    QFETCH(QString, undo);
+    QAction *command = m_shell->window()->findChild<QAction *>(action);
+    QVERIFY(command->isEnabled());
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [timer] {
+        auto *dialog = qobject_cast<MNGuestFamilyDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (int i = 0; i < dialog->column()->numGuests(); ++i)
+            name(*dialog, i, QStringLiteral("G%1").arg(i), QStringLiteral("Ray"));
+        dialog->accept();
+    });
+    timer->start(20);
+    command->trigger();
+    QCOMPARE(m_doc->guestCount(), guests);
+    QCOMPARE(undoText(), undo);
+}
+
+QTEST_MAIN(tst_GuestFamilyDlg)
+#include "tst_guestfamilydlg.moc"

@@ -1,0 +1,213 @@
+// The guest editing widget: gender, age and VIP following the title, the
+// custom-field editors paired with their own fields, unset values staying
+// unset, currency texts without exponents, and picture names kept whole.
+#include "mndocument.h"
+#include "mnfixedpoint.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnguestwidgetimpl.h"
+#include "mnimagepreview.h"
+#include "mnobject.h"
+#include "mnshellfixture.h"
+#include "mntitles.h"
+#include "mnusersettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+
+MNCustomGuestField field(int type, const QString &name, int index, const QStringList &values = {},
+                         const QVariant &defaultValue = {})
+{
+    return MNCustomGuestField(type, name, values, defaultValue, QString(), 1.0, index);
+}
+
+MNGuest *addGuest(MNDocument &doc, const QList<QVariant> &values)
+{
+    return doc.addGuest(newObjectId(), false, QStringLiteral("Ann X"), QString(),
+                        QStringLiteral("Ann"), QStringLiteral("X"), QString(), QString(), 2, 0,
+                        false, QString(), MNPixmap(), false, MNGuest::RsvpAccepted, QString(),
+                        MNGuestContact(), values, nullptr, false);
+}
+
+// As the user picks an entry.
+void choose(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+} // namespace
+
+class tst_GuestWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void titleSetsGenderAgeVip();
+    void userChoiceStopsFollowing();
+    void editorsPairWithTheirFields();
+    void untouchedEmptyValuesStayEmpty_data();
+    void untouchedEmptyValuesStayEmpty();
+    void currencyTextIsFixedPoint();
+    void pictureNameKeptWhole();
+    void defaultPictureFollowsGender();
+
+private:
+    std::unique_ptr<MNShellFixture> m_shell;
+};
+
+void tst_GuestWidget::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_shell->settings()->setTitles({ MNTitle(QStringLiteral("Dr"), 2, 0, true, 0),
+                                     MNTitle(QStringLiteral("Master"), 1, 1, false, 1),
+                                     MNTitle(QStringLiteral("Prof"), 0, 0, false, 2) });
+}
+
+void tst_GuestWidget::cleanup()
+{
+    m_shell.reset();
+}
+
+void tst_GuestWidget::titleSetsGenderAgeVip()
+{
+    MNGuestWidgetImpl widget;
+    // Case and full stops are ignored.
+    widget.m_titleCombo->setEditText(QStringLiteral("dr."));
+    QCOMPARE(widget.m_genderComboBox->currentIndex(), 2);
+    QCOMPARE(widget.m_ageComboBox->currentIndex(), 0);
+    QVERIFY(widget.m_vipCheckBox->isChecked());
+
+    // An undefined gender leaves the gender alone; a title without VIP never
+    // clears the box.
+    widget.m_titleCombo->setEditText(QStringLiteral("Prof"));
+    QCOMPARE(widget.m_genderComboBox->currentIndex(), 2);
+    QVERIFY(widget.m_vipCheckBox->isChecked());
+}
+
+void tst_GuestWidget::userChoiceStopsFollowing()
+{
+    MNGuestWidgetImpl widget;
+    choose(widget.m_genderComboBox, 1);
+    widget.m_titleCombo->setEditText(QStringLiteral("Dr"));
+    QCOMPARE(widget.m_genderComboBox->currentIndex(), 1);
+    widget.m_titleCombo->setEditText(QStringLiteral("Master"));
+    // Age still follows.
+    QCOMPARE(widget.m_ageComboBox->currentIndex(), 1);
+    QCOMPARE(widget.m_genderComboBox->currentIndex(), 1);
+}
+
+// A field of no known type gets no editor and must not shift the later ones
+// onto the wrong field.
+void tst_GuestWidget::editorsPairWithTheirFields()
+{
+    MNDocument *doc = m_shell->document();
+    doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Team"), 0),
+                           field(MNGuestProperty::Undefined, QStringLiteral("Odd"), 1),
+                           field(MNGuestProperty::Number, QStringLiteral("Table no"), 2) },
+                         {}, false);
+    MNGuest *guest = addGuest(*doc, { QStringLiteral("Blue"), QStringLiteral("?"), 7 });
+
+    MNGuestWidgetImpl widget;
+    widget.setCustomFields(doc, guest);
+    QVERIFY(!widget.customFieldEditor(1));
+    auto *number = qobject_cast<QSpinBox *>(widget.customFieldEditor(2));
+    QVERIFY(number);
+    QCOMPARE(number->value(), 7);
+    number->setValue(9);
+    const QList<QVariant> values = widget.customFieldValues(doc);
+    QCOMPARE(values.value(0).toString(), QStringLiteral("Blue"));
+    // A field without an editor keeps what it held.
+    QCOMPARE(values.value(1).toString(), QStringLiteral("?"));
+    QCOMPARE(values.value(2).toInt(), 9);
+    QCOMPARE(widget.customFieldTexts(doc).value(QStringLiteral("Table no")), QStringLiteral("9"));
+}
+
+void tst_GuestWidget::untouchedEmptyValuesStayEmpty_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("selection") << int(MNGuestProperty::Selection);
+    QTest::newRow("number") << int(MNGuestProperty::Number);
+    QTest::newRow("currency") << int(MNGuestProperty::Currency);
+    QTest::newRow("yes/no") << int(MNGuestProperty::YesNo);
+}
+
+void tst_GuestWidget::untouchedEmptyValuesStayEmpty()
+{
+    QFETCH(int, type);
+    MNDocument *doc = m_shell->document();
+    doc->setCustomFields(
+        { field(type, QStringLiteral("F"), 0, { QStringLiteral("a"), QStringLiteral("b") }) }, {},
+        false);
+    MNGuest *guest = addGuest(*doc, { QVariant() });
+
+    MNGuestWidgetImpl widget;
+    widget.setCustomFields(doc, guest);
+    QList<QVariant> values = widget.customFieldValues(doc);
+    QCOMPARE(values.size(), 1);
+    QVERIFY(!values.at(0).isValid());
+
+    // Once the user sets a value it is stored.
+    QWidget *editor = widget.customFieldEditor(0);
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        choose(combo, 1);
+    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
+        spin->setValue(4);
+    else if (auto *money = qobject_cast<QDoubleSpinBox *>(editor))
+        money->setValue(4);
+    else if (auto *box = qobject_cast<QCheckBox *>(editor))
+        box->setChecked(true);
+    values = widget.customFieldValues(doc);
+    QVERIFY(values.at(0).isValid());
+    QVERIFY(widget.isModified());
+}
+
+void tst_GuestWidget::currencyTextIsFixedPoint()
+{
+    MNDocument *doc = m_shell->document();
+    doc->setCustomFields({ field(MNGuestProperty::Currency, QStringLiteral("Gift"), 0) }, {},
+                         false);
+    MNGuest *guest = addGuest(*doc, { MNFixedPoint::fromDouble(1000000.5).toVariant() });
+    MNGuestWidgetImpl widget;
+    widget.setCustomFields(doc, guest);
+    QCOMPARE(widget.customFieldTexts(doc).value(QStringLiteral("Gift")),
+             QStringLiteral("1000000.50"));
+    QCOMPARE(widget.customFieldValues(doc).value(0),
+             MNFixedPoint::fromDouble(1000000.5).toVariant());
+}
+
+// Names longer than the combo shows are shortened for display only.
+void tst_GuestWidget::pictureNameKeptWhole()
+{
+    QPixmap pixels(20, 20);
+    pixels.fill(Qt::red);
+    const QString name = QStringLiteral("a_very_long_picture_name_26");
+    MNGuestWidgetImpl widget;
+    widget.setPictureChoices({ MNPixmap(pixels, name, QString()) });
+    QCOMPARE(widget.m_guestImageComboBox->count(), 2);
+    QCOMPARE(widget.m_guestImageComboBox->itemText(1), name.left(15) + QStringLiteral("..."));
+    widget.m_guestImageComboBox->setCurrentIndex(1);
+    QCOMPARE(widget.picture().name(), name);
+    QVERIFY(widget.isModified());
+}
+
+void tst_GuestWidget::defaultPictureFollowsGender()
+{
+    MNGuestWidgetImpl widget;
+    QVERIFY(widget.isDefaultPicture());
+    choose(widget.m_genderComboBox, 2);
+    QVERIFY(pixmapsMatch(MNPixmap(widget.m_guestImageLabel->pixmap(), QString(), QString()),
+                         MNGuest::defaultPicture(2, 0), false));
+    QVERIFY(widget.picture().isNull());
+}
+
+QTEST_MAIN(tst_GuestWidget)
+#include "tst_guestwidget.moc"
