@@ -74,8 +74,9 @@ bool MNDocument::isBetterThanPlan(const MNSeating &seating) const
     return seating.totalScore() > totalScore();
 }
 
-void MNDocument::assignSeatsAutomatically(QObject *receiver, int stopCriterion, int maxSeconds,
-                                          int generationLimit)
+void MNDocument::assignSeatsAutomatically(
+        QObject *receiver, int stopCriterion, int maxSeconds, int generationLimit,
+        const std::function<void(int done, int total)> &seedingProgress)
 {
     // The dialog may go while events are processed; it is only ever posted to.
     const QPointer<QObject> progress(receiver);
@@ -97,15 +98,31 @@ void MNDocument::assignSeatsAutomatically(QObject *receiver, int stopCriterion, 
                                                    MutationShare, CrossoverShare, GrowthFactor);
         int target = solver->initialPopulationSize();
 
-        while (solver->populationCount() < target) {
-            solver->addSeededSolution();
-            QCoreApplication::processEvents();
-            if (m_abortRequested) {
-                cancelled = true;
-                break;
+        // The first population is the long wait before any improvement shows.
+        struct SeedingEnd
+        {
+            const std::function<void(int, int)> &report;
+            int total;
+            ~SeedingEnd()
+            {
+                if (report)
+                    report(total, total);
             }
-            solver->sortPopulation();
-            postProgress(progress, solver->populationCount(), solver->bestScore());
+        };
+        {
+            const SeedingEnd end { seedingProgress, target };
+            while (solver->populationCount() < target) {
+                solver->addSeededSolution();
+                if (seedingProgress)
+                    seedingProgress(solver->populationCount(), target);
+                QCoreApplication::processEvents();
+                if (m_abortRequested) {
+                    cancelled = true;
+                    break;
+                }
+                solver->sortPopulation();
+                postProgress(progress, solver->populationCount(), solver->bestScore());
+            }
         }
 
         for (int generation = 0; !cancelled; ++generation) {
