@@ -160,12 +160,13 @@ void registerBenchmarks()
         int generations;
         QList<quint32> seeds;
     };
-    // The large plans are capped at a few generations and one run each.
+    // The same number of generations at every large size, as a generation's
+    // cost changes as the search goes on; the large plans run once.
     const QList<Size> sizes = {
         {100, 200, {1, 2, 3}},
         {500, 40, {1, 2, 3}},
-        {2000, 20, {1}},
-        {5000, 10, {1}},
+        {2000, 40, {1}},
+        {5000, 40, {1}},
     };
     for (const Size &size : sizes) {
         for (const bool fields : {false, true}) {

@@ -244,6 +244,12 @@ void MNGeneticSolver::buildPairLists()
             storedBits[size_t(m_storedPairs[size_t(i)].first)] = 0;
     }
 
+    m_pairsAtTables = 0;
+    for (const MNTable *table : m_document->tableList()) {
+        const qint64 seats = table->seatCount();
+        m_pairsAtTables += seats * (seats - 1) / 2;
+    }
+
     // Where each guest's pairs begin in each list.
     for (int level = 0; level < 6; ++level) {
         std::vector<int> &rowStart = m_pairRowStart[level];

@@ -148,4 +148,6 @@ private:
     std::vector<int> m_pairKeyOf;
     std::vector<std::vector<int>> m_pairKeyValues;
     std::vector<std::vector<quint8>> m_pairKeyRows;
+    // How many pairs of guests the tables can seat together.
+    qint64 m_pairsAtTables = 0;
 };

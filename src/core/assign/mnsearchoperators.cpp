@@ -263,39 +263,50 @@ bool MNGeneticSolver::separatePair(MNSeatingSolution *child, int level)
     const int start = randomIndex(n);
 
     // A pair goes on past its first draw only when both sit at one table and
-    // one of them may move, whichever role the draw gives each. Those pairs
-    // are found at the tables rather than by visiting the list, which with
-    // custom-field proximities holds a share of all pairs of guests; each
-    // pair passed over on the way round still takes its draw.
+    // one of them may move, whichever role the draw gives each; each pair
+    // passed over on the way round still takes its draw, skipped rather than
+    // made. A short list is walked; a long one, as custom-field proximities
+    // make them, is not: the pairs that can go on are found at the tables.
     const MNSolutionLayout &layout = child->layout();
+    auto canGoOn = [&](const GuestPairIndex &pair) {
+        const int first = child->seatPositionOf(pair.first);
+        const int second = child->seatPositionOf(pair.second);
+        return first >= 0 && second >= 0
+                && layout.tableOfPosition[size_t(first)] == layout.tableOfPosition[size_t(second)]
+                && (layout.isMovable(pair.first) || layout.isMovable(pair.second));
+    };
     std::vector<int> reachable;
-    QVarLengthArray<int, 16> seated;
-    for (int table = 0; table < int(layout.tables.size()); ++table) {
-        if (child->seatedAt(layout.tables.at(table)) < 2)
-            continue;
-        seated.clear();
-        for (int position = layout.tableStart[size_t(table)];
-             position < layout.tableStart[size_t(table) + 1]; ++position) {
-            MNGuest *guest = nullptr;
-            if (child->guestAtSeat(layout.tables.at(table), position - layout.tableStart[size_t(table)],
-                                   &guest))
-                seated.append(child->indexOfGuest(guest));
+    if (qint64(n) <= m_pairsAtTables) {
+        for (int step = 0; step < n; ++step) {
+            if (canGoOn(pairs[size_t((start + step) % n)]))
+                reachable.push_back(step);
         }
-        for (int i = 0; i < seated.size(); ++i) {
-            for (int j = i + 1; j < seated.size(); ++j) {
-                const int a = qMin(seated.at(i), seated.at(j));
-                const int b = qMax(seated.at(i), seated.at(j));
-                if (a == b || (!layout.isMovable(a) && !layout.isMovable(b))
-                    || !isPairOfLevel(level, a, b))
-                    continue;
-                const int index = pairIndex(level, a, b);
-                if (index >= 0)
-                    reachable.push_back((index - start + n) % n);
+    } else {
+        QVarLengthArray<int, 16> seated;
+        for (int table = 0; table < int(layout.tables.size()); ++table) {
+            seated.clear();
+            for (int position = layout.tableStart[size_t(table)];
+                 position < layout.tableStart[size_t(table) + 1]; ++position) {
+                const int guest = child->occupantAt(position);
+                if (guest >= 0)
+                    seated.append(guest);
+            }
+            for (int i = 0; i < seated.size(); ++i) {
+                for (int j = i + 1; j < seated.size(); ++j) {
+                    const int a = qMin(seated.at(i), seated.at(j));
+                    const int b = qMax(seated.at(i), seated.at(j));
+                    if (a == b || (!layout.isMovable(a) && !layout.isMovable(b))
+                        || !isPairOfLevel(level, a, b))
+                        continue;
+                    const int index = pairIndex(level, a, b);
+                    if (index >= 0)
+                        reachable.push_back((index - start + n) % n);
+                }
             }
         }
+        std::sort(reachable.begin(), reachable.end());
+        reachable.erase(std::unique(reachable.begin(), reachable.end()), reachable.end());
     }
-    std::sort(reachable.begin(), reachable.end());
-    reachable.erase(std::unique(reachable.begin(), reachable.end()), reachable.end());
 
     qint64 visited = 0;
     for (const int step : reachable) {

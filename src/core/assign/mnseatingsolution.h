@@ -139,6 +139,8 @@ public:
     // By positions in the plan's lists: where the guest sits in the seat
     // array (-1 without a seat), and the locked guests at the table.
     int seatPositionOf(int guest) const { return m_guestSeats.at(guest); }
+    // The guest on the seat at that position in the seat array, -1 for none.
+    int occupantAt(int position) const { return m_seats.at(position); }
     int lockedAtTable(int table) const { return m_counts.at(table).locked; }
 
     // Where the table's seat 0 lies in the seat array (0 for an unknown table).
@@ -174,7 +176,6 @@ private:
     void moveGuestTo(int guest, int position);
     void scoreTable(Scorer &scorer, int table, bool penaliseVipOffVipSeat);
     void rescoreTableIndexes(const QVarLengthArray<int, 8> &changed);
-    int occupantAt(int position) const { return m_seats.at(position); }
     // Whether the fast ways of scoring apply to this plan.
     bool scoresDirectly() const { return m_scoresDirectly; }
     int seedingValueAt(int table, int seat, int guest, bool hasVipTable,
