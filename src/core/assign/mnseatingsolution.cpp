@@ -81,6 +81,8 @@ public:
         for (int i = m_layout.nearbyStart[size_t(table)];
              i < m_layout.nearbyStart[size_t(table) + 1]; ++i) {
             const int other = m_layout.nearby[size_t(i)];
+            if (other < 0)
+                continue;
             const int start = m_layout.tableStart[size_t(other)];
             const int end = m_layout.tableStart[size_t(other) + 1];
             for (int position = start; position < end; ++position) {
@@ -1227,8 +1229,10 @@ int MNSeatingSolution::bestCandidateForSeat(MNTable *tableObject, int seat,
         }
     };
     markPartnersAt(table);
-    for (int i = layout.nearbyStart[size_t(table)]; i < layout.nearbyStart[size_t(table) + 1]; ++i)
-        markPartnersAt(layout.nearby[size_t(i)]);
+    for (int i = layout.nearbyStart[size_t(table)]; i < layout.nearbyStart[size_t(table) + 1]; ++i) {
+        if (layout.nearby[size_t(i)] >= 0)
+            markPartnersAt(layout.nearby[size_t(i)]);
+    }
     const size_t kinds = layout.keyValues.size() * KindsPerKey;
     const bool byKind = scoresDirectly() && kinds <= MaxKinds;
     if (byKind)

@@ -137,9 +137,9 @@ public:
     // The plan lookups the candidates of a run share.
     const MNSolutionLayout &layout() const { return *m_layout; }
     // By positions in the plan's lists: where the guest sits in the seat
-    // array (-1 without a seat), and the locked guests at the table.
+    // array (-1 without a seat), who sits on a seat of it (-1 for nobody) and
+    // how many locked guests sit at the table.
     int seatPositionOf(int guest) const { return m_guestSeats.at(guest); }
-    // The guest on the seat at that position in the seat array, -1 for none.
     int occupantAt(int position) const { return m_seats.at(position); }
     int lockedAtTable(int table) const { return m_counts.at(table).locked; }
 
