@@ -1,7 +1,13 @@
-// The automatic seat assignment on generated plans of 100 to 4,000 guests,
-// with and without two custom fields whose values carry proximities:
-// generations per second of the search, and a full run to the default stop
-// rule (criterion 5) with the score it reaches, over fixed seeds.
+// The automatic seat assignment on generated plans of 100 to 5,000 guests,
+// with and without two custom fields whose values carry proximities: the
+// first population (the seeded members), one generation after it, and a
+// full run to the default stop rule (criterion 5) with the score it reaches,
+// over fixed seeds.
+//
+// The figures that matter on large plans:
+//   firstpopulation/2000/fields       the 30 members of the first population
+//   generation/{500,2000,5000}/fields one generation (children, ranking, cull)
+//   stoprule/{2000,5000}/fields/seed1 a whole default run
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mngaevent.h"
@@ -58,6 +64,43 @@ protected:
     }
 };
 
+double secondsSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void fillFirstPopulation(MNGeneticSolver &solver)
+{
+    while (solver.populationCount() < solver.initialPopulationSize()) {
+        solver.addSeededSolution();
+        solver.sortPopulation();
+    }
+}
+
+// The solver's construction and its first population, as the driver makes
+// them before the first generation.
+void firstPopulation(benchmark::State &state, int guests, bool withFields)
+{
+    double seconds = 0.0;
+    double construction = 0.0;
+    int best = 0;
+    for (auto _ : state) {
+        MNDocument doc(benchPlan(guests, withFields));
+        seedRandom(1);
+        QElapsedTimer timer;
+        timer.start();
+        MNGeneticSolver solver(&doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
+        construction = secondsSince(timer);
+        fillFirstPopulation(solver);
+        seconds = secondsSince(timer);
+        best = solver.bestScore();
+    }
+    state.counters["seconds"] = seconds;
+    state.counters["construction s"] = construction;
+    state.counters["per member ms"] = (seconds - construction) * 1000.0 / 29.0;
+    state.counters["best"] = best;
+}
+
 // One generation (children, ranking and cull) after the first population.
 void generation(benchmark::State &state, int guests, bool withFields)
 {
@@ -66,11 +109,8 @@ void generation(benchmark::State &state, int guests, bool withFields)
     QElapsedTimer seeding;
     seeding.start();
     MNGeneticSolver solver(&doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
-    while (solver.populationCount() < solver.initialPopulationSize()) {
-        solver.addSeededSolution();
-        solver.sortPopulation();
-    }
-    const double seedingSeconds = double(seeding.nsecsElapsed()) / 1e9;
+    fillFirstPopulation(solver);
+    const double seedingSeconds = secondsSince(seeding);
     int children = 0;
     for (auto _ : state) {
         children += solver.nextGeneration(false);
@@ -99,7 +139,7 @@ void runToStopRule(benchmark::State &state, int guests, bool withFields, quint32
         QElapsedTimer timer;
         timer.start();
         doc.assignSeatsAutomatically(&counter, 5, 600, 100);
-        seconds = double(timer.nsecsElapsed()) / 1e9;
+        seconds = secondsSince(timer);
         QCoreApplication::processEvents();
         finalScore = doc.totalScore();
         // The events of the first population come before the generations'.
@@ -120,17 +160,24 @@ void registerBenchmarks()
         int generations;
         QList<quint32> seeds;
     };
-    // The large plans are capped at a few generations and one run each.
+    // The same number of generations at every large size, as a generation's
+    // cost changes as the search goes on; the large plans run once.
     const QList<Size> sizes = {
         {100, 200, {1, 2, 3}},
         {500, 40, {1, 2, 3}},
-        {2000, 5, {1}},
-        {4000, 3, {1}},
+        {2000, 40, {1}},
+        {5000, 40, {1}},
     };
     for (const Size &size : sizes) {
         for (const bool fields : {false, true}) {
             const std::string tag =
                     std::to_string(size.guests) + (fields ? "/fields" : "/nofields");
+            if (size.guests >= 2000) {
+                benchmark::RegisterBenchmark(("firstpopulation/" + tag).c_str(), firstPopulation,
+                                             size.guests, fields)
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
+            }
             benchmark::RegisterBenchmark(("generation/" + tag).c_str(), generation, size.guests,
                                          fields)
                     ->Iterations(size.generations)

@@ -74,8 +74,9 @@ bool MNDocument::isBetterThanPlan(const MNSeating &seating) const
     return seating.totalScore() > totalScore();
 }
 
-void MNDocument::assignSeatsAutomatically(QObject *receiver, int stopCriterion, int maxSeconds,
-                                          int generationLimit)
+void MNDocument::assignSeatsAutomatically(
+        QObject *receiver, int stopCriterion, int maxSeconds, int generationLimit,
+        const std::function<void(int done, int total)> &seedingProgress)
 {
     // The dialog may go while events are processed; it is only ever posted to.
     const QPointer<QObject> progress(receiver);
@@ -97,15 +98,31 @@ void MNDocument::assignSeatsAutomatically(QObject *receiver, int stopCriterion, 
                                                    MutationShare, CrossoverShare, GrowthFactor);
         int target = solver->initialPopulationSize();
 
-        while (solver->populationCount() < target) {
-            solver->addSeededSolution();
-            QCoreApplication::processEvents();
-            if (m_abortRequested) {
-                cancelled = true;
-                break;
+        // The first population is the long wait before any improvement shows.
+        struct SeedingEnd
+        {
+            const std::function<void(int, int)> &report;
+            int total;
+            ~SeedingEnd()
+            {
+                if (report)
+                    report(total, total);
             }
-            solver->sortPopulation();
-            postProgress(progress, solver->populationCount(), solver->bestScore());
+        };
+        {
+            const SeedingEnd end { seedingProgress, target };
+            while (solver->populationCount() < target) {
+                solver->addSeededSolution();
+                if (seedingProgress)
+                    seedingProgress(solver->populationCount(), target);
+                QCoreApplication::processEvents();
+                if (m_abortRequested) {
+                    cancelled = true;
+                    break;
+                }
+                solver->sortPopulation();
+                postProgress(progress, solver->populationCount(), solver->bestScore());
+            }
         }
 
         for (int generation = 0; !cancelled; ++generation) {
@@ -194,16 +211,34 @@ void MNDocument::buildSolverProximityMatrices()
         std::vector<quint8> &matrix = m_solverCustomFieldMatrices[size_t(f)];
         if (!field.hasAffinities())
             continue;
-        std::vector<int> values(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            values[size_t(i)] = affinityValueIndex(field, m_guests.at(i));
-        matrix.assign(cells, quint8(MNGuest::Neutral));
-        for (int m = 0; m < n; ++m) {
-            for (int w = m + 1; w < n; ++w) {
-                const quint8 level = quint8(field.affinity(values[size_t(m)], values[size_t(w)]));
-                matrix[size_t(m) + size_t(n) * size_t(w)] = level;
-                matrix[size_t(w) + size_t(n) * size_t(m)] = level;
+        // A guest pair's level is that of their two values: the guests are
+        // numbered by value and each row copied from a small table of values.
+        std::vector<int> numbers(static_cast<size_t>(n));
+        QList<int> values;
+        QHash<int, int> numberOfValue;
+        for (int i = 0; i < n; ++i) {
+            const int value = affinityValueIndex(field, m_guests.at(i));
+            auto it = numberOfValue.constFind(value);
+            if (it == numberOfValue.constEnd()) {
+                it = numberOfValue.insert(value, int(values.size()));
+                values.append(value);
             }
+            numbers[size_t(i)] = *it;
+        }
+        const size_t valueCount = size_t(values.size());
+        std::vector<quint8> levels(valueCount * valueCount);
+        for (size_t a = 0; a < valueCount; ++a) {
+            for (size_t b = 0; b < valueCount; ++b)
+                levels[a * valueCount + b] = quint8(field.affinity(values.at(qsizetype(a)),
+                                                                   values.at(qsizetype(b))));
+        }
+        matrix.resize(cells);
+        for (int row = 0; row < n; ++row) {
+            quint8 *cell = matrix.data() + size_t(n) * size_t(row);
+            const quint8 *levelRow = levels.data() + size_t(numbers[size_t(row)]) * valueCount;
+            for (int column = 0; column < n; ++column)
+                cell[column] = levelRow[numbers[size_t(column)]];
+            cell[row] = quint8(MNGuest::Neutral);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnseatingsolution.h"
+#include "mnsolutionlayout.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mnusersettings.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <new>
 #include <stdexcept>
 
@@ -115,45 +117,201 @@ int MNGeneticSolver::limitForPlanSize(int guestsAndSeats)
     return 50;
 }
 
-void MNGeneticSolver::buildPairLists()
+namespace {
+
+quint8 bitOfLevel(int level)
 {
-    QSet<MNGuestPair> sets[6];
-    m_document->proximityPairsByLevel(false, true, false, {}, sets[0], sets[1], sets[3],
-                                      sets[4], sets[5]);
-    // A fixed order (by guest position), and each pair's earlier guest
-    // first, so that a seeded run repeats itself wherever the guests lie in
-    // memory.
-    QHash<const MNGuest *, int> positions;
-    const QList<MNGuest *> guests = m_document->guestList();
-    positions.reserve(guests.size());
-    for (int i = 0; i < guests.size(); ++i)
-        positions.insert(guests.at(i), i);
-    for (int level = 0; level < 6; ++level) {
-        QList<std::pair<qint64, MNGuestPair>> keyed;
-        keyed.reserve(sets[level].size());
-        for (const MNGuestPair &pair : std::as_const(sets[level])) {
-            int a = positions.value(pair.first, -1);
-            int b = positions.value(pair.second, -1);
-            MNGuestPair ordered = pair;
-            if (a > b) {
-                std::swap(a, b);
-                std::swap(ordered.first, ordered.second);
-            }
-            keyed.append({(qint64(a) << 32) | quint32(b), ordered});
-        }
-        sets[level] = QSet<MNGuestPair>();
-        std::sort(keyed.begin(), keyed.end(),
-                  [](const auto &x, const auto &y) { return x.first < y.first; });
-        m_pairLists[level].clear();
-        m_pairLists[level].reserve(keyed.size());
-        for (const auto &entry : std::as_const(keyed))
-            m_pairLists[level].append(entry.second);
+    switch (level) {
+    case MNGuest::NextTo:
+    case MNGuest::NearTo:
+    case MNGuest::NotNextTo:
+    case MNGuest::NotNearTo:
+    case MNGuest::NearNotNextTo:
+        return quint8(1u << level);
+    default:
+        return 0;
     }
 }
 
-const QList<MNGuestPair> &MNGeneticSolver::pairList(int level) const
+} // namespace
+
+void MNGeneticSolver::buildPairLists()
 {
-    static const QList<MNGuestPair> none;
+    // Each list holds its pairs in a fixed order, by the position of the
+    // earlier guest and then of the later one, so that a seeded run repeats
+    // itself wherever the guests lie in memory. The pairs are made in that
+    // order: the stored ones per guest, and those of the custom fields from
+    // the levels between combinations of field values. The document keeps
+    // its wishes between two different guests of the plan.
+    m_guests = m_document->guestList();
+    const int n = int(m_guests.size());
+    MNPointerIndex<MNGuest> positions;
+    positions.build(m_guests);
+    for (std::vector<GuestPairIndex> &list : m_pairLists)
+        list.clear();
+
+    std::vector<std::vector<std::pair<int, quint8>>> later((size_t(n)));
+    const MNProximityTable &stored = m_document->proximityTable();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const quint8 bit = bitOfLevel(it.value());
+        int a = positions.value(it.key().first);
+        int b = positions.value(it.key().second);
+        if (!bit || a < 0 || b < 0 || a == b)
+            continue;
+        if (a > b)
+            std::swap(a, b);
+        later[size_t(a)].push_back({b, bit});
+    }
+    m_storedPairStart.assign(size_t(n) + 1, 0);
+    m_storedPairs.clear();
+    for (int a = 0; a < n; ++a) {
+        std::sort(later[size_t(a)].begin(), later[size_t(a)].end());
+        m_storedPairStart[size_t(a)] = int(m_storedPairs.size());
+        for (const auto &partner : later[size_t(a)]) {
+            if (int(m_storedPairs.size()) > m_storedPairStart[size_t(a)]
+                && m_storedPairs.back().first == partner.first)
+                m_storedPairs.back().second |= partner.second;
+            else
+                m_storedPairs.push_back(partner);
+        }
+        std::vector<std::pair<int, quint8>>().swap(later[size_t(a)]);
+    }
+    m_storedPairStart[size_t(n)] = int(m_storedPairs.size());
+
+    m_pairFields.clear();
+    if (m_document->hasCustomFieldProximities()) {
+        for (const MNCustomGuestField &field : m_document->customFields()) {
+            if (field.supportsAffinities() && field.hasAffinities())
+                m_pairFields.append(&field);
+        }
+    }
+    m_pairKeyOf.assign(size_t(n), 0);
+    m_pairKeyValues.clear();
+    if (!m_pairFields.isEmpty()) {
+        std::map<std::vector<int>, int> keys;
+        std::vector<int> values(size_t(m_pairFields.size()));
+        for (int g = 0; g < n; ++g) {
+            for (int f = 0; f < m_pairFields.size(); ++f)
+                values[size_t(f)] =
+                        MNSeatingSolution::affinityValueIndex(*m_pairFields.at(f), m_guests.at(g));
+            auto it = keys.find(values);
+            if (it == keys.end()) {
+                it = keys.emplace(values, int(m_pairKeyValues.size())).first;
+                m_pairKeyValues.push_back(values);
+            }
+            m_pairKeyOf[size_t(g)] = it->second;
+        }
+    } else {
+        m_pairKeyValues.emplace_back();
+    }
+    // The levels of each combination against every other, unless there are
+    // very many; the last entry of a row tells whether it has any.
+    const size_t keyCount = m_pairKeyValues.size();
+    m_pairKeyRows.clear();
+    if (keyCount <= 4096) {
+        m_pairKeyRows.resize(keyCount);
+        for (size_t key = 0; key < keyCount; ++key)
+            m_pairKeyRows[key] = keyRow(int(key));
+    }
+
+    std::vector<quint8> scratch;
+    auto add = [&](int a, int b, quint8 bits) {
+        while (bits) {
+            const int level = __builtin_ctz(bits);
+            bits &= quint8(bits - 1);
+            m_pairLists[level].push_back(GuestPairIndex{a, b});
+        }
+    };
+    std::vector<quint8> storedBits(size_t(n), 0);
+    for (int a = 0; a < n; ++a) {
+        const int first = m_storedPairStart[size_t(a)];
+        const int last = m_storedPairStart[size_t(a) + 1];
+        for (int i = first; i < last; ++i)
+            storedBits[size_t(m_storedPairs[size_t(i)].first)] = m_storedPairs[size_t(i)].second;
+        const int key = m_pairKeyOf[size_t(a)];
+        if (m_pairKeyRows.empty())
+            scratch = keyRow(key);
+        const std::vector<quint8> &row =
+                m_pairKeyRows.empty() ? scratch : m_pairKeyRows[size_t(key)];
+        if (row[keyCount]) {
+            for (int b = a + 1; b < n; ++b)
+                add(a, b, quint8(row[size_t(m_pairKeyOf[size_t(b)])] | storedBits[size_t(b)]));
+        } else {
+            for (int i = first; i < last; ++i)
+                add(a, m_storedPairs[size_t(i)].first, m_storedPairs[size_t(i)].second);
+        }
+        for (int i = first; i < last; ++i)
+            storedBits[size_t(m_storedPairs[size_t(i)].first)] = 0;
+    }
+
+    m_pairsAtTables = 0;
+    for (const MNTable *table : m_document->tableList()) {
+        const qint64 seats = table->seatCount();
+        m_pairsAtTables += seats * (seats - 1) / 2;
+    }
+
+    // Where each guest's pairs begin in each list.
+    for (int level = 0; level < 6; ++level) {
+        std::vector<int> &rowStart = m_pairRowStart[level];
+        rowStart.assign(size_t(n) + 1, 0);
+        const std::vector<GuestPairIndex> &list = m_pairLists[level];
+        size_t i = 0;
+        for (int a = 0; a <= n; ++a) {
+            while (i < list.size() && list[i].first < a)
+                ++i;
+            rowStart[size_t(a)] = int(i);
+        }
+    }
+}
+
+std::vector<quint8> MNGeneticSolver::keyRow(int key) const
+{
+    const size_t keyCount = m_pairKeyValues.size();
+    std::vector<quint8> row(keyCount + 1, 0);
+    for (size_t other = 0; other < keyCount; ++other) {
+        quint8 bits = 0;
+        for (int f = 0; f < m_pairFields.size(); ++f)
+            bits |= bitOfLevel(m_pairFields.at(f)->affinity(m_pairKeyValues[size_t(key)][size_t(f)],
+                                                            m_pairKeyValues[other][size_t(f)]));
+        row[other] = bits;
+        row[keyCount] |= bits;
+    }
+    return row;
+}
+
+int MNGeneticSolver::pairIndex(int level, int a, int b) const
+{
+    if (a > b)
+        std::swap(a, b);
+    const std::vector<int> &rowStart = m_pairRowStart[level];
+    if (a < 0 || size_t(a) + 1 >= rowStart.size())
+        return -1;
+    const std::vector<GuestPairIndex> &list = m_pairLists[level];
+    const auto first = list.begin() + rowStart[size_t(a)];
+    const auto last = list.begin() + rowStart[size_t(a) + 1];
+    const auto it = std::lower_bound(first, last, b, [](const GuestPairIndex &pair, int value) {
+        return pair.second < value;
+    });
+    return it != last && it->second == b ? int(it - list.begin()) : -1;
+}
+
+bool MNGeneticSolver::isPairOfLevel(int level, int a, int b) const
+{
+    if (a > b)
+        std::swap(a, b);
+    if (m_pairKeyRows.empty())
+        return pairIndex(level, a, b) >= 0;
+    quint8 bits = m_pairKeyRows[size_t(m_pairKeyOf[size_t(a)])][size_t(m_pairKeyOf[size_t(b)])];
+    for (int i = m_storedPairStart[size_t(a)]; i < m_storedPairStart[size_t(a) + 1]; ++i) {
+        if (m_storedPairs[size_t(i)].first == b)
+            bits |= m_storedPairs[size_t(i)].second;
+    }
+    return bits & bitOfLevel(level);
+}
+
+const std::vector<MNGeneticSolver::GuestPairIndex> &MNGeneticSolver::pairList(int level) const
+{
+    static const std::vector<GuestPairIndex> none;
     return level >= 0 && level < 6 ? m_pairLists[level] : none;
 }
 
@@ -249,7 +407,7 @@ MNSeatingSolution *MNGeneticSolver::newSeededSolution()
 {
     MNSeatingSolution *solution = nullptr;
     try {
-        solution = new MNSeatingSolution(m_document, m_population.isEmpty());
+        solution = new MNSeatingSolution(m_document, m_population.isEmpty(), m_startSolution);
         if (m_population.isEmpty())
             solution->rescore();
         else
@@ -277,8 +435,8 @@ void MNGeneticSolver::addSeededSolution()
 
 void MNGeneticSolver::seedSolution(MNSeatingSolution *solution)
 {
-    QList<MNGuest *> candidates = solution->unassignedGuests(false, false, false);
-    const int toPlace = int(candidates.size());
+    MNSeatingSolution::Candidates candidates = solution->seedingCandidates();
+    const int toPlace = candidates.size();
     const int unlocked = solution->totalUnlockedSeatCount();
     int placed = 0;
     int considered = 0;
@@ -287,14 +445,14 @@ void MNGeneticSolver::seedSolution(MNSeatingSolution *solution)
     const MNUserSettings *settings = userSettings();
     QList<MNTable *> order;
     if (settings && settings->solverForceTableOrder()) {
-        order = solution->filteredTables(true, false);
+        order = solution->tablesWithSeats();
     } else {
         switch (randomIndex(3)) {
         case 0:
             order = solution->tablesInFillOrder(true, true);
             break;
         case 1:
-            order = solution->filteredTables(true, false);
+            order = solution->tablesWithSeats();
             break;
         default:
             order = solution->tablesInWalkOrder();
@@ -307,7 +465,7 @@ void MNGeneticSolver::seedSolution(MNSeatingSolution *solution)
     for (MNTable *table : std::as_const(order)) {
         if (candidates.isEmpty())
             break;
-        if (solution->unlockedSeatCount(table) < 1)
+        if (table->seatCount() - solution->lockedAt(table) < 1)
             continue;
         if (filled % 20 == 0)
             letEventsRun();
@@ -319,10 +477,10 @@ void MNGeneticSolver::seedSolution(MNSeatingSolution *solution)
 }
 
 void MNGeneticSolver::fillTable(MNSeatingSolution *solution, MNTable *table,
-                                QList<MNGuest *> &candidates, bool hasVipTable, bool alternate,
-                                int toPlace, int unlocked, int &placed, int &considered)
+                                MNSeatingSolution::Candidates &candidates, bool hasVipTable,
+                                bool alternate, int toPlace, int unlocked, int &placed,
+                                int &considered)
 {
-    const QList<MNTable *> nearby = solution->nearbyTables(table);
     const int n = table->seatCount();
     if (n <= 0 || candidates.isEmpty())
         return;
@@ -344,9 +502,9 @@ void MNGeneticSolver::fillTable(MNSeatingSolution *solution, MNTable *table,
     const bool facing = (scoreOpposite == 0 || scoreOpposite == 2)
             && table->hasFacingSeats(-1, chairSize);
 
-    auto seat = [&](MNGuest *guest, int where) {
-        candidates.removeOne(guest);
-        solution->assignGuest(guest, table, where, false);
+    auto seat = [&](int guest, int where) {
+        candidates.remove(guest);
+        solution->assignGuest(solution->guestAt(guest), table, where, false);
         ++placed;
         ++considered;
     };
@@ -358,19 +516,20 @@ void MNGeneticSolver::fillTable(MNSeatingSolution *solution, MNTable *table,
         const int h = table->wrapSeatIndex(start + offset);
         if (solution->guestAtSeat(table, h))
             continue;
-        MNGuest *guest = solution->bestGuestForSeat(table, h, candidates, hasVipTable, nearby);
-        if (!guest)
+        const int guest = solution->bestCandidateForSeat(table, h, candidates, hasVipTable);
+        if (guest < 0)
             return;
 
         if (distancing) {
             int next = -1;
             int previous = -1;
             table->seatsNextTo(h, chairSize, &next, &previous);
+            const MNGroup *group = solution->guestAt(guest)->group();
             bool besideOwnGroup = false;
             for (int side : {previous, next}) {
                 MNGuest *other = nullptr;
                 if (side >= 0 && solution->guestAtSeat(table, side, &other)
-                    && other->group() == guest->group())
+                    && other->group() == group)
                     besideOwnGroup = true;
             }
             if (!besideOwnGroup && considered > 0 && unlocked > 0
@@ -387,9 +546,9 @@ void MNGeneticSolver::fillTable(MNSeatingSolution *solution, MNTable *table,
         if (facing) {
             const int opposite = table->oppositeSeat(h, chairSize);
             if (opposite != -1 && !solution->guestAtSeat(table, opposite)) {
-                MNGuest *other = solution->bestGuestForSeat(table, opposite, candidates,
-                                                            hasVipTable, nearby);
-                if (other) {
+                const int other =
+                        solution->bestCandidateForSeat(table, opposite, candidates, hasVipTable);
+                if (other >= 0) {
                     seat(other, opposite);
                     if (candidates.isEmpty())
                         return;
@@ -419,7 +578,7 @@ int MNGeneticSolver::nextGeneration(bool seed)
         for (int i = 0; i < mutations && !m_population.isEmpty(); ++i) {
             letEventsRun();
             MNSeatingSolution *parent = m_population.at(randomIndex(populationCount()));
-            if (parent->unlockedAssignedGuestCount() <= 0)
+            if (parent->unlockedSeatedGuestCount() <= 0)
                 continue;
             MNSeatingSolution *child = copyOf(parent);
             mutationChildren.append(child);
@@ -478,10 +637,10 @@ void MNGeneticSolver::rankAndCull()
     if (m_population.isEmpty())
         return;
     const int previousScore = m_population.constFirst()->totalScore();
-    const int previousSeated = m_population.constFirst()->assignedGuestCount();
+    const int previousSeated = m_population.constFirst()->seatedGuestCount();
     sortPopulation();
     const MNSeatingSolution *best = m_population.constFirst();
-    if (best->assignedGuestCount() > previousSeated || best->totalScore() > previousScore)
+    if (best->seatedGuestCount() > previousSeated || best->totalScore() > previousScore)
         m_unimproved = 0;
     else
         ++m_unimproved;

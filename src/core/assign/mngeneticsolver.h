@@ -9,12 +9,15 @@
 
 #include "mnmemoryexception.h"
 #include "mnseating.h"
+#include "mnseatingsolution.h"
 
 #include <QElapsedTimer>
 #include <QList>
 
+#include <vector>
+
+class MNCustomGuestField;
 class MNDocument;
-class MNSeatingSolution;
 
 class MNGeneticSolver
 {
@@ -55,9 +58,9 @@ public:
     // Seeds the unlocked seats of a candidate that holds the locked guests.
     void seedSolution(MNSeatingSolution *solution);
     // Seeds one table; the counters are the seeding's running totals.
-    void fillTable(MNSeatingSolution *solution, MNTable *table, QList<MNGuest *> &candidates,
-                   bool hasVipTable, bool alternate, int toPlace, int unlocked, int &placed,
-                   int &considered);
+    void fillTable(MNSeatingSolution *solution, MNTable *table,
+                   MNSeatingSolution::Candidates &candidates, bool hasVipTable, bool alternate,
+                   int toPlace, int unlocked, int &placed, int &considered);
 
     // The generation limit of stop criterion 5 for movable guests plus seats.
     static int limitForPlanSize(int guestsAndSeats);
@@ -73,8 +76,15 @@ public:
     const QList<int> &operators() const { return m_operators; }
     bool crossWholeTable() const { return m_crossWholeTable; }
     bool crossSeatRun() const { return m_crossSeatRun; }
-    // The guest pairs of a proximity level (0, 1, 3, 4 or 5).
-    const QList<MNGuestPair> &pairList(int level) const;
+    // Two guests by position in the plan's guest list, the earlier first.
+    struct GuestPairIndex
+    {
+        int first;
+        int second;
+    };
+    // The guest pairs of a proximity level (0, 1, 3, 4 or 5), in the order of
+    // their positions.
+    const std::vector<GuestPairIndex> &pairList(int level) const;
 
     // The operators: each changes the child only through assignGuest, never
     // moves a locked guest and returns whether the child changed.
@@ -97,6 +107,10 @@ public:
 
 private:
     void buildPairLists();
+    std::vector<quint8> keyRow(int key) const;
+    // The pair's place in the list of the level, -1 when it is not there.
+    int pairIndex(int level, int a, int b) const;
+    bool isPairOfLevel(int level, int a, int b) const;
     void buildOperatorList();
     // A copy of the candidate; throws MNMemoryException.
     MNSeatingSolution *copyOf(const MNSeatingSolution *solution) const;
@@ -119,5 +133,21 @@ private:
     bool m_crossWholeTable = false;
     bool m_crossSeatRun = false;
     int m_stopCriterion = 5;
-    QList<MNGuestPair> m_pairLists[6];
+    std::vector<GuestPairIndex> m_pairLists[6];
+    // Per list, where each guest's pairs with later guests begin.
+    std::vector<int> m_pairRowStart[6];
+    // The plan's guests, by the positions the pair lists use.
+    QList<MNGuest *> m_guests;
+    // What the lists are made from: the stored pairs by their earlier guest
+    // (the later guest and the levels as bits), and each guest's combination
+    // of values of the fields with value proximities, with the levels between
+    // combinations.
+    std::vector<int> m_storedPairStart;
+    std::vector<std::pair<int, quint8>> m_storedPairs;
+    QList<const MNCustomGuestField *> m_pairFields;
+    std::vector<int> m_pairKeyOf;
+    std::vector<std::vector<int>> m_pairKeyValues;
+    std::vector<std::vector<quint8>> m_pairKeyRows;
+    // How many pairs of guests the tables can seat together.
+    qint64 m_pairsAtTables = 0;
 };

@@ -6,24 +6,15 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnseatingsolution.h"
+#include "mnsolutionlayout.h"
 #include "mnsystem.h"
 #include "mntable.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
 namespace {
-
-// The occupied tables (with seats) that have at least minimum movable guests.
-QList<MNTable *> tablesWithMovableGuests(const MNSeatingSolution *child, int minimum)
-{
-    QList<MNTable *> result;
-    const QList<MNTable *> occupied = child->filteredTables(true, true);
-    for (MNTable *table : occupied) {
-        if (child->movableGuestCountAtTable(table, false) >= minimum)
-            result.append(table);
-    }
-    return result;
-}
 
 // Offsets of the walk round the worst seat, by pattern, for step i >= 1.
 int gatherOffset(int pattern, int i)
@@ -113,8 +104,8 @@ bool MNGeneticSolver::swapSeatRunsBetweenTables(MNSeatingSolution *child)
     const int tableCount = int(tables.size());
     if (tableCount < 2)
         return false;
-    MNTable *table2 = tables.at(randomIndexExcept(tableCount, int(tables.indexOf(table1))));
-    const int c = qMin(child->occupiedSeatCount(table1), child->occupiedSeatCount(table2));
+    MNTable *table2 = tables.at(randomIndexExcept(tableCount, child->indexOfTable(table1)));
+    const int c = qMin(child->seatedAt(table1), child->seatedAt(table2));
     if (c <= 1)
         return false;
     const int length = randomIndex(c - 1) + 2;
@@ -161,7 +152,7 @@ bool MNGeneticSolver::exchangeGroupMates(MNSeatingSolution *child)
 
 bool MNGeneticSolver::moveGuestToEmptySeat(MNSeatingSolution *child)
 {
-    const QList<MNTable *> tables = child->filteredTables(true, false);
+    const QList<MNTable *> &tables = child->tablesWithSeats();
     const int k = int(tables.size());
     if (k == 0)
         return false;
@@ -169,7 +160,7 @@ bool MNGeneticSolver::moveGuestToEmptySeat(MNSeatingSolution *child)
     MNTable *table = nullptr;
     for (int i = 0; i < k; ++i) {
         MNTable *candidate = tables.at((start + i) % k);
-        if (child->freeSeatCount(candidate) > 0) {
+        if (candidate->seatCount() - child->seatedAt(candidate) > 0) {
             table = candidate;
             break;
         }
@@ -185,7 +176,7 @@ bool MNGeneticSolver::moveGuestToEmptySeat(MNSeatingSolution *child)
             break;
         }
     }
-    const QList<MNGuest *> movable = child->movableGuests(false);
+    const QList<MNGuest *> &movable = child->movableGuestList(false);
     if (seat < 0 || movable.isEmpty())
         return false;
     child->assignGuest(movable.at(randomIndex(int(movable.size()))), table, seat, false);
@@ -194,16 +185,41 @@ bool MNGeneticSolver::moveGuestToEmptySeat(MNSeatingSolution *child)
 
 bool MNGeneticSolver::movePairTogether(MNSeatingSolution *child, int level, bool adjacent)
 {
-    const QList<MNGuestPair> &pairs = pairList(level);
+    const std::vector<GuestPairIndex> &pairs = pairList(level);
     const int n = int(pairs.size());
     if (n == 0)
         return false;
     const int start = randomIndex(n);
     const double chairSize = child->chairSize();
+    const MNSolutionLayout &layout = child->layout();
+    // Whether a pair can get as far as drawing a target with this mover and
+    // anchor, after they exchange roles as below.
+    auto canMove = [&](int mover, int anchor) {
+        if (layout.isLocked(mover) || child->seatPositionOf(anchor) < 0)
+            std::swap(mover, anchor);
+        const int position = child->seatPositionOf(anchor);
+        if (!layout.isMovable(mover) || position < 0)
+            return false;
+        const int table = layout.tableOfPosition[size_t(position)];
+        const int seats = layout.tableSeatCount(table);
+        if (seats - child->lockedAtTable(table) < 2)
+            return false;
+        const int nextTo = layout.seats[size_t(position)].nextCount;
+        return adjacent ? nextTo > 0 : seats - 1 - nextTo > 0;
+    };
+    // A pair that cannot get there whichever role the draw gives each guest
+    // is passed over: its draw is skipped, not made.
+    qint64 passed = 0;
     for (int i = 0; i < n; ++i) {
-        const MNGuestPair &pair = pairs.at((start + i) % n);
-        MNGuest *mover = pair.first;
-        MNGuest *anchor = pair.second;
+        const GuestPairIndex &pair = pairs[size_t((start + i) % n)];
+        if (!canMove(pair.first, pair.second) && !canMove(pair.second, pair.first)) {
+            ++passed;
+            continue;
+        }
+        skipRandomDraws(passed);
+        passed = 0;
+        MNGuest *mover = m_guests.at(pair.first);
+        MNGuest *anchor = m_guests.at(pair.second);
         if (randomIndex(2) == 1)
             std::swap(mover, anchor);
         if (mover->isLocked() || !child->findGuest(anchor))
@@ -211,7 +227,7 @@ bool MNGeneticSolver::movePairTogether(MNSeatingSolution *child, int level, bool
         MNTable *table = nullptr;
         int seat = -1;
         if (!isMovableGuest(mover) || !child->findGuest(anchor, &table, &seat)
-            || child->unlockedSeatCount(table) < 2)
+            || table->seatCount() - child->lockedAt(table) < 2)
             continue;
         QList<int> targets;
         if (adjacent) {
@@ -230,12 +246,13 @@ bool MNGeneticSolver::movePairTogether(MNSeatingSolution *child, int level, bool
             return true;
         }
     }
+    skipRandomDraws(passed);
     return false;
 }
 
 bool MNGeneticSolver::separatePair(MNSeatingSolution *child, int level)
 {
-    const QList<MNGuestPair> &pairs = pairList(level);
+    const std::vector<GuestPairIndex> &pairs = pairList(level);
     const int n = int(pairs.size());
     if (n == 0)
         return false;
@@ -244,10 +261,60 @@ bool MNGeneticSolver::separatePair(MNSeatingSolution *child, int level)
     if (tableCount == 0)
         return false;
     const int start = randomIndex(n);
-    for (int i = 0; i < n; ++i) {
-        const MNGuestPair &pair = pairs.at((start + i) % n);
-        MNGuest *mover = pair.first;
-        MNGuest *other = pair.second;
+
+    // A pair goes on past its first draw only when both sit at one table and
+    // one of them may move, whichever role the draw gives each; each pair
+    // passed over on the way round still takes its draw, skipped rather than
+    // made. A short list is walked; a long one, as custom-field proximities
+    // make them, is not: the pairs that can go on are found at the tables.
+    const MNSolutionLayout &layout = child->layout();
+    auto canGoOn = [&](const GuestPairIndex &pair) {
+        const int first = child->seatPositionOf(pair.first);
+        const int second = child->seatPositionOf(pair.second);
+        return first >= 0 && second >= 0
+                && layout.tableOfPosition[size_t(first)] == layout.tableOfPosition[size_t(second)]
+                && (layout.isMovable(pair.first) || layout.isMovable(pair.second));
+    };
+    std::vector<int> reachable;
+    if (qint64(n) <= m_pairsAtTables) {
+        for (int step = 0; step < n; ++step) {
+            if (canGoOn(pairs[size_t((start + step) % n)]))
+                reachable.push_back(step);
+        }
+    } else {
+        QVarLengthArray<int, 16> seated;
+        for (int table = 0; table < int(layout.tables.size()); ++table) {
+            seated.clear();
+            for (int position = layout.tableStart[size_t(table)];
+                 position < layout.tableStart[size_t(table) + 1]; ++position) {
+                const int guest = child->occupantAt(position);
+                if (guest >= 0)
+                    seated.append(guest);
+            }
+            for (int i = 0; i < seated.size(); ++i) {
+                for (int j = i + 1; j < seated.size(); ++j) {
+                    const int a = qMin(seated.at(i), seated.at(j));
+                    const int b = qMax(seated.at(i), seated.at(j));
+                    if (a == b || (!layout.isMovable(a) && !layout.isMovable(b))
+                        || !isPairOfLevel(level, a, b))
+                        continue;
+                    const int index = pairIndex(level, a, b);
+                    if (index >= 0)
+                        reachable.push_back((index - start + n) % n);
+                }
+            }
+        }
+        std::sort(reachable.begin(), reachable.end());
+        reachable.erase(std::unique(reachable.begin(), reachable.end()), reachable.end());
+    }
+
+    qint64 visited = 0;
+    for (const int step : reachable) {
+        skipRandomDraws(step - visited);
+        visited = qint64(step) + 1;
+        const GuestPairIndex &pair = pairs[size_t((start + step) % n)];
+        MNGuest *mover = m_guests.at(pair.first);
+        MNGuest *other = m_guests.at(pair.second);
         if (randomIndex(2) == 1)
             std::swap(mover, other);
         if (!isMovableGuest(mover) || !child->findGuest(other))
@@ -258,7 +325,7 @@ bool MNGeneticSolver::separatePair(MNSeatingSolution *child, int level)
             || !child->findGuest(other, &otherTable) || table != otherTable)
             continue;
         MNTable *target = tableCount >= 2
-                ? tables.at(randomIndexExcept(tableCount, int(tables.indexOf(table))))
+                ? tables.at(randomIndexExcept(tableCount, child->indexOfTable(table)))
                 : tables.constFirst();
         const int seats = target->seatCount();
         if (seats == 0)
@@ -269,12 +336,13 @@ bool MNGeneticSolver::separatePair(MNSeatingSolution *child, int level)
             return true;
         }
     }
+    skipRandomDraws(n - visited);
     return false;
 }
 
 bool MNGeneticSolver::moveVipToVipTable(MNSeatingSolution *child)
 {
-    const QList<MNGuest *> vips = child->movableGuests(true);
+    const QList<MNGuest *> &vips = child->movableGuestList(true);
     if (vips.isEmpty())
         return false;
     MNGuest *vip = vips.at(randomIndex(int(vips.size())));
@@ -305,13 +373,15 @@ bool MNGeneticSolver::moveVipToVipTable(MNSeatingSolution *child)
 
 bool MNGeneticSolver::swapGuestsAtTable(MNSeatingSolution *child)
 {
-    const QList<MNTable *> tables = child->filteredTables(true, false);
+    const QList<MNTable *> &tables = child->tablesWithSeats();
     const int k = int(tables.size());
     if (k == 0)
         return false;
     const int start = randomIndex(k);
     for (int i = 0; i < k; ++i) {
         MNTable *table = tables.at((start + i) % k);
+        if (child->movableAt(table) < 2)
+            continue;
         const QList<MNGuest *> movable = child->movableGuestsAtTable(table, false);
         const int count = int(movable.size());
         if (count < 2)
@@ -328,13 +398,15 @@ bool MNGeneticSolver::swapGuestsAtTable(MNSeatingSolution *child)
 
 bool MNGeneticSolver::swapRunsWithinTable(MNSeatingSolution *child)
 {
-    const QList<MNTable *> tables = child->filteredTables(true, false);
+    const QList<MNTable *> &tables = child->tablesWithSeats();
     const int k = int(tables.size());
     if (k == 0)
         return false;
     const int start = randomIndex(k);
     for (int t = 0; t < k; ++t) {
         MNTable *table = tables.at((start + t) % k);
+        if (child->movableAt(table) < 5)
+            continue;
         const QList<MNGuest *> movable = child->movableGuestsAtTable(table, false);
         const int c = int(movable.size());
         if (c < 5)
@@ -358,7 +430,7 @@ bool MNGeneticSolver::swapRunsWithinTable(MNSeatingSolution *child)
 
 bool MNGeneticSolver::exchangeTableGuests(MNSeatingSolution *child)
 {
-    QList<MNTable *> candidates = tablesWithMovableGuests(child, 2);
+    QList<MNTable *> candidates = child->tablesWithMovableGuests(2);
     if (candidates.size() < 2)
         return false;
     MNTable *table1 = candidates.takeAt(randomIndex(int(candidates.size())));
@@ -386,13 +458,12 @@ bool MNGeneticSolver::exchangeTableGuests(MNSeatingSolution *child)
 
 bool MNGeneticSolver::swapRunsAtWorstSeats(MNSeatingSolution *child)
 {
-    QList<MNTable *> candidates = tablesWithMovableGuests(child, 3);
+    QList<MNTable *> candidates = child->tablesWithMovableGuests(3);
     if (candidates.size() < 2)
         return false;
     MNTable *table1 = candidates.takeAt(randomIndex(int(candidates.size())));
     MNTable *table2 = candidates.at(randomIndex(int(candidates.size())));
-    const int most = std::min({3, child->movableGuestCountAtTable(table1, false),
-                               child->movableGuestCountAtTable(table2, false)});
+    const int most = std::min({3, child->movableAt(table1), child->movableAt(table2)});
     const int count = randomIndex(most) + 1;
     int seat1 = child->worstSeat(table1, false);
     int seat2 = child->worstSeat(table2, false);
@@ -420,89 +491,42 @@ bool MNGeneticSolver::swapRunsAtWorstSeats(MNSeatingSolution *child)
 
 bool MNGeneticSolver::gatherAroundWorstSeat(MNSeatingSolution *child)
 {
-    const QList<MNTable *> candidates = tablesWithMovableGuests(child, 2);
+    const QList<MNTable *> candidates = child->tablesWithMovableGuests(2);
     if (candidates.isEmpty())
         return false;
     MNTable *table = candidates.at(randomIndex(int(candidates.size())));
     const int worst = child->worstSeat(table, true);
     MNGuest *first = nullptr;
     child->guestAtSeat(table, worst, &first);
-    QSet<MNGuest *> gathered;
+    QList<MNGuest *> gathered;
     if (first)
-        gathered.insert(first);
+        gathered.append(first);
     const bool withFields = randomIndex(2) == 0;
     const int pattern = randomIndex(4);
     const int n = table->seatCount();
     if (n < 2 || worst < 0)
         return false;
 
-    const QList<MNGuest *> guests = child->guestList();
-    const MNProximityTable stored = child->proximities();
-    const bool fieldPairs = withFields && child->hasCustomFieldProximities();
-    const int fieldCount = fieldPairs ? int(child->customFields().size()) : 0;
-
-    // The guests outside gathered that a pair of this level links with a
-    // gathered guest, both seated; locked guests are left out.
-    auto linkedGuests = [&](int level) {
-        QList<MNGuest *> found;
-        QSet<MNGuest *> listed;
-        auto consider = [&](MNGuest *a, MNGuest *b) {
-            const bool inA = gathered.contains(a);
-            const bool inB = gathered.contains(b);
-            if (inA == inB)
-                return;
-            MNGuest *other = inA ? b : a;
-            if (other->isLocked() || listed.contains(other) || !child->findGuest(a)
-                || !child->findGuest(b))
-                return;
-            listed.insert(other);
-            found.append(other);
-        };
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-            if (it.value() == level)
-                consider(it.key().first, it.key().second);
-        }
-        if (fieldCount > 0) {
-            for (MNGuest *other : guests) {
-                if (gathered.contains(other) || listed.contains(other) || other->isLocked()
-                    || !child->findGuest(other))
-                    continue;
-                bool linked = false;
-                for (MNGuest *member : std::as_const(gathered)) {
-                    for (int field = 0; field < fieldCount && !linked; ++field)
-                        linked = child->customFieldProximity(field, member, other) == level;
-                    if (linked)
-                        break;
-                }
-                if (linked) {
-                    listed.insert(other);
-                    found.append(other);
-                }
-            }
-        }
-        // A fixed order, so that a seeded run repeats itself.
-        std::sort(found.begin(), found.end(), [&](MNGuest *a, MNGuest *b) {
-            return child->indexOfGuest(a) < child->indexOfGuest(b);
-        });
-        return found;
-    };
-
     bool changed = false;
     for (int i = 1; i < n; ++i) {
         const int seat = table->wrapSeatIndex(worst + gatherOffset(pattern, i));
         MNGuest *occupant = nullptr;
         if (child->guestAtSeat(table, seat, &occupant) && occupant->isLocked()) {
-            gathered.insert(occupant);
+            if (!gathered.contains(occupant))
+                gathered.append(occupant);
             continue;
         }
-        QList<MNGuest *> linked = linkedGuests(0);
+        // The seated guests a next-to pair links with the gathered ones, or
+        // failing those a near pair; locked guests stay where they are.
+        QList<MNGuest *> linked = child->linkedSeatedGuests(gathered, 0, withFields);
         if (linked.isEmpty())
-            linked = linkedGuests(1);
+            linked = child->linkedSeatedGuests(gathered, 1, withFields);
         if (linked.isEmpty())
             break;
         MNGuest *chosen = linked.at(randomIndex(int(linked.size())));
         child->assignGuest(chosen, table, seat, false);
-        gathered.insert(chosen);
+        if (!gathered.contains(chosen))
+            gathered.append(chosen);
         changed = true;
     }
     return changed;
@@ -519,7 +543,7 @@ bool MNGeneticSolver::crossover(MNSeatingSolution *parentA, MNSeatingSolution *c
         MNTable *table = tables.at((start + i) % k);
         const int seats = table->seatCount();
         if (m_crossWholeTable) {
-            if (parentA->occupiedSeatCount(table) < 1 || parentA->tableHasLockedGuest(table))
+            if (parentA->seatedAt(table) < 1 || parentA->lockedAt(table) > 0)
                 continue;
             for (int seat = 0; seat < seats; ++seat) {
                 MNGuest *guest = nullptr;
@@ -528,7 +552,7 @@ bool MNGeneticSolver::crossover(MNSeatingSolution *parentA, MNSeatingSolution *c
             }
             return true;
         }
-        if (parentA->occupiedSeatCount(table) < 5)
+        if (parentA->seatedAt(table) < 5)
             continue;
         const int length = randomIndex((seats - 1) / 2 - 1) + 2;
         const int first = randomIndex(seats);

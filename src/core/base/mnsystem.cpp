@@ -152,6 +152,17 @@ int randomDraw()
     return int(state.generator.generate() & DrawMax);
 }
 
+void skipRandomDraws(qint64 count)
+{
+    if (count <= 0)
+        return;
+    RandomState &state = randomState();
+    QMutexLocker locker(&state.mutex);
+    if (!state.seeded)
+        seedLocked(state, quint32(QDateTime::currentSecsSinceEpoch()));
+    state.generator.discard((unsigned long long)count);
+}
+
 int randomIndex(int n)
 {
     if (n < 1)

@@ -46,6 +46,8 @@ void seedRandom();
 void seedRandom(quint32 seed);
 // A 15-bit draw (0..32767), the range the random formulas are made for.
 int randomDraw();
+// Moves the sequence on as count draws would, without making them.
+void skipRandomDraws(qint64 count);
 // An index in 0..n-1; 0 when n < 1.
 int randomIndex(int n);
 // An index in 0..n-1 other than excluded; 0 when no other index exists.

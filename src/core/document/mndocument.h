@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -839,9 +840,12 @@ public:
     // flag. The best seating found replaces the plan's only when it seats more
     // guests, or as many with a higher score; cancelled and failed runs keep it
     // too. Ends with eventRefresh and eventModified, then error() for a cancel
-    // or a lack of memory.
-    void assignSeatsAutomatically(QObject *receiver, int stopCriterion, int maxSeconds,
-                                  int generationLimit);
+    // or a lack of memory. seedingProgress, when given, hears how many members
+    // of the first population are made of how many, ending with all of them
+    // however the filling ends.
+    void assignSeatsAutomatically(
+            QObject *receiver, int stopCriterion, int maxSeconds, int generationLimit,
+            const std::function<void(int done, int total)> &seedingProgress = {});
     // The dense lookups the candidate seatings read while a search exists: each
     // guest's position and an n x n byte matrix of levels per guest pair and
     // per custom field with value proximities. Throws std::bad_alloc.

@@ -72,9 +72,10 @@ void MNDocument::applySeatingSolution(MNSeating *solution, bool recordChanges)
     if (conflict || !recordChanges) {
         rescore();
     } else {
-        m_score = solution->score();
-        m_seatScoreVectors = solution->seatScoreVectors();
-        m_tableScores = solution->tableScores();
+        const MNSeating &source = *solution;
+        m_score = source.score();
+        m_seatScoreVectors = source.seatScoreVectors();
+        m_tableScores = source.tableScores();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "mnusersettings.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -66,12 +67,29 @@ inline void addLevel(MNSeatScoreVector &vector, int level, MNSeating::Ring ring,
                 MNSeating::ringValue(level, ring) * weighting * weight * factor);
 }
 
+int seatScoreByPower(int sum)
+{
+    const double sign = sum < 0 ? -1.0 : 1.0;
+    return MNSeating::roundScore(sign * 5.0 * std::pow(std::abs(double(sum)), 0.75));
+}
+
+// Seat scores of the common sums, worked out once: scoring asks for one per
+// occupied seat.
+constexpr int TabledSum = 2048;
+
 } // namespace
 
 int MNSeating::seatScoreFromSum(int sum)
 {
-    const double sign = sum < 0 ? -1.0 : 1.0;
-    return roundScore(sign * 5.0 * std::pow(std::abs(double(sum)), 0.75));
+    static const std::vector<int> table = [] {
+        std::vector<int> scores(2 * TabledSum + 1);
+        for (int s = -TabledSum; s <= TabledSum; ++s)
+            scores[size_t(s + TabledSum)] = seatScoreByPower(s);
+        return scores;
+    }();
+    if (sum >= -TabledSum && sum <= TabledSum)
+        return table[size_t(sum + TabledSum)];
+    return seatScoreByPower(sum);
 }
 
 int MNSeating::genderAlternationValue()

@@ -164,12 +164,14 @@ public:
     int totalScore() const { return m_score; }
     // A component of the seat's vector from the last scoring of its table; 0
     // for a table never scored, a seat beyond it or a component beyond 10.
-    int seatScoreComponent(MNTable *table, int seat, int component) const;
+    // An implementer may keep its scores in its own form: these four read
+    // them.
+    virtual int seatScoreComponent(MNTable *table, int seat, int component) const;
     // The table's score from its last scoring, 0 when never scored.
-    int tableScore(MNTable *table) const { return m_tableScores.value(table); }
-    const MNSeatScoreVectors &seatScoreVectors() const { return m_seatScoreVectors; }
+    virtual int tableScore(MNTable *table) const { return m_tableScores.value(table); }
+    virtual const MNSeatScoreVectors &seatScoreVectors() const { return m_seatScoreVectors; }
     MNSeatScoreVectors &seatScoreVectors() { return m_seatScoreVectors; }
-    const QHash<MNTable *, int> &tableScores() const { return m_tableScores; }
+    virtual const QHash<MNTable *, int> &tableScores() const { return m_tableScores; }
     // The order of candidate seatings: fewer seated guests, or as many with a
     // lower score. Equal seatings are not worse than each other.
     bool isWorseThan(const MNSeating &other) const;

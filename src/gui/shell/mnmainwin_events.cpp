@@ -9,8 +9,11 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnfiles.h"
+#include "mngroupslistview.h"
+#include "mnguestslistview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnschematiclistview.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
 #include "ui_mnmainwin.h"
@@ -21,6 +24,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHideEvent>
+#include <QSet>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolTip>
@@ -121,15 +125,58 @@ void MNMainWinImpl::onRefresh()
 void MNMainWinImpl::onAutoAssignUpdate()
 {
     // Only the panes in sight follow the search as it goes; the others are
-    // rebuilt when the run ends or when they are next shown.
+    // rebuilt when the run ends or when they are next shown. They follow the
+    // guests the applied seating moved, and the seats of the tables they
+    // left and joined and of the tables near those, whose scores move with
+    // them: an improvement costs what it changed, not the whole plan. Without
+    // a record of the moves the panes in sight are rebuilt.
+    const QList<AssignmentChange> &changes = m_document->assignmentChanges();
+    MNGuestsListView *guestsView = nullptr;
     if (m_leftPane) {
         if (m_leftPane->getGuestsView()->isVisible())
-            m_leftPane->getGuestsView()->updateOnRefresh();
+            guestsView = m_leftPane->getGuestsView();
         else if (m_leftPane->getGroupsView()->isVisible())
-            m_leftPane->getGroupsView()->updateOnRefresh();
+            guestsView = m_leftPane->getGroupsView();
     }
-    if (m_topPane && m_topPane->getSchematicView()->isVisible())
-        m_topPane->getSchematicView()->updateOnRefresh();
+    MNSchematicListView *schematic = m_topPane && m_topPane->getSchematicView()->isVisible()
+            ? m_topPane->getSchematicView()
+            : nullptr;
+    if (changes.isEmpty()) {
+        if (guestsView)
+            guestsView->updateOnRefresh();
+        if (schematic)
+            schematic->updateOnRefresh();
+        updateStatusBarNumbers();
+        return;
+    }
+
+    QList<MNGuest *> guests;
+    QList<MNTable *> tables;
+    QSet<MNTable *> listed;
+    auto addTable = [&tables, &listed](MNTable *table) {
+        if (table && !listed.contains(table)) {
+            listed.insert(table);
+            tables << table;
+        }
+    };
+    guests.reserve(changes.size());
+    for (const AssignmentChange &change : changes) {
+        guests << change.guest;
+        addTable(change.from.table);
+        addTable(change.to.table);
+    }
+    const qsizetype moved = tables.size();
+    for (qsizetype i = 0; i < moved; ++i) {
+        const QList<MNTable *> nearby = m_document->nearbyTables(tables.at(i));
+        for (MNTable *table : nearby)
+            addTable(table);
+    }
+    if (guestsView)
+        guestsView->updateOnEditGuests(guests);
+    if (schematic) {
+        for (MNTable *table : std::as_const(tables))
+            schematic->updateOnScoreChange(table);
+    }
     updateStatusBarNumbers();
 }
 

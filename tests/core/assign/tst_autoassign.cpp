@@ -189,6 +189,8 @@ private slots:
     void proximityKinds();
     void finishedRun();
     void leftoverAbortDoesNotStopTheNextRun();
+    void seedingReportsItsProgress_data();
+    void seedingReportsItsProgress();
     void cancelKeepsTheBestSeating();
     void liveDisplay_data();
     void liveDisplay();
@@ -337,6 +339,34 @@ void TestAutoAssign::leftoverAbortDoesNotStopTheNextRun()
     QCOMPARE(errors.count(), 0);
     QCOMPARE(doc.occupiedSeatCount(table), 4);
     QVERIFY(!doc.isAbortRequested());
+}
+
+void TestAutoAssign::seedingReportsItsProgress_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("to the end") << 0;
+    QTest::newRow("cancelled at the fifth member") << 5;
+}
+
+void TestAutoAssign::seedingReportsItsProgress()
+{
+    // Each member of the first population as it is made, then the end,
+    // however the filling ends, so that a progress shown can be taken down.
+    QFETCH(int, cancelAt);
+    MNDocument doc;
+    buildSearchPlan(doc, 60, false, 3);
+    QList<QPair<int, int>> reports;
+    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 2,
+                                 [&](int done, int total) {
+                                     reports << qMakePair(done, total);
+                                     if (done == cancelAt)
+                                         doc.abortProcessing();
+                                 });
+    const int made = cancelAt > 0 ? cancelAt : 30;
+    QCOMPARE(reports.size(), made + 1);
+    for (int i = 0; i < made; ++i)
+        QCOMPARE(reports.at(i), qMakePair(i + 1, 30));
+    QCOMPARE(reports.constLast(), qMakePair(30, 30));
 }
 
 void TestAutoAssign::cancelKeepsTheBestSeating()

@@ -8,6 +8,7 @@
 #include "mnseatingsolution.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
+#include "mnusersettings.h"
 
 #include <QtTest>
 
@@ -136,7 +137,9 @@ QString seatingFault(const MNSeating &seating, const MNDocument &doc,
 }
 
 // The child's scores, kept up by rescoring only its changed tables, against
-// a full rescore of a copy.
+// a full rescore of a copy and against the score as the seating interface
+// computes it for any seating; the counts kept as seats change against
+// counting anew.
 QString scoreFault(const MNSeatingSolution &child, const MNDocument &doc)
 {
     MNSeatingSolution full(child);
@@ -162,7 +165,66 @@ QString scoreFault(const MNSeatingSolution &child, const MNDocument &doc)
             }
         }
     }
+
+    const bool vipTable = child.hasVipTable();
+    int total = 0;
+    for (MNTable *table : doc.tables()) {
+        const bool narrow = table->seatCount() > 0 && table->hasFacingSeats(-1, child.chairSize());
+        const QList<MNTable *> nearby = child.nearbyTables(table);
+        int locked = 0;
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            MNGuest *guest = nullptr;
+            child.guestAtSeat(table, seat, &guest);
+            locked += child.isSeatLocked(table, seat) ? 1 : 0;
+            const MNSeatScoreVector general = guest
+                    ? child.guestScoreVector(table, seat, guest, vipTable, narrow, nearby, false,
+                                             false)
+                    : MNSeatScoreVector{};
+            for (int c = 0; c < MNSeating::ComponentCount; ++c) {
+                if (general[c] != child.seatScoreComponent(table, seat, c))
+                    return QStringLiteral("table %1 seat %2 component %3 is %4, in general %5")
+                            .arg(table->name())
+                            .arg(seat)
+                            .arg(c)
+                            .arg(child.seatScoreComponent(table, seat, c))
+                            .arg(general[c]);
+            }
+            total += general[MNSeating::SeatScoreComponent];
+        }
+        if (child.seatedAt(table) != child.occupiedSeatCount(table)
+            || child.lockedAt(table) != locked
+            || child.movableAt(table) != child.movableGuestCountAtTable(table, false))
+            return QStringLiteral("table %1 counts differ").arg(table->name());
+    }
+    for (MNGuest *guest : doc.guests()) {
+        if (!guest->isLocked() && isAssignableByRsvp(guest) && !child.findGuest(guest))
+            total += guest->isVip() ? -300 : -100;
+    }
+    if (total != child.totalScore())
+        return QStringLiteral("total %1, in general %2").arg(child.totalScore()).arg(total);
+    if (child.seatedGuestCount() != child.assignedGuestCount()
+        || child.unlockedSeatedGuestCount() != child.unlockedAssignedGuestCount())
+        return QStringLiteral("seated guests miscounted");
     return QString();
+}
+
+// The settings the score reads, from a row of a test's data.
+void applyScoreSettings(MNUserSettings *settings, int couples, int opposite, bool distancing,
+                        bool gender)
+{
+    settings->setSolverCouplePlacement(couples);
+    settings->setSolverScoreOpposite(opposite);
+    settings->setSolverSocialDistancing(distancing);
+    settings->setSolverAlternateGender(gender);
+    MNSeating::updateGenderAlternationValue();
+}
+
+void addScoreSettingsColumns()
+{
+    QTest::addColumn<int>("couples");
+    QTest::addColumn<int>("opposite");
+    QTest::addColumn<bool>("distancing");
+    QTest::addColumn<bool>("gender");
 }
 
 void fillPopulation(MNGeneticSolver &solver)
@@ -195,6 +257,12 @@ private slots:
     void parentWithoutMovableGuestMakesNoChild();
     void incrementalScoresMatchFullRescore_data();
     void incrementalScoresMatchFullRescore();
+    void seedingValuesMatchTheGeneralScore_data();
+    void seedingValuesMatchTheGeneralScore();
+    void pairListsFollowTheGuestList_data();
+    void pairListsFollowTheGuestList();
+    void linkedGuestsAreThoseOfThePairs_data();
+    void linkedGuestsAreThoseOfThePairs();
     void lockedAndBarredGuestsStay_data();
     void lockedAndBarredGuestsStay();
     void findsTheBestSeating();
@@ -378,14 +446,26 @@ void TestGeneticSolver::incrementalScoresMatchFullRescore_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("guests");
+    addScoreSettingsColumns();
     for (quint32 seed = 1; seed <= 6; ++seed)
-        QTest::addRow("seed %u", seed) << seed << int(12 + 7 * seed);
+        QTest::addRow("seed %u", seed) << seed << int(12 + 7 * seed) << 0 << 0 << false << true;
+    QTest::addRow("seed 7, couples below, opposite weaker, distancing")
+            << 7u << 60 << 1 << 1 << true << true;
+    QTest::addRow("seed 8, couples above, sides weaker, no gender")
+            << 8u << 60 << 2 << 0 << false << false;
+    QTest::addRow("seed 9, all neighbours alike, distancing")
+            << 9u << 60 << 0 << 2 << true << true;
 }
 
 void TestGeneticSolver::incrementalScoresMatchFullRescore()
 {
     QFETCH(quint32, seed);
     QFETCH(int, guests);
+    QFETCH(int, couples);
+    QFETCH(int, opposite);
+    QFETCH(bool, distancing);
+    QFETCH(bool, gender);
+    applyScoreSettings(m_settings->store(), couples, opposite, distancing, gender);
     buildRandomPlan(*m_doc, seed, guests);
     const QList<LockedSeat> locked = lockedSeats(*m_doc);
     MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
@@ -420,6 +500,136 @@ void TestGeneticSolver::incrementalScoresMatchFullRescore()
         }
     }
     QVERIFY(anyChange);
+}
+
+void TestGeneticSolver::seedingValuesMatchTheGeneralScore_data()
+{
+    QTest::addColumn<quint32>("seed");
+    addScoreSettingsColumns();
+    QTest::newRow("seed 31") << 31u << 0 << 0 << false << true;
+    QTest::newRow("seed 32, couples below, distancing") << 32u << 1 << 1 << true << true;
+    QTest::newRow("seed 33, couples above, no gender") << 33u << 2 << 2 << false << false;
+}
+
+void TestGeneticSolver::seedingValuesMatchTheGeneralScore()
+{
+    // The seeding scores each unseated guest on an empty seat without the
+    // empty-seat penalty, with the unmet-wish penalties only for a table's
+    // last seat.
+    QFETCH(quint32, seed);
+    QFETCH(int, couples);
+    QFETCH(int, opposite);
+    QFETCH(bool, distancing);
+    QFETCH(bool, gender);
+    applyScoreSettings(m_settings->store(), couples, opposite, distancing, gender);
+    buildRandomPlan(*m_doc, seed, 60);
+    MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
+    fillPopulation(solver);
+    int compared = 0;
+    for (const MNSeatingSolution *member : solver.population()) {
+        const bool vipTable = member->hasVipTable();
+        const QList<MNGuest *> unseated = member->unassignedGuests(true, true, false);
+        for (MNTable *table : m_doc->tables()) {
+            const bool narrow = table->hasFacingSeats(-1, member->chairSize());
+            const QList<MNTable *> nearby = member->nearbyTables(table);
+            for (int seat = 0; seat < table->seatCount(); ++seat) {
+                if (member->guestAtSeat(table, seat))
+                    continue;
+                for (MNGuest *guest : unseated) {
+                    for (const bool penalty : {false, true}) {
+                        const int general =
+                                member->guestScoreVector(table, seat, guest, vipTable, narrow,
+                                                         nearby, true,
+                                                         !penalty)[MNSeating::RawSumComponent];
+                        QCOMPARE(member->seedingValue(table, seat, guest, vipTable, penalty),
+                                 general);
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY(compared > 0);
+}
+
+void TestGeneticSolver::pairListsFollowTheGuestList_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 41") << 41u;
+    QTest::newRow("seed 42") << 42u;
+}
+
+void TestGeneticSolver::pairListsFollowTheGuestList()
+{
+    // The pairs of each level, stored or through the custom field, each
+    // once, ordered by the positions of their guests in the guest list.
+    QFETCH(quint32, seed);
+    buildRandomPlan(*m_doc, seed, 40);
+    const MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
+    QSet<MNGuestPair> sets[6];
+    m_doc->proximityPairsByLevel(false, true, false, {}, sets[0], sets[1], sets[3], sets[4],
+                                 sets[5]);
+    const QList<MNGuest *> guests = m_doc->guestList();
+    for (const int level : {0, 1, 3, 4, 5}) {
+        QList<QPair<int, int>> expected;
+        for (const MNGuestPair &pair : std::as_const(sets[level])) {
+            const int a = int(guests.indexOf(pair.first));
+            const int b = int(guests.indexOf(pair.second));
+            expected << qMakePair(qMin(a, b), qMax(a, b));
+        }
+        std::sort(expected.begin(), expected.end());
+        QList<QPair<int, int>> actual;
+        for (const MNGeneticSolver::GuestPairIndex &pair : solver.pairList(level))
+            actual << qMakePair(pair.first, pair.second);
+        QCOMPARE(actual, expected);
+        QVERIFY(!expected.isEmpty());
+    }
+}
+
+void TestGeneticSolver::linkedGuestsAreThoseOfThePairs_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 51") << 51u;
+    QTest::newRow("seed 52") << 52u;
+    QTest::newRow("seed 53") << 53u;
+}
+
+void TestGeneticSolver::linkedGuestsAreThoseOfThePairs()
+{
+    // The guests a next-to or near pair links with a gathered guest: both
+    // seated, the other guest not gathered and not locked; a stored pair, or
+    // with fields a pair of custom-field values. In guest-list order.
+    QFETCH(quint32, seed);
+    buildRandomPlan(*m_doc, seed, 50);
+    MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
+    fillPopulation(solver);
+    const QList<MNGuest *> guests = m_doc->guestList();
+    const MNProximityTable stored = m_doc->proximities();
+    for (const MNSeatingSolution *member : solver.population()) {
+        const QList<MNGuest *> seated = member->assignedGuests();
+        QList<MNGuest *> gathered;
+        for (int i = 0; i < 3 && !seated.isEmpty(); ++i)
+            gathered << seated.at(randomIndex(int(seated.size())));
+        for (const int level : {0, 1}) {
+            for (const bool withFields : {false, true}) {
+                QList<MNGuest *> expected;
+                for (MNGuest *other : guests) {
+                    if (gathered.contains(other) || other->isLocked()
+                        || !member->findGuest(other))
+                        continue;
+                    bool linked = false;
+                    for (MNGuest *g : std::as_const(gathered)) {
+                        linked = linked
+                                || stored.value(MNDocument::guestPair(g, other), 2) == level
+                                || (withFields && member->customFieldProximity(0, g, other) == level);
+                    }
+                    if (linked)
+                        expected << other;
+                }
+                QCOMPARE(member->linkedSeatedGuests(gathered, level, withFields), expected);
+            }
+        }
+    }
 }
 
 void TestGeneticSolver::lockedAndBarredGuestsStay_data()

@@ -64,6 +64,8 @@ private slots:
     void randomIndexLowBiased();
     void randomDrawsAre15Bits();
     void seedingReproducesSequence();
+    void skippedDrawsAreNotMade_data();
+    void skippedDrawsAreNotMade();
 
     void machineUniqueIdIsPerInstallation();
     void osVersionText_data();
@@ -308,6 +310,32 @@ void tst_system::seedingReproducesSequence()
     seedRandom();
     QCOMPARE(sequence(), first);
     QVERIFY(sequence() != first);
+}
+
+void tst_system::skippedDrawsAreNotMade_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("across the generator's refills") << 1500;
+}
+
+void tst_system::skippedDrawsAreNotMade()
+{
+    // Skipping draws leaves the sequence where making them would.
+    QFETCH(int, count);
+    seedRandom(99);
+    for (int i = 0; i < count; ++i)
+        randomDraw();
+    QList<int> drawn;
+    for (int i = 0; i < 20; ++i)
+        drawn << randomDraw();
+    seedRandom(99);
+    skipRandomDraws(count);
+    QList<int> skipped;
+    for (int i = 0; i < 20; ++i)
+        skipped << randomDraw();
+    QCOMPARE(skipped, drawn);
 }
 
 void tst_system::machineUniqueIdIsPerInstallation()

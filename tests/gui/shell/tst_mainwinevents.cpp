@@ -1,11 +1,17 @@
 // The main window's reactions: the backup offered at start, the modified
 // mark, document errors and the deferred update of the actions.
 #include "mndocument.h"
+#include "mngradient.h"
+#include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mnshellfixture.h"
+#include "mnschematicitems.h"
+#include "mnschematiclistview.h"
+#include "mnseatingsolution.h"
+#include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -13,6 +19,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,6 +33,24 @@ void writeFile(const QString &path, const QStringList &lines, const QDateTime &m
     file.close();
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+// Every row of the tree with the texts of all its columns, by position.
+QStringList rowTexts(const QTreeWidget *tree)
+{
+    QStringList rows;
+    std::function<void(const QTreeWidgetItem *, const QString &)> add =
+            [&](const QTreeWidgetItem *item, const QString &path) {
+                QStringList cells;
+                for (int c = 0; c < tree->columnCount(); ++c)
+                    cells << item->text(c);
+                rows << path + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+                for (int i = 0; i < item->childCount(); ++i)
+                    add(item->child(i), path + QLatin1Char('/') + QString::number(i));
+            };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        add(tree->topLevelItem(i), QString::number(i));
+    return rows;
 }
 
 } // namespace
@@ -45,6 +70,7 @@ private slots:
     void modifiedMarkAndErrors();
     void refreshUpdatesTheActionsLater();
     void liveAssignmentRebuildsWhatCanBeSeen();
+    void liveAssignmentRewritesWhatMoved();
 
 private:
     void startWindow();
@@ -203,7 +229,7 @@ void tst_MainWinEvents::liveAssignmentRebuildsWhatCanBeSeen()
     top->setCurrentPage(top->getSchematicPane());
     left->setCurrentPage(left->getGuestsPane());
 
-    // A plan the panes have not heard of, as while a search applies seatings.
+    // A plan the panes have not heard of, and no record of what moved.
     MNDocument *doc = m_window->getDocument();
     doc->beginSignalBlock();
     buildSmallPlan(*doc);
@@ -216,6 +242,81 @@ void tst_MainWinEvents::liveAssignmentRebuildsWhatCanBeSeen()
     QCOMPARE(left->getGuestsView()->topLevelItemCount(), doc->guestCount());
     // The hidden groups list waits until it is shown.
     QCOMPARE(left->getGroupsView()->topLevelItemCount(), 0);
+}
+
+void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
+{
+    m_shell->settings()->setBackupCheckAtStartup(false);
+    startWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char *name : { "leftPane", "rightSplitter", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNTopTab *top = m_window->getTopPane();
+    MNLeftTab *left = m_window->getLeftPane();
+    top->setCurrentPage(top->getSchematicPane());
+    left->setCurrentPage(left->getGuestsPane());
+    MNSchematicListView *schematic = top->getSchematicView();
+    MNGuestsListView *guests = left->getGuestsView();
+
+    // The small plan, a table near its rectangular table (not the round one)
+    // where Hugo sits, who wishes not to be near Ann, and far from them a
+    // table no move reaches.
+    MNDocument *doc = m_window->getDocument();
+    doc->beginSignalBlock();
+    const MNPlanFixture plan = buildSmallPlan(*doc);
+    auto addTable = [doc](const QString &name, const QPointF &position) {
+        return doc->addTable(name, MNTable::Circular, name, 4, 0, 0, 0, {}, position, 1.0,
+                             QString(), false, true, 0.0, 0.0, 0, false, QStringList(), 1, true,
+                             false, true, MNGradient(), 0, 0);
+    };
+    MNTable *near = addTable(QStringLiteral("Near"), QPointF(1600, 500));
+    MNTable *far = addTable(QStringLiteral("Far"), QPointF(9000, 9000));
+    doc->assignGuest(plan.guests.at(7), near, 0, false, false);
+    doc->assignGuest(plan.guests.at(4), far, 0, false, false);
+    doc->endSignalBlock();
+    doc->rescore();
+    emit doc->eventRefresh();
+    MNGuest *ann = plan.guests.at(0);
+    MNGuest *carl = plan.guests.at(2);
+    QTreeWidgetItem *annRow = guests->findGuestItem(ann);
+    QTreeWidgetItem *fredRow = guests->findGuestItem(plan.guests.at(5));
+    QTreeWidgetItem *farSeat = schematic->findSeatItem(far, 0);
+    const QStringList farBefore = rowTexts(schematic).filter(QStringLiteral("Eve"));
+    QCOMPARE(farBefore.size(), 1);
+    const int hugoBefore = doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent);
+
+    // Ann and Carl change places and Ann moves on to the other table, applied
+    // as the search applies an improvement: the panes hear nothing until the
+    // update.
+    MNSeatingSolution seating(doc, true);
+    seating.assignGuest(ann, plan.roundTable, 2, false);
+    seating.assignGuest(ann, plan.rectTable, 2, false);
+    seating.rescore();
+    doc->applySeatingSolution(&seating, true);
+    QCOMPARE(doc->assignmentChanges().size(), 2);
+    emit doc->eventAutoAssignUpdate();
+
+    // The same rows, rewritten where the seating moved...
+    QCOMPARE(guests->findGuestItem(ann), annRow);
+    QCOMPARE(guests->findGuestItem(plan.guests.at(5)), fredRow);
+    QCOMPARE(schematic->findSeatItem(far, 0), farSeat);
+    QCOMPARE(rowTexts(schematic).filter(QStringLiteral("Eve")), farBefore);
+    const QStringList guestRows = rowTexts(guests);
+    const QStringList seatRows = rowTexts(schematic);
+    QVERIFY(schematic->findSeatItem(plan.roundTable, 0)->text(0).contains(carl->firstName()));
+    QVERIFY(schematic->findSeatItem(plan.rectTable, 2)->text(0).contains(ann->firstName()));
+    QVERIFY(schematic->findSeatItem(plan.roundTable, 2)->text(0).isEmpty());
+    // Ann is now near Hugo, whose score shows it.
+    QVERIFY(doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent) < hugoBefore);
+    QCOMPARE(schematic->findSeatItem(near, 0)->text(MNSchematicListView::FirstScoreColumn
+                                                   + MNSeating::NotNearToComponent),
+             MNSeatListViewItem::scoreText(
+                     doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent)));
+    // ...reading as a rebuild of both panes does.
+    emit doc->eventRefresh();
+    QCOMPARE(rowTexts(guests), guestRows);
+    QCOMPARE(rowTexts(schematic), seatRows);
 }
 
 QTEST_MAIN(tst_MainWinEvents)

@@ -76,10 +76,13 @@ void MNAutoLayoutProgressDlgImpl::runAutoAssign()
         break;
     }
     default:
+        // The status bar follows the first population, the long wait before
+        // the first improvement shows.
         m_document->assignSeatsAutomatically(
                 this, settings ? settings->solverStopCriteria() : 5,
                 settings ? settings->solverMaxSeconds() : 600,
-                settings ? settings->solverMaxGenerationsUnimproved() : 100);
+                settings ? settings->solverMaxGenerationsUnimproved() : 100,
+                [](int done, int total) { setStatusProgressRatio(done, total); });
         break;
     }
 }
