@@ -373,15 +373,7 @@ private:
 
 int MNSeatingSolution::affinityValueIndex(const MNCustomGuestField &field, const MNGuest *guest)
 {
-    const QVariant value = guest->customValue(field.id());
-    switch (field.type()) {
-    case MNGuestProperty::YesNo:
-        return value.toBool() ? 1 : 0;
-    case MNGuestProperty::Selection:
-        return value.toInt();
-    default:
-        return -1;
-    }
+    return field.valueIndexOf(guest);
 }
 
 MNSeatingSolution::MNSeatingSolution(MNDocument *document, bool copyAll,
