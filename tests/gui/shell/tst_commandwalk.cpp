@@ -330,7 +330,8 @@ Probe tst_CommandWalk::probe() const
 
     state.selection = treeState(left->getGuestsView()) + QLatin1Char('/')
             + treeState(left->getGroupsView()) + QLatin1Char('/')
-            + treeState(top->getSchematicView());
+            + treeState(top->getSchematicView()) + QLatin1Char('/')
+            + QString::number(top->getFloorPlanView()->scene()->selectedItems().size());
 
     QFile file(m_planPath);
     if (file.open(QIODevice::ReadOnly))
