@@ -449,8 +449,13 @@ void MNFloorPlanGraphicsScene::updateOnEditSeats(const QList<TableSeat> &seats)
 
 void MNFloorPlanGraphicsScene::restoreColourKey()
 {
+    // Showing the key raises it on screen; the plan keeps its stacking value.
     const bool needed = document()->needsSaving();
+    MNColourKey *key = showColourKey() ? colourKey() : nullptr;
+    const double z = key ? key->z() : 0.0;
     setShowColourKey(showColourKey());
+    if (key)
+        key->setZ(z);
     if (!needed && document()->needsSaving())
         document()->setNeedsSaving(false);
 }
