@@ -1,6 +1,12 @@
 #include "mngraphicsview.h"
 
+#include "mnbusylock.h"
 #include "mncursors.h"
+#include "mndrag.h"
+#include "mnguest.h"
+#include "mnmessages.h"
+#include "mnseating.h"
+#include "mntable.h"
 #include "mndocument.h"
 #include "mngraphicsitem.h"
 #include "mngraphicsscene.h"
@@ -11,13 +17,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QGestureEvent>
+#include <QMimeData>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -27,6 +37,17 @@ const float kPinchInFactor = 1.1f;
 const float kPinchOutFactor = 0.9090909f;
 const double kMaxZoomInFrom = 3.0;
 const int kZoomMessageMilliseconds = 2000;
+const double kDragStartDistance = 3.0;
+
+QString lockedMessage(const MNGuest *guest)
+{
+    return QObject::tr("Guest '%1' is locked.\nUnlock before (re)assigning.").arg(guest->name());
+}
+
+QPointF roundedPos(const QPointF &pos)
+{
+    return QPointF(std::round(pos.x()), std::round(pos.y()));
+}
 
 } // namespace
 
@@ -222,4 +243,260 @@ void MNGraphicsView::selectObjects(const QList<MNGuest *> &, const QList<MNGuest
     }
     if (scrollTo && first)
         ensureVisible(first);
+}
+
+// Guest drag and drop
+
+void MNGraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    m_guestDragArmed = false;
+    QGraphicsView::mousePressEvent(event);
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    const QList<QGraphicsItem *> under = m_scene->items(scenePos);
+    const bool onRoom = !under.isEmpty() && under.first()->zValue() <= -9999.0;
+    if (!onRoom && event->button() == Qt::LeftButton
+        && dynamic_cast<MNSeatGraphicsItem *>(m_scene->topSelectableItemAt(scenePos))) {
+        m_guestDragArmed = true;
+        m_pressScenePos = scenePos;
+        m_pressModifiers = event->modifiers();
+    }
+}
+
+void MNGraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_guestDragArmed || event->buttons().testFlag(Qt::RightButton)) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF p = mapToScene(event->position().toPoint());
+    if (std::abs(p.x() - m_pressScenePos.x()) + std::abs(p.y() - m_pressScenePos.y())
+        <= kDragStartDistance)
+        return;
+    const QList<MNGuest *> guests = guestsToDrag(m_pressScenePos, m_pressModifiers);
+    m_guestDragArmed = false;
+    if (guests.isEmpty())
+        return;
+    auto *drag = new MNDrag(document(), guests, this);
+    drag->exec(Qt::MoveAction);
+}
+
+void MNGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_guestDragArmed = false;
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+QList<MNGuest *> MNGraphicsView::guestsToDrag(const QPointF &pressScenePos,
+                                              Qt::KeyboardModifiers modifiers)
+{
+    QList<MNGuest *> listA;
+    auto *pressed = dynamic_cast<MNSeatGraphicsItem *>(m_scene->topSelectableItemAt(pressScenePos));
+    if (pressed && pressed->table()) {
+        MNTable *table = pressed->table();
+        const int count = table->seatCount(-1);
+        for (int i = 0; i < count; ++i) {
+            MNSeatGraphicsItem *seat = m_scene->seatItem(table, (pressed->seatIndex() + i) % count);
+            if (seat && seat->isSelected() && seat->guest())
+                listA.append(seat->guest());
+        }
+    }
+    QList<MNGuest *> listB;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
+        if (seat && seat->guest() && !listA.contains(seat->guest())
+            && !listB.contains(seat->guest()))
+            listB.append(seat->guest());
+    }
+    document()->sortGuestsBySeat(listB);
+    QList<MNGuest *> guests = listA + listB;
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        const QList<MNGuest *> dragged = guests;
+        for (MNGuest *guest : dragged) {
+            if (!guest->group())
+                continue;
+            for (MNGuest *member : document()->groupMembers(guest->group())) {
+                if (!guests.contains(member))
+                    guests.append(member);
+            }
+        }
+    }
+    for (MNGuest *guest : guests) {
+        if (guest->isLocked()) {
+            m_guestDragArmed = false;
+            showCriticalMessage(lockedMessage(guest), tr("OK"));
+            return {};
+        }
+    }
+    return guests;
+}
+
+void MNGraphicsView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QGraphicsView::dragEnterEvent(event);
+    if (!isInteractive()) {
+        event->ignore();
+        return;
+    }
+    const QMimeData *data = event->mimeData();
+    const bool take = data->hasFormat(MNDrag::guestMimeType())
+            ? !MNDrag::draggedGuests(document(), data).isEmpty()
+            : data->hasUrls();
+    if (take)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool MNGraphicsView::previewGuestDrop(int guestCount, const QPointF &scenePos)
+{
+    QGraphicsItem *item = m_scene->topSelectableItemAt(scenePos);
+    m_scene->clearSelection();
+    if (!item)
+        return true;
+    MNTable *table = nullptr;
+    int start = -1;
+    if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+        if (seat->guest() && seat->guest()->isLocked()) {
+            seat->setSelected(true);
+            return false;
+        }
+        table = seat->table();
+        start = seat->seatIndex();
+    } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+        table = tableItem->table();
+        if (!table || document()->isTableFullyLocked(table)) {
+            tableItem->setSelected(true);
+            return false;
+        }
+    } else {
+        return false;
+    }
+    if (table && document()->unlockedSeatCount(table) >= guestCount) {
+        for (int seatIndex : document()->seatsForPlacing(table, guestCount, start)) {
+            if (MNSeatGraphicsItem *seat = m_scene->seatItem(table, seatIndex))
+                seat->setSelected(true);
+        }
+    }
+    return true;
+}
+
+void MNGraphicsView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QGraphicsView::dragMoveEvent(event);
+    const QMimeData *data = event->mimeData();
+    if (!data->hasFormat(MNDrag::guestMimeType())) {
+        event->acceptProposedAction();
+        return;
+    }
+    const int count = MNDrag::draggedGuests(document(), data).size();
+    const QPointF scenePos = mapToScene(roundedPos(event->position()).toPoint());
+    if (previewGuestDrop(count, scenePos))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool MNGraphicsView::dropGuests(const QList<MNGuest *> &guests, const QPointF &scenePos)
+{
+    for (MNGuest *guest : guests) {
+        if (guest->isLocked()) {
+            showCriticalMessage(lockedMessage(guest), tr("OK"));
+            return false;
+        }
+    }
+    QGraphicsItem *item = m_scene->topSelectableItemAt(scenePos);
+    MNTable *table = nullptr;
+    int start = -1;
+    if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+        table = seat->table();
+        start = seat->seatIndex();
+    } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+        table = tableItem->table();
+    } else if (item) {
+        return false;
+    }
+    MNShellServices *shell = shellServices();
+    if (!table) {
+        // Off their seats: only locks matter, whatever their RSVP state.
+        QList<MNGuest *> seated;
+        for (MNGuest *guest : guests) {
+            if (document()->findGuest(guest))
+                seated.append(guest);
+        }
+        if (seated.isEmpty())
+            return true;
+        if (shell)
+            shell->addUndoCheckpointFor(document(), tr("Drag guest(s)"));
+        document()->unassignGuests(seated, true, true);
+        return true;
+    }
+    for (MNGuest *guest : guests) {
+        if (!isAssignableByRsvp(guest)) {
+            showCriticalMessage(tr("Cannot assign guest '%1' as their RSVP status is '%2'.\n"
+                                   "Change their RSVP status or your preferences to allow them "
+                                   "to be assigned.")
+                                        .arg(guest->name(), guest->rsvpAsString(false)),
+                                tr("OK"));
+            return false;
+        }
+    }
+    const int n = guests.size();
+    if (table->seatCount(-1) < n) {
+        showCriticalMessage(tr("Too many guests for table"), tr("OK"));
+        return false;
+    }
+    if (document()->unlockedSeatCount(table) < n) {
+        showCriticalMessage(tr("Too many guests for number of unlocked seats"), tr("OK"));
+        return false;
+    }
+    const QList<int> seats = document()->seatsForPlacing(table, n, start);
+    QList<GuestTableSeat> placements;
+    bool changes = false;
+    for (int i = 0; i < seats.size() && i < n; ++i) {
+        placements.append({ guests.at(i), table, seats.at(i) });
+        MNTable *current = nullptr;
+        int currentSeat = -1;
+        if (!document()->findGuest(guests.at(i), &current, &currentSeat) || current != table
+            || currentSeat != seats.at(i))
+            changes = true;
+    }
+    // A drop that leaves every guest where it sits changes nothing.
+    if (changes) {
+        if (shell)
+            shell->addUndoCheckpointFor(document(), tr("Drag guest(s)"));
+        document()->seatGuests(placements, true, true);
+    }
+    m_scene->clearSelection();
+    for (const GuestTableSeat &placement : placements) {
+        if (MNSeatGraphicsItem *seat = m_scene->seatItem(placement.table, placement.seat))
+            seat->setSelected(true);
+    }
+    return true;
+}
+
+void MNGraphicsView::dropEvent(QDropEvent *event)
+{
+    QGraphicsView::dropEvent(event);
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    const QMimeData *data = event->mimeData();
+    const QList<MNGuest *> guests = MNDrag::draggedGuests(document(), data);
+    MNShellServices *shell = shellServices();
+    bool accepted = false;
+    if (guests.isEmpty()) {
+        if (isInteractive() && shell && shell->getDocument() == document())
+            accepted = shell->postDroppedData(data);
+    } else {
+        const QPointF scenePos = mapToScene(roundedPos(event->position()).toPoint());
+        accepted = dropGuests(guests, scenePos);
+    }
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    if (isInteractive() && shell)
+        shell->setActiveView(this);
 }

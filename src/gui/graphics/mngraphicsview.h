@@ -60,6 +60,15 @@ public:
     void selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &seatedGuests,
                        const QList<MNTable *> &tables, bool scrollTo) override;
 
+    // Carries a drop of guests out at the scene point: onto a seat or a
+    // table, or off their seats on empty floor. False when refused.
+    bool dropGuests(const QList<MNGuest *> &guests, const QPointF &scenePos);
+    // Selects the seats a drop at the point would fill; false where a drop
+    // is refused.
+    bool previewGuestDrop(int guestCount, const QPointF &scenePos);
+    // The guests a drag from the seat at the press point takes along.
+    QList<MNGuest *> guestsToDrag(const QPointF &pressScenePos, Qt::KeyboardModifiers modifiers);
+
 signals:
     void zoomChanged();
 
@@ -71,8 +80,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     MNGraphicsScene *m_scene;
     bool m_zoomToFitPending = true;
+    bool m_guestDragArmed = false;
+    QPointF m_pressScenePos;
+    Qt::KeyboardModifiers m_pressModifiers;
 };
