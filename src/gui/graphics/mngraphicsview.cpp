@@ -13,9 +13,12 @@
 #include "mnseatgraphicsitem.h"
 #include "mnshellservices.h"
 #include "mntablegraphicsitem.h"
+#include "mnfloorplanobjects.h"
+#include "mnsystem.h"
 #include "mnusersettings.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QGestureEvent>
@@ -188,6 +191,298 @@ bool MNGraphicsView::viewportEvent(QEvent *event)
 bool MNGraphicsView::hasSelectedGuests() const
 {
     return !m_scene->selectedGuests().isEmpty();
+}
+
+// Selection commands
+
+void MNGraphicsView::deleteSelection()
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    QStringList lockedTables;
+    for (QGraphicsItem *item : selected) {
+        auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item);
+        if (tableItem && tableItem->table() && document()->tableHasLockedGuest(tableItem->table()))
+            lockedTables << tableItem->table()->name();
+    }
+    if (!lockedTables.isEmpty()) {
+        showCriticalMessage(
+                tr("You must unlock all the guests before you can delete table(s): %1")
+                        .arg(lockedTables.join(QLatin1Char(','))),
+                tr("OK"));
+        return;
+    }
+    for (QGraphicsItem *item : selected) {
+        auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
+        if (seat && seat->guest() && seat->guest()->isLocked()) {
+            showCriticalMessage(tr("You cannot delete seats with locked guests."), tr("OK"));
+            return;
+        }
+    }
+    QList<MNGraphicsItem *> doomed;
+    for (QGraphicsItem *item : selected) {
+        if (item->parentItem() && item->parentItem()->isSelected())
+            continue;
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->isDeletable())
+            doomed << graphicsItem;
+    }
+    if (doomed.isEmpty())
+        return;
+    if (showConfigurableWarning(userSettings(), QStringLiteral("warning/delete_table"),
+                                tr("Delete %1 floor plan item(s)?").arg(doomed.size()), tr("Yes"),
+                                tr("No"))
+        != 0)
+        return;
+    // Objects first, items go with them as the plan announces each deletion.
+    QList<MNGraphicalObject *> objects;
+    QList<TableSeat> seats;
+    for (MNGraphicsItem *item : doomed) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->tableItem())
+                seats.append({ seat->table(), seat->seatIndex() });
+        } else if (MNGraphicalObject *object = item->graphicalObject()) {
+            objects << object;
+        }
+    }
+    bool seating = false;
+    for (MNGraphicalObject *object : objects) {
+        if (auto *table = dynamic_cast<MNTable *>(object)) {
+            document()->deleteTable(table, false);
+            seating = true;
+        } else if (auto *text = dynamic_cast<MNText *>(object)) {
+            document()->deleteText(text);
+        } else if (auto *wall = dynamic_cast<MNWall *>(object)) {
+            document()->deleteWall(wall);
+        } else if (auto *shape = dynamic_cast<MNShape *>(object)) {
+            document()->deleteShape(shape);
+        } else if (auto *image = dynamic_cast<MNFloorPlanImage *>(object)) {
+            document()->deleteFloorPlanImage(image);
+        }
+    }
+    if (!seats.isEmpty()) {
+        document()->deleteSeats(seats, false);
+        seating = true;
+    }
+    if (seating)
+        document()->rescore();
+}
+
+void MNGraphicsView::editProperties()
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (auto *item = dynamic_cast<MNGraphicsItem *>(selected.first()))
+        item->edit();
+}
+
+bool MNGraphicsView::canEditProperties() const
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    if (selected.size() != 1)
+        return false;
+    auto *item = dynamic_cast<MNGraphicsItem *>(selected.first());
+    return item && item->isEditable();
+}
+
+void MNGraphicsView::unassignSelection()
+{
+    QList<MNGuest *> guests;
+    int locked = 0;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (!seat->tableItem() || seat->tableItem()->isSelected() || !seat->guest())
+                continue;
+            if (seat->guest()->isLocked())
+                ++locked;
+            else if (!guests.contains(seat->guest()))
+                guests << seat->guest();
+        } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (!tableItem->table())
+                continue;
+            locked += document()->lockedSeatCount(tableItem->table());
+            for (MNGuest *guest : document()->unlockedGuestsAtTable(tableItem->table())) {
+                if (!guests.contains(guest))
+                    guests << guest;
+            }
+        }
+    }
+    if (!guests.isEmpty())
+        document()->unassignGuests(guests, true, true);
+    if (locked > 0)
+        showWarningMessage(tr("%1 locked guest(s) not unassigned. You must unlock guests before "
+                              "unassigning.")
+                                   .arg(locked),
+                           tr("OK"));
+}
+
+bool MNGraphicsView::canUnassign() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->guest() && !seat->guest()->isLocked())
+                return true;
+        } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (tableItem->table()
+                && !document()->unlockedGuestsAtTable(tableItem->table()).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+void MNGraphicsView::insertSeat()
+{
+    QList<TableSeat> seats;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item))
+            seats.append({ seat->table(), seat->seatIndex() });
+    }
+    if (seats.isEmpty())
+        return;
+    const QList<MNTable *> &order = document()->tables();
+    std::sort(seats.begin(), seats.end(), [&order](const TableSeat &a, const TableSeat &b) {
+        const qsizetype ia = order.indexOf(a.table);
+        const qsizetype ib = order.indexOf(b.table);
+        return ia != ib ? ia < ib : a.seat < b.seat;
+    });
+    QList<TableSeat> reselect = seats;
+    for (const TableSeat &entry : seats) {
+        document()->insertSeat(entry.table, entry.seat, false);
+        for (TableSeat &other : reselect) {
+            if (other.table == entry.table && other.seat >= entry.seat)
+                ++other.seat;
+        }
+    }
+    document()->rescore();
+    m_scene->clearSelection();
+    for (const TableSeat &entry : reselect) {
+        if (MNSeatGraphicsItem *seat = m_scene->seatItem(entry.table, entry.seat)) {
+            seat->setSelected(true);
+            ensureVisible(seat);
+        }
+    }
+}
+
+bool MNGraphicsView::canInsertSeat() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (dynamic_cast<MNSeatGraphicsItem *>(item))
+            return true;
+    }
+    return false;
+}
+
+void MNGraphicsView::copyToClipboard()
+{
+    MNUserSettings *settings = userSettings();
+    const double margin = (settings ? settings->exportFloorPlanMargin() : 5) / 100.0;
+    QPixmap pixmap;
+    m_scene->renderToPixmap(margin, pixmap, 1.0);
+    if (pixmap.isNull()) {
+        showCriticalMessage(tr("Unable to copy floor plan to clipboard.\nYou may have "
+                               "insufficient memory.\nTry closing some other applications."),
+                            tr("OK"));
+        return;
+    }
+    QApplication::clipboard()->setPixmap(pixmap, QClipboard::Clipboard);
+}
+
+bool MNGraphicsView::canCopy() const
+{
+    return document()->tableCount() > 0;
+}
+
+int MNGraphicsView::rotatedAngle(int angle, bool clockwise)
+{
+    const int step = angle / 45 + (clockwise ? 1 : -1);
+    return normalizedAngle(step * 45);
+}
+
+void MNGraphicsView::rotate(bool clockwise)
+{
+    QList<MNGraphicalObject *> objects;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && !item->parentItem() && graphicsItem->isRotatable()
+            && graphicsItem->graphicalObject())
+            objects << graphicsItem->graphicalObject();
+    }
+    if (objects.isEmpty())
+        return;
+    suspendUpdates();
+    for (MNGraphicalObject *object : objects)
+        document()->floorPlanObjectEdited(object, rotatedAngle(object->angle(), clockwise));
+    resumeUpdates();
+}
+
+bool MNGraphicsView::canRotate() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->isRotatable())
+            return true;
+    }
+    return false;
+}
+
+bool MNGraphicsView::canDelete() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->isDeletable())
+            return true;
+    }
+    return false;
+}
+
+QList<MNGuest *> MNGraphicsView::selectedSeatGuests() const
+{
+    QList<MNGuest *> guests;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (tableItem->table())
+                guests << document()->guestsAtTable(tableItem->table(), 3);
+        } else if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->guest())
+                guests << seat->guest();
+        }
+    }
+    return guests;
+}
+
+void MNGraphicsView::setSelectionProximity(int level)
+{
+    const QList<MNGuest *> guests = selectedSeatGuests();
+    if (guests.size() < 2) {
+        showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
+                            tr("OK"));
+        return;
+    }
+    document()->setProximityAmongGuests(guests, level, true);
+}
+
+bool MNGraphicsView::canSetProximity() const
+{
+    return !selectedSeatGuests().isEmpty();
+}
+
+void MNGraphicsView::moveToBack()
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (!item->parentItem() && dynamic_cast<MNGraphicsItem *>(item))
+            m_scene->sendItemToBack(item);
+    }
+    viewport()->update();
+}
+
+bool MNGraphicsView::canMoveToBack() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (!item->parentItem() && dynamic_cast<MNGraphicsItem *>(item))
+            return true;
+    }
+    return false;
 }
 
 void MNGraphicsView::selectAll()

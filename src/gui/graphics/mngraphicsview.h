@@ -29,30 +29,34 @@ public:
     double zoomFactor() const;
     bool isZoomToFitPending() const { return m_zoomToFitPending; }
 
-    // MNView: the selection commands come with the selection tools.
-    void deleteSelection() override { }
-    void editProperties() override { }
-    void unassignSelection() override { }
-    void insertSeat() override { }
+    // MNView: commands on the selected items.
+    void deleteSelection() override;
+    void editProperties() override;
+    void unassignSelection() override;
+    void insertSeat() override;
     void print() override { }
-    void copyToClipboard() override { }
-    void rotateClockwise() override { }
-    void rotateAntiClockwise() override { }
-    void setSelectionProximity(int) override { }
+    void copyToClipboard() override;
+    void rotateClockwise() override { rotate(true); }
+    void rotateAntiClockwise() override { rotate(false); }
+    void setSelectionProximity(int level) override;
     void changeGroup() override { }
-    void moveToBack() override { }
-    bool canDelete() const override { return false; }
-    bool canEditProperties() const override { return false; }
-    bool canUnassign() const override { return false; }
-    bool canInsertSeat() const override { return false; }
-    bool canShuffleGuests() const override { return false; }
+    void moveToBack() override;
+    bool canDelete() const override;
+    bool canEditProperties() const override;
+    bool canUnassign() const override;
+    bool canInsertSeat() const override;
+    bool canShuffleGuests() const override { return canUnassign(); }
     bool hasSelectedGuests() const override;
+    // Printing comes with the print dialog's pages; the picture copy needs
+    // none of it.
     bool canPrint() const override { return false; }
-    bool canCopy() const override { return false; }
-    bool canSetProximity() const override { return false; }
-    bool canRotate() const override { return false; }
+    bool canCopy() const override;
+    bool canSetProximity() const override;
+    bool canRotate() const override;
     bool canChangeGroup() const override { return false; }
-    bool canMoveToBack() const override { return false; }
+    bool canMoveToBack() const override;
+    // The next multiple of 45 degrees in the turn's direction.
+    static int rotatedAngle(int angle, bool clockwise);
     void selectAll() override;
     bool canSelectAll() const override;
     void getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,
@@ -88,6 +92,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void rotate(bool clockwise);
+    // Guests at the selected tables (seat order) and on the selected seats.
+    QList<MNGuest *> selectedSeatGuests() const;
+
     MNGraphicsScene *m_scene;
     bool m_zoomToFitPending = true;
     bool m_guestDragArmed = false;

@@ -401,6 +401,8 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
     closer.start(20);
 
     const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable);
+    // A copy must show on the clipboard even when it repeats the last one.
+    QApplication::clipboard()->clear();
     const Probe before = probe();
     const int signalsBefore = m_documentSignals;
     command->trigger();

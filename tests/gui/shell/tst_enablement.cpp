@@ -527,8 +527,8 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
     QTest::addColumn<bool>("copyAllowed");
 
     // The floor plan's output comes with its printing.
-    QTest::newRow("floor plan") << 0 << false << false << "&Print..." << "&Copy"
-                                << false;
+    QTest::newRow("floor plan") << 0 << false << false << "&Print..." << "&Copy Floor Plan"
+                                << true;
     QTest::newRow("table chart") << 3 << true << false << "&Print Table chart..."
                                  << "&Copy Table chart" << true;
     QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..." << "&Copy "
