@@ -198,11 +198,12 @@ bool MNGraphicsView::hasSelectedGuests() const
 void MNGraphicsView::deleteSelection()
 {
     const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    // Named in plan order: the scene's selection has no stable order.
     QStringList lockedTables;
-    for (QGraphicsItem *item : selected) {
-        auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item);
-        if (tableItem && tableItem->table() && document()->tableHasLockedGuest(tableItem->table()))
-            lockedTables << tableItem->table()->name();
+    for (MNTable *table : document()->tables()) {
+        MNTableGraphicsItem *tableItem = m_scene->findTableItem(table);
+        if (tableItem && tableItem->isSelected() && document()->tableHasLockedGuest(table))
+            lockedTables << table->name();
     }
     if (!lockedTables.isEmpty()) {
         showCriticalMessage(
