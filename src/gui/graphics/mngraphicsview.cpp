@@ -10,6 +10,7 @@
 #include "mndocument.h"
 #include "mngraphicsitem.h"
 #include "mngraphicsscene.h"
+#include "mngraphicstip.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshellservices.h"
 #include "mntablegraphicsitem.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QGestureEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMainWindow>
 #include <QPainter>
@@ -55,8 +57,23 @@ QPointF roundedPos(const QPointF &pos)
 } // namespace
 
 MNGraphicsView::MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphicsScene *scene)
-    : QGraphicsView(scene, parent), MNView(document), m_scene(scene)
+    : QGraphicsView(scene, parent), MNView(document), m_scene(scene),
+      m_tip(std::make_unique<MNGraphicsTip>(this))
 {
+    // Any change of items may leave the cached tip naming one that is gone.
+    if (document) {
+        const auto reset = [this] { m_tip->reset(); };
+        connect(document, &MNDocument::eventRefresh, this, reset);
+        connect(document, &MNDocument::eventClear, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteTable, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteShape, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteText, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteImage, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteWall, this, reset);
+        connect(document, &MNDocument::eventEditTables, this, reset);
+        connect(document, &MNDocument::eventEditGuests, this, reset);
+        connect(document, &MNDocument::eventEditSeats, this, reset);
+    }
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                    | QPainter::SmoothPixmapTransform);
     setDragMode(QGraphicsView::RubberBandDrag);
@@ -173,6 +190,11 @@ void MNGraphicsView::wheelEvent(QWheelEvent *event)
 
 bool MNGraphicsView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (m_tip->showTip(help->pos(), help->globalPos()))
+            return true;
+    }
     if (event->type() == QEvent::Gesture) {
         auto *gesture = static_cast<QGestureEvent *>(event);
         if (auto *pinch = static_cast<QPinchGesture *>(gesture->gesture(Qt::PinchGesture))) {
@@ -275,6 +297,7 @@ void MNGraphicsView::editProperties()
         return;
     if (auto *item = dynamic_cast<MNGraphicsItem *>(selected.first()))
         item->edit();
+    m_tip->reset();
 }
 
 bool MNGraphicsView::canEditProperties() const

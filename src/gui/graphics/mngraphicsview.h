@@ -7,7 +7,10 @@
 
 #include <QGraphicsView>
 
+#include <memory>
+
 class MNGraphicsScene;
+class MNGraphicsTip;
 
 class MNGraphicsView : public QGraphicsView, public MNView
 {
@@ -17,6 +20,7 @@ public:
     ~MNGraphicsView() override;
 
     MNGraphicsScene *graphicsScene() const { return m_scene; }
+    MNGraphicsTip *tip() const { return m_tip.get(); }
 
     // Fits the plan into the viewport; tried again at the next paint while
     // the view cannot be fitted.
@@ -97,6 +101,7 @@ private:
     QList<MNGuest *> selectedSeatGuests() const;
 
     MNGraphicsScene *m_scene;
+    std::unique_ptr<MNGraphicsTip> m_tip;
     bool m_zoomToFitPending = true;
     bool m_guestDragArmed = false;
     QPointF m_pressScenePos;

@@ -7,6 +7,7 @@
 #include "mnfloorplanobjects.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
+#include "mngraphicstip.h"
 #include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
 #include "mnroomgraphicsitem.h"
@@ -66,6 +67,8 @@ private slots:
     void largerRoomMovesNothing();
     void clickOnHandleChangesNothing();
     void zoomStepsAndLimits();
+    void tipTextIsShortenedAndBroken_data();
+    void tipTextIsShortenedAndBroken();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -277,6 +280,30 @@ void tst_FloorPlanScene::zoomStepsAndLimits()
     QVERIFY(!view.canZoomOut());
     view.setTransform(QTransform::fromScale(1.0, 1.0));
     QVERIFY(view.canZoomOut());
+}
+
+void tst_FloorPlanScene::tipTextIsShortenedAndBroken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const QString gap100(100, QLatin1Char('x'));
+    const QString gap20(20, QLatin1Char('y'));
+    const QString br = QStringLiteral("<br/>");
+    QTest::newRow("600 characters") << QString(600, QLatin1Char('a'))
+                                    << QString(512, QLatin1Char('a')) + QStringLiteral("...");
+    QTest::newRow("marks 100 apart")
+            << gap100 + br + gap100 + br + QStringLiteral("end")
+            << gap100 + QLatin1Char('\n') + br + gap100 + QLatin1Char('\n') + br
+                    + QStringLiteral("end");
+    QTest::newRow("marks 20 apart") << gap20 + br + gap20 + br << gap20 + br + gap20 + br;
+}
+
+void tst_FloorPlanScene::tipTextIsShortenedAndBroken()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(MNGraphicsTip::shapedText(text), shown);
 }
 
 QTEST_MAIN(tst_FloorPlanScene)
