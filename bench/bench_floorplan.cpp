@@ -6,9 +6,12 @@
 #include "mnbenchmain.h"
 #include "mncontact.h"
 #include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
 #include "mnguest.h"
 #include "mnovalseatlayout.h"
 #include "mnpixmap.h"
+#include "mnseating.h"
 #include "mnseatgraphicsitem.h"
 #include "mnsystem.h"
 #include "mntable.h"
@@ -215,6 +218,80 @@ void placeOvalSeatsTwoToSixty(benchmark::State &state)
 
 } // namespace
 
+// The Floor Plan pane's own scene and view over the same plans.
+struct PaneBench
+{
+    std::unique_ptr<MNDocument> doc;
+    std::unique_ptr<MNFloorPlanGraphicsView> view;
+};
+
+QHash<int, std::shared_ptr<PaneBench>> g_panes;
+
+PaneBench &benchPane(int tables)
+{
+    std::shared_ptr<PaneBench> &bench = g_panes[tables];
+    if (!bench) {
+        bench = std::make_shared<PaneBench>();
+        bench->doc = std::make_unique<MNDocument>();
+        buildFloorPlan(*bench->doc, tables);
+        bench->view = std::make_unique<MNFloorPlanGraphicsView>(nullptr, bench->doc.get());
+        bench->view->resize(1200, 800);
+    }
+    return *bench;
+}
+
+void floorPlanSceneRebuild(benchmark::State &state)
+{
+    PaneBench &bench = benchPane(int(state.range(0)));
+    for (auto _ : state) {
+        bench.view->floorPlanScene()->updateOnRefresh();
+        QCoreApplication::processEvents();
+    }
+    state.counters["items"] = double(bench.view->scene()->items().size());
+}
+
+// One guest dropped on the free seat of the first table and back off it:
+// the seat change, the scene's update and a repaint of the view.
+void guestDropEndToEnd(benchmark::State &state)
+{
+    PaneBench &bench = benchPane(int(state.range(0)));
+    MNDocument &doc = *bench.doc;
+    MNTable *table = doc.tables().first();
+    MNGuest *guest = nullptr;
+    for (MNGuest *candidate : doc.guests()) {
+        if (isAssignableByRsvp(candidate) && !candidate->isLocked())
+            guest = candidate;
+    }
+    doc.unassignGuests({ guest }, true, true);
+    bench.view->floorPlanScene()->setShowColourKey(true);
+    MNSeatGraphicsItem *seat = bench.view->graphicsScene()->seatItem(table, 9);
+    const QPointF target = seat->sceneBoundingRect().center();
+    QImage image(bench.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        bench.view->dropGuests({ guest }, target);
+        QPainter painter(&image);
+        bench.view->render(&painter);
+        painter.end();
+        doc.unassignGuests({ guest }, true, true);
+    }
+    bench.view->floorPlanScene()->setShowColourKey(false);
+}
+
+void renderToPixmapAtScaleOne(benchmark::State &state)
+{
+    PaneBench &bench = benchPane(int(state.range(0)));
+    QPixmap picture;
+    for (auto _ : state) {
+        bench.view->graphicsScene()->renderToPixmap(0.05, picture, 1.0);
+        benchmark::DoNotOptimize(picture);
+    }
+    state.counters["megapixels"] = double(picture.width()) * picture.height() / 1e6;
+    state.counters["pixmapMB"] = double(picture.width()) * picture.height() * 4 / 1e6;
+}
+
+BENCHMARK(floorPlanSceneRebuild)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(guestDropEndToEnd)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderToPixmapAtScaleOne)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildAllItems)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintAtZoomToFit)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildAndRepaint)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
@@ -225,5 +302,8 @@ BENCHMARK(placeOvalSeatsTwoToSixty)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, [] { g_plans.clear(); });
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        g_plans.clear();
+        g_panes.clear();
+    });
 }

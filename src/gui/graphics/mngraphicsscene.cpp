@@ -12,6 +12,7 @@
 #include "mntablegraphicsitem.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -547,6 +548,40 @@ void MNGraphicsScene::keepItemInSceneRect(QGraphicsScene *scene, MNGraphicsItem 
 }
 
 // Output
+
+void MNGraphicsScene::renderToPixmap(double margin, QPixmap &out, double scale)
+{
+    out = QPixmap();
+    QRectF r = itemsRect(margin);
+    // With nothing on it, the picture is of the bare room.
+    if (r.isEmpty())
+        r = sceneRect();
+    if (r.isEmpty())
+        return;
+    double s = scale;
+    // Shrunk before allocating: a huge picture may not fail cleanly.
+    while (r.width() * s * r.height() * s > kMaxPixmapPixels && s >= 0.01)
+        s *= 0.75;
+    for (;;) {
+        const int w = static_cast<int>(std::round(r.width() * s));
+        const int h = static_cast<int>(std::round(r.height() * s));
+        if (w > 0 && h > 0)
+            out = QPixmap(w, h);
+        if (!out.isNull() || s < 0.01)
+            break;
+        s *= 0.75;
+    }
+    if (out.isNull())
+        return;
+    out.fill(insideColour().averageColour());
+    QPainter painter(&out);
+    if (!painter.isActive())
+        return;
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                           | QPainter::SmoothPixmapTransform);
+    renderForOutput(&painter, false, QRectF(0, 0, out.width(), out.height()), r,
+                    Qt::KeepAspectRatio, false);
+}
 
 void MNGraphicsScene::renderForOutput(QPainter *painter, bool keepScreenBackground,
                                       const QRectF &target, const QRectF &source,

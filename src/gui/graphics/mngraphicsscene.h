@@ -173,6 +173,13 @@ public:
     void renderForOutput(QPainter *painter, bool keepScreenBackground, const QRectF &target,
                          const QRectF &source, Qt::AspectRatioMode mode, bool keepSelection);
 
+    // A picture of the items and margin at scale pixels per plan unit,
+    // smaller in steps of 0.75 while too large; null when none can be made.
+    void renderToPixmap(double margin, QPixmap &out, double scale);
+    using MNPrintable::renderToPixmap;
+    // The largest picture made, in pixels, whatever the scale asked.
+    static constexpr double kMaxPixmapPixels = 64.0 * 1024 * 1024;
+
     // MNPrintable
     QBrush backgroundBrush() const override;
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust, int vAdjust,

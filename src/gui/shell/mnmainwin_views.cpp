@@ -458,8 +458,10 @@ void MNMainWinImpl::zoomToFit()
     zoomFloorPlanToFit();
 }
 
-// Fits the floor plan to its tables; the placeholder has nothing to fit.
+// Fits the floor plan to its tables.
 void MNMainWinImpl::zoomFloorPlanToFit()
 {
     MNBusyCursor busy;
+    if (m_topPane)
+        m_topPane->getFloorPlanView()->zoomToFit();
 }

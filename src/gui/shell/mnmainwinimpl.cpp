@@ -1,5 +1,7 @@
 #include "mnmainwinimpl.h"
 
+#include "mnfloorplangraphicsscene.h"
+
 #include "mnappinfo.h"
 #include "mnapplication.h"
 #include "mnbusylock.h"
@@ -620,10 +622,16 @@ void MNMainWinImpl::createPrinter() { }
 void MNMainWinImpl::applySeatingSettings() { }
 
 // The table-plan and floor-plan scenes.
+// The floor plan's scene lives with its view for the whole run.
 void MNMainWinImpl::createScenes() { }
 
 // Guests under the pointer in the lists are marked on the floor plan.
-void MNMainWinImpl::linkHoverMarks() { }
+// The floor plan marks the seats of the guests under the mouse in the list.
+void MNMainWinImpl::linkHoverMarks()
+{
+    connect(m_leftPane->getGuestsView(), &MNGuestsListView::hoveringOver,
+            m_topPane->getFloorPlanView()->floorPlanScene(), &MNGraphicsScene::highlightGuests);
+}
 
 // Records crashes so that the next start can offer a problem report.
 void MNMainWinImpl::installExceptionFilter() { }

@@ -3,6 +3,7 @@
 // bottom pane with the proximity grids.
 #pragma once
 
+#include "mnfloorplangraphicsview.h"
 #include "mngroupslistview.h"
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
@@ -34,7 +35,7 @@ public:
 };
 
 // The page of each pane. A pane whose view is still to come shows a placeholder.
-using MNFloorPlanPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNFloorPlanPage = MNViewAndFilter<MNFloorPlanGraphicsView, MNPlaceholderFilter>;
 using MNKorvelPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
 using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;

@@ -330,7 +330,8 @@ Probe tst_CommandWalk::probe() const
 
     state.selection = treeState(left->getGuestsView()) + QLatin1Char('/')
             + treeState(left->getGroupsView()) + QLatin1Char('/')
-            + treeState(top->getSchematicView());
+            + treeState(top->getSchematicView()) + QLatin1Char('/')
+            + QString::number(top->getFloorPlanView()->scene()->selectedItems().size());
 
     QFile file(m_planPath);
     if (file.open(QIODevice::ReadOnly))
@@ -400,6 +401,8 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
     closer.start(20);
 
     const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable);
+    // A copy must show on the clipboard even when it repeats the last one.
+    QApplication::clipboard()->clear();
     const Probe before = probe();
     const int signalsBefore = m_documentSignals;
     command->trigger();

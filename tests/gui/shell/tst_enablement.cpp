@@ -432,9 +432,9 @@ void tst_Enablement::showSelectedIn_data()
     // their stand-ins show no selection, so nothing is shown in them.
     QTest::newRow("nothing") << false << false << false << false << "000000";
     QTest::newRow("unseated guest") << true << false << false << false << "110000";
-    QTest::newRow("seated guest") << true << true << false << false << "110001";
-    QTest::newRow("empty table") << false << false << true << false << "000001";
-    QTest::newRow("left pane hidden") << true << true << false << true << "000001";
+    QTest::newRow("seated guest") << true << true << false << false << "110101";
+    QTest::newRow("empty table") << false << false << true << false << "000101";
+    QTest::newRow("left pane hidden") << true << true << false << true << "000101";
 }
 
 void tst_Enablement::showSelectedIn()
@@ -526,8 +526,9 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
     QTest::addColumn<QString>("copyText");
     QTest::addColumn<bool>("copyAllowed");
 
-    QTest::newRow("floor plan") << 0 << true << false << "&Print Floor Plan..."
-                                << "&Copy Floor Plan" << true;
+    // The floor plan's output comes with its printing.
+    QTest::newRow("floor plan") << 0 << false << false << "&Print..." << "&Copy Floor Plan"
+                                << true;
     QTest::newRow("table chart") << 3 << true << false << "&Print Table chart..."
                                  << "&Copy Table chart" << true;
     QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..." << "&Copy "

@@ -1,5 +1,6 @@
 // The pane interface, the view-and-filter pages and the three pane tab widgets.
 #include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
 #include "mnguestproperty.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
@@ -372,22 +373,26 @@ void tst_Panes::topCurrentView()
 void tst_Panes::clearViewsReachesEveryView()
 {
     MNDocument document;
+    MNPlanBuilder(document).table(QStringLiteral("A")).add();
     MNTopTab top(nullptr, &document);
     MNLeftTab left(nullptr, &document);
     MNBottomTab bottom(nullptr, &document);
+    QCOMPARE(top.getFloorPlanView()->floorPlanScene()->tableItems().size(), 1);
     top.clearViews();
     left.clearViews();
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getFloorPlanView(),  top.getKorvelView(),
+        top.getKorvelView(),
         top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
         top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
         bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
-    // The lists are real views: cleared, they hold no rows.
+    // The lists and the floor plan are real views: cleared, they hold no rows
+    // or tables.
+    QVERIFY(top.getFloorPlanView()->floorPlanScene()->tableItems().isEmpty());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);

@@ -1,0 +1,580 @@
+#include "mnfloorplangraphicsscene.h"
+
+#include "mncolourkeygraphicsitem.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnroomgraphicsitem.h"
+#include "mnseatgraphicsitem.h"
+#include "mnshellservices.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+
+#include <cmath>
+
+MNFloorPlanGraphicsScene::MNFloorPlanGraphicsScene(QObject *parent, MNDocument *document)
+    : MNGraphicsScene(parent, document, true)
+{
+    setBackgroundFill(MNGradient(document->floorPlanOutsideColour()));
+    connect(document, &MNDocument::eventNewShape, this,
+            &MNFloorPlanGraphicsScene::updateOnNewShape);
+    connect(document, &MNDocument::eventEditShape, this,
+            &MNFloorPlanGraphicsScene::updateOnEditShape);
+    connect(document, &MNDocument::eventBeforeDeleteShape, this,
+            &MNFloorPlanGraphicsScene::updateOnDeleteShape);
+    connect(document, &MNDocument::eventNewImage, this,
+            &MNFloorPlanGraphicsScene::updateOnNewImage);
+    connect(document, &MNDocument::eventEditImage, this,
+            &MNFloorPlanGraphicsScene::updateOnEditImage);
+    connect(document, &MNDocument::eventBeforeDeleteImage, this,
+            &MNFloorPlanGraphicsScene::updateOnDeleteImage);
+    connect(document, &MNDocument::eventNewText, this, &MNFloorPlanGraphicsScene::updateOnNewText);
+    connect(document, &MNDocument::eventEditText, this,
+            &MNFloorPlanGraphicsScene::updateOnEditText);
+    connect(document, &MNDocument::eventBeforeDeleteText, this,
+            &MNFloorPlanGraphicsScene::updateOnDeleteText);
+    connect(document, &MNDocument::eventNewWall, this, &MNFloorPlanGraphicsScene::updateOnNewWall);
+    connect(document, &MNDocument::eventBeforeDeleteWall, this,
+            &MNFloorPlanGraphicsScene::updateOnDeleteWall);
+    setupRoom();
+}
+
+MNFloorPlanGraphicsScene::~MNFloorPlanGraphicsScene() = default;
+
+MNFloorPlanGraphicsScene *MNFloorPlanGraphicsScene::createFloorPlanScene(QObject *owner,
+                                                                         bool plain,
+                                                                         MNDocument *document)
+{
+    auto *scene = new MNFloorPlanGraphicsScene(owner ? owner->parent() : nullptr, document);
+    if (plain) {
+        scene->setSeatDisplay(MNSeatDisplay::Chair);
+        scene->setTableDisplay(0);
+        scene->setShowPlaceSettings(0);
+        scene->setShowHeatmap(false);
+        scene->setShowGender(false);
+        scene->setShowAge(false);
+        scene->setShowVip(false);
+        scene->setShowGroups(false);
+        scene->setShowLocked(false);
+        scene->setShowSpecial(false);
+        scene->setShowMeal(false);
+        scene->setShowRsvp(false);
+        scene->setTableSpacing(0);
+        scene->setHideEmptySeats(false);
+    }
+    scene->updateOnRefresh();
+    return scene;
+}
+
+// Room
+
+void MNFloorPlanGraphicsScene::setupRoom()
+{
+    double width = 0.0;
+    double length = 0.0;
+    double chair = 0.0;
+    bool drawGrid = false;
+    bool printGrid = false;
+    bool snapGrid = false;
+    int gridSize = 0;
+    double snapSize = 0.0;
+    document()->dimensionsInUnits(MNUnitPlan, width, length, chair, drawGrid, printGrid, snapGrid,
+                                  gridSize, snapSize);
+    setSceneRect(0.0, 0.0, width, length);
+    if (m_roomItem) {
+        m_roomItem->setRect(0.0, 0.0, width, length);
+        if (MNRoomResizeGraphicsItem *handle = m_roomItem->resizeHandle())
+            handle->setPos(width - MNRoomGraphicsItem::kHandleSize / 2,
+                           length - MNRoomGraphicsItem::kHandleSize / 2);
+    } else {
+        m_roomItem = new MNRoomGraphicsItem(document(), width, length, insideColour());
+        connect(m_roomItem, &MNRoomGraphicsItem::resizedByDrag, this,
+                &MNFloorPlanGraphicsScene::onResizedByDrag);
+        addItem(m_roomItem);
+    }
+    update();
+}
+
+bool MNFloorPlanGraphicsScene::fitItemsIntoRoom()
+{
+    MNBusyCursor busy;
+    const QList<MNGraphicsItem *> items = graphicsItems(true, false, false);
+    const double width = sceneRect().width();
+    const double length = sceneRect().height();
+    double maxX = 0.0;
+    double maxY = 0.0;
+    for (MNGraphicsItem *item : items) {
+        maxX = qMax(maxX, item->x());
+        maxY = qMax(maxY, item->y());
+    }
+    const bool scaleX = maxX > width;
+    const bool scaleY = maxY > length;
+    if (!scaleX && !scaleY)
+        return false;
+    for (MNGraphicsItem *item : items) {
+        QPointF p = item->pos();
+        if (scaleX)
+            p.setX(p.x() * width / maxX);
+        if (scaleY)
+            p.setY(p.y() * length / maxY);
+        item->setPos(p);
+        if (MNGraphicalObject *object = item->graphicalObject())
+            object->setPosition(p);
+    }
+    document()->rescore();
+    document()->setNeedsSaving(true);
+    return true;
+}
+
+void MNFloorPlanGraphicsScene::onResizedByDrag()
+{
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(document(), tr("Resize room"));
+    const int unit = document()->units();
+    double width = 0.0;
+    double length = 0.0;
+    double chair = 0.0;
+    bool drawGrid = false;
+    bool printGrid = false;
+    bool snapGrid = false;
+    int gridSize = 0;
+    double snapSize = 0.0;
+    document()->dimensionsInUnits(unit, width, length, chair, drawGrid, printGrid, snapGrid,
+                                  gridSize, snapSize);
+    const QRectF room = m_roomItem->rect();
+    width = convertLength(room.width(), MNUnitPlan, unit);
+    length = convertLength(room.height(), MNUnitPlan, unit);
+    document()->setDimensions(unit, width, length, chair, drawGrid, printGrid, snapGrid, gridSize,
+                              snapSize);
+    fitItemsIntoRoom();
+    update();
+    emit resizedByDrag();
+}
+
+void MNFloorPlanGraphicsScene::clearItems()
+{
+    MNBusyCursor busy;
+    removeColourKeyItem();
+    clear();
+    m_roomItem = nullptr;
+    setupRoom();
+}
+
+// Queries
+
+QList<QGraphicsItem *> MNFloorPlanGraphicsScene::itemsExceptRoom(bool topLevelOnly,
+                                                                 bool selectedOnly,
+                                                                 bool visibleOnly) const
+{
+    const QList<QGraphicsItem *> all = selectedOnly ? selectedItems() : items();
+    QList<QGraphicsItem *> result;
+    for (QGraphicsItem *item : all) {
+        if (m_roomItem
+            && (item == m_roomItem || item == m_roomItem->resizeHandle()
+                || item->parentItem() == m_roomItem))
+            continue;
+        if (dynamic_cast<MNRoomResizeGraphicsItem *>(item)
+            || (item->parentItem() && dynamic_cast<MNRoomResizeGraphicsItem *>(item->parentItem())))
+            continue;
+        if (visibleOnly && !item->isVisible())
+            continue;
+        if (topLevelOnly && item->parentItem())
+            continue;
+        result.append(item);
+    }
+    return result;
+}
+
+QList<MNGraphicsItem *> MNFloorPlanGraphicsScene::graphicsItems(bool topLevelOnly,
+                                                                bool selectedOnly,
+                                                                bool visibleOnly) const
+{
+    QList<MNGraphicsItem *> result;
+    for (QGraphicsItem *item : itemsExceptRoom(topLevelOnly, selectedOnly, visibleOnly)) {
+        if (auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item))
+            result.append(graphicsItem);
+    }
+    return result;
+}
+
+QRectF MNFloorPlanGraphicsScene::itemsBoundingRect(bool selectedOnly, bool visibleOnly) const
+{
+    QRectF rect;
+    for (QGraphicsItem *item : itemsExceptRoom(false, selectedOnly, visibleOnly))
+        rect |= item->sceneBoundingRect();
+    return rect;
+}
+
+QRectF MNFloorPlanGraphicsScene::itemsRect(double margin) const
+{
+    QRectF r = itemsBoundingRect(false, true);
+    if (margin > 0.0) {
+        const double m = std::round(qMax(r.width(), r.height()) * margin);
+        r.adjust(-m, -m, m, m);
+    }
+    const MNFloorPlanBackgroundImage &image = document()->floorPlanBackgroundImage();
+    if (!image.picture.isNull()) {
+        const double rw = convertLength(sceneRect().width(), MNUnitPlan, MNUnitMetres);
+        const double rl = convertLength(sceneRect().height(), MNUnitPlan, MNUnitMetres);
+        const QRectF metres((rw - image.width) / 2, (rl - image.height) / 2, image.width,
+                            image.height);
+        r |= QRectF(convertLength(metres.x(), MNUnitMetres, MNUnitPlan),
+                    convertLength(metres.y(), MNUnitMetres, MNUnitPlan),
+                    convertLength(metres.width(), MNUnitMetres, MNUnitPlan),
+                    convertLength(metres.height(), MNUnitMetres, MNUnitPlan));
+    }
+    if (m_roomItem)
+        r &= m_roomItem->rect();
+    return r;
+}
+
+// Factories
+
+void MNFloorPlanGraphicsScene::placeItem(MNGraphicsItem *item, MNGraphicalObject *object,
+                                         bool turn)
+{
+    item->addToScene();
+    if (turn)
+        item->setAngle(object->angle());
+    item->setPos(object->position());
+    item->update();
+    update();
+}
+
+MNGraphicsItem *MNFloorPlanGraphicsScene::addTableItem(MNTable *table)
+{
+    auto *item = new MNTableGraphicsItem(this, document(), table, true);
+    placeItem(item, table, true);
+    return item;
+}
+
+// Shapes, texts, pictures and walls have no items yet.
+MNGraphicsItem *MNFloorPlanGraphicsScene::addShapeItem(MNShape *)
+{
+    return nullptr;
+}
+
+MNGraphicsItem *MNFloorPlanGraphicsScene::addTextItem(MNText *)
+{
+    return nullptr;
+}
+
+MNGraphicsItem *MNFloorPlanGraphicsScene::addImageItem(MNFloorPlanImage *)
+{
+    return nullptr;
+}
+
+MNGraphicsItem *MNFloorPlanGraphicsScene::addWallItem(MNWall *)
+{
+    return nullptr;
+}
+
+// Appearance
+
+MNGradient MNFloorPlanGraphicsScene::insideColour() const
+{
+    return document()->floorPlanInsideColour();
+}
+
+QColor MNFloorPlanGraphicsScene::outsideColour() const
+{
+    return document()->floorPlanOutsideColour();
+}
+
+MNGradient MNFloorPlanGraphicsScene::seatsColour() const
+{
+    return document()->floorPlanSeatsColour();
+}
+
+QFont MNFloorPlanGraphicsScene::seatFont() const
+{
+    return document()->floorPlanSeatFont();
+}
+
+QColor MNFloorPlanGraphicsScene::seatsEdgeColour() const
+{
+    return document()->floorPlanSeatsEdgeColour();
+}
+
+QColor MNFloorPlanGraphicsScene::seatsTextColour() const
+{
+    return document()->floorPlanSeatsTextColour();
+}
+
+MNGradient MNFloorPlanGraphicsScene::tablesColour() const
+{
+    return document()->floorPlanTablesColour();
+}
+
+QFont MNFloorPlanGraphicsScene::tableFont() const
+{
+    return document()->floorPlanTableFont();
+}
+
+QColor MNFloorPlanGraphicsScene::tablesEdgeColour() const
+{
+    return document()->floorPlanTablesEdgeColour();
+}
+
+QColor MNFloorPlanGraphicsScene::tableTextColour() const
+{
+    return document()->floorPlanTableTextColour();
+}
+
+QColor MNFloorPlanGraphicsScene::selectedColour() const
+{
+    return document()->floorPlanSelectedColour();
+}
+
+QString MNFloorPlanGraphicsScene::guestLabel(MNGuest *guest) const
+{
+    return document()->floorPlanSeatLabel(guest);
+}
+
+QString MNFloorPlanGraphicsScene::customNameFormat() const
+{
+    return document()->floorPlanCustomNameFormat();
+}
+
+void MNFloorPlanGraphicsScene::setCustomNameFormat(const QString &format)
+{
+    document()->setFloorPlanCustomNameFormat(format);
+}
+
+MNColourKey *MNFloorPlanGraphicsScene::colourKey() const
+{
+    return document()->floorPlanColourKey();
+}
+
+QList<MNGuest *> MNFloorPlanGraphicsScene::shownGuests() const
+{
+    return document()->assignedGuests();
+}
+
+// Document slots
+
+void MNFloorPlanGraphicsScene::updateOnNewTable(MNTable *table)
+{
+    MNBusyCursor busy;
+    addTableItem(table);
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditTables(const QList<MNTable *> &tables)
+{
+    MNBusyCursor busy;
+    for (MNTable *table : tables) {
+        MNTableGraphicsItem *item = findTableItem(table);
+        if (!item)
+            continue;
+        item->geometryAboutToChange();
+        const QRectF oldRect = item->sceneBoundingRect();
+        item->rebuildSeats();
+        item->setAngle(table->angle());
+        update(oldRect | item->sceneBoundingRect());
+        if (tableSpacing() == 1 || tableSpacing() == 2)
+            item->refreshSpacingItems();
+    }
+    update();
+}
+
+void MNFloorPlanGraphicsScene::updateOnDeleteTable(MNTable *table)
+{
+    MNTableGraphicsItem *item = findTableItem(table);
+    if (!item)
+        return;
+    item->deleteSeatItems();
+    delete item;
+    update();
+}
+
+void MNFloorPlanGraphicsScene::updateOnDeleteGuest(MNGuest *guest)
+{
+    updateOnEditGuests({ guest });
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditGuests(const QList<MNGuest *> &guests)
+{
+    MNBusyCursor busy;
+    for (MNGuest *guest : guests) {
+        MNTable *table = nullptr;
+        int seat = -1;
+        if (!document()->findGuest(guest, &table, &seat))
+            continue;
+        if (MNSeatGraphicsItem *item = seatItem(table, seat))
+            item->update();
+    }
+    updateOnChangeColourKey();
+    update();
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditGroups(const QList<MNGroup *> &groups)
+{
+    bool repainted = false;
+    for (MNGroup *group : groups) {
+        for (MNGuest *guest : group->guests()) {
+            MNTable *table = nullptr;
+            int seat = -1;
+            if (!document()->findGuest(guest, &table, &seat))
+                continue;
+            if (MNSeatGraphicsItem *item = seatItem(table, seat)) {
+                item->update();
+                repainted = true;
+            }
+        }
+    }
+    if (!repainted)
+        return;
+    if (showGroups())
+        updateOnChangeColourKey();
+    update();
+}
+
+void MNFloorPlanGraphicsScene::updateOnChangeColourKey()
+{
+    if (showColourKey())
+        setShowColourKey(true);
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditSeats(const QList<TableSeat> &seats)
+{
+    for (const TableSeat &seat : seats) {
+        if (MNSeatGraphicsItem *item = seatItem(seat.table, seat.seat))
+            item->update();
+    }
+    update();
+}
+
+void MNFloorPlanGraphicsScene::restoreColourKey()
+{
+    // Showing the key raises it on screen; the plan keeps its stacking value.
+    const bool needed = document()->needsSaving();
+    MNColourKey *key = showColourKey() ? colourKey() : nullptr;
+    const double z = key ? key->z() : 0.0;
+    setShowColourKey(showColourKey());
+    if (key)
+        key->setZ(z);
+    if (!needed && document()->needsSaving())
+        document()->setNeedsSaving(false);
+}
+
+void MNFloorPlanGraphicsScene::updateOnRefresh()
+{
+    MNBusyCursor busy;
+    const QList<MNGraphicalObject *> selected = selectedObjects();
+    clearItems();
+    setBackgroundFill(MNGradient(outsideColour()));
+    if (m_roomItem)
+        m_roomItem->setFill(insideColour());
+    for (MNTable *table : document()->tables())
+        addTableItem(table);
+    for (MNShape *shape : document()->shapes())
+        addShapeItem(shape);
+    for (MNText *text : document()->texts())
+        addTextItem(text);
+    for (MNWall *wall : document()->walls())
+        addWallItem(wall);
+    for (MNFloorPlanImage *image : document()->floorPlanImages())
+        addImageItem(image);
+    restoreColourKey();
+    for (MNGraphicalObject *object : selected)
+        selectObjectItem(object);
+    update();
+}
+
+void MNFloorPlanGraphicsScene::updateOnClear()
+{
+    MNBusyCursor busy;
+    clearItems();
+}
+
+void MNFloorPlanGraphicsScene::updatePrepareAutoLayout()
+{
+    clearItems();
+}
+
+void MNFloorPlanGraphicsScene::updateEditedObject(MNGraphicsItem *item, MNGraphicalObject *object)
+{
+    if (!item)
+        return;
+    item->geometryAboutToChange();
+    item->setAngle(object->angle());
+    item->update();
+    update();
+}
+
+void MNFloorPlanGraphicsScene::updateOnNewShape(MNShape *shape)
+{
+    MNBusyCursor busy;
+    addShapeItem(shape);
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditShape(MNShape *shape)
+{
+    MNBusyCursor busy;
+    updateEditedObject(findShapeItem(shape), shape);
+}
+
+void MNFloorPlanGraphicsScene::updateOnDeleteShape(MNShape *shape)
+{
+    if (MNGraphicsItem *item = findShapeItem(shape)) {
+        delete item;
+        update();
+    }
+}
+
+void MNFloorPlanGraphicsScene::updateOnNewImage(MNFloorPlanImage *image)
+{
+    MNBusyCursor busy;
+    addImageItem(image);
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditImage(MNFloorPlanImage *image)
+{
+    MNBusyCursor busy;
+    updateEditedObject(findImageItem(image), image);
+}
+
+void MNFloorPlanGraphicsScene::updateOnDeleteImage(MNFloorPlanImage *image)
+{
+    if (MNGraphicsItem *item = findImageItem(image)) {
+        delete item;
+        update();
+    }
+}
+
+void MNFloorPlanGraphicsScene::updateOnNewText(MNText *text)
+{
+    MNBusyCursor busy;
+    addTextItem(text);
+}
+
+void MNFloorPlanGraphicsScene::updateOnEditText(MNText *text)
+{
+    MNBusyCursor busy;
+    updateEditedObject(findTextItem(text), text);
+}
+
+void MNFloorPlanGraphicsScene::updateOnDeleteText(MNText *text)
+{
+    if (MNGraphicsItem *item = findTextItem(text)) {
+        delete item;
+        update();
+    }
+}
+
+void MNFloorPlanGraphicsScene::updateOnNewWall(MNWall *wall)
+{
+    MNBusyCursor busy;
+    addWallItem(wall);
+}
+
+void MNFloorPlanGraphicsScene::updateOnDeleteWall(MNWall *wall)
+{
+    if (MNGraphicsItem *item = findWallItem(wall)) {
+        delete item;
+        update();
+    }
+}

@@ -1,0 +1,117 @@
+// The scene of the Floor Plan pane: the room, the tables with their seats and
+// the colour key, rebuilt from the plan on a refresh and kept in step with
+// the plan's change signals whether the pane is shown or not. Shapes, texts,
+// pictures and walls get items of their own kinds later; until then their
+// factories make nothing and their slots find nothing.
+#pragma once
+
+#include "mngraphicsscene.h"
+
+#include <QList>
+
+class MNFloorPlanImage;
+class MNGraphicsItem;
+class MNRoomGraphicsItem;
+class MNShape;
+class MNText;
+class MNWall;
+
+class MNFloorPlanGraphicsScene : public MNGraphicsScene
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("mndocument.h")
+    Q_MOC_INCLUDE("mnfloorplanobjects.h")
+    Q_MOC_INCLUDE("mngroup.h")
+    Q_MOC_INCLUDE("mnguest.h")
+    Q_MOC_INCLUDE("mntable.h")
+public:
+    MNFloorPlanGraphicsScene(QObject *parent, MNDocument *document);
+    ~MNFloorPlanGraphicsScene() override;
+
+    // A scene for a picture of the plan, owned by the owner's parent; plain
+    // shows chairs only, without highlights.
+    static MNFloorPlanGraphicsScene *createFloorPlanScene(QObject *owner, bool plain,
+                                                          MNDocument *document);
+
+    MNRoomGraphicsItem *roomItem() const { return m_roomItem; }
+    // The scene and room follow the plan's room size. Items keep their
+    // positions: only a resize by the user fits them into the room.
+    void setupRoom();
+    // Scales item positions so that the farthest lies on the room's edge;
+    // true when something moved.
+    bool fitItemsIntoRoom();
+    void clearItems();
+
+    // The scene's items without the room, its handle and the room's children.
+    QList<QGraphicsItem *> itemsExceptRoom(bool topLevelOnly, bool selectedOnly,
+                                           bool visibleOnly) const;
+    QList<MNGraphicsItem *> graphicsItems(bool topLevelOnly, bool selectedOnly,
+                                          bool visibleOnly) const;
+    QRectF itemsBoundingRect(bool selectedOnly, bool visibleOnly) const;
+    using QGraphicsScene::itemsBoundingRect;
+
+    MNGraphicsItem *addTableItem(MNTable *table);
+    MNGraphicsItem *addShapeItem(MNShape *shape);
+    MNGraphicsItem *addTextItem(MNText *text);
+    MNGraphicsItem *addImageItem(MNFloorPlanImage *image);
+    MNGraphicsItem *addWallItem(MNWall *wall);
+
+    // MNGraphicsScene
+    MNGradient insideColour() const override;
+    QColor outsideColour() const override;
+    MNGradient seatsColour() const override;
+    QFont seatFont() const override;
+    QColor seatsEdgeColour() const override;
+    QColor seatsTextColour() const override;
+    MNGradient tablesColour() const override;
+    QFont tableFont() const override;
+    QColor tablesEdgeColour() const override;
+    QColor tableTextColour() const override;
+    QColor selectedColour() const override;
+    QString guestLabel(MNGuest *guest) const override;
+    QString customNameFormat() const override;
+    void setCustomNameFormat(const QString &format) override;
+    QRectF itemsRect(double margin) const override;
+    bool isFloorPlan() const override { return true; }
+    MNColourKey *colourKey() const override;
+    QList<MNGuest *> shownGuests() const override;
+
+signals:
+    void resizedByDrag();
+
+public slots:
+    void updateOnNewTable(MNTable *table) override;
+    void updateOnEditTables(const QList<MNTable *> &tables) override;
+    void updateOnDeleteTable(MNTable *table) override;
+    void updateReorderTables() override { }
+    void updateOnDeleteGuest(MNGuest *guest) override;
+    void updateOnEditGuests(const QList<MNGuest *> &guests) override;
+    void updateOnEditGroups(const QList<MNGroup *> &groups) override;
+    void updateOnChangeColourKey() override;
+    void updateOnEditSeats(const QList<TableSeat> &seats) override;
+    void updateOnRefresh() override;
+    void updateOnClear() override;
+    void updatePrepareAutoLayout() override;
+    void updateOnNewShape(MNShape *shape);
+    void updateOnEditShape(MNShape *shape);
+    void updateOnDeleteShape(MNShape *shape);
+    void updateOnNewImage(MNFloorPlanImage *image);
+    void updateOnEditImage(MNFloorPlanImage *image);
+    void updateOnDeleteImage(MNFloorPlanImage *image);
+    void updateOnNewText(MNText *text);
+    void updateOnEditText(MNText *text);
+    void updateOnDeleteText(MNText *text);
+    void updateOnNewWall(MNWall *wall);
+    void updateOnDeleteWall(MNWall *wall);
+
+protected slots:
+    void onResizedByDrag();
+
+private:
+    void placeItem(MNGraphicsItem *item, MNGraphicalObject *object, bool turn);
+    void updateEditedObject(MNGraphicsItem *item, MNGraphicalObject *object);
+    // Shows the key again without taking its showing for a change of the plan.
+    void restoreColourKey();
+
+    MNRoomGraphicsItem *m_roomItem = nullptr;
+};

@@ -1,0 +1,821 @@
+#include "mngraphicsview.h"
+
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndrag.h"
+#include "mnguest.h"
+#include "mnmessages.h"
+#include "mnseating.h"
+#include "mntable.h"
+#include "mndocument.h"
+#include "mngraphicsitem.h"
+#include "mngraphicsscene.h"
+#include "mngraphicstip.h"
+#include "mnseatgraphicsitem.h"
+#include "mnshellservices.h"
+#include "mntablegraphicsitem.h"
+#include "mnfloorplanobjects.h"
+#include "mnsystem.h"
+#include "mnusersettings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QGestureEvent>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPinchGesture>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+const float kZoomInFactor = 1.3f;
+const float kZoomOutFactor = 0.7692308f;
+const float kPinchInFactor = 1.1f;
+const float kPinchOutFactor = 0.9090909f;
+const double kMaxZoomInFrom = 3.0;
+const int kZoomMessageMilliseconds = 2000;
+const double kDragStartDistance = 3.0;
+
+QString lockedMessage(const MNGuest *guest)
+{
+    return QObject::tr("Guest '%1' is locked.\nUnlock before (re)assigning.").arg(guest->name());
+}
+
+QPointF roundedPos(const QPointF &pos)
+{
+    return QPointF(std::round(pos.x()), std::round(pos.y()));
+}
+
+} // namespace
+
+MNGraphicsView::MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphicsScene *scene)
+    : QGraphicsView(scene, parent), MNView(document), m_scene(scene),
+      m_tip(std::make_unique<MNGraphicsTip>(this))
+{
+    // Any change of items may leave the cached tip naming one that is gone.
+    if (document) {
+        const auto reset = [this] { m_tip->reset(); };
+        connect(document, &MNDocument::eventRefresh, this, reset);
+        connect(document, &MNDocument::eventClear, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteTable, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteShape, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteText, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteImage, this, reset);
+        connect(document, &MNDocument::eventBeforeDeleteWall, this, reset);
+        connect(document, &MNDocument::eventEditTables, this, reset);
+        connect(document, &MNDocument::eventEditGuests, this, reset);
+        connect(document, &MNDocument::eventEditSeats, this, reset);
+    }
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                   | QPainter::SmoothPixmapTransform);
+    setDragMode(QGraphicsView::RubberBandDrag);
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    viewport()->grabGesture(Qt::PinchGesture);
+}
+
+MNGraphicsView::~MNGraphicsView() = default;
+
+void MNGraphicsView::zoomBy(float factor)
+{
+    MNBusyCursor busy;
+    QTransform t = transform();
+    t.scale(factor, factor);
+    setTransform(t, false);
+    emit zoomChanged();
+    MNShellServices *shell = shellServices();
+    QMainWindow *window = shell ? shell->shellWindow() : nullptr;
+    if (window && window->statusBar())
+        window->statusBar()->showMessage(
+                tr("Zoom to x%1").arg(locale().toString(zoomFactor(), 'f', 2)),
+                kZoomMessageMilliseconds);
+}
+
+void MNGraphicsView::zoomIn()
+{
+    zoomBy(kZoomInFactor);
+}
+
+void MNGraphicsView::zoomOut()
+{
+    zoomBy(kZoomOutFactor);
+}
+
+double MNGraphicsView::zoomFactor() const
+{
+    return transform().m11();
+}
+
+bool MNGraphicsView::canZoomIn() const
+{
+    return zoomFactor() <= kMaxZoomInFrom;
+}
+
+bool MNGraphicsView::canZoomOut() const
+{
+    const QRectF s = sceneRect();
+    const double w = viewport()->width() - verticalScrollBar()->sizeHint().width();
+    const double h = viewport()->height() - horizontalScrollBar()->sizeHint().height();
+    const double z = zoomFactor();
+    return 1.5 * z * s.width() > w || 1.5 * z * s.height() > h;
+}
+
+void MNGraphicsView::paintEvent(QPaintEvent *event)
+{
+    const bool fitting = m_zoomToFitPending;
+    if (fitting)
+        zoomToFit();
+    QGraphicsView::paintEvent(event);
+    QString hint;
+    MNDocument *plan = document();
+    if (plan && plan->tableCount() == 0) {
+        hint = emptyHint();
+    } else if (plan && plan->guestCount() > 0 && plan->assignedGuestCount() == 0) {
+        MNShellServices *shell = shellServices();
+        QMainWindow *window = shell ? shell->shellWindow() : nullptr;
+        auto *assign = window ? window->findChild<QAction *>(
+                                        QStringLiteral("m_assignSeatsTaskAction"))
+                              : nullptr;
+        hint = assign && assign->isChecked()
+                ? tr("Drag guests to tables or auto assign")
+                : tr("Click on the '4.Assign' task button to begin assigning seats");
+    }
+    if (!hint.isEmpty()) {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = QApplication::font();
+        font.setPointSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::gray);
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, hint);
+    }
+    if (fitting)
+        emit zoomChanged();
+}
+
+void MNGraphicsView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    emit zoomChanged();
+}
+
+void MNGraphicsView::wheelEvent(QWheelEvent *event)
+{
+    MNUserSettings *settings = userSettings();
+    const int mode = settings ? settings->mouseWheelZooms() : 1;
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool zoom = mode == 1 ? ctrl : !ctrl;
+    if (!zoom) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    int delta = event->angleDelta().y();
+    if (mode == 2)
+        delta = -delta;
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    if (delta > 0 && canZoomOut())
+        zoomBy(kZoomOutFactor);
+    else if (delta < 0 && canZoomIn())
+        zoomBy(kZoomInFactor);
+    setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    event->accept();
+}
+
+bool MNGraphicsView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (m_tip->showTip(help->pos(), help->globalPos()))
+            return true;
+    }
+    if (event->type() == QEvent::Gesture) {
+        auto *gesture = static_cast<QGestureEvent *>(event);
+        if (auto *pinch = static_cast<QPinchGesture *>(gesture->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags().testFlag(QPinchGesture::ScaleFactorChanged)) {
+                const float f = static_cast<float>(pinch->property("scaleFactor").toReal());
+                if (f > 1.0f && canZoomIn())
+                    zoomBy(kPinchInFactor);
+                else if (f <= 1.0f && canZoomOut())
+                    zoomBy(kPinchOutFactor);
+            }
+        }
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+bool MNGraphicsView::hasSelectedGuests() const
+{
+    return !m_scene->selectedGuests().isEmpty();
+}
+
+// Selection commands
+
+void MNGraphicsView::deleteSelection()
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    // Named in plan order: the scene's selection has no stable order.
+    QStringList lockedTables;
+    for (MNTable *table : document()->tables()) {
+        MNTableGraphicsItem *tableItem = m_scene->findTableItem(table);
+        if (tableItem && tableItem->isSelected() && document()->tableHasLockedGuest(table))
+            lockedTables << table->name();
+    }
+    if (!lockedTables.isEmpty()) {
+        showCriticalMessage(
+                tr("You must unlock all the guests before you can delete table(s): %1")
+                        .arg(lockedTables.join(QLatin1Char(','))),
+                tr("OK"));
+        return;
+    }
+    for (QGraphicsItem *item : selected) {
+        auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
+        if (seat && seat->guest() && seat->guest()->isLocked()) {
+            showCriticalMessage(tr("You cannot delete seats with locked guests."), tr("OK"));
+            return;
+        }
+    }
+    QList<MNGraphicsItem *> doomed;
+    for (QGraphicsItem *item : selected) {
+        if (item->parentItem() && item->parentItem()->isSelected())
+            continue;
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->isDeletable())
+            doomed << graphicsItem;
+    }
+    if (doomed.isEmpty())
+        return;
+    if (showConfigurableWarning(userSettings(), QStringLiteral("warning/delete_table"),
+                                tr("Delete %1 floor plan item(s)?").arg(doomed.size()), tr("Yes"),
+                                tr("No"))
+        != 0)
+        return;
+    // Objects first, items go with them as the plan announces each deletion.
+    QList<MNGraphicalObject *> objects;
+    QList<TableSeat> seats;
+    for (MNGraphicsItem *item : doomed) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->tableItem())
+                seats.append({ seat->table(), seat->seatIndex() });
+        } else if (MNGraphicalObject *object = item->graphicalObject()) {
+            objects << object;
+        }
+    }
+    bool seating = false;
+    for (MNGraphicalObject *object : objects) {
+        if (auto *table = dynamic_cast<MNTable *>(object)) {
+            document()->deleteTable(table, false);
+            seating = true;
+        } else if (auto *text = dynamic_cast<MNText *>(object)) {
+            document()->deleteText(text);
+        } else if (auto *wall = dynamic_cast<MNWall *>(object)) {
+            document()->deleteWall(wall);
+        } else if (auto *shape = dynamic_cast<MNShape *>(object)) {
+            document()->deleteShape(shape);
+        } else if (auto *image = dynamic_cast<MNFloorPlanImage *>(object)) {
+            document()->deleteFloorPlanImage(image);
+        }
+    }
+    if (!seats.isEmpty()) {
+        document()->deleteSeats(seats, false);
+        seating = true;
+    }
+    if (seating)
+        document()->rescore();
+}
+
+void MNGraphicsView::editProperties()
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (auto *item = dynamic_cast<MNGraphicsItem *>(selected.first()))
+        item->edit();
+    m_tip->reset();
+}
+
+bool MNGraphicsView::canEditProperties() const
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    if (selected.size() != 1)
+        return false;
+    auto *item = dynamic_cast<MNGraphicsItem *>(selected.first());
+    return item && item->isEditable();
+}
+
+void MNGraphicsView::unassignSelection()
+{
+    QList<MNGuest *> guests;
+    int locked = 0;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (!seat->tableItem() || seat->tableItem()->isSelected() || !seat->guest())
+                continue;
+            if (seat->guest()->isLocked())
+                ++locked;
+            else if (!guests.contains(seat->guest()))
+                guests << seat->guest();
+        } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (!tableItem->table())
+                continue;
+            locked += document()->lockedSeatCount(tableItem->table());
+            for (MNGuest *guest : document()->unlockedGuestsAtTable(tableItem->table())) {
+                if (!guests.contains(guest))
+                    guests << guest;
+            }
+        }
+    }
+    if (!guests.isEmpty())
+        document()->unassignGuests(guests, true, true);
+    if (locked > 0)
+        showWarningMessage(tr("%1 locked guest(s) not unassigned. You must unlock guests before "
+                              "unassigning.")
+                                   .arg(locked),
+                           tr("OK"));
+}
+
+bool MNGraphicsView::canUnassign() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->guest() && !seat->guest()->isLocked())
+                return true;
+        } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (tableItem->table()
+                && !document()->unlockedGuestsAtTable(tableItem->table()).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+void MNGraphicsView::insertSeat()
+{
+    QList<TableSeat> seats;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item))
+            seats.append({ seat->table(), seat->seatIndex() });
+    }
+    if (seats.isEmpty())
+        return;
+    const QList<MNTable *> &order = document()->tables();
+    std::sort(seats.begin(), seats.end(), [&order](const TableSeat &a, const TableSeat &b) {
+        const qsizetype ia = order.indexOf(a.table);
+        const qsizetype ib = order.indexOf(b.table);
+        return ia != ib ? ia < ib : a.seat < b.seat;
+    });
+    QList<TableSeat> reselect = seats;
+    for (const TableSeat &entry : seats) {
+        document()->insertSeat(entry.table, entry.seat, false);
+        for (TableSeat &other : reselect) {
+            if (other.table == entry.table && other.seat >= entry.seat)
+                ++other.seat;
+        }
+    }
+    document()->rescore();
+    m_scene->clearSelection();
+    for (const TableSeat &entry : reselect) {
+        if (MNSeatGraphicsItem *seat = m_scene->seatItem(entry.table, entry.seat)) {
+            seat->setSelected(true);
+            ensureVisible(seat);
+        }
+    }
+}
+
+bool MNGraphicsView::canInsertSeat() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (dynamic_cast<MNSeatGraphicsItem *>(item))
+            return true;
+    }
+    return false;
+}
+
+void MNGraphicsView::copyToClipboard()
+{
+    MNUserSettings *settings = userSettings();
+    const double margin = (settings ? settings->exportFloorPlanMargin() : 5) / 100.0;
+    QPixmap pixmap;
+    m_scene->renderToPixmap(margin, pixmap, 1.0);
+    if (pixmap.isNull()) {
+        showCriticalMessage(tr("Unable to copy floor plan to clipboard.\nYou may have "
+                               "insufficient memory.\nTry closing some other applications."),
+                            tr("OK"));
+        return;
+    }
+    QApplication::clipboard()->setPixmap(pixmap, QClipboard::Clipboard);
+}
+
+bool MNGraphicsView::canCopy() const
+{
+    return document()->tableCount() > 0;
+}
+
+int MNGraphicsView::rotatedAngle(int angle, bool clockwise)
+{
+    const int step = angle / 45 + (clockwise ? 1 : -1);
+    return normalizedAngle(step * 45);
+}
+
+void MNGraphicsView::rotate(bool clockwise)
+{
+    QList<MNGraphicalObject *> objects;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && !item->parentItem() && graphicsItem->isRotatable()
+            && graphicsItem->graphicalObject())
+            objects << graphicsItem->graphicalObject();
+    }
+    if (objects.isEmpty())
+        return;
+    suspendUpdates();
+    for (MNGraphicalObject *object : objects)
+        document()->floorPlanObjectEdited(object, rotatedAngle(object->angle(), clockwise));
+    resumeUpdates();
+}
+
+bool MNGraphicsView::canRotate() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->isRotatable())
+            return true;
+    }
+    return false;
+}
+
+bool MNGraphicsView::canDelete() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (graphicsItem && graphicsItem->isDeletable())
+            return true;
+    }
+    return false;
+}
+
+QList<MNGuest *> MNGraphicsView::selectedSeatGuests() const
+{
+    QList<MNGuest *> guests;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (tableItem->table())
+                guests << document()->guestsAtTable(tableItem->table(), 3);
+        } else if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            if (seat->guest())
+                guests << seat->guest();
+        }
+    }
+    return guests;
+}
+
+void MNGraphicsView::setSelectionProximity(int level)
+{
+    const QList<MNGuest *> guests = selectedSeatGuests();
+    if (guests.size() < 2) {
+        showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
+                            tr("OK"));
+        return;
+    }
+    document()->setProximityAmongGuests(guests, level, true);
+}
+
+bool MNGraphicsView::canSetProximity() const
+{
+    return !selectedSeatGuests().isEmpty();
+}
+
+void MNGraphicsView::moveToBack()
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (!item->parentItem() && dynamic_cast<MNGraphicsItem *>(item))
+            m_scene->sendItemToBack(item);
+    }
+    viewport()->update();
+}
+
+bool MNGraphicsView::canMoveToBack() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (!item->parentItem() && dynamic_cast<MNGraphicsItem *>(item))
+            return true;
+    }
+    return false;
+}
+
+void MNGraphicsView::selectAll()
+{
+    for (QGraphicsItem *item : m_scene->items()) {
+        if (item->flags().testFlag(QGraphicsItem::ItemIsSelectable) && item->isVisible())
+            item->setSelected(true);
+    }
+}
+
+bool MNGraphicsView::canSelectAll() const
+{
+    return !m_scene->tableItems().isEmpty();
+}
+
+void MNGraphicsView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,
+                                  QList<MNTable *> &tables, QList<TableSeat> &seats) const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+            if (tableItem->table() && !tables.contains(tableItem->table()))
+                tables.append(tableItem->table());
+        } else if (auto *seatItem = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+            seats.append({ seatItem->table(), seatItem->seatIndex() });
+        }
+    }
+    for (MNGuest *guest : m_scene->selectedGuests()) {
+        if (!guests.contains(guest))
+            guests.append(guest);
+        if (!seatedGuests.contains(guest))
+            seatedGuests.append(guest);
+    }
+}
+
+void MNGraphicsView::selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &seatedGuests,
+                                   const QList<MNTable *> &tables, bool scrollTo)
+{
+    m_scene->clearSelection();
+    QGraphicsItem *first = nullptr;
+    for (MNTable *table : tables) {
+        if (MNTableGraphicsItem *item = m_scene->findTableItem(table)) {
+            item->setSelected(true);
+            if (!first)
+                first = item;
+        }
+    }
+    for (MNGuest *guest : seatedGuests) {
+        if (MNSeatGraphicsItem *item = m_scene->seatItemOfGuest(guest)) {
+            item->setSelected(true);
+            if (!first)
+                first = item;
+        }
+    }
+    if (scrollTo && first)
+        ensureVisible(first);
+}
+
+// Guest drag and drop
+
+void MNGraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    m_guestDragArmed = false;
+    QGraphicsView::mousePressEvent(event);
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    const QList<QGraphicsItem *> under = m_scene->items(scenePos);
+    const bool onRoom = !under.isEmpty() && under.first()->zValue() <= -9999.0;
+    if (!onRoom && event->button() == Qt::LeftButton
+        && dynamic_cast<MNSeatGraphicsItem *>(m_scene->topSelectableItemAt(scenePos))) {
+        m_guestDragArmed = true;
+        m_pressScenePos = scenePos;
+        m_pressModifiers = event->modifiers();
+    }
+}
+
+void MNGraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_guestDragArmed || event->buttons().testFlag(Qt::RightButton)) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF p = mapToScene(event->position().toPoint());
+    if (std::abs(p.x() - m_pressScenePos.x()) + std::abs(p.y() - m_pressScenePos.y())
+        <= kDragStartDistance)
+        return;
+    const QList<MNGuest *> guests = guestsToDrag(m_pressScenePos, m_pressModifiers);
+    m_guestDragArmed = false;
+    if (guests.isEmpty())
+        return;
+    auto *drag = new MNDrag(document(), guests, this);
+    drag->exec(Qt::MoveAction);
+}
+
+void MNGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_guestDragArmed = false;
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+QList<MNGuest *> MNGraphicsView::guestsToDrag(const QPointF &pressScenePos,
+                                              Qt::KeyboardModifiers modifiers)
+{
+    QList<MNGuest *> listA;
+    auto *pressed = dynamic_cast<MNSeatGraphicsItem *>(m_scene->topSelectableItemAt(pressScenePos));
+    if (pressed && pressed->table()) {
+        MNTable *table = pressed->table();
+        const int count = table->seatCount(-1);
+        for (int i = 0; i < count; ++i) {
+            MNSeatGraphicsItem *seat = m_scene->seatItem(table, (pressed->seatIndex() + i) % count);
+            if (seat && seat->isSelected() && seat->guest())
+                listA.append(seat->guest());
+        }
+    }
+    QList<MNGuest *> listB;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
+        if (seat && seat->guest() && !listA.contains(seat->guest())
+            && !listB.contains(seat->guest()))
+            listB.append(seat->guest());
+    }
+    document()->sortGuestsBySeat(listB);
+    QList<MNGuest *> guests = listA + listB;
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        const QList<MNGuest *> dragged = guests;
+        for (MNGuest *guest : dragged) {
+            if (!guest->group())
+                continue;
+            for (MNGuest *member : document()->groupMembers(guest->group())) {
+                if (!guests.contains(member))
+                    guests.append(member);
+            }
+        }
+    }
+    for (MNGuest *guest : guests) {
+        if (guest->isLocked()) {
+            m_guestDragArmed = false;
+            showCriticalMessage(lockedMessage(guest), tr("OK"));
+            return {};
+        }
+    }
+    return guests;
+}
+
+void MNGraphicsView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QGraphicsView::dragEnterEvent(event);
+    if (!isInteractive()) {
+        event->ignore();
+        return;
+    }
+    const QMimeData *data = event->mimeData();
+    const bool take = data->hasFormat(MNDrag::guestMimeType())
+            ? !MNDrag::draggedGuests(document(), data).isEmpty()
+            : data->hasUrls();
+    if (take)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool MNGraphicsView::previewGuestDrop(int guestCount, const QPointF &scenePos)
+{
+    QGraphicsItem *item = m_scene->topSelectableItemAt(scenePos);
+    m_scene->clearSelection();
+    if (!item)
+        return true;
+    MNTable *table = nullptr;
+    int start = -1;
+    if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+        if (seat->guest() && seat->guest()->isLocked()) {
+            seat->setSelected(true);
+            return false;
+        }
+        table = seat->table();
+        start = seat->seatIndex();
+    } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+        table = tableItem->table();
+        if (!table || document()->isTableFullyLocked(table)) {
+            tableItem->setSelected(true);
+            return false;
+        }
+    } else {
+        return false;
+    }
+    if (table && document()->unlockedSeatCount(table) >= guestCount) {
+        for (int seatIndex : document()->seatsForPlacing(table, guestCount, start)) {
+            if (MNSeatGraphicsItem *seat = m_scene->seatItem(table, seatIndex))
+                seat->setSelected(true);
+        }
+    }
+    return true;
+}
+
+void MNGraphicsView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QGraphicsView::dragMoveEvent(event);
+    const QMimeData *data = event->mimeData();
+    if (!data->hasFormat(MNDrag::guestMimeType())) {
+        event->acceptProposedAction();
+        return;
+    }
+    const int count = MNDrag::draggedGuests(document(), data).size();
+    const QPointF scenePos = mapToScene(roundedPos(event->position()).toPoint());
+    if (previewGuestDrop(count, scenePos))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+bool MNGraphicsView::dropGuests(const QList<MNGuest *> &guests, const QPointF &scenePos)
+{
+    for (MNGuest *guest : guests) {
+        if (guest->isLocked()) {
+            showCriticalMessage(lockedMessage(guest), tr("OK"));
+            return false;
+        }
+    }
+    QGraphicsItem *item = m_scene->topSelectableItemAt(scenePos);
+    MNTable *table = nullptr;
+    int start = -1;
+    if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item)) {
+        table = seat->table();
+        start = seat->seatIndex();
+    } else if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
+        table = tableItem->table();
+    } else if (item) {
+        return false;
+    }
+    MNShellServices *shell = shellServices();
+    if (!table) {
+        // Off their seats: only locks matter, whatever their RSVP state.
+        QList<MNGuest *> seated;
+        for (MNGuest *guest : guests) {
+            if (document()->findGuest(guest))
+                seated.append(guest);
+        }
+        if (seated.isEmpty())
+            return true;
+        if (shell)
+            shell->addUndoCheckpointFor(document(), tr("Drag guest(s)"));
+        document()->unassignGuests(seated, true, true);
+        return true;
+    }
+    for (MNGuest *guest : guests) {
+        if (!isAssignableByRsvp(guest)) {
+            showCriticalMessage(tr("Cannot assign guest '%1' as their RSVP status is '%2'.\n"
+                                   "Change their RSVP status or your preferences to allow them "
+                                   "to be assigned.")
+                                        .arg(guest->name(), guest->rsvpAsString(false)),
+                                tr("OK"));
+            return false;
+        }
+    }
+    const int n = guests.size();
+    if (table->seatCount(-1) < n) {
+        showCriticalMessage(tr("Too many guests for table"), tr("OK"));
+        return false;
+    }
+    if (document()->unlockedSeatCount(table) < n) {
+        showCriticalMessage(tr("Too many guests for number of unlocked seats"), tr("OK"));
+        return false;
+    }
+    const QList<int> seats = document()->seatsForPlacing(table, n, start);
+    QList<GuestTableSeat> placements;
+    bool changes = false;
+    for (int i = 0; i < seats.size() && i < n; ++i) {
+        placements.append({ guests.at(i), table, seats.at(i) });
+        MNTable *current = nullptr;
+        int currentSeat = -1;
+        if (!document()->findGuest(guests.at(i), &current, &currentSeat) || current != table
+            || currentSeat != seats.at(i))
+            changes = true;
+    }
+    // A drop that leaves every guest where it sits changes nothing.
+    if (changes) {
+        if (shell)
+            shell->addUndoCheckpointFor(document(), tr("Drag guest(s)"));
+        document()->seatGuests(placements, true, true);
+    }
+    m_scene->clearSelection();
+    for (const GuestTableSeat &placement : placements) {
+        if (MNSeatGraphicsItem *seat = m_scene->seatItem(placement.table, placement.seat))
+            seat->setSelected(true);
+    }
+    return true;
+}
+
+void MNGraphicsView::dropEvent(QDropEvent *event)
+{
+    QGraphicsView::dropEvent(event);
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    const QMimeData *data = event->mimeData();
+    const QList<MNGuest *> guests = MNDrag::draggedGuests(document(), data);
+    MNShellServices *shell = shellServices();
+    bool accepted = false;
+    if (guests.isEmpty()) {
+        if (isInteractive() && shell && shell->getDocument() == document())
+            accepted = shell->postDroppedData(data);
+    } else {
+        const QPointF scenePos = mapToScene(roundedPos(event->position()).toPoint());
+        accepted = dropGuests(guests, scenePos);
+    }
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    if (isInteractive() && shell)
+        shell->setActiveView(this);
+}

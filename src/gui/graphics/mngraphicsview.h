@@ -1,0 +1,109 @@
+// The base of the picture panes' views: one picture scene shown as an MNView,
+// so that the main window's commands reach it; zooming by command, wheel and
+// pinch, and the hint over a plan with nothing to show.
+#pragma once
+
+#include "mnview.h"
+
+#include <QGraphicsView>
+
+#include <memory>
+
+class MNGraphicsScene;
+class MNGraphicsTip;
+
+class MNGraphicsView : public QGraphicsView, public MNView
+{
+    Q_OBJECT
+public:
+    MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphicsScene *scene);
+    ~MNGraphicsView() override;
+
+    MNGraphicsScene *graphicsScene() const { return m_scene; }
+    MNGraphicsTip *tip() const { return m_tip.get(); }
+
+    // Fits the plan into the viewport; tried again at the next paint while
+    // the view cannot be fitted.
+    virtual void zoomToFit() = 0;
+    void zoomBy(float factor);
+    void zoomIn();
+    void zoomOut();
+    bool canZoomIn() const;
+    bool canZoomOut() const;
+    double zoomFactor() const;
+    bool isZoomToFitPending() const { return m_zoomToFitPending; }
+
+    // MNView: commands on the selected items.
+    void deleteSelection() override;
+    void editProperties() override;
+    void unassignSelection() override;
+    void insertSeat() override;
+    void print() override { }
+    void copyToClipboard() override;
+    void rotateClockwise() override { rotate(true); }
+    void rotateAntiClockwise() override { rotate(false); }
+    void setSelectionProximity(int level) override;
+    void changeGroup() override { }
+    void moveToBack() override;
+    bool canDelete() const override;
+    bool canEditProperties() const override;
+    bool canUnassign() const override;
+    bool canInsertSeat() const override;
+    bool canShuffleGuests() const override { return canUnassign(); }
+    bool hasSelectedGuests() const override;
+    // Printing comes with the print dialog's pages; the picture copy needs
+    // none of it.
+    bool canPrint() const override { return false; }
+    bool canCopy() const override;
+    bool canSetProximity() const override;
+    bool canRotate() const override;
+    bool canChangeGroup() const override { return false; }
+    bool canMoveToBack() const override;
+    // The next multiple of 45 degrees in the turn's direction.
+    static int rotatedAngle(int angle, bool clockwise);
+    void selectAll() override;
+    bool canSelectAll() const override;
+    void getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,
+                      QList<MNTable *> &tables, QList<TableSeat> &seats) const override;
+    void selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &seatedGuests,
+                       const QList<MNTable *> &tables, bool scrollTo) override;
+
+    // Carries a drop of guests out at the scene point: onto a seat or a
+    // table, or off their seats on empty floor. False when refused.
+    bool dropGuests(const QList<MNGuest *> &guests, const QPointF &scenePos);
+    // Selects the seats a drop at the point would fill; false where a drop
+    // is refused.
+    bool previewGuestDrop(int guestCount, const QPointF &scenePos);
+    // The guests a drag from the seat at the press point takes along.
+    QList<MNGuest *> guestsToDrag(const QPointF &pressScenePos, Qt::KeyboardModifiers modifiers);
+
+signals:
+    void zoomChanged();
+
+protected:
+    void setZoomToFitPending(bool pending) { m_zoomToFitPending = pending; }
+    // The text painted over the plan, or empty.
+    virtual QString emptyHint() const = 0;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void rotate(bool clockwise);
+    // Guests at the selected tables (seat order) and on the selected seats.
+    QList<MNGuest *> selectedSeatGuests() const;
+
+    MNGraphicsScene *m_scene;
+    std::unique_ptr<MNGraphicsTip> m_tip;
+    bool m_zoomToFitPending = true;
+    bool m_guestDragArmed = false;
+    QPointF m_pressScenePos;
+    Qt::KeyboardModifiers m_pressModifiers;
+};
