@@ -38,7 +38,7 @@ PlanCache &planCache()
 // Built once per size and field choice; every run works on a copy.
 const MNDocument &benchPlan(int guests, bool withFields)
 {
-    auto &plan = planCache()[{guests, withFields}];
+    auto &plan = planCache()[{ guests, withFields }];
     if (!plan) {
         plan = std::make_unique<MNDocument>();
         buildBenchPlan(*plan, guests);
@@ -163,13 +163,13 @@ void registerBenchmarks()
     // The same number of generations at every large size, as a generation's
     // cost changes as the search goes on; the large plans run once.
     const QList<Size> sizes = {
-        {100, 200, {1, 2, 3}},
-        {500, 40, {1, 2, 3}},
-        {2000, 40, {1}},
-        {5000, 40, {1}},
+        { 100, 200, { 1, 2, 3 } },
+        { 500, 40, { 1, 2, 3 } },
+        { 2000, 40, { 1 } },
+        { 5000, 40, { 1 } },
     };
     for (const Size &size : sizes) {
-        for (const bool fields : {false, true}) {
+        for (const bool fields : { false, true }) {
             const std::string tag =
                     std::to_string(size.guests) + (fields ? "/fields" : "/nofields");
             if (size.guests >= 2000) {
@@ -184,8 +184,8 @@ void registerBenchmarks()
                     ->Unit(benchmark::kMillisecond);
             for (const quint32 seed : size.seeds) {
                 benchmark::RegisterBenchmark(
-                        ("stoprule/" + tag + "/seed" + std::to_string(seed)).c_str(),
-                        runToStopRule, size.guests, fields, seed)
+                        ("stoprule/" + tag + "/seed" + std::to_string(seed)).c_str(), runToStopRule,
+                        size.guests, fields, seed)
                         ->Iterations(1)
                         ->Unit(benchmark::kMillisecond);
             }

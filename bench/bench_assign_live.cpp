@@ -60,7 +60,7 @@ LiveWindow &liveWindow(int guests)
         live->window = std::make_unique<MNMainWinImpl>();
         live->window->initialise();
         live->window->show();
-        for (const char *name : {"leftPane", "rightSplitter", "topPane"})
+        for (const char *name : { "leftPane", "rightSplitter", "topPane" })
             live->window->findChild<QWidget *>(QLatin1String(name))->show();
         MNTopTab *top = live->window->getTopPane();
         MNLeftTab *left = live->window->getLeftPane();
@@ -160,7 +160,7 @@ void liveUpdate(benchmark::State &state, int guests, bool child)
             }
         }
     }
-    MNSeatingSolution *seatings[2] = {best, other};
+    MNSeatingSolution *seatings[2] = { best, other };
     live.doc->applySeatingSolution(best, true);
     int moved = 0;
     int i = 1;
@@ -227,7 +227,7 @@ int main(int argc, char **argv)
                 environment.settings.setShowGettingStarted(false);
                 environment.settings.setRecentShowAtStart(0);
                 setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
-                for (const int guests : {2000, 5000}) {
+                for (const int guests : { 2000, 5000 }) {
                     const std::string size = std::to_string(guests);
                     benchmark::RegisterBenchmark(("liveupdate/" + size + "/child").c_str(),
                                                  liveUpdate, guests, true)

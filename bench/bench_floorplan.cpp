@@ -11,8 +11,8 @@
 #include "mnguest.h"
 #include "mnovalseatlayout.h"
 #include "mnpixmap.h"
-#include "mnseating.h"
 #include "mnseatgraphicsitem.h"
+#include "mnseating.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntestgraphicsscene.h"
@@ -75,13 +75,13 @@ void buildFloorPlan(MNDocument &doc, int tableCount)
                                  QStringLiteral("Family %1").arg(i / 4), QString());
         const QString first = QStringLiteral("Guest%1").arg(i);
         const QString last = QStringLiteral("Family%1").arg(i / 4);
-        MNGuest *guest
-            = doc.addGuest(newObjectId(), false, first + QLatin1Char(' ') + last, QString(), first,
-                           last, QString(), meals.at(randomIndex(int(meals.size()))),
-                           1 + randomIndex(2), randomIndex(5) == 0 ? 1 : 0, randomIndex(10) == 0,
-                           QString(), MNPixmap(), randomIndex(20) == 0, 1 + randomIndex(5),
-                           randomIndex(8) == 0 ? QStringLiteral("Nuts") : QString(),
-                           MNGuestContact(), {}, group, false);
+        MNGuest *guest =
+                doc.addGuest(newObjectId(), false, first + QLatin1Char(' ') + last, QString(),
+                             first, last, QString(), meals.at(randomIndex(int(meals.size()))),
+                             1 + randomIndex(2), randomIndex(5) == 0 ? 1 : 0, randomIndex(10) == 0,
+                             QString(), MNPixmap(), randomIndex(20) == 0, 1 + randomIndex(5),
+                             randomIndex(8) == 0 ? QStringLiteral("Nuts") : QString(),
+                             MNGuestContact(), {}, group, false);
         if (i % 10 != 9)
             requests.append(GuestTableSeat { guest, doc.tables().at(i / 10), i % 10 });
     }

@@ -30,8 +30,8 @@ void friendsAdd(benchmark::State &state)
         MNGuestsListView list(nullptr, &doc);
         list.resize(1200, 800);
         list.show();
-        auto dialog
-            = std::make_unique<MNGuestFamilyDlgImpl>(nullptr, &doc, MNGuestFamilyDlgImpl::Friends);
+        auto dialog = std::make_unique<MNGuestFamilyDlgImpl>(nullptr, &doc,
+                                                             MNGuestFamilyDlgImpl::Friends);
         dialog->countBox()->setValue(members);
         dialog->numGuestsChanged();
         int i = 0;

@@ -30,7 +30,7 @@ std::map<std::pair<int, int>, BenchFile> g_files;
 // One plan per size, generated and written once.
 BenchFile &benchFile(int guests, int pictures)
 {
-    BenchFile &file = g_files[{guests, pictures}];
+    BenchFile &file = g_files[{ guests, pictures }];
     if (!file.doc) {
         file.doc = std::make_unique<MNDocument>();
         MNPlanGeneratorOptions options;
@@ -88,7 +88,7 @@ void readPlan(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    b->Args({100, 20})->Args({1000, 500})->Args({5000, 500})->Unit(benchmark::kMillisecond);
+    b->Args({ 100, 20 })->Args({ 1000, 500 })->Args({ 5000, 500 })->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

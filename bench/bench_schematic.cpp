@@ -80,7 +80,7 @@ void swapTwoGuests(benchmark::State &state)
         MNGuest *b = nullptr;
         bench.doc->guestAtSeat(first, 0, &a);
         bench.doc->guestAtSeat(last, 0, &b);
-        bench.doc->seatGuests({ GuestTableSeat{ a, last, 0 }, GuestTableSeat{ b, first, 0 } },
+        bench.doc->seatGuests({ GuestTableSeat { a, last, 0 }, GuestTableSeat { b, first, 0 } },
                               true, true);
     }
 }

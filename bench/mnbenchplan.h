@@ -23,8 +23,8 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
     seedRandom(quint32(guestCount));
     doc.beginSignalBlock();
 
-    const QStringList values = {QStringLiteral("North"), QStringLiteral("South"),
-                                QStringLiteral("East"), QStringLiteral("West")};
+    const QStringList values = { QStringLiteral("North"), QStringLiteral("South"),
+                                 QStringLiteral("East"), QStringLiteral("West") };
     QList<MNCustomGuestField> fields;
     for (int f = 0; f < 2; ++f) {
         MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Field %1").arg(f),
@@ -43,9 +43,9 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
     for (int t = 0; t < tableCount; ++t) {
         const QPointF position(1000 + 600 * (t % columns), 1000 + 600 * (t / columns));
         tables.append(doc.addTable(newObjectId(), MNTable::Circular,
-                                   QStringLiteral("Table %1").arg(t + 1), 10, 0, 0, 0, {},
-                                   position, 1.0, QString(), false, true, 0.0, 0.0, 0, false,
-                                   QStringList(), 1, true, false, true, MNGradient(), 0, 0));
+                                   QStringLiteral("Table %1").arg(t + 1), 10, 0, 0, 0, {}, position,
+                                   1.0, QString(), false, true, 0.0, 0.0, 0, false, QStringList(),
+                                   1, true, false, true, MNGradient(), 0, 0));
     }
 
     MNGroup *group = nullptr;
@@ -56,17 +56,15 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
                                  QStringLiteral("Group %1").arg(i / 4), QString());
         const QString first = QStringLiteral("Guest%1").arg(i);
         const QString last = QStringLiteral("Family%1").arg(i / 4);
-        guests.append(doc.addGuest(newObjectId(), false, first + QLatin1Char(' ') + last,
-                                   QString(), first, last, QString(), QString(),
-                                   1 + randomIndex(2), 0, false, QString(), MNPixmap(),
-                                   randomIndex(50) == 0, MNGuest::RsvpAccepted, QString(),
-                                   MNGuestContact(),
-                                   {QVariant(randomIndex(4)), QVariant(randomIndex(4))}, group,
-                                   false));
+        guests.append(doc.addGuest(
+                newObjectId(), false, first + QLatin1Char(' ') + last, QString(), first, last,
+                QString(), QString(), 1 + randomIndex(2), 0, false, QString(), MNPixmap(),
+                randomIndex(50) == 0, MNGuest::RsvpAccepted, QString(), MNGuestContact(),
+                { QVariant(randomIndex(4)), QVariant(randomIndex(4)) }, group, false));
     }
 
     // Wishes mostly between guests who sit at the same or a close table.
-    const QList<int> levels = {0, 1, 3, 4, 5};
+    const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < guestCount; ++i) {
         const int wishes = 1 + randomIndex(2);
         for (int w = 0; w < wishes; ++w) {
@@ -80,7 +78,7 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
     QList<GuestTableSeat> requests;
     for (int i = 0; i < guestCount; ++i) {
         if (i % 10 != 9)
-            requests.append(GuestTableSeat{guests.at(i), tables.at(i / 10), i % 10});
+            requests.append(GuestTableSeat { guests.at(i), tables.at(i / 10), i % 10 });
     }
     doc.seatGuests(requests, false, false);
     doc.endSignalBlock();

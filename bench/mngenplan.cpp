@@ -46,9 +46,9 @@ int main(int argc, char **argv)
         view.floorPlan.tableSpacingColour = QColor(48, 140, 198);
         // One flag per custom field, as a plan opened and saved again has.
         const int fields = int(doc.customFields().size());
-        for (QList<bool> *list : {&view.tableChart.customFields, &view.guestChart.customFields,
-                                  &view.floorPlan.customFields, &view.tablePlan.customFields,
-                                  &view.tablePlan.legendCustomFields})
+        for (QList<bool> *list : { &view.tableChart.customFields, &view.guestChart.customFields,
+                                   &view.floorPlan.customFields, &view.tablePlan.customFields,
+                                   &view.tablePlan.legendCustomFields })
             *list = QList<bool>(fields, false);
         view.guests.customFields = QList<bool>(fields, true);
         view.groups.customFields = QList<bool>(fields, true);

@@ -54,7 +54,7 @@ inline QByteArray deepNesting(int depth)
 inline QByteArray entityExpansion(int references)
 {
     QByteArray bytes = "<!DOCTYPE korvel [\n<!ENTITY e \"" + QByteArray(4000, 'x')
-        + "\">\n]>\n<root>\n <version value=\"23\"/>\n <guests>\n  <guest first_name=\"";
+            + "\">\n]>\n<root>\n <version value=\"23\"/>\n <guests>\n  <guest first_name=\"";
     for (int i = 0; i < references; ++i)
         bytes += "&e;";
     return bytes + "\"/>\n </guests>\n</root>\n";
@@ -80,9 +80,9 @@ inline QByteArray manyPictures(int count, int side)
         image.fill(QColor::fromRgb(QRgb(0xff000000u | quint32(i * 2654435761u >> 8))));
         image.setPixel(0, 0, qRgb(i & 0xff, (i >> 8) & 0xff, 7));
         images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\"PNG\" data=\""
-            + pngData(image).toHex() + "\"/>\n";
+                + pngData(image).toHex() + "\"/>\n";
         guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
-            + QByteArray::number(i) + "\" group=\"0\"/>\n";
+                + QByteArray::number(i) + "\" group=\"0\"/>\n";
     }
     return plan(images + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
                 + " </guests>\n");
@@ -94,7 +94,7 @@ inline QByteArray svgWithReference(const QByteArray &href)
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"8\" "
                            "height=\"8\"><image xlink:href=\""
-        + href + "\" width=\"8\" height=\"8\"/></svg>";
+            + href + "\" width=\"8\" height=\"8\"/></svg>";
     return plan(" <guest_images>\n  <image name=\"s\" format=\"SVG\" data=\"" + svg.toHex()
                 + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n"
                   " <guests>\n  <guest first_name=\"A\" image=\"0\" group=\"0\"/>\n"
@@ -107,8 +107,8 @@ inline QByteArray stackedTables(int count)
     QByteArray body = " <tables>\n";
     for (int i = 0; i < count; ++i)
         body += "  <table table=\"" + QByteArray::number(i)
-            + "\" shape=\"0\" assigned=\"-1%2C-1%2C-1%2C-1\" X_metres=\"5\" "
-              "Y_metres=\"5\"/>\n";
+                + "\" shape=\"0\" assigned=\"-1%2C-1%2C-1%2C-1\" X_metres=\"5\" "
+                  "Y_metres=\"5\"/>\n";
     return plan(body + " </tables>\n");
 }
 
@@ -119,8 +119,8 @@ inline QByteArray oneLargeGroup(int count, int repeats, int version)
     QByteArray guests = " <guests>\n";
     for (int i = 0; i < count; ++i) {
         const QByteArray line = "  <guest id=\"G" + QByteArray::number(100000 + i)
-            + "\" first_name=\"g" + QByteArray::number(count - i) + "\" group=\"0\" group_member=\""
-            + QByteArray::number(count - i) + "\"/>\n";
+                + "\" first_name=\"g" + QByteArray::number(count - i)
+                + "\" group=\"0\" group_member=\"" + QByteArray::number(count - i) + "\"/>\n";
         for (int r = 0; r < repeats; ++r)
             guests += line;
     }

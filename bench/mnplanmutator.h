@@ -12,34 +12,35 @@ namespace mnmutate {
 
 // Values that have broken readers before: out of range, not numbers, not
 // finite, badly encoded, long.
-inline const QList<QByteArray> Interesting
-    = { "-1",
-        "0",
-        "1",
-        "2",
-        "5",
-        "15",
-        "2147483647",
-        "-2147483648",
-        "99999999999",
-        "1e308",
-        "-1e308",
-        "nan",
-        "inf",
-        "",
-        "abc",
-        "%ZZ",
-        "%00",
-        "%",
-        "%2C%2C%2C",
-        "3%2C-5%2C9999",
-        "4%2C4%2C4%2C4",
-        "255%2C255%2C255%2C255%2C255%2C255%2C0%2C7%2C0.5%2C1",
-        "0.0000001",
-        QByteArray(2000, 'A'),
-        "%F0%9F%98%80",
-        "&amp;",
-        "1%2C2" };
+inline const QList<QByteArray> Interesting = {
+    "-1",
+    "0",
+    "1",
+    "2",
+    "5",
+    "15",
+    "2147483647",
+    "-2147483648",
+    "99999999999",
+    "1e308",
+    "-1e308",
+    "nan",
+    "inf",
+    "",
+    "abc",
+    "%ZZ",
+    "%00",
+    "%",
+    "%2C%2C%2C",
+    "3%2C-5%2C9999",
+    "4%2C4%2C4%2C4",
+    "255%2C255%2C255%2C255%2C255%2C255%2C0%2C7%2C0.5%2C1",
+    "0.0000001",
+    QByteArray(2000, 'A'),
+    "%F0%9F%98%80",
+    "&amp;",
+    "1%2C2"
+};
 
 inline int draw(int n)
 {

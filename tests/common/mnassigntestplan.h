@@ -15,30 +15,29 @@
 #include <QPointF>
 #include <QString>
 
-inline MNTable *addRoundTable(MNDocument &doc, int seats, const QPointF &position,
-                              bool vip = false)
+inline MNTable *addRoundTable(MNDocument &doc, int seats, const QPointF &position, bool vip = false)
 {
     return MNPlanBuilder(doc)
-        .table(QStringLiteral("T%1").arg(doc.tableCount() + 1), seats)
-        .id(newObjectId())
-        .at(position)
-        .z(1.0)
-        .vip(vip)
-        .add();
+            .table(QStringLiteral("T%1").arg(doc.tableCount() + 1), seats)
+            .id(newObjectId())
+            .at(position)
+            .z(1.0)
+            .vip(vip)
+            .add();
 }
 
 inline MNGuest *addNamedGuest(MNDocument &doc, const QString &name, bool vip = false,
                               int rsvp = MNGuest::RsvpAccepted, bool locked = false)
 {
     return MNPlanBuilder(doc)
-        .guest(name, QStringLiteral("X"))
-        .id(newObjectId())
-        .displayName(name)
-        .gender(1)
-        .locked(locked)
-        .vip(vip)
-        .rsvp(rsvp)
-        .add();
+            .guest(name, QStringLiteral("X"))
+            .id(newObjectId())
+            .displayName(name)
+            .gender(1)
+            .locked(locked)
+            .vip(vip)
+            .rsvp(rsvp)
+            .add();
 }
 
 // Seats the letters of layout on the table, adding the guests they name.

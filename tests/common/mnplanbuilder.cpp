@@ -12,8 +12,8 @@ MNGuestBuilder::MNGuestBuilder(MNDocument &doc, const QString &first, const QStr
 MNGuest *MNGuestBuilder::add() const
 {
     const QString display = m_ownDisplay
-        ? m_display
-        : QStringList({ m_first, m_last }).join(QLatin1Char(' ')).trimmed();
+            ? m_display
+            : QStringList({ m_first, m_last }).join(QLatin1Char(' ')).trimmed();
     return m_doc->addGuest(m_id, m_anonymous, display, m_title, m_first, m_last, m_suffix, m_meal,
                            m_gender, m_age, m_locked, m_notes, m_picture, m_vip, m_rsvp, m_special,
                            m_contact, m_custom, m_group, m_rescore);

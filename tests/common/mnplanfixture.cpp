@@ -1,5 +1,5 @@
-#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnplanbuilder.h"
 
 #include "mncontact.h"
 #include "mndocument.h"
@@ -17,11 +17,11 @@ MNTable *addPlanTable(MNDocument &doc, int shape, const QString &name, int acros
                       const QPointF &position)
 {
     return MNPlanBuilder(doc)
-        .table(name, across)
-        .shape(shape)
-        .seats(across, down, across, down)
-        .at(position)
-        .add();
+            .table(name, across)
+            .shape(shape)
+            .seats(across, down, across, down)
+            .at(position)
+            .add();
 }
 
 } // namespace
@@ -58,19 +58,17 @@ MNPlanFixture buildSmallPlan(MNDocument &doc, bool seatGuests)
         { "Fred", "Brown", MNGuest::Male, MNGuest::Adult, false, true, MNGuest::RsvpArrived, 2 },
         { "Gina", "Green", MNGuest::Female, MNGuest::Adult, true, false, MNGuest::RsvpAccepted,
           -1 },
-        { "Hugo", "Hill", MNGuest::Male, MNGuest::Adult, false, false, MNGuest::RsvpCancelled,
-          -1 },
+        { "Hugo", "Hill", MNGuest::Male, MNGuest::Adult, false, false, MNGuest::RsvpCancelled, -1 },
     };
     int n = 0;
     for (const Row &row : rows) {
         const QString first = QString::fromLatin1(row.first);
         const QString last = QString::fromLatin1(row.last);
-        plan.guests << doc.addGuest(QStringLiteral("P%1").arg(n++), false,
-                                    first + QLatin1Char(' ') + last, QString(), first, last,
-                                    QString(), QString(), row.gender, row.age, row.locked,
-                                    QString(), MNPixmap(), row.vip, row.rsvp, QString(),
-                                    MNGuestContact(), {},
-                                    row.group >= 0 ? plan.groups.at(row.group) : nullptr, false);
+        plan.guests << doc.addGuest(
+                QStringLiteral("P%1").arg(n++), false, first + QLatin1Char(' ') + last, QString(),
+                first, last, QString(), QString(), row.gender, row.age, row.locked, QString(),
+                MNPixmap(), row.vip, row.rsvp, QString(), MNGuestContact(), {},
+                row.group >= 0 ? plan.groups.at(row.group) : nullptr, false);
     }
 
     plan.roundTable = addPlanTable(doc, MNTable::Circular, QStringLiteral("Table 1"), 8, 0,

@@ -40,8 +40,7 @@ public:
     void clear();
     int count(const QString &name) const { return int(names.count(name)); }
     // The argument at index of every signal recorded under the name.
-    template<class T>
-    QList<T> arguments(const QString &name, int index = 0) const
+    template<class T> QList<T> arguments(const QString &name, int index = 0) const
     {
         QList<T> result;
         for (const Entry &entry : entries) {
@@ -53,8 +52,7 @@ public:
 
     // The argument at index of the last signal recorded under the name; a
     // default value when there was none.
-    template<class T>
-    T last(const QString &name, int index = 0) const
+    template<class T> T last(const QString &name, int index = 0) const
     {
         const QList<T> all = arguments<T>(name, index);
         return all.isEmpty() ? T() : all.constLast();

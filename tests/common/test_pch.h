@@ -2,5 +2,5 @@
 #pragma once
 #include <QtCore/QtCore>
 #include <QtGui/QtGui>
-#include <QtWidgets/QtWidgets>
 #include <QtTest/QtTest>
+#include <QtWidgets/QtWidgets>

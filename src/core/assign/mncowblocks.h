@@ -10,8 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-template<typename T, int BlockBits>
-class MNCowBlocks
+template<typename T, int BlockBits> class MNCowBlocks
 {
 public:
     static constexpr int BlockSize = 1 << BlockBits;

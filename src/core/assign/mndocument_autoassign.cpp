@@ -93,9 +93,9 @@ void MNDocument::assignSeatsAutomatically(
     rescore();
 
     try {
-        solver = std::make_unique<MNGeneticSolver>(this, stopCriterion, maxSeconds,
-                                                   generationLimit, PopulationSize,
-                                                   MutationShare, CrossoverShare, GrowthFactor);
+        solver = std::make_unique<MNGeneticSolver>(this, stopCriterion, maxSeconds, generationLimit,
+                                                   PopulationSize, MutationShare, CrossoverShare,
+                                                   GrowthFactor);
         int target = solver->initialPopulationSize();
 
         // The first population is the long wait before any improvement shows.
@@ -229,8 +229,8 @@ void MNDocument::buildSolverProximityMatrices()
         std::vector<quint8> levels(valueCount * valueCount);
         for (size_t a = 0; a < valueCount; ++a) {
             for (size_t b = 0; b < valueCount; ++b)
-                levels[a * valueCount + b] = quint8(field.affinity(values.at(qsizetype(a)),
-                                                                   values.at(qsizetype(b))));
+                levels[a * valueCount + b] =
+                        quint8(field.affinity(values.at(qsizetype(a)), values.at(qsizetype(b))));
         }
         matrix.resize(cells);
         for (int row = 0; row < n; ++row) {
@@ -292,8 +292,8 @@ void MNDocument::proximityKindsInUse(bool includeCustomFields, bool &nextTo, boo
             for (auto b = a; b != guestsPerValue.cend(); ++b) {
                 if (a == b && a.value() < 2)
                     continue;
-                setLevelFlag(field.affinity(a.key(), b.key()), nextTo, near, notNextTo,
-                             notNear, nearNotNextTo);
+                setLevelFlag(field.affinity(a.key(), b.key()), nextTo, near, notNextTo, notNear,
+                             nearNotNextTo);
             }
         }
     }

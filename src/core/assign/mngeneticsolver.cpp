@@ -42,9 +42,9 @@ void checkMatrixSize(const MNDocument *document)
 
 } // namespace
 
-MNGeneticSolver::MNGeneticSolver(MNDocument *document, int stopCriterion, int maxSeconds,
-                                 int limit, int populationSize, float mutationShare,
-                                 float crossoverShare, float growthFactor)
+MNGeneticSolver::MNGeneticSolver(MNDocument *document, int stopCriterion, int maxSeconds, int limit,
+                                 int populationSize, float mutationShare, float crossoverShare,
+                                 float growthFactor)
     : m_document(document),
       m_populationSize(populationSize),
       m_maxSeconds(maxSeconds),
@@ -55,8 +55,7 @@ MNGeneticSolver::MNGeneticSolver(MNDocument *document, int stopCriterion, int ma
       m_stopCriterion(stopCriterion)
 {
     if (stopCriterion == 5) {
-        m_limit = limitForPlanSize(document->movableGuestCount(false)
-                                   + document->totalSeatCount());
+        m_limit = limitForPlanSize(document->movableGuestCount(false) + document->totalSeatCount());
     }
 
     try {
@@ -160,7 +159,7 @@ void MNGeneticSolver::buildPairLists()
             continue;
         if (a > b)
             std::swap(a, b);
-        later[size_t(a)].push_back({b, bit});
+        later[size_t(a)].push_back({ b, bit });
     }
     m_storedPairStart.assign(size_t(n) + 1, 0);
     m_storedPairs.clear();
@@ -219,7 +218,7 @@ void MNGeneticSolver::buildPairLists()
         while (bits) {
             const int level = __builtin_ctz(bits);
             bits &= quint8(bits - 1);
-            m_pairLists[level].push_back(GuestPairIndex{a, b});
+            m_pairLists[level].push_back(GuestPairIndex { a, b });
         }
     };
     std::vector<quint8> storedBits(size_t(n), 0);
@@ -499,8 +498,8 @@ void MNGeneticSolver::fillTable(MNSeatingSolution *solution, MNTable *table,
     const MNUserSettings *settings = userSettings();
     const int scoreOpposite = settings ? settings->solverScoreOpposite() : 0;
     const bool distancing = settings && settings->solverSocialDistancing();
-    const bool facing = (scoreOpposite == 0 || scoreOpposite == 2)
-            && table->hasFacingSeats(-1, chairSize);
+    const bool facing =
+            (scoreOpposite == 0 || scoreOpposite == 2) && table->hasFacingSeats(-1, chairSize);
 
     auto seat = [&](int guest, int where) {
         candidates.remove(guest);
@@ -526,7 +525,7 @@ void MNGeneticSolver::fillTable(MNSeatingSolution *solution, MNTable *table,
             table->seatsNextTo(h, chairSize, &next, &previous);
             const MNGroup *group = solution->guestAt(guest)->group();
             bool besideOwnGroup = false;
-            for (int side : {previous, next}) {
+            for (int side : { previous, next }) {
                 MNGuest *other = nullptr;
                 if (side >= 0 && solution->guestAtSeat(table, side, &other)
                     && other->group() == group)

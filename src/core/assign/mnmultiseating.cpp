@@ -29,8 +29,8 @@ QStringList multiSeatingFilePaths(const QString &folder, const QString &planPath
 
 namespace {
 
-void worsenPairs(MNDocument &document, MNGuest *guest, const QList<MNGuest *> &others,
-                 bool fromAny, int level)
+void worsenPairs(MNDocument &document, MNGuest *guest, const QList<MNGuest *> &others, bool fromAny,
+                 int level)
 {
     for (MNGuest *other : others) {
         const int current = document.proximity(guest, other);
@@ -53,8 +53,8 @@ void worsenSeatedProximities(MNDocument &document, const MNProximityWorsening &w
     }
     if (worsening.nextToLevel != kMultiSeatingUnchanged) {
         for (MNGuest *guest : seated)
-            worsenPairs(document, guest, document.guestsSeatedNextTo(guest),
-                        worsening.nextFromAny, worsening.nextToLevel);
+            worsenPairs(document, guest, document.guestsSeatedNextTo(guest), worsening.nextFromAny,
+                        worsening.nextToLevel);
     }
     document.rescore();
 }

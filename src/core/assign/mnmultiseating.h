@@ -52,5 +52,4 @@ struct MNMultiSeatingSteps
 // worsen the proximities unless it was the last seating. True when every
 // file was written (also for no paths).
 bool runMultiSeatingLoop(MNDocument &document, const QStringList &paths,
-                         const MNProximityWorsening &worsening,
-                         const MNMultiSeatingSteps &steps);
+                         const MNProximityWorsening &worsening, const MNMultiSeatingSteps &steps);

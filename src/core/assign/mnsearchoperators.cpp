@@ -463,7 +463,7 @@ bool MNGeneticSolver::swapRunsAtWorstSeats(MNSeatingSolution *child)
         return false;
     MNTable *table1 = candidates.takeAt(randomIndex(int(candidates.size())));
     MNTable *table2 = candidates.at(randomIndex(int(candidates.size())));
-    const int most = std::min({3, child->movableAt(table1), child->movableAt(table2)});
+    const int most = std::min({ 3, child->movableAt(table1), child->movableAt(table2) });
     const int count = randomIndex(most) + 1;
     int seat1 = child->worstSeat(table1, false);
     int seat2 = child->worstSeat(table2, false);

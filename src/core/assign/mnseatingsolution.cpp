@@ -17,7 +17,7 @@ namespace {
 
 // A pair's value by its level: next to, near, neutral, not next to, not
 // near, near but not next to.
-constexpr int PairValues[6] = {20, 5, 0, -10, -40, -5};
+constexpr int PairValues[6] = { 20, 5, 0, -10, -40, -5 };
 
 // The level components a contribution can go to (0 to 4).
 using LevelSums = std::array<int, 5>;
@@ -56,8 +56,8 @@ public:
         const size_t fields = m_layout.activeFields.size();
         m_fieldStart.resize(fields + 1, 0);
         for (size_t k = 0; k < fields; ++k) {
-            m_fieldStart[k + 1] = m_fieldStart[k]
-                    + m_layout.fields[size_t(m_layout.activeFields[k])].valueCount;
+            m_fieldStart[k + 1] =
+                    m_fieldStart[k] + m_layout.fields[size_t(m_layout.activeFields[k])].valueCount;
         }
         const size_t values = size_t(m_fieldStart[fields]);
         const size_t keys = m_layout.keyValues.size() * 2;
@@ -138,7 +138,7 @@ public:
     MNSeatScoreVector vector(int guest, bool penaliseVipOffVipSeat, bool noEmptySeatPenalty,
                              bool noUnmetWishPenalty, bool seatScore = true)
     {
-        MNSeatScoreVector v{};
+        MNSeatScoreVector v {};
         const quint8 flags = m_layout.guestFlags[size_t(guest)];
         const bool vip = flags & MNSolutionLayout::Vip;
         const int f = vip ? 1 : 0;
@@ -152,9 +152,9 @@ public:
 
         // The stored wishes by where the partner sits: next to the seat, at
         // the rest of the table, at a nearby table.
-        LevelSums neighbourPairs{};
-        LevelSums samePairs{};
-        LevelSums nearbyPairs{};
+        LevelSums neighbourPairs {};
+        LevelSums samePairs {};
+        LevelSums nearbyPairs {};
         const int gender = m_layout.gender[size_t(guest)];
         const bool couples = m_couplePlacement == 1 || m_couplePlacement == 2;
         const int end = m_layout.partnerStart[size_t(guest) + 1];
@@ -180,10 +180,10 @@ public:
                     if (level == 0 && couples) {
                         // Placement 1 puts the woman on the seat numbered one
                         // below the man's, placement 2 one above.
-                        const int womanBelow = m_couplePlacement == 1 ? m_geometry->previous
-                                                                      : m_geometry->next;
-                        const int womanAbove = m_couplePlacement == 1 ? m_geometry->next
-                                                                      : m_geometry->previous;
+                        const int womanBelow =
+                                m_couplePlacement == 1 ? m_geometry->previous : m_geometry->next;
+                        const int womanAbove =
+                                m_couplePlacement == 1 ? m_geometry->next : m_geometry->previous;
                         const int otherGender = m_layout.gender[size_t(partner)];
                         if ((seat == womanBelow && gender == 1 && otherGender == 2)
                             || (seat == womanAbove && gender == 2 && otherGender == 1))
@@ -268,7 +268,7 @@ public:
     }
 
 private:
-    static constexpr double Factors[2] = {1.0, VipFactor};
+    static constexpr double Factors[2] = { 1.0, VipFactor };
     enum { SameRing = 0, NearbyRing = 1, NeighbourFields = 2 };
     // The guests of a ring counted by value, per active field; the sums of a
     // key against them, made when first asked.
@@ -298,7 +298,8 @@ private:
     void count(Ring &ring, int guest)
     {
         for (size_t k = 0; k < m_layout.activeFields.size(); ++k) {
-            const MNSolutionLayout::Field &field = m_layout.fields[size_t(m_layout.activeFields[k])];
+            const MNSolutionLayout::Field &field =
+                    m_layout.fields[size_t(m_layout.activeFields[k])];
             const int slot = m_fieldStart[k] + field.guestValue[size_t(guest)];
             if (ring.count[size_t(slot)]++ == 0)
                 ring.present.push_back(slot);
@@ -311,7 +312,7 @@ private:
         const size_t cache = size_t(key) * 2 + size_t(f);
         if (ring.sumsVersion[cache] == ring.version)
             return ring.sums[cache];
-        LevelSums sums{};
+        LevelSums sums {};
         const std::vector<int> &values = m_layout.keyValues[size_t(key)];
         if (which == NeighbourFields) {
             for (int k = 0; k < m_geometry->nextCount; ++k) {
@@ -365,7 +366,7 @@ private:
     int m_seat = -1;
     const MNSolutionLayout::Seat *m_geometry = nullptr;
     int m_occupiedNextTo = 0;
-    int m_neighbours[3] = {-1, -1, -1};
+    int m_neighbours[3] = { -1, -1, -1 };
     int m_weight[3] = {};
     int m_genderScore[3][2] = {};
     int m_coupleScore[3][2] = {};
@@ -390,9 +391,9 @@ MNSeatingSolution::MNSeatingSolution(MNDocument *document, bool copyAll,
     const int tableTotal = int(layout.tables.size());
     m_seats = MNCowBlocks<int, 6>(layout.seatTotal, -1);
     m_guestSeats = MNCowBlocks<int, 6>(guestTotal, -1);
-    m_vectors = MNCowBlocks<MNSeatScoreVector, 6>(layout.seatTotal, MNSeatScoreVector{});
+    m_vectors = MNCowBlocks<MNSeatScoreVector, 6>(layout.seatTotal, MNSeatScoreVector {});
     m_scoreOfTable = MNCowBlocks<int, 6>(tableTotal, 0);
-    m_counts = MNCowBlocks<TableCounts, 6>(tableTotal, TableCounts{});
+    m_counts = MNCowBlocks<TableCounts, 6>(tableTotal, TableCounts {});
     for (int i = 0; i < guestTotal; ++i)
         m_unseatedScore += layout.unseatedPenalty[size_t(i)];
 
@@ -552,8 +553,7 @@ void MNSeatingSolution::removeGuest(MNGuest *guest)
     noteChangedTable(m_layout->tableOfPosition[size_t(position)]);
 }
 
-void MNSeatingSolution::assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore,
-                                    bool)
+void MNSeatingSolution::assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore, bool)
 {
     const int tableIndex = indexOfTable(table);
     if (!guest || tableIndex < 0 || seat < 0 || seat >= m_layout->tableSeatCount(tableIndex)
@@ -592,7 +592,7 @@ void MNSeatingSolution::scoreTable(Scorer &scorer, int table, bool penaliseVipOf
         scorer.setTable(table);
         for (int seat = 0; seat < seats; ++seat) {
             const int guest = occupantAt(start + seat);
-            MNSeatScoreVector vector{};
+            MNSeatScoreVector vector {};
             if (guest >= 0) {
                 scorer.setSeat(seat);
                 vector = scorer.vector(guest, penaliseVipOffVipSeat, false, false);
@@ -606,7 +606,7 @@ void MNSeatingSolution::scoreTable(Scorer &scorer, int table, bool penaliseVipOf
         for (int seat = 0; seat < seats; ++seat) {
             const int guest = occupantAt(start + seat);
             const MNSeatScoreVector vector = guest < 0
-                    ? MNSeatScoreVector{}
+                    ? MNSeatScoreVector {}
                     : guestScoreVector(tableObject, seat, layout.guests.at(guest),
                                        penaliseVipOffVipSeat, narrowTable, nearby, false, false);
             m_vectors.set(start + seat, vector);
@@ -784,13 +784,11 @@ const QList<MNCustomGuestField> &MNSeatingSolution::customFields() const
     return m_document->customFields();
 }
 
-int MNSeatingSolution::customFieldProximity(int fieldIndex, MNGuest *guest1,
-                                            MNGuest *guest2) const
+int MNSeatingSolution::customFieldProximity(int fieldIndex, MNGuest *guest1, MNGuest *guest2) const
 {
     const int a = indexOfGuest(guest1);
     const int b = indexOfGuest(guest2);
-    if (fieldIndex < 0 || size_t(fieldIndex) >= m_layout->fields.size() || a < 0 || b < 0
-        || a == b)
+    if (fieldIndex < 0 || size_t(fieldIndex) >= m_layout->fields.size() || a < 0 || b < 0 || a == b)
         return MNGuest::Neutral;
     const MNSolutionLayout::Field &field = m_layout->fields[size_t(fieldIndex)];
     if (field.valueCount == 0)
@@ -888,8 +886,8 @@ QList<MNTable *> MNSeatingSolution::unlockedTables(bool vipOnly) const
     return result;
 }
 
-QList<MNGuest *> MNSeatingSolution::linkedSeatedGuests(const QList<MNGuest *> &gathered,
-                                                       int level, bool withFields) const
+QList<MNGuest *> MNSeatingSolution::linkedSeatedGuests(const QList<MNGuest *> &gathered, int level,
+                                                       bool withFields) const
 {
     const MNSolutionLayout &layout = *m_layout;
     MNSolutionLayout::Marks &inGathered = layout.matchMarks;
@@ -913,8 +911,7 @@ QList<MNGuest *> MNSeatingSolution::linkedSeatedGuests(const QList<MNGuest *> &g
              i < layout.partnerStart[size_t(member) + 1]; ++i) {
             const int other = layout.partnerIndex[size_t(i)];
             if (layout.partnerLevel[size_t(i)] != level || inGathered.has(other)
-                || layout.isLocked(other)
-                || m_guestSeats.at(other) < 0)
+                || layout.isLocked(other) || m_guestSeats.at(other) < 0)
                 continue;
             mark(other);
         }
@@ -1053,7 +1050,7 @@ void MNSeatingSolution::matchingCandidates(const Candidates &candidates, int gue
     QVarLengthArray<std::pair<int, int>, 8> levels;
     for (int i = start; i < end; ++i) {
         partner.set(layout.partnerIndex[size_t(i)]);
-        levels.append({layout.partnerIndex[size_t(i)], layout.partnerLevel[size_t(i)]});
+        levels.append({ layout.partnerIndex[size_t(i)], layout.partnerLevel[size_t(i)] });
     }
     for (int other : candidates.guests) {
         bool match = false;
@@ -1102,8 +1099,7 @@ int MNSeatingSolution::seedingValueAt(int table, int seat, int guest, bool hasVi
 {
     const MNSolutionLayout &layout = *m_layout;
     const int position = m_guestSeats.at(guest);
-    if (scoresDirectly()
-        && (position < 0 || position == layout.tableStart[size_t(table)] + seat)) {
+    if (scoresDirectly() && (position < 0 || position == layout.tableStart[size_t(table)] + seat)) {
         Scorer scorer(*this);
         scorer.setTable(table);
         scorer.setSeat(seat);
@@ -1131,8 +1127,7 @@ int MNSeatingSolution::seedingValue(MNTable *table, int seat, MNGuest *guest, bo
 }
 
 int MNSeatingSolution::bestCandidateForSeat(MNTable *tableObject, int seat,
-                                            const Candidates &candidates,
-                                            bool hasVipTable) const
+                                            const Candidates &candidates, bool hasVipTable) const
 {
     const int table = indexOfTable(tableObject);
     if (table < 0 || candidates.isEmpty())
@@ -1221,7 +1216,8 @@ int MNSeatingSolution::bestCandidateForSeat(MNTable *tableObject, int seat,
         }
     };
     markPartnersAt(table);
-    for (int i = layout.nearbyStart[size_t(table)]; i < layout.nearbyStart[size_t(table) + 1]; ++i) {
+    for (int i = layout.nearbyStart[size_t(table)]; i < layout.nearbyStart[size_t(table) + 1];
+         ++i) {
         if (layout.nearby[size_t(i)] >= 0)
             markPartnersAt(layout.nearby[size_t(i)]);
     }
@@ -1273,8 +1269,7 @@ int MNSeatingSolution::bestCandidateForSeat(MNTable *tableObject, int seat,
 }
 
 MNGuest *MNSeatingSolution::bestGuestForSeat(MNTable *table, int seat,
-                                             const QList<MNGuest *> &candidates,
-                                             bool hasVipTable,
+                                             const QList<MNGuest *> &candidates, bool hasVipTable,
                                              const QList<MNTable *> &nearby) const
 {
     if (!table || candidates.isEmpty())
@@ -1380,8 +1375,7 @@ MNGuest *MNSeatingSolution::bestGuestForSeat(MNTable *table, int seat,
 
 QList<MNGuest *> MNSeatingSolution::candidatesAtLevel(const QList<MNGuest *> &candidates,
                                                       MNGuest *guest, bool includeLocked,
-                                                      bool ignoreRsvp, int level1,
-                                                      int level2) const
+                                                      bool ignoreRsvp, int level1, int level2) const
 {
     auto matches = [&](int level) { return level == level1 || level == level2; };
     const int fieldCount = hasCustomFieldProximities() ? int(customFields().size()) : 0;
@@ -1400,9 +1394,9 @@ QList<MNGuest *> MNSeatingSolution::candidatesAtLevel(const QList<MNGuest *> &ca
     return result;
 }
 
-QList<MNGuest *> MNSeatingSolution::positiveProximityCandidates(
-        const QList<MNGuest *> &candidates, MNGuest *guest, bool includeLocked,
-        bool ignoreRsvp) const
+QList<MNGuest *> MNSeatingSolution::positiveProximityCandidates(const QList<MNGuest *> &candidates,
+                                                                MNGuest *guest, bool includeLocked,
+                                                                bool ignoreRsvp) const
 {
     return candidatesAtLevel(candidates, guest, includeLocked, ignoreRsvp, 0, 1);
 }
@@ -1414,8 +1408,7 @@ QList<MNGuest *> MNSeatingSolution::nearNotNextCandidates(const QList<MNGuest *>
     return candidatesAtLevel(candidates, guest, includeLocked, ignoreRsvp, 5, 5);
 }
 
-int MNSeatingSolution::strongestProximityValue(MNGuest *guest,
-                                               const QList<MNGuest *> &others) const
+int MNSeatingSolution::strongestProximityValue(MNGuest *guest, const QList<MNGuest *> &others) const
 {
     const double factor = guest && guest->isVip() ? VipFactor : 1.0;
     int best = INT_MIN + 1;

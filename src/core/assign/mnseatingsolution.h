@@ -84,9 +84,8 @@ public:
                               bool hasVipTable, const QList<MNTable *> &nearby) const;
     // Members of candidates other than guest wished 'Next to' or 'Near to'
     // him, directly or through a custom field.
-    QList<MNGuest *> positiveProximityCandidates(const QList<MNGuest *> &candidates,
-                                                 MNGuest *guest, bool includeLocked,
-                                                 bool ignoreRsvp) const;
+    QList<MNGuest *> positiveProximityCandidates(const QList<MNGuest *> &candidates, MNGuest *guest,
+                                                 bool includeLocked, bool ignoreRsvp) const;
     // The same for 'Near not next to'.
     QList<MNGuest *> nearNotNextCandidates(const QList<MNGuest *> &candidates, MNGuest *guest,
                                            bool includeLocked, bool ignoreRsvp) const;

@@ -23,7 +23,7 @@ QString tr(const char *text)
 
 MNSeatSuggestion selectSingleSeatSuggestion()
 {
-    return MNSeatSuggestion{tr("<Select a single seat>"), 0, -1};
+    return MNSeatSuggestion { tr("<Select a single seat>"), 0, -1 };
 }
 
 void sortAndCutSuggestions(QList<MNSeatSuggestion> &entries)
@@ -80,7 +80,7 @@ QList<MNSeatSuggestion> seatSuggestions(const MNDocument &doc, MNTable *table, i
                     tags << tr("locked");
                 if (!tags.isEmpty())
                     text += tr(" [%1]").arg(tags.join(QLatin1Char('/')));
-                entries << MNSeatSuggestion{text, gain, i};
+                entries << MNSeatSuggestion { text, gain, i };
             }
 
             // Undone with rescoring, so that the next trial's partial rescore
@@ -99,7 +99,7 @@ QList<MNSeatSuggestion> seatSuggestions(const MNDocument &doc, MNTable *table, i
     }
 
     if (entries.isEmpty())
-        entries << MNSeatSuggestion{tr("<No suggestions>"), 0, -1};
+        entries << MNSeatSuggestion { tr("<No suggestions>"), 0, -1 };
     sortAndCutSuggestions(entries);
     return entries;
 }

@@ -37,8 +37,8 @@ int shuffleTargetSeat(const MNDocument &doc, MNTable *table, int seat, int steps
     return target;
 }
 
-QList<GuestTableSeat> shuffleMoves(const MNDocument &doc, const QList<MNGuest *> &guests,
-                                   int steps, bool clockwise)
+QList<GuestTableSeat> shuffleMoves(const MNDocument &doc, const QList<MNGuest *> &guests, int steps,
+                                   bool clockwise)
 {
     struct Place
     {
@@ -55,8 +55,8 @@ QList<GuestTableSeat> shuffleMoves(const MNDocument &doc, const QList<MNGuest *>
         int seat = -1;
         if (!doc.findGuest(guest, &table, &seat))
             continue;
-        const Place place{guest, table, seat,
-                          shuffleTargetSeat(doc, table, seat, steps, clockwise)};
+        const Place place { guest, table, seat,
+                            shuffleTargetSeat(doc, table, seat, steps, clockwise) };
         // In seat order along the direction, so that each swap hands the
         // displaced guest on towards the place left behind; at an equal index
         // (another table) the later guest goes first.
@@ -69,7 +69,7 @@ QList<GuestTableSeat> shuffleMoves(const MNDocument &doc, const QList<MNGuest *>
     QList<GuestTableSeat> moves;
     for (const Place &place : std::as_const(ordered)) {
         if (place.target != place.seat)
-            moves << GuestTableSeat{place.guest, place.table, place.target};
+            moves << GuestTableSeat { place.guest, place.table, place.target };
     }
     return moves;
 }

@@ -12,16 +12,15 @@
 #include <climits>
 #include <map>
 
-int mnContribution(int level, MNSeating::Ring ring, double weighting, double weight,
-                   double factor)
+int mnContribution(int level, MNSeating::Ring ring, double weighting, double weight, double factor)
 {
     return MNSeating::roundScore(MNSeating::ringValue(level, ring) * weighting * weight * factor);
 }
 
 namespace {
 
-constexpr double Weights[2] = {1.0, 0.75};
-constexpr double Factors[2] = {1.0, MNSeating::VipFactor};
+constexpr double Weights[2] = { 1.0, 0.75 };
+constexpr double Factors[2] = { 1.0, MNSeating::VipFactor };
 
 void fillContributions(int (&table)[3][6][2][2], double weighting)
 {
@@ -151,8 +150,8 @@ MNSolutionLayout::MNSolutionLayout(MNDocument *doc) : document(doc)
             selfLevel[size_t(a)] = level;
             continue;
         }
-        partners[size_t(a)].push_back({b, level});
-        partners[size_t(b)].push_back({a, level});
+        partners[size_t(a)].push_back({ b, level });
+        partners[size_t(b)].push_back({ a, level });
     }
     partnerStart.reserve(size_t(guestTotal) + 1);
     for (int i = 0; i < guestTotal; ++i) {

@@ -18,8 +18,7 @@ class MNGroup;
 
 // Positions of pointers by an open-addressed table: the search asks for
 // guest and table positions millions of times a run.
-template<typename T>
-class MNPointerIndex
+template<typename T> class MNPointerIndex
 {
 public:
     void build(const QList<T *> &items)
@@ -77,7 +76,7 @@ struct MNSolutionLayout
     struct Seat
     {
         // The seats next to this one, as MNTable::seatsNextTo gives them.
-        int nextTo[3] = {-1, -1, -1};
+        int nextTo[3] = { -1, -1, -1 };
         int nextCount = 0;
         int previous = -1;
         int next = -1;
@@ -118,10 +117,7 @@ struct MNSolutionLayout
         // factor (1.0, VIP).
         int contribution[3][6][2][2] = {};
 
-        int level(int a, int b) const
-        {
-            return levels[size_t(a) * size_t(valueCount) + size_t(b)];
-        }
+        int level(int a, int b) const { return levels[size_t(a) * size_t(valueCount) + size_t(b)]; }
     };
 
     // The stored proximity level of two guests by position (neutral for
@@ -240,5 +236,4 @@ struct MNSolutionLayout
 
 // A contribution as the score computes it: the value multiplied in the same
 // order, then rounded.
-int mnContribution(int level, MNSeating::Ring ring, double weighting, double weight,
-                   double factor);
+int mnContribution(int level, MNSeating::Ring ring, double weighting, double weight, double factor);

@@ -115,8 +115,8 @@ QString getUserDataFolder()
 
 QString iniFilePath()
 {
-    return QDir::toNativeSeparators(
-            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("mensaro.ini")));
+    return QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath())
+                                            .absoluteFilePath(QStringLiteral("mensaro.ini")));
 }
 
 QString supportEmailAddress()

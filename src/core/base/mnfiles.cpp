@@ -46,7 +46,7 @@ void setError(QString *error, const QString &reason)
 bool isPictureSuffix(const QString &suffix)
 {
     static const QStringList suffixes = {
-        QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
         QStringLiteral("webp"), QStringLiteral("bmp"),
     };
     return suffixes.contains(suffix.toLower());
@@ -56,11 +56,10 @@ bool isPictureSuffix(const QString &suffix)
 // declare entities; a picture that does is not drawn at all.
 bool svgIsSelfContained(const QByteArray &bytes)
 {
-    static const QRegularExpression outside(
-            QStringLiteral("(href|src)\\s*=\\s*[\"']\\s*(?!#|data:)"
-                           "|url\\s*\\(\\s*[\"']?\\s*(?!#|data:)"
-                           "|<!ENTITY|<\\?xml-stylesheet|@import"),
-            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression outside(QStringLiteral("(href|src)\\s*=\\s*[\"']\\s*(?!#|data:)"
+                                                           "|url\\s*\\(\\s*[\"']?\\s*(?!#|data:)"
+                                                           "|<!ENTITY|<\\?xml-stylesheet|@import"),
+                                            QRegularExpression::CaseInsensitiveOption);
     return !outside.match(QString::fromLatin1(bytes)).hasMatch();
 }
 
@@ -276,8 +275,7 @@ QImage imageFromHex(const QString &text, const QString &format)
     return decodePicture(QByteArray::fromHex(text.toLatin1()), format);
 }
 
-QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes,
-                     qint64 *cost)
+QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes, qint64 *cost)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);

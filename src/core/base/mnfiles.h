@@ -51,8 +51,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
 // device and returns false (optionally with a reason) to abandon the file.
 // Failed writes to the device are caught here as well.
 using MNFileWriter = std::function<bool(QIODevice &device, QString *error)>;
-bool writeFileAtomically(const QString &path, const MNFileWriter &writer,
-                         QString *error = nullptr);
+bool writeFileAtomically(const QString &path, const MNFileWriter &writer, QString *error = nullptr);
 
 // Copies source to target. Refuses to copy a file onto itself, however the
 // two paths are spelt (links included). An existing target is kept (and true
@@ -64,8 +63,7 @@ bool copyFileTo(const QString &source, const QString &target, bool overwrite);
 bool isSameFile(const QString &a, const QString &b);
 // Line by line, line endings included. Pairs of lines that both start with a
 // non-empty ignorePrefix (after trimming) are skipped.
-bool sameFileContents(const QString &a, const QString &b,
-                      const QString &ignorePrefix = QString());
+bool sameFileContents(const QString &a, const QString &b, const QString &ignorePrefix = QString());
 
 // "xls", "xlsx", "xlsm".
 QStringList spreadsheetSuffixes();

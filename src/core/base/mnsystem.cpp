@@ -224,4 +224,3 @@ QString systemUserName()
     const QString user = qEnvironmentVariable("USER");
     return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
 }
-

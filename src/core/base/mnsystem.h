@@ -29,8 +29,7 @@ double normalizedAngleRadians(double radians);
 int wrapIndex(int index, int max);
 
 // The index of the first element equal to pointer; -1 when absent.
-template<typename P, typename T>
-int indexOfPointer(const P *pointer, const QList<T *> &list)
+template<typename P, typename T> int indexOfPointer(const P *pointer, const QList<T *> &list)
 {
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i) == pointer)

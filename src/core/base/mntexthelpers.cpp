@@ -71,7 +71,7 @@ QColor colourFromText(const QString &text)
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parts.size() < 3)
         return QColor();
-    int components[4] = {0, 0, 0, 255};
+    int components[4] = { 0, 0, 0, 255 };
     for (int i = 0; i < 4 && i < parts.size(); ++i) {
         components[i] = parts.at(i).toInt(); // not a number reads as 0
         if (components[i] < 0 || components[i] > 255)
@@ -92,8 +92,8 @@ QString colourToHex(const QColor &colour, bool withAlpha)
 
 QColor contrastingTextColour(const QColor &background, bool soft)
 {
-    const int luminance = 299 * background.red() + 587 * background.green()
-            + 114 * background.blue();
+    const int luminance =
+            299 * background.red() + 587 * background.green() + 114 * background.blue();
     if (luminance < kDarkLuminance)
         return soft ? QColor(208, 208, 208) : QColor(Qt::white);
     return soft ? QColor(64, 64, 64) : QColor(Qt::black);
@@ -190,8 +190,8 @@ QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QR
     return staticText;
 }
 
-void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText,
-                             const QRectF &rect, bool clip)
+void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText, const QRectF &rect,
+                             bool clip)
 {
     if (!painter)
         return;
@@ -231,8 +231,8 @@ int fittingFontPixelSize(QPainter *painter, const QString &text, Qt::TextFormat 
     return pixels;
 }
 
-QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal height,
-                qreal fillRatio, bool shrinkOnly)
+QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal height, qreal fillRatio,
+                bool shrinkOnly)
 {
     if (text.isEmpty() || width < 1 || height < 1 || !(fillRatio > 0 && fillRatio <= 1))
         return font;
@@ -260,14 +260,13 @@ QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal heigh
 }
 
 void drawTextVCentred(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
-                      const QRectF &rect, Qt::Alignment alignment,
-                      QTextOption::WrapMode wrapMode, bool clip)
+                      const QRectF &rect, Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
+                      bool clip)
 {
     if (!painter)
         return;
-    drawLaidOutTextVCentred(painter, laidOutText(text, textFormat, rect, alignment, wrapMode,
-                                                 painter),
-                            rect, clip);
+    drawLaidOutTextVCentred(
+            painter, laidOutText(text, textFormat, rect, alignment, wrapMode, painter), rect, clip);
 }
 
 // --- Texts -----------------------------------------------------------------
@@ -304,8 +303,7 @@ QString countedSummary(const QStringList &list)
         while (end < sorted.size() && sorted.at(end) == sorted.at(i))
             ++end;
         const qsizetype count = end - i;
-        parts << (count > 1 ? QStringLiteral("%1 x%2").arg(sorted.at(i)).arg(count)
-                            : sorted.at(i));
+        parts << (count > 1 ? QStringLiteral("%1 x%2").arg(sorted.at(i)).arg(count) : sorted.at(i));
         i = end;
     }
     return parts.join(QStringLiteral(" + "));
@@ -430,7 +428,7 @@ void sortNumerically(QStringList &list)
     for (const QString &text : std::as_const(list)) {
         double value = 0;
         const bool number = readsAsNumber(text, &value);
-        keys.push_back({!number, number ? value : 0.0, text});
+        keys.push_back({ !number, number ? value : 0.0, text });
     }
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.isText != b.isText)

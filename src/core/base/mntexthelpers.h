@@ -46,8 +46,8 @@ int fittingFontPixelSize(QPainter *painter, const QString &text, Qt::TextFormat 
                          QTextOption::WrapMode wrapMode, const QFont &font);
 // The font scaled so that a multi-line text fills width x height by
 // fillRatio (0 < fillRatio <= 1).
-QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal height,
-                qreal fillRatio, bool shrinkOnly);
+QFont fontToFit(const QString &text, const QFont &font, qreal width, qreal height, qreal fillRatio,
+                bool shrinkOnly);
 // The text laid out across the rectangle's width in the painter's font and
 // transform, to be drawn as often as needed while they stay the same.
 QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QRectF &rect,
@@ -55,13 +55,13 @@ QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QR
                         const QPainter *painter);
 // Draws laid-out text at the rectangle's left edge, centred vertically. With
 // clip set, the painter's clip becomes the rectangle and stays so.
-void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText,
-                             const QRectF &rect, bool clip);
+void drawLaidOutTextVCentred(QPainter *painter, const QStaticText &staticText, const QRectF &rect,
+                             bool clip);
 // Draws the text across the rectangle's width, centred vertically. With clip
 // set, the painter's clip becomes the rectangle and stays so.
 void drawTextVCentred(QPainter *painter, const QString &text, Qt::TextFormat textFormat,
-                      const QRectF &rect, Qt::Alignment alignment,
-                      QTextOption::WrapMode wrapMode, bool clip);
+                      const QRectF &rect, Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
+                      bool clip);
 
 // Texts
 

@@ -22,8 +22,7 @@ QString newDocumentId()
     return generateUniqueId().left(11);
 }
 
-template<typename T>
-void deleteFromEnd(QList<T *> &list)
+template<typename T> void deleteFromEnd(QList<T *> &list)
 {
     while (!list.isEmpty())
         delete list.takeLast();
@@ -75,17 +74,17 @@ void fillGuestPropertyRegistry()
 } // namespace
 
 MNDocument::MNDocument()
-    : QObject(nullptr)
-    , m_eventDate(QDate::currentDate())
-    , m_units(userSettings() ? userSettings()->defaultUnits() : 0)
-    , m_tableChartTextColour(Qt::black)
-    , m_tableChartBackground(QColor(Qt::white))
-    , m_guestChartTextColour(Qt::black)
-    , m_guestChartBackground(QColor(Qt::white))
-    , m_vduTitleFont(QStringLiteral("Arial"), 18, -1, false)
-    , m_vduTitleColour(Qt::white)
-    , m_vduFooterFont(QStringLiteral("Arial"), 14, -1, false)
-    , m_vduFooterColour(Qt::white)
+    : QObject(nullptr),
+      m_eventDate(QDate::currentDate()),
+      m_units(userSettings() ? userSettings()->defaultUnits() : 0),
+      m_tableChartTextColour(Qt::black),
+      m_tableChartBackground(QColor(Qt::white)),
+      m_guestChartTextColour(Qt::black),
+      m_guestChartBackground(QColor(Qt::white)),
+      m_vduTitleFont(QStringLiteral("Arial"), 18, -1, false),
+      m_vduTitleColour(Qt::white),
+      m_vduFooterFont(QStringLiteral("Arial"), 14, -1, false),
+      m_vduFooterColour(Qt::white)
 {
     m_id = newDocumentId();
     fillGuestPropertyRegistry();
@@ -105,8 +104,7 @@ MNDocument::MNDocument()
 
 // Every member starts empty and the assignment fills it; the copy's
 // eventModified reaches nobody, as nothing can be connected yet.
-MNDocument::MNDocument(const MNDocument &other)
-    : QObject(nullptr), MNSeating()
+MNDocument::MNDocument(const MNDocument &other) : QObject(nullptr), MNSeating()
 {
     *this = other;
 }
@@ -426,8 +424,7 @@ void MNDocument::abortProcessing()
 
 void MNDocument::resizeSortKeyCache()
 {
-    setSortKeyCacheSize(
-            qMax(500, int(m_tables.size() + m_groups.size() + m_guests.size()) + 100));
+    setSortKeyCacheSize(qMax(500, int(m_tables.size() + m_groups.size() + m_guests.size()) + 100));
 }
 
 void MNDocument::clearProximityCaches()
@@ -537,14 +534,13 @@ void MNDocument::updateVisualizationColours(bool clearFirst)
 
     const QString gender = QStringLiteral("Gender");
     if (!colours.contains(gender)) {
-        const QList<QColor> defaults{ QColor(118, 193, 245), QColor(253, 181, 242),
-                                      QColor(217, 217, 217) };
+        const QList<QColor> defaults { QColor(118, 193, 245), QColor(253, 181, 242),
+                                       QColor(217, 217, 217) };
         QList<MNColourPair> pairs;
         for (const QColor &colour : defaults)
-            pairs.append(MNColourPair{ colour, colour });
+            pairs.append(MNColourPair { colour, colour });
         colours.setEntry(gender, 1, 1, 0,
-                         { MNGuest::genderName(MNGuest::Male),
-                           MNGuest::genderName(MNGuest::Female),
+                         { MNGuest::genderName(MNGuest::Male), MNGuest::genderName(MNGuest::Female),
                            MNGuest::genderName(MNGuest::GenderUndefined) },
                          pairs);
     }
@@ -628,7 +624,7 @@ QStringList MNDocument::tableDescription(const MNTable *table) const
         const double down =
                 table->isAutoSize() ? table->autoSizeDown(chair) : table->sizeDown(chair);
         size = QStringLiteral("%1 x %2").arg(number(qMax(across, down)),
-                                              number(qMin(across, down)));
+                                             number(qMin(across, down)));
     }
     // The old head tables have no size of their own.
     if (!size.isEmpty()) {
@@ -639,8 +635,7 @@ QStringList MNDocument::tableDescription(const MNTable *table) const
             size += tr(" (%1 sections)").arg(table->sections().size());
     }
 
-    return { termFor(MNTable::shapeName(shape, true)), size,
-             QString::number(table->seatCount()) };
+    return { termFor(MNTable::shapeName(shape, true)), size, QString::number(table->seatCount()) };
 }
 
 // Compiled here, where the element types its signals carry are complete.

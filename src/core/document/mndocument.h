@@ -174,17 +174,16 @@ public:
                       const QString &notes);
     MNGuest *addGuest(const QString &id, bool anonymous, const QString &displayName,
                       const QString &title, const QString &firstName, const QString &lastName,
-                      const QString &suffix, const QString &meal, int gender, int age,
-                      bool locked, const QString &notes, const MNPixmap &picture, bool vip,
-                      int rsvp, const QString &special, const MNGuestContact &contact,
+                      const QString &suffix, const QString &meal, int gender, int age, bool locked,
+                      const QString &notes, const MNPixmap &picture, bool vip, int rsvp,
+                      const QString &special, const MNGuestContact &contact,
                       const QList<QVariant> &customValues, MNGroup *group, bool rescore);
     // pictureIndex selects a stored guest picture; any other value gives none.
-    MNGuest *addGuestWithPictureIndex(const QString &id, bool anonymous,
-                                      const QString &displayName, const QString &title,
-                                      const QString &firstName, const QString &lastName,
-                                      const QString &suffix, const QString &meal, int gender,
-                                      int age, bool locked, const QString &notes,
-                                      int pictureIndex, bool vip, int rsvp,
+    MNGuest *addGuestWithPictureIndex(const QString &id, bool anonymous, const QString &displayName,
+                                      const QString &title, const QString &firstName,
+                                      const QString &lastName, const QString &suffix,
+                                      const QString &meal, int gender, int age, bool locked,
+                                      const QString &notes, int pictureIndex, bool vip, int rsvp,
                                       const QString &special, const MNGuestContact &contact,
                                       const QList<QVariant> &customValues, MNGroup *group,
                                       bool rescore);
@@ -194,9 +193,8 @@ public:
                       const QString &notes, bool vipTable, bool autoSize, double sizeAcross,
                       double sizeDown, int angle, bool usesCustomSeatNumbers,
                       const QStringList &customSeatNumbers, int seatsNumberedFrom,
-                      bool seatsNumberedClockwise, bool numberSeatsBySection,
-                      bool spaceSeatsEvenly, const MNGradient &colour, int end1Curve,
-                      int end2Curve);
+                      bool seatsNumberedClockwise, bool numberSeatsBySection, bool spaceSeatsEvenly,
+                      const MNGradient &colour, int end1Curve, int end2Curve);
     MNShape *addShape(const QString &id, int kind, const QString &name, const QPointF &position,
                       double z, const QString &notes, double width, double height, int angle,
                       const QFont &font, const QColor &fontColour, const MNGradient &inside,
@@ -206,15 +204,13 @@ public:
     MNWall *addWall(const QString &id, const QPointF &position, const QList<QPointF> &points,
                     double thickness, const QColor &colour, double z);
     MNFloorPlanImage *addFloorPlanImage(const QString &id, const MNPixmap &picture,
-                                        const QPointF &position, double z,
-                                        const QString &notes, bool keepAspect, double width,
-                                        double height, int angle);
+                                        const QPointF &position, double z, const QString &notes,
+                                        bool keepAspect, double width, double height, int angle);
     // Null, and nothing added, for an index outside the image-picture store.
     MNFloorPlanImage *addFloorPlanImageWithPictureIndex(const QString &id, int pictureIndex,
                                                         const QPointF &position, double z,
                                                         const QString &notes, bool keepAspect,
-                                                        double width, double height,
-                                                        int angle);
+                                                        double width, double height, int angle);
     MNPixmap *findFloorPlanImagePixmap(const QPixmap &picture) const;
     // Refuses a table of another plan and an index that is no insertion point.
     bool insertSeat(MNTable *table, int seatIndex, bool rescore);
@@ -275,8 +271,7 @@ public:
     bool findGuest(const MNGuest *guest, MNTable **table = nullptr,
                    int *seat = nullptr) const override;
     // A one-request seatGuests.
-    void assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore,
-                     bool notify) override;
+    void assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore, bool notify) override;
     // The seat's occupant loses its table; the guest's previous seat is left as it is.
     void setOccupant(MNTable *table, int seat, MNGuest *guest) override;
     // 2 for the same guest or a pair without a stored level, in either order.
@@ -313,8 +308,7 @@ public:
     void proximityPairsByLevel(bool seatedOnly, bool includeCustomFields, bool onlyWithin,
                                const QSet<MNGuest *> &guests, QSet<MNGuestPair> &nextTo,
                                QSet<MNGuestPair> &near, QSet<MNGuestPair> &notNextTo,
-                               QSet<MNGuestPair> &notNear,
-                               QSet<MNGuestPair> &nearNotNextTo) const;
+                               QSet<MNGuestPair> &notNear, QSet<MNGuestPair> &nearNotNextTo) const;
     void buildNearNotNextGuestSet() const;
     void removeGuestFromGroup(MNGuest *guest, bool notify);
 
@@ -402,13 +396,11 @@ public:
     // An E-shaped table gets as many seats as its sections hold, whatever
     // across says. Seats that go move their guests into free seats where they fit.
     void editTable(MNTable *table, const QString &name, int shape, int across, int down,
-                   int across2, int down2, const QList<MNSection> &sections,
-                   const QString &notes, bool vipTable, bool autoSize, double sizeAcross,
-                   double sizeDown, int angle, bool usesCustomSeatNumbers,
-                   const QStringList &customSeatNumbers, int seatsNumberedFrom,
-                   bool seatsNumberedClockwise, bool numberSeatsBySection,
-                   bool spaceSeatsEvenly, const MNGradient &fill, int end1Curve,
-                   int end2Curve);
+                   int across2, int down2, const QList<MNSection> &sections, const QString &notes,
+                   bool vipTable, bool autoSize, double sizeAcross, double sizeDown, int angle,
+                   bool usesCustomSeatNumbers, const QStringList &customSeatNumbers,
+                   int seatsNumberedFrom, bool seatsNumberedClockwise, bool numberSeatsBySection,
+                   bool spaceSeatsEvenly, const MNGradient &fill, int end1Curve, int end2Curve);
     void renameTable(MNTable *table, const QString &name);
     // The bulk table edits announce all the given tables when any changed.
     void setTablesFill(const QList<MNTable *> &tables, const MNGradient &fill);
@@ -423,9 +415,8 @@ public:
                    double width, double height, int angle, const QFont &font,
                    const QColor &fontColour, const MNGradient &fill, const QColor &outlineColour);
     // A null picture leaves the image's picture as it is.
-    void editFloorPlanImage(MNFloorPlanImage *image, const MNPixmap &picture,
-                            const QString &notes, bool constrained, double width, double height,
-                            int angle);
+    void editFloorPlanImage(MNFloorPlanImage *image, const MNPixmap &picture, const QString &notes,
+                            bool constrained, double width, double height, int angle);
     void editText(MNText *text, const QString &string, int angle, const QFont &font,
                   const QColor &colour);
 
@@ -664,8 +655,7 @@ public:
     // The colours colour visualisation paints on the guest's seat. Values the
     // visualisation table has not met yet are given colours there and then, so
     // this query may extend the table (without marking the plan as changed).
-    QList<QColor> visualizationColoursForGuest(const QString &propertyName,
-                                               const MNGuest *guest);
+    QList<QColor> visualizationColoursForGuest(const QString &propertyName, const MNGuest *guest);
 
     // The description texts of the web export: (label, value) pairs encoded
     // as "label:value:" with both percent-encoded.
@@ -732,12 +722,11 @@ public:
                     bool guestSpecial, bool guestContact, bool guestNotes, bool groupName,
                     bool groupContact, bool groupNotes, bool tableName, bool tableNotes,
                     const QList<int> &customFields, int &guestsChanged, int &groupsChanged,
-                    int &tablesChanged, QMap<QString, int> &record,
-                    QString *errorText = nullptr);
+                    int &tablesChanged, QMap<QString, int> &record, QString *errorText = nullptr);
     // One value; true when it is (or, without apply, would be) replaced.
-    bool replaceInText(bool apply, QString &value, const QString &find,
-                       const QString &replacement, Qt::CaseSensitivity cs, int mode,
-                       const QString &label, QMap<QString, int> &record);
+    bool replaceInText(bool apply, QString &value, const QString &find, const QString &replacement,
+                       Qt::CaseSensitivity cs, int mode, const QString &label,
+                       QMap<QString, int> &record);
 
     // Deletes tables without guests and the empty seats of the others.
     void removeEmptySeats(bool rescore);
@@ -829,8 +818,8 @@ public:
                            const QString &pictureFile = QString());
     // Custom fields by exact name (the last of that name); an unknown name
     // changes nothing.
-    void setGuestsPropertyByField(const QList<MNGuest *> &guests,
-                                  const MNGuestProperty &property, const QVariant &value);
+    void setGuestsPropertyByField(const QList<MNGuest *> &guests, const MNGuestProperty &property,
+                                  const QVariant &value);
     // The file filter for choosing a guest picture.
     static QString guestPictureFileFilter();
 
@@ -843,9 +832,10 @@ public:
     // or a lack of memory. seedingProgress, when given, hears how many members
     // of the first population are made of how many, ending with all of them
     // however the filling ends.
-    void assignSeatsAutomatically(
-            QObject *receiver, int stopCriterion, int maxSeconds, int generationLimit,
-            const std::function<void(int done, int total)> &seedingProgress = {});
+    void
+    assignSeatsAutomatically(QObject *receiver, int stopCriterion, int maxSeconds,
+                             int generationLimit,
+                             const std::function<void(int done, int total)> &seedingProgress = {});
     // The dense lookups the candidate seatings read while a search exists: each
     // guest's position and an n x n byte matrix of levels per guest pair and
     // per custom field with value proximities. Throws std::bad_alloc.
@@ -857,17 +847,15 @@ public:
     int solverCustomFieldProximity(int fieldIndex, const MNGuest *guest1,
                                    const MNGuest *guest2) const;
     // Which levels the stored pairs (and, when asked, the custom fields) use.
-    void proximityKindsInUse(bool includeCustomFields, bool &nextTo, bool &near,
-                             bool &notNextTo, bool &notNear, bool &nearNotNextTo) const;
-    void proximityLevelsPresent(bool includeCustomFields, bool &nextTo, bool &near,
-                                bool &notNextTo, bool &notNear, bool &nearNotNextTo) const
+    void proximityKindsInUse(bool includeCustomFields, bool &nextTo, bool &near, bool &notNextTo,
+                             bool &notNear, bool &nearNotNextTo) const;
+    void proximityLevelsPresent(bool includeCustomFields, bool &nextTo, bool &near, bool &notNextTo,
+                                bool &notNear, bool &nearNotNextTo) const
     {
-        proximityKindsInUse(includeCustomFields, nextTo, near, notNextTo, notNear,
-                            nearNotNextTo);
+        proximityKindsInUse(includeCustomFields, nextTo, near, notNextTo, notNear, nearNotNextTo);
     }
     // Set by abortProcessing; every run clears it when it starts and ends.
     bool isAbortRequested() const { return m_abortRequested; }
-
 
     // ---- property texts, guest and group queries ----
     // A guest's value of a property: custom fields (ids from 0) are found by
@@ -926,8 +914,8 @@ public:
     QString distinctGroupName(const MNGroup *group) const;
     bool hasProximityWithGroup(MNGuest *guest, const MNGroup *group) const;
     // Names are compared lower-cased and trimmed; titles only when both exist.
-    bool isDuplicateGuest(const QString &title, const QString &firstName,
-                          const QString &lastName, const MNGuest *except = nullptr) const;
+    bool isDuplicateGuest(const QString &title, const QString &firstName, const QString &lastName,
+                          const MNGuest *except = nullptr) const;
     bool guestAtSeat(const MNTable *table, int seat, MNGuest **guest = nullptr) const override;
     // 0 unrelated (null, the same guest, or unseated), 1 different tables,
     // 2 same table, 3 same section, 4 different sections, 5 adjacent seats,
@@ -944,8 +932,7 @@ public:
     // or by table and seat. For the selection filter, selectedGuests picks the
     // guest filter list over the group filter list.
     QList<MNGuest *> guestsByFilter(int nameOrder, int filter, bool selectedGuests,
-                                    const MNGroup *group, bool movableOnly,
-                                    bool seatOrder) const;
+                                    const MNGroup *group, bool movableOnly, bool seatOrder) const;
     bool hasPositiveProximity(MNGuest *guest) const override;
     bool hasAnyProximity(MNGuest *guest) const override;
     bool hasCustomProximities() const override;
@@ -1022,16 +1009,14 @@ private:
     void deleteElements(bool withTextures);
     void resetScoreCaches();
     MNGuest *createGuest(const QString &id, bool anonymous, const QString &displayName,
-                         const QString &title, const QString &firstName,
-                         const QString &lastName, const QString &suffix, const QString &meal,
-                         int gender, int age, bool locked, const QString &notes,
-                         MNPixmap *picture, bool vip, int rsvp, const QString &special,
-                         const MNGuestContact &contact, const QList<QVariant> &customValues,
-                         MNGroup *group, bool rescore);
+                         const QString &title, const QString &firstName, const QString &lastName,
+                         const QString &suffix, const QString &meal, int gender, int age,
+                         bool locked, const QString &notes, MNPixmap *picture, bool vip, int rsvp,
+                         const QString &special, const MNGuestContact &contact,
+                         const QList<QVariant> &customValues, MNGroup *group, bool rescore);
     MNFloorPlanImage *createFloorPlanImage(const QString &id, MNPixmap *picture,
-                                           const QPointF &position, double z,
-                                           const QString &notes, bool keepAspect,
-                                           double width, double height, int angle);
+                                           const QPointF &position, double z, const QString &notes,
+                                           bool keepAspect, double width, double height, int angle);
     // ---- private helpers: seating score ----
     const QHash<MNTable *, QList<MNTable *>> &nearbyTableLookup() const;
     // ---- private helpers: seat operations ----
@@ -1081,18 +1066,16 @@ private:
     // A saved setting changed: the plan needs saving, and eventModified.
     void settingChanged();
     // Stores value when it differs, and then settingChanged; true when it did.
-    template<typename T>
-    bool changeSetting(T &member, const T &value);
+    template<typename T> bool changeSetting(T &member, const T &value);
     // Whether the object is one of this plan's tables or floor-plan objects.
     bool ownsObject(const class MNGraphicalObject *object) const;
     // ---- private helpers: filling, proximity, merging, replace, clean-up ----
     // The simple fillings; ordered null draws the guests at random.
     void fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *> *ordered);
     // replaceInText with the pattern of mode 3 compiled once by the caller.
-    bool replaceInValue(bool apply, QString &value, const QString &find,
-                        const QString &replacement, Qt::CaseSensitivity cs, int mode,
-                        const class QRegularExpression *pattern, const QString &label,
-                        QMap<QString, int> &record);
+    bool replaceInValue(bool apply, QString &value, const QString &find, const QString &replacement,
+                        Qt::CaseSensitivity cs, int mode, const class QRegularExpression *pattern,
+                        const QString &label, QMap<QString, int> &record);
     // ---- private helpers: labels, statistics, stationery, property setting ----
     // One pass over text with the steps in kinds (StationeryFieldKind bits).
     QString substituteStationeryFields(const QString &text, int kinds, const MNGuest *guest,

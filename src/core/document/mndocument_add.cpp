@@ -21,8 +21,8 @@ namespace {
 
 // The pattern with the first number (or letter sequence) that makes a name
 // nobody has yet; the pattern itself when it holds neither placeholder.
-QString nextFreeName(const QString &pattern, const QString &numberField,
-                     const QString &letterField, const std::function<bool(const QString &)> &taken)
+QString nextFreeName(const QString &pattern, const QString &numberField, const QString &letterField,
+                     const std::function<bool(const QString &)> &taken)
 {
     QString field;
     bool letters = false;
@@ -47,8 +47,8 @@ QString nextFreeName(const QString &pattern, const QString &numberField,
 
 } // namespace
 
-MNGroup *MNDocument::addGroup(const QString &id, const MNGroupContact &contact,
-                              const QString &name, const QString &notes)
+MNGroup *MNDocument::addGroup(const QString &id, const MNGroupContact &contact, const QString &name,
+                              const QString &notes)
 {
     auto *group = new MNGroup(id, contact.singleLined(), singleLine(name), notes);
     m_groups.append(group);
@@ -60,32 +60,31 @@ MNGroup *MNDocument::addGroup(const QString &id, const MNGroupContact &contact,
 
 MNGuest *MNDocument::addGuest(const QString &id, bool anonymous, const QString &displayName,
                               const QString &title, const QString &firstName,
-                              const QString &lastName, const QString &suffix,
-                              const QString &meal, int gender, int age, bool locked,
-                              const QString &notes, const MNPixmap &picture, bool vip, int rsvp,
-                              const QString &special, const MNGuestContact &contact,
-                              const QList<QVariant> &customValues, MNGroup *group, bool rescore)
+                              const QString &lastName, const QString &suffix, const QString &meal,
+                              int gender, int age, bool locked, const QString &notes,
+                              const MNPixmap &picture, bool vip, int rsvp, const QString &special,
+                              const MNGuestContact &contact, const QList<QVariant> &customValues,
+                              MNGroup *group, bool rescore)
 {
     MNPixmap *stored = picture.isNull() ? nullptr : addGuestPicture(picture);
-    return createGuest(id, anonymous, displayName, title, firstName, lastName, suffix, meal,
-                       gender, age, locked, notes, stored, vip, rsvp, special, contact,
-                       customValues, group, rescore);
+    return createGuest(id, anonymous, displayName, title, firstName, lastName, suffix, meal, gender,
+                       age, locked, notes, stored, vip, rsvp, special, contact, customValues, group,
+                       rescore);
 }
 
 MNGuest *MNDocument::addGuestWithPictureIndex(
         const QString &id, bool anonymous, const QString &displayName, const QString &title,
         const QString &firstName, const QString &lastName, const QString &suffix,
         const QString &meal, int gender, int age, bool locked, const QString &notes,
-        int pictureIndex, bool vip, int rsvp, const QString &special,
-        const MNGuestContact &contact, const QList<QVariant> &customValues, MNGroup *group,
-        bool rescore)
+        int pictureIndex, bool vip, int rsvp, const QString &special, const MNGuestContact &contact,
+        const QList<QVariant> &customValues, MNGroup *group, bool rescore)
 {
     MNPixmap *stored = pictureIndex >= 0 && pictureIndex < m_guestPictures.size()
             ? m_guestPictures.at(pictureIndex)
             : nullptr;
-    return createGuest(id, anonymous, displayName, title, firstName, lastName, suffix, meal,
-                       gender, age, locked, notes, stored, vip, rsvp, special, contact,
-                       customValues, group, rescore);
+    return createGuest(id, anonymous, displayName, title, firstName, lastName, suffix, meal, gender,
+                       age, locked, notes, stored, vip, rsvp, special, contact, customValues, group,
+                       rescore);
 }
 
 MNGuest *MNDocument::createGuest(const QString &id, bool anonymous, const QString &displayName,
@@ -94,8 +93,7 @@ MNGuest *MNDocument::createGuest(const QString &id, bool anonymous, const QStrin
                                  const QString &meal, int gender, int age, bool locked,
                                  const QString &notes, MNPixmap *picture, bool vip, int rsvp,
                                  const QString &special, const MNGuestContact &contact,
-                                 const QList<QVariant> &customValues, MNGroup *group,
-                                 bool rescore)
+                                 const QList<QVariant> &customValues, MNGroup *group, bool rescore)
 {
     auto *guest = new MNGuest(id, anonymous, singleLine(displayName), singleLine(title),
                               singleLine(firstName), singleLine(lastName), singleLine(suffix),
@@ -117,22 +115,21 @@ MNGuest *MNDocument::createGuest(const QString &id, bool anonymous, const QStrin
 
 MNTable *MNDocument::addTable(const QString &id, int shape, const QString &name, int seatsAcross,
                               int seatsDown, int seatsAcross2, int seatsDown2,
-                              const QList<MNSection> &sections, const QPointF &position,
-                              double z, const QString &notes, bool vipTable, bool autoSize,
-                              double sizeAcross, double sizeDown, int angle,
-                              bool usesCustomSeatNumbers, const QStringList &customSeatNumbers,
-                              int seatsNumberedFrom, bool seatsNumberedClockwise,
-                              bool numberSeatsBySection, bool spaceSeatsEvenly,
-                              const MNGradient &colour, int end1Curve, int end2Curve)
+                              const QList<MNSection> &sections, const QPointF &position, double z,
+                              const QString &notes, bool vipTable, bool autoSize, double sizeAcross,
+                              double sizeDown, int angle, bool usesCustomSeatNumbers,
+                              const QStringList &customSeatNumbers, int seatsNumberedFrom,
+                              bool seatsNumberedClockwise, bool numberSeatsBySection,
+                              bool spaceSeatsEvenly, const MNGradient &colour, int end1Curve,
+                              int end2Curve)
 {
     auto *table = new MNTable(id, shape, singleLine(name), seatsAcross, seatsDown, seatsAcross2,
                               seatsDown2, sections, position, z, notes, vipTable, autoSize,
-                              sizeAcross, sizeDown, angle, usesCustomSeatNumbers,
-                              customSeatNumbers, seatsNumberedFrom, seatsNumberedClockwise,
-                              numberSeatsBySection, spaceSeatsEvenly, colour, end1Curve,
-                              end2Curve);
-    m_seatScoreVectors.insert(table, QList<MNSeatScoreVector>(table->seatCount(),
-                                                              MNSeatScoreVector{}));
+                              sizeAcross, sizeDown, angle, usesCustomSeatNumbers, customSeatNumbers,
+                              seatsNumberedFrom, seatsNumberedClockwise, numberSeatsBySection,
+                              spaceSeatsEvenly, colour, end1Curve, end2Curve);
+    m_seatScoreVectors.insert(table,
+                              QList<MNSeatScoreVector>(table->seatCount(), MNSeatScoreVector {}));
     m_tableScores.insert(table, 0);
     m_tables.append(table);
     clearTableCache();
@@ -143,10 +140,9 @@ MNTable *MNDocument::addTable(const QString &id, int shape, const QString &name,
 }
 
 MNShape *MNDocument::addShape(const QString &id, int kind, const QString &name,
-                              const QPointF &position, double z, const QString &notes,
-                              double width, double height, int angle, const QFont &font,
-                              const QColor &fontColour, const MNGradient &inside,
-                              const QColor &outline)
+                              const QPointF &position, double z, const QString &notes, double width,
+                              double height, int angle, const QFont &font, const QColor &fontColour,
+                              const MNGradient &inside, const QColor &outline)
 {
     auto *shape = new MNShape(id, kind, name, position, z, notes, width, height, angle, font,
                               fontColour, inside, outline);
@@ -182,17 +178,18 @@ MNWall *MNDocument::addWall(const QString &id, const QPointF &position,
 
 MNFloorPlanImage *MNDocument::addFloorPlanImage(const QString &id, const MNPixmap &picture,
                                                 const QPointF &position, double z,
-                                                const QString &notes, bool keepAspect,
-                                                double width, double height, int angle)
+                                                const QString &notes, bool keepAspect, double width,
+                                                double height, int angle)
 {
     MNPixmap *stored = picture.isNull() ? nullptr : addImagePicture(picture);
-    return createFloorPlanImage(id, stored, position, z, notes, keepAspect, width, height,
-                                angle);
+    return createFloorPlanImage(id, stored, position, z, notes, keepAspect, width, height, angle);
 }
 
-MNFloorPlanImage *MNDocument::addFloorPlanImageWithPictureIndex(
-        const QString &id, int pictureIndex, const QPointF &position, double z,
-        const QString &notes, bool keepAspect, double width, double height, int angle)
+MNFloorPlanImage *MNDocument::addFloorPlanImageWithPictureIndex(const QString &id, int pictureIndex,
+                                                                const QPointF &position, double z,
+                                                                const QString &notes,
+                                                                bool keepAspect, double width,
+                                                                double height, int angle)
 {
     if (pictureIndex < 0 || pictureIndex >= m_imagePictures.size())
         return nullptr;
@@ -221,14 +218,13 @@ MNPixmap *MNDocument::findFloorPlanImagePixmap(const QPixmap &picture) const
 
 bool MNDocument::insertSeat(MNTable *table, int seatIndex, bool rescore)
 {
-    if (!table || !m_tables.contains(table) || seatIndex < 0
-        || seatIndex >= table->seatCount())
+    if (!table || !m_tables.contains(table) || seatIndex < 0 || seatIndex >= table->seatCount())
         return false;
     emit eventBeforeDeleteTable(table);
     table->insertSeat(seatIndex);
     QList<MNSeatScoreVector> &vectors = m_seatScoreVectors[table];
     while (vectors.size() < table->seatCount())
-        vectors.append(MNSeatScoreVector{});
+        vectors.append(MNSeatScoreVector {});
     m_needsSaving = true;
     if (rescore)
         this->rescore();
@@ -254,17 +250,16 @@ QString MNDocument::nextTableName() const
 
 QString MNDocument::nextSeatRowName() const
 {
-    const QString pattern = userSettings() ? userSettings()->newRowName()
-                                           : QStringLiteral("Row {next_row_num}");
+    const QString pattern =
+            userSettings() ? userSettings()->newRowName() : QStringLiteral("Row {next_row_num}");
     // As findSeatRowByName(name, false) compares: any letter case, untrimmed.
     QSet<QString> names;
     names.reserve(m_tables.size());
     for (const MNTable *table : m_tables)
         names.insert(table->name().toCaseFolded());
-    return nextFreeName(pattern, QStringLiteral("{next_row_num}"),
-                        QStringLiteral("{next_row_letter}"), [&](const QString &candidate) {
-                            return names.contains(candidate.toCaseFolded());
-                        });
+    return nextFreeName(
+            pattern, QStringLiteral("{next_row_num}"), QStringLiteral("{next_row_letter}"),
+            [&](const QString &candidate) { return names.contains(candidate.toCaseFolded()); });
 }
 
 MNTable *MNDocument::findSeatRowByName(const QString &name, bool exact) const

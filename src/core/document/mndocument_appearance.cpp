@@ -63,8 +63,8 @@ double MNDocument::tableSizeDown(const MNTable *table, int unit) const
 {
     if (!table)
         return 0.0;
-    const double metres = table->isAutoSize() ? table->autoSizeDown(m_chairSize)
-                                              : table->sizeDown(m_chairSize);
+    const double metres =
+            table->isAutoSize() ? table->autoSizeDown(m_chairSize) : table->sizeDown(m_chairSize);
     return convertLength(metres, MNUnitMetres, unit);
 }
 

@@ -36,7 +36,7 @@ void MNDocument::removeEmptySeats(bool rescore)
         }
         for (int seat = table->seatCount() - 1; seat >= 0; --seat) {
             if (!table->guest(seat))
-                emptySeats << TableSeat{ table, seat };
+                emptySeats << TableSeat { table, seat };
         }
     }
     if (emptyTables.isEmpty() && emptySeats.isEmpty())

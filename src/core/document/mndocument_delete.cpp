@@ -18,8 +18,7 @@
 namespace {
 
 // Whether the element is one of this plan's.
-template<typename T>
-bool isListed(const QList<T *> &list, const T *element)
+template<typename T> bool isListed(const QList<T *> &list, const T *element)
 {
     return element && list.contains(element);
 }
@@ -27,8 +26,7 @@ bool isListed(const QList<T *> &list, const T *element)
 // Removes the element, looking from hint on first: elements deleted in list
 // order are then found at once, and the list drops its first element without
 // moving the others. hint becomes where the element was.
-template<typename T>
-void removeNearHint(QList<T *> &list, const T *element, qsizetype &hint)
+template<typename T> void removeNearHint(QList<T *> &list, const T *element, qsizetype &hint)
 {
     hint = qBound(qsizetype(0), hint, list.size());
     const auto from = list.cbegin() + hint;
@@ -84,7 +82,7 @@ void MNDocument::takeOutGuest(MNGuest *guest, const QList<MNGuestPair> &pairs,
     int seat = -1;
     if (findGuest(guest, &table, &seat)) {
         table->setGuest(nullptr, seat);
-        emptiedSeats << TableSeat{ table, seat };
+        emptiedSeats << TableSeat { table, seat };
         invalidateSeatedGuestCount();
     }
     if (!pairs.isEmpty()) {
@@ -103,8 +101,7 @@ void MNDocument::takeOutGuest(MNGuest *guest, const QList<MNGuestPair> &pairs,
     removeNearHint(m_guests, guest, listHint);
 }
 
-void MNDocument::forgetRemovedElements(const QSet<MNGuest *> &guests,
-                                       const QSet<MNTable *> &tables)
+void MNDocument::forgetRemovedElements(const QSet<MNGuest *> &guests, const QSet<MNTable *> &tables)
 {
     if (guests.isEmpty() && tables.isEmpty())
         return;
@@ -123,8 +120,7 @@ void MNDocument::forgetRemovedElements(const QSet<MNGuest *> &guests,
     });
 }
 
-void MNDocument::deleteGuests(const QList<MNGuest *> &guests, bool rescore,
-                              bool deleteEmptyGroups)
+void MNDocument::deleteGuests(const QList<MNGuest *> &guests, bool rescore, bool deleteEmptyGroups)
 {
     // A copy: the list may be a group's member list or the guest filter.
     const QList<MNGuest *> given = guests;
@@ -317,7 +313,7 @@ void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
             }
         }
         table->deleteSeat(entry.seat);
-        m_seatScoreVectors[table].resize(table->seatCount(), MNSeatScoreVector{});
+        m_seatScoreVectors[table].resize(table->seatCount(), MNSeatScoreVector {});
     }
     if (!affected.isEmpty()) {
         invalidateSeatedGuestCount();
@@ -331,8 +327,7 @@ void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
 }
 
 template<typename T>
-void MNDocument::deleteListedObject(QList<T *> &list, T *object,
-                                    void (MNDocument::*announce)(T *))
+void MNDocument::deleteListedObject(QList<T *> &list, T *object, void (MNDocument::*announce)(T *))
 {
     if (!isListed(list, object))
         return;

@@ -89,11 +89,11 @@ void MNDocument::updateUnseatedPenalty(const MNGuest *guest, int before)
 }
 
 void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName,
-                           const QString &title, const QString &firstName,
-                           const QString &lastName, const QString &suffix, const QString &meal,
-                           int gender, int age, bool locked, const QString &notes,
-                           const MNPixmap &picture, bool vip, int rsvp, const QString &special,
-                           const MNGuestContact &contact, const QList<QVariant> &customValues)
+                           const QString &title, const QString &firstName, const QString &lastName,
+                           const QString &suffix, const QString &meal, int gender, int age,
+                           bool locked, const QString &notes, const MNPixmap &picture, bool vip,
+                           int rsvp, const QString &special, const MNGuestContact &contact,
+                           const QList<QVariant> &customValues)
 {
     if (!guest || !m_guests.contains(guest))
         return;
@@ -110,16 +110,21 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
         guest->setDisplayName(name);
         changed = true;
     }
-    changed |= changeIfDifferent(singleLine(title), [&] { return guest->title(); },
-                                 [&](const QString &v) { guest->setTitle(v); });
-    changed |= changeIfDifferent(singleLine(firstName), [&] { return guest->firstName(); },
-                                 [&](const QString &v) { guest->setFirstName(v); });
-    changed |= changeIfDifferent(singleLine(lastName), [&] { return guest->lastName(false); },
-                                 [&](const QString &v) { guest->setLastName(v); });
-    changed |= changeIfDifferent(singleLine(suffix), [&] { return guest->suffix(); },
-                                 [&](const QString &v) { guest->setSuffix(v); });
-    changed |= changeIfDifferent(singleLine(meal), [&] { return guest->meal(); },
-                                 [&](const QString &v) { guest->setMeal(v); });
+    changed |= changeIfDifferent(
+            singleLine(title), [&] { return guest->title(); },
+            [&](const QString &v) { guest->setTitle(v); });
+    changed |= changeIfDifferent(
+            singleLine(firstName), [&] { return guest->firstName(); },
+            [&](const QString &v) { guest->setFirstName(v); });
+    changed |= changeIfDifferent(
+            singleLine(lastName), [&] { return guest->lastName(false); },
+            [&](const QString &v) { guest->setLastName(v); });
+    changed |= changeIfDifferent(
+            singleLine(suffix), [&] { return guest->suffix(); },
+            [&](const QString &v) { guest->setSuffix(v); });
+    changed |= changeIfDifferent(
+            singleLine(meal), [&] { return guest->meal(); },
+            [&](const QString &v) { guest->setMeal(v); });
 
     // The setters take codes out of range as 0, so the stored value decides.
     const int oldGender = guest->gender();
@@ -140,8 +145,8 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
         guest->setContact(singleLinedContact);
         changed = true;
     }
-    changed |= changeIfDifferent(notes, [&] { return guest->notes(); },
-                                 [&](const QString &v) { guest->setNotes(v); });
+    changed |= changeIfDifferent(
+            notes, [&] { return guest->notes(); }, [&](const QString &v) { guest->setNotes(v); });
 
     if (picture.isNull()) {
         if (guest->picture()) {
@@ -172,8 +177,9 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
         }
     }
 
-    changed |= changeIfDifferent(singleLine(special), [&] { return guest->special(); },
-                                 [&](const QString &v) { guest->setSpecial(v); });
+    changed |= changeIfDifferent(
+            singleLine(special), [&] { return guest->special(); },
+            [&](const QString &v) { guest->setSpecial(v); });
 
     const QList<QVariant> values = singleLineCustomValues(customValues);
     const bool customChanged = values != guest->customValues();
@@ -276,8 +282,8 @@ void MNDocument::editGroup(MNGroup *group, const MNGroupContact &contact, const 
         if (!anonymous.isEmpty())
             emit eventEditGuests(anonymous);
     }
-    changed |= changeIfDifferent(notes, [&] { return group->notes(); },
-                                 [&](const QString &v) { group->setNotes(v); });
+    changed |= changeIfDifferent(
+            notes, [&] { return group->notes(); }, [&](const QString &v) { group->setNotes(v); });
     // Only a new order of the same members is taken: the guests' group links
     // are not changed here, and must keep matching the member lists.
     const QList<MNGuest *> current = group->guests();
@@ -420,34 +426,38 @@ void MNDocument::editTable(MNTable *table, const QString &name, int shape, int a
     // Anything that moves seats towards or away from each other changes the score.
     bool rescoreDue = false;
 
-    changed |= changeIfDifferent(singleLine(name), [&] { return table->name(); },
-                                 [&](const QString &v) { table->setName(v); });
+    changed |= changeIfDifferent(
+            singleLine(name), [&] { return table->name(); },
+            [&](const QString &v) { table->setName(v); });
     // A table with sections takes its VIP state from them.
     if (!table->hasSections() && table->isVipTable() != vipTable) {
         table->setVipTable(vipTable);
         changed = rescoreDue = true;
     }
-    changed |= changeIfDifferent(notes, [&] { return table->notes(); },
-                                 [&](const QString &v) { table->setNotes(v); });
-    changed |= changeIfDifferent(usesCustomSeatNumbers,
-                                 [&] { return table->usesCustomSeatNumbers(); },
-                                 [&](bool v) { table->setUsesCustomSeatNumbers(v); });
+    changed |= changeIfDifferent(
+            notes, [&] { return table->notes(); }, [&](const QString &v) { table->setNotes(v); });
+    changed |= changeIfDifferent(
+            usesCustomSeatNumbers, [&] { return table->usesCustomSeatNumbers(); },
+            [&](bool v) { table->setUsesCustomSeatNumbers(v); });
     if (usesCustomSeatNumbers) {
-        changed |= changeIfDifferent(customSeatNumbers, [&] { return table->customSeatNumbers(); },
-                                     [&](const QStringList &v) { table->setCustomSeatNumbers(v); });
+        changed |= changeIfDifferent(
+                customSeatNumbers, [&] { return table->customSeatNumbers(); },
+                [&](const QStringList &v) { table->setCustomSeatNumbers(v); });
     } else {
         table->setCustomSeatNumbers({});
     }
-    changed |= changeIfDifferent(seatsNumberedFrom, [&] { return table->seatsNumberedFrom(); },
-                                 [&](int v) { table->setSeatsNumberedFrom(v); });
-    changed |= changeIfDifferent(seatsNumberedClockwise,
-                                 [&] { return table->seatsNumberedClockwise(); },
-                                 [&](bool v) { table->setSeatsNumberedClockwise(v); });
-    changed |= changeIfDifferent(numberSeatsBySection,
-                                 [&] { return table->numberSeatsBySection(); },
-                                 [&](bool v) { table->setNumberSeatsBySection(v); });
-    if (changeIfDifferent(spaceSeatsEvenly, [&] { return table->spaceSeatsEvenly(); },
-                          [&](bool v) { table->setSpaceSeatsEvenly(v); }))
+    changed |= changeIfDifferent(
+            seatsNumberedFrom, [&] { return table->seatsNumberedFrom(); },
+            [&](int v) { table->setSeatsNumberedFrom(v); });
+    changed |= changeIfDifferent(
+            seatsNumberedClockwise, [&] { return table->seatsNumberedClockwise(); },
+            [&](bool v) { table->setSeatsNumberedClockwise(v); });
+    changed |= changeIfDifferent(
+            numberSeatsBySection, [&] { return table->numberSeatsBySection(); },
+            [&](bool v) { table->setNumberSeatsBySection(v); });
+    if (changeIfDifferent(
+                spaceSeatsEvenly, [&] { return table->spaceSeatsEvenly(); },
+                [&](bool v) { table->setSpaceSeatsEvenly(v); }))
         changed = rescoreDue = true;
 
     const bool shapeChanged = isTableShape(shape) && shape != table->shape();
@@ -475,21 +485,23 @@ void MNDocument::editTable(MNTable *table, const QString &name, int shape, int a
         }
     }
 
-    changed |= changeIfDifferent(angle, [&] { return table->angle(); },
-                                 [&](int v) { table->setAngle(v); });
+    changed |= changeIfDifferent(
+            angle, [&] { return table->angle(); }, [&](int v) { table->setAngle(v); });
     if (table->gradient() != fill) {
         table->setGradient(fill);
         changed = true;
     }
     const int newShape = table->shape();
     if (newShape == MNTable::Custom || newShape == MNTable::SeatRow) {
-        if (changeIfDifferent(end1Curve, [&] { return table->end1Curve(); },
-                              [&](int v) { table->setEnd1Curve(v); }))
+        if (changeIfDifferent(
+                    end1Curve, [&] { return table->end1Curve(); },
+                    [&](int v) { table->setEnd1Curve(v); }))
             changed = rescoreDue = true;
     }
     if (newShape == MNTable::Custom) {
-        if (changeIfDifferent(end2Curve, [&] { return table->end2Curve(); },
-                              [&](int v) { table->setEnd2Curve(v); }))
+        if (changeIfDifferent(
+                    end2Curve, [&] { return table->end2Curve(); },
+                    [&](int v) { table->setEnd2Curve(v); }))
             changed = rescoreDue = true;
     }
     if (newShape != MNTable::EShaped && !table->sections().isEmpty()) {
@@ -643,31 +655,31 @@ void MNDocument::editShape(MNShape *shape, int kind, const QString &text, const 
     if (!shape || !m_shapes.contains(shape))
         return;
     bool changed = false;
-    changed |= changeIfDifferent(kind,
-                                 [&] { return shape->shape(); },
-                                 [&](int v) { shape->setShape(v); });
-    changed |= changeIfDifferent(text, [&] { return shape->name(); },
-                                 [&](const QString &v) { shape->setName(v); });
-    changed |= changeIfDifferent(notes, [&] { return shape->notes(); },
-                                 [&](const QString &v) { shape->setNotes(v); });
-    changed |= changeIfDifferent(width, [&] { return shape->sizeAcross(); },
-                                 [&](double v) { shape->setSizeAcross(v); });
+    changed |= changeIfDifferent(
+            kind, [&] { return shape->shape(); }, [&](int v) { shape->setShape(v); });
+    changed |= changeIfDifferent(
+            text, [&] { return shape->name(); }, [&](const QString &v) { shape->setName(v); });
+    changed |= changeIfDifferent(
+            notes, [&] { return shape->notes(); }, [&](const QString &v) { shape->setNotes(v); });
+    changed |= changeIfDifferent(
+            width, [&] { return shape->sizeAcross(); }, [&](double v) { shape->setSizeAcross(v); });
     // Squares and circles report their width as their height.
-    changed |= changeIfDifferent(height, [&] { return shape->sizeDown(); },
-                                 [&](double v) { shape->setSizeDown(v); });
-    changed |= changeIfDifferent(angle,
-                                 [&] { return shape->angle(); },
-                                 [&](int v) { shape->setAngle(v); });
-    changed |= changeIfDifferent(font, [&] { return shape->font(); },
-                                 [&](const QFont &v) { shape->setFont(v); });
-    changed |= changeIfDifferent(fontColour, [&] { return shape->fontColour(); },
-                                 [&](const QColor &v) { shape->setFontColour(v); });
+    changed |= changeIfDifferent(
+            height, [&] { return shape->sizeDown(); }, [&](double v) { shape->setSizeDown(v); });
+    changed |= changeIfDifferent(
+            angle, [&] { return shape->angle(); }, [&](int v) { shape->setAngle(v); });
+    changed |= changeIfDifferent(
+            font, [&] { return shape->font(); }, [&](const QFont &v) { shape->setFont(v); });
+    changed |= changeIfDifferent(
+            fontColour, [&] { return shape->fontColour(); },
+            [&](const QColor &v) { shape->setFontColour(v); });
     if (shape->insideGradient() != fill) {
         shape->setInsideGradient(fill);
         changed = true;
     }
-    changed |= changeIfDifferent(outlineColour, [&] { return shape->outsideColour(); },
-                                 [&](const QColor &v) { shape->setOutsideColour(v); });
+    changed |= changeIfDifferent(
+            outlineColour, [&] { return shape->outsideColour(); },
+            [&](const QColor &v) { shape->setOutsideColour(v); });
     if (!changed)
         return;
     emit eventEditShape(shape);
@@ -686,18 +698,18 @@ void MNDocument::editFloorPlanImage(MNFloorPlanImage *image, const MNPixmap &pic
         image->setImage(addImagePicture(picture));
         changed = true;
     }
-    changed |= changeIfDifferent(notes, [&] { return image->notes(); },
-                                 [&](const QString &v) { image->setNotes(v); });
-    changed |= changeIfDifferent(constrained, [&] { return image->isConstrained(); },
-                                 [&](bool v) { image->setConstrained(v); });
-    changed |= changeIfDifferent(width, [&] { return image->sizeAcross(); },
-                                 [&](double v) { image->setSizeAcross(v); });
+    changed |= changeIfDifferent(
+            notes, [&] { return image->notes(); }, [&](const QString &v) { image->setNotes(v); });
+    changed |= changeIfDifferent(
+            constrained, [&] { return image->isConstrained(); },
+            [&](bool v) { image->setConstrained(v); });
+    changed |= changeIfDifferent(
+            width, [&] { return image->sizeAcross(); }, [&](double v) { image->setSizeAcross(v); });
     // A constrained image reports the height its picture's shape gives.
-    changed |= changeIfDifferent(height, [&] { return image->sizeDown(); },
-                                 [&](double v) { image->setSizeDown(v); });
-    changed |= changeIfDifferent(angle,
-                                 [&] { return image->angle(); },
-                                 [&](int v) { image->setAngle(v); });
+    changed |= changeIfDifferent(
+            height, [&] { return image->sizeDown(); }, [&](double v) { image->setSizeDown(v); });
+    changed |= changeIfDifferent(
+            angle, [&] { return image->angle(); }, [&](int v) { image->setAngle(v); });
     if (!changed)
         return;
     emit eventEditImage(image);
@@ -711,15 +723,14 @@ void MNDocument::editText(MNText *text, const QString &string, int angle, const 
     if (!text || !m_texts.contains(text))
         return;
     bool changed = false;
-    changed |= changeIfDifferent(string, [&] { return text->name(); },
-                                 [&](const QString &v) { text->setName(v); });
-    changed |= changeIfDifferent(angle,
-                                 [&] { return text->angle(); },
-                                 [&](int v) { text->setAngle(v); });
-    changed |= changeIfDifferent(font, [&] { return text->font(); },
-                                 [&](const QFont &v) { text->setFont(v); });
-    changed |= changeIfDifferent(colour, [&] { return text->colour(); },
-                                 [&](const QColor &v) { text->setColour(v); });
+    changed |= changeIfDifferent(
+            string, [&] { return text->name(); }, [&](const QString &v) { text->setName(v); });
+    changed |= changeIfDifferent(
+            angle, [&] { return text->angle(); }, [&](int v) { text->setAngle(v); });
+    changed |= changeIfDifferent(
+            font, [&] { return text->font(); }, [&](const QFont &v) { text->setFont(v); });
+    changed |= changeIfDifferent(
+            colour, [&] { return text->colour(); }, [&](const QColor &v) { text->setColour(v); });
     if (!changed)
         return;
     emit eventEditText(text);

@@ -52,8 +52,8 @@ void MNDocument::fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *>
     invalidateSeatedGuestCount();
 
     const bool forceOrder = userSettings() && userSettings()->solverForceTableOrder();
-    const QList<MNTable *> tableOrder = forceOrder ? filteredTables(true, false)
-                                                   : shuffled(m_tables);
+    const QList<MNTable *> tableOrder =
+            forceOrder ? filteredTables(true, false) : shuffled(m_tables);
 
     // The free guests in guest-list order; drawn ones leave both containers,
     // so a guest is never placed twice and each draw costs no rescan.
@@ -92,8 +92,7 @@ void MNDocument::fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *>
         QSet<int> taken;
         // Visits one seat: a seat not locked takes the next guest.
         const auto visit = [&](int seat) {
-            if (seat < 0 || seat >= seatCount || taken.contains(seat)
-                || isSeatLocked(table, seat))
+            if (seat < 0 || seat >= seatCount || taken.contains(seat) || isSeatLocked(table, seat))
                 return;
             MNGuest *guest = takeGuest();
             if (!guest) {
@@ -101,7 +100,7 @@ void MNDocument::fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *>
                 return;
             }
             taken.insert(seat);
-            placements.append(GuestTableSeat{ guest, table, seat });
+            placements.append(GuestTableSeat { guest, table, seat });
             ++placed;
             --remaining;
         };
@@ -114,8 +113,7 @@ void MNDocument::fillFreeSeats(QObject *progressReceiver, const QList<MNGuest *>
         } else if (table->hasSections()) {
             const bool clockwise = table->seatsNumberedClockwise();
             const int sections = int(table->sections().size());
-            for (int section = 0; section < sections && placed < limit && guestsLeft;
-                 ++section) {
+            for (int section = 0; section < sections && placed < limit && guestsLeft; ++section) {
                 int first = 0;
                 int last = -1;
                 table->seatRange(section, first, last);

@@ -79,10 +79,10 @@ QString MNDocument::gradientToText(const MNGradient &fill, bool byTextureIndex)
 
     const QColor first = fill.colour1().isValid() ? fill.colour1() : fill.colour2();
     const QColor second = fill.kind() == MNGradient::Solid ? first : fill.colour2();
-    QStringList fields{ QString::number(first.red()),   QString::number(first.green()),
-                        QString::number(first.blue()),  QString::number(second.red()),
-                        QString::number(second.green()), QString::number(second.blue()),
-                        QString::number(fill.direction()) };
+    QStringList fields { QString::number(first.red()),     QString::number(first.green()),
+                         QString::number(first.blue()),    QString::number(second.red()),
+                         QString::number(second.green()),  QString::number(second.blue()),
+                         QString::number(fill.direction()) };
     if (first.alpha() != 255 || second.alpha() != 255)
         fields << QString::number(first.alpha()) << QString::number(second.alpha());
     return fields.join(QLatin1Char(','));
@@ -191,8 +191,7 @@ QList<QColor> MNDocument::visualizationColoursForGuest(const QString &propertyNa
     return result;
 }
 
-QList<MNDocument::WebField> MNDocument::webGuestFields(const MNGuest *guest,
-                                                        bool detailed) const
+QList<MNDocument::WebField> MNDocument::webGuestFields(const MNGuest *guest, bool detailed) const
 {
     QList<WebField> fields;
     if (!guest)
@@ -213,8 +212,7 @@ QList<MNDocument::WebField> MNDocument::webGuestFields(const MNGuest *guest,
            << WebField(tr("Group"), guest->group() ? guest->group()->name() : QString());
     if (detailed) {
         fields << WebField(tr("Gender"), guest->genderAsString())
-               << WebField(tr("Age"), guest->ageAsString())
-               << WebField(tr("Meal"), guest->meal())
+               << WebField(tr("Age"), guest->ageAsString()) << WebField(tr("Meal"), guest->meal())
                << WebField(tr("Special"), guest->special());
     }
     fields << WebField(tr("RSVP"), guest->rsvpAsString(false));
@@ -254,8 +252,8 @@ QString MNDocument::webGroupDescription(const MNGroup *group, bool detailed) con
     for (const MNGuest *guest : guests)
         members << guest->displayName();
 
-    QList<WebField> fields{ WebField(tr("Name"), group->name()),
-                            WebField(tr("Members"), members.join(QLatin1Char(','))) };
+    QList<WebField> fields { WebField(tr("Name"), group->name()),
+                             WebField(tr("Members"), members.join(QLatin1Char(','))) };
     if (detailed)
         fields << WebField(tr("Notes"), group->notes(false));
     return encodeWebFields(fields);
@@ -282,13 +280,13 @@ QString MNDocument::webTableDescription(const MNTable *table, bool detailed) con
     for (const MNGuest *guest : atTable)
         guests << guest->displayName();
 
-    QList<WebField> fields{ WebField(tr("Name"), table->name()),
-                            WebField(tr("Shape"), MNTable::shapeName(table->shape(), true)),
-                            WebField(tr("Size"), size),
-                            WebField(tr("Seats"), QString::number(seats)),
-                            WebField(tr("Assigned seats"), QString::number(occupied)),
-                            WebField(tr("Unassigned seats"), QString::number(seats - occupied)),
-                            WebField(tr("Guests"), guests.join(QLatin1Char(','))) };
+    QList<WebField> fields { WebField(tr("Name"), table->name()),
+                             WebField(tr("Shape"), MNTable::shapeName(table->shape(), true)),
+                             WebField(tr("Size"), size),
+                             WebField(tr("Seats"), QString::number(seats)),
+                             WebField(tr("Assigned seats"), QString::number(occupied)),
+                             WebField(tr("Unassigned seats"), QString::number(seats - occupied)),
+                             WebField(tr("Guests"), guests.join(QLatin1Char(','))) };
     if (detailed)
         fields << WebField(tr("Notes"), table->notes(false).trimmed());
     return encodeWebFields(fields);

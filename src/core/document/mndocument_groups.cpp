@@ -115,8 +115,7 @@ QList<QPair<MNGuest *, int>> MNDocument::proximitiesOfGuest(MNGuest *guest) cons
 }
 
 void MNDocument::bulkEditProximities(int scope, bool anyLevel, int fromLevel, int toLevel,
-                                     bool rescore, bool countOnly, int *guestCount,
-                                     int *pairCount)
+                                     bool rescore, bool countOnly, int *guestCount, int *pairCount)
 {
     // The guest lists of the scope; a guest listed twice in one list pairs
     // with nobody the second time.
@@ -257,9 +256,9 @@ void MNDocument::bulkEditProximities(int scope, bool anyLevel, int fromLevel, in
     }
 }
 
-void MNDocument::bulkEditCustomProximities(int fieldIndex, int cells, bool anyLevel,
-                                           int fromLevel, int toLevel, bool rescore,
-                                           bool countOnly, int *cellCount)
+void MNDocument::bulkEditCustomProximities(int fieldIndex, int cells, bool anyLevel, int fromLevel,
+                                           int toLevel, bool rescore, bool countOnly,
+                                           int *cellCount)
 {
     if (fieldIndex < 0 || fieldIndex >= m_customFields.size()
         || m_customFields.at(fieldIndex).type() != MNGuestProperty::Selection)
@@ -370,9 +369,8 @@ QStringList MNDocument::usedTagValues(int fieldIndex) const
     return sortedDistinct(tags);
 }
 
-QStringList MNDocument::titleOrSuffixChoices(bool suffixes, bool presets, bool used,
-                                             bool lowerCase, bool withEmpty,
-                                             bool longestFirst) const
+QStringList MNDocument::titleOrSuffixChoices(bool suffixes, bool presets, bool used, bool lowerCase,
+                                             bool withEmpty, bool longestFirst) const
 {
     QStringList choices;
     if (presets) {
@@ -400,9 +398,8 @@ QStringList MNDocument::titleOrSuffixChoices(bool suffixes, bool presets, bool u
     if (withEmpty)
         choices << QString();
     if (longestFirst) {
-        std::stable_sort(choices.begin(), choices.end(), [](const QString &a, const QString &b) {
-            return a.size() > b.size();
-        });
+        std::stable_sort(choices.begin(), choices.end(),
+                         [](const QString &a, const QString &b) { return a.size() > b.size(); });
     }
     return choices;
 }

@@ -25,8 +25,7 @@ QString termFor(const QString &word)
 
 // Replaces every "{key}" that resolve knows (keys compared in lower case) in
 // one pass, so a value is never searched for fields again.
-template<typename Resolve>
-QString replaceFieldsOnce(const QString &text, Resolve resolve)
+template<typename Resolve> QString replaceFieldsOnce(const QString &text, Resolve resolve)
 {
     QString result;
     result.reserve(text.size());
@@ -71,8 +70,8 @@ void tidySeatLabel(QString &text)
             text.replace(QLatin1String(",,"), QLatin1String(","));
             text.replace(QLatin1String(", ,"), QLatin1String(", "));
             text.replace(QLatin1String("<br><br>"), lineBreak, Qt::CaseInsensitive);
-            for (const char *empty : { "<b></b>", "<i></i>", "<big></big>", "<small></small>",
-                                       "()" })
+            for (const char *empty :
+                 { "<b></b>", "<i></i>", "<big></big>", "<small></small>", "()" })
                 text.remove(QLatin1String(empty));
         }
         if (text == before)
@@ -82,7 +81,7 @@ void tidySeatLabel(QString &text)
 
 DashboardSlice slice(const QString &label, int count, const QColor &colour)
 {
-    return DashboardSlice{ label, count, colour };
+    return DashboardSlice { label, count, colour };
 }
 
 } // namespace
@@ -152,8 +151,8 @@ QString MNDocument::seatLabel(const MNGuest *guest, const QString &format) const
 QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
 {
     // Chooser order of the RSVP states.
-    constexpr std::array<int, 6> rsvpOrder = { MNGuest::RsvpUnset,    MNGuest::RsvpSent,
-                                               MNGuest::RsvpAccepted, MNGuest::RsvpDeclined,
+    constexpr std::array<int, 6> rsvpOrder = { MNGuest::RsvpUnset,     MNGuest::RsvpSent,
+                                               MNGuest::RsvpAccepted,  MNGuest::RsvpDeclined,
                                                MNGuest::RsvpCancelled, MNGuest::RsvpArrived };
     const QColor assignedColour(90, 156, 255);
     const QColor unassignedColour(224, 90, 85);
@@ -227,8 +226,8 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
 
     QList<DashboardChartData> charts;
 
-    DashboardChartData data = chart("Guests Assigned", "guests assigned",
-                                    "Guests with seats assigned/unassigned.");
+    DashboardChartData data =
+            chart("Guests Assigned", "guests assigned", "Guests with seats assigned/unassigned.");
     data.slices << slice(termFor(tr("Assigned")), seatedGuests, assignedColour)
                 << slice(termFor(tr("Unassigned")), unseatedGuests, unassignedColour);
     charts << data;
@@ -259,8 +258,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
 
     data = chart("Gender", "gender", "Gender for all guests.");
     const QString genderProperty = QStringLiteral("Gender");
-    for (int gender : { int(MNGuest::GenderUndefined), int(MNGuest::Male),
-                        int(MNGuest::Female) }) {
+    for (int gender : { int(MNGuest::GenderUndefined), int(MNGuest::Male), int(MNGuest::Female) }) {
         const QString name = MNGuest::genderName(gender);
         data.slices << slice(termFor(name), genders[gender],
                              m_visualizationColours.colours(genderProperty, name).colour1);

@@ -12,8 +12,7 @@
 
 namespace {
 
-template<typename T>
-void moveAll(QList<T *> &from, QList<T *> &to)
+template<typename T> void moveAll(QList<T *> &from, QList<T *> &to)
 {
     to.reserve(to.size() + from.size());
     for (T *element : std::as_const(from))

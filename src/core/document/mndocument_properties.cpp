@@ -177,8 +177,7 @@ QString MNDocument::guestPropertyText(const MNGuest *guest, const MNGuestPropert
     }
 }
 
-QVariant MNDocument::guestPropertyValue(const MNGuest *guest,
-                                        const MNGuestProperty &property) const
+QVariant MNDocument::guestPropertyValue(const MNGuest *guest, const MNGuestProperty &property) const
 {
     if (!guest)
         return QVariant();
@@ -320,8 +319,7 @@ QList<MNPixmap> MNDocument::guestImageChoices(bool withDefaultPictures) const
     return choices;
 }
 
-QList<const MNGuestProperty *> MNDocument::guestProperties(bool onlyTyped,
-                                                           bool excludeCustomFields,
+QList<const MNGuestProperty *> MNDocument::guestProperties(bool onlyTyped, bool excludeCustomFields,
                                                            bool onlyGroupable) const
 {
     const auto wanted = [onlyTyped, onlyGroupable](const MNGuestProperty &property) {

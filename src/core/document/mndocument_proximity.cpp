@@ -87,7 +87,7 @@ void MNDocument::applyGroupProximityDefaults(const QList<MNGuest *> &guests)
                 case MNGroup::KindFamily: {
                     const bool adult1 = m1->age() == MNGuest::Adult;
                     const bool adult2 = m2->age() == MNGuest::Adult;
-                    level = adult1 && adult2 ? adultAdult
+                    level = adult1 && adult2     ? adultAdult
                             : !adult1 && !adult2 ? childChild
                                                  : adultChild;
                     break;

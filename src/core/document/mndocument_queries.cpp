@@ -174,8 +174,7 @@ bool MNDocument::isDuplicateGuest(const QString &title, const QString &firstName
     for (const MNGuest *guest : m_guests) {
         if (guest == except)
             continue;
-        if (!sameNamePart(guest->lastName(false), last)
-            || !sameNamePart(guest->firstName(), first))
+        if (!sameNamePart(guest->lastName(false), last) || !sameNamePart(guest->firstName(), first))
             continue;
         // A title counts only when both have one.
         const QString guestTitle = guest->title();
@@ -215,7 +214,7 @@ int MNDocument::seatRelation(const MNGuest *guest1, const MNGuest *guest2) const
     if (!table1->hasSections())
         return SameTable;
     return table1->sectionOfSeat(seat1) == table1->sectionOfSeat(seat2) ? SameSection
-                                                                       : DifferentSections;
+                                                                        : DifferentSections;
 }
 
 QList<MNGuest *> MNDocument::guestsSeatedNextTo(const MNGuest *guest) const

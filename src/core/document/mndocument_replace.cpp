@@ -32,8 +32,7 @@ bool MNDocument::replaceInText(bool apply, QString &value, const QString &find,
         // A pattern that does not compile matches nothing.
         if (!pattern.isValid())
             return false;
-        return replaceInValue(apply, value, find, replacement, cs, mode, &pattern, label,
-                              record);
+        return replaceInValue(apply, value, find, replacement, cs, mode, &pattern, label, record);
     }
     return replaceInValue(apply, value, find, replacement, cs, mode, nullptr, label, record);
 }
@@ -82,12 +81,11 @@ bool MNDocument::replaceInValue(bool apply, QString &value, const QString &find,
 }
 
 int MNDocument::replaceText(bool apply, const QString &find, const QString &replacement,
-                            Qt::CaseSensitivity cs, int mode, bool guestTitle,
-                            bool guestFirstName, bool guestLastName, bool guestSuffix,
-                            bool guestDisplayName, bool guestMeal, bool guestSpecial,
-                            bool guestContact, bool guestNotes, bool groupName,
-                            bool groupContact, bool groupNotes, bool tableName, bool tableNotes,
-                            const QList<int> &customFields, int &guestsChanged,
+                            Qt::CaseSensitivity cs, int mode, bool guestTitle, bool guestFirstName,
+                            bool guestLastName, bool guestSuffix, bool guestDisplayName,
+                            bool guestMeal, bool guestSpecial, bool guestContact, bool guestNotes,
+                            bool groupName, bool groupContact, bool groupNotes, bool tableName,
+                            bool tableNotes, const QList<int> &customFields, int &guestsChanged,
                             int &groupsChanged, int &tablesChanged, QMap<QString, int> &record,
                             QString *errorText)
 {
@@ -143,14 +141,14 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
             // An anonymous guest shows a made-up name: its own display name is
             // the one replaced in, shown again once the guest is named.
             const bool namesChosen = guestTitle || guestFirstName || guestLastName || guestSuffix;
-            const bool followedDefault = apply && namesChosen
-                    && guest->ownDisplayName() == defaultDisplayName(guest);
+            const bool followedDefault =
+                    apply && namesChosen && guest->ownDisplayName() == defaultDisplayName(guest);
             bool any = false;
             bool nameChanged = false;
 
-            if (guestTitle
-                && visit(guest->title(), tr("guest title"),
-                         [guest](const QString &v) { guest->setTitle(v); }))
+            if (guestTitle && visit(guest->title(), tr("guest title"), [guest](const QString &v) {
+                    guest->setTitle(v);
+                }))
                 any = nameChanged = true;
             if (guestFirstName
                 && visit(guest->firstName(), tr("guest first name"),
@@ -168,9 +166,9 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
                 && visit(guest->ownDisplayName(), tr("guest display name"),
                          [guest](const QString &v) { guest->setDisplayName(v); }))
                 any = true;
-            if (guestMeal
-                && visit(guest->meal(), tr("guest meal"),
-                         [guest](const QString &v) { guest->setMeal(v); }))
+            if (guestMeal && visit(guest->meal(), tr("guest meal"), [guest](const QString &v) {
+                    guest->setMeal(v);
+                }))
                 any = true;
             if (guestSpecial
                 && visit(guest->special(), tr("guest special"),
@@ -193,9 +191,9 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
                                 MNGuestContact(parts.at(0), parts.at(1), parts.at(2), parts.at(3)));
                 }
             }
-            if (guestNotes
-                && visit(guest->notes(), tr("guest notes"),
-                         [guest](const QString &v) { guest->setNotes(v); }))
+            if (guestNotes && visit(guest->notes(), tr("guest notes"), [guest](const QString &v) {
+                    guest->setNotes(v);
+                }))
                 any = true;
             for (const MNCustomGuestField *field : std::as_const(fields)) {
                 const int slot = field->id();
@@ -217,17 +215,17 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
     if (groupName || groupContact || groupNotes) {
         for (MNGroup *group : std::as_const(m_groups)) {
             bool any = false;
-            if (groupName
-                && visit(group->name(), tr("group name"),
-                         [group](const QString &v) { group->setName(v); }))
+            if (groupName && visit(group->name(), tr("group name"), [group](const QString &v) {
+                    group->setName(v);
+                }))
                 any = true;
             if (groupContact) {
                 const MNGroupContact contact = group->contact();
                 // The fields in the order they are visited.
-                QString values[] = { contact.address1(), contact.address2(), contact.city(),
-                                     contact.country(), contact.email(), contact.homePhone(),
-                                     contact.mobilePhone(), contact.state(),
-                                     contact.workPhone(), contact.zip() };
+                QString values[] = { contact.address1(),    contact.address2(), contact.city(),
+                                     contact.country(),     contact.email(),    contact.homePhone(),
+                                     contact.mobilePhone(), contact.state(),    contact.workPhone(),
+                                     contact.zip() };
                 const QString labels[] = { tr("group address 1"), tr("group address 2"),
                                            tr("group city"),      tr("group country"),
                                            tr("group email"),     tr("group home phone"),
@@ -242,15 +240,14 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
                 if (contactChanged) {
                     any = true;
                     if (apply)
-                        group->setContact(MNGroupContact(values[0], values[1], values[2],
-                                                         values[7], values[9], values[3],
-                                                         values[8], values[5], values[6],
-                                                         values[4]));
+                        group->setContact(MNGroupContact(values[0], values[1], values[2], values[7],
+                                                         values[9], values[3], values[8], values[5],
+                                                         values[6], values[4]));
                 }
             }
-            if (groupNotes
-                && visit(group->notes(), tr("group notes"),
-                         [group](const QString &v) { group->setNotes(v); }))
+            if (groupNotes && visit(group->notes(), tr("group notes"), [group](const QString &v) {
+                    group->setNotes(v);
+                }))
                 any = true;
             if (any)
                 changedGroups << group;
@@ -262,13 +259,13 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
     if (tableName || tableNotes) {
         for (MNTable *table : std::as_const(m_tables)) {
             bool any = false;
-            if (tableName
-                && visit(table->name(), tr("table name"),
-                         [table](const QString &v) { table->setName(v); }))
+            if (tableName && visit(table->name(), tr("table name"), [table](const QString &v) {
+                    table->setName(v);
+                }))
                 any = true;
-            if (tableNotes
-                && visit(table->notes(), tr("table notes"),
-                         [table](const QString &v) { table->setNotes(v); }))
+            if (tableNotes && visit(table->notes(), tr("table notes"), [table](const QString &v) {
+                    table->setNotes(v);
+                }))
                 any = true;
             if (any)
                 changedTables << table;

@@ -58,9 +58,8 @@ const QHash<MNTable *, QList<MNTable *>> &MNDocument::nearbyTableLookup() const
     QList<QPointF> positions(count);
     for (int i = 0; i < count; ++i)
         positions[i] = m_tables.at(i)->position();
-    std::sort(byX.begin(), byX.end(), [&](int a, int b) {
-        return positions.at(a).x() < positions.at(b).x();
-    });
+    std::sort(byX.begin(), byX.end(),
+              [&](int a, int b) { return positions.at(a).x() < positions.at(b).x(); });
 
     QList<QList<int>> near(count);
     for (int i = 0; i < count; ++i) {

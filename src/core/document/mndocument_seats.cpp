@@ -62,7 +62,7 @@ bool MNDocument::findGuest(const MNGuest *guest, MNTable **table, int *seat) con
 
 void MNDocument::assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore, bool notify)
 {
-    seatGuests({GuestTableSeat{guest, table, seat}}, rescore, notify);
+    seatGuests({ GuestTableSeat { guest, table, seat } }, rescore, notify);
 }
 
 void MNDocument::setOccupant(MNTable *table, int seat, MNGuest *guest)
@@ -91,8 +91,8 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
         MNGuest *guest = request.guest;
         MNTable *table = request.table;
         const int seat = request.seat;
-        if (!guest || !table || seat < 0 || seat >= table->seatCount()
-            || !m_tables.contains(table) || !isOwnGuest(guest))
+        if (!guest || !table || seat < 0 || seat >= table->seatCount() || !m_tables.contains(table)
+            || !isOwnGuest(guest))
             continue;
 
         MNGuest *occupant = table->guest(seat);
@@ -115,11 +115,11 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
             if (notify) {
                 changedGuests << guest;
                 changedTables << table;
-                changedSeats << TableSeat{table, seat};
+                changedSeats << TableSeat { table, seat };
                 changedGuests << occupant;
                 if (fromTable != table)
                     changedTables << fromTable;
-                changedSeats << TableSeat{fromTable, fromSeat};
+                changedSeats << TableSeat { fromTable, fromSeat };
             }
         } else if (occupant) {
             // The occupant is displaced and left without a seat.
@@ -127,20 +127,20 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
             if (notify) {
                 changedGuests << guest;
                 changedTables << table;
-                changedSeats << TableSeat{table, seat};
+                changedSeats << TableSeat { table, seat };
                 changedGuests << occupant;
             }
         } else {
             if (seated) {
                 fromTable->setGuest(nullptr, fromSeat);
                 if (notify)
-                    changedSeats << TableSeat{fromTable, fromSeat};
+                    changedSeats << TableSeat { fromTable, fromSeat };
             }
             table->setGuest(guest, seat);
             if (notify) {
                 changedGuests << guest;
                 changedTables << table;
-                changedSeats << TableSeat{table, seat};
+                changedSeats << TableSeat { table, seat };
             }
         }
     }
@@ -149,9 +149,9 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
     finishSeatChange(touchedTables, rescore, notify, changedGuests, changedTables, changedSeats);
 }
 
-void MNDocument::finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore,
-                                  bool notify, const QList<MNGuest *> &guests,
-                                  const QList<MNTable *> &tables, const QList<TableSeat> &seats)
+void MNDocument::finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore, bool notify,
+                                  const QList<MNGuest *> &guests, const QList<MNTable *> &tables,
+                                  const QList<TableSeat> &seats)
 {
     if (!touchedTables.isEmpty())
         invalidateSeatedGuestCount();
@@ -172,9 +172,8 @@ void MNDocument::rescoreSeatChanges(const QList<MNTable *> &tables)
 {
     // Rescoring only the changed tables relies on every other table's score
     // being current; a plan read or built without scoring has none yet.
-    const bool allScored = std::all_of(m_tables.cbegin(), m_tables.cend(), [this](MNTable *t) {
-        return m_tableScores.contains(t);
-    });
+    const bool allScored = std::all_of(m_tables.cbegin(), m_tables.cend(),
+                                       [this](MNTable *t) { return m_tableScores.contains(t); });
     if (allScored)
         rescoreTables(tables);
     else
@@ -226,10 +225,10 @@ void MNDocument::setProximity(MNGuest *guest1, MNGuest *guest2, int level, bool 
     }
 }
 
-void MNDocument::proximityPairsByLevel(bool seatedOnly, bool includeCustomFields,
-                                       bool onlyWithin, const QSet<MNGuest *> &guests,
-                                       QSet<MNGuestPair> &nextTo, QSet<MNGuestPair> &near,
-                                       QSet<MNGuestPair> &notNextTo, QSet<MNGuestPair> &notNear,
+void MNDocument::proximityPairsByLevel(bool seatedOnly, bool includeCustomFields, bool onlyWithin,
+                                       const QSet<MNGuest *> &guests, QSet<MNGuestPair> &nextTo,
+                                       QSet<MNGuestPair> &near, QSet<MNGuestPair> &notNextTo,
+                                       QSet<MNGuestPair> &notNear,
                                        QSet<MNGuestPair> &nearNotNextTo) const
 {
     const auto within = [&](MNGuest *a, MNGuest *b) {
@@ -264,8 +263,8 @@ void MNDocument::proximityPairsByLevel(bool seatedOnly, bool includeCustomFields
         }
         for (auto i = byValue.cbegin(); i != byValue.cend(); ++i) {
             for (auto k = i; k != byValue.cend(); ++k) {
-                QSet<MNGuestPair> *set = setOfLevel(field.affinity(i.key(), k.key()), nextTo,
-                                                    near, notNextTo, notNear, nearNotNextTo);
+                QSet<MNGuestPair> *set = setOfLevel(field.affinity(i.key(), k.key()), nextTo, near,
+                                                    notNextTo, notNear, nearNotNextTo);
                 if (!set)
                     continue;
                 const QList<MNGuest *> &first = i.value();
@@ -304,7 +303,7 @@ void MNDocument::removeGuestFromGroup(MNGuest *guest, bool notify)
         return;
     group->removeGuest(guest);
     if (notify)
-        emit eventEditGroups({group});
+        emit eventEditGroups({ group });
     guest->setGroup(nullptr);
 }
 

@@ -60,8 +60,7 @@ bool isNamePart(int id)
 }
 
 // Stores the text when it differs; true when it did.
-template<typename Setter>
-bool setText(const QString &current, const QString &text, Setter set)
+template<typename Setter> bool setText(const QString &current, const QString &text, Setter set)
 {
     if (current == text)
         return false;
@@ -184,44 +183,36 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
 
         switch (id) {
         case MNGuestProperty::TitleId:
-            changed = setText(guest->title(), text, [guest](const QString &t) {
-                guest->setTitle(t);
-            });
+            changed = setText(guest->title(), text,
+                              [guest](const QString &t) { guest->setTitle(t); });
             break;
         case MNGuestProperty::FirstNameId:
-            changed = setText(guest->firstName(), text, [guest](const QString &t) {
-                guest->setFirstName(t);
-            });
+            changed = setText(guest->firstName(), text,
+                              [guest](const QString &t) { guest->setFirstName(t); });
             break;
         case MNGuestProperty::LastNameId:
-            changed = setText(guest->lastName(false), text, [guest](const QString &t) {
-                guest->setLastName(t);
-            });
+            changed = setText(guest->lastName(false), text,
+                              [guest](const QString &t) { guest->setLastName(t); });
             break;
         case MNGuestProperty::DisplayNameId:
-            changed = setText(guest->displayName(), text, [guest](const QString &t) {
-                guest->setDisplayName(t);
-            });
+            changed = setText(guest->displayName(), text,
+                              [guest](const QString &t) { guest->setDisplayName(t); });
             break;
         case MNGuestProperty::SuffixId:
-            changed = setText(guest->suffix(), text, [guest](const QString &t) {
-                guest->setSuffix(t);
-            });
+            changed = setText(guest->suffix(), text,
+                              [guest](const QString &t) { guest->setSuffix(t); });
             break;
         case MNGuestProperty::MealId:
-            changed = setText(guest->meal(), text, [guest](const QString &t) {
-                guest->setMeal(t);
-            });
+            changed =
+                    setText(guest->meal(), text, [guest](const QString &t) { guest->setMeal(t); });
             break;
         case MNGuestProperty::SpecialId:
-            changed = setText(guest->special(), text, [guest](const QString &t) {
-                guest->setSpecial(t);
-            });
+            changed = setText(guest->special(), text,
+                              [guest](const QString &t) { guest->setSpecial(t); });
             break;
         case MNGuestProperty::NotesId:
-            changed = setText(guest->notes(false), text, [guest](const QString &t) {
-                guest->setNotes(t);
-            });
+            changed = setText(guest->notes(false), text,
+                              [guest](const QString &t) { guest->setNotes(t); });
             break;
         case MNGuestProperty::WorkPhoneId:
         case MNGuestProperty::HomePhoneId:

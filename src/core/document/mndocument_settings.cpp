@@ -18,8 +18,7 @@
 namespace {
 
 // Stores value when it differs; true when it did.
-template<typename T>
-bool assignIfDifferent(T &member, const T &value)
+template<typename T> bool assignIfDifferent(T &member, const T &value)
 {
     if (member == value)
         return false;
@@ -35,8 +34,7 @@ void MNDocument::settingChanged()
     emit eventModified();
 }
 
-template<typename T>
-bool MNDocument::changeSetting(T &member, const T &value)
+template<typename T> bool MNDocument::changeSetting(T &member, const T &value)
 {
     if (!assignIfDifferent(member, value))
         return false;
@@ -45,8 +43,8 @@ bool MNDocument::changeSetting(T &member, const T &value)
 }
 
 void MNDocument::setDimensions(int unit, double roomWidth, double roomLength, double chairSize,
-                               bool drawGridOn, bool printGridOn, bool snapGridOn,
-                               int drawGridSize, double snapGridSize)
+                               bool drawGridOn, bool printGridOn, bool snapGridOn, int drawGridSize,
+                               double snapGridSize)
 {
     const double width = convertLength(roomWidth, unit, MNUnitMetres);
     const double length = convertLength(roomLength, unit, MNUnitMetres);

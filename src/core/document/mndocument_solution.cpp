@@ -18,7 +18,7 @@ void MNDocument::applySeatingSolution(MNSeating *solution, bool recordChanges)
         for (int seat = 0; seat < seats; ++seat) {
             MNGuest *guest = table->guest(seat);
             if (guest && !guest->isLocked()) {
-                oldSeats.insert(guest, TableSeat{table, seat});
+                oldSeats.insert(guest, TableSeat { table, seat });
                 table->setGuest(nullptr, seat);
             }
         }
@@ -49,7 +49,7 @@ void MNDocument::applySeatingSolution(MNSeating *solution, bool recordChanges)
                 conflict = true;
                 continue;
             }
-            newSeats.insert(wanted, TableSeat{table, seat});
+            newSeats.insert(wanted, TableSeat { table, seat });
             table->setGuest(wanted, seat);
         }
     }
@@ -60,7 +60,7 @@ void MNDocument::applySeatingSolution(MNSeating *solution, bool recordChanges)
             const TableSeat from = oldSeats.value(guest);
             const TableSeat to = newSeats.value(guest);
             if (!(from == to))
-                m_assignmentChanges << AssignmentChange{guest, from, to};
+                m_assignmentChanges << AssignmentChange { guest, from, to };
         }
     }
 
@@ -106,15 +106,15 @@ void MNDocument::resizeTableSeats(MNTable *table, int newCount, bool rescore, bo
 
     auto vectors = m_seatScoreVectors.find(table);
     if (vectors == m_seatScoreVectors.end())
-        m_seatScoreVectors.insert(table, QList<MNSeatScoreVector>(newCount, MNSeatScoreVector{}));
+        m_seatScoreVectors.insert(table, QList<MNSeatScoreVector>(newCount, MNSeatScoreVector {}));
     else
-        vectors->resize(newCount, MNSeatScoreVector{});
+        vectors->resize(newCount, MNSeatScoreVector {});
 
     if (rescore)
-        rescoreSeatChanges({table});
+        rescoreSeatChanges({ table });
     m_needsSaving = true;
     if (notify) {
-        emit eventEditTables({table});
+        emit eventEditTables({ table });
         if (!changedGuests.isEmpty())
             emit eventEditGuests(changedGuests);
         emit eventModified();

@@ -195,7 +195,7 @@ const QHash<QString, FieldInfo> &builtInFields()
         };
         QHash<QString, FieldInfo> hash;
         for (const Entry &entry : entries)
-            hash.insert(QString::fromLatin1(entry.name), FieldInfo{ entry.field, entry.kind });
+            hash.insert(QString::fromLatin1(entry.name), FieldInfo { entry.field, entry.kind });
         return hash;
     }();
     return fields;
@@ -315,10 +315,9 @@ QString replaceFieldsOnce(const QString &text, bool collapse, Resolve resolve)
 
 } // namespace
 
-QString MNDocument::substituteStationeryFields(const QString &text, int kinds,
-                                               const MNGuest *guest,
-                                               const MNPartialGroup *members,
-                                               const MNGroup *group, MNTable *table) const
+QString MNDocument::substituteStationeryFields(const QString &text, int kinds, const MNGuest *guest,
+                                               const MNPartialGroup *members, const MNGroup *group,
+                                               MNTable *table) const
 {
     if (!text.contains(QLatin1Char('{')))
         return text;
@@ -332,7 +331,7 @@ QString MNDocument::substituteStationeryFields(const QString &text, int kinds,
             guests.emplace(guestsAtTable(table, alphabetical ? 1 : 0));
         return *guests;
     };
-    const MNPartialGroup noMembers{ QList<MNGuest *>() };
+    const MNPartialGroup noMembers { QList<MNGuest *>() };
     const MNPartialGroup &partialGroup = members ? *members : noMembers;
 
     const auto builtIn = [&](Field field) -> QString {
@@ -517,23 +516,23 @@ QString MNDocument::substituteStationeryFields(const QString &text, int kinds,
         const QString key = token.toString().toLower();
         const auto it = fields.constFind(key);
         if (it != fields.constEnd() && it->kind == GuestFieldKind && (kinds & GuestFieldKind))
-            return FieldValue{ builtIn(it->field), true };
+            return FieldValue { builtIn(it->field), true };
         if (kinds & CustomFieldKind) {
             for (const MNCustomGuestField &field : m_customFields) {
                 const QString placeholder = field.substitutionField();
                 if (placeholder.mid(1, placeholder.size() - 2) == key)
-                    return FieldValue{ customValueText(guest, field, false), true };
+                    return FieldValue { customValueText(guest, field, false), true };
                 if (field.type() == MNGuestProperty::Tags) {
                     const QString multiLine = field.multiLineSubstitutionField();
                     if (token == QStringView(multiLine).mid(1, multiLine.size() - 2))
-                        return FieldValue{ withLineBreaks(customValueText(guest, field, false)),
-                                           true };
+                        return FieldValue { withLineBreaks(customValueText(guest, field, false)),
+                                            true };
                 }
             }
         }
         if (it == fields.constEnd() || !(kinds & it->kind))
             return std::nullopt;
-        return FieldValue{ builtIn(it->field), (it->kind & CollapsingKinds) != 0 };
+        return FieldValue { builtIn(it->field), (it->kind & CollapsingKinds) != 0 };
     };
 
     return replaceFieldsOnce(text, (kinds & CollapsingKinds) != 0, resolve);
@@ -547,18 +546,16 @@ QString MNDocument::substituteGuestFields(const QString &text, const MNGuest *gu
     const MNPartialGroup members(group ? group->guests() : QList<MNGuest *>());
     return substituteStationeryFields(text,
                                       GuestFieldKind | CustomFieldKind | MemberFieldKind
-                                              | GroupFieldKind | EventFieldKind
-                                              | DateTimeFieldKind,
+                                              | GroupFieldKind | EventFieldKind | DateTimeFieldKind,
                                       guest, &members, group, nullptr);
 }
 
 QString MNDocument::substituteGroupMemberFields(const QString &text,
                                                 const MNPartialGroup &partialGroup) const
 {
-    return substituteStationeryFields(text,
-                                      MemberFieldKind | GroupFieldKind | EventFieldKind
-                                              | DateTimeFieldKind,
-                                      nullptr, &partialGroup, partialGroup.group(), nullptr);
+    return substituteStationeryFields(
+            text, MemberFieldKind | GroupFieldKind | EventFieldKind | DateTimeFieldKind, nullptr,
+            &partialGroup, partialGroup.group(), nullptr);
 }
 
 QString MNDocument::substituteTableFields(const QString &text, MNTable *table) const
@@ -588,9 +585,9 @@ QString MNDocument::substituteDateTimeFields(const QString &text)
         std::optional<FieldValue> value;
         const auto it = fields.constFind(token.toString().toLower());
         if (it != fields.constEnd() && it->field == CurrentDate)
-            value = FieldValue{ shortDate(QDate::currentDate()), false };
+            value = FieldValue { shortDate(QDate::currentDate()), false };
         else if (it != fields.constEnd() && it->field == CurrentTime)
-            value = FieldValue{ QTime::currentTime().toString(Qt::TextDate), false };
+            value = FieldValue { QTime::currentTime().toString(Qt::TextDate), false };
         return value;
     });
 }
@@ -614,19 +611,19 @@ QString MNDocument::substituteSummaryFields(const QString &text) const
                 acceptedAndArrived = qMakePair(accepted, arrived);
             }
             const bool accepted = key == QLatin1String("accepted");
-            return FieldValue{ QString::number(accepted ? acceptedAndArrived->first
-                                                        : acceptedAndArrived->second) };
+            return FieldValue { QString::number(accepted ? acceptedAndArrived->first
+                                                         : acceptedAndArrived->second) };
         }
         if (key == QLatin1String("guests"))
-            return FieldValue{ QString::number(m_guests.size()) };
+            return FieldValue { QString::number(m_guests.size()) };
         if (key == QLatin1String("assigned"))
-            return FieldValue{ QString::number(assignedGuestCount()) };
+            return FieldValue { QString::number(assignedGuestCount()) };
         if (key == QLatin1String("unassigned"))
-            return FieldValue{ QString::number(unassignedGuests(false, false, false).size()) };
+            return FieldValue { QString::number(unassignedGuests(false, false, false).size()) };
         if (key == QLatin1String("seats"))
-            return FieldValue{ QString::number(totalSeatCount()) };
+            return FieldValue { QString::number(totalSeatCount()) };
         if (key == QLatin1String("score"))
-            return FieldValue{ QString::number(score()) };
+            return FieldValue { QString::number(score()) };
         return std::nullopt;
     };
     return replaceFieldsOnce(text, false, resolve);
@@ -646,8 +643,8 @@ QString MNDocument::partialGroupSectionNames(const MNPartialGroup &partialGroup,
 
 void MNDocument::stationeryGroups(MNPartialGroupList &groups) const
 {
-    const QList<MNGuest *> passing = guestsByFilter(MNGuest::LastFirst, m_stationery.filter(),
-                                                    false, nullptr, false, false);
+    const QList<MNGuest *> passing =
+            guestsByFilter(MNGuest::LastFirst, m_stationery.filter(), false, nullptr, false, false);
     const QSet<const MNGuest *> passes(passing.cbegin(), passing.cend());
     QList<MNGroup *> sorted = m_groups;
     sortGroupsByName(sorted);
@@ -698,9 +695,8 @@ void MNDocument::rebuildStationeryTexts()
         m_stationeryRecords.reserve(groups.count());
         for (int i = 0; i < groups.count(); ++i) {
             const MNPartialGroup *members = groups.at(i);
-            addRecord([&](const QString &raw) {
-                return substituteGroupMemberFields(raw, *members);
-            });
+            addRecord(
+                    [&](const QString &raw) { return substituteGroupMemberFields(raw, *members); });
         }
         break;
     }

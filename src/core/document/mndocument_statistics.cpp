@@ -95,8 +95,8 @@ void MNDocument::summaryStatistics(MNSummaryStatistics &statistics) const
 
     for (const MNGuest *guest : std::as_const(m_guests)) {
         const int rsvp = guest->rsvp();
-        const GuestState state{ rsvp == MNGuest::RsvpAccepted, rsvp == MNGuest::RsvpArrived,
-                                findGuest(guest) };
+        const GuestState state { rsvp == MNGuest::RsvpAccepted, rsvp == MNGuest::RsvpArrived,
+                                 findGuest(guest) };
 
         ++statistics.guests;
         if (state.accepted)

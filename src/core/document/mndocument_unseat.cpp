@@ -73,14 +73,14 @@ void MNDocument::unassignGuests(const QList<MNGuest *> &guests, bool rescore, bo
         m_needsSaving = true;
         changedGuests << guest;
         changedTables << table;
-        changedSeats << TableSeat{table, seat};
+        changedSeats << TableSeat { table, seat };
     }
     finishSeatChange(changedTables, rescore, notify, changedGuests, changedTables, changedSeats);
 }
 
 void MNDocument::unassignGuest(MNGuest *guest, bool rescore, bool notify)
 {
-    unassignGuests({guest}, rescore, notify);
+    unassignGuests({ guest }, rescore, notify);
 }
 
 void MNDocument::unassignGuestsWithIncompatibleRsvp()

@@ -42,10 +42,10 @@ bool rsvpAllowsSeat(int rsvp, int allow)
     switch (allow) {
     case 0:
         return rsvp == MNGuest::RsvpUnset || rsvp == MNGuest::RsvpAccepted
-            || rsvp == MNGuest::RsvpSent || rsvp == MNGuest::RsvpArrived;
+                || rsvp == MNGuest::RsvpSent || rsvp == MNGuest::RsvpArrived;
     case 1:
         return rsvp == MNGuest::RsvpAccepted || rsvp == MNGuest::RsvpSent
-            || rsvp == MNGuest::RsvpArrived;
+                || rsvp == MNGuest::RsvpArrived;
     case 2:
         return rsvp == MNGuest::RsvpAccepted || rsvp == MNGuest::RsvpArrived;
     case 3:
@@ -63,8 +63,8 @@ inline void addLevel(MNSeatScoreVector &vector, int level, MNSeating::Ring ring,
 {
     const int component = MNSeating::componentOfLevel(level);
     if (component >= 0)
-        vector[component] += MNSeating::roundScore(
-                MNSeating::ringValue(level, ring) * weighting * weight * factor);
+        vector[component] += MNSeating::roundScore(MNSeating::ringValue(level, ring) * weighting
+                                                   * weight * factor);
 }
 
 int seatScoreByPower(int sum)
@@ -201,9 +201,9 @@ MNSeatScoreVector MNSeating::guestScoreVector(MNTable *table, int seat, MNGuest 
                                               bool noUnmetWishPenalty) const
 {
     if (!guest)
-        return MNSeatScoreVector{};
-    return scoreVector(table, seat, guest, penaliseVipOffVipSeat, narrowTable,
-                       occupantsOf(nearby), noEmptySeatPenalty, noUnmetWishPenalty);
+        return MNSeatScoreVector {};
+    return scoreVector(table, seat, guest, penaliseVipOffVipSeat, narrowTable, occupantsOf(nearby),
+                       noEmptySeatPenalty, noUnmetWishPenalty);
 }
 
 MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *guest,
@@ -211,7 +211,7 @@ MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *gues
                                          const QList<MNGuest *> &nearbyGuests,
                                          bool noEmptySeatPenalty, bool noUnmetWishPenalty) const
 {
-    MNSeatScoreVector vector{};
+    MNSeatScoreVector vector {};
     if (!guest || !table || seat < 0 || seat >= table->seatCount())
         return vector;
 
@@ -278,8 +278,8 @@ MNSeatScoreVector MNSeating::scoreVector(MNTable *table, int seat, MNGuest *gues
             vector[DistancingComponent] += roundScore(DistancingScore * factor);
     }
 
-    const bool neighbourWishUnmet = !noUnmetWishPenalty && vector[NextToComponent] <= 0
-            && vector[NearToComponent] <= 0;
+    const bool neighbourWishUnmet =
+            !noUnmetWishPenalty && vector[NextToComponent] <= 0 && vector[NearToComponent] <= 0;
 
     // The rest of the table, or of the seat's section
     int first = 0;
@@ -340,7 +340,7 @@ void MNSeating::rescoreTable(MNTable *table, bool penaliseVipOffVipSeat)
     const QList<MNGuest *> nearbyGuests = occupantsOf(nearbyTables(table));
     const bool narrowTable = seats > 0 && table->hasFacingSeats(-1, chairSize());
 
-    QList<MNSeatScoreVector> vectors(seats, MNSeatScoreVector{});
+    QList<MNSeatScoreVector> vectors(seats, MNSeatScoreVector {});
     int tableScore = 0;
     for (int seat = 0; seat < seats; ++seat) {
         MNGuest *guest = nullptr;

@@ -61,12 +61,12 @@ public:
     static int ringValue(int level, Ring ring)
     {
         constexpr int values[6][3] = {
-            {20, 10, 2},    // 0 'Next to'
-            {5, 2, 1},      // 1 'Near to'
-            {0, 0, 0},      // 2 neutral
-            {-10, -5, -2},  // 3 'Not next to'
-            {-40, -20, -4}, // 4 'Not near to'
-            {-5, 4, 1},     // 5 'Near not next to'
+            { 20, 10, 2 }, // 0 'Next to'
+            { 5, 2, 1 }, // 1 'Near to'
+            { 0, 0, 0 }, // 2 neutral
+            { -10, -5, -2 }, // 3 'Not next to'
+            { -40, -20, -4 }, // 4 'Not near to'
+            { -5, 4, 1 }, // 5 'Near not next to'
         };
         if (level < 0 || level > 5 || ring < NeighbourRing || ring > NearbyTableRing)
             return 0;
@@ -75,9 +75,10 @@ public:
     // The component a proximity level counts in, -1 for neutral and unknown.
     static int componentOfLevel(int level)
     {
-        constexpr int components[6] = {NextToComponent, NearToComponent, -1,
-                                       NotNextToComponent, NotNearToComponent,
-                                       NearNotNextToComponent};
+        constexpr int components[6] = {
+            NextToComponent,    NearToComponent,    -1,
+            NotNextToComponent, NotNearToComponent, NearNotNextToComponent
+        };
         return level >= 0 && level <= 5 ? components[level] : -1;
     }
     // value rounded half away from zero, as every contribution is.
@@ -115,8 +116,7 @@ public:
     virtual bool guestAtSeat(const MNTable *table, int seat, MNGuest **guest = nullptr) const;
     // Puts the guest on the seat; its occupant moves to the seat the guest
     // left, or loses its seat when the guest had none.
-    virtual void assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore,
-                             bool notify);
+    virtual void assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore, bool notify);
     // Recomputes the total, the table scores and the seat vectors.
     virtual void rescore();
     // The other tables whose guests count as seated near this table.

@@ -476,8 +476,8 @@ QSet<MNGuestPair> MNSeating::seatedPairsWithProximity(int level, bool withCustom
         QList<QList<MNGuest *>> classes;
         for (MNGuest *guest : seated) {
             const QVariant value = guest->customValue(field);
-            const QString key = QString::number(value.typeId()) + QLatin1Char(':')
-                    + value.toString();
+            const QString key =
+                    QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
             auto found = classOfValue.constFind(key);
             if (found == classOfValue.constEnd()) {
                 found = classOfValue.insert(key, int(classes.size()));

@@ -9,8 +9,7 @@
 
 // A count over all guests, and over those who accepted, who arrived (not
 // counted as accepted) and who have a seat.
-template<typename T>
-struct MNStatisticsBreakdown
+template<typename T> struct MNStatisticsBreakdown
 {
     T all {};
     T accepted {};

@@ -30,9 +30,8 @@ QString withoutParentheses(QString text)
 
 } // namespace
 
-bool writeBackupFile(MNDocument &doc, const QString &planPath, int mode,
-                     const QString &backupPath, const MNViewSettings &viewSettings,
-                     const QString &savedBy, QString *errorText)
+bool writeBackupFile(MNDocument &doc, const QString &planPath, int mode, const QString &backupPath,
+                     const MNViewSettings &viewSettings, const QString &savedBy, QString *errorText)
 {
     if (mode != BackupWritePlan && mode != BackupCopySavedFile) {
         if (errorText)
@@ -54,8 +53,7 @@ bool writeBackupFile(MNDocument &doc, const QString &planPath, int mode,
     return true;
 }
 
-QString proposedSaveName(const QString &planPath, const QString &plansFolder,
-                         const QString &suffix)
+QString proposedSaveName(const QString &planPath, const QString &plansFolder, const QString &suffix)
 {
     if (planPath.isEmpty())
         return QStringLiteral("%1%2.%3").arg(plansFolder, QStringLiteral("plan"), suffix);
@@ -63,9 +61,9 @@ QString proposedSaveName(const QString &planPath, const QString &plansFolder,
     if (current == suffix || current.isEmpty())
         return planPath;
     QString name = planPath;
-    name.replace(QRegularExpression(QStringLiteral("\\.%1$")
-                                            .arg(QRegularExpression::escape(current))),
-                 QStringLiteral(".%1").arg(suffix));
+    name.replace(
+            QRegularExpression(QStringLiteral("\\.%1$").arg(QRegularExpression::escape(current))),
+            QStringLiteral(".%1").arg(suffix));
     return name;
 }
 
@@ -76,19 +74,16 @@ QString withDefaultSuffix(const QString &name, const QString &suffix)
     return name + QLatin1Char('.') + suffix;
 }
 
-QString lastSavedByText(const QString &userName, const QString &buildName,
-                        const QString &version, const QString &osName, const QString &arch,
-                        const QDate &date)
+QString lastSavedByText(const QString &userName, const QString &buildName, const QString &version,
+                        const QString &osName, const QString &arch, const QDate &date)
 {
     const QStringList parts = version.split(QLatin1Char('.'));
     const auto part = [&parts](int i) { return i < parts.size() ? parts.at(i) : QString(); };
     QString text = QStringLiteral("by %1 using %2 %3 v%4.%5.%6 on %7 %8 at %9")
-                           .arg(withoutParentheses(userName), QStringLiteral("Mensaro"),
-                                buildName, part(0), part(1), part(2),
-                                withoutParentheses(osName), arch,
+                           .arg(withoutParentheses(userName), QStringLiteral("Mensaro"), buildName,
+                                part(0), part(1), part(2), withoutParentheses(osName), arch,
                                 date.toString(Qt::ISODate));
-    for (const QChar c : { QLatin1Char(' '), QLatin1Char(':'), QLatin1Char('.'),
-                           QLatin1Char('-') })
+    for (const QChar c : { QLatin1Char(' '), QLatin1Char(':'), QLatin1Char('.'), QLatin1Char('-') })
         text.replace(c, QLatin1Char('_'));
     return text;
 }

@@ -21,9 +21,9 @@ enum MNBackupMode {
 // needs-saving flag stay as they are), mode 1 copies the file at planPath,
 // overwriting. The backup's folder is created first, with its parents. Any
 // other mode fails. errorText (optional) receives the reason for a failure.
-bool writeBackupFile(MNDocument &doc, const QString &planPath, int mode,
-                     const QString &backupPath, const MNViewSettings &viewSettings,
-                     const QString &savedBy, QString *errorText = nullptr);
+bool writeBackupFile(MNDocument &doc, const QString &planPath, int mode, const QString &backupPath,
+                     const MNViewSettings &viewSettings, const QString &savedBy,
+                     QString *errorText = nullptr);
 
 // The name Save As proposes. For a plan with a path, that path with its last
 // suffix replaced by the wanted one; for a plan never saved, "plan" with the
@@ -36,9 +36,8 @@ QString withDefaultSuffix(const QString &name, const QString &suffix);
 // "by <user> using Mensaro <build> v<version> on <os> <arch> at <yyyy-MM-dd>"
 // with "(" and ")" dropped from the user and the system name and every space,
 // ":", "." and "-" turned into "_".
-QString lastSavedByText(const QString &userName, const QString &buildName,
-                        const QString &version, const QString &osName, const QString &arch,
-                        const QDate &date);
+QString lastSavedByText(const QString &userName, const QString &buildName, const QString &version,
+                        const QString &osName, const QString &arch, const QDate &date);
 
 // Whether the save with this count shows the reminder to keep copies
 // elsewhere: the 10th, the 100th and every 500th.

@@ -90,11 +90,10 @@ void reportFormatError(const QString &message, int line, int column, QString *er
 {
     // Only the parser's words and position: the file's text is the guests'
     // personal data and never goes to a log.
-    qCWarning(lcPlanReader).noquote()
-            << QStringLiteral("Format error: %1 at line %2 column %3.")
-                       .arg(message)
-                       .arg(line)
-                       .arg(column);
+    qCWarning(lcPlanReader).noquote() << QStringLiteral("Format error: %1 at line %2 column %3.")
+                                                 .arg(message)
+                                                 .arg(line)
+                                                 .arg(column);
     if (errorText) {
         *errorText = QCoreApplication::translate("MNPlanReader", "Error: %1 at line %2 column %3.")
                              .arg(message)
@@ -191,11 +190,10 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         doc.assignNewDocId();
 
     MNPlanReaderPrivate reader(doc, xml, version, progress);
-    emit doc.loadingGuests(
-            MNXMLDocument::elementsByTagName(
-                    MNXMLDocument::childElement(root, QStringLiteral("guests")),
-                    QStringLiteral("guest"))
-                    .size());
+    emit doc.loadingGuests(MNXMLDocument::elementsByTagName(
+                                   MNXMLDocument::childElement(root, QStringLiteral("guests")),
+                                   QStringLiteral("guest"))
+                                   .size());
     doc.beginSignalBlock();
     doc.setPath(opensUnnamed ? QString() : QDir::toNativeSeparators(path));
 
@@ -240,11 +238,14 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
 
 MNPlanReaderPrivate::MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &xml, int version,
                                          const MNPlanReadProgress &progress)
-    : m_doc(doc), m_xml(xml), m_root(xml.documentElement()), m_version(version),
+    : m_doc(doc),
+      m_xml(xml),
+      m_root(xml.documentElement()),
+      m_version(version),
       m_progress(progress)
 {
-    m_customFields = block(QStringLiteral("guest_custom_fields"),
-                           QStringLiteral("guest_custom_field"));
+    m_customFields =
+            block(QStringLiteral("guest_custom_fields"), QStringLiteral("guest_custom_field"));
     m_images = block(QStringLiteral("images"), QStringLiteral("image"));
     m_guestImages = block(QStringLiteral("guest_images"), QStringLiteral("image"));
     m_textures = block(QStringLiteral("textures"), QStringLiteral("texture"));
@@ -252,8 +253,8 @@ MNPlanReaderPrivate::MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &x
     m_groups = block(QStringLiteral("groups"), QStringLiteral("group"));
     m_tables = block(QStringLiteral("tables"), QStringLiteral("table"));
     m_shapes = block(QStringLiteral("floorplan_shapes"), QStringLiteral("shape"));
-    m_floorPlanImages = block(QStringLiteral("floorplan_images"),
-                              QStringLiteral("floorplan_image"));
+    m_floorPlanImages =
+            block(QStringLiteral("floorplan_images"), QStringLiteral("floorplan_image"));
     m_texts = block(QStringLiteral("floorplan_text"), QStringLiteral("text"));
     m_walls = block(QStringLiteral("floorplan_walls"), QStringLiteral("wall"));
     m_proximities = block(QStringLiteral("affinities"), QStringLiteral("affinity"));
@@ -271,16 +272,15 @@ MNPlanReaderPrivate::MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &x
 
     m_total = SettingsSteps + 1;
     for (const QDomNodeList *list :
-         { &m_customFields, &m_images, &m_guestImages, &m_textures, &m_guests, &m_groups,
-           &m_tables, &m_shapes, &m_floorPlanImages, &m_texts, &m_walls, &m_proximities,
-           &m_guestSelection, &m_groupSelection, &m_vizColours })
+         { &m_customFields, &m_images, &m_guestImages, &m_textures, &m_guests, &m_groups, &m_tables,
+           &m_shapes, &m_floorPlanImages, &m_texts, &m_walls, &m_proximities, &m_guestSelection,
+           &m_groupSelection, &m_vizColours })
         m_total += list->size();
 }
 
 QDomNodeList MNPlanReaderPrivate::block(const QString &container, const QString &item) const
 {
-    return MNXMLDocument::elementsByTagName(MNXMLDocument::childElement(m_root, container),
-                                            item);
+    return MNXMLDocument::elementsByTagName(MNXMLDocument::childElement(m_root, container), item);
 }
 
 void MNPlanReaderPrivate::step(int n)

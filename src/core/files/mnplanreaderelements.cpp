@@ -199,8 +199,7 @@ void MNPlanReaderPrivate::readCustomFields()
 void MNPlanReaderPrivate::readImages()
 {
     for (int i = 0; i < m_images.size(); ++i) {
-        const MNPixmap picture =
-                readPicture(m_images.at(i).toElement(), QStringLiteral("PNG"));
+        const MNPixmap picture = readPicture(m_images.at(i).toElement(), QStringLiteral("PNG"));
         int index = -1;
         if (!picture.isNull())
             index = m_doc.floorPlanImagePixmapIndex(m_doc.addImagePicture(picture));
@@ -272,8 +271,7 @@ void MNPlanReaderPrivate::readGuests()
             group = m_groupAt.at(groupIndex);
         if (!group) {
             if (m_doc.groups().isEmpty())
-                m_doc.addGroup(newObjectId(), MNGroupContact(), QStringLiteral("all"),
-                               QString());
+                m_doc.addGroup(newObjectId(), MNGroupContact(), QStringLiteral("all"), QString());
             group = m_doc.groups().value(0);
         }
         if (!group) {
@@ -359,9 +357,9 @@ void MNPlanReaderPrivate::readTables()
         const QString id = ensureObjectId(attr(e, QStringLiteral("id")));
         const bool vip = textFlag(e, QStringLiteral("vip_table"));
         const QPointF pos = position(e);
-        const double z = finiteOr(MNXMLDocument::attributeDouble(
-                                          e, QStringLiteral("Z"), 1000.0 + m_doc.tableCount()),
-                                  1000.0 + m_doc.tableCount());
+        const double z = finiteOr(
+                MNXMLDocument::attributeDouble(e, QStringLiteral("Z"), 1000.0 + m_doc.tableCount()),
+                1000.0 + m_doc.tableCount());
         const QString notes = attr(e, QStringLiteral("notes"));
         int angle = textInt(e, QStringLiteral("angle"));
         const MNGradient fill = fillFromText(attr(e, QStringLiteral("colour")));
@@ -407,8 +405,7 @@ void MNPlanReaderPrivate::readTables()
             end1 = textInt(e, QStringLiteral("end_1_curve"));
             break;
         case MNTable::EShaped: {
-            bySection = textFlag(e, QStringLiteral("number_seats_by_section"),
-                                 QStringLiteral("0"));
+            bySection = textFlag(e, QStringLiteral("number_seats_by_section"), QStringLiteral("0"));
             const QDomNodeList list =
                     MNXMLDocument::elementsByTagName(e, QStringLiteral("section"));
             for (int s = 0; s < list.size() && s < MaxSections; ++s) {
@@ -446,13 +443,12 @@ void MNPlanReaderPrivate::readTables()
                 textFlag(e, QStringLiteral("seats_numbered_clockwise"), QStringLiteral("1"));
         const int numberedFrom =
                 textInt(e, QStringLiteral("seats_numbered_from"), QStringLiteral("1"));
-        const bool evenly =
-                textFlag(e, QStringLiteral("space_seats_evenly"), QStringLiteral("1"));
+        const bool evenly = textFlag(e, QStringLiteral("space_seats_evenly"), QStringLiteral("1"));
 
         MNTable *table = m_doc.addTable(id, shape, name, across, down, across2, down2, sections,
-                                        pos, z, notes, vip, autoSize, sizeAcross, sizeDown,
-                                        angle, customNumbers, labels, numberedFrom, clockwise,
-                                        bySection, evenly, fill, end1, end2);
+                                        pos, z, notes, vip, autoSize, sizeAcross, sizeDown, angle,
+                                        customNumbers, labels, numberedFrom, clockwise, bySection,
+                                        evenly, fill, end1, end2);
         if (!table)
             continue;
         // Entries beyond the table's seats are ignored.
@@ -461,7 +457,7 @@ void MNPlanReaderPrivate::readTables()
             const int guestIndex = assigned.at(seat).trimmed().toInt();
             if (guestIndex < 0 || guestIndex >= m_guestAt.size() || !m_guestAt.at(guestIndex))
                 continue;
-            seating << GuestTableSeat{ m_guestAt.at(guestIndex), table, seat };
+            seating << GuestTableSeat { m_guestAt.at(guestIndex), table, seat };
         }
     }
     // In file order, so a guest named on two seats ends on the later one.
@@ -478,8 +474,8 @@ void MNPlanReaderPrivate::readShapes()
         int kind = textInt(e, QStringLiteral("shape"));
         if (kind < MNShape::Square || kind > MNShape::Ellipse)
             kind = MNShape::Square;
-        const QFont font = boundedFont(convertedFont(
-                fontFromText(attr(e, QStringLiteral("font")))));
+        const QFont font =
+                boundedFont(convertedFont(fontFromText(attr(e, QStringLiteral("font")))));
         m_doc.addShape(ensureObjectId(attr(e, QStringLiteral("id"))), kind,
                        attr(e, QStringLiteral("name")), position(e),
                        textDouble(e, QStringLiteral("Z")), attr(e, QStringLiteral("notes")),
@@ -501,11 +497,11 @@ void MNPlanReaderPrivate::readTexts()
         const QString text = attr(e, QStringLiteral("name"));
         if (text.trimmed().isEmpty())
             continue;
-        const QFont font = boundedFont(convertedFont(
-                fontFromText(attr(e, QStringLiteral("font")))));
+        const QFont font =
+                boundedFont(convertedFont(fontFromText(attr(e, QStringLiteral("font")))));
         m_doc.addText(ensureObjectId(attr(e, QStringLiteral("id"))), text, position(e),
-                      textDouble(e, QStringLiteral("Z")), textInt(e, QStringLiteral("angle")),
-                      font, colourFromText(attr(e, QStringLiteral("font_colour"))));
+                      textDouble(e, QStringLiteral("Z")), textInt(e, QStringLiteral("angle")), font,
+                      colourFromText(attr(e, QStringLiteral("font_colour"))));
     }
 }
 
@@ -515,17 +511,15 @@ void MNPlanReaderPrivate::readWalls()
         const QDomElement e = m_walls.at(i).toElement();
         QList<QPointF> points;
         const QDomNodeList list = MNXMLDocument::elementsByTagName(
-                MNXMLDocument::childElement(e, QStringLiteral("points")),
-                QStringLiteral("point"));
+                MNXMLDocument::childElement(e, QStringLiteral("points")), QStringLiteral("point"));
         points.reserve(list.size());
         for (int p = 0; p < list.size(); ++p) {
             const QDomElement pe = list.at(p).toElement();
             // Offsets from the first corner, kept in metres.
             const double bound = MaxCoordinate / 167.0;
-            points << QPointF(std::clamp(textDouble(pe, QStringLiteral("X_metres")), -bound,
-                                         bound),
-                              std::clamp(textDouble(pe, QStringLiteral("Y_metres")), -bound,
-                                         bound));
+            points << QPointF(
+                    std::clamp(textDouble(pe, QStringLiteral("X_metres")), -bound, bound),
+                    std::clamp(textDouble(pe, QStringLiteral("Y_metres")), -bound, bound));
         }
         m_doc.addWall(ensureObjectId(attr(e, QStringLiteral("id"))), metresPosition(e), points,
                       clampSize(textDouble(e, QStringLiteral("thickness"))),
@@ -623,8 +617,8 @@ void MNPlanReaderPrivate::readSelectionFilters()
     }
     m_doc.setGuestFilter(guests);
     m_doc.setGroupFilter(groups);
-    m_doc.setHiddenCheckInFields(MNXMLDocument::attributeStringList(m_hiddenCheckinFields,
-                                                                    QStringLiteral("value")));
+    m_doc.setHiddenCheckInFields(
+            MNXMLDocument::attributeStringList(m_hiddenCheckinFields, QStringLiteral("value")));
     step();
 }
 
@@ -659,7 +653,7 @@ void MNPlanReaderPrivate::readVisualizationColours()
             if (value.isEmpty() || !colour1.isValid() || !colour2.isValid())
                 continue;
             values << value;
-            pairs << MNColourPair{ colour1, colour2 };
+            pairs << MNColourPair { colour1, colour2 };
         }
         colours.setEntry(name, numColours, maxColours, nextColour, values, pairs);
         any = true;

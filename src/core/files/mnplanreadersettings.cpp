@@ -78,8 +78,8 @@ QFont MNPlanReaderPrivate::fontValue(const QString &tag, const QFont &defaultFon
 void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
 {
     const QString dateText = rootValue(QStringLiteral("date")).value_or(QString());
-    const QDate date = dateText.isEmpty() ? QDate::currentDate()
-                                          : QDate::fromString(dateText, Qt::TextDate);
+    const QDate date =
+            dateText.isEmpty() ? QDate::currentDate() : QDate::fromString(dateText, Qt::TextDate);
     m_doc.setEventInfo(rootValue(QStringLiteral("event")).value_or(QString()),
                        rootValue(QStringLiteral("venue")).value_or(QString()), date,
                        rootValue(QStringLiteral("notes")).value_or(QString()));
@@ -140,8 +140,7 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
     step(SettingsSteps - 41);
 }
 
-void MNPlanReaderPrivate::readLookColours(const QString &prefix, bool withOutside,
-                                          MNPlanLook &look)
+void MNPlanReaderPrivate::readLookColours(const QString &prefix, bool withOutside, MNPlanLook &look)
 {
     const MNPlanLook defaults;
     const auto tag = [&prefix](const char *name) { return prefix + QLatin1String(name); };
@@ -216,10 +215,10 @@ void MNPlanReaderPrivate::readAppearance()
     if (!footerText
         && !MNXMLDocument::childElement(m_root, QStringLiteral("vdu_chart_footer_text")).isNull())
         footerText = QString();
-    m_doc.setVduChartTitle(rootValue(QStringLiteral("vdu_chart_title_text")).value_or(QString()),
-                           fontValue(QStringLiteral("vdu_chart_title_font"),
-                                     QFont(QStringLiteral("Arial"), 18)),
-                           colourValue(QStringLiteral("vdu_chart_title_colour"), white));
+    m_doc.setVduChartTitle(
+            rootValue(QStringLiteral("vdu_chart_title_text")).value_or(QString()),
+            fontValue(QStringLiteral("vdu_chart_title_font"), QFont(QStringLiteral("Arial"), 18)),
+            colourValue(QStringLiteral("vdu_chart_title_colour"), white));
     m_doc.setVduChartFooter(
             footerText.value_or(QCoreApplication::translate(
                     "MNPlanReader", "Seating plan by Mensaro - www.mensaro.app")),

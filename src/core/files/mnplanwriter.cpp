@@ -86,9 +86,8 @@ void prepareDocument(MNDocument &doc)
         doc.assignNewDocId();
 }
 
-QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings,
-                     const QString &savedBy, const MNPlanWriteProgress &progress,
-                     int *total = nullptr)
+QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
+                     const MNPlanWriteProgress &progress, int *total = nullptr)
 {
     const DeterministicHashSeed seed;
     MNPlanWriterPrivate writer(doc, progress);
@@ -153,8 +152,8 @@ QByteArray MNPlanWriterPrivate::text() const
 
 // The procedure
 
-QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings,
-                        const QString &savedBy, const MNPlanWriteProgress &progress)
+QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
+                        const MNPlanWriteProgress &progress)
 {
     prepareDocument(doc);
     SignalBlock block(doc);

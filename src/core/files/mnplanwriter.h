@@ -57,8 +57,7 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
 // The file's text as writePlanFile writes it (changing the document in the
 // same way, but never its path or needs-saving flag). The same plan always
 // gives the same bytes.
-QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings,
-                        const QString &savedBy,
+QByteArray planFileText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                         const MNPlanWriteProgress &progress = MNPlanWriteProgress());
 
 // The process-wide plan-file lock (not recursive). Only writing takes it.

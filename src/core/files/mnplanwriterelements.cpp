@@ -54,8 +54,7 @@ QDomElement MNPlanWriterPrivate::appendContainer(const QString &tag)
     return element;
 }
 
-void MNPlanWriterPrivate::setPosition(QDomElement &element, const QPointF &position,
-                                      bool planUnits)
+void MNPlanWriterPrivate::setPosition(QDomElement &element, const QPointF &position, bool planUnits)
 {
     if (planUnits) {
         MNXMLDocument::setAttributeDouble(element, QStringLiteral("X"), position.x());
@@ -145,8 +144,8 @@ void MNPlanWriterPrivate::writePictures(QDomElement &store, const QString &tag,
             const QString format = writablePictureFormat(picture->format());
             MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
             MNXMLDocument::setAttributeText(element, QStringLiteral("format"), format);
-            MNXMLDocument::setAttributeImage(element, QStringLiteral("data"),
-                                             picture->toImage(), format);
+            MNXMLDocument::setAttributeImage(element, QStringLiteral("data"), picture->toImage(),
+                                             format);
         }
         store.appendChild(element);
         step();
@@ -160,8 +159,7 @@ void MNPlanWriterPrivate::writeGuests()
         QDomElement e = m_xml.createElement(QStringLiteral("guest"));
         MNXMLDocument::setAttributeText(e, QStringLiteral("id"), guest->id());
         MNXMLDocument::setAttributeBool(e, QStringLiteral("anon"), guest->isAnon());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("display_name"),
-                                        guest->displayName());
+        MNXMLDocument::setAttributeText(e, QStringLiteral("display_name"), guest->displayName());
         MNXMLDocument::setAttributeText(e, QStringLiteral("title"), guest->title());
         MNXMLDocument::setAttributeText(e, QStringLiteral("first_name"), guest->firstName());
         MNXMLDocument::setAttributeText(e, QStringLiteral("last_name"), guest->lastName(false));
@@ -175,10 +173,8 @@ void MNPlanWriterPrivate::writeGuests()
         MNXMLDocument::setAttributeInt(e, QStringLiteral("accepted"), guest->rsvp());
         MNXMLDocument::setAttributeText(e, QStringLiteral("special"), guest->special());
         const MNGuestContact contact = guest->contact();
-        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_work_phone"),
-                                        contact.workPhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_home_phone"),
-                                        contact.homePhone());
+        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_work_phone"), contact.workPhone());
+        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_home_phone"), contact.homePhone());
         MNXMLDocument::setAttributeText(e, QStringLiteral("guest_mobile_phone"),
                                         contact.mobilePhone());
         MNXMLDocument::setAttributeText(e, QStringLiteral("guest_email"), contact.email());
@@ -215,8 +211,7 @@ void MNPlanWriterPrivate::writeGroups()
         MNXMLDocument::setAttributeText(e, QStringLiteral("country"), contact.country());
         MNXMLDocument::setAttributeText(e, QStringLiteral("work_phone"), contact.workPhone());
         MNXMLDocument::setAttributeText(e, QStringLiteral("home_phone"), contact.homePhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("mobile_phone"),
-                                        contact.mobilePhone());
+        MNXMLDocument::setAttributeText(e, QStringLiteral("mobile_phone"), contact.mobilePhone());
         MNXMLDocument::setAttributeText(e, QStringLiteral("email"), contact.email());
         MNXMLDocument::setAttributeText(e, QStringLiteral("name"), group->name());
         MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), group->notes());
@@ -238,24 +233,20 @@ void MNPlanWriterPrivate::writeTables()
         switch (shape) {
         case MNTable::Rectangular:
         case MNTable::SemiCircular:
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"),
-                                           table->seatsAcross());
+            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"), table->seatsAcross());
             MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down"), table->seatsDown());
             break;
         case MNTable::Banquet:
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"),
-                                           table->seatsAcross());
+            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"), table->seatsAcross());
             break;
         case MNTable::Custom:
         case MNTable::Serpentine:
         case MNTable::HalfSerpentine:
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"),
-                                           table->seatsAcross());
+            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"), table->seatsAcross());
             MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down"), table->seatsDown());
             MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across_2"),
                                            table->seatsAcross2());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down_2"),
-                                           table->seatsDown2());
+            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down_2"), table->seatsDown2());
             break;
         default:
             // Round, head, oval and seat-row tables count their seats by
@@ -307,8 +298,7 @@ void MNPlanWriterPrivate::writeTables()
                 MNXMLDocument::setAttributeText(s, QStringLiteral("section"), section.name());
                 MNXMLDocument::setAttributeBool(s, QStringLiteral("vip_table"),
                                                 section.isVipTable());
-                MNXMLDocument::setAttributeBool(s, QStringLiteral("auto_size"),
-                                                section.autoSize());
+                MNXMLDocument::setAttributeBool(s, QStringLiteral("auto_size"), section.autoSize());
                 MNXMLDocument::setAttributeDouble(s, QStringLiteral("size_across"),
                                                   section.sizeAcross(chairSize));
                 MNXMLDocument::setAttributeDouble(s, QStringLiteral("size_down"),
@@ -406,8 +396,7 @@ void MNPlanWriterPrivate::writeFloorPlanImages()
             setPosition(e, image->position(), false);
             MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), image->z());
             MNXMLDocument::setAttributeInt(e, QStringLiteral("angle"), image->angle());
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("constrain"),
-                                            image->isConstrained());
+            MNXMLDocument::setAttributeBool(e, QStringLiteral("constrain"), image->isConstrained());
             MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), image->notes());
             MNXMLDocument::setAttributeInt(e, QStringLiteral("image"), pictureIndex);
             container.appendChild(e);
@@ -512,10 +501,8 @@ void MNPlanWriterPrivate::writeVisualizationColours()
                 continue;
             QDomElement value = m_xml.createElement(QStringLiteral("viz_colour"));
             MNXMLDocument::setAttributeText(value, QStringLiteral("value"), it.key());
-            MNXMLDocument::setAttributeColour(value, QStringLiteral("colour1"),
-                                              it.value().colour1);
-            MNXMLDocument::setAttributeColour(value, QStringLiteral("colour2"),
-                                              it.value().colour2);
+            MNXMLDocument::setAttributeColour(value, QStringLiteral("colour1"), it.value().colour1);
+            MNXMLDocument::setAttributeColour(value, QStringLiteral("colour2"), it.value().colour2);
             e.appendChild(value);
         }
         container.appendChild(e);

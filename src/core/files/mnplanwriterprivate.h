@@ -65,8 +65,8 @@ private:
     void appendHeaderFooter(const QString &tag, bool tableChart, bool header);
     // A pane's look: its fills and colours under colourPrefix, its fonts under
     // fontPrefix, the selection colour only when chosen.
-    void appendLook(const QString &colourPrefix, const QString &fontPrefix,
-                    const MNPlanLook &look, bool withOutside);
+    void appendLook(const QString &colourPrefix, const QString &fontPrefix, const MNPlanLook &look,
+                    bool withOutside);
     // X, Y in plan units and X_metres, Y_metres.
     static void setPosition(QDomElement &element, const QPointF &position, bool planUnits);
 

@@ -3,8 +3,8 @@
 
 #include "mndocument.h"
 #include "mnheaderfooter.h"
-#include "mnplanreader.h"
 #include "mninstallation.h"
+#include "mnplanreader.h"
 #include "mnsystem.h"
 #include "mnviewsettings.h"
 
@@ -63,14 +63,13 @@ void MNPlanWriterPrivate::writeBackgroundImage()
         return;
     QDomElement element = m_xml.createElement(QStringLiteral("floor_plan_background_image"));
     MNXMLDocument::setAttributeText(element, QStringLiteral("name"), background.name);
-    MNXMLDocument::setAttributeBool(element, QStringLiteral("constrained"),
-                                    background.constrained);
+    MNXMLDocument::setAttributeBool(element, QStringLiteral("constrained"), background.constrained);
     MNXMLDocument::setAttributeDouble(element, QStringLiteral("width"), background.width);
     MNXMLDocument::setAttributeDouble(element, QStringLiteral("height"), background.height);
     // Always PNG, whatever the picture was loaded from.
     MNXMLDocument::setAttributeString(element, QStringLiteral("format"), QStringLiteral("PNG"));
-    MNXMLDocument::setAttributeImage(element, QStringLiteral("data"),
-                                     background.picture.toImage(), QStringLiteral("PNG"));
+    MNXMLDocument::setAttributeImage(element, QStringLiteral("data"), background.picture.toImage(),
+                                     QStringLiteral("PNG"));
     m_root.appendChild(element);
 }
 
@@ -138,24 +137,20 @@ void MNPlanWriterPrivate::writeAppearance()
     m_xml.appendRootValue(QStringLiteral("korvel_legend_font"), tablePlan.legendFont);
 
     m_xml.appendRootValue(QStringLiteral("table_chart_font"), m_doc.tableChartFont());
-    m_xml.appendRootValue(QStringLiteral("table_chart_colour_text"),
-                          m_doc.tableChartTextColour());
+    m_xml.appendRootValue(QStringLiteral("table_chart_colour_text"), m_doc.tableChartTextColour());
     appendFill(QStringLiteral("table_chart_colour_background"), m_doc.tableChartBackground());
     appendHeaderFooter(QStringLiteral("table_chart_header"), true, true);
     appendHeaderFooter(QStringLiteral("table_chart_footer"), true, false);
     m_xml.appendRootValue(QStringLiteral("guest_chart_font"), m_doc.guestChartFont());
-    m_xml.appendRootValue(QStringLiteral("guest_chart_colour_text"),
-                          m_doc.guestChartTextColour());
+    m_xml.appendRootValue(QStringLiteral("guest_chart_colour_text"), m_doc.guestChartTextColour());
     appendFill(QStringLiteral("guest_chart_colour_background"), m_doc.guestChartBackground());
     appendHeaderFooter(QStringLiteral("guest_chart_header"), false, true);
     appendHeaderFooter(QStringLiteral("guest_chart_footer"), false, false);
 
     m_xml.appendRootValue(QStringLiteral("vdu_chart_title_text"), m_doc.vduChartTitleText());
     m_xml.appendRootValue(QStringLiteral("vdu_chart_title_font"), m_doc.vduChartTitleFont());
-    m_xml.appendRootValue(QStringLiteral("vdu_chart_title_colour"),
-                          m_doc.vduChartTitleColour());
+    m_xml.appendRootValue(QStringLiteral("vdu_chart_title_colour"), m_doc.vduChartTitleColour());
     m_xml.appendRootValue(QStringLiteral("vdu_chart_footer_text"), m_doc.vduChartFooterText());
     m_xml.appendRootValue(QStringLiteral("vdu_chart_footer_font"), m_doc.vduChartFooterFont());
-    m_xml.appendRootValue(QStringLiteral("vdu_chart_footer_colour"),
-                          m_doc.vduChartFooterColour());
+    m_xml.appendRootValue(QStringLiteral("vdu_chart_footer_colour"), m_doc.vduChartFooterColour());
 }

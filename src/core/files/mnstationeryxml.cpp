@@ -20,9 +20,9 @@ const QString ImagesTag = QStringLiteral("images");
 
 const QStringList &itemContainers()
 {
-    static const QStringList names = {QStringLiteral("text_items"), QStringLiteral("image_items"),
-                                      QStringLiteral("guest_image_items"),
-                                      QStringLiteral("yah_items"), QStringLiteral("cs_items")};
+    static const QStringList names = { QStringLiteral("text_items"), QStringLiteral("image_items"),
+                                       QStringLiteral("guest_image_items"),
+                                       QStringLiteral("yah_items"), QStringLiteral("cs_items") };
     return names;
 }
 
@@ -30,12 +30,13 @@ const QStringList &itemContainers()
 const QStringList &optionTags()
 {
     static const QStringList names = {
-            QStringLiteral("per"),           QStringLiteral("filter"),
-            QStringLiteral("sort_by"),       QStringLiteral("vfold"),
-            QStringLiteral("hfold"),         QStringLiteral("border_thickness"),
-            QStringLiteral("border_colour"), QStringLiteral("background_colour"),
-            QStringLiteral("guides"),        QStringLiteral("cut_marks"),
-            QStringLiteral("units")};
+        QStringLiteral("per"),           QStringLiteral("filter"),
+        QStringLiteral("sort_by"),       QStringLiteral("vfold"),
+        QStringLiteral("hfold"),         QStringLiteral("border_thickness"),
+        QStringLiteral("border_colour"), QStringLiteral("background_colour"),
+        QStringLiteral("guides"),        QStringLiteral("cut_marks"),
+        QStringLiteral("units")
+    };
     return names;
 }
 

@@ -77,14 +77,13 @@ public:
         for (int i = 0; i < values.size(); ++i)
             m_xml.appendValueElement(m_root, indexed(prefix, i), values.at(i));
     }
-    void sortLevels(const char *countName, const char *prefix,
-                    const QList<QPair<int, int>> &levels)
+    void sortLevels(const char *countName, const char *prefix, const QList<QPair<int, int>> &levels)
     {
         integer(countName, int(levels.size()));
         for (int i = 0; i < levels.size(); ++i) {
-            m_xml.appendValueElement(m_root, indexed(prefix, i),
-                                     QStringLiteral("%1,%2").arg(levels.at(i).first)
-                                             .arg(levels.at(i).second));
+            m_xml.appendValueElement(
+                    m_root, indexed(prefix, i),
+                    QStringLiteral("%1,%2").arg(levels.at(i).first).arg(levels.at(i).second));
         }
     }
 
@@ -340,7 +339,7 @@ void Reader::readListState(const char *prefix, MNListViewState &s, int customFie
                 text(p + QLatin1String("sort_level_") + QString::number(i), QString())
                         .split(QLatin1Char(','));
         if (parts.size() == 2)
-            levels.append({parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt()});
+            levels.append({ parts.at(0).trimmed().toInt(), parts.at(1).trimmed().toInt() });
     }
     if (!levels.isEmpty())
         s.sortLevels = levels;
@@ -601,8 +600,7 @@ void readViewSettings(const QDomElement &root, int version, MNViewSettings &vs)
     fp.guidesOn = r.flag("floor_plan_guides_on", true);
     fp.tableSpacingOn = r.flag("floor_plan_table_spacing_on", false);
     fp.tableSpacingWithSeats = r.real("floor_plan_table_spacing_with_seats", 0.75, 0.0, false);
-    fp.tableSpacingWithoutSeats =
-            r.real("floor_plan_table_spacing_without_seats", 0.3, 0.0, false);
+    fp.tableSpacingWithoutSeats = r.real("floor_plan_table_spacing_without_seats", 0.3, 0.0, false);
     fp.seatSpacing = r.real("floor_plan_seat_spacing", 2.0, 0.0, false);
     fp.tableSpacingColour =
             r.colour("floor_plan_table_spacing_colour", MNDocument::highlightColour());

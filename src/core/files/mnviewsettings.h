@@ -174,8 +174,8 @@ struct MNViewSettings
         QList<bool> legendCustomFields;
     } tablePlan;
 
-    MNListViewState guests{true};
-    MNListViewState groups{false};
+    MNListViewState guests { true };
+    MNListViewState groups { false };
 
     // The scrolling large-screen chart.
     struct VduChart

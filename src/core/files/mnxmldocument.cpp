@@ -133,8 +133,7 @@ void MNXMLDocument::setAttributeColour(QDomElement &element, const QString &name
         setAttributeString(element, name, colourToText(colour));
 }
 
-void MNXMLDocument::setAttributeFont(QDomElement &element, const QString &name,
-                                     const QFont &font)
+void MNXMLDocument::setAttributeFont(QDomElement &element, const QString &name, const QFont &font)
 {
     setAttributeString(element, name, font.toString());
 }
@@ -165,8 +164,7 @@ QString MNXMLDocument::attributeString(const QDomElement &element, const QString
     return decoded(element.attribute(name, defaultValue));
 }
 
-int MNXMLDocument::attributeInt(const QDomElement &element, const QString &name,
-                                int defaultValue)
+int MNXMLDocument::attributeInt(const QDomElement &element, const QString &name, int defaultValue)
 {
     if (!element.hasAttribute(name))
         return defaultValue;
@@ -298,8 +296,7 @@ QDomElement MNXMLDocument::appendValueElement(QDomElement &parent, const QString
     return appendValueElement(parent, tag, colourToText(colour));
 }
 
-QDomElement MNXMLDocument::appendValueElement(QDomElement &parent, const QString &tag,
-                                              int value)
+QDomElement MNXMLDocument::appendValueElement(QDomElement &parent, const QString &tag, int value)
 {
     return appendValueElement(parent, tag, QString::number(value));
 }

@@ -24,9 +24,8 @@ public:
     virtual ~MNXMLDocument();
 
     // Setters: the value's text form, percent-encoded.
-    static void setAttributeString(QDomElement &element, const QString &name,
-                                   const QString &value, bool skipEmpty = false,
-                                   bool encode = true);
+    static void setAttributeString(QDomElement &element, const QString &name, const QString &value,
+                                   bool skipEmpty = false, bool encode = true);
     // Only when not empty.
     static void setAttributeText(QDomElement &element, const QString &name, const QString &value);
     static void setAttributeInt(QDomElement &element, const QString &name, int value);
@@ -34,8 +33,7 @@ public:
     static void setAttributeDouble(QDomElement &element, const QString &name, double value);
     static void setAttributeBool(QDomElement &element, const QString &name, bool value);
     // Only for a valid colour.
-    static void setAttributeColour(QDomElement &element, const QString &name,
-                                   const QColor &colour);
+    static void setAttributeColour(QDomElement &element, const QString &name, const QColor &colour);
     static void setAttributeFont(QDomElement &element, const QString &name, const QFont &font);
     // Only when the image gives bytes in that format (a null image writes nothing).
     static void setAttributeImage(QDomElement &element, const QString &name, const QImage &image,
@@ -50,8 +48,7 @@ public:
     // is not of the right form.
     static QString attributeString(const QDomElement &element, const QString &name,
                                    const QString &defaultValue = QString());
-    static int attributeInt(const QDomElement &element, const QString &name,
-                            int defaultValue = 0);
+    static int attributeInt(const QDomElement &element, const QString &name, int defaultValue = 0);
     // Non-finite numbers ("nan", "inf") give the default too.
     static double attributeDouble(const QDomElement &element, const QString &name,
                                   double defaultValue = 0.0);

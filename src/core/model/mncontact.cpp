@@ -13,8 +13,7 @@ QStringList withoutEmpty(QStringList list, bool keepEmpty)
 
 bool anyPhone(const QString &work, const QString &home, const QString &mobile)
 {
-    return !work.trimmed().isEmpty() || !home.trimmed().isEmpty()
-            || !mobile.trimmed().isEmpty();
+    return !work.trimmed().isEmpty() || !home.trimmed().isEmpty() || !mobile.trimmed().isEmpty();
 }
 
 } // namespace

@@ -34,8 +34,8 @@ double MNShape::sizeDown() const
     }
 }
 
-MNText::MNText(const QString &id, const QString &text, const QPointF &position, double z,
-               int angle, const QFont &font, const QColor &colour)
+MNText::MNText(const QString &id, const QString &text, const QPointF &position, double z, int angle,
+               const QFont &font, const QColor &colour)
     : MNGraphicalObject(id, QString(), position, z, angle),
       m_text(text),
       m_font(font),

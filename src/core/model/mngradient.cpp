@@ -24,8 +24,7 @@ int roundAwayFromZero(qreal value)
 
 MNGradient::MNGradient() = default;
 
-MNGradient::MNGradient(const QColor &colour)
-    : m_colour1(colour), m_colour2(colour), m_kind(Solid)
+MNGradient::MNGradient(const QColor &colour) : m_colour1(colour), m_colour2(colour), m_kind(Solid)
 {
 }
 
@@ -175,8 +174,7 @@ QBrush MNGradient::brush(int x, int y, int w, int h) const
             return QBrush(Qt::white);
         // A tile size that is not positive would give a brush that cannot be
         // inverted; paint such a texture one metre wide.
-        const double tileSize =
-                std::isfinite(m_tileSize) && m_tileSize > 0 ? m_tileSize : 1.0;
+        const double tileSize = std::isfinite(m_tileSize) && m_tileSize > 0 ? m_tileSize : 1.0;
         QBrush brush;
         double scale = 0;
         if (m_mirrorAlternateTiles) {

@@ -25,10 +25,10 @@ QString translated(const char *text)
 // Two neighbours written as one entry: "Mr & Mrs John Smith".
 bool isCouple(const MNGuest *a, const MNGuest *b)
 {
-    return !a->isAnon() && !b->isAnon() && a->age() == MNGuest::Adult
-            && b->age() == MNGuest::Adult && !a->title().isEmpty() && !b->title().isEmpty()
-            && !a->lastName().isEmpty() && a->lastName() == b->lastName()
-            && a->gender() != 0 && b->gender() != 0 && a->gender() != b->gender();
+    return !a->isAnon() && !b->isAnon() && a->age() == MNGuest::Adult && b->age() == MNGuest::Adult
+            && !a->title().isEmpty() && !b->title().isEmpty() && !a->lastName().isEmpty()
+            && a->lastName() == b->lastName() && a->gender() != 0 && b->gender() != 0
+            && a->gender() != b->gender();
 }
 
 QString firstNameAs(const MNGuest *guest, bool initials)
@@ -77,8 +77,7 @@ int MNGroup::kind() const
     if (count == 2) {
         const MNGuest *a = m_members.at(0);
         const MNGuest *b = m_members.at(1);
-        if (a->gender() != b->gender() && a->age() == MNGuest::Adult
-            && b->age() == MNGuest::Adult)
+        if (a->gender() != b->gender() && a->age() == MNGuest::Adult && b->age() == MNGuest::Adult)
             return KindCouple;
         return KindGroup;
     }
@@ -172,8 +171,7 @@ void sortGroupMembers(QList<MNGuest *> &members)
     members = sorted;
 }
 
-void sortMembersByStoredPosition(QList<MNGuest *> &members,
-                                 const QHash<MNGuest *, int> &positions)
+void sortMembersByStoredPosition(QList<MNGuest *> &members, const QHash<MNGuest *, int> &positions)
 {
     const bool allStored = std::all_of(members.cbegin(), members.cend(),
                                        [&](MNGuest *member) { return positions.contains(member); });
@@ -208,8 +206,7 @@ QString combinedGuestNames(const QString &groupName, const QList<MNGuest *> &gue
     for (int i = 0; i < guests.size(); ++i) {
         const MNGuest *guest = guests.at(i);
         if (i + 1 < guests.size() && isCouple(guest, guests.at(i + 1))) {
-            QStringList parts = { guest->title(), QStringLiteral("&"),
-                                  guests.at(i + 1)->title() };
+            QStringList parts = { guest->title(), QStringLiteral("&"), guests.at(i + 1)->title() };
             appendIfAny(parts, firstNameAs(guest, initials));
             parts.append(guest->lastName());
             entries.append(parts.join(QLatin1Char(' ')));

@@ -63,8 +63,7 @@ private:
 void sortGroupMembers(QList<MNGuest *> &members);
 // Restores the order stored in a plan file; members without a stored
 // position go to the end.
-void sortMembersByStoredPosition(QList<MNGuest *> &members,
-                                 const QHash<MNGuest *, int> &positions);
+void sortMembersByStoredPosition(QList<MNGuest *> &members, const QHash<MNGuest *, int> &positions);
 // One line naming the guests: "Mr & Mrs John Smith, Ann Brown & Carl +1".
 QString combinedGuestNames(const QString &groupName, const QList<MNGuest *> &guests);
 // By natural key of the name, in the locale's collation.

@@ -26,8 +26,8 @@ QString translated(const char *text)
 
 // By code.
 constexpr std::array<const char *, 6> rsvpTexts = {
-    QT_TRANSLATE_NOOP("MNGuest", "Unset"),    QT_TRANSLATE_NOOP("MNGuest", "Accepted"),
-    QT_TRANSLATE_NOOP("MNGuest", "Sent"),     QT_TRANSLATE_NOOP("MNGuest", "Declined"),
+    QT_TRANSLATE_NOOP("MNGuest", "Unset"),     QT_TRANSLATE_NOOP("MNGuest", "Accepted"),
+    QT_TRANSLATE_NOOP("MNGuest", "Sent"),      QT_TRANSLATE_NOOP("MNGuest", "Declined"),
     QT_TRANSLATE_NOOP("MNGuest", "Cancelled"), QT_TRANSLATE_NOOP("MNGuest", "Arrived"),
 };
 constexpr std::array<int, 6> rsvpPositions = { 0, 2, 1, 3, 4, 5 };
@@ -219,8 +219,7 @@ MNPixmap MNGuest::defaultPicture(int gender, int age)
     if (gender < 0 || gender > Female || age < 0 || age > Child)
         return MNPixmap();
     const DefaultPicture &picture = defaultPictures[gender][age];
-    return MNPixmap(cachedPixmap(QLatin1String(picture.path)), translated(picture.name),
-                    QString());
+    return MNPixmap(cachedPixmap(QLatin1String(picture.path)), translated(picture.name), QString());
 }
 
 bool MNGuest::hasDefaultPicture() const

@@ -3,8 +3,8 @@
 // name orders, with their codes, texts, icons and list positions.
 #pragma once
 
-#include "mngenderage.h"
 #include "mncontact.h"
+#include "mngenderage.h"
 #include "mnobject.h"
 
 #include <QColor>

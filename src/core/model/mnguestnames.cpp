@@ -47,8 +47,7 @@ int rank(const QHash<QString, int> &ranks, const QString &text)
 
 // a, the separator and b when both are there; otherwise a and b run together
 // (at most one of them holds text then, as the name orders want it).
-QString joinedOrEither(const QString &a, const QString &b, const QString &separator,
-                       bool bothThere)
+QString joinedOrEither(const QString &a, const QString &b, const QString &separator, bool bothThere)
 {
     return bothThere ? a + separator + b : a + b;
 }

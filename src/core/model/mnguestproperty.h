@@ -14,8 +14,15 @@ class MNGuest;
 class MNGuestProperty
 {
 public:
-    enum Type { YesNo = 0, Text = 1, Number = 2, Currency = 3, Selection = 4, Tags = 5,
-                Undefined = 6 };
+    enum Type {
+        YesNo = 0,
+        Text = 1,
+        Number = 2,
+        Currency = 3,
+        Selection = 4,
+        Tags = 5,
+        Undefined = 6
+    };
     static constexpr int InvalidId = -999;
     // Ids of the built-in properties, as the registry gives them. No entry
     // has -17: it stands for the guest's picture when a property is set.

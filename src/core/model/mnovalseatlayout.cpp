@@ -108,7 +108,7 @@ double ovalClosingGap(OvalSeatWork &work, double halfDown)
 
 OvalSeatPlacement placeOvalSeats(double ratio, double chairSize, int seatCount, bool useCache)
 {
-    const OvalSeatKey key{ratio, chairSize, seatCount};
+    const OvalSeatKey key { ratio, chairSize, seatCount };
     if (useCache) {
         const auto found = ovalSeatCache->constFind(key);
         if (found != ovalSeatCache->constEnd())
@@ -129,9 +129,8 @@ OvalSeatPlacement placeOvalSeats(double ratio, double chairSize, int seatCount, 
     const double q = chairSize;
 
     int steps = 0;
-    const double estimate = secantSearch(
-            [&work](double y) { return perimeterShortfall(work, y); }, 0.0,
-            seatCount * q / Pi, q / 10.0, steps);
+    const double estimate = secantSearch([&work](double y) { return perimeterShortfall(work, y); },
+                                         0.0, seatCount * q / Pi, q / 10.0, steps);
     double halfDown = estimate - q / 2.0;
 
     if (!(q / 2.0 <= halfDown)) {
@@ -163,8 +162,7 @@ OvalSeatPlacement placeOvalSeats(double ratio, double chairSize, int seatCount, 
     placement.seatFacings.reserve(work.angles.size());
     for (double angle : std::as_const(work.angles)) {
         const double turned = angle - RightAngle;
-        double facing =
-                std::atan2(std::sin(turned) / down, std::cos(turned) / across) + RightAngle;
+        double facing = std::atan2(std::sin(turned) / down, std::cos(turned) / across) + RightAngle;
         // A curve without size (no chair size) has no normal: the seat faces
         // where it stands.
         if (!std::isfinite(facing))

@@ -25,8 +25,7 @@ struct OvalSeatKey
 
     bool operator==(const OvalSeatKey &other) const
     {
-        return ratio == other.ratio && chairSize == other.chairSize
-            && seatCount == other.seatCount;
+        return ratio == other.ratio && chairSize == other.chairSize && seatCount == other.seatCount;
     }
     // By seat count, then chair size, then ratio.
     bool operator<(const OvalSeatKey &other) const
@@ -57,8 +56,7 @@ constexpr int OvalSeatStepCap = 30;
 // The secant method on f from x0 and x1 until the two last values lie within
 // tolerance of each other or the step cap is passed. A step with two equal
 // function values gives a non-finite value, which ends the search.
-template<typename F>
-double secantSearch(F &&f, double x0, double x1, double tolerance, int &steps)
+template<typename F> double secantSearch(F &&f, double x0, double x1, double tolerance, int &steps)
 {
     steps = 0;
     while (std::fabs(x0 - x1) > tolerance) {

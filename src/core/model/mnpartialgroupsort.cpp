@@ -3,8 +3,7 @@
 #include "mnpartialgroup.h"
 #include "mnsortkeys.h"
 
-void insertPartialGroupSorted(QList<MNPartialGroup *> &list, MNPartialGroup *group,
-                              bool vipsFirst)
+void insertPartialGroupSorted(QList<MNPartialGroup *> &list, MNPartialGroup *group, bool vipsFirst)
 {
     if (!group)
         return;

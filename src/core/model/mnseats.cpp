@@ -10,8 +10,7 @@
 // MNSeatIndexAndName
 
 MNSeatIndexAndName::MNSeatIndexAndName(int seatIndex, const QString &label)
-    : m_seatIndex(seatIndex)
-    , m_label(label)
+    : m_seatIndex(seatIndex), m_label(label)
 {
     bool isNumber = false;
     const int number = label.toInt(&isNumber, 10);
@@ -47,8 +46,7 @@ QString numberToLetters(int number)
 
 namespace {
 
-template<typename List>
-void appendSides(List &counts, std::initializer_list<int> values)
+template<typename List> void appendSides(List &counts, std::initializer_list<int> values)
 {
     for (int value : values)
         counts.append(value);
@@ -66,35 +64,35 @@ void MNTable::sides(SideList &counts) const
         counts.append(n);
         break;
     case Rectangular:
-        appendSides(counts, {m_seatsAcross, m_seatsDown, m_seatsAcross, m_seatsDown});
+        appendSides(counts, { m_seatsAcross, m_seatsDown, m_seatsAcross, m_seatsDown });
         break;
     case Custom:
     case Serpentine:
     case HalfSerpentine:
-        appendSides(counts, {m_seatsAcross, m_seatsDown, m_seatsAcross2, m_seatsDown2});
+        appendSides(counts, { m_seatsAcross, m_seatsDown, m_seatsAcross2, m_seatsDown2 });
         break;
     case Head:
     case SeatRow:
-        appendSides(counts, {n, 0, 0, 0});
+        appendSides(counts, { n, 0, 0, 0 });
         break;
     case Banquet:
-        appendSides(counts, {m_seatsAcross, 0, m_seatsAcross, 0});
+        appendSides(counts, { m_seatsAcross, 0, m_seatsAcross, 0 });
         break;
     case SemiCircular:
-        appendSides(counts, {m_seatsDown, m_seatsAcross});
+        appendSides(counts, { m_seatsDown, m_seatsAcross });
         break;
     case EShaped:
         if (m_sections.isEmpty())
             break;
         {
             const MNSection &top = m_sections.constFirst();
-            appendSides(counts, {top.seatsDown(), top.seatsAcross(), top.seatsDown2()});
+            appendSides(counts, { top.seatsDown(), top.seatsAcross(), top.seatsDown2() });
         }
         // The prongs from the last one back; an empty side stands for the
         // gap between neighbouring prongs.
         for (int i = m_sections.size() - 1; i >= 1; --i) {
             const MNSection &prong = m_sections.at(i);
-            appendSides(counts, {prong.seatsDown2(), prong.seatsAcross(), prong.seatsDown()});
+            appendSides(counts, { prong.seatsDown2(), prong.seatsAcross(), prong.seatsDown() });
             if (i != 1)
                 counts.append(0);
         }
@@ -294,7 +292,7 @@ bool MNTable::seatsAreAdjacent(int a, int b) const
         return inSequence;
     const int sc = counts.size();
     return (sideB == (sideA + 1) % sc && b == (a + 1) % n)
-        || (sideA == (sideB + 1) % sc && a == (b + 1) % n);
+            || (sideA == (sideB + 1) % sc && a == (b + 1) % n);
 }
 
 bool MNTable::seatsAreNextTo(int a, int b, double chairSize) const
@@ -391,9 +389,8 @@ MNSeatNeighbours MNTable::seatsNextTo(int seat, double chairSize, int *next, int
     return found;
 }
 
-void MNTable::seatsNextToAndNear(int seat, double chairSize, QList<int> &nextTo,
-                                 QList<int> &near, int *next, int *previous,
-                                 int *opposite) const
+void MNTable::seatsNextToAndNear(int seat, double chairSize, QList<int> &nextTo, QList<int> &near,
+                                 int *next, int *previous, int *opposite) const
 {
     nextTo.clear();
     if (seat < 0 || seat >= m_seats.size())
@@ -429,12 +426,12 @@ bool MNTable::hasFacingSeats(int section, double chairSize) const
     switch (m_shape) {
     case Rectangular:
         return (sizeDown(chairSize) <= facingDistance && m_seatsAcross > 0)
-            || (sizeAcross(chairSize) <= facingDistance && m_seatsDown > 0);
+                || (sizeAcross(chairSize) <= facingDistance && m_seatsDown > 0);
     case Custom:
         return (sizeDown(chairSize) <= facingDistance && m_seatsAcross > 0
                 && m_seatsAcross == m_seatsAcross2)
-            || (sizeAcross(chairSize) <= facingDistance && m_seatsDown > 0
-                && m_seatsDown == m_seatsDown2 && m_end1Curve == 0 && m_end2Curve == 0);
+                || (sizeAcross(chairSize) <= facingDistance && m_seatsDown > 0
+                    && m_seatsDown == m_seatsDown2 && m_end1Curve == 0 && m_end2Curve == 0);
     case Banquet:
         return sizeDown(chairSize) <= facingDistance && m_seatsAcross > 0;
     case EShaped: {
@@ -567,7 +564,7 @@ void MNTable::changeSideCount(int seat, int delta)
         int across = section.seatsAcross();
         int down2 = section.seatsDown2();
         // The top runs down, across, down 2; a prong down 2, across, down.
-        int *order[3] = {&down, &across, &down2};
+        int *order[3] = { &down, &across, &down2 };
         if (index != 0)
             std::swap(order[0], order[2]);
         int end = first;
@@ -597,7 +594,7 @@ void MNTable::changeSideCount(int seat, int delta)
     case Custom:
     case Serpentine:
     case HalfSerpentine: {
-        int *order[4] = {&m_seatsAcross, &m_seatsDown, &m_seatsAcross2, &m_seatsDown2};
+        int *order[4] = { &m_seatsAcross, &m_seatsDown, &m_seatsAcross2, &m_seatsDown2 };
         int end = 0;
         for (int *count : order) {
             end += *count;

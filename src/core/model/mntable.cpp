@@ -12,14 +12,14 @@
 
 MNSection::MNSection(const QString &name, int seatsAcross, int seatsDown, int seatsDown2,
                      bool autoSize, double sizeAcross, double sizeDown, bool vipTable)
-    : m_name(name)
-    , m_seatsDown(qMax(0, seatsDown))
-    , m_seatsDown2(qMax(0, seatsDown2))
-    , m_seatsAcross(qMax(0, seatsAcross))
-    , m_autoSize(autoSize)
-    , m_sizeAcross(sizeAcross)
-    , m_sizeDown(sizeDown)
-    , m_vipTable(vipTable)
+    : m_name(name),
+      m_seatsDown(qMax(0, seatsDown)),
+      m_seatsDown2(qMax(0, seatsDown2)),
+      m_seatsAcross(qMax(0, seatsAcross)),
+      m_autoSize(autoSize),
+      m_sizeAcross(sizeAcross),
+      m_sizeDown(sizeDown),
+      m_vipTable(vipTable)
 {
 }
 
@@ -30,9 +30,9 @@ MNSection::~MNSection() = default;
 bool MNSection::operator==(const MNSection &other) const
 {
     return m_name == other.m_name && m_seatsAcross == other.m_seatsAcross
-        && m_seatsDown == other.m_seatsDown && m_seatsDown2 == other.m_seatsDown2
-        && m_autoSize == other.m_autoSize && m_sizeAcross == other.m_sizeAcross
-        && m_sizeDown == other.m_sizeDown && m_vipTable == other.m_vipTable;
+            && m_seatsDown == other.m_seatsDown && m_seatsDown2 == other.m_seatsDown2
+            && m_autoSize == other.m_autoSize && m_sizeAcross == other.m_sizeAcross
+            && m_sizeDown == other.m_sizeDown && m_vipTable == other.m_vipTable;
 }
 
 double MNSection::sizeAcross(double chairSize) const
@@ -67,30 +67,29 @@ QString MNSection::defaultName(int index)
 
 // MNTable
 
-MNTable::MNTable(const QString &id, int shape, const QString &name, int seatsAcross,
-                 int seatsDown, int seatsAcross2, int seatsDown2,
-                 const QList<MNSection> &sections, const QPointF &position, double z,
-                 const QString &notes, bool vipTable, bool autoSize, double sizeAcross,
-                 double sizeDown, int angle, bool usesCustomSeatNumbers,
-                 const QStringList &customSeatNumbers, int seatsNumberedFrom,
-                 bool seatsNumberedClockwise, bool numberSeatsBySection, bool spaceSeatsEvenly,
-                 const MNGradient &colour, int end1Curve, int end2Curve)
-    : MNGraphicalObject(id, notes, position, z, angle)
-    , m_name(name)
-    , m_shape(shape)
-    , m_vipTable(vipTable)
-    , m_autoSize(autoSize)
-    , m_sizeAcross(sizeAcross)
-    , m_sizeDown(sizeDown)
-    , m_colour(colour)
-    , m_usesCustomSeatNumbers(usesCustomSeatNumbers)
-    , m_customSeatNumbers(customSeatNumbers)
-    , m_seatsNumberedClockwise(seatsNumberedClockwise)
-    , m_seatsNumberedFrom(seatsNumberedFrom)
-    , m_numberSeatsBySection(numberSeatsBySection)
-    , m_spaceSeatsEvenly(spaceSeatsEvenly)
-    , m_end1Curve(end1Curve)
-    , m_end2Curve(end2Curve)
+MNTable::MNTable(const QString &id, int shape, const QString &name, int seatsAcross, int seatsDown,
+                 int seatsAcross2, int seatsDown2, const QList<MNSection> &sections,
+                 const QPointF &position, double z, const QString &notes, bool vipTable,
+                 bool autoSize, double sizeAcross, double sizeDown, int angle,
+                 bool usesCustomSeatNumbers, const QStringList &customSeatNumbers,
+                 int seatsNumberedFrom, bool seatsNumberedClockwise, bool numberSeatsBySection,
+                 bool spaceSeatsEvenly, const MNGradient &colour, int end1Curve, int end2Curve)
+    : MNGraphicalObject(id, notes, position, z, angle),
+      m_name(name),
+      m_shape(shape),
+      m_vipTable(vipTable),
+      m_autoSize(autoSize),
+      m_sizeAcross(sizeAcross),
+      m_sizeDown(sizeDown),
+      m_colour(colour),
+      m_usesCustomSeatNumbers(usesCustomSeatNumbers),
+      m_customSeatNumbers(customSeatNumbers),
+      m_seatsNumberedClockwise(seatsNumberedClockwise),
+      m_seatsNumberedFrom(seatsNumberedFrom),
+      m_numberSeatsBySection(numberSeatsBySection),
+      m_spaceSeatsEvenly(spaceSeatsEvenly),
+      m_end1Curve(end1Curve),
+      m_end2Curve(end2Curve)
 {
     // Counts may come from a damaged file: a negative one counts as none.
     seatsAcross = qMax(0, seatsAcross);
@@ -120,32 +119,33 @@ MNTable::MNTable(const QString &id, int shape, const QString &name, int seatsAcr
     default:
         break;
     }
-    m_seats.fill(nullptr, seatCountFor(shape, seatsAcross, m_seatsDown, m_seatsAcross2,
-                                       m_seatsDown2, m_sections));
+    m_seats.fill(nullptr,
+                 seatCountFor(shape, seatsAcross, m_seatsDown, m_seatsAcross2, m_seatsDown2,
+                              m_sections));
 }
 
 MNTable::MNTable(const MNTable &other)
-    : MNGraphicalObject(other)
-    , m_name(other.m_name)
-    , m_seatsAcross(other.m_seatsAcross)
-    , m_seatsDown(other.m_seatsDown)
-    , m_seatsAcross2(other.m_seatsAcross2)
-    , m_seatsDown2(other.m_seatsDown2)
-    , m_sections(other.m_sections)
-    , m_shape(other.m_shape)
-    , m_vipTable(other.m_vipTable)
-    , m_autoSize(other.m_autoSize)
-    , m_sizeAcross(other.m_sizeAcross)
-    , m_sizeDown(other.m_sizeDown)
-    , m_colour(other.m_colour)
-    , m_usesCustomSeatNumbers(other.m_usesCustomSeatNumbers)
-    , m_customSeatNumbers(other.m_customSeatNumbers)
-    , m_seatsNumberedClockwise(other.m_seatsNumberedClockwise)
-    , m_seatsNumberedFrom(other.m_seatsNumberedFrom)
-    , m_numberSeatsBySection(other.m_numberSeatsBySection)
-    , m_spaceSeatsEvenly(other.m_spaceSeatsEvenly)
-    , m_end1Curve(other.m_end1Curve)
-    , m_end2Curve(other.m_end2Curve)
+    : MNGraphicalObject(other),
+      m_name(other.m_name),
+      m_seatsAcross(other.m_seatsAcross),
+      m_seatsDown(other.m_seatsDown),
+      m_seatsAcross2(other.m_seatsAcross2),
+      m_seatsDown2(other.m_seatsDown2),
+      m_sections(other.m_sections),
+      m_shape(other.m_shape),
+      m_vipTable(other.m_vipTable),
+      m_autoSize(other.m_autoSize),
+      m_sizeAcross(other.m_sizeAcross),
+      m_sizeDown(other.m_sizeDown),
+      m_colour(other.m_colour),
+      m_usesCustomSeatNumbers(other.m_usesCustomSeatNumbers),
+      m_customSeatNumbers(other.m_customSeatNumbers),
+      m_seatsNumberedClockwise(other.m_seatsNumberedClockwise),
+      m_seatsNumberedFrom(other.m_seatsNumberedFrom),
+      m_numberSeatsBySection(other.m_numberSeatsBySection),
+      m_spaceSeatsEvenly(other.m_spaceSeatsEvenly),
+      m_end1Curve(other.m_end1Curve),
+      m_end2Curve(other.m_end2Curve)
 {
     m_seats.fill(nullptr, other.m_seats.size());
 }
@@ -251,21 +251,21 @@ struct ShapeInfo
 // Indexed by shape code; the old head-table codes have no icon. Shape names
 // are stored words, not translated.
 const ShapeInfo Shapes[] = {
-    {"circular", ":/pngs/table_circular_32.png"},
-    {"rectangular", ":/pngs/table_square_32.png"},
-    {"head", nullptr},
-    {"head", nullptr},
-    {"head", nullptr},
-    {"head", nullptr},
-    {"custom", ":/pngs/table_custom_32.png"},
-    {"head", ":/pngs/table_head_32.png"},
-    {"banquet", ":/pngs/table_banquet_32.png"},
-    {"semi-circular", ":/pngs/table_semicircular_32.png"},
-    {"oval", ":/pngs/table_oval_32.png"},
-    {"seat row", ":/pngs/table_seats_32.png"},
-    {"E-shaped", ":/pngs/table_sprig_32.png"},
-    {"serpentine", ":/pngs/table_serpentine_32.png"},
-    {"half serpentine", ":/pngs/table_half_serpentine_32.png"},
+    { "circular", ":/pngs/table_circular_32.png" },
+    { "rectangular", ":/pngs/table_square_32.png" },
+    { "head", nullptr },
+    { "head", nullptr },
+    { "head", nullptr },
+    { "head", nullptr },
+    { "custom", ":/pngs/table_custom_32.png" },
+    { "head", ":/pngs/table_head_32.png" },
+    { "banquet", ":/pngs/table_banquet_32.png" },
+    { "semi-circular", ":/pngs/table_semicircular_32.png" },
+    { "oval", ":/pngs/table_oval_32.png" },
+    { "seat row", ":/pngs/table_seats_32.png" },
+    { "E-shaped", ":/pngs/table_sprig_32.png" },
+    { "serpentine", ":/pngs/table_serpentine_32.png" },
+    { "half serpentine", ":/pngs/table_half_serpentine_32.png" },
 };
 
 const ShapeInfo *shapeInfo(int shape)

@@ -209,11 +209,11 @@ public:
     // For a table being edited; seatsAcross stands for the seat count of
     // circular, head, oval and seat-row tables.
     static double autoSizeAcrossFor(int shape, int seatsAcross, int seatsDown, int seatsAcross2,
-                                    int seatsDown2, const QList<MNSection> &sections,
-                                    int end1Curve, int end2Curve, double chairSize);
+                                    int seatsDown2, const QList<MNSection> &sections, int end1Curve,
+                                    int end2Curve, double chairSize);
     static double autoSizeDownFor(int shape, int seatsAcross, int seatsDown, int seatsAcross2,
-                                  int seatsDown2, const QList<MNSection> &sections,
-                                  int end1Curve, int end2Curve, double chairSize);
+                                  int seatsDown2, const QList<MNSection> &sections, int end1Curve,
+                                  int end2Curve, double chairSize);
 
     // Sides, sections and labels
 
@@ -286,8 +286,7 @@ private:
     using SideList = QVarLengthArray<int, 32>;
     void sides(SideList &counts) const;
     // -1 when beyond every side; first and last of that side to the places.
-    static int sideOf(const SideList &counts, int seat, int *first = nullptr,
-                      int *last = nullptr);
+    static int sideOf(const SideList &counts, int seat, int *first = nullptr, int *last = nullptr);
     static int seatCountFor(int shape, int seatsAcross, int seatsDown, int seatsAcross2,
                             int seatsDown2, const QList<MNSection> &sections);
     bool usesSeatListOnly() const;

@@ -162,8 +162,9 @@ void MNTableGeometry::collectPlaces(PlaceList &list, int seatDisplayMode) const
     const bool markers = list.markers();
     const double outside = list.outside();
     const auto rad = [](double degrees) { return MNTableGeometry::radians(degrees); };
-    const auto whole
-        = [](double degrees) { return double(MNTableGeometry::wholeDegrees(degrees)); };
+    const auto whole = [](double degrees) {
+        return double(MNTableGeometry::wholeDegrees(degrees));
+    };
 
     switch (table.shape()) {
     case MNTable::Circular: {
@@ -187,8 +188,8 @@ void MNTableGeometry::collectPlaces(PlaceList &list, int seatDisplayMode) const
         if (n <= 0)
             break;
         const OvalSeatPlacement placement = placeOvalSeats(OvalRatio, m_chairMetres, n, true);
-        const int count
-            = qMin(n, int(qMin(placement.seatAngles.size(), placement.seatFacings.size())));
+        const int count =
+                qMin(n, int(qMin(placement.seatAngles.size(), placement.seatFacings.size())));
         for (int i = 0; i < count; ++i) {
             const double theta = placement.seatAngles.at(i);
             const double angle = markers ? MNTableGeometry::degrees(theta)
@@ -454,8 +455,8 @@ QPainterPath MNTableGeometry::outline() const
             // Only the spine: its own rectangle.
             polygon << QPointF(r.right(), spineBottom) << QPointF(r.left(), spineBottom);
         }
-        const double gap
-            = convertLength(m_table.sectionGap(m_chairMetres), MNUnitMetres, MNUnitPlan);
+        const double gap =
+                convertLength(m_table.sectionGap(m_chairMetres), MNUnitMetres, MNUnitPlan);
         for (const Prong &prong : all) {
             const double xr = prong.right;
             polygon << QPointF(xr, spineBottom + prong.length)
@@ -540,14 +541,15 @@ QList<MNTableLabelBox> MNTableGeometry::labelBoxes() const
         boxes.append({ QRectF(r.left(), r.top(), r.width(), spine), 0 });
         for (const Prong &prong : prongs()) {
             boxes.append(
-                { QRectF(prong.right - prong.width, r.top() + spine, prong.width, prong.length),
-                  prong.section });
+                    { QRectF(prong.right - prong.width, r.top() + spine, prong.width, prong.length),
+                      prong.section });
         }
         break;
     }
     case MNTable::Serpentine:
         boxes.append(
-            { QRectF(r.left() + m_width / 4.0, r.top(), r.width() - m_width / 2.0, m_depth), -1 });
+                { QRectF(r.left() + m_width / 4.0, r.top(), r.width() - m_width / 2.0, m_depth),
+                  -1 });
         break;
     case MNTable::HalfSerpentine: {
         const double w = r.width();

@@ -62,8 +62,7 @@ double semiCircularTableSize(int straightSeats, int curvedSeats, double chairSiz
 
 namespace {
 
-double serpentineSize(int across, int down, int across2, int down2, int factor,
-                      double chairSize)
+double serpentineSize(int across, int down, int across2, int down2, int factor, double chairSize)
 {
     const double s = chairSize;
     const double g = qMax(1, qMax(down, down2)) * s;
@@ -81,8 +80,7 @@ double serpentineTableSizeAcross(int across, int down, int across2, int down2, d
     return serpentineSize(across, down, across2, down2, 2, chairSize);
 }
 
-double halfSerpentineTableSizeAcross(int across, int down, int across2, int down2,
-                                     double chairSize)
+double halfSerpentineTableSizeAcross(int across, int down, int across2, int down2, double chairSize)
 {
     return serpentineSize(across, down, across2, down2, 4, chairSize);
 }
@@ -165,8 +163,8 @@ double sectionedTableSizeDown(const QList<MNSection> &sections, double chairSize
 // MNTable sizes
 
 double MNTable::autoSizeAcrossFor(int shape, int seatsAcross, int seatsDown, int seatsAcross2,
-                                  int seatsDown2, const QList<MNSection> &sections,
-                                  int end1Curve, int end2Curve, double chairSize)
+                                  int seatsDown2, const QList<MNSection> &sections, int end1Curve,
+                                  int end2Curve, double chairSize)
 {
     const double s = chairSize;
     double size = s;
@@ -207,8 +205,7 @@ double MNTable::autoSizeAcrossFor(int shape, int seatsAcross, int seatsDown, int
         size = serpentineTableSizeAcross(seatsAcross, seatsDown, seatsAcross2, seatsDown2, s);
         break;
     case HalfSerpentine:
-        size = halfSerpentineTableSizeAcross(seatsAcross, seatsDown, seatsAcross2, seatsDown2,
-                                             s);
+        size = halfSerpentineTableSizeAcross(seatsAcross, seatsDown, seatsAcross2, seatsDown2, s);
         break;
     default:
         break;
@@ -217,8 +214,8 @@ double MNTable::autoSizeAcrossFor(int shape, int seatsAcross, int seatsDown, int
 }
 
 double MNTable::autoSizeDownFor(int shape, int seatsAcross, int seatsDown, int seatsAcross2,
-                                int seatsDown2, const QList<MNSection> &sections,
-                                int end1Curve, int end2Curve, double chairSize)
+                                int seatsDown2, const QList<MNSection> &sections, int end1Curve,
+                                int end2Curve, double chairSize)
 {
     Q_UNUSED(seatsAcross2)
     const double s = chairSize;
@@ -256,15 +253,15 @@ double MNTable::autoSizeDownFor(int shape, int seatsAcross, int seatsDown, int s
 double MNTable::autoSizeAcross(double chairSize) const
 {
     const int across = usesSeatListOnly() ? m_seats.size() : m_seatsAcross;
-    return autoSizeAcrossFor(m_shape, across, m_seatsDown, m_seatsAcross2, m_seatsDown2,
-                             m_sections, m_end1Curve, m_end2Curve, chairSize);
+    return autoSizeAcrossFor(m_shape, across, m_seatsDown, m_seatsAcross2, m_seatsDown2, m_sections,
+                             m_end1Curve, m_end2Curve, chairSize);
 }
 
 double MNTable::autoSizeDown(double chairSize) const
 {
     const int across = usesSeatListOnly() ? m_seats.size() : m_seatsAcross;
-    return autoSizeDownFor(m_shape, across, m_seatsDown, m_seatsAcross2, m_seatsDown2,
-                           m_sections, m_end1Curve, m_end2Curve, chairSize);
+    return autoSizeDownFor(m_shape, across, m_seatsDown, m_seatsAcross2, m_seatsDown2, m_sections,
+                           m_end1Curve, m_end2Curve, chairSize);
 }
 
 double MNTable::sizeAcross(double chairSize) const
@@ -299,8 +296,8 @@ double MNTable::sectionGap(double chairSize) const
 
 // Shape changes
 
-MNTable::SeatCounts MNTable::convertSeatCounts(int oldShape, int oldSeatCount, int across,
-                                               int down, int across2, int down2, int newShape,
+MNTable::SeatCounts MNTable::convertSeatCounts(int oldShape, int oldSeatCount, int across, int down,
+                                               int across2, int down2, int newShape,
                                                double chairSize)
 {
     const int n = oldSeatCount;
@@ -324,11 +321,11 @@ MNTable::SeatCounts MNTable::convertSeatCounts(int oldShape, int oldSeatCount, i
         const int prongSide = (q - 1) / 2;
         const int top = seats - 6 * prongSide - 3;
         const double s = chairSize;
-        r.sections.append(MNSection(MNSection::defaultName(0), top, 0, 0, true,
-                                    qMax(1, top) * s, s, true));
+        r.sections.append(
+                MNSection(MNSection::defaultName(0), top, 0, 0, true, qMax(1, top) * s, s, true));
         for (int i = 1; i <= 3; ++i) {
-            r.sections.append(MNSection(MNSection::defaultName(i), 1, prongSide, prongSide, true,
-                                        s, qMax(1, q) * s, false));
+            r.sections.append(MNSection(MNSection::defaultName(i), 1, prongSide, prongSide, true, s,
+                                        qMax(1, q) * s, false));
         }
         for (const MNSection &section : std::as_const(r.sections))
             r.total += section.seatCount();

@@ -31,8 +31,7 @@ int orderValue(const QStringList &list, int index)
     return list.size() > index ? list.at(index).toInt() : 0; // not a number: 0
 }
 
-template<typename T>
-void sortByPreference(QList<T> &list)
+template<typename T> void sortByPreference(QList<T> &list)
 {
     std::stable_sort(list.begin(), list.end(), [](const T &a, const T &b) {
         if (a.order != b.order)
@@ -56,11 +55,11 @@ QList<MNTitle> defaultTitles()
 QList<MNSuffix> defaultSuffixes()
 {
     QStringList texts;
-    for (const char *text : { "Bt", "CB", "CBE", "CH", "CMG", "CVO", "DL", "FACS", "FCA", "FRCP",
-                              "FRCS", "FRS", "FRSA", "FRSL", "FSA", "GBE", "GCB", "GCVO", "Jr",
-                              "KBE", "KCB", "KCMG", "KCSG", "KCVO", "KG", "KT", "LVO", "MA",
-                              "MBA", "MBE", "MC", "MP", "MVO", "MW", "OBE", "OM", "PC", "QC",
-                              "RN", "TD" })
+    for (const char *text :
+         { "Bt",   "CB",   "CBE",  "CH",   "CMG", "CVO", "DL",  "FACS", "FCA", "FRCP",
+           "FRCS", "FRS",  "FRSA", "FRSL", "FSA", "GBE", "GCB", "GCVO", "Jr",  "KBE",
+           "KCB",  "KCMG", "KCSG", "KCVO", "KG",  "KT",  "LVO", "MA",   "MBA", "MBE",
+           "MC",   "MP",   "MVO",  "MW",   "OBE", "OM",  "PC",  "QC",   "RN",  "TD" })
         texts.append(QString::fromLatin1(text));
     std::sort(texts.begin(), texts.end());
     QList<MNSuffix> suffixes;

@@ -10,23 +10,44 @@
 #include <QDateTime>
 
 #define MN_BOOL_KEY(getter, setter, key, def)                                                      \
-    bool MNUserSettings::getter() const { return value(QStringLiteral(key), def).toBool(); }      \
-    void MNUserSettings::setter(bool on) { setValue(QStringLiteral(key), on); }
+    bool MNUserSettings::getter() const                                                            \
+    {                                                                                              \
+        return value(QStringLiteral(key), def).toBool();                                           \
+    }                                                                                              \
+    void MNUserSettings::setter(bool on)                                                           \
+    {                                                                                              \
+        setValue(QStringLiteral(key), on);                                                         \
+    }
 
 #define MN_INT_KEY(getter, setter, key, def)                                                       \
-    int MNUserSettings::getter() const { return value(QStringLiteral(key), def).toInt(); }        \
-    void MNUserSettings::setter(int v) { setValue(QStringLiteral(key), v); }
+    int MNUserSettings::getter() const                                                             \
+    {                                                                                              \
+        return value(QStringLiteral(key), def).toInt();                                            \
+    }                                                                                              \
+    void MNUserSettings::setter(int v)                                                             \
+    {                                                                                              \
+        setValue(QStringLiteral(key), v);                                                          \
+    }
 
 #define MN_DOUBLE_KEY(getter, setter, key, def)                                                    \
-    double MNUserSettings::getter() const { return value(QStringLiteral(key), def).toDouble(); }  \
-    void MNUserSettings::setter(double v) { setValue(QStringLiteral(key), v); }
+    double MNUserSettings::getter() const                                                          \
+    {                                                                                              \
+        return value(QStringLiteral(key), def).toDouble();                                         \
+    }                                                                                              \
+    void MNUserSettings::setter(double v)                                                          \
+    {                                                                                              \
+        setValue(QStringLiteral(key), v);                                                          \
+    }
 
 #define MN_TEXT_KEY(getter, setter, key, def)                                                      \
     QString MNUserSettings::getter() const                                                         \
     {                                                                                              \
         return value(QStringLiteral(key), QString(def)).toString();                                \
     }                                                                                              \
-    void MNUserSettings::setter(const QString &v) { setValue(QStringLiteral(key), v); }
+    void MNUserSettings::setter(const QString &v)                                                  \
+    {                                                                                              \
+        setValue(QStringLiteral(key), v);                                                          \
+    }
 
 // Defaults worked out only when the key is absent, since working them out may
 // touch the disk or the system.
@@ -36,26 +57,47 @@
         const QString k = QStringLiteral(key);                                                     \
         return contains(k) ? value(k).toString() : QString(def);                                   \
     }                                                                                              \
-    void MNUserSettings::setter(const QString &v) { setValue(QStringLiteral(key), v); }
+    void MNUserSettings::setter(const QString &v)                                                  \
+    {                                                                                              \
+        setValue(QStringLiteral(key), v);                                                          \
+    }
 
 // Flags are ints holding 0 or 1; any non-zero value reads as set.
 #define MN_FLAG_KEY(getter, setter, key, def)                                                      \
-    bool MNUserSettings::getter() const { return value(QStringLiteral(key), def).toInt() != 0; }  \
-    void MNUserSettings::setter(bool on) { setValue(QStringLiteral(key), on ? 1 : 0); }
+    bool MNUserSettings::getter() const                                                            \
+    {                                                                                              \
+        return value(QStringLiteral(key), def).toInt() != 0;                                       \
+    }                                                                                              \
+    void MNUserSettings::setter(bool on)                                                           \
+    {                                                                                              \
+        setValue(QStringLiteral(key), on ? 1 : 0);                                                 \
+    }
 
 #define MN_FOLDER_KEY(getter, setter, key)                                                         \
-    QString MNUserSettings::getter(const QString &defaultFolder) const                            \
+    QString MNUserSettings::getter(const QString &defaultFolder) const                             \
     {                                                                                              \
         return folderValue(QStringLiteral(key), defaultFolder);                                    \
     }                                                                                              \
-    void MNUserSettings::setter(const QString &v) { setValue(QStringLiteral(key), v); }
+    void MNUserSettings::setter(const QString &v)                                                  \
+    {                                                                                              \
+        setValue(QStringLiteral(key), v);                                                          \
+    }
 
 #define MN_DATETIME_KEY(getter, setter, key)                                                       \
-    QDateTime MNUserSettings::getter() const { return dateTimeValue(QStringLiteral(key)); }       \
-    void MNUserSettings::setter(const QDateTime &v) { setDateTimeValue(QStringLiteral(key), v); }
+    QDateTime MNUserSettings::getter() const                                                       \
+    {                                                                                              \
+        return dateTimeValue(QStringLiteral(key));                                                 \
+    }                                                                                              \
+    void MNUserSettings::setter(const QDateTime &v)                                                \
+    {                                                                                              \
+        setDateTimeValue(QStringLiteral(key), v);                                                  \
+    }
 
 #define MN_WRITE_ONLY_KEY(setter, type, key)                                                       \
-    void MNUserSettings::setter(type v) { setValue(QStringLiteral(key), v); }
+    void MNUserSettings::setter(type v)                                                            \
+    {                                                                                              \
+        setValue(QStringLiteral(key), v);                                                          \
+    }
 
 #define MN_STRINGIFY2(x) #x
 #define MN_STRINGIFY(x) MN_STRINGIFY2(x)

@@ -44,8 +44,7 @@ MNFloorPlanGraphicsScene::MNFloorPlanGraphicsScene(QObject *parent, MNDocument *
 
 MNFloorPlanGraphicsScene::~MNFloorPlanGraphicsScene() = default;
 
-MNFloorPlanGraphicsScene *MNFloorPlanGraphicsScene::createFloorPlanScene(QObject *owner,
-                                                                         bool plain,
+MNFloorPlanGraphicsScene *MNFloorPlanGraphicsScene::createFloorPlanScene(QObject *owner, bool plain,
                                                                          MNDocument *document)
 {
     auto *scene = new MNFloorPlanGraphicsScene(owner ? owner->parent() : nullptr, document);
@@ -233,8 +232,7 @@ QRectF MNFloorPlanGraphicsScene::itemsRect(double margin) const
 
 // Factories
 
-void MNFloorPlanGraphicsScene::placeItem(MNGraphicsItem *item, MNGraphicalObject *object,
-                                         bool turn)
+void MNFloorPlanGraphicsScene::placeItem(MNGraphicsItem *item, MNGraphicalObject *object, bool turn)
 {
     item->addToScene();
     if (turn)

@@ -23,8 +23,7 @@ protected:
     QString emptyHint() const override;
 
 private:
-    MNFloorPlanGraphicsView(QWidget *parent, MNDocument *document,
-                            MNFloorPlanGraphicsScene *scene);
+    MNFloorPlanGraphicsView(QWidget *parent, MNDocument *document, MNFloorPlanGraphicsScene *scene);
 
     MNFloorPlanGraphicsScene *m_floorPlanScene;
 };

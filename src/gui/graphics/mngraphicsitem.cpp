@@ -117,8 +117,8 @@ bool MNGraphicsItem::overlapsOtherItem() const
         return false;
     QRectF r = boundingRect().united(childrenBoundingRect());
     r.moveTopLeft(QPointF(x() - r.width() / 2.0, y() - r.height() / 2.0));
-    const QList<QGraphicsItem *> found
-        = own->items(r, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    const QList<QGraphicsItem *> found =
+            own->items(r, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
     for (QGraphicsItem *item : found) {
         auto *other = dynamic_cast<MNGraphicsItem *>(item);
         if (other && other != this && !isAncestorOf(other))

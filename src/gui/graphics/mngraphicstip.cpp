@@ -40,7 +40,7 @@ bool MNGraphicsTip::showTip(const QPoint &viewPos, const QPoint &globalPos)
 {
     auto *scene = dynamic_cast<MNGraphicsScene *>(m_view->scene());
     auto *item = scene ? dynamic_cast<MNGraphicsItem *>(
-                                 scene->topSelectableItemAt(m_view->mapToScene(viewPos)))
+                         scene->topSelectableItemAt(m_view->mapToScene(viewPos)))
                        : nullptr;
     if (!item) {
         QToolTip::hideText();

@@ -2,30 +2,30 @@
 
 #include "mnbusylock.h"
 #include "mncursors.h"
-#include "mndrag.h"
-#include "mnguest.h"
-#include "mnmessages.h"
-#include "mnseating.h"
-#include "mntable.h"
 #include "mndocument.h"
+#include "mndrag.h"
+#include "mnfloorplanobjects.h"
 #include "mngraphicsitem.h"
 #include "mngraphicsscene.h"
 #include "mngraphicstip.h"
+#include "mnguest.h"
+#include "mnmessages.h"
 #include "mnseatgraphicsitem.h"
+#include "mnseating.h"
 #include "mnshellservices.h"
-#include "mntablegraphicsitem.h"
-#include "mnfloorplanobjects.h"
 #include "mnsystem.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
 #include "mnusersettings.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QGestureEvent>
 #include <QHelpEvent>
-#include <QMimeData>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QScrollBar>
@@ -57,7 +57,9 @@ QPointF roundedPos(const QPointF &pos)
 } // namespace
 
 MNGraphicsView::MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphicsScene *scene)
-    : QGraphicsView(scene, parent), MNView(document), m_scene(scene),
+    : QGraphicsView(scene, parent),
+      MNView(document),
+      m_scene(scene),
       m_tip(std::make_unique<MNGraphicsTip>(this))
 {
     // Any change of items may leave the cached tip naming one that is gone.
@@ -140,9 +142,9 @@ void MNGraphicsView::paintEvent(QPaintEvent *event)
     } else if (plan && plan->guestCount() > 0 && plan->assignedGuestCount() == 0) {
         MNShellServices *shell = shellServices();
         QMainWindow *window = shell ? shell->shellWindow() : nullptr;
-        auto *assign = window ? window->findChild<QAction *>(
-                                        QStringLiteral("m_assignSeatsTaskAction"))
-                              : nullptr;
+        auto *assign = window
+                ? window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))
+                : nullptr;
         hint = assign && assign->isChecked()
                 ? tr("Drag guests to tables or auto assign")
                 : tr("Click on the '4.Assign' task button to begin assigning seats");
@@ -228,10 +230,9 @@ void MNGraphicsView::deleteSelection()
             lockedTables << table->name();
     }
     if (!lockedTables.isEmpty()) {
-        showCriticalMessage(
-                tr("You must unlock all the guests before you can delete table(s): %1")
-                        .arg(lockedTables.join(QLatin1Char(','))),
-                tr("OK"));
+        showCriticalMessage(tr("You must unlock all the guests before you can delete table(s): %1")
+                                    .arg(lockedTables.join(QLatin1Char(','))),
+                            tr("OK"));
         return;
     }
     for (QGraphicsItem *item : selected) {

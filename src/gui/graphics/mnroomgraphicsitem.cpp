@@ -218,11 +218,11 @@ void MNRoomResizeGraphicsItem::updateLabel()
     const int unit = m_document->units();
     const QRectF r = m_room->rect();
     const QLocale locale;
-    m_label->setText(QStringLiteral("%1 x %2 %3")
-                             .arg(locale.toString(convertLength(r.width(), MNUnitPlan, unit), 'f', 1),
-                                  locale.toString(convertLength(r.height(), MNUnitPlan, unit), 'f',
-                                                  1),
-                                  MNDocument::lengthUnitName(unit, false)));
+    m_label->setText(
+            QStringLiteral("%1 x %2 %3")
+                    .arg(locale.toString(convertLength(r.width(), MNUnitPlan, unit), 'f', 1),
+                         locale.toString(convertLength(r.height(), MNUnitPlan, unit), 'f', 1),
+                         MNDocument::lengthUnitName(unit, false)));
 }
 
 void MNRoomResizeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -243,8 +243,7 @@ void MNRoomResizeGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event
     emit droppedTo(p);
 }
 
-void MNRoomResizeGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
-                                     QWidget *)
+void MNRoomResizeGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (!m_hovered || m_dragging)
         return;

@@ -25,8 +25,7 @@ public:
     void setResizable(bool on);
     MNRoomResizeGraphicsItem *resizeHandle() const { return m_handle; }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-               QWidget *widget) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Side of the handle in plan units.
     static constexpr double kHandleSize = 64.0;
@@ -56,8 +55,7 @@ public:
     MNRoomResizeGraphicsItem(MNDocument *document, MNRoomGraphicsItem *room);
 
     QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-               QWidget *widget) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     // The corner the mouse asks for, on the drag step.
     QPointF snappedPoint(const QPointF &eventPos) const;
     bool isDragging() const { return m_dragging; }

@@ -87,7 +87,7 @@ MNSeatGraphicsItem::MNSeatGraphicsItem(MNGraphicsScene *scene, QGraphicsItem *ta
     }
     if (m >= MNSeatDisplay::RectangularName && m <= MNSeatDisplay::CircularImageName) {
         const double k = m == MNSeatDisplay::RectangularName ? 0.6
-            : m == MNSeatDisplay::ChairName                  ? 0.7
+                : m == MNSeatDisplay::ChairName              ? 0.7
                                                              : 1.0;
         translateBy(m_textItem, 0.0, -m_rect.width() * k);
         MNSeatTextGraphicsItem::rotateBy(m_textItem, -(tableAngle + seatAngle));
@@ -164,11 +164,11 @@ void MNSeatGraphicsItem::updateGeometry()
             const double chairMetres = doc->chairSize(MNUnitMetres);
             if (m_table->shape() == MNTable::EShaped) {
                 w = 0.95 * convertLength(m_table->sectionGap(chairMetres), MNUnitMetres, MNUnitPlan)
-                    / 2.0;
+                        / 2.0;
             } else if (m_table->shape() == MNTable::Serpentine
                        || m_table->shape() == MNTable::HalfSerpentine) {
-                const double free
-                    = m_table->sizeAcross(chairMetres) - 2.0 * m_table->sizeDown(chairMetres);
+                const double free =
+                        m_table->sizeAcross(chairMetres) - 2.0 * m_table->sizeDown(chairMetres);
                 w = 0.8 * convertLength(free, MNUnitMetres, MNUnitPlan) / 2.0;
             }
         }
@@ -340,8 +340,8 @@ void MNSeatGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
         const QString property = scene->colourKeyProperty();
         if (occupant && !property.isEmpty() && document())
             colours = document()->visualizationColoursForGuest(property, occupant);
-        const bool coloured
-            = occupant && scene->seatDisplayShowsPlainSymbol() && !colours.isEmpty();
+        const bool coloured =
+                occupant && scene->seatDisplayShowsPlainSymbol() && !colours.isEmpty();
         paintSymbol(painter, occupant, r, colours, coloured);
         paintRowSeatNumber(painter, r0);
         paintStatusIcons(painter, occupant);
@@ -509,7 +509,7 @@ void MNSeatGraphicsItem::paintStatusIcons(QPainter *painter, MNGuest *occupant) 
     if (!occupant || !scene->seatDisplayShowsPlainSymbol())
         return;
     const int k = int(scene->showVip()) + int(scene->showLocked()) + int(scene->showRsvp())
-        + int(scene->showSpecial());
+            + int(scene->showSpecial());
     if (k < 1)
         return;
     const QRectF full = objectRect();
@@ -583,12 +583,13 @@ QString MNSeatGraphicsItem::toolTipText(int nameOrder) const
     const QString yes = tr("Yes");
     const QString no = tr("No");
     const QString name = nameOrder >= 0 && nameOrder < 11 && nameOrder != 0
-        ? occupant->nameInOrder(nameOrder).toHtmlEscaped()
-        : displayNameMarkup(nameOrder == 0 ? occupant->nameInOrder(0) : occupant->displayName());
+            ? occupant->nameInOrder(nameOrder).toHtmlEscaped()
+            : displayNameMarkup(nameOrder == 0 ? occupant->nameInOrder(0)
+                                               : occupant->displayName());
     QString text = tr("<b>Seat:</b> %1").arg(m_table->seatName(m_seatIndex).toHtmlEscaped());
     text += tr("<br/><b>Name:</b> %1").arg(name);
     text += tr("<br/><b>Group:</b> %1")
-                .arg(occupant->group() ? occupant->group()->name().toHtmlEscaped() : QString());
+                    .arg(occupant->group() ? occupant->group()->name().toHtmlEscaped() : QString());
     text += tr("<br/><b>Gender:</b> %1").arg(occupant->genderAsString());
     text += tr("<br/><b>Age:</b> %1").arg(occupant->ageAsString());
     if (!occupant->meal().trimmed().isEmpty())
@@ -604,8 +605,8 @@ QString MNSeatGraphicsItem::toolTipText(int nameOrder) const
     const QList<MNCustomGuestField> &fields = doc->customFields();
     for (int i = 0; i < fields.size(); ++i) {
         text += tr("<br/><b>%1:</b> %2")
-                    .arg(fields.at(i).name().toHtmlEscaped(),
-                         doc->customFieldText(occupant, i, false).toHtmlEscaped());
+                        .arg(fields.at(i).name().toHtmlEscaped(),
+                             doc->customFieldText(occupant, i, false).toHtmlEscaped());
     }
     return text;
 }

@@ -89,8 +89,8 @@ void MNSeatTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
         if (m_fitting.size > 0)
             font.setPixelSize(m_fitting.size);
         painter->setFont(font);
-        m_fitting.laidOut
-            = laidOutText(text, format, m_rect, alignment, QTextOption::WordWrap, painter);
+        m_fitting.laidOut =
+                laidOutText(text, format, m_rect, alignment, QTextOption::WordWrap, painter);
         m_fitting.text = text;
         m_fitting.font = fontKey;
         m_fitting.format = format;

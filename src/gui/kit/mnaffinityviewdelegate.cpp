@@ -28,8 +28,8 @@ QRect MNAffinityViewDelegate::iconRect(const QRect &cell)
         return QRect();
     // Always square: an odd spare pixel goes to the right and bottom rather
     // than stretching the icon.
-    return QRect(cell.left() + (cell.width() - side) / 2,
-                 cell.top() + (cell.height() - side) / 2, side, side);
+    return QRect(cell.left() + (cell.width() - side) / 2, cell.top() + (cell.height() - side) / 2,
+                 side, side);
 }
 
 void MNAffinityViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -40,8 +40,8 @@ void showBalloonTip(QWidget *widget, const QString &key, const QString &title, c
         return;
     if (settings->balloonTipShown(key, true))
         return;
-    const QString tip
-        = QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+    const QString tip =
+            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
     QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
                        displayMilliseconds < 0 ? kDefaultDisplayMilliseconds : displayMilliseconds);
 }

@@ -7,7 +7,7 @@
 namespace {
 // A count, not a flag: some entry points take a lock inside a running command.
 int busyDepth = 0;
-}
+} // namespace
 
 bool isApplicationBusy()
 {
@@ -16,13 +16,12 @@ bool isApplicationBusy()
 
 void showApplicationBusyMessage()
 {
-    showWarningMessage(
-            QCoreApplication::translate("MNBusyLock",
-                                        "The application is currently busy with another task.")
-                    + QLatin1Char('\n')
-                    + QCoreApplication::translate("MNBusyLock",
-                                                  "Try again when the task has completed."),
-            QCoreApplication::translate("MNBusyLock", "OK"));
+    showWarningMessage(QCoreApplication::translate(
+                               "MNBusyLock", "The application is currently busy with another task.")
+                               + QLatin1Char('\n')
+                               + QCoreApplication::translate(
+                                       "MNBusyLock", "Try again when the task has completed."),
+                       QCoreApplication::translate("MNBusyLock", "OK"));
 }
 
 bool refuseIfBusy()

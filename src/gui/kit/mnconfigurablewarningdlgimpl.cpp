@@ -1,8 +1,8 @@
 #include "mnconfigurablewarningdlgimpl.h"
 
-#include <QMainWindow>
 #include "mnmessages.h"
 #include "ui_mnconfigurablewarningdlg.h"
+#include <QMainWindow>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -39,7 +39,8 @@ QDoubleSpinBox *MNDelegate::createDoubleSpinEditor(QWidget *parent) const
 QVariant MNDelegate::editorValue(QWidget *editor)
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor))
-        return combo->isEditable() ? QVariant(combo->currentText()) : QVariant(combo->currentIndex());
+        return combo->isEditable() ? QVariant(combo->currentText())
+                                   : QVariant(combo->currentIndex());
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         return edit->text();
     if (auto *spin = qobject_cast<QSpinBox *>(editor))

@@ -62,7 +62,8 @@ QString guestCard(const MNDocument *document, const MNGuest *guest)
     // The formatted name is required in version 3.0.
     QString fullName = guest->displayName().trimmed();
     if (fullName.isEmpty())
-        fullName = QStringList { guest->firstName(), guest->lastName() }.join(QLatin1Char(' '))
+        fullName = QStringList { guest->firstName(), guest->lastName() }
+                           .join(QLatin1Char(' '))
                            .trimmed();
     lines << QStringLiteral("FN:") + cardText(fullName);
 
@@ -158,8 +159,7 @@ MNDrag::MNDrag(MNDocument *document, const QList<MNGuest *> &guests, QObject *dr
         font.setWeight(QFont::Bold);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(12, 12, 16, 16), Qt::AlignCenter,
-                         QString::number(dragged.size()));
+        painter.drawText(QRect(12, 12, 16, 16), Qt::AlignCenter, QString::number(dragged.size()));
     }
     setPixmap(image);
     // The image hangs below and right of the pointer, clear of the drop spot.

@@ -20,7 +20,7 @@ MNImagePreview::MNImagePreview(QWidget *parent) : QLabel(parent)
 bool MNImagePreview::shrinks(const QImage &image) const
 {
     return m_maximumImageSize >= 0
-        && (image.width() > m_maximumImageSize || image.height() > m_maximumImageSize);
+            && (image.width() > m_maximumImageSize || image.height() > m_maximumImageSize);
 }
 
 QImage MNImagePreview::shrunk(const QImage &image) const
@@ -29,8 +29,8 @@ QImage MNImagePreview::shrunk(const QImage &image) const
         return image;
     MNBusyCursor busy;
     return image.width() > image.height()
-        ? image.scaledToWidth(m_maximumImageSize, Qt::FastTransformation)
-        : image.scaledToHeight(m_maximumImageSize, Qt::FastTransformation);
+            ? image.scaledToWidth(m_maximumImageSize, Qt::FastTransformation)
+            : image.scaledToHeight(m_maximumImageSize, Qt::FastTransformation);
 }
 
 bool MNImagePreview::loadImage(const QString &path)
@@ -48,7 +48,7 @@ bool MNImagePreview::loadImage(const QString &path)
         showBalloonTip(this, QStringLiteral("resize_guest_image"), tr("Resize image"),
                        tr("The image has been automatically resized to a maximum width and "
                           "height of %1 pixels.")
-                           .arg(m_maximumImageSize),
+                               .arg(m_maximumImageSize),
                        QString(), 10000);
     }
     setPixmap(QPixmap::fromImage(image));
@@ -73,12 +73,12 @@ void MNImagePreview::dropEvent(QDropEvent *event)
         const QImage image = shrunk(qvariant_cast<QImage>(data->imageData()));
         setPixmap(QPixmap::fromImage(image));
         const QString url = data->hasUrls() && !data->urls().isEmpty()
-            ? data->urls().first().toString()
-            : QString();
+                ? data->urls().first().toString()
+                : QString();
         emit imageChanged(url);
     } else if (data->hasUrls()) {
-        const QString path
-            = data->urls().isEmpty() ? QString() : data->urls().first().toLocalFile();
+        const QString path =
+                data->urls().isEmpty() ? QString() : data->urls().first().toLocalFile();
         if (!path.isEmpty() && !loadImage(path))
             showCriticalMessage(tr("'%1' is not recognized as an image file.").arg(path), tr("OK"));
     } else {
@@ -120,6 +120,6 @@ void MNImagePreview::paintEvent(QPaintEvent *)
     font.setPixelSize(qMax(1, square.height() / 6));
     painter.setFont(font);
     const QString text = tr("Drop image here or click ")
-        + QStringLiteral("\"%1\"").arg(tr("Browse...").remove(QLatin1Char('&')));
+            + QStringLiteral("\"%1\"").arg(tr("Browse...").remove(QLatin1Char('&')));
     painter.drawText(square.adjusted(5, 5, -5, -5), Qt::AlignCenter | Qt::TextWordWrap, text);
 }

@@ -61,8 +61,8 @@ int messageBox(int icon, const QString &text, const QString &button0, const QStr
     }
     if (!given.isEmpty()) {
         box.setDefaultButton(buttons.at(given.constFirst()));
-        const bool chosen = escapeButton >= 0 && escapeButton < buttons.size()
-                && buttons.at(escapeButton);
+        const bool chosen =
+                escapeButton >= 0 && escapeButton < buttons.size() && buttons.at(escapeButton);
         box.setEscapeButton(buttons.at(chosen ? escapeButton : given.constLast()));
     }
 
@@ -130,8 +130,8 @@ int showConfigurableWarning(QSettings *settings, const QString &key, const QStri
     dialog.adjustSize();
     dialog.setFixedSize(dialog.sizeHint());
 
-    const int result
-        = configurableWarningTestHook ? configurableWarningTestHook(dialog) : dialog.exec();
+    const int result =
+            configurableWarningTestHook ? configurableWarningTestHook(dialog) : dialog.exec();
     if (settings)
         settings->setValue(key, dialog.showWarningCheckBox()->isChecked());
     return result;

@@ -2,8 +2,8 @@
 // user can switch off, status-bar progress, and shortcut helpers.
 #pragma once
 
-#include <QString>
 #include <QShortcut>
+#include <QString>
 #include <QStringList>
 
 #include <functional>

@@ -71,8 +71,8 @@ public:
                       QList<TableSeat> &) const override
     {
     }
-    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &,
-                       const QList<MNTable *> &, bool) override
+    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &, const QList<MNTable *> &,
+                       bool) override
     {
     }
     bool canSelectAll() const override { return m_answers.testFlag(SelectAll); }

@@ -33,8 +33,7 @@ public:
                                 int vAdjust, int page, QPixmap *pixmap);
     // Page numbers count from 1.
     virtual void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
-                        int vAdjust, int page, QPainter *painter)
-        = 0;
+                        int vAdjust, int page, QPainter *painter) = 0;
     virtual QRectF printRect() const = 0;
 
 private:

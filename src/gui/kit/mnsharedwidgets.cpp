@@ -275,8 +275,8 @@ void MNFindEdit::paintEvent(QPaintEvent *event)
     painter.drawPixmap(QRect(m_radius - 4, (height() - 16) / 2, 16, 16), m_searchPixmap);
     if (text().isEmpty() && !hasFocus()) {
         painter.setPen(Qt::gray);
-        painter.drawText(rect().adjusted(m_radius + 18, 0, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter, m_hintText);
+        painter.drawText(rect().adjusted(m_radius + 18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_hintText);
     }
 }
 

@@ -16,9 +16,9 @@ void MNShellServices::addUndoCheckpointFor(const MNDocument *document, const QSt
 QList<QAction *> MNShellServices::proximityActions() const
 {
     QList<QAction *> actions;
-    for (MNCommand command : { MNCommand::ProximityLoves, MNCommand::ProximityLikes,
-                               MNCommand::ProximityCouples, MNCommand::ProximityNeutral,
-                               MNCommand::ProximityDislikes, MNCommand::ProximityHates }) {
+    for (MNCommand command :
+         { MNCommand::ProximityLoves, MNCommand::ProximityLikes, MNCommand::ProximityCouples,
+           MNCommand::ProximityNeutral, MNCommand::ProximityDislikes, MNCommand::ProximityHates }) {
         if (QAction *action = commandAction(command))
             actions.append(action);
     }
@@ -102,7 +102,7 @@ QPointF MNShellServices::roomCentre(const MNDocument *document)
         return QPointF();
     return QPointF(convertLength(document->roomWidth(), MNUnitMetres, MNUnitPlan),
                    convertLength(document->roomLength(), MNUnitMetres, MNUnitPlan))
-        / 2.0;
+            / 2.0;
 }
 
 void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }

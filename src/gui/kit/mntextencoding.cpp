@@ -77,8 +77,8 @@ bool askConvertToAscii(int formatCode, QIODevice *device, const QString &text)
         stream.setEncoding(QStringConverter::Utf8);
         break;
     case 1: {
-        const bool beyondAscii = std::any_of(text.cbegin(), text.cend(),
-                                             [](QChar c) { return c.unicode() > 127; });
+        const bool beyondAscii =
+                std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 127; });
         if (!beyondAscii)
             break;
         // Escape and the close box keep the text as it is: converting loses

@@ -7,8 +7,7 @@
 
 MNToolWidget::MNToolWidget(QWidget *parent)
     : QWidget(parent,
-              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint
-                      | Qt::WindowCloseButtonHint)
+              Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
 {
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_W), this, &QWidget::close);
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F4), this, &QWidget::close);

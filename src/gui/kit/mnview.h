@@ -62,8 +62,7 @@ public:
                               QList<MNTable *> &tables, QList<TableSeat> &seats) const = 0;
     // Replaces the selection by the objects the pane shows; with scrollTo the
     // first of them is scrolled into view.
-    virtual void selectObjects(const QList<MNGuest *> &guests,
-                               const QList<MNGuest *> &seatedGuests,
+    virtual void selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &seatedGuests,
                                const QList<MNTable *> &tables, bool scrollTo) = 0;
     virtual bool canSelectAll() const = 0;
 

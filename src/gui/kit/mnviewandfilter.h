@@ -27,8 +27,7 @@ protected:
 
 // View takes (parent, plan); Filter takes (parent, view or null) and offers
 // setView(view). Both are children of the page.
-template<class View, class Filter>
-class MNViewAndFilter : public MNViewAndFilterBase
+template<class View, class Filter> class MNViewAndFilter : public MNViewAndFilterBase
 {
 public:
     using ViewType = View;

@@ -21,8 +21,8 @@ QColor highlightColour()
     return QApplication::palette().color(QPalette::Highlight);
 }
 
-#include "mnsystem.h"
 #include "mninstallation.h"
+#include "mnsystem.h"
 
 #include <QTextCursor>
 #include <QTextEdit>

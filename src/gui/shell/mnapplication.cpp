@@ -131,4 +131,3 @@ void copySettings(MNUserSettings *source, MNUserSettings *destination)
     for (const QString &key : keys)
         destination->setValue(key, source->value(key));
 }
-

@@ -165,10 +165,10 @@ void MNMainWinImpl::assignSuggestedGuest()
     MNGuest *guest = m_document->guestAt(index);
     MNGuest *occupant = nullptr;
     m_document->guestAtSeat(seat.table, seat.seat, &occupant);
-    for (MNGuest *refused : {occupant, guest}) {
+    for (MNGuest *refused : { occupant, guest }) {
         if (refused && refused->isLocked()) {
-            showCriticalMessage(tr("Guest '%1' is locked.").arg(refused->name())
-                                        + QLatin1Char('\n') + tr("Unlock before (re)assigning."),
+            showCriticalMessage(tr("Guest '%1' is locked.").arg(refused->name()) + QLatin1Char('\n')
+                                        + tr("Unlock before (re)assigning."),
                                 tr("OK"));
             return;
         }

@@ -55,14 +55,13 @@ bool isBalloonTipDone(const QString &key)
 }
 
 // A getting-started tip, once per user and only while tool tips are on.
-void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
-                    const QString &text)
+void showBalloonTip(QWidget *widget, const QString &key, const QString &title, const QString &text)
 {
     MNUserSettings *settings = userSettings();
     if (!widget || !settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
         return;
-    const QString tip = QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(),
-                                                                text.toHtmlEscaped());
+    const QString tip =
+            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
     QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
                        kBalloonMilliseconds);
 }
@@ -72,11 +71,11 @@ void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
 bool checkAssignable(const MNDocument &document)
 {
     if (document.totalSeatCount() == 0) {
-        showCriticalMessage(QCoreApplication::translate(
-                                    "MNMainWinImpl",
-                                    "You need to add some tables with seats before you can "
-                                    "perform an automatic seat assignment."),
-                            QCoreApplication::translate("MNMainWinImpl", "OK"));
+        showCriticalMessage(
+                QCoreApplication::translate("MNMainWinImpl",
+                                            "You need to add some tables with seats before you can "
+                                            "perform an automatic seat assignment."),
+                QCoreApplication::translate("MNMainWinImpl", "OK"));
         return false;
     }
     if (document.unlockedGuestCount() == 0) {
@@ -154,7 +153,7 @@ void MNMainWinImpl::fileAutoLayout()
                                        .arg(reason)
                                + QLatin1Char('\n') + goOn,
                        tr("Yes"), tr("No"))
-                       != 0)
+                    != 0)
             return;
     }
 
@@ -222,8 +221,7 @@ void MNMainWinImpl::fileMultiAutoLayout()
     if (settings && settings->backupOnAutoLayout())
         writeBackup(m_document->path(), 0);
     if (m_statusBar)
-        m_statusBar->showMessage(tr("Auto assign multiple seatings"),
-                                 kStatusMessageMilliseconds);
+        m_statusBar->showMessage(tr("Auto assign multiple seatings"), kStatusMessageMilliseconds);
 
     MNProximityWorsening worsening;
     worsening.nextFromAny = dialog.nextFromAny();
@@ -256,8 +254,7 @@ void MNMainWinImpl::fileMultiAutoLayout()
     QApplication::alert(this);
 }
 
-bool MNMainWinImpl::runMultiSeating(MNAutoLayoutProgressDlgImpl &progress,
-                                    const QStringList &paths,
+bool MNMainWinImpl::runMultiSeating(MNAutoLayoutProgressDlgImpl &progress, const QStringList &paths,
                                     const MNProximityWorsening &worsening)
 {
     // The seating line belongs to several seatings only.

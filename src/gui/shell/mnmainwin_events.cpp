@@ -48,16 +48,15 @@ const qint64 kBackupMarginSeconds = 30;
 
 // A tip shown once per user, where the user can see the widget, and only
 // while tool tips are on.
-void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
-                    const QString &text)
+void showBalloonTip(QWidget *widget, const QString &key, const QString &title, const QString &text)
 {
     if (!widget || !widget->isVisible())
         return;
     MNUserSettings *settings = userSettings();
     if (!settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
         return;
-    const QString tip = QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(),
-                                                                text.toHtmlEscaped());
+    const QString tip =
+            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
     QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
                        kBalloonMilliseconds);
 }

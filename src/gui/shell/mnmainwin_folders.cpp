@@ -172,8 +172,8 @@ void MNMainWinImpl::find()
     if (!m_leftPane || !m_topPane || !m_bottomPane)
         return;
     MNViewAndFilterBase *const pages[] = {
-        m_leftPane->getGuestsPane(), m_leftPane->getGroupsPane(),
-        m_topPane->getFloorPlanPane(), m_topPane->getSchematicPane(),
+        m_leftPane->getGuestsPane(),     m_leftPane->getGroupsPane(),
+        m_topPane->getFloorPlanPane(),   m_topPane->getSchematicPane(),
         m_bottomPane->getAffinityPane(),
     };
     MNFindEdit *field = nullptr;
@@ -209,8 +209,8 @@ void MNMainWinImpl::checkStationeryBarcodeIds()
     });
     if (blank > 0
         && showWarningMessage(tr("%1 barcode IDs are empty").arg(blank),
-                              tr("Continue with blank IDs"),
-                              tr("Set new unique IDs for blank IDs"), QString(), 0)
+                              tr("Continue with blank IDs"), tr("Set new unique IDs for blank IDs"),
+                              QString(), 0)
                 == 1) {
         document->fillBlankBarcodeIds();
         changed = true;
@@ -225,8 +225,8 @@ void MNMainWinImpl::checkStationeryBarcodeIds()
                       "created these guests in Mensaro v4 (which uses long guest IDs). These "
                       "may be too long to print as a barcode.")
                            .arg(longest),
-                   tr("Continue with long IDs"), tr("Change to new shorter unique IDs"),
-                   QString(), 0)
+                   tr("Continue with long IDs"), tr("Change to new shorter unique IDs"), QString(),
+                   0)
                 == 1) {
         document->renewLongBarcodeIds(kLongestBarcode);
         changed = true;

@@ -95,8 +95,8 @@ void MNMainWinImpl::checkShowGuestBalloonTips() { }
 
 MNGradient MNMainWinImpl::defaultTableFill() const
 {
-    const QWidget *korvel
-        = m_topPane ? viewWidget(m_topPane->getKorvelPane()->pageView()) : nullptr;
+    const QWidget *korvel =
+            m_topPane ? viewWidget(m_topPane->getKorvelPane()->pageView()) : nullptr;
     return korvel && korvel->isVisible() ? m_document->korvelTablesColour()
                                          : m_document->floorPlanTablesColour();
 }

@@ -36,7 +36,6 @@ const int kExternalChangeMilliseconds = 20000;
 // The plan format version whose release could damage seats and proximities.
 const int kDamagingVersion = 21;
 
-
 MNMainWinImpl::OpenFileDialogRunner &openFileDialogRunner()
 {
     static MNMainWinImpl::OpenFileDialogRunner runner;
@@ -268,8 +267,8 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     // the new plan is in: a refused lock or a failed read leaves the open
     // plan as it was, lock included.
     MNPlanLock newLock;
-    const bool ownPlan = !lockedPlanFile().isEmpty()
-            && lockedPlanFile() == QFileInfo(path).absoluteFilePath();
+    const bool ownPlan =
+            !lockedPlanFile().isEmpty() && lockedPlanFile() == QFileInfo(path).absoluteFilePath();
     if (!readOnly && locking && !ownPlan && !newLock.lock(path, true)
         && newLock.error() != MNPlanLock::NoPlan) {
         MNArrowCursor arrow;
@@ -322,10 +321,10 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     int result = PlanReadCannotOpen;
     {
         MNBusyCursor busy;
-        result = readPlanFile(*m_document, path, viewSettings, differentVersion,
-                              stationeryAlignmentChanged, &errorText, &fileVersion,
-                              [this](int done, int total) { setProgress(done, total); },
-                              &droppedPictures);
+        result = readPlanFile(
+                *m_document, path, viewSettings, differentVersion, stationeryAlignmentChanged,
+                &errorText, &fileVersion, [this](int done, int total) { setProgress(done, total); },
+                &droppedPictures);
         if (m_statusBar)
             m_statusBar->setProgress(100);
     }
@@ -343,8 +342,7 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
                        "situations in the saved file. Please check that seat assignments and "
                        "proximities have not been changed.")
                             + QStringLiteral("\n\n")
-                            + tr("Contact %1 if you need help.")
-                                      .arg(supportEmailAddress()),
+                            + tr("Contact %1 if you need help.").arg(supportEmailAddress()),
                     tr("OK"));
         }
         if (droppedPictures > 0) {

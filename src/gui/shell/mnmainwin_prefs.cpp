@@ -140,8 +140,8 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
         m_document->refreshAnonymousGuests();
 
     if (after.tableName != before.tableName)
-        renameTablesByPattern(before.tableName, after.tableName,
-                              QStringLiteral("{next_table_num}"), false);
+        renameTablesByPattern(before.tableName, after.tableName, QStringLiteral("{next_table_num}"),
+                              false);
     if (after.rowName != before.rowName)
         renameTablesByPattern(before.rowName, after.rowName, QStringLiteral("{next_row_num}"),
                               true);
@@ -174,8 +174,8 @@ void MNMainWinImpl::renameTablesByPattern(const QString &oldPattern, const QStri
         ++matching;
         candidates << table;
         if (!renames.contains(name))
-            renames.insert(name, QString(newPattern).replace(placeholder, number,
-                                                             Qt::CaseInsensitive));
+            renames.insert(name,
+                           QString(newPattern).replace(placeholder, number, Qt::CaseInsensitive));
     }
     if (matching == 0)
         return;
@@ -186,9 +186,8 @@ void MNMainWinImpl::renameTablesByPattern(const QString &oldPattern, const QStri
             : tr("%1 out of %2 tables have names that match '%3'.\nDo you want to update table "
                  "names to the new format '%4'?\nE.g '%5'->'%6'.\nYou can 'Undo' the change.");
     const int answer = showInformationMessage(
-            question.arg(matching)
-                    .arg(total)
-                    .arg(oldPattern, newPattern, renames.firstKey(), renames.first()),
+            question.arg(matching).arg(total).arg(oldPattern, newPattern, renames.firstKey(),
+                                                  renames.first()),
             tr("Update %1 matching").arg(matching),
             seatRows ? tr("Don't update existing seat row names")
                      : tr("Don't update existing table names"));

@@ -235,10 +235,9 @@ QString MNMainWinImpl::lastSavedString() const
 int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy)
 {
     const MNViewSettings viewSettings = gatherViewState();
-    const int code = writePlanFile(*m_document, path, viewSettings, isCopy, lastSavedString(),
-                                   nullptr, [this](int done, int total) {
-                                       setProgress(done, total);
-                                   });
+    const int code =
+            writePlanFile(*m_document, path, viewSettings, isCopy, lastSavedString(), nullptr,
+                          [this](int done, int total) { setProgress(done, total); });
     if (m_statusBar)
         m_statusBar->setProgress(100);
     return code;
@@ -251,9 +250,8 @@ bool MNMainWinImpl::writeBackup(const QString &path, int mode)
 
     MNBusyCursor busy;
     if (m_statusBar)
-        m_statusBar->showMessage(
-                tr("Auto-save %1").arg(QFileInfo(m_document->path()).fileName()),
-                kStatusMilliseconds);
+        m_statusBar->showMessage(tr("Auto-save %1").arg(QFileInfo(m_document->path()).fileName()),
+                                 kStatusMilliseconds);
     const QString backupPath = backupFileName(path);
     QString error;
     const bool written = writeBackupFile(*m_document, path, mode, backupPath, gatherViewState(),

@@ -49,9 +49,10 @@ void showTaskTip(QWidget *button, const QString &key, const QString &title, cons
     MNUserSettings *settings = userSettings();
     if (!settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
         return;
-    const QString tip = QStringLiteral("<b>%1</b><br/>%2").arg(
-            title.toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                QLatin1String("<br/>")));
+    const QString tip =
+            QStringLiteral("<b>%1</b><br/>%2")
+                    .arg(title.toHtmlEscaped(),
+                         text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
     QToolTip::showText(button->mapToGlobal(button->rect().center()), tip, button, QRect(),
                        kTaskTipTimeout);
 }
@@ -107,8 +108,8 @@ void MNMainWinImpl::updateTaskToolBar(bool markModified)
         if (m_leftPane)
             m_leftPane->setVideoLinkVisible(false);
         if (common)
-            ui.m_mainToolBar->addActions({ ui.m_fileOpenAction, ui.m_fileOpenRecentAction,
-                                           ui.m_fileSaveAction });
+            ui.m_mainToolBar->addActions(
+                    { ui.m_fileOpenAction, ui.m_fileOpenRecentAction, ui.m_fileSaveAction });
         ui.m_mainToolBar->addActions({ ui.m_fileInfoAction, ui.m_fileBudgetAndNumbersAction,
                                        ui.m_editPropertiesAction, ui.m_editDeleteAction });
         setInsertActions({ ui.m_fileImportAction, ui.m_insertQuickGuestsAction,
@@ -130,8 +131,8 @@ void MNMainWinImpl::updateTaskToolBar(bool markModified)
                            ui.m_insertBanquetTableAction, ui.m_insertHeadTableAction,
                            ui.m_insertCustomTableAction, ui.m_insertCircularTableAction,
                            ui.m_insertSemiCircularTableAction, ui.m_insertOvalTableAction,
-                           ui.m_insertSerpentineTableAction,
-                           ui.m_insertHalfSerpentineTableAction, ui.m_insertSeatsRowAction });
+                           ui.m_insertSerpentineTableAction, ui.m_insertHalfSerpentineTableAction,
+                           ui.m_insertSeatsRowAction });
     } else if (ui.m_assignSeatsTaskAction->isChecked()) {
         showPanes(true, true, true, false);
         if (m_leftPane)

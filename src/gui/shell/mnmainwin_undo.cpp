@@ -128,10 +128,10 @@ void MNMainWinImpl::resumePaneUpdates()
 void MNMainWinImpl::applyPaneUpdates(bool scheduleRepaint)
 {
     const bool enabled = m_paneUpdatesSuspended <= 0;
-    for (QWidget *pane : { static_cast<QWidget *>(m_mainSplitter),
-                           static_cast<QWidget *>(m_rightSplitter),
-                           static_cast<QWidget *>(m_leftPane), static_cast<QWidget *>(m_topPane),
-                           static_cast<QWidget *>(m_bottomPane) }) {
+    for (QWidget *pane :
+         { static_cast<QWidget *>(m_mainSplitter), static_cast<QWidget *>(m_rightSplitter),
+           static_cast<QWidget *>(m_leftPane), static_cast<QWidget *>(m_topPane),
+           static_cast<QWidget *>(m_bottomPane) }) {
         if (!pane)
             continue;
         pane->setUpdatesEnabled(enabled);

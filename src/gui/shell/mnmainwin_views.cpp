@@ -163,9 +163,7 @@ void MNMainWinImpl::updateActionsOnBottomPaneViewChange(int index)
 void MNMainWinImpl::updateActionsOnViewChange()
 {
     MNView *view = m_activeView;
-    const auto answers = [view](bool (MNView::*query)() const) {
-        return view && (view->*query)();
-    };
+    const auto answers = [view](bool (MNView::*query)() const) { return view && (view->*query)(); };
 
     enableCommand(m_ui->m_editRotateClockwiseAction, answers(&MNView::canRotate));
     enableCommand(m_ui->m_editRotateAntiClockwiseAction, answers(&MNView::canRotate));

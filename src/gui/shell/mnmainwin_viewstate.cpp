@@ -17,12 +17,12 @@ namespace {
 MNListViewState toListState(const MNGuestsViewState &pane, bool guestsList)
 {
     MNListViewState state(guestsList);
-    bool *const flags[] = { &state.showDisplayName, &state.showLastName, &state.showVip,
-                            &state.showTitle,       &state.showSuffix,   &state.showAssigned,
+    bool *const flags[] = { &state.showDisplayName, &state.showLastName,  &state.showVip,
+                            &state.showTitle,       &state.showSuffix,    &state.showAssigned,
                             &state.showAccepted,    &state.showFirstName, &state.showLocked,
-                            &state.showMeal,        &state.showNotes,    &state.showSpecial,
-                            &state.showWorkPhone,   &state.showHomePhone,
-                            &state.showMobilePhone, &state.showEmail,    &state.showGroup };
+                            &state.showMeal,        &state.showNotes,     &state.showSpecial,
+                            &state.showWorkPhone,   &state.showHomePhone, &state.showMobilePhone,
+                            &state.showEmail,       &state.showGroup };
     for (int i = 0; i < pane.columnFlags.size() && i < int(std::size(flags)); ++i)
         *flags[i] = pane.columnFlags.at(i);
     state.hoverMarkOn = pane.hoverMark;
@@ -52,8 +52,7 @@ MNGuestsViewState toPaneState(const MNListViewState &state, bool guestsList)
     pane.columnOrder = state.columnOrder;
     for (const auto &level : state.sortLevels) {
         const Qt::SortOrder order =
-                level.second == int(Qt::DescendingOrder) ? Qt::DescendingOrder
-                                                         : Qt::AscendingOrder;
+                level.second == int(Qt::DescendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;
         pane.sortKeys.append({ level.first, order });
     }
     return pane;
@@ -61,8 +60,7 @@ MNGuestsViewState toPaneState(const MNListViewState &state, bool guestsList)
 
 QString currentViewName(const QTabWidget *pane)
 {
-    const auto *page = pane ? dynamic_cast<MNViewAndFilterBase *>(pane->currentWidget())
-                            : nullptr;
+    const auto *page = pane ? dynamic_cast<MNViewAndFilterBase *>(pane->currentWidget()) : nullptr;
     return page && page->pageView() ? page->pageView()->viewName() : QString();
 }
 
@@ -136,8 +134,7 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
         // The panes take their choices; the plan itself does not change.
         MNSignalBlocker quiet(m_document.get());
         if (m_leftPane) {
-            m_leftPane->getGuestsFilter()->restoreViewState(
-                    toPaneState(viewSettings.guests, true));
+            m_leftPane->getGuestsFilter()->restoreViewState(toPaneState(viewSettings.guests, true));
             m_leftPane->getGroupsFilter()->restoreViewState(
                     toPaneState(viewSettings.groups, false));
         }

@@ -58,20 +58,18 @@ MNMainWinImpl::MNMainWinImpl(QWidget *parent)
     setToolBarStyle();
 
     m_taskActions = new QActionGroup(this);
-    for (QAction *action : { m_ui->m_addGuestsTaskAction, m_ui->m_setProximityTaskAction,
-                             m_ui->m_addTablesTaskAction, m_ui->m_assignSeatsTaskAction,
-                             m_ui->m_printTaskAction })
+    for (QAction *action :
+         { m_ui->m_addGuestsTaskAction, m_ui->m_setProximityTaskAction, m_ui->m_addTablesTaskAction,
+           m_ui->m_assignSeatsTaskAction, m_ui->m_printTaskAction })
         m_taskActions->addAction(action);
     m_taskActions->setExclusive(true);
 
     m_proximityActions = new QActionGroup(this);
     m_proximityActions->setExclusive(false);
-    for (QAction *action : { m_ui->m_editSetAffinityLovesAction,
-                             m_ui->m_editSetAffinityLikesAction,
-                             m_ui->m_editSetAffinityCouplesAction,
-                             m_ui->m_editSetAffinityNeutralAction,
-                             m_ui->m_editSetAffinityDislikesAction,
-                             m_ui->m_editSetAffinityHatesAction })
+    for (QAction *action :
+         { m_ui->m_editSetAffinityLovesAction, m_ui->m_editSetAffinityLikesAction,
+           m_ui->m_editSetAffinityCouplesAction, m_ui->m_editSetAffinityNeutralAction,
+           m_ui->m_editSetAffinityDislikesAction, m_ui->m_editSetAffinityHatesAction })
         m_proximityActions->addAction(action);
 
     connectCommands();
@@ -236,28 +234,17 @@ void MNMainWinImpl::connectCommands()
     // Commands whose dialogs or panes have not landed yet: shown, and kept
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {
-        &Ui::MNMainWin::m_fileInfoAction,
-        &Ui::MNMainWin::m_fileBudgetAndNumbersAction,
-        &Ui::MNMainWin::m_fileImportAction,
-        &Ui::MNMainWin::m_fileExportAction,
-        &Ui::MNMainWin::m_filePageSetupAction,
-        &Ui::MNMainWin::m_filePrintAction,
-        &Ui::MNMainWin::m_fileOrderPrintAction,
-        &Ui::MNMainWin::m_fileEmailPlanAction,
-        &Ui::MNMainWin::m_fileCheckInGuestsAction,
-        &Ui::MNMainWin::m_editReplaceTextAction,
-        &Ui::MNMainWin::m_editCustomFieldsAction,
-        &Ui::MNMainWin::m_editTableInsideColourAction,
-        &Ui::MNMainWin::m_insertQuickGuestsAction,
-        &Ui::MNMainWin::m_helpContextSensitiveAction,
-        &Ui::MNMainWin::m_helpQuickStartAction,
-        &Ui::MNMainWin::m_helpTutorialAction,
-        &Ui::MNMainWin::m_helpExpertTipsAction,
-        &Ui::MNMainWin::m_helpWebPage,
-        &Ui::MNMainWin::m_helpFaqPageAction,
-        &Ui::MNMainWin::m_helpCheckUpdatesAction,
-        &Ui::MNMainWin::m_helpSupportAction,
-        &Ui::MNMainWin::m_helpAboutAction,
+        &Ui::MNMainWin::m_fileInfoAction,          &Ui::MNMainWin::m_fileBudgetAndNumbersAction,
+        &Ui::MNMainWin::m_fileImportAction,        &Ui::MNMainWin::m_fileExportAction,
+        &Ui::MNMainWin::m_filePageSetupAction,     &Ui::MNMainWin::m_filePrintAction,
+        &Ui::MNMainWin::m_fileOrderPrintAction,    &Ui::MNMainWin::m_fileEmailPlanAction,
+        &Ui::MNMainWin::m_fileCheckInGuestsAction, &Ui::MNMainWin::m_editReplaceTextAction,
+        &Ui::MNMainWin::m_editCustomFieldsAction,  &Ui::MNMainWin::m_editTableInsideColourAction,
+        &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
+        &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
+        &Ui::MNMainWin::m_helpExpertTipsAction,    &Ui::MNMainWin::m_helpWebPage,
+        &Ui::MNMainWin::m_helpFaqPageAction,       &Ui::MNMainWin::m_helpCheckUpdatesAction,
+        &Ui::MNMainWin::m_helpSupportAction,       &Ui::MNMainWin::m_helpAboutAction,
     };
     for (Action action : notYetAvailable)
         (m_ui.get()->*action)->setEnabled(false);
@@ -644,4 +631,3 @@ void MNMainWinImpl::showImportDialog(const QString &, const QString &) { }
 
 // The bulk guest-property submenus of the Edit menu.
 void MNMainWinImpl::createGuestPropertyMenus() { }
-

@@ -399,9 +399,9 @@ public:
 
     // Runs in place of the open-file dialog; answers the chosen file (empty
     // for none) and sets selectedFilter to the filter chosen. Tests set it.
-    using OpenFileDialogRunner = std::function<QString(
-            QWidget *parent, const QString &folder, const QString &filters,
-            QString *selectedFilter)>;
+    using OpenFileDialogRunner =
+            std::function<QString(QWidget *parent, const QString &folder, const QString &filters,
+                                  QString *selectedFilter)>;
     static void setOpenFileDialogRunner(OpenFileDialogRunner runner);
 
 public slots:
@@ -437,8 +437,8 @@ public:
 
     // Runs in place of the Save As file dialog; answers the chosen name
     // (empty when cancelled). Tests set it.
-    using SaveFileDialogRunner = std::function<QString(
-            QWidget *parent, const QString &proposal, const QString &filter)>;
+    using SaveFileDialogRunner =
+            std::function<QString(QWidget *parent, const QString &proposal, const QString &filter)>;
     static void setSaveFileDialogRunner(SaveFileDialogRunner runner);
 
 public slots:

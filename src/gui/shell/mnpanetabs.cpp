@@ -28,16 +28,13 @@ void setPlaceholderName(MNPlaceholderView *view, const QString &name)
 {
     view->setViewName(name);
 }
-template<class View>
-void setPlaceholderName(View *, const QString &)
-{
-}
+template<class View> void setPlaceholderName(View *, const QString &) { }
 
 // Builds a page, gives its view the pane's icon and names, and adds its tab.
 template<class Page>
 Page *addViewPage(MNTabWidget *tabs, MNDocument *document, const QString &viewName,
-              const QString &objectName, const QString &iconPath, const QString &title,
-              const QString &toolTip)
+                  const QString &objectName, const QString &iconPath, const QString &title,
+                  const QString &toolTip)
 {
     auto *page = new Page(tabs, document, false);
     page->setObjectName(viewName);
@@ -69,8 +66,8 @@ void makeWebLinkLabel(MNClickableLabel *label, const QString &url)
 
 // A tip shown at most once per user, and only where the user can see and use
 // the widget and has tool tips switched on.
-void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
-                    const QString &text, int timeout)
+void showBalloonTip(QWidget *widget, const QString &key, const QString &title, const QString &text,
+                    int timeout)
 {
     if (!widget || !widget->isVisible() || !widget->isEnabled())
         return;
@@ -79,8 +76,8 @@ void showBalloonTip(QWidget *widget, const QString &key, const QString &title,
         return;
     if (settings->balloonTipShown(key, true))
         return;
-    const QString tip = QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(),
-                                                                text.toHtmlEscaped());
+    const QString tip =
+            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
     QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
                        timeout < 0 ? kBalloonTimeout : timeout);
 }
@@ -108,13 +105,13 @@ MNTopTab::MNTopTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
             QStringLiteral(":/pngs/floor_plan_32.png"), tr("Floor Plan"),
             tr("Floor plan of all tables"));
     m_korvelPage = addViewPage<MNKorvelPage>(this, document, QStringLiteral("table_plan"),
-                                         QStringLiteral("Table Plan"),
-                                         QStringLiteral(":/pngs/table_circular_32.png"),
-                                         tr("Table Plan"), tr("Floor plan of a single table"));
-    m_schematicPage = addViewPage<MNSchematicPage>(
-            this, document, QStringLiteral("schematic"), QString(),
-            QStringLiteral(":/pngs/schematic_32.png"), tr("Schematic"),
-            tr("Schematic of all tables"));
+                                             QStringLiteral("Table Plan"),
+                                             QStringLiteral(":/pngs/table_circular_32.png"),
+                                             tr("Table Plan"), tr("Floor plan of a single table"));
+    m_schematicPage =
+            addViewPage<MNSchematicPage>(this, document, QStringLiteral("schematic"), QString(),
+                                         QStringLiteral(":/pngs/schematic_32.png"), tr("Schematic"),
+                                         tr("Schematic of all tables"));
     connect(getSchematicView(), &MNSchematicListView::moveTableUpEnabled, getSchematicFilter(),
             &MNSchematicViewFilterImpl::setTableUpEnabled);
     connect(getSchematicView(), &MNSchematicListView::moveTableDownEnabled, getSchematicFilter(),
@@ -127,22 +124,20 @@ MNTopTab::MNTopTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
             this, document, QStringLiteral("guest_chart"), QStringLiteral("Guest chart"),
             QStringLiteral(":/pngs/guestchart_32.png"), tr("Guest Chart"),
             tr("Alphabetical chart of guests"));
-    m_vduChartPage = addViewPage<MNVduChartPage>(
-            this, document, QStringLiteral("vdu_chart"), QString(),
-            QStringLiteral(":/pngs/monitor_32.png"), tr("VDU Chart"),
-            tr("Scrolling chart for VDU display"));
+    m_vduChartPage =
+            addViewPage<MNVduChartPage>(this, document, QStringLiteral("vdu_chart"), QString(),
+                                        QStringLiteral(":/pngs/monitor_32.png"), tr("VDU Chart"),
+                                        tr("Scrolling chart for VDU display"));
     m_stationeryPage = addViewPage<MNStationeryPage>(
             this, document, QStringLiteral("stationery"), QStringLiteral("Stationery"),
             QStringLiteral(":/pngs/stationery_32.png"), tr("Stationery"),
             tr("Design stationery (place cards, invites, labels etc)"));
-    m_statsPage = addViewPage<MNStatsPage>(this, document, QStringLiteral("report"),
-                                       QStringLiteral("Report"),
-                                       QStringLiteral(":/pngs/stats_32.png"), tr("Report"),
-                                       tr("Summary of event statistics"));
-    m_dashboardPage = addViewPage<MNDashboardPage>(this, document, QStringLiteral("dashboard"),
-                                               QString(),
-                                               QStringLiteral(":/pngs/dashboard_32.png"),
-                                               tr("Dashboard"), tr("Visual overview"));
+    m_statsPage = addViewPage<MNStatsPage>(
+            this, document, QStringLiteral("report"), QStringLiteral("Report"),
+            QStringLiteral(":/pngs/stats_32.png"), tr("Report"), tr("Summary of event statistics"));
+    m_dashboardPage = addViewPage<MNDashboardPage>(
+            this, document, QStringLiteral("dashboard"), QString(),
+            QStringLiteral(":/pngs/dashboard_32.png"), tr("Dashboard"), tr("Visual overview"));
 }
 
 MNView *MNTopTab::currentView() const
@@ -173,11 +168,11 @@ void MNTopTab::setFloorPlanVideoLinkVisible(bool visible)
 MNLeftTab::MNLeftTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
 {
     m_guestsPage = addViewPage<MNGuestsPage>(this, document, QStringLiteral("guests"), QString(),
-                                         QStringLiteral(":/pngs/unknown_adult_32.png"),
-                                         tr("Guests"), tr("Individual guests"));
+                                             QStringLiteral(":/pngs/unknown_adult_32.png"),
+                                             tr("Guests"), tr("Individual guests"));
     m_groupsPage = addViewPage<MNGroupsPage>(this, document, QStringLiteral("groups"), QString(),
-                                         QStringLiteral(":/pngs/group_32.png"), tr("Groups"),
-                                         tr("Guests by group"));
+                                             QStringLiteral(":/pngs/group_32.png"), tr("Groups"),
+                                             tr("Guests by group"));
 
     auto *link = new MNClickableLabel(this);
     link->setObjectName(QStringLiteral("videoLink"));
@@ -223,12 +218,11 @@ MNBottomTab::MNBottomTab(QWidget *parent, MNDocument *document)
     : MNTabWidget(parent), m_document(document)
 {
     m_affinityPage = addViewPage<MNAffinityPage>(this, document, QStringLiteral("proximity_table"),
-                                             QString(), QStringLiteral(":/pngs/heart_32.png"),
-                                             tr("Proximity"), tr("Who sits near who"));
+                                                 QString(), QStringLiteral(":/pngs/heart_32.png"),
+                                                 tr("Proximity"), tr("Who sits near who"));
     // The pages name fields by position only, so they are rebuilt whenever the
     // fields may have been replaced, before anything draws them again.
-    connect(document, &MNDocument::eventEditCustomFields, this,
-            &MNBottomTab::onCustomFieldChange);
+    connect(document, &MNDocument::eventEditCustomFields, this, &MNBottomTab::onCustomFieldChange);
     connect(document, &MNDocument::eventClear, this, &MNBottomTab::onCustomFieldChange);
 }
 

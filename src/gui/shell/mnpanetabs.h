@@ -67,25 +67,16 @@ public:
     MNSchematicPage::FilterType *getSchematicFilter() const { return m_schematicPage->filter(); }
     MNTableChartPage *getTableChartPane() const { return m_tableChartPage; }
     MNTableChartPage::ViewType *getTableChartView() const { return m_tableChartPage->view(); }
-    MNTableChartPage::FilterType *getTableChartFilter() const
-    {
-        return m_tableChartPage->filter();
-    }
+    MNTableChartPage::FilterType *getTableChartFilter() const { return m_tableChartPage->filter(); }
     MNGuestChartPage *getGuestChartPane() const { return m_guestChartPage; }
     MNGuestChartPage::ViewType *getGuestChartView() const { return m_guestChartPage->view(); }
-    MNGuestChartPage::FilterType *getGuestChartFilter() const
-    {
-        return m_guestChartPage->filter();
-    }
+    MNGuestChartPage::FilterType *getGuestChartFilter() const { return m_guestChartPage->filter(); }
     MNVduChartPage *getVduChartPane() const { return m_vduChartPage; }
     MNVduChartPage::ViewType *getVduChartView() const { return m_vduChartPage->view(); }
     MNVduChartPage::FilterType *getVduChartFilter() const { return m_vduChartPage->filter(); }
     MNStationeryPage *getStationeryPane() const { return m_stationeryPage; }
     MNStationeryPage::ViewType *getStationeryView() const { return m_stationeryPage->view(); }
-    MNStationeryPage::FilterType *getStationeryFilter() const
-    {
-        return m_stationeryPage->filter();
-    }
+    MNStationeryPage::FilterType *getStationeryFilter() const { return m_stationeryPage->filter(); }
     MNStatsPage *getStatsPane() const { return m_statsPage; }
     MNStatsPage::ViewType *getStatsView() const { return m_statsPage->view(); }
     MNStatsPage::FilterType *getStatsFilter() const { return m_statsPage->filter(); }

@@ -1,8 +1,8 @@
 #include "mnstatusbar.h"
 
+#include "mnmessages.h"
 #include "mnsharedwidgets.h"
 #include "mnshellservices.h"
-#include "mnmessages.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -73,8 +73,8 @@ void buildRandomPlan(MNDocument &doc, quint32 seed)
         const int kind = randomIndex(10);
         const int rsvp = kind == 0 ? MNGuest::RsvpDeclined
                                    : (kind == 1 ? MNGuest::RsvpCancelled : MNGuest::RsvpAccepted);
-        MNGuest *guest = addNamedGuest(doc, QStringLiteral("G%1").arg(i), randomIndex(8) == 0,
-                                       rsvp, false);
+        MNGuest *guest =
+                addNamedGuest(doc, QStringLiteral("G%1").arg(i), randomIndex(8) == 0, rsvp, false);
         MNTable *table = tableList.at(randomIndex(int(tableList.size())));
         const int seat = randomIndex(table->seatCount());
         if (randomIndex(2) == 0 && !doc.guestAtSeat(table, seat))
@@ -82,7 +82,7 @@ void buildRandomPlan(MNDocument &doc, quint32 seed)
         if (kind == 2)
             guest->setLocked(true);
     }
-    const QList<int> levels = {0, 1, 3, 4, 5};
+    const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int w = 0; w < guests; ++w) {
         MNGuest *a = doc.guestAt(randomIndex(guests));
         MNGuest *b = doc.guestAt(randomIndex(guests));
@@ -101,13 +101,12 @@ void buildSearchPlan(MNDocument &doc, int guestCount, bool withFields, quint32 s
     seedRandom(seed);
     doc.beginSignalBlock();
     if (withFields) {
-        const QStringList values = {QStringLiteral("North"), QStringLiteral("South"),
-                                    QStringLiteral("East"), QStringLiteral("West")};
+        const QStringList values = { QStringLiteral("North"), QStringLiteral("South"),
+                                     QStringLiteral("East"), QStringLiteral("West") };
         QList<MNCustomGuestField> fields;
         for (int f = 0; f < 2; ++f) {
-            MNCustomGuestField field(MNGuestProperty::Selection,
-                                     QStringLiteral("Field %1").arg(f), values, QVariant(),
-                                     QString(), 1.0, f);
+            MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Field %1").arg(f),
+                                     values, QVariant(), QString(), 1.0, f);
             for (int v = 0; v < values.size(); ++v)
                 field.setAffinity(v, v, 1);
             field.setAffinity(0, 1, 4);
@@ -132,13 +131,13 @@ void buildSearchPlan(MNDocument &doc, int guestCount, bool withFields, quint32 s
         const QString name = QStringLiteral("Guest%1").arg(i);
         QList<QVariant> custom;
         if (withFields)
-            custom = {QVariant(randomIndex(4)), QVariant(randomIndex(4))};
+            custom = { QVariant(randomIndex(4)), QVariant(randomIndex(4)) };
         guests << doc.addGuest(newObjectId(), false, name, QString(), name, QStringLiteral("X"),
                                QString(), QString(), 1 + randomIndex(2), 0, false, QString(),
-                               MNPixmap(), randomIndex(12) == 0, MNGuest::RsvpAccepted,
-                               QString(), MNGuestContact(), custom, group, false);
+                               MNPixmap(), randomIndex(12) == 0, MNGuest::RsvpAccepted, QString(),
+                               MNGuestContact(), custom, group, false);
     }
-    const QList<int> levels = {0, 1, 3, 4, 5};
+    const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < guestCount; ++i) {
         const int wishes = 1 + randomIndex(2);
         for (int w = 0; w < wishes; ++w) {
@@ -214,18 +213,18 @@ void TestAutoAssign::solverMatrices()
     MNPlanFixture plan = buildSmallPlan(doc);
     QList<MNCustomGuestField> fields;
     MNCustomGuestField colour(MNGuestProperty::Selection, QStringLiteral("Colour"),
-                              {QStringLiteral("Red"), QStringLiteral("Blue")}, QVariant(),
+                              { QStringLiteral("Red"), QStringLiteral("Blue") }, QVariant(),
                               QString(), 1.0, 0);
     colour.setAffinity(0, 1, MNGuest::NotNearTo);
     colour.setAffinity(0, 0, MNGuest::NearTo);
     fields << colour;
     fields << MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Plain"),
-                                 {QStringLiteral("A"), QStringLiteral("B")}, QVariant(),
+                                 { QStringLiteral("A"), QStringLiteral("B") }, QVariant(),
                                  QString(), 1.0, 1);
     doc.setCustomFields(fields, {}, false);
     // Guests made before the fields have no values yet: given directly.
     for (int i = 0; i < plan.guests.size(); ++i)
-        plan.guests.at(i)->setCustomValues({QVariant(i % 2), QVariant(0)});
+        plan.guests.at(i)->setCustomValues({ QVariant(i % 2), QVariant(0) });
 
     doc.buildSolverProximityMatrices();
     for (MNGuest *a : doc.guests()) {
@@ -259,7 +258,7 @@ void TestAutoAssign::solverLookupsOutsideTheTables()
 void TestAutoAssign::proximityKinds()
 {
     MNDocument doc;
-    bool kinds[5] = {true, true, true, true, true};
+    bool kinds[5] = { true, true, true, true, true };
     doc.proximityKindsInUse(true, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
     for (bool kind : kinds)
         QVERIFY(!kind);
@@ -268,20 +267,20 @@ void TestAutoAssign::proximityKinds()
     doc.setProximity(plan.guests.at(1), plan.guests.at(2), MNGuest::Neutral, false, false);
     doc.proximityKindsInUse(true, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
     // Next to, near, not next to and not near are stored; near not next to is gone.
-    QCOMPARE(QList<bool>(kinds, kinds + 5), (QList<bool>{true, true, true, true, false}));
+    QCOMPARE(QList<bool>(kinds, kinds + 5), (QList<bool> { true, true, true, true, false }));
 
     // A value proximity counts only between two guests who have the values.
     MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Side"),
-                             {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("X")},
+                             { QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("X") },
                              QVariant(), QString(), 1.0, 0);
     field.setAffinity(2, 2, MNGuest::NearNotNextTo);
-    doc.setCustomFields({field}, {}, false);
+    doc.setCustomFields({ field }, {}, false);
     for (MNGuest *guest : doc.guests())
-        guest->setCustomValues({QVariant(1)});
-    plan.guests.at(0)->setCustomValues({QVariant(2)});
+        guest->setCustomValues({ QVariant(1) });
+    plan.guests.at(0)->setCustomValues({ QVariant(2) });
     doc.proximityKindsInUse(true, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
     QVERIFY(!kinds[4]);
-    plan.guests.at(1)->setCustomValues({QVariant(2)});
+    plan.guests.at(1)->setCustomValues({ QVariant(2) });
     doc.proximityKindsInUse(false, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
     QVERIFY(!kinds[4]);
     doc.proximityKindsInUse(true, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
@@ -356,12 +355,11 @@ void TestAutoAssign::seedingReportsItsProgress()
     MNDocument doc;
     buildSearchPlan(doc, 60, false, 3);
     QList<QPair<int, int>> reports;
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 2,
-                                 [&](int done, int total) {
-                                     reports << qMakePair(done, total);
-                                     if (done == cancelAt)
-                                         doc.abortProcessing();
-                                 });
+    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 2, [&](int done, int total) {
+        reports << qMakePair(done, total);
+        if (done == cancelAt)
+            doc.abortProcessing();
+    });
     const int made = cancelAt > 0 ? cancelAt : 30;
     QCOMPARE(reports.size(), made + 1);
     for (int i = 0; i < made; ++i)
@@ -378,7 +376,7 @@ void TestAutoAssign::cancelKeepsTheBestSeating()
     doc.rescore();
     const int start = doc.totalScore();
 
-    for (const bool inFirstPopulation : {true, false}) {
+    for (const bool inFirstPopulation : { true, false }) {
         doc.unassignGuests(doc.guests(), true, false);
         QSignalSpy errors(&doc, &MNDocument::error);
         QStringList order;
@@ -398,7 +396,7 @@ void TestAutoAssign::cancelKeepsTheBestSeating()
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().first().toString(),
                  QStringLiteral("Automatic seat assignment cancelled by user."));
-        QCOMPARE(order, (QStringList{"refresh", "error"}));
+        QCOMPARE(order, (QStringList { "refresh", "error" }));
         QVERIFY(!doc.isAbortRequested());
         QCOMPARE(doc.occupiedSeatCount(table), 8);
         QVERIFY(doc.totalScore() > start);
@@ -513,7 +511,7 @@ void TestAutoAssign::noBetterSeatingAppliesNothing()
 void TestAutoAssign::lockedAndBarredGuests_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 7u, 42u, 1234u, 9999u, 31337u})
+    for (quint32 seed : { 1u, 7u, 42u, 1234u, 9999u, 31337u })
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
@@ -561,8 +559,8 @@ void TestAutoAssign::fixedSeedRunRepeatsItself_data()
     QTest::addColumn<QByteArray>("digest");
     // A recorded run: a faster search must still make the same draws and the
     // same choices, and so end on the same seating.
-    QTest::newRow("150 guests, fields") << 150 << true << GenerationCriterion << 60 << 17730
-                                        << QByteArray("09816c4bae320d4e");
+    QTest::newRow("150 guests, fields")
+            << 150 << true << GenerationCriterion << 60 << 17730 << QByteArray("09816c4bae320d4e");
 }
 
 void TestAutoAssign::fixedSeedRunRepeatsItself()

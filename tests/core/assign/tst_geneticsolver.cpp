@@ -22,14 +22,14 @@ void buildRandomPlan(MNDocument &doc, quint32 seed, int guestCount)
 {
     seedRandom(seed);
     doc.beginSignalBlock();
-    MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Side"),
-                             {QStringLiteral("North"), QStringLiteral("South"),
-                              QStringLiteral("East")},
-                             QVariant(), QString(), 1.0, 0);
+    MNCustomGuestField field(
+            MNGuestProperty::Selection, QStringLiteral("Side"),
+            { QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("East") },
+            QVariant(), QString(), 1.0, 0);
     field.setAffinity(0, 0, MNGuest::NearTo);
     field.setAffinity(1, 2, MNGuest::NotNearTo);
     field.setAffinity(2, 2, MNGuest::NextTo);
-    doc.setCustomFields({field}, {}, false);
+    doc.setCustomFields({ field }, {}, false);
 
     const int tableCount = 3 + randomIndex(4);
     for (int t = 0; t < tableCount; ++t) {
@@ -39,9 +39,8 @@ void buildRandomPlan(MNDocument &doc, quint32 seed, int guestCount)
             addRoundTable(doc, 4 + randomIndex(7), position, vip);
         } else {
             doc.addTable(newObjectId(), MNTable::Rectangular, QStringLiteral("R%1").arg(t),
-                         2 + randomIndex(3), 1, 0, 0, {}, position, 1.0, QString(), vip, true,
-                         0.0, 0.0, 0, false, QStringList(), 1, true, false, true, MNGradient(),
-                         0, 0);
+                         2 + randomIndex(3), 1, 0, 0, {}, position, 1.0, QString(), vip, true, 0.0,
+                         0.0, 0, false, QStringList(), 1, true, false, true, MNGradient(), 0, 0);
         }
     }
 
@@ -55,13 +54,12 @@ void buildRandomPlan(MNDocument &doc, quint32 seed, int guestCount)
         const int rsvp = draw == 0 ? MNGuest::RsvpDeclined
                                    : (draw == 1 ? MNGuest::RsvpCancelled : MNGuest::RsvpAccepted);
         guests.append(doc.addGuest(newObjectId(), false, QStringLiteral("Guest %1").arg(i),
-                                   QString(), QStringLiteral("Guest%1").arg(i),
-                                   QStringLiteral("X"), QString(), QString(),
-                                   1 + randomIndex(2), 0, false, QString(), MNPixmap(),
-                                   randomIndex(8) == 0, rsvp, QString(), MNGuestContact(),
-                                   {QVariant(randomIndex(3))}, group, false));
+                                   QString(), QStringLiteral("Guest%1").arg(i), QStringLiteral("X"),
+                                   QString(), QString(), 1 + randomIndex(2), 0, false, QString(),
+                                   MNPixmap(), randomIndex(8) == 0, rsvp, QString(),
+                                   MNGuestContact(), { QVariant(randomIndex(3)) }, group, false));
     }
-    const QList<int> levels = {0, 1, 3, 4, 5};
+    const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < guestCount; ++i) {
         const int other = randomIndex(guestCount);
         if (other != i)
@@ -74,7 +72,7 @@ void buildRandomPlan(MNDocument &doc, quint32 seed, int guestCount)
     for (MNTable *table : doc.tables()) {
         for (int seat = 0; seat < table->seatCount() && next < guestCount; ++seat) {
             if (randomIndex(10) < 7)
-                requests.append(GuestTableSeat{guests.at(next++), table, seat});
+                requests.append(GuestTableSeat { guests.at(next++), table, seat });
         }
     }
     doc.seatGuests(requests, false, false);
@@ -99,7 +97,7 @@ QList<LockedSeat> lockedSeats(const MNDocument &doc)
     for (MNTable *table : doc.tables()) {
         for (int seat = 0; seat < table->seatCount(); ++seat) {
             if (MNGuest *guest = table->guest(seat); guest && guest->isLocked())
-                result.append({guest, table, seat});
+                result.append({ guest, table, seat });
         }
     }
     return result;
@@ -179,7 +177,7 @@ QString scoreFault(const MNSeatingSolution &child, const MNDocument &doc)
             const MNSeatScoreVector general = guest
                     ? child.guestScoreVector(table, seat, guest, vipTable, narrow, nearby, false,
                                              false)
-                    : MNSeatScoreVector{};
+                    : MNSeatScoreVector {};
             for (int c = 0; c < MNSeating::ComponentCount; ++c) {
                 if (general[c] != child.seatScoreComponent(table, seat, c))
                     return QStringLiteral("table %1 seat %2 component %3 is %4, in general %5")
@@ -453,8 +451,7 @@ void TestGeneticSolver::incrementalScoresMatchFullRescore_data()
             << 7u << 60 << 1 << 1 << true << true;
     QTest::addRow("seed 8, couples above, sides weaker, no gender")
             << 8u << 60 << 2 << 0 << false << false;
-    QTest::addRow("seed 9, all neighbours alike, distancing")
-            << 9u << 60 << 0 << 2 << true << true;
+    QTest::addRow("seed 9, all neighbours alike, distancing") << 9u << 60 << 0 << 2 << true << true;
 }
 
 void TestGeneticSolver::incrementalScoresMatchFullRescore()
@@ -536,11 +533,10 @@ void TestGeneticSolver::seedingValuesMatchTheGeneralScore()
                 if (member->guestAtSeat(table, seat))
                     continue;
                 for (MNGuest *guest : unseated) {
-                    for (const bool penalty : {false, true}) {
-                        const int general =
-                                member->guestScoreVector(table, seat, guest, vipTable, narrow,
-                                                         nearby, true,
-                                                         !penalty)[MNSeating::RawSumComponent];
+                    for (const bool penalty : { false, true }) {
+                        const int general = member->guestScoreVector(
+                                table, seat, guest, vipTable, narrow, nearby, true,
+                                !penalty)[MNSeating::RawSumComponent];
                         QCOMPARE(member->seedingValue(table, seat, guest, vipTable, penalty),
                                  general);
                         ++compared;
@@ -570,7 +566,7 @@ void TestGeneticSolver::pairListsFollowTheGuestList()
     m_doc->proximityPairsByLevel(false, true, false, {}, sets[0], sets[1], sets[3], sets[4],
                                  sets[5]);
     const QList<MNGuest *> guests = m_doc->guestList();
-    for (const int level : {0, 1, 3, 4, 5}) {
+    for (const int level : { 0, 1, 3, 4, 5 }) {
         QList<QPair<int, int>> expected;
         for (const MNGuestPair &pair : std::as_const(sets[level])) {
             const int a = int(guests.indexOf(pair.first));
@@ -610,18 +606,17 @@ void TestGeneticSolver::linkedGuestsAreThoseOfThePairs()
         QList<MNGuest *> gathered;
         for (int i = 0; i < 3 && !seated.isEmpty(); ++i)
             gathered << seated.at(randomIndex(int(seated.size())));
-        for (const int level : {0, 1}) {
-            for (const bool withFields : {false, true}) {
+        for (const int level : { 0, 1 }) {
+            for (const bool withFields : { false, true }) {
                 QList<MNGuest *> expected;
                 for (MNGuest *other : guests) {
-                    if (gathered.contains(other) || other->isLocked()
-                        || !member->findGuest(other))
+                    if (gathered.contains(other) || other->isLocked() || !member->findGuest(other))
                         continue;
                     bool linked = false;
                     for (MNGuest *g : std::as_const(gathered)) {
-                        linked = linked
-                                || stored.value(MNDocument::guestPair(g, other), 2) == level
-                                || (withFields && member->customFieldProximity(0, g, other) == level);
+                        linked = linked || stored.value(MNDocument::guestPair(g, other), 2) == level
+                                || (withFields
+                                    && member->customFieldProximity(0, g, other) == level);
                     }
                     if (linked)
                         expected << other;
@@ -665,8 +660,7 @@ void TestGeneticSolver::lockedAndBarredGuestsStay()
     m_doc->applySeatingSolution(best, false);
     QCOMPARE(seatingFault(*m_doc, *m_doc, locked), QString());
     QVERIFY(m_doc->assignedGuestCount() > seatedBefore
-            || (m_doc->assignedGuestCount() == seatedBefore
-                && m_doc->totalScore() >= scoreBefore));
+            || (m_doc->assignedGuestCount() == seatedBefore && m_doc->totalScore() >= scoreBefore));
 }
 
 void TestGeneticSolver::findsTheBestSeating()
@@ -675,8 +669,8 @@ void TestGeneticSolver::findsTheBestSeating()
     // next to each other, men and women taking turns, and two guests of
     // different couples who must not sit near each other. The best seating
     // seats each couple side by side, alternating, the two apart.
-    MNTable *tables[2] = {addRoundTable(*m_doc, 6, QPointF(500, 500)),
-                          addRoundTable(*m_doc, 6, QPointF(4000, 500))};
+    MNTable *tables[2] = { addRoundTable(*m_doc, 6, QPointF(500, 500)),
+                           addRoundTable(*m_doc, 6, QPointF(4000, 500)) };
     QList<MNGuest *> guests;
     for (int i = 0; i < 12; ++i) {
         MNGuest *guest = addNamedGuest(*m_doc, QStringLiteral("P%1").arg(i));
@@ -684,17 +678,16 @@ void TestGeneticSolver::findsTheBestSeating()
         guests.append(guest);
     }
     for (int c = 0; c < 6; ++c)
-        m_doc->setProximity(guests.at(2 * c), guests.at(2 * c + 1), MNGuest::NextTo, false,
-                            false);
+        m_doc->setProximity(guests.at(2 * c), guests.at(2 * c + 1), MNGuest::NextTo, false, false);
     m_doc->setProximity(guests.at(0), guests.at(2), MNGuest::NotNearTo, false, false);
 
     // The ideal: couples 0, 2, 4 at one table and 1, 3, 5 at the other.
     QList<GuestTableSeat> ideal;
-    const int order[2][3] = {{0, 2, 4}, {1, 3, 5}};
+    const int order[2][3] = { { 0, 2, 4 }, { 1, 3, 5 } };
     for (int t = 0; t < 2; ++t) {
         for (int k = 0; k < 3; ++k) {
-            ideal.append({guests.at(2 * order[t][k]), tables[t], 2 * k});
-            ideal.append({guests.at(2 * order[t][k] + 1), tables[t], 2 * k + 1});
+            ideal.append({ guests.at(2 * order[t][k]), tables[t], 2 * k });
+            ideal.append({ guests.at(2 * order[t][k] + 1), tables[t], 2 * k + 1 });
         }
     }
     m_doc->seatGuests(ideal, true, false);

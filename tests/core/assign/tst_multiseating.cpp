@@ -32,8 +32,7 @@ void tst_MultiSeating::fileNames_data()
     QTest::newRow("base name ends at the first full stop")
             << "/events/wedding.old.mn" << 3
             << QStringList { "wedding-1.mn", "wedding-2.mn", "wedding-3.mn" };
-    QTest::newRow("plan.final") << "plan.final.mn" << 2
-                                << QStringList { "plan-1.mn", "plan-2.mn" };
+    QTest::newRow("plan.final") << "plan.final.mn" << 2 << QStringList { "plan-1.mn", "plan-2.mn" };
     QStringList gala;
     for (int i = 1; i <= 10; ++i)
         gala << QStringLiteral("gala-%1.mn").arg(i);
@@ -53,9 +52,12 @@ void tst_MultiSeating::filePaths_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("first");
 
-    QTest::newRow("separator added") << "/tmp/out" << "/tmp/out/gala-1.mn";
-    QTest::newRow("trailing separator kept") << "/tmp/out/" << "/tmp/out/gala-1.mn";
-    QTest::newRow("no folder") << "" << "gala-1.mn";
+    QTest::newRow("separator added") << "/tmp/out"
+                                     << "/tmp/out/gala-1.mn";
+    QTest::newRow("trailing separator kept") << "/tmp/out/"
+                                             << "/tmp/out/gala-1.mn";
+    QTest::newRow("no folder") << ""
+                               << "gala-1.mn";
 }
 
 void tst_MultiSeating::filePaths()

@@ -104,24 +104,24 @@ void TestSearchRepeats::recordedRun_data()
     const QString wedding = QStringLiteral("wedding");
     // The default stop rule to its end.
     QTest::newRow("grid 500, no fields, seed 1")
-            << grid << 500 << false << 0 << false << 0 << 0 << true << false << false << 0
-            << 1u << DefaultCriterion << 100 << 17318 << QByteArray("424e50f8e48a413c");
+            << grid << 500 << false << 0 << false << 0 << 0 << true << false << false << 0 << 1u
+            << DefaultCriterion << 100 << 17318 << QByteArray("424e50f8e48a413c");
     QTest::newRow("grid 500, no fields, seed 2, locked")
-            << grid << 500 << false << 11 << false << 0 << 0 << true << false << false << 0
-            << 2u << DefaultCriterion << 100 << 16705 << QByteArray("b1768a2e80274e6d");
+            << grid << 500 << false << 11 << false << 0 << 0 << true << false << false << 0 << 2u
+            << DefaultCriterion << 100 << 16705 << QByteArray("b1768a2e80274e6d");
     // Capped: every seeded member and a few generations.
     QTest::newRow("grid 2000, fields, seed 1")
-            << grid << 2000 << true << 0 << false << 0 << 0 << true << false << false << 0
-            << 1u << GenerationCriterion << 4 << 341008 << QByteArray("82c8ca2cd9e3b8c9");
+            << grid << 2000 << true << 0 << false << 0 << 0 << true << false << false << 0 << 1u
+            << GenerationCriterion << 4 << 341008 << QByteArray("82c8ca2cd9e3b8c9");
     QTest::newRow("wedding 1500, seed 3, locked")
-            << wedding << 1500 << true << 17 << false << 0 << 0 << true << false << true << 0
-            << 3u << GenerationCriterion << 8 << 91614 << QByteArray("a5dadd86388458a2");
+            << wedding << 1500 << true << 17 << false << 0 << 0 << true << false << true << 0 << 3u
+            << GenerationCriterion << 8 << 91614 << QByteArray("a5dadd86388458a2");
     QTest::newRow("wedding 400, distancing, couples below, opposite weaker")
-            << wedding << 400 << true << 0 << true << 1 << 1 << true << false << false << 0
-            << 4u << GenerationCriterion << 60 << 2577 << QByteArray("3d77bf58ef6d0331");
+            << wedding << 400 << true << 0 << true << 1 << 1 << true << false << false << 0 << 4u
+            << GenerationCriterion << 60 << 2577 << QByteArray("3d77bf58ef6d0331");
     QTest::newRow("wedding 400, couples above, table order, accepted only")
-            << wedding << 400 << true << 9 << false << 2 << 2 << false << true << false << 2
-            << 5u << GenerationCriterion << 60 << 18767 << QByteArray("222adf6dc536f59a");
+            << wedding << 400 << true << 9 << false << 2 << 2 << false << true << false << 2 << 5u
+            << GenerationCriterion << 60 << 18767 << QByteArray("222adf6dc536f59a");
 }
 
 void TestSearchRepeats::recordedRun()

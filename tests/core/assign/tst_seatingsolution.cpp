@@ -138,8 +138,8 @@ void TestSeatingSolution::assignGuest_data()
             << QStringLiteral("C") << 8 << QStringLiteral("AB-DEFG-C-") << 7;
     QTest::newRow("unseated onto occupied unseats the occupant")
             << QStringLiteral("H") << 2 << QStringLiteral("ABHDEFG---") << 7;
-    QTest::newRow("unseated onto empty") << QStringLiteral("H") << 9
-                                         << QStringLiteral("ABCDEFG--H") << 8;
+    QTest::newRow("unseated onto empty")
+            << QStringLiteral("H") << 9 << QStringLiteral("ABCDEFG--H") << 8;
     QTest::newRow("own seat changes nothing")
             << QStringLiteral("C") << 2 << QStringLiteral("ABCDEFG---") << 7;
 }
@@ -217,13 +217,13 @@ void TestSeatingSolution::scoreMatchesThePlan()
     MNTable *near = addRoundTable(*m_doc, 6, QPointF(900, 500), true);
     seatLayout(*m_doc, near, QStringLiteral("JK-L"));
     MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Side"),
-                             {QStringLiteral("Bride"), QStringLiteral("Groom")}, QVariant(),
+                             { QStringLiteral("Bride"), QStringLiteral("Groom") }, QVariant(),
                              QString(), weighting, 0);
     field.setAffinity(0, 0, MNGuest::NearTo);
     field.setAffinity(0, 1, MNGuest::NotNextTo);
-    m_doc->setCustomFields({field}, {}, false);
+    m_doc->setCustomFields({ field }, {}, false);
     // The guests were added before the field: each gets its value slot.
-    const QStringList names = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"};
+    const QStringList names = { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L" };
     for (int i = 0; i < names.size(); ++i)
         guestNamed(*m_doc, names.at(i))->appendCustomValue(QVariant(i % 2));
     auto guest = [&](const char *name) { return guestNamed(*m_doc, QLatin1String(name)); };
@@ -293,8 +293,8 @@ void TestSeatingSolution::unlockedTables()
     MNTable *emptyTable = addRoundTable(*m_doc, 4, QPointF(9000, 3000));
     m_doc->buildSolverProximityMatrices();
     const MNSeatingSolution solution(m_doc, true);
-    QCOMPARE(solution.unlockedTables(false), (QList<MNTable *>{m_table, emptyVip, emptyTable}));
-    QCOMPARE(solution.unlockedTables(true), QList<MNTable *>{emptyVip});
+    QCOMPARE(solution.unlockedTables(false), (QList<MNTable *> { m_table, emptyVip, emptyTable }));
+    QCOMPARE(solution.unlockedTables(true), QList<MNTable *> { emptyVip });
 }
 
 void TestSeatingSolution::proximityCandidates()
@@ -305,7 +305,7 @@ void TestSeatingSolution::proximityCandidates()
     MNCustomGuestField field(MNGuestProperty::YesNo, QStringLiteral("Dancer"), {}, QVariant(),
                              QString(), 1.0, 0);
     field.setAffinity(1, 1, MNGuest::NearTo);
-    m_doc->setCustomFields({field}, {}, false);
+    m_doc->setCustomFields({ field }, {}, false);
     // The guests were added before the field: each gets its value slot.
     for (MNGuest *each : m_doc->guests()) {
         const bool dancer = each == guest("C") || each == guest("F");
@@ -321,11 +321,11 @@ void TestSeatingSolution::proximityCandidates()
     const MNSeatingSolution solution(m_doc, true);
     const QList<MNGuest *> all = m_doc->guests();
     QCOMPARE(solution.positiveProximityCandidates(all, guest("C"), false, false),
-             (QList<MNGuest *>{guest("D"), guest("F")}));
+             (QList<MNGuest *> { guest("D"), guest("F") }));
     QCOMPARE(solution.positiveProximityCandidates(all, guest("C"), true, true),
-             (QList<MNGuest *>{guest("A"), guest("D"), guest("F"), declined}));
+             (QList<MNGuest *> { guest("A"), guest("D"), guest("F"), declined }));
     QCOMPARE(solution.nearNotNextCandidates(all, guest("C"), false, false),
-             QList<MNGuest *>{guest("G")});
+             QList<MNGuest *> { guest("G") });
 }
 
 void TestSeatingSolution::bestGuestForSeat()
@@ -339,11 +339,11 @@ void TestSeatingSolution::bestGuestForSeat()
     const QList<MNTable *> nearby;
     // Seat 7 lies beside G: of a short list every candidate is weighed.
     for (int i = 0; i < 20; ++i) {
-        QCOMPARE(solution.bestGuestForSeat(m_table, 7, {guest("H"), guest("I"), j}, false,
-                                           nearby),
-                 j);
+        QCOMPARE(
+                solution.bestGuestForSeat(m_table, 7, { guest("H"), guest("I"), j }, false, nearby),
+                j);
     }
-    QCOMPARE(solution.bestGuestForSeat(m_table, 8, {guest("H")}, false, nearby), guest("H"));
+    QCOMPARE(solution.bestGuestForSeat(m_table, 8, { guest("H") }, false, nearby), guest("H"));
     QCOMPARE(solution.bestGuestForSeat(m_table, 8, {}, false, nearby), nullptr);
 }
 
@@ -352,11 +352,11 @@ void TestSeatingSolution::strongestProximityValue_data()
     QTest::addColumn<bool>("vip");
     QTest::addColumn<QList<int>>("levels");
     QTest::addColumn<int>("value");
-    QTest::newRow("VIP whose best is near") << true << QList<int>{4, 1, 3} << 15;
-    QTest::newRow("only neutral pairs") << false << QList<int>{2, 2} << 0;
-    QTest::newRow("only not near") << false << QList<int>{4} << -40;
-    QTest::newRow("next to wins") << false << QList<int>{5, 0, 1} << 20;
-    QTest::newRow("nobody else") << false << QList<int>{} << INT_MIN + 1;
+    QTest::newRow("VIP whose best is near") << true << QList<int> { 4, 1, 3 } << 15;
+    QTest::newRow("only neutral pairs") << false << QList<int> { 2, 2 } << 0;
+    QTest::newRow("only not near") << false << QList<int> { 4 } << -40;
+    QTest::newRow("next to wins") << false << QList<int> { 5, 0, 1 } << 20;
+    QTest::newRow("nobody else") << false << QList<int> {} << INT_MIN + 1;
 }
 
 void TestSeatingSolution::strongestProximityValue()
@@ -365,7 +365,7 @@ void TestSeatingSolution::strongestProximityValue()
     QFETCH(QList<int>, levels);
     QFETCH(int, value);
     MNGuest *guest = addNamedGuest(*m_doc, QStringLiteral("V"), vip);
-    QList<MNGuest *> others{guest};
+    QList<MNGuest *> others { guest };
     for (int level : levels) {
         MNGuest *other = addNamedGuest(*m_doc, QStringLiteral("W"));
         if (level != 2)

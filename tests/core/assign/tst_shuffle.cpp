@@ -29,23 +29,39 @@ void TestShuffle::shuffleOneTable_data()
     QTest::addColumn<bool>("clockwise");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("all one clockwise") << "ABCDEFGH" << "ABCDEFGH" << "" << 1 << true
-                                       << "HABCDEFG";
-    QTest::newRow("all one anti-clockwise") << "ABCDEFGH" << "ABCDEFGH" << "" << 1 << false
-                                            << "BCDEFGHA";
-    QTest::newRow("two, the displaced fills in") << "ABCDEFGH" << "AB" << "" << 1 << true
-                                                 << "CABDEFGH";
-    QTest::newRow("listed in reverse order") << "ABCDEFGH" << "BA" << "" << 1 << true
-                                             << "CABDEFGH";
-    QTest::newRow("past a locked seat") << "ABCDEFGH" << "C" << "D" << 1 << true << "ABEDCFGH";
-    QTest::newRow("anti-clockwise past a locked seat") << "ABCDEFGH" << "E" << "D" << 1 << false
-                                                       << "ABEDCFGH";
-    QTest::newRow("empty table, three back") << "-A----" << "A" << "" << 3 << false << "----A-";
-    QTest::newRow("a whole round") << "ABCDEFGH" << "ABCDEFGH" << "" << 8 << true << "ABCDEFGH";
-    QTest::newRow("a round and one more") << "ABCDEFGH" << "A" << "" << 9 << true << "BACDEFGH";
-    QTest::newRow("whole round past locked seats") << "ABCDEF" << "A" << "CE" << 4 << true
-                                                   << "ABCDEF";
-    QTest::newRow("no steps") << "ABCD" << "AB" << "" << 0 << true << "ABCD";
+    QTest::newRow("all one clockwise") << "ABCDEFGH"
+                                       << "ABCDEFGH"
+                                       << "" << 1 << true << "HABCDEFG";
+    QTest::newRow("all one anti-clockwise") << "ABCDEFGH"
+                                            << "ABCDEFGH"
+                                            << "" << 1 << false << "BCDEFGHA";
+    QTest::newRow("two, the displaced fills in") << "ABCDEFGH"
+                                                 << "AB"
+                                                 << "" << 1 << true << "CABDEFGH";
+    QTest::newRow("listed in reverse order") << "ABCDEFGH"
+                                             << "BA"
+                                             << "" << 1 << true << "CABDEFGH";
+    QTest::newRow("past a locked seat") << "ABCDEFGH"
+                                        << "C"
+                                        << "D" << 1 << true << "ABEDCFGH";
+    QTest::newRow("anti-clockwise past a locked seat") << "ABCDEFGH"
+                                                       << "E"
+                                                       << "D" << 1 << false << "ABEDCFGH";
+    QTest::newRow("empty table, three back") << "-A----"
+                                             << "A"
+                                             << "" << 3 << false << "----A-";
+    QTest::newRow("a whole round") << "ABCDEFGH"
+                                   << "ABCDEFGH"
+                                   << "" << 8 << true << "ABCDEFGH";
+    QTest::newRow("a round and one more") << "ABCDEFGH"
+                                          << "A"
+                                          << "" << 9 << true << "BACDEFGH";
+    QTest::newRow("whole round past locked seats") << "ABCDEF"
+                                                   << "A"
+                                                   << "CE" << 4 << true << "ABCDEF";
+    QTest::newRow("no steps") << "ABCD"
+                              << "AB"
+                              << "" << 0 << true << "ABCD";
 }
 
 void TestShuffle::shuffleOneTable()
@@ -84,9 +100,9 @@ void TestShuffle::guestsStayOnTheirOwnTables()
     MNTable *second = addRoundTable(doc, 4, QPointF(1500, 500));
     seatLayout(doc, first, QStringLiteral("AB--"));
     seatLayout(doc, second, QStringLiteral("C-D-"));
-    const QList<MNGuest *> guests = {guestNamed(doc, QStringLiteral("A")),
-                                     guestNamed(doc, QStringLiteral("C")),
-                                     guestNamed(doc, QStringLiteral("D"))};
+    const QList<MNGuest *> guests = { guestNamed(doc, QStringLiteral("A")),
+                                      guestNamed(doc, QStringLiteral("C")),
+                                      guestNamed(doc, QStringLiteral("D")) };
     doc.seatGuests(shuffleMoves(doc, guests, 3, true), true, false);
     QCOMPARE(layoutOf(first), QStringLiteral("-B-A"));
     QCOMPARE(layoutOf(second), QStringLiteral("-D-C"));
@@ -99,7 +115,7 @@ void TestShuffle::unseatedGuestsAreIgnored()
     seatLayout(doc, table, QStringLiteral("AB--"));
     MNGuest *unseated = addNamedGuest(doc, QStringLiteral("Z"));
     const QList<GuestTableSeat> moves =
-            shuffleMoves(doc, {unseated, guestNamed(doc, QStringLiteral("B"))}, 1, true);
+            shuffleMoves(doc, { unseated, guestNamed(doc, QStringLiteral("B")) }, 1, true);
     QCOMPARE(moves.size(), 1);
     QCOMPARE(moves.first().seat, 2);
 }
@@ -110,9 +126,9 @@ void TestShuffle::lockedGuestsRefusal()
     MNGuest *a = addNamedGuest(doc, QStringLiteral("A"));
     MNGuest *b = addNamedGuest(doc, QStringLiteral("B"), false, MNGuest::RsvpAccepted, true);
     MNGuest *c = addNamedGuest(doc, QStringLiteral("C"), false, MNGuest::RsvpAccepted, true);
-    QCOMPARE(lockedGuestCount({a}), 0);
-    QCOMPARE(lockedGuestCount({a, b}), 1);
-    QCOMPARE(lockedGuestCount({a, b, c}), 2);
+    QCOMPARE(lockedGuestCount({ a }), 0);
+    QCOMPARE(lockedGuestCount({ a, b }), 1);
+    QCOMPARE(lockedGuestCount({ a, b, c }), 2);
     QCOMPARE(::lockedGuestsRefusal(1),
              QStringLiteral("1 selected guest is locked. Locked guests cannot be shuffled."));
     QCOMPARE(::lockedGuestsRefusal(2),

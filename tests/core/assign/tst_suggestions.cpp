@@ -43,7 +43,7 @@ void TestSuggestions::gainsAreRealAndOrdered()
     seatLayout(doc, table, QStringLiteral("A---"));
     MNGuest *a = guestNamed(doc, QStringLiteral("A"));
     // Seven unseated guests: more improvers than the list shows.
-    const QStringList names = {"B", "C", "D", "E", "F", "G", "H"};
+    const QStringList names = { "B", "C", "D", "E", "F", "G", "H" };
     for (const QString &name : names)
         addNamedGuest(doc, name);
     doc.setProximity(a, guestNamed(doc, "B"), MNGuest::NextTo, false, false);
@@ -59,9 +59,10 @@ void TestSuggestions::gainsAreRealAndOrdered()
         QVERIFY(entry.gain > 0);
         QVERIFY(entry.guestIndex != doc.guestIndex(a));
         QCOMPARE(entry.gain, scoreWithGuestOnSeat(doc, entry.guestIndex, 0, 1) - doc.totalScore());
-        QCOMPARE(entry.text, QStringLiteral("%1 (+%2)")
-                                     .arg(doc.guestAt(entry.guestIndex)->name())
-                                     .arg(entry.gain));
+        QCOMPARE(entry.text,
+                 QStringLiteral("%1 (+%2)")
+                         .arg(doc.guestAt(entry.guestIndex)->name())
+                         .arg(entry.gain));
         if (i > 0) {
             const MNSeatSuggestion &before = entries.at(i - 1);
             QVERIFY(before.gain > entry.gain
@@ -113,10 +114,11 @@ void TestSuggestions::taggedEntries()
     const auto hasEntry = [&](const MNGuest *guest, const QString &tags) {
         for (const MNSeatSuggestion &entry : entries) {
             if (entry.guestIndex == doc.guestIndex(guest))
-                return entry.text == QStringLiteral("%1 (+%2)%3")
-                                             .arg(guest->name())
-                                             .arg(entry.gain)
-                                             .arg(tags);
+                return entry.text
+                        == QStringLiteral("%1 (+%2)%3")
+                                   .arg(guest->name())
+                                   .arg(entry.gain)
+                                   .arg(tags);
         }
         return false;
     };
@@ -132,8 +134,7 @@ void TestSuggestions::noSuggestions()
     MNTable *far = addRoundTable(doc, 4, QPointF(4000, 4000));
     seatLayout(doc, table, QStringLiteral("A---"));
     seatLayout(doc, far, QStringLiteral("B---"));
-    doc.setProximity(guestNamed(doc, "A"), guestNamed(doc, "B"), MNGuest::NotNearTo, false,
-                     false);
+    doc.setProximity(guestNamed(doc, "A"), guestNamed(doc, "B"), MNGuest::NotNearTo, false, false);
     doc.rescore();
     const QList<MNSeatSuggestion> entries = seatSuggestions(doc, table, 1, -1);
     QCOMPARE(entries.size(), 1);
@@ -141,8 +142,7 @@ void TestSuggestions::noSuggestions()
     QCOMPARE(entries.first().gain, 0);
 
     // A seat the table does not have suggests nobody either.
-    QCOMPARE(seatSuggestions(doc, table, 9, -1).first().text,
-             QStringLiteral("<No suggestions>"));
+    QCOMPARE(seatSuggestions(doc, table, 9, -1).first().text, QStringLiteral("<No suggestions>"));
     QCOMPARE(selectSingleSeatSuggestion().text, QStringLiteral("<Select a single seat>"));
     QCOMPARE(selectSingleSeatSuggestion().guestIndex, -1);
 }
@@ -153,14 +153,14 @@ void TestSuggestions::sortAndCut_data()
     QTest::addColumn<QList<int>>("gains");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("by gain") << QStringList{"a", "b", "c"} << QList<int>{1, 3, 2}
-                             << QStringList{"b", "c", "a"};
+    QTest::newRow("by gain") << QStringList { "a", "b", "c" } << QList<int> { 1, 3, 2 }
+                             << QStringList { "b", "c", "a" };
     QTest::newRow("equal gains by text, capitals first")
-            << QStringList{"bob", "Bob", "Amy"} << QList<int>{4, 4, 4}
-            << QStringList{"Amy", "Bob", "bob"};
-    QTest::newRow("six cut to five") << QStringList{"a", "b", "c", "d", "e", "f"}
-                                     << QList<int>{6, 5, 4, 3, 2, 1}
-                                     << QStringList{"a", "b", "c", "d", "e"};
+            << QStringList { "bob", "Bob", "Amy" } << QList<int> { 4, 4, 4 }
+            << QStringList { "Amy", "Bob", "bob" };
+    QTest::newRow("six cut to five")
+            << QStringList { "a", "b", "c", "d", "e", "f" } << QList<int> { 6, 5, 4, 3, 2, 1 }
+            << QStringList { "a", "b", "c", "d", "e" };
 }
 
 void TestSuggestions::sortAndCut()
@@ -170,7 +170,7 @@ void TestSuggestions::sortAndCut()
     QFETCH(QStringList, expected);
     QList<MNSeatSuggestion> entries;
     for (int i = 0; i < texts.size(); ++i)
-        entries << MNSeatSuggestion{texts.at(i), gains.at(i), i};
+        entries << MNSeatSuggestion { texts.at(i), gains.at(i), i };
     sortAndCutSuggestions(entries);
     QStringList result;
     for (const MNSeatSuggestion &entry : entries)

@@ -144,8 +144,10 @@ void TestFiles::appendDirSeparator_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("empty stays empty") << QString() << QString();
-    QTest::newRow("slash kept") << "/data/plans/" << "/data/plans/";
-    QTest::newRow("backslash kept") << "plans\\" << "plans\\";
+    QTest::newRow("slash kept") << "/data/plans/"
+                                << "/data/plans/";
+    QTest::newRow("backslash kept") << "plans\\"
+                                    << "plans\\";
     QTest::newRow("appended") << "/data/plans" << QString("/data/plans") + QDir::separator();
 }
 
@@ -181,7 +183,8 @@ void TestFiles::absolutePathFromAppFolder_data()
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("absolute") << "/srv/plans/p.mnx" << native("/srv/plans/p.mnx");
 #ifdef Q_OS_UNIX
-    QTest::newRow("absolute with backslashes") << "\\srv\\plans\\p.mnx" << "/srv/plans/p.mnx";
+    QTest::newRow("absolute with backslashes") << "\\srv\\plans\\p.mnx"
+                                               << "/srv/plans/p.mnx";
 #endif
 }
 
@@ -202,7 +205,8 @@ void TestFiles::relativePathToAppFolder_data()
 
     QTest::newRow("inside") << app + "/images/a.png" << QDir::toNativeSeparators("images/a.png");
     QTest::newRow("beside") << parent + "/x.png" << QDir::toNativeSeparators("../x.png");
-    QTest::newRow("relative unchanged") << "images\\a.png" << "images\\a.png";
+    QTest::newRow("relative unchanged") << "images\\a.png"
+                                        << "images\\a.png";
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -315,12 +319,9 @@ void TestFiles::copyRefusesSameFile_data()
     QTest::addColumn<bool>("overwrite");
 
     const QStringList spellings = {
-        QStringLiteral("same/f.txt"),
-        QStringLiteral("same/./f.txt"),
-        QStringLiteral("same/sub/../f.txt"),
-        QStringLiteral("same//f.txt"),
-        QStringLiteral("same/link-to-f.txt"),
-        QStringLiteral("linked-folder/f.txt"),
+        QStringLiteral("same/f.txt"),         QStringLiteral("same/./f.txt"),
+        QStringLiteral("same/sub/../f.txt"),  QStringLiteral("same//f.txt"),
+        QStringLiteral("same/link-to-f.txt"), QStringLiteral("linked-folder/f.txt"),
     };
     for (const QString &spelling : spellings) {
         QTest::addRow("%s, overwrite", qPrintable(spelling)) << spelling << true;
@@ -424,16 +425,16 @@ void TestFiles::sameFileContents_data()
 
     const QByteArray plan = "<plan>\n<saved>1</saved>\n<guest/>\n</plan>\n";
     QTest::newRow("identical") << plan << plan << QString() << true;
-    QTest::newRow("line endings differ") << plan << QByteArray(plan).replace("\n", "\r\n")
-                                         << QString() << false;
+    QTest::newRow("line endings differ")
+            << plan << QByteArray(plan).replace("\n", "\r\n") << QString() << false;
     QTest::newRow("one line differs")
             << plan << QByteArray(plan).replace("guest", "gueSt") << QString() << false;
     QTest::newRow("ignored lines differ")
             << plan << QByteArray(plan).replace("<saved>1", "<saved>22") << "<saved>" << true;
     QTest::newRow("ignored prefix on one side only")
             << plan << QByteArray(plan).replace("<saved>", "<stored>") << "<saved>" << false;
-    QTest::newRow("one is longer, prefix given")
-            << plan << plan + "<extra/>\n" << "<saved>" << false;
+    QTest::newRow("one is longer, prefix given") << plan << plan + "<extra/>\n"
+                                                 << "<saved>" << false;
     QTest::newRow("prefix is case-sensitive")
             << plan << QByteArray(plan).replace("<saved>1", "<saved>2") << "<SAVED>" << false;
     QTest::newRow("empty files") << QByteArray() << QByteArray() << QString() << true;
@@ -482,8 +483,9 @@ void TestFiles::delimiterStatistics_data()
     QTest::addColumn<bool>("empty");
 
     QTest::newRow("commas win") << QByteArray("a,b;c\r\nd,e,f\n\"g,h\"") << 4 << 1 << false;
-    QTest::newRow("utf-8 text") << QByteArray("N\xc3\xa4me;St\xc3\xa4" "dt\nA;B\n") << 0 << 2
-                                << false;
+    QTest::newRow("utf-8 text") << QByteArray("N\xc3\xa4me;St\xc3\xa4"
+                                              "dt\nA;B\n")
+                                << 0 << 2 << false;
     QTest::newRow("only a line break") << QByteArray("\n") << 0 << 0 << false;
     QTest::newRow("empty file") << QByteArray() << 0 << 0 << true;
 
@@ -588,12 +590,10 @@ void TestFiles::decodePictureAccepts_data()
             << svgStart + "<image href = 'photo.png' width=\"4\" height=\"2\"/>" + square
             << QString() << qint64(-1) << false;
     QTest::newRow("SVG with a style from elsewhere")
-            << svgStart + "<style>rect { fill: url(http://example.invalid/a#p) }</style>"
-                    + square
+            << svgStart + "<style>rect { fill: url(http://example.invalid/a#p) }</style>" + square
             << QStringLiteral("SVG") << qint64(-1) << false;
-    QTest::newRow("SVG with an entity")
-            << "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + svgStart + square << QStringLiteral("SVG")
-            << qint64(-1) << false;
+    QTest::newRow("SVG with an entity") << "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + svgStart + square
+                                        << QStringLiteral("SVG") << qint64(-1) << false;
     // Not one of the formats pictures come in.
     QByteArray xpm = "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n";
     QTest::newRow("XPM") << xpm << QString() << qint64(-1) << false;

@@ -56,8 +56,7 @@ void tst_RecentPlanList::addPlan_data()
     QTest::newRow("portable: a relative entry is the same plan")
             << QStringList { "/p/a.msp", QDir::toNativeSeparators(QStringLiteral("plans/b.msp")) }
             << inAppFolder(QStringLiteral("plans/b.msp")) << true
-            << QStringList { QDir::toNativeSeparators(QStringLiteral("plans/b.msp")),
-                             "/p/a.msp" };
+            << QStringList { QDir::toNativeSeparators(QStringLiteral("plans/b.msp")), "/p/a.msp" };
 }
 
 void tst_RecentPlanList::addPlan()

@@ -1,5 +1,5 @@
-#include "mnsystem.h"
 #include "mninstallation.h"
+#include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -355,8 +355,9 @@ void tst_system::machineUniqueIdIsPerInstallation()
         if (machineIdFile.open(QIODevice::ReadOnly)) {
             const QString fileId = QString::fromLatin1(machineIdFile.readAll()).trimmed();
             if (!fileId.isEmpty())
-                QVERIFY(!QString(firstId).remove(QLatin1Char('-')).contains(fileId,
-                                                                     Qt::CaseInsensitive));
+                QVERIFY(!QString(firstId)
+                                 .remove(QLatin1Char('-'))
+                                 .contains(fileId, Qt::CaseInsensitive));
         }
     }
     {
@@ -376,10 +377,14 @@ void tst_system::osVersionText_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("version") << "11" << "Windows 11";
-    QTest::newRow("empty") << "" << "Windows";
-    QTest::newRow("unknown") << "unknown" << "Windows";
-    QTest::newRow("Unknown") << "UnKnown" << "Windows";
+    QTest::newRow("version") << "11"
+                             << "Windows 11";
+    QTest::newRow("empty") << ""
+                           << "Windows";
+    QTest::newRow("unknown") << "unknown"
+                             << "Windows";
+    QTest::newRow("Unknown") << "UnKnown"
+                             << "Windows";
 }
 
 void tst_system::osVersionText()
@@ -423,8 +428,8 @@ void tst_system::systemUserName()
 void tst_system::timeStamp()
 {
     MNTestSettings settings;
-    const QString format = MNUserSettings::dateFormat() + QLatin1Char(' ')
-            + MNUserSettings::timeFormat();
+    const QString format =
+            MNUserSettings::dateFormat() + QLatin1Char(' ') + MNUserSettings::timeFormat();
 
     settings.store()->setUserName(QString());
     QString before = QDateTime::currentDateTime().toString(format);

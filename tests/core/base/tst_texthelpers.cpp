@@ -156,10 +156,10 @@ void TestTextHelpers::distinguishableColour_data()
     QTest::addColumn<QColor>("other");
     QTest::addColumn<QColor>("expected");
     const QColor grey100(100, 100, 100);
-    QTest::newRow("values far apart") << QColor(Qt::black) << QColor(Qt::white)
-                                      << QColor(Qt::black);
-    QTest::newRow("saturations far apart") << QColor(Qt::red) << QColor(Qt::white)
-                                           << QColor(Qt::red);
+    QTest::newRow("values far apart")
+            << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("saturations far apart")
+            << QColor(Qt::red) << QColor(Qt::white) << QColor(Qt::red);
     QTest::newRow("same value, bright other")
             << QColor(200, 200, 200) << QColor(200, 190, 190) << QColor(200, 200, 200).darker(200);
     QTest::newRow("same value, both very dark")
@@ -288,8 +288,8 @@ void TestTextHelpers::fittingFontPixelSize()
         font.setPointSize(12);
     QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    QCOMPARE(::fittingFontPixelSize(&painter, text, Qt::PlainText, rect, widthOnly,
-                                    Qt::AlignLeft, QTextOption::NoWrap, font),
+    QCOMPARE(::fittingFontPixelSize(&painter, text, Qt::PlainText, rect, widthOnly, Qt::AlignLeft,
+                                    QTextOption::NoWrap, font),
              pixels);
 }
 
@@ -300,9 +300,9 @@ void TestTextHelpers::fittingFontPixelSizeShrinksUntilItFits()
     const QString text = QStringLiteral("Table for the bride's family");
     const QRectF rect(0, 0, 120, 60);
 
-    const int pixels = ::fittingFontPixelSize(&painter, text, Qt::PlainText, rect, false,
-                                              Qt::AlignCenter, QTextOption::WordWrap,
-                                              pixelFont(40));
+    const int pixels =
+            ::fittingFontPixelSize(&painter, text, Qt::PlainText, rect, false, Qt::AlignCenter,
+                                   QTextOption::WordWrap, pixelFont(40));
     QVERIFY2(pixels < 40 && pixels > 1, qPrintable(QString::number(pixels)));
     QCOMPARE(painter.font().pixelSize(), pixels);
 
@@ -430,8 +430,8 @@ void TestTextHelpers::drawTextVCentred()
     {
         QPainter painter(&image);
         painter.setFont(pixelFont(20));
-        ::drawTextVCentred(&painter, QStringLiteral("One\nTwo\nThree\nFour"), Qt::PlainText,
-                           small, Qt::AlignLeft, QTextOption::WordWrap, true);
+        ::drawTextVCentred(&painter, QStringLiteral("One\nTwo\nThree\nFour"), Qt::PlainText, small,
+                           Qt::AlignLeft, QTextOption::WordWrap, true);
     }
     QVERIFY(small.toAlignedRect().contains(inkRect(image)));
 }
@@ -469,11 +469,11 @@ void TestTextHelpers::abbreviateList_data()
     for (int i = 1; i <= 10; ++i)
         ten << QStringLiteral("Guest %1").arg(i);
     QTest::newRow("ten with 4") << ten << 4
-                                << QStringList{"Guest 1", "Guest 2", "Guest 3", "... +7 more"};
+                                << QStringList { "Guest 1", "Guest 2", "Guest 3", "... +7 more" };
     QTest::newRow("ten with 10") << ten << 10 << ten;
     QTest::newRow("ten with 9") << ten << 9 << (ten.mid(0, 8) << "... +2 more");
-    QTest::newRow("ten with 1") << ten << 1 << QStringList{"... +10 more"};
-    QTest::newRow("ten with 0 counts as 1") << ten << 0 << QStringList{"... +10 more"};
+    QTest::newRow("ten with 1") << ten << 1 << QStringList { "... +10 more" };
+    QTest::newRow("ten with 0 counts as 1") << ten << 0 << QStringList { "... +10 more" };
     QTest::newRow("empty with 0") << QStringList() << 0 << QStringList();
 }
 
@@ -490,11 +490,11 @@ void TestTextHelpers::countedSummary_data()
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QString>("summary");
     QTest::newRow("empty") << QStringList() << "";
-    QTest::newRow("one") << QStringList{"Fish"} << "Fish";
+    QTest::newRow("one") << QStringList { "Fish" } << "Fish";
     QTest::newRow("counted and sorted")
-            << QStringList{"Vegetarian", "Chicken", "Fish", "Chicken", "Vegetarian", "Chicken"}
+            << QStringList { "Vegetarian", "Chicken", "Fish", "Chicken", "Vegetarian", "Chicken" }
             << "Chicken x3 + Fish + Vegetarian x2";
-    QTest::newRow("case-sensitive") << QStringList{"fish", "Fish", "fish"} << "Fish + fish x2";
+    QTest::newRow("case-sensitive") << QStringList { "fish", "Fish", "fish" } << "Fish + fish x2";
 }
 
 void TestTextHelpers::countedSummary()
@@ -509,18 +509,18 @@ void TestTextHelpers::joinWithFinalSeparator_data()
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QString>("joined");
     QTest::newRow("none") << QStringList() << "";
-    QTest::newRow("only empty") << QStringList{"", ""} << "";
-    QTest::newRow("one") << QStringList{"", "a", ""} << "a";
-    QTest::newRow("two") << QStringList{"a", "b"} << "a and b";
-    QTest::newRow("three, empties dropped") << QStringList{"a", "", "b", "c", ""} << "a, b and c";
+    QTest::newRow("only empty") << QStringList { "", "" } << "";
+    QTest::newRow("one") << QStringList { "", "a", "" } << "a";
+    QTest::newRow("two") << QStringList { "a", "b" } << "a and b";
+    QTest::newRow("three, empties dropped")
+            << QStringList { "a", "", "b", "c", "" } << "a, b and c";
 }
 
 void TestTextHelpers::joinWithFinalSeparator()
 {
     QFETCH(QStringList, list);
     QFETCH(QString, joined);
-    QCOMPARE(::joinWithFinalSeparator(list, QStringLiteral(", "), QStringLiteral(" and ")),
-             joined);
+    QCOMPARE(::joinWithFinalSeparator(list, QStringLiteral(", "), QStringLiteral(" and ")), joined);
 }
 
 void TestTextHelpers::markup()
@@ -541,10 +541,14 @@ void TestTextHelpers::collapseWhitespace_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("trimmed") << "  a b \n" << "a b";
-    QTest::newRow("runs of blanks and tabs") << "a  \t b\t\tc" << "a b c";
-    QTest::newRow("single tab stays") << "a\tb" << "a\tb";
-    QTest::newRow("line breaks stay") << "a  \n\n  b" << "a \n\n b";
+    QTest::newRow("trimmed") << "  a b \n"
+                             << "a b";
+    QTest::newRow("runs of blanks and tabs") << "a  \t b\t\tc"
+                                             << "a b c";
+    QTest::newRow("single tab stays") << "a\tb"
+                                      << "a\tb";
+    QTest::newRow("line breaks stay") << "a  \n\n  b"
+                                      << "a \n\n b";
     QTest::newRow("no-break spaces") << QString::fromUtf8("a\u00a0\u00a0b") << "a b";
 }
 
@@ -568,12 +572,15 @@ void TestTextHelpers::percentEncoding_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("encoded");
     QTest::newRow("blank, comma, e acute") << QString::fromUtf8(" ,\u00e9") << "%20%2C%C3%A9";
-    QTest::newRow("unreserved stay") << "AZaz09-._~" << "AZaz09-._~";
+    QTest::newRow("unreserved stay") << "AZaz09-._~"
+                                     << "AZaz09-._~";
     QTest::newRow("reserved and markup") << "a/b?c=d&<e>%\"'"
                                          << "a%2Fb%3Fc%3Dd%26%3Ce%3E%25%22%27";
-    QTest::newRow("line break") << "a\nb" << "a%0Ab";
+    QTest::newRow("line break") << "a\nb"
+                                << "a%0Ab";
     QTest::newRow("beyond the basic plane") << QString::fromUtf8("\U0001F382") << "%F0%9F%8E%82";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTextHelpers::percentEncoding()
@@ -592,9 +599,12 @@ void TestTextHelpers::percentDecodeKeepsStrayPercent_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("decoded");
     QTest::newRow("lower-case digits") << "%c3%a9" << QString::fromUtf8("\u00e9");
-    QTest::newRow("percent at the end") << "100%" << "100%";
-    QTest::newRow("one digit at the end") << "a%4" << "a%4";
-    QTest::newRow("not hexadecimal") << "%zz%41" << "%zzA";
+    QTest::newRow("percent at the end") << "100%"
+                                        << "100%";
+    QTest::newRow("one digit at the end") << "a%4"
+                                          << "a%4";
+    QTest::newRow("not hexadecimal") << "%zz%41"
+                                     << "%zzA";
     const QString plain = QString::fromUtf8("caf\u00e9 50%");
     QTest::newRow("plain text passes") << plain << plain;
 }
@@ -665,19 +675,18 @@ void TestTextHelpers::sortNumerically_data()
 {
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QStringList>("sorted");
-    QTest::newRow("numbers by value")
-            << QStringList{"10", "9", "-1.5", "100", "2.25"}
-            << QStringList{"-1.5", "2.25", "9", "10", "100"};
-    QTest::newRow("texts by code unit")
-            << QStringList{"b", "B", "a", "Table 10", "Table 9"}
-            << QStringList{"B", "Table 10", "Table 9", "a", "b"};
-    QTest::newRow("numbers before texts")
-            << QStringList{"Head", "12", "3", "Aisle"} << QStringList{"3", "12", "Aisle", "Head"};
+    QTest::newRow("numbers by value") << QStringList { "10", "9", "-1.5", "100", "2.25" }
+                                      << QStringList { "-1.5", "2.25", "9", "10", "100" };
+    QTest::newRow("texts by code unit") << QStringList { "b", "B", "a", "Table 10", "Table 9" }
+                                        << QStringList { "B", "Table 10", "Table 9", "a", "b" };
+    QTest::newRow("numbers before texts") << QStringList { "Head", "12", "3", "Aisle" }
+                                          << QStringList { "3", "12", "Aisle", "Head" };
     // Pairwise these compare 9 < 10, "10" < "1a", "1a" < "9": the order must
     // still be consistent.
-    QTest::newRow("no cycles") << QStringList{"1a", "10", "9"} << QStringList{"9", "10", "1a"};
-    QTest::newRow("nan is text") << QStringList{"nan", "5", "1"}
-                                 << QStringList{"1", "5", "nan"};
+    QTest::newRow("no cycles") << QStringList { "1a", "10", "9" }
+                               << QStringList { "9", "10", "1a" };
+    QTest::newRow("nan is text") << QStringList { "nan", "5", "1" }
+                                 << QStringList { "1", "5", "nan" };
 }
 
 void TestTextHelpers::sortNumerically()

@@ -43,8 +43,7 @@ public:
             *guest = occupant;
         return occupant != nullptr;
     }
-    void assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore,
-                     bool notify) override
+    void assignGuest(MNGuest *guest, MNTable *table, int seat, bool rescore, bool notify) override
     {
         MNTable *fromTable = nullptr;
         int fromSeat = -1;
@@ -128,15 +127,14 @@ public:
 
     // Building
 
-    MNTable *addTable(int shape, int across, const QPointF &position, int down = 0,
-                      int across2 = 0, int down2 = 0, bool vip = false,
-                      const QList<MNSection> &sections = {})
+    MNTable *addTable(int shape, int across, const QPointF &position, int down = 0, int across2 = 0,
+                      int down2 = 0, bool vip = false, const QList<MNSection> &sections = {})
     {
         m_tables.push_back(std::make_unique<MNTable>(
                 QStringLiteral("T%1").arg(m_tables.size()), shape,
-                QStringLiteral("Table %1").arg(m_tables.size() + 1), across, down, across2,
-                down2, sections, position, 1.0, QString(), vip, true, 1.5, 1.0, 0, false,
-                QStringList(), 1, true, false, true, MNGradient(), 0, 0));
+                QStringLiteral("Table %1").arg(m_tables.size() + 1), across, down, across2, down2,
+                sections, position, 1.0, QString(), vip, true, 1.5, 1.0, 0, false, QStringList(), 1,
+                true, false, true, MNGradient(), 0, 0));
         m_tableList.append(m_tables.back().get());
         return m_tables.back().get();
     }
@@ -145,15 +143,14 @@ public:
     {
         m_guests.push_back(std::make_unique<MNGuest>(
                 QString(), false, first + QLatin1Char(' ') + last, QString(), first, last,
-                QString(), QString(), gender, 0, locked, QString(), nullptr, vip, rsvp,
-                QString(), MNGuestContact(), QList<QVariant>()));
+                QString(), QString(), gender, 0, locked, QString(), nullptr, vip, rsvp, QString(),
+                MNGuestContact(), QList<QVariant>()));
         m_guestList.append(m_guests.back().get());
         return m_guests.back().get();
     }
     MNGroup *addGroup(const QString &name)
     {
-        m_groups.push_back(std::make_unique<MNGroup>(QString(), MNGroupContact(), name,
-                                                     QString()));
+        m_groups.push_back(std::make_unique<MNGroup>(QString(), MNGroupContact(), name, QString()));
         m_groupList.append(m_groups.back().get());
         return m_groups.back().get();
     }

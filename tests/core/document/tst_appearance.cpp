@@ -31,14 +31,14 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
                   const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
-        .table(name, across)
-        .shape(shape)
-        .seats(across, 1, across, 1)
-        .sections(sections)
-        .at(position)
-        .autoSize(autoSize)
-        .storedSize(3.0, 2.0)
-        .add();
+            .table(name, across)
+            .shape(shape)
+            .seats(across, 1, across, 1)
+            .sections(sections)
+            .at(position)
+            .autoSize(autoSize)
+            .storedSize(3.0, 2.0)
+            .add();
 }
 
 MNShape *addShape(MNDocument &doc)
@@ -317,11 +317,11 @@ void tst_Appearance::tableOrRowWord_data()
     QTest::addColumn<QList<int>>("shapes");
     QTest::addColumn<QString>("word");
     QTest::newRow("no tables") << QList<int>() << QStringLiteral("Table");
-    QTest::newRow("tables only") << QList<int>{MNTable::Circular, MNTable::Rectangular}
+    QTest::newRow("tables only") << QList<int> { MNTable::Circular, MNTable::Rectangular }
                                  << QStringLiteral("Table");
-    QTest::newRow("table and row") << QList<int>{MNTable::Circular, MNTable::SeatRow}
-                                   << QStringLiteral("Table/row");
-    QTest::newRow("rows only") << QList<int>{MNTable::SeatRow, MNTable::SeatRow}
+    QTest::newRow("table and row")
+            << QList<int> { MNTable::Circular, MNTable::SeatRow } << QStringLiteral("Table/row");
+    QTest::newRow("rows only") << QList<int> { MNTable::SeatRow, MNTable::SeatRow }
                                << QStringLiteral("Row");
 }
 
@@ -339,11 +339,14 @@ void tst_Appearance::makeUniqueName_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("free") << QStringList{"Table 2"} << "Table 1" << "Table 1";
-    QTest::newRow("taken twice") << QStringList{"Table 1", "Table 1 2"} << "Table 1"
+    QTest::newRow("free") << QStringList { "Table 2" } << "Table 1"
+                          << "Table 1";
+    QTest::newRow("taken twice") << QStringList { "Table 1", "Table 1 2" } << "Table 1"
                                  << "Table 1 3";
-    QTest::newRow("case matters") << QStringList{"table 1"} << "Table 1" << "Table 1";
-    QTest::newRow("empty base") << QStringList{""} << "" << " 2";
+    QTest::newRow("case matters") << QStringList { "table 1" } << "Table 1"
+                                  << "Table 1";
+    QTest::newRow("empty base") << QStringList { "" } << ""
+                                << " 2";
 }
 
 void tst_Appearance::makeUniqueName()
@@ -359,10 +362,10 @@ void tst_Appearance::distinctKindsSortingAndLookups()
     MNTable *t10 = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Table 10"), 4);
     MNTable *t2 = addTable(*m_doc, MNTable::Circular, QStringLiteral("Table 2"), 4);
     MNTable *t1 = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Table 1"), 4);
-    QCOMPARE(MNDocument::distinctTableKinds({t10, t2, nullptr, t1}),
-             (QList<int>{MNTable::Rectangular, MNTable::Circular}));
-    QCOMPARE(m_doc->tablesSortedByName(), (QList<MNTable *>{t1, t2, t10}));
-    QCOMPARE(m_doc->tables(), (QList<MNTable *>{t10, t2, t1}));
+    QCOMPARE(MNDocument::distinctTableKinds({ t10, t2, nullptr, t1 }),
+             (QList<int> { MNTable::Rectangular, MNTable::Circular }));
+    QCOMPARE(m_doc->tablesSortedByName(), (QList<MNTable *> { t1, t2, t10 }));
+    QCOMPARE(m_doc->tables(), (QList<MNTable *> { t10, t2, t1 }));
 
     MNShape *shape = addShape(*m_doc);
     QCOMPARE(m_doc->shapeAt(0), shape);
@@ -372,13 +375,12 @@ void tst_Appearance::distinctKindsSortingAndLookups()
     // One E-shaped table, and only that, is a single E-shaped table.
     QVERIFY(!m_doc->isSingleEShapedTable());
     MNDocument single;
-    const QList<MNSection> sections{MNSection(QStringLiteral("Top"), 5, 1, 1),
-                                    MNSection(QStringLiteral("1"), 1, 2, 2),
-                                    MNSection(QStringLiteral("2"), 1, 2, 2)};
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 5, 1, 1),
+                                      MNSection(QStringLiteral("1"), 1, 2, 2),
+                                      MNSection(QStringLiteral("2"), 1, 2, 2) };
     addTable(single, MNTable::EShaped, QStringLiteral("E"), 0, QPointF(500, 500), true, sections);
     QVERIFY(single.isSingleEShapedTable());
-    addTable(single, MNTable::EShaped, QStringLiteral("E2"), 0, QPointF(900, 500), true,
-             sections);
+    addTable(single, MNTable::EShaped, QStringLiteral("E2"), 0, QPointF(900, 500), true, sections);
     QVERIFY(!single.isSingleEShapedTable());
     MNDocument round;
     addTable(round, MNTable::Circular, QStringLiteral("R"), 8);
@@ -394,32 +396,32 @@ void tst_Appearance::colourSettersChangeOnlyWhatDiffers()
         std::function<QColor(MNDocument &)> get;
     };
     const Setter setters[] = {
-        {"fp seats edge", &MNDocument::setFloorPlanSeatsEdgeColour,
-         &MNDocument::floorPlanSeatsEdgeColour},
-        {"fp tables edge", &MNDocument::setFloorPlanTablesEdgeColour,
-         &MNDocument::floorPlanTablesEdgeColour},
-        {"fp outside", &MNDocument::setFloorPlanOutsideColour,
-         &MNDocument::floorPlanOutsideColour},
-        {"fp seats text", &MNDocument::setFloorPlanSeatsTextColour,
-         &MNDocument::floorPlanSeatsTextColour},
-        {"fp table text", &MNDocument::setFloorPlanTableTextColour,
-         &MNDocument::floorPlanTableTextColour},
-        {"fp selected", &MNDocument::setFloorPlanSelectedColour,
-         &MNDocument::floorPlanSelectedColour},
-        {"tp seats edge", &MNDocument::setKorvelSeatsEdgeColour,
-         &MNDocument::korvelSeatsEdgeColour},
-        {"tp tables edge", &MNDocument::setKorvelTablesEdgeColour,
-         &MNDocument::korvelTablesEdgeColour},
-        {"tp seats text", &MNDocument::setKorvelSeatsTextColour,
-         &MNDocument::korvelSeatsTextColour},
-        {"tp table text", &MNDocument::setKorvelTableTextColour,
-         &MNDocument::korvelTableTextColour},
-        {"tp selected", &MNDocument::setKorvelSelectedColour, &MNDocument::korvelSelectedColour},
-        {"tp legend", &MNDocument::setKorvelLegendColour, &MNDocument::korvelLegendColour},
-        {"table chart text", &MNDocument::setTableChartTextColour,
-         &MNDocument::tableChartTextColour},
-        {"guest chart text", &MNDocument::setGuestChartTextColour,
-         &MNDocument::guestChartTextColour},
+        { "fp seats edge", &MNDocument::setFloorPlanSeatsEdgeColour,
+          &MNDocument::floorPlanSeatsEdgeColour },
+        { "fp tables edge", &MNDocument::setFloorPlanTablesEdgeColour,
+          &MNDocument::floorPlanTablesEdgeColour },
+        { "fp outside", &MNDocument::setFloorPlanOutsideColour,
+          &MNDocument::floorPlanOutsideColour },
+        { "fp seats text", &MNDocument::setFloorPlanSeatsTextColour,
+          &MNDocument::floorPlanSeatsTextColour },
+        { "fp table text", &MNDocument::setFloorPlanTableTextColour,
+          &MNDocument::floorPlanTableTextColour },
+        { "fp selected", &MNDocument::setFloorPlanSelectedColour,
+          &MNDocument::floorPlanSelectedColour },
+        { "tp seats edge", &MNDocument::setKorvelSeatsEdgeColour,
+          &MNDocument::korvelSeatsEdgeColour },
+        { "tp tables edge", &MNDocument::setKorvelTablesEdgeColour,
+          &MNDocument::korvelTablesEdgeColour },
+        { "tp seats text", &MNDocument::setKorvelSeatsTextColour,
+          &MNDocument::korvelSeatsTextColour },
+        { "tp table text", &MNDocument::setKorvelTableTextColour,
+          &MNDocument::korvelTableTextColour },
+        { "tp selected", &MNDocument::setKorvelSelectedColour, &MNDocument::korvelSelectedColour },
+        { "tp legend", &MNDocument::setKorvelLegendColour, &MNDocument::korvelLegendColour },
+        { "table chart text", &MNDocument::setTableChartTextColour,
+          &MNDocument::tableChartTextColour },
+        { "guest chart text", &MNDocument::setGuestChartTextColour,
+          &MNDocument::guestChartTextColour },
     };
     const QColor changed(12, 34, 56, 78);
     for (const Setter &setter : setters) {
@@ -449,76 +451,76 @@ void tst_Appearance::otherSettersChangeOnlyWhatDiffers()
         std::function<bool(MNDocument &)> changed;
     };
     const Setter setters[] = {
-        {"fp name format",
-         [](MNDocument &d) { d.setFloorPlanCustomNameFormat(d.floorPlanCustomNameFormat()); },
-         [](MNDocument &d) { d.setFloorPlanCustomNameFormat(QStringLiteral("{first}")); },
-         [](MNDocument &d) { return d.floorPlanCustomNameFormat() == QLatin1String("{first}"); }},
-        {"fp seats fill",
-         [](MNDocument &d) { d.setFloorPlanSeatsColour(d.floorPlanSeatsColour()); },
-         [&](MNDocument &d) { d.setFloorPlanSeatsColour(red); },
-         [&](MNDocument &d) { return d.floorPlanSeatsColour() == red; }},
-        {"fp tables fill",
-         [](MNDocument &d) { d.setFloorPlanTablesColour(d.floorPlanTablesColour()); },
-         [&](MNDocument &d) { d.setFloorPlanTablesColour(red); },
-         [&](MNDocument &d) { return d.floorPlanTablesColour() == red; }},
-        {"fp inside", [](MNDocument &d) { d.setFloorPlanInsideColour(d.floorPlanInsideColour()); },
-         [&](MNDocument &d) { d.setFloorPlanInsideColour(red); },
-         [&](MNDocument &d) { return d.floorPlanInsideColour() == red; }},
-        {"fp table font", [](MNDocument &d) { d.setFloorPlanTableFont(d.floorPlanTableFont()); },
-         [&](MNDocument &d) { d.setFloorPlanTableFont(bigFont); },
-         [&](MNDocument &d) { return d.floorPlanTableFont() == bigFont; }},
-        {"fp seat font", [](MNDocument &d) { d.setFloorPlanSeatFont(d.floorPlanSeatFont()); },
-         [&](MNDocument &d) { d.setFloorPlanSeatFont(bigFont); },
-         [&](MNDocument &d) { return d.floorPlanSeatFont() == bigFont; }},
-        {"draw grid", [](MNDocument &d) { d.setDrawGridOn(d.drawGridOn()); },
-         [](MNDocument &d) { d.setDrawGridOn(false); },
-         [](MNDocument &d) { return !d.drawGridOn(); }},
-        {"tp name format",
-         [](MNDocument &d) { d.setKorvelCustomNameFormat(d.korvelCustomNameFormat()); },
-         [](MNDocument &d) { d.setKorvelCustomNameFormat(QStringLiteral("{last}")); },
-         [](MNDocument &d) { return d.korvelCustomNameFormat() == QLatin1String("{last}"); }},
-        {"tp seats fill", [](MNDocument &d) { d.setKorvelSeatsColour(d.korvelSeatsColour()); },
-         [&](MNDocument &d) { d.setKorvelSeatsColour(red); },
-         [&](MNDocument &d) { return d.korvelSeatsColour() == red; }},
-        {"tp tables fill", [](MNDocument &d) { d.setKorvelTablesColour(d.korvelTablesColour()); },
-         [&](MNDocument &d) { d.setKorvelTablesColour(red); },
-         [&](MNDocument &d) { return d.korvelTablesColour() == red; }},
-        {"tp inside", [](MNDocument &d) { d.setKorvelInsideColour(d.korvelInsideColour()); },
-         [&](MNDocument &d) { d.setKorvelInsideColour(red); },
-         [&](MNDocument &d) { return d.korvelInsideColour() == red; }},
-        {"tp table font", [](MNDocument &d) { d.setKorvelTableFont(d.korvelTableFont()); },
-         [&](MNDocument &d) { d.setKorvelTableFont(bigFont); },
-         [&](MNDocument &d) { return d.korvelTableFont() == bigFont; }},
-        {"tp seat font", [](MNDocument &d) { d.setKorvelSeatFont(d.korvelSeatFont()); },
-         [&](MNDocument &d) { d.setKorvelSeatFont(bigFont); },
-         [&](MNDocument &d) { return d.korvelSeatFont() == bigFont; }},
-        {"tp legend font", [](MNDocument &d) { d.setKorvelLegendFont(d.korvelLegendFont()); },
-         [&](MNDocument &d) { d.setKorvelLegendFont(bigFont); },
-         [&](MNDocument &d) { return d.korvelLegendFont() == bigFont; }},
-        {"table chart font", [](MNDocument &d) { d.setTableChartFont(d.tableChartFont()); },
-         [&](MNDocument &d) { d.setTableChartFont(bigFont); },
-         [&](MNDocument &d) { return d.tableChartFont() == bigFont; }},
-        {"table chart background",
-         [](MNDocument &d) { d.setTableChartBackground(d.tableChartBackground()); },
-         [&](MNDocument &d) { d.setTableChartBackground(red); },
-         [&](MNDocument &d) { return d.tableChartBackground() == red; }},
-        {"guest chart font", [](MNDocument &d) { d.setGuestChartFont(d.guestChartFont()); },
-         [&](MNDocument &d) { d.setGuestChartFont(bigFont); },
-         [&](MNDocument &d) { return d.guestChartFont() == bigFont; }},
-        {"guest chart background",
-         [](MNDocument &d) { d.setGuestChartBackground(d.guestChartBackground()); },
-         [&](MNDocument &d) { d.setGuestChartBackground(red); },
-         [&](MNDocument &d) { return d.guestChartBackground() == red; }},
-        {"cost per adult", [](MNDocument &d) { d.setCostPerAdult(d.costPerAdult()); },
-         [](MNDocument &d) { d.setCostPerAdult(45); },
-         [](MNDocument &d) { return d.costPerAdult() == 45; }},
-        {"cost per child", [](MNDocument &d) { d.setCostPerChild(d.costPerChild()); },
-         [](MNDocument &d) { d.setCostPerChild(20); },
-         [](MNDocument &d) { return d.costPerChild() == 20; }},
-        {"hidden check-in fields",
-         [](MNDocument &d) { d.setHiddenCheckInFields(d.hiddenCheckInFields()); },
-         [](MNDocument &d) { d.setHiddenCheckInFields({QStringLiteral("Meal")}); },
-         [](MNDocument &d) { return d.hiddenCheckInFields() == QStringList{"Meal"}; }},
+        { "fp name format",
+          [](MNDocument &d) { d.setFloorPlanCustomNameFormat(d.floorPlanCustomNameFormat()); },
+          [](MNDocument &d) { d.setFloorPlanCustomNameFormat(QStringLiteral("{first}")); },
+          [](MNDocument &d) { return d.floorPlanCustomNameFormat() == QLatin1String("{first}"); } },
+        { "fp seats fill",
+          [](MNDocument &d) { d.setFloorPlanSeatsColour(d.floorPlanSeatsColour()); },
+          [&](MNDocument &d) { d.setFloorPlanSeatsColour(red); },
+          [&](MNDocument &d) { return d.floorPlanSeatsColour() == red; } },
+        { "fp tables fill",
+          [](MNDocument &d) { d.setFloorPlanTablesColour(d.floorPlanTablesColour()); },
+          [&](MNDocument &d) { d.setFloorPlanTablesColour(red); },
+          [&](MNDocument &d) { return d.floorPlanTablesColour() == red; } },
+        { "fp inside", [](MNDocument &d) { d.setFloorPlanInsideColour(d.floorPlanInsideColour()); },
+          [&](MNDocument &d) { d.setFloorPlanInsideColour(red); },
+          [&](MNDocument &d) { return d.floorPlanInsideColour() == red; } },
+        { "fp table font", [](MNDocument &d) { d.setFloorPlanTableFont(d.floorPlanTableFont()); },
+          [&](MNDocument &d) { d.setFloorPlanTableFont(bigFont); },
+          [&](MNDocument &d) { return d.floorPlanTableFont() == bigFont; } },
+        { "fp seat font", [](MNDocument &d) { d.setFloorPlanSeatFont(d.floorPlanSeatFont()); },
+          [&](MNDocument &d) { d.setFloorPlanSeatFont(bigFont); },
+          [&](MNDocument &d) { return d.floorPlanSeatFont() == bigFont; } },
+        { "draw grid", [](MNDocument &d) { d.setDrawGridOn(d.drawGridOn()); },
+          [](MNDocument &d) { d.setDrawGridOn(false); },
+          [](MNDocument &d) { return !d.drawGridOn(); } },
+        { "tp name format",
+          [](MNDocument &d) { d.setKorvelCustomNameFormat(d.korvelCustomNameFormat()); },
+          [](MNDocument &d) { d.setKorvelCustomNameFormat(QStringLiteral("{last}")); },
+          [](MNDocument &d) { return d.korvelCustomNameFormat() == QLatin1String("{last}"); } },
+        { "tp seats fill", [](MNDocument &d) { d.setKorvelSeatsColour(d.korvelSeatsColour()); },
+          [&](MNDocument &d) { d.setKorvelSeatsColour(red); },
+          [&](MNDocument &d) { return d.korvelSeatsColour() == red; } },
+        { "tp tables fill", [](MNDocument &d) { d.setKorvelTablesColour(d.korvelTablesColour()); },
+          [&](MNDocument &d) { d.setKorvelTablesColour(red); },
+          [&](MNDocument &d) { return d.korvelTablesColour() == red; } },
+        { "tp inside", [](MNDocument &d) { d.setKorvelInsideColour(d.korvelInsideColour()); },
+          [&](MNDocument &d) { d.setKorvelInsideColour(red); },
+          [&](MNDocument &d) { return d.korvelInsideColour() == red; } },
+        { "tp table font", [](MNDocument &d) { d.setKorvelTableFont(d.korvelTableFont()); },
+          [&](MNDocument &d) { d.setKorvelTableFont(bigFont); },
+          [&](MNDocument &d) { return d.korvelTableFont() == bigFont; } },
+        { "tp seat font", [](MNDocument &d) { d.setKorvelSeatFont(d.korvelSeatFont()); },
+          [&](MNDocument &d) { d.setKorvelSeatFont(bigFont); },
+          [&](MNDocument &d) { return d.korvelSeatFont() == bigFont; } },
+        { "tp legend font", [](MNDocument &d) { d.setKorvelLegendFont(d.korvelLegendFont()); },
+          [&](MNDocument &d) { d.setKorvelLegendFont(bigFont); },
+          [&](MNDocument &d) { return d.korvelLegendFont() == bigFont; } },
+        { "table chart font", [](MNDocument &d) { d.setTableChartFont(d.tableChartFont()); },
+          [&](MNDocument &d) { d.setTableChartFont(bigFont); },
+          [&](MNDocument &d) { return d.tableChartFont() == bigFont; } },
+        { "table chart background",
+          [](MNDocument &d) { d.setTableChartBackground(d.tableChartBackground()); },
+          [&](MNDocument &d) { d.setTableChartBackground(red); },
+          [&](MNDocument &d) { return d.tableChartBackground() == red; } },
+        { "guest chart font", [](MNDocument &d) { d.setGuestChartFont(d.guestChartFont()); },
+          [&](MNDocument &d) { d.setGuestChartFont(bigFont); },
+          [&](MNDocument &d) { return d.guestChartFont() == bigFont; } },
+        { "guest chart background",
+          [](MNDocument &d) { d.setGuestChartBackground(d.guestChartBackground()); },
+          [&](MNDocument &d) { d.setGuestChartBackground(red); },
+          [&](MNDocument &d) { return d.guestChartBackground() == red; } },
+        { "cost per adult", [](MNDocument &d) { d.setCostPerAdult(d.costPerAdult()); },
+          [](MNDocument &d) { d.setCostPerAdult(45); },
+          [](MNDocument &d) { return d.costPerAdult() == 45; } },
+        { "cost per child", [](MNDocument &d) { d.setCostPerChild(d.costPerChild()); },
+          [](MNDocument &d) { d.setCostPerChild(20); },
+          [](MNDocument &d) { return d.costPerChild() == 20; } },
+        { "hidden check-in fields",
+          [](MNDocument &d) { d.setHiddenCheckInFields(d.hiddenCheckInFields()); },
+          [](MNDocument &d) { d.setHiddenCheckInFields({ QStringLiteral("Meal") }); },
+          [](MNDocument &d) { return d.hiddenCheckInFields() == QStringList { "Meal" }; } },
     };
     for (const Setter &setter : setters) {
         MNDocument doc;
@@ -588,7 +590,7 @@ void tst_Appearance::setUnits()
 
     m_doc->setUnits(MNUnitFeet);
     QCOMPARE(m_doc->units(), int(MNUnitFeet));
-    QCOMPARE(log.names, (QStringList{"units", "modified"}));
+    QCOMPARE(log.names, (QStringList { "units", "modified" }));
     QVERIFY(m_doc->needsSaving());
 }
 
@@ -647,8 +649,8 @@ void tst_Appearance::chairSizeBelongsToOnePlan()
 void tst_Appearance::setObjectPosition()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
-    MNTable *empty = addTable(*m_doc, MNTable::Circular, QStringLiteral("Empty"), 6,
-                              QPointF(3000, 3000));
+    MNTable *empty =
+            addTable(*m_doc, MNTable::Circular, QStringLiteral("Empty"), 6, QPointF(3000, 3000));
     m_doc->setNeedsSaving(false);
     MNSignalLog log(m_doc.get(), kSignals);
 
@@ -659,13 +661,13 @@ void tst_Appearance::setObjectPosition()
     // A table with guests among other tables: who sits near whom may change.
     m_doc->setObjectPosition(plan.roundTable, 2900, 3000);
     QCOMPARE(plan.roundTable->position(), QPointF(2900, 3000));
-    QCOMPARE(log.names, (QStringList{"score", "modified"}));
+    QCOMPARE(log.names, (QStringList { "score", "modified" }));
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(m_doc->nearbyTables(empty), (QList<MNTable *>{plan.roundTable}));
+    QCOMPARE(m_doc->nearbyTables(empty), (QList<MNTable *> { plan.roundTable }));
 
     log.names.clear();
     m_doc->setObjectPosition(empty, 100, 100);
-    QCOMPARE(log.names, QStringList{"modified"});
+    QCOMPARE(log.names, QStringList { "modified" });
     // The nearby-tables lookup follows the move.
     QVERIFY(m_doc->nearbyTables(empty).isEmpty());
 
@@ -673,7 +675,7 @@ void tst_Appearance::setObjectPosition()
     log.names.clear();
     m_doc->setObjectPosition(shape, 40, 60);
     QCOMPARE(shape->position(), QPointF(40, 60));
-    QCOMPARE(log.names, QStringList{"modified"});
+    QCOMPARE(log.names, QStringList { "modified" });
 
     // With one table there are no neighbouring tables to score.
     MNDocument single;
@@ -726,14 +728,14 @@ void tst_Appearance::setTableOrder_data()
     // Indexes into the plan's three tables; 3 is a table of another plan.
     QTest::addColumn<QList<int>>("order");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("reversed") << QList<int>{2, 1, 0} << true;
-    QTest::newRow("rotated") << QList<int>{1, 2, 0} << true;
-    QTest::newRow("unchanged") << QList<int>{0, 1, 2} << false;
-    QTest::newRow("missing one") << QList<int>{2, 1} << false;
-    QTest::newRow("duplicate") << QList<int>{2, 2, 1} << false;
-    QTest::newRow("extra") << QList<int>{2, 1, 0, 0} << false;
-    QTest::newRow("foreign") << QList<int>{2, 1, 3} << false;
-    QTest::newRow("empty") << QList<int>{} << false;
+    QTest::newRow("reversed") << QList<int> { 2, 1, 0 } << true;
+    QTest::newRow("rotated") << QList<int> { 1, 2, 0 } << true;
+    QTest::newRow("unchanged") << QList<int> { 0, 1, 2 } << false;
+    QTest::newRow("missing one") << QList<int> { 2, 1 } << false;
+    QTest::newRow("duplicate") << QList<int> { 2, 2, 1 } << false;
+    QTest::newRow("extra") << QList<int> { 2, 1, 0, 0 } << false;
+    QTest::newRow("foreign") << QList<int> { 2, 1, 3 } << false;
+    QTest::newRow("empty") << QList<int> {} << false;
 }
 
 void tst_Appearance::setTableOrder()
@@ -741,11 +743,12 @@ void tst_Appearance::setTableOrder()
     QFETCH(QList<int>, order);
     QFETCH(bool, accepted);
     MNDocument other;
-    const QList<MNTable *> tables{
+    const QList<MNTable *> tables {
         addTable(*m_doc, MNTable::Circular, QStringLiteral("A"), 4),
         addTable(*m_doc, MNTable::Circular, QStringLiteral("B"), 4, QPointF(900, 500)),
         addTable(*m_doc, MNTable::Circular, QStringLiteral("C"), 4, QPointF(1300, 500)),
-        addTable(other, MNTable::Circular, QStringLiteral("X"), 4)};
+        addTable(other, MNTable::Circular, QStringLiteral("X"), 4)
+    };
     m_doc->setNeedsSaving(false);
     MNSignalLog log(m_doc.get(), kSignals);
 
@@ -756,7 +759,7 @@ void tst_Appearance::setTableOrder()
 
     if (accepted) {
         QCOMPARE(m_doc->tables(), wanted);
-        QCOMPARE(log.names, (QStringList{"reorder", "modified"}));
+        QCOMPARE(log.names, (QStringList { "reorder", "modified" }));
         QVERIFY(m_doc->needsSaving());
     } else {
         QCOMPARE(m_doc->tables(), tables.mid(0, 3));
@@ -770,18 +773,18 @@ void tst_Appearance::sortGuestsBySeat()
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     const QList<MNGuest *> &g = plan.guests;
     // Fred and Gina sit at the second table, Ann to Dora on seats 0-3 of the first.
-    QList<MNGuest *> guests{g.at(6), g.at(3), g.at(5), g.at(0), g.at(2)};
+    QList<MNGuest *> guests { g.at(6), g.at(3), g.at(5), g.at(0), g.at(2) };
     m_doc->sortGuestsBySeat(guests);
-    QCOMPARE(guests, (QList<MNGuest *>{g.at(0), g.at(2), g.at(3), g.at(5), g.at(6)}));
+    QCOMPARE(guests, (QList<MNGuest *> { g.at(0), g.at(2), g.at(3), g.at(5), g.at(6) }));
 
-    m_doc->setTableOrder({plan.rectTable, plan.roundTable});
+    m_doc->setTableOrder({ plan.rectTable, plan.roundTable });
     m_doc->sortGuestsBySeat(guests);
-    QCOMPARE(guests, (QList<MNGuest *>{g.at(5), g.at(6), g.at(0), g.at(2), g.at(3)}));
+    QCOMPARE(guests, (QList<MNGuest *> { g.at(5), g.at(6), g.at(0), g.at(2), g.at(3) }));
 
     // Guests without a seat go last, in their order.
-    guests = {g.at(7), g.at(1), g.at(4)};
+    guests = { g.at(7), g.at(1), g.at(4) };
     m_doc->sortGuestsBySeat(guests);
-    QCOMPARE(guests, (QList<MNGuest *>{g.at(1), g.at(7), g.at(4)}));
+    QCOMPARE(guests, (QList<MNGuest *> { g.at(1), g.at(7), g.at(4) }));
 }
 
 void tst_Appearance::setCustomFieldsAlwaysAnnouncesTheFields()
@@ -790,11 +793,11 @@ void tst_Appearance::setCustomFieldsAlwaysAnnouncesTheFields()
                                    QString(), 1.0, 0);
     MNSignalLog log(m_doc.get(), kSignals);
     // Views holding the old fields must hear of it even when not notified.
-    m_doc->setCustomFields({field}, {}, false);
-    QCOMPARE(log.names, QStringList{"fields"});
+    m_doc->setCustomFields({ field }, {}, false);
+    QCOMPARE(log.names, QStringList { "fields" });
     log.names.clear();
     m_doc->setCustomFields({}, {}, true);
-    QCOMPARE(log.names, (QStringList{"fields", "refresh"}));
+    QCOMPARE(log.names, (QStringList { "fields", "refresh" }));
     QVERIFY(m_doc->customFields().isEmpty());
 }
 
@@ -802,18 +805,18 @@ void tst_Appearance::setCustomFieldsKeepsTheScore()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     for (MNGuest *guest : plan.guests)
-        guest->setCustomValues({QVariant(0)});
+        guest->setCustomValues({ QVariant(0) });
     m_doc->rescore();
     const int before = m_doc->totalScore();
 
     // Ann and Bob, neighbours on the round table, share the value the field likes.
     MNCustomGuestField team(MNGuestProperty::Selection, QStringLiteral("Team"),
-                            {QStringLiteral("Red"), QStringLiteral("Blue")}, QVariant(0),
+                            { QStringLiteral("Red"), QStringLiteral("Blue") }, QVariant(0),
                             QString(), 1.0, 0);
     team.setAffinity(0, 0, MNGuest::NextTo);
     MNSignalLog log(m_doc.get(), kSignals);
-    m_doc->setCustomFields({team}, {}, false);
-    QCOMPARE(log.names, (QStringList{"score", "fields"}));
+    m_doc->setCustomFields({ team }, {}, false);
+    QCOMPARE(log.names, (QStringList { "score", "fields" }));
     QVERIFY(m_doc->totalScore() != before);
     MNDocument copy(*m_doc);
     copy.rescore();
@@ -831,25 +834,25 @@ void tst_Appearance::filtersAndVisualizationColours()
     QVERIFY(log.names.isEmpty());
     QVERIFY(!m_doc->needsSaving());
 
-    m_doc->setGuestFilter({plan.guests.at(1)});
-    QCOMPARE(log.names, QStringList{"modified"});
+    m_doc->setGuestFilter({ plan.guests.at(1) });
+    QCOMPARE(log.names, QStringList { "modified" });
     QVERIFY(m_doc->needsSaving());
-    m_doc->setGuestFilter({plan.guests.at(1)});
-    QCOMPARE(log.names, QStringList{"modified"});
-    m_doc->setGroupFilter({plan.groups.at(0)});
-    QCOMPARE(log.names, (QStringList{"modified", "modified"}));
-    QCOMPARE(m_doc->groupFilter(), QList<MNGroup *>{plan.groups.at(0)});
+    m_doc->setGuestFilter({ plan.guests.at(1) });
+    QCOMPARE(log.names, QStringList { "modified" });
+    m_doc->setGroupFilter({ plan.groups.at(0) });
+    QCOMPARE(log.names, (QStringList { "modified", "modified" }));
+    QCOMPARE(m_doc->groupFilter(), QList<MNGroup *> { plan.groups.at(0) });
 
     m_doc->setNeedsSaving(false);
     log.names.clear();
     MNVisualizationColours colours = m_doc->visualizationColours();
     colours.setColours(QStringLiteral("Gender"), QStringLiteral("Male"),
-                       MNColourPair{Qt::cyan, Qt::cyan});
+                       MNColourPair { Qt::cyan, Qt::cyan });
     m_doc->setVisualizationColours(colours);
-    QCOMPARE(log.names, (QStringList{"viz", "modified"}));
+    QCOMPARE(log.names, (QStringList { "viz", "modified" }));
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Gender"), plan.guests.at(1)),
-             QList<QColor>{QColor(Qt::cyan)});
+             QList<QColor> { QColor(Qt::cyan) });
 }
 
 QTEST_MAIN(tst_Appearance)

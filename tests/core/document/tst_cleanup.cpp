@@ -11,8 +11,8 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
-#include "mntable.h"
 #include "mnsignallog.h"
+#include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -36,15 +36,15 @@ MNGuest *addGuest(MNDocument &doc, const QString &id, const QString &first,
                   const QList<QVariant> &customValues = {}, const MNPixmap &picture = MNPixmap())
 {
     return MNPlanBuilder(doc)
-        .guest(first, QStringLiteral("Guest"))
-        .id(id)
-        .displayName(first)
-        .meal(meal)
-        .picture(picture)
-        .rsvp(MNGuest::RsvpAccepted)
-        .customValues(customValues)
-        .group(group)
-        .add();
+            .guest(first, QStringLiteral("Guest"))
+            .id(id)
+            .displayName(first)
+            .meal(meal)
+            .picture(picture)
+            .rsvp(MNGuest::RsvpAccepted)
+            .customValues(customValues)
+            .group(group)
+            .add();
 }
 
 MNPixmap filledPicture(const QColor &colour)
@@ -122,7 +122,7 @@ void TestCleanup::removeEmptySeats()
     MNSignalLog log(m_doc.get());
     m_doc->removeEmptySeats(true);
 
-    QCOMPARE(m_doc->tables(), QList<MNTable *>{ table });
+    QCOMPARE(m_doc->tables(), QList<MNTable *> { table });
     QCOMPARE(table->seatCount(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(table->guest(i), guests.at(i));
@@ -154,11 +154,10 @@ void TestCleanup::pruneUnusedPictures()
                             filledPicture(Qt::red));
     MNGuest *cy = addGuest(*m_doc, QString(), QStringLiteral("Cy"), QString(), nullptr, {},
                            filledPicture(Qt::green));
-    MNFloorPlanImage *image = m_doc->addFloorPlanImage(QString(), filledPicture(Qt::blue),
-                                                       QPointF(), 1.0, QString(), true, 1.0, 1.0,
-                                                       0);
-    m_doc->addFloorPlanImage(QString(), filledPicture(Qt::yellow), QPointF(), 1.0, QString(),
-                             true, 1.0, 1.0, 0);
+    MNFloorPlanImage *image = m_doc->addFloorPlanImage(
+            QString(), filledPicture(Qt::blue), QPointF(), 1.0, QString(), true, 1.0, 1.0, 0);
+    m_doc->addFloorPlanImage(QString(), filledPicture(Qt::yellow), QPointF(), 1.0, QString(), true,
+                             1.0, 1.0, 0);
     QCOMPARE(ann->picture(), bob->picture());
     QCOMPARE(m_doc->guestPictures().size(), 2);
     // Nobody shows the green picture and the blue one any more.
@@ -168,9 +167,9 @@ void TestCleanup::pruneUnusedPictures()
 
     m_doc->pruneUnusedPictures();
 
-    QCOMPARE(m_doc->guestPictures(), QList<MNPixmap *>{ ann->picture() });
+    QCOMPARE(m_doc->guestPictures(), QList<MNPixmap *> { ann->picture() });
     QCOMPARE(m_doc->imagePictures(),
-             QList<MNPixmap *>{ m_doc->floorPlanImages().first()->pixmap() });
+             QList<MNPixmap *> { m_doc->floorPlanImages().first()->pixmap() });
 }
 
 void TestCleanup::renewLongBarcodeIds()
@@ -212,7 +211,7 @@ void TestCleanup::moveTable()
     MNTable *first = addRoundTable(*m_doc, QStringLiteral("1"), 4);
     MNTable *second = addRoundTable(*m_doc, QStringLiteral("2"), 4, QPointF(3000, 0));
     MNTable *third = addRoundTable(*m_doc, QStringLiteral("3"), 4, QPointF(500, 0));
-    QCOMPARE(m_doc->nearbyTables(first), QList<MNTable *>{ third });
+    QCOMPARE(m_doc->nearbyTables(first), QList<MNTable *> { third });
     m_doc->setNeedsSaving(false);
 
     QList<QPair<MNTable *, MNTable *>> moves;
@@ -222,9 +221,10 @@ void TestCleanup::moveTable()
 
     QVERIFY(m_doc->moveTable(third, first));
     QCOMPARE(m_doc->tables(), QList<MNTable *>({ third, first, second }));
-    QCOMPARE(moves, (QList<QPair<MNTable *, MNTable *>>{ { third, first } }));
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventReorder2Tables"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(moves, (QList<QPair<MNTable *, MNTable *>> { { third, first } }));
+    QCOMPARE(log.names,
+             QStringList(
+                     { QStringLiteral("eventReorder2Tables"), QStringLiteral("eventModified") }));
     QVERIFY(m_doc->needsSaving());
 
     // Moving down: the next table goes before it.
@@ -244,7 +244,7 @@ void TestCleanup::moveTable()
     QVERIFY(!m_doc->moveTable(third, second));
     QCOMPARE(m_doc->tables(), QList<MNTable *>({ third, second, first }));
     QVERIFY(log.names.isEmpty());
-    QCOMPARE(other.tables(), QList<MNTable *>{ foreign });
+    QCOMPARE(other.tables(), QList<MNTable *> { foreign });
 }
 
 void TestCleanup::tableOrderRefusals()
@@ -253,7 +253,7 @@ void TestCleanup::tableOrderRefusals()
     MNTable *second = addRoundTable(*m_doc, QStringLiteral("2"), 4);
     MNDocument other;
     MNTable *foreign = addRoundTable(other, QStringLiteral("F"), 4);
-    const QList<MNTable *> order{ first, second };
+    const QList<MNTable *> order { first, second };
     MNSignalLog log(m_doc.get());
 
     m_doc->setTableOrder({ second });
@@ -280,8 +280,8 @@ void TestCleanup::eventInfoAndFixedCost()
     QCOMPARE(m_doc->venue(), QStringLiteral("Hall"));
     QCOMPARE(m_doc->eventDate(), date);
     QCOMPARE(m_doc->eventNotes(), QStringLiteral("Line 1\nLine 2"));
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventInfoChanged"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventInfoChanged"), QStringLiteral("eventModified") }));
     QVERIFY(m_doc->needsSaving());
 
     log.names.clear();
@@ -292,7 +292,7 @@ void TestCleanup::eventInfoAndFixedCost()
 
     m_doc->setFixedCost(1200);
     QCOMPARE(m_doc->fixedCost(), 1200);
-    QCOMPARE(log.names, QStringList{ QStringLiteral("eventModified") });
+    QCOMPARE(log.names, QStringList { QStringLiteral("eventModified") });
 }
 
 void TestCleanup::rotation()
@@ -310,16 +310,15 @@ void TestCleanup::rotation()
 
     m_doc->floorPlanObjectEdited(wall, 90);
     QCOMPARE(wall->angle(), 90);
-    QCOMPARE(log.names, QStringList{ QStringLiteral("eventModified") });
+    QCOMPARE(log.names, QStringList { QStringLiteral("eventModified") });
     QVERIFY(m_doc->needsSaving());
 
     log.names.clear();
     m_doc->floorPlanObjectEdited(table, 45);
     m_doc->floorPlanObjectEdited(text, 180);
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventEditTables"),
-                                      QStringLiteral("eventModified"),
-                                      QStringLiteral("eventEditText"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventEditTables"), QStringLiteral("eventModified"),
+                           QStringLiteral("eventEditText"), QStringLiteral("eventModified") }));
 
     // The same angle, a null object and another plan's object: nothing.
     log.names.clear();
@@ -350,7 +349,7 @@ void TestCleanup::backgroundImage()
     QVERIFY(stored.constrained);
     // Saved with the plan, so the plan needs saving.
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(log.names, QStringList{ QStringLiteral("eventModified") });
+    QCOMPARE(log.names, QStringList { QStringLiteral("eventModified") });
 
     log.names.clear();
     m_doc->setFloorPlanBackgroundImage(image);
@@ -388,7 +387,7 @@ void TestCleanup::nestedSignalBlocks()
     QVERIFY(log.names.isEmpty());
     m_doc->endSignalBlock();
     m_doc->setFixedCost(3);
-    QCOMPARE(log.names, QStringList{ QStringLiteral("eventModified") });
+    QCOMPARE(log.names, QStringList { QStringLiteral("eventModified") });
 
     // A block of one plan leaves another plan's signals alone.
     MNDocument other;
@@ -396,15 +395,14 @@ void TestCleanup::nestedSignalBlocks()
     m_doc->beginSignalBlock();
     other.setFixedCost(5);
     m_doc->endSignalBlock();
-    QCOMPARE(otherLog.names, QStringList{ QStringLiteral("eventModified") });
+    QCOMPARE(otherLog.names, QStringList { QStringLiteral("eventModified") });
 }
 
 void TestCleanup::isEmpty()
 {
     QVERIFY(m_doc->isEmpty());
-    m_doc->addShape(QString(), MNShape::Square, QStringLiteral("Stage"), QPointF(), 1.0,
-                    QString(), 2.0, 2.0, 0, QFont(), QColor(Qt::black), MNGradient(),
-                    QColor(Qt::black));
+    m_doc->addShape(QString(), MNShape::Square, QStringLiteral("Stage"), QPointF(), 1.0, QString(),
+                    2.0, 2.0, 0, QFont(), QColor(Qt::black), MNGradient(), QColor(Qt::black));
     m_doc->addText(QString(), QStringLiteral("Exit"), QPointF(), 1.0, 0, QFont(),
                    QColor(Qt::black));
     QVERIFY(m_doc->isEmpty());
@@ -419,7 +417,7 @@ void TestCleanup::isEmpty()
 
 void TestCleanup::visualisationColoursKeepChoices()
 {
-    const MNColourPair chosen{ QColor(1, 2, 3), QColor(4, 5, 6) };
+    const MNColourPair chosen { QColor(1, 2, 3), QColor(4, 5, 6) };
     MNVisualizationColours colours = m_doc->visualizationColours();
     colours.setColours(QStringLiteral("Gender"), QStringLiteral("Male"), chosen);
     m_doc->setVisualizationColours(colours);
@@ -427,7 +425,7 @@ void TestCleanup::visualisationColoursKeepChoices()
     m_doc->updateVisualizationColours(false);
     MNVisualizationColours updated = m_doc->visualizationColours();
     QCOMPARE(updated.colours(QStringLiteral("Gender"), QStringLiteral("Male")), chosen);
-    const MNColourPair female{ QColor(253, 181, 242), QColor(253, 181, 242) };
+    const MNColourPair female { QColor(253, 181, 242), QColor(253, 181, 242) };
     QCOMPARE(updated.colours(QStringLiteral("Gender"), QStringLiteral("Female")), female);
 
     // Starting afresh gives Gender its own colours again.
@@ -441,31 +439,31 @@ void TestCleanup::visualisationColoursKeepChoices()
 
 void TestCleanup::visualisationColoursFollowValues()
 {
-    const QList<MNCustomGuestField> fields{
+    const QList<MNCustomGuestField> fields {
         MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Dancer"), {}, QVariant(false),
                            QString(), 1.0, 0),
-        MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Tags"), {}, QVariant(),
-                           QString(), 1.0, 1),
+        MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Tags"), {}, QVariant(), QString(),
+                           1.0, 1),
         MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Remark"), {}, QVariant(),
                            QString(), 1.0, 2),
         MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Count"), {}, QVariant(0),
                            QString(), 1.0, 3),
     };
     m_doc->setCustomFields(fields, {}, false);
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Oaks"),
-                                     QString());
-    MNGuest *ann = addGuest(*m_doc, QString(), QStringLiteral("Ann"),
-                            QStringLiteral("Soup, Fish"), group,
-                            { QVariant(false), QStringLiteral("a,b"), QString(), QVariant(0) });
-    MNGuest *bob = addGuest(*m_doc, QString(), QStringLiteral("Bob"), QStringLiteral("Fish"),
-                            nullptr, { QVariant(true), QStringLiteral("b,c"), QString(),
-                                       QVariant(0) });
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Oaks"), QString());
+    MNGuest *ann =
+            addGuest(*m_doc, QString(), QStringLiteral("Ann"), QStringLiteral("Soup, Fish"), group,
+                     { QVariant(false), QStringLiteral("a,b"), QString(), QVariant(0) });
+    MNGuest *bob =
+            addGuest(*m_doc, QString(), QStringLiteral("Bob"), QStringLiteral("Fish"), nullptr,
+                     { QVariant(true), QStringLiteral("b,c"), QString(), QVariant(0) });
 
     m_doc->updateVisualizationColours(false);
     MNVisualizationColours colours = m_doc->visualizationColours();
     QCOMPARE(colours.values(QStringLiteral("Meal")),
              QStringList({ QStringLiteral("Fish"), QStringLiteral("Soup") }));
-    QCOMPARE(colours.values(QStringLiteral("Group")), QStringList{ QStringLiteral("Oaks") });
+    QCOMPARE(colours.values(QStringLiteral("Group")), QStringList { QStringLiteral("Oaks") });
     QCOMPARE(colours.values(QStringLiteral("Dancer")),
              QStringList({ QStringLiteral("No"), QStringLiteral("Yes") }));
     QCOMPARE(colours.values(QStringLiteral("Tags")),
@@ -482,10 +480,10 @@ void TestCleanup::visualisationColoursFollowValues()
     bob->setCustomValue(1, QString());
     m_doc->updateVisualizationColours(false);
     colours = m_doc->visualizationColours();
-    QCOMPARE(colours.values(QStringLiteral("Meal")), QStringList{ QStringLiteral("Fish") });
+    QCOMPARE(colours.values(QStringLiteral("Meal")), QStringList { QStringLiteral("Fish") });
     QCOMPARE(colours.colours(QStringLiteral("Meal"), QStringLiteral("Fish")), fish);
-    QCOMPARE(colours.values(QStringLiteral("Group")), QStringList{ QStringLiteral("Elms") });
-    QCOMPARE(colours.values(QStringLiteral("Tags")), QStringList{ QString() });
+    QCOMPARE(colours.values(QStringLiteral("Group")), QStringList { QStringLiteral("Elms") });
+    QCOMPARE(colours.values(QStringLiteral("Tags")), QStringList { QString() });
 }
 
 QTEST_MAIN(TestCleanup)

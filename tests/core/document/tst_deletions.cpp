@@ -68,8 +68,8 @@ struct DeletionLog : MNSignalLog
                 MNGuest *guest = entry.arguments.at(0).value<MNGuest *>();
                 const QString seat = doc->findGuest(guest) ? QStringLiteral("seated")
                                                            : QStringLiteral("no seat");
-                const QString group = guest->group() ? guest->group()->name()
-                                                     : QStringLiteral("no group");
+                const QString group =
+                        guest->group() ? guest->group()->name() : QStringLiteral("no group");
                 states << QStringLiteral("%1 (%2, %3) | %4")
                                   .arg(names.last(), seat, group, probe());
             } else if (entry.name == QLatin1String("beforeGroup")) {
@@ -110,7 +110,7 @@ bool hasProximityWith(const MNDocument &doc, const MNGuest *guest)
 // the two filters and the number of stored proximities.
 QString planState(const MNDocument &doc)
 {
-    QStringList parts{ QStringLiteral("guests: ") + firstNames(doc.guests()).join(' ') };
+    QStringList parts { QStringLiteral("guests: ") + firstNames(doc.guests()).join(' ') };
     for (const MNGroup *group : doc.groups())
         parts << group->name() + QStringLiteral(": ") + firstNames(group->guests()).join(' ');
     parts << QStringLiteral("filter: ") + firstNames(doc.guestFilter()).join(' ');
@@ -188,11 +188,11 @@ void tst_Deletions::deleteOnlyMemberDeletesGroup_data()
     QTest::addColumn<bool>("seated");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("unseated") << false
-                              << QStringList{ "beforeGuest:Fred", "beforeGroup:Brown",
-                                              "afterGuest", "afterGroup", "modified" };
+                              << QStringList { "beforeGuest:Fred", "beforeGroup:Brown",
+                                               "afterGuest", "afterGroup", "modified" };
     QTest::newRow("seated") << true
-                            << QStringList{ "beforeGuest:Fred", "beforeGroup:Brown", "editSeats",
-                                            "afterGuest", "afterGroup", "modified" };
+                            << QStringList { "beforeGuest:Fred", "beforeGroup:Brown", "editSeats",
+                                             "afterGuest",       "afterGroup",        "modified" };
 }
 
 void tst_Deletions::deleteOnlyMemberDeletesGroup()
@@ -214,11 +214,12 @@ void tst_Deletions::deleteOnlyMemberDeletesGroup()
     QVERIFY(log.arguments<QList<MNGroup *>>("editGroups").isEmpty());
     QCOMPARE(doc.guestCount(), 7);
     QVERIFY(!doc.groups().contains(brown));
-    QCOMPARE(doc.groupFilter(), QList<MNGroup *>{ plan.groups.at(0) });
+    QCOMPARE(doc.groupFilter(), QList<MNGroup *> { plan.groups.at(0) });
     QVERIFY(doc.needsSaving());
     if (seated) {
         QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 1);
-        QVERIFY(log.last<QList<TableSeat>>("editSeats").first().table == plan.rectTable && log.last<QList<TableSeat>>("editSeats").first().seat == 0);
+        QVERIFY(log.last<QList<TableSeat>>("editSeats").first().table == plan.rectTable
+                && log.last<QList<TableSeat>>("editSeats").first().seat == 0);
         QVERIFY(!plan.rectTable->guest(0));
     }
 }
@@ -237,8 +238,8 @@ void tst_Deletions::deleteSomeMembersKeepsGroup()
     QCOMPARE(log.names,
              QStringList({ "beforeGuest:Carl", "beforeGuest:Dora", "editSeats", "afterGuest",
                            "editGroups", "modified" }));
-    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>>{ { jones } });
-    QCOMPARE(jones->guests(), QList<MNGuest *>{ eve });
+    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>> { { jones } });
+    QCOMPARE(jones->guests(), QList<MNGuest *> { eve });
     QVERIFY(m_doc->groups().contains(jones));
     QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 2);
     QVERIFY(!m_plan.roundTable->guest(2) && !m_plan.roundTable->guest(3));
@@ -263,7 +264,7 @@ void tst_Deletions::deleteGuestRemovesProximitiesAndFilter()
     QCOMPARE(m_doc->proximityCount(), 3);
     QCOMPARE(m_doc->proximity(ann, m_plan.guests.at(7)), int(MNGuest::NotNearTo));
     QCOMPARE(m_doc->guestFilter(), QList<MNGuest *>({ ann, carl }));
-    QCOMPARE(m_plan.groups.at(0)->guests(), QList<MNGuest *>{ ann });
+    QCOMPARE(m_plan.groups.at(0)->guests(), QList<MNGuest *> { ann });
     // The cached guest sets are rebuilt without him.
     QVERIFY(m_doc->hasPositiveProximity(carl));
     QVERIFY(!m_doc->hasPositiveProximity(ann));
@@ -296,8 +297,9 @@ void tst_Deletions::deleteGuestsSkipsForeignAndRepeated()
 
     m_doc->deleteGuests({ otherPlan.guests.at(0), nullptr, ann, ann }, false, false);
 
-    QCOMPARE(log.names, QStringList({ "beforeGuest:Ann", "editSeats", "afterGuest",
-                                      "editGroups", "modified" }));
+    QCOMPARE(log.names,
+             QStringList(
+                     { "beforeGuest:Ann", "editSeats", "afterGuest", "editGroups", "modified" }));
     QCOMPARE(m_doc->guestCount(), 7);
     QCOMPARE(other.guestCount(), 8);
     QCOMPARE(other.proximityCount(), 5);
@@ -314,7 +316,7 @@ void tst_Deletions::deleteNoGuests()
     m_doc->deleteGuests({}, true, true);
 
     QCOMPARE(log.names, QStringList({ "score", "afterGuest", "editGroups", "modified" }));
-    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>>{ {} });
+    QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups"), QList<QList<MNGroup *>> { {} });
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->guestCount(), 8);
 }
@@ -342,15 +344,15 @@ void tst_Deletions::deleteManyGuests()
     MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("All"), QString());
     QList<MNGuest *> guests;
     for (int i = 0; i < 600; ++i) {
-        guests << doc.addGuest(QString(), false, QString::number(i), QString(),
-                               QString::number(i), QString(), QString(), QString(), 0, 0, false,
-                               QString(), MNPixmap(), false, MNGuest::RsvpAccepted, QString(),
-                               MNGuestContact(), {}, i % 2 ? group : nullptr, false);
+        guests << doc.addGuest(QString(), false, QString::number(i), QString(), QString::number(i),
+                               QString(), QString(), QString(), 0, 0, false, QString(), MNPixmap(),
+                               false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), {},
+                               i % 2 ? group : nullptr, false);
     }
     for (int i = 0; i < guests.size(); ++i) {
         for (int k = 1; k <= 3; ++k)
-            doc.setProximity(guests.at(i), guests.at((i + k) % guests.size()), k % 2 ? 0 : 3,
-                             false, false);
+            doc.setProximity(guests.at(i), guests.at((i + k) % guests.size()), k % 2 ? 0 : 3, false,
+                             false);
     }
     QList<MNGuest *> victims;
     QSet<MNGuest *> victimSet;
@@ -388,7 +390,7 @@ void tst_Deletions::viewsSeeEachStep_data()
     const QString others = QStringLiteral("Jones: Carl Dora Eve | Brown: Fred");
     QTest::newRow("guests, with their emptied group")
             << 0
-            << QStringList{
+            << QStringList {
                    "beforeGuest:Ann (no seat, no group) | " + all + " | Smith: Bob | " + others
                            + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 3",
                    "beforeGuest:Bob (no seat, no group) | guests: Bob Carl Dora Eve Fred Gina "
@@ -399,7 +401,7 @@ void tst_Deletions::viewsSeeEachStep_data()
                };
     QTest::newRow("one group")
             << 1
-            << QStringList{
+            << QStringList {
                    "beforeGroup:Smith | " + all + " | Smith: Ann Bob | " + others
                            + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 5",
                    "beforeGuest:Ann (no seat, no group) | " + all + " | Smith: Bob | " + others
@@ -410,7 +412,7 @@ void tst_Deletions::viewsSeeEachStep_data()
                };
     QTest::newRow("groups")
             << 2
-            << QStringList{
+            << QStringList {
                    "beforeGroup:Smith | " + all + " | Smith: Ann Bob | " + others
                            + " | filter: Ann Bob Carl | group filter: Smith Brown | pairs: 5",
                    "beforeGuest:Ann (no seat, no group) | " + all + " | Smith: Bob | " + others
@@ -463,9 +465,9 @@ void tst_Deletions::deleteGroupWithMembers()
 
     // The nested deletion of the members closes with its own signals.
     QCOMPARE(log.names,
-             QStringList({ "beforeGroup:Smith", "beforeGuest:Ann", "beforeGuest:Bob",
-                           "editSeats", "afterGuest", "editGroups", "modified", "score",
-                           "afterGroup", "modified" }));
+             QStringList({ "beforeGroup:Smith", "beforeGuest:Ann", "beforeGuest:Bob", "editSeats",
+                           "afterGuest", "editGroups", "modified", "score", "afterGroup",
+                           "modified" }));
     QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups").size(), 1);
     QCOMPARE(log.arguments<QList<MNGroup *>>("editGroups").first().size(), 1);
     QCOMPARE(m_doc->groupCount(), 2);
@@ -490,8 +492,8 @@ void tst_Deletions::deleteGroups()
                            "beforeGroup:Brown", "beforeGuest:Fred", "editSeats", "afterGuest",
                            "afterGroup", "modified" }));
     QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 3);
-    QCOMPARE(m_doc->groups(), QList<MNGroup *>{ m_plan.groups.at(1) });
-    QCOMPARE(m_doc->groupFilter(), QList<MNGroup *>{ m_plan.groups.at(1) });
+    QCOMPARE(m_doc->groups(), QList<MNGroup *> { m_plan.groups.at(1) });
+    QCOMPARE(m_doc->groupFilter(), QList<MNGroup *> { m_plan.groups.at(1) });
     QCOMPARE(firstNames(m_doc->guests()), QStringList({ "Carl", "Dora", "Eve", "Gina", "Hugo" }));
     // Ann-Bob, Fred-Gina, Ann-Hugo and Bob-Carl went; Carl-Dora stays.
     QCOMPARE(m_doc->proximityCount(), 1);
@@ -520,14 +522,15 @@ void tst_Deletions::deleteTable()
 
     m_doc->deleteTable(round, false);
 
-    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "editGuests", "afterTable",
-                                      "modified" }));
-    QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")), QStringList({ "Ann", "Bob", "Carl", "Dora" }));
+    QCOMPARE(log.names,
+             QStringList({ "beforeTable:Table 1", "editGuests", "afterTable", "modified" }));
+    QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")),
+             QStringList({ "Ann", "Bob", "Carl", "Dora" }));
     for (int i = 0; i < 4; ++i) {
         QVERIFY(!m_plan.guests.at(i)->table());
         QVERIFY(!m_doc->findGuest(m_plan.guests.at(i)));
     }
-    QCOMPARE(m_doc->tables(), QList<MNTable *>{ m_plan.rectTable });
+    QCOMPARE(m_doc->tables(), QList<MNTable *> { m_plan.rectTable });
     QVERIFY(m_doc->needsSaving());
 }
 
@@ -537,7 +540,7 @@ void tst_Deletions::deleteTableDropsLookups()
     MNTable *rect = m_plan.rectTable;
     m_doc->rescore();
     // The nearby lookup is built now and must not survive the deletion.
-    QCOMPARE(m_doc->nearbyTables(rect), QList<MNTable *>{ round });
+    QCOMPARE(m_doc->nearbyTables(rect), QList<MNTable *> { round });
     QVERIFY(m_doc->seatScoreVectors().contains(round));
 
     m_doc->deleteTable(round, false);
@@ -548,10 +551,10 @@ void tst_Deletions::deleteTableDropsLookups()
 
     // A new table where the old one stood is found near, the old one never.
     MNTable *added = addRoundTable(*m_doc, QStringLiteral("New"), 4, QPointF(500, 500));
-    QCOMPARE(m_doc->nearbyTables(rect), QList<MNTable *>{ added });
+    QCOMPARE(m_doc->nearbyTables(rect), QList<MNTable *> { added });
     m_doc->deleteTable(added, true);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
-    QCOMPARE(m_doc->tableScores().keys(), QList<MNTable *>{ rect });
+    QCOMPARE(m_doc->tableScores().keys(), QList<MNTable *> { rect });
 }
 
 void tst_Deletions::deleteForeignTable()
@@ -575,8 +578,8 @@ void tst_Deletions::deleteForeignTable()
 void tst_Deletions::deleteSeats_data()
 {
     QTest::addColumn<QList<int>>("seats");
-    QTest::newRow("ascending") << QList<int>{ 2, 5 };
-    QTest::newRow("descending") << QList<int>{ 5, 2 };
+    QTest::newRow("ascending") << QList<int> { 2, 5 };
+    QTest::newRow("descending") << QList<int> { 5, 2 };
 }
 
 void tst_Deletions::deleteSeats()
@@ -586,10 +589,10 @@ void tst_Deletions::deleteSeats()
     MNGuest *carl = m_plan.guests.at(2);
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *hugo = m_plan.guests.at(7);
-    m_doc->seatGuests({ GuestTableSeat{ hugo, round, 6 } }, false, false);
+    m_doc->seatGuests({ GuestTableSeat { hugo, round, 6 } }, false, false);
     QList<TableSeat> entries;
     for (int seat : seats)
-        entries << TableSeat{ round, seat };
+        entries << TableSeat { round, seat };
     MNSignalLog log(m_doc.get(), kSignals);
     log.describe = describeSignal;
 
@@ -599,9 +602,10 @@ void tst_Deletions::deleteSeats()
     QCOMPARE(round->guest(4), hugo);
     QCOMPARE(round->guest(2), dora);
     QVERIFY(!carl->table());
-    QCOMPARE(log.last<QList<MNGuest *>>("editGuests"), QList<MNGuest *>{ carl });
-    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "score", "editGuests",
-                                      "newTable:Table 1", "modified" }));
+    QCOMPARE(log.last<QList<MNGuest *>>("editGuests"), QList<MNGuest *> { carl });
+    QCOMPARE(log.names,
+             QStringList({ "beforeTable:Table 1", "score", "editGuests", "newTable:Table 1",
+                           "modified" }));
     QCOMPARE(m_doc->seatScoreVectors().value(round).size(), 6);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 }
@@ -613,13 +617,13 @@ void tst_Deletions::deleteSeatsOfTwoTables()
     MNSignalLog log(m_doc.get(), kSignals);
     log.describe = describeSignal;
 
-    m_doc->deleteSeats({ TableSeat{ rect, 0 }, TableSeat{ round, 1 }, TableSeat{ rect, 5 },
-                         TableSeat{ round, 7 } },
+    m_doc->deleteSeats({ TableSeat { rect, 0 }, TableSeat { round, 1 }, TableSeat { rect, 5 },
+                         TableSeat { round, 7 } },
                        false);
 
-    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "beforeTable:Table 2",
-                                      "editGuests", "newTable:Table 1", "newTable:Table 2",
-                                      "modified" }));
+    QCOMPARE(log.names,
+             QStringList({ "beforeTable:Table 1", "beforeTable:Table 2", "editGuests",
+                           "newTable:Table 1", "newTable:Table 2", "modified" }));
     QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")), QStringList({ "Bob", "Fred" }));
     QCOMPARE(round->seatCount(), 6);
     QCOMPARE(rect->seatCount(), 4);
@@ -637,9 +641,9 @@ void tst_Deletions::deleteSeatsSkipsBadEntries()
     MNSignalLog log(m_doc.get(), kSignals);
     log.describe = describeSignal;
 
-    m_doc->deleteSeats({ TableSeat{ round, 8 }, TableSeat{ round, -1 }, TableSeat{ nullptr, 0 },
-                         TableSeat{ otherPlan.roundTable, 0 }, TableSeat{ round, 7 },
-                         TableSeat{ round, 7 } },
+    m_doc->deleteSeats({ TableSeat { round, 8 }, TableSeat { round, -1 }, TableSeat { nullptr, 0 },
+                         TableSeat { otherPlan.roundTable, 0 }, TableSeat { round, 7 },
+                         TableSeat { round, 7 } },
                        false);
 
     QCOMPARE(round->seatCount(), 7);
@@ -656,15 +660,15 @@ void tst_Deletions::deleteFloorPlanObjects()
     QImage image(4, 4, QImage::Format_ARGB32);
     image.fill(Qt::red);
     const MNPixmap picture(QPixmap::fromImage(image), QStringLiteral("red"), QString());
-    MNShape *shape = m_doc->addShape(QString(), MNShape::Circle, QStringLiteral("Bar"),
-                                     QPointF(), 0, QString(), 1, 1, 0, QFont(), Qt::black,
-                                     MNGradient(), Qt::black);
-    MNFloorPlanImage *fpImage = m_doc->addFloorPlanImage(QString(), picture, QPointF(), 0,
-                                                         QString(), true, 1, 1, 0);
-    MNText *text = m_doc->addText(QString(), QStringLiteral("Stage"), QPointF(), 0, 0, QFont(),
-                                  Qt::black);
-    MNWall *wall = m_doc->addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1,
-                                  Qt::black, 0);
+    MNShape *shape =
+            m_doc->addShape(QString(), MNShape::Circle, QStringLiteral("Bar"), QPointF(), 0,
+                            QString(), 1, 1, 0, QFont(), Qt::black, MNGradient(), Qt::black);
+    MNFloorPlanImage *fpImage =
+            m_doc->addFloorPlanImage(QString(), picture, QPointF(), 0, QString(), true, 1, 1, 0);
+    MNText *text =
+            m_doc->addText(QString(), QStringLiteral("Stage"), QPointF(), 0, 0, QFont(), Qt::black);
+    MNWall *wall =
+            m_doc->addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1, Qt::black, 0);
     m_doc->setNeedsSaving(false);
     MNSignalLog log(m_doc.get(), kSignals);
     log.describe = describeSignal;
@@ -674,8 +678,9 @@ void tst_Deletions::deleteFloorPlanObjects()
     m_doc->deleteText(text);
     m_doc->deleteWall(wall);
 
-    QCOMPARE(log.names, QStringList({ "beforeShape", "modified", "beforeImage", "modified",
-                                      "beforeText", "modified", "beforeWall", "modified" }));
+    QCOMPARE(log.names,
+             QStringList({ "beforeShape", "modified", "beforeImage", "modified", "beforeText",
+                           "modified", "beforeWall", "modified" }));
     QCOMPARE(m_doc->shapeCount(), 0);
     QCOMPARE(m_doc->imageCount(), 0);
     QCOMPARE(m_doc->textCount(), 0);

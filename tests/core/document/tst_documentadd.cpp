@@ -38,19 +38,19 @@ MNGuest *newGuest(MNDocument &doc, const QString &first, const MNPixmap &picture
                   MNGroup *group = nullptr, bool rescore = false)
 {
     return MNPlanBuilder(doc)
-        .guest(first, QStringLiteral("Doe"))
-        .displayName(first)
-        .picture(picture)
-        .group(group)
-        .rescore(rescore)
-        .add();
+            .guest(first, QStringLiteral("Doe"))
+            .displayName(first)
+            .picture(picture)
+            .group(group)
+            .rescore(rescore)
+            .add();
 }
 
 MNGuest *addGuestAt(MNDocument &doc, int pictureIndex)
 {
     return doc.addGuestWithPictureIndex(QString(), false, QStringLiteral("X"), QString(),
-                                        QStringLiteral("X"), QString(), QString(), QString(), 0,
-                                        0, false, QString(), pictureIndex, false, 0, QString(),
+                                        QStringLiteral("X"), QString(), QString(), QString(), 0, 0,
+                                        false, QString(), pictureIndex, false, 0, QString(),
                                         MNGuestContact(), {}, nullptr, false);
 }
 
@@ -136,12 +136,12 @@ void tst_DocumentAdd::addGroup()
     MNDocument doc;
     MNSignalLog log(&doc, kSignals);
     const MNGroupContact contact(QStringLiteral("1 High\nStreet "), QString(),
-                                 QStringLiteral("York"), QString(), QString(), QString(),
-                                 QString(), QString(), QString(), QString());
+                                 QStringLiteral("York"), QString(), QString(), QString(), QString(),
+                                 QString(), QString(), QString());
     MNGroup *group = doc.addGroup(QStringLiteral("G1"), contact, QStringLiteral(" The\nSmiths "),
                                   QStringLiteral("line 1\nline 2"));
-    QCOMPARE(log.names, (QStringList{ QStringLiteral("newGroup"), QStringLiteral("modified") }));
-    QCOMPARE(doc.groups(), QList<MNGroup *>{ group });
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newGroup"), QStringLiteral("modified") }));
+    QCOMPARE(doc.groups(), QList<MNGroup *> { group });
     QCOMPARE(group->id(), QStringLiteral("G1"));
     QCOMPARE(group->name(), QStringLiteral("The Smiths"));
     QCOMPARE(group->contact().address1(), QStringLiteral("1 High Street"));
@@ -168,9 +168,9 @@ void tst_DocumentAdd::addGuest()
             QStringLiteral("Nuts\n"), contact, { QStringLiteral("a\nb"), 42 }, group, false);
 
     // The guest joins its group last, without a group edit signal.
-    QCOMPARE(log.names, (QStringList{ QStringLiteral("newGuest"), QStringLiteral("modified") }));
-    QCOMPARE(doc.guests(), (QList<MNGuest *>{ first, guest }));
-    QCOMPARE(group->guests(), (QList<MNGuest *>{ first, guest }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newGuest"), QStringLiteral("modified") }));
+    QCOMPARE(doc.guests(), (QList<MNGuest *> { first, guest }));
+    QCOMPARE(group->guests(), (QList<MNGuest *> { first, guest }));
     QCOMPARE(guest->group(), group);
     QCOMPARE(guest->table(), nullptr);
     QVERIFY(doc.needsSaving());
@@ -232,7 +232,7 @@ void tst_DocumentAdd::addGuestWithPictureIndex()
     QVERIFY(guest);
     QCOMPARE(doc.guests().size(), 1);
     QCOMPARE(doc.guestPictures().indexOf(guest->picture()), expected);
-    QCOMPARE(log.names, (QStringList{ QStringLiteral("newGuest"), QStringLiteral("modified") }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newGuest"), QStringLiteral("modified") }));
 }
 
 void tst_DocumentAdd::addGuestRescores()
@@ -252,8 +252,8 @@ void tst_DocumentAdd::addGuestRescores()
     log.names.clear();
     newGuest(doc, QStringLiteral("Counted"), MNPixmap(), nullptr, true);
     QCOMPARE(log.names.mid(log.names.size() - 3),
-             (QStringList{ QStringLiteral("score"), QStringLiteral("newGuest"),
-                           QStringLiteral("modified") }));
+             (QStringList { QStringLiteral("score"), QStringLiteral("newGuest"),
+                            QStringLiteral("modified") }));
     QCOMPARE(doc.score(), before - 200);
 }
 
@@ -262,9 +262,9 @@ void tst_DocumentAdd::addTable()
     MNDocument doc;
     MNSignalLog log(&doc, kSignals);
     MNTable *table = newTable(doc, QStringLiteral(" Top\ntable "), MNTable::Circular, 6);
-    QCOMPARE(log.names, (QStringList{ QStringLiteral("newTable"), QStringLiteral("modified") }));
-    QCOMPARE(tablesOf(log), QList<MNTable *>{ table });
-    QCOMPARE(doc.tables(), QList<MNTable *>{ table });
+    QCOMPARE(log.names, (QStringList { QStringLiteral("newTable"), QStringLiteral("modified") }));
+    QCOMPARE(tablesOf(log), QList<MNTable *> { table });
+    QCOMPARE(doc.tables(), QList<MNTable *> { table });
     QCOMPARE(table->name(), QStringLiteral("Top table"));
     QCOMPARE(table->seatCount(), 6);
     QVERIFY(!table->hasGuests());
@@ -273,16 +273,16 @@ void tst_DocumentAdd::addTable()
     // A score vector of zeros for every seat, and a table score of 0.
     QCOMPARE(doc.seatScoreVectors().value(table).size(), 6);
     for (const MNSeatScoreVector &vector : doc.seatScoreVectors().value(table))
-        QCOMPARE(vector, MNSeatScoreVector{});
+        QCOMPARE(vector, MNSeatScoreVector {});
     QVERIFY(doc.tableScores().contains(table));
     QCOMPARE(doc.tableScore(table), 0);
 
     // A new table is near the tables around it at once.
     QVERIFY(doc.nearbyTables(table).isEmpty());
     MNTable *neighbour = newTable(doc, QStringLiteral("Next"));
-    QCOMPARE(doc.nearbyTables(table), QList<MNTable *>{ neighbour });
+    QCOMPARE(doc.nearbyTables(table), QList<MNTable *> { neighbour });
     MNTable *third = newTable(doc, QStringLiteral("Third"));
-    QCOMPARE(doc.nearbyTables(table), (QList<MNTable *>{ neighbour, third }));
+    QCOMPARE(doc.nearbyTables(table), (QList<MNTable *> { neighbour, third }));
 }
 
 void tst_DocumentAdd::addFloorPlanObjects()
@@ -292,32 +292,31 @@ void tst_DocumentAdd::addFloorPlanObjects()
     QFont font;
     font.setPointSize(13);
 
-    MNShape *shape = doc.addShape(QStringLiteral("S"), MNShape::Rectangle,
-                                  QStringLiteral("Stage\nleft"), QPointF(1, 2), 3.0,
-                                  QStringLiteral("n"), 4.0, 2.0, 45, font, Qt::red,
-                                  MNGradient(QColor(Qt::green)), Qt::blue);
-    MNText *text = doc.addText(QStringLiteral("T"), QStringLiteral("Bar\nhere"), QPointF(3, 4),
-                               5.0, 30, font, Qt::red);
+    MNShape *shape =
+            doc.addShape(QStringLiteral("S"), MNShape::Rectangle, QStringLiteral("Stage\nleft"),
+                         QPointF(1, 2), 3.0, QStringLiteral("n"), 4.0, 2.0, 45, font, Qt::red,
+                         MNGradient(QColor(Qt::green)), Qt::blue);
+    MNText *text = doc.addText(QStringLiteral("T"), QStringLiteral("Bar\nhere"), QPointF(3, 4), 5.0,
+                               30, font, Qt::red);
     MNWall *wall = doc.addWall(QStringLiteral("W"), QPointF(5, 6),
-                               { QPointF(0, 0), QPointF(2, 0), QPointF(2, 2) }, 0.3, Qt::gray,
-                               6.0);
+                               { QPointF(0, 0), QPointF(2, 0), QPointF(2, 2) }, 0.3, Qt::gray, 6.0);
     MNFloorPlanImage *image = doc.addFloorPlanImage(
-            QStringLiteral("I"), solidPicture(Qt::red, QStringLiteral("logo")), QPointF(7, 8),
-            7.0, QString(), true, 1.5, 1.0, 90);
-    MNFloorPlanImage *same = doc.addFloorPlanImage(
-            QString(), solidPicture(Qt::red, QStringLiteral("logo copy")), QPointF(), 8.0,
-            QString(), false, 1.0, 1.0, 0);
+            QStringLiteral("I"), solidPicture(Qt::red, QStringLiteral("logo")), QPointF(7, 8), 7.0,
+            QString(), true, 1.5, 1.0, 90);
+    MNFloorPlanImage *same =
+            doc.addFloorPlanImage(QString(), solidPicture(Qt::red, QStringLiteral("logo copy")),
+                                  QPointF(), 8.0, QString(), false, 1.0, 1.0, 0);
 
     QCOMPARE(log.names,
-             (QStringList{ QStringLiteral("newShape"), QStringLiteral("modified"),
-                           QStringLiteral("newText"), QStringLiteral("modified"),
-                           QStringLiteral("newWall"), QStringLiteral("modified"),
-                           QStringLiteral("newImage"), QStringLiteral("modified"),
-                           QStringLiteral("newImage"), QStringLiteral("modified") }));
-    QCOMPARE(doc.shapes(), QList<MNShape *>{ shape });
-    QCOMPARE(doc.texts(), QList<MNText *>{ text });
-    QCOMPARE(doc.walls(), QList<MNWall *>{ wall });
-    QCOMPARE(doc.floorPlanImages(), (QList<MNFloorPlanImage *>{ image, same }));
+             (QStringList { QStringLiteral("newShape"), QStringLiteral("modified"),
+                            QStringLiteral("newText"), QStringLiteral("modified"),
+                            QStringLiteral("newWall"), QStringLiteral("modified"),
+                            QStringLiteral("newImage"), QStringLiteral("modified"),
+                            QStringLiteral("newImage"), QStringLiteral("modified") }));
+    QCOMPARE(doc.shapes(), QList<MNShape *> { shape });
+    QCOMPARE(doc.texts(), QList<MNText *> { text });
+    QCOMPARE(doc.walls(), QList<MNWall *> { wall });
+    QCOMPARE(doc.floorPlanImages(), (QList<MNFloorPlanImage *> { image, same }));
 
     // Texts keep their line breaks.
     QCOMPARE(shape->name(), QStringLiteral("Stage\nleft"));
@@ -360,7 +359,7 @@ void tst_DocumentAdd::addFloorPlanImageWithPictureIndex()
     if (added) {
         QCOMPARE(image->pixmap(), doc.imagePictures().at(index));
         QCOMPARE(log.names,
-                 (QStringList{ QStringLiteral("newImage"), QStringLiteral("modified") }));
+                 (QStringList { QStringLiteral("newImage"), QStringLiteral("modified") }));
     } else {
         QVERIFY(log.names.isEmpty());
         QVERIFY(!doc.needsSaving());
@@ -377,9 +376,10 @@ void tst_DocumentAdd::insertSeat()
 
     MNSignalLog log(&doc, kSignals);
     QVERIFY(doc.insertSeat(table, 2, false));
-    QCOMPARE(log.names, (QStringList{ QStringLiteral("beforeDeleteTable"),
-                                      QStringLiteral("newTable"), QStringLiteral("modified") }));
-    QCOMPARE(tablesOf(log), (QList<MNTable *>{ table, table }));
+    QCOMPARE(log.names,
+             (QStringList { QStringLiteral("beforeDeleteTable"), QStringLiteral("newTable"),
+                            QStringLiteral("modified") }));
+    QCOMPARE(tablesOf(log), (QList<MNTable *> { table, table }));
     QCOMPARE(table->seatCount(), 9);
     QCOMPARE(table->guest(2), nullptr);
     QCOMPARE(table->guest(3), onSeat2);
@@ -391,8 +391,8 @@ void tst_DocumentAdd::insertSeat()
     QVERIFY(doc.insertSeat(table, 0, true));
     QCOMPARE(log.names.first(), QStringLiteral("beforeDeleteTable"));
     QCOMPARE(log.names.mid(log.names.size() - 3),
-             (QStringList{ QStringLiteral("score"), QStringLiteral("newTable"),
-                           QStringLiteral("modified") }));
+             (QStringList { QStringLiteral("score"), QStringLiteral("newTable"),
+                            QStringLiteral("modified") }));
     QCOMPARE(doc.seatScoreVectors().value(table).size(), 10);
 }
 
@@ -425,26 +425,25 @@ void tst_DocumentAdd::nextTableName_data()
     QTest::newRow("empty plan") << QString() << QStringList() << QStringList()
                                 << QStringLiteral("Table 1");
     QTest::newRow("trimmed, any case")
-            << QString() << QStringList{ QStringLiteral("Table 1"), QStringLiteral("table 2 ") }
+            << QString() << QStringList { QStringLiteral("Table 1"), QStringLiteral("table 2 ") }
             << QStringList() << QStringLiteral("Table 3");
     QTest::newRow("seat rows count")
-            << QString() << QStringList{ QStringLiteral("Table 1"), QStringLiteral("table 2 ") }
-            << QStringList{ QStringLiteral("TABLE 3") } << QStringLiteral("Table 4");
-    QTest::newRow("gap filled")
-            << QString() << QStringList{ QStringLiteral("Table 2") } << QStringList()
-            << QStringLiteral("Table 1");
+            << QString() << QStringList { QStringLiteral("Table 1"), QStringLiteral("table 2 ") }
+            << QStringList { QStringLiteral("TABLE 3") } << QStringLiteral("Table 4");
+    QTest::newRow("gap filled") << QString() << QStringList { QStringLiteral("Table 2") }
+                                << QStringList() << QStringLiteral("Table 1");
     QTest::newRow("placeholder in any case replaced")
             << QStringLiteral("T{next_table_num}-{NEXT_TABLE_NUM}")
-            << QStringList{ QStringLiteral("t1-1") } << QStringList() << QStringLiteral("T2-2");
+            << QStringList { QStringLiteral("t1-1") } << QStringList() << QStringLiteral("T2-2");
     QTest::newRow("no placeholder, taken")
-            << QStringLiteral("Top table") << QStringList{ QStringLiteral("Top table") }
+            << QStringLiteral("Top table") << QStringList { QStringLiteral("Top table") }
             << QStringList() << QStringLiteral("Top table");
     // The number placeholder is only found in its own spelling.
     QTest::newRow("upper-case placeholder is plain text")
             << QStringLiteral("T{NEXT_TABLE_NUM}") << QStringList() << QStringList()
             << QStringLiteral("T{NEXT_TABLE_NUM}");
     QTest::newRow("letters") << QStringLiteral("Table {next_table_letter}")
-                             << QStringList{ QStringLiteral("Table A"), QStringLiteral("table b") }
+                             << QStringList { QStringLiteral("Table A"), QStringLiteral("table b") }
                              << QStringList() << QStringLiteral("Table C");
 }
 
@@ -589,7 +588,7 @@ void tst_DocumentAdd::counts()
     // Ann, Bob and Gina accepted; Fred arrived, which is not accepted.
     QCOMPARE(doc.acceptedGuestCount(), 3);
     QCOMPARE(doc.acceptedGuests(),
-             (QList<MNGuest *>{ plan.guests.at(0), plan.guests.at(1), plan.guests.at(6) }));
+             (QList<MNGuest *> { plan.guests.at(0), plan.guests.at(1), plan.guests.at(6) }));
     QCOMPARE(doc.unlockedGuestCount(), 7);
 
     // Note the order: unset, sent, accepted, declined, cancelled, arrived.

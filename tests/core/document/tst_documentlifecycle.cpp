@@ -51,7 +51,6 @@ QString describeSignal(const MNSignalLog::Entry &entry)
     return entry.name;
 }
 
-
 MNCustomGuestField selectionField(const QString &name, int index)
 {
     return MNCustomGuestField(MNGuestProperty::Selection, name,
@@ -130,10 +129,10 @@ void tst_DocumentLifecycle::registryFilledOnce()
     QCOMPARE(registry.first().id(), -15);
     QCOMPARE(registry.last().name(), QStringLiteral("Email"));
     QCOMPARE(registry.last().id(), -21);
-    const auto workPhone = std::find_if(registry.cbegin(), registry.cend(),
-                                        [](const MNGuestProperty &p) {
-                                            return p.name() == QStringLiteral("Work phone");
-                                        });
+    const auto workPhone =
+            std::find_if(registry.cbegin(), registry.cend(), [](const MNGuestProperty &p) {
+                return p.name() == QStringLiteral("Work phone");
+            });
     QVERIFY(workPhone != registry.cend());
     QCOMPARE(workPhone->id(), -18);
     QVERIFY(std::none_of(registry.cbegin(), registry.cend(),
@@ -230,7 +229,7 @@ void tst_DocumentLifecycle::clearAnnouncesReset()
     log.describe = describeSignal;
     doc.clear(false, false);
 
-    QStringList expected{ QStringLiteral("name:"), QStringLiteral("clear") };
+    QStringList expected { QStringLiteral("name:"), QStringLiteral("clear") };
     if (withCustomFields)
         expected << QStringLiteral("customFields");
     expected << QStringLiteral("clear") << QStringLiteral("modified");
@@ -303,11 +302,10 @@ void tst_DocumentLifecycle::copyMirrorsPlan()
     const MNPlanFixture plan = buildSmallPlan(source);
     source.setPath(QStringLiteral("/plans/wedding.mnx"));
     source.setUndoLabel(QStringLiteral("Move guest"));
-    source.addShape(QStringLiteral("S1"), MNShape::Circle, QStringLiteral("Stage"),
-                    QPointF(10, 20), 3.0, QString(), 2.0, 2.0, 0, QFont(), Qt::black,
-                    MNGradient(), Qt::gray);
-    source.addText(QStringLiteral("T1"), QStringLiteral("Exit"), QPointF(5, 5), 4.0, 90,
-                   QFont(), Qt::red);
+    source.addShape(QStringLiteral("S1"), MNShape::Circle, QStringLiteral("Stage"), QPointF(10, 20),
+                    3.0, QString(), 2.0, 2.0, 0, QFont(), Qt::black, MNGradient(), Qt::gray);
+    source.addText(QStringLiteral("T1"), QStringLiteral("Exit"), QPointF(5, 5), 4.0, 90, QFont(),
+                   Qt::red);
     source.addWall(QStringLiteral("W1"), QPointF(0, 0), { QPointF(0, 0), QPointF(3, 0) }, 0.2,
                    Qt::black, 5.0);
     source.setCustomFields({ selectionField(QStringLiteral("Colour"), 0) }, {}, false);
@@ -409,16 +407,16 @@ void tst_DocumentLifecycle::copyMapsPicturesByPosition()
     addGuest(QStringLiteral("B"), blue);
     addGuest(QStringLiteral("C"), red);
     addGuest(QStringLiteral("D"), MNPixmap());
-    source.addFloorPlanImage(QStringLiteral("I1"), blue, QPointF(1, 1), 2.0, QString(), true,
+    source.addFloorPlanImage(QStringLiteral("I1"), blue, QPointF(1, 1), 2.0, QString(), true, 1.0,
+                             1.0, 0);
+    source.addFloorPlanImage(QStringLiteral("I2"), MNPixmap(), QPointF(1, 1), 2.0, QString(), true,
                              1.0, 1.0, 0);
-    source.addFloorPlanImage(QStringLiteral("I2"), MNPixmap(), QPointF(1, 1), 2.0, QString(),
-                             true, 1.0, 1.0, 0);
     QCOMPARE(source.guestPictures().size(), 2);
 
     MNDocument copy;
     copy = source;
     QCOMPARE(copy.guestPictures().size(), 2);
-    const QList<int> expected{ 0, 1, 0, -1 };
+    const QList<int> expected { 0, 1, 0, -1 };
     for (int i = 0; i < expected.size(); ++i) {
         MNPixmap *picture = copy.guests().at(i)->picture();
         QCOMPARE(copy.guestPictures().indexOf(picture), expected.at(i));
@@ -442,7 +440,7 @@ void tst_DocumentLifecycle::copyFiltersFollowListOrder()
     QCOMPARE(copy.guestFilter().at(0), copy.guests().at(1));
     QCOMPARE(copy.guestFilter().at(1), copy.guests().at(3));
     QCOMPARE(copy.guestFilter().at(2), copy.guests().at(5));
-    QCOMPARE(copy.groupFilter(), (QList<MNGroup *>{ copy.groups().at(0), copy.groups().at(2) }));
+    QCOMPARE(copy.groupFilter(), (QList<MNGroup *> { copy.groups().at(0), copy.groups().at(2) }));
 
     // The filters only ever name the plan's own guests and groups.
     MNDocument other;
@@ -553,9 +551,8 @@ void tst_DocumentLifecycle::tableDescription_data()
     QTest::newRow("rectangular, feet")
             << 1 << int(MNTable::Rectangular) << QStringLiteral("Rectangular")
             << QStringLiteral("9.84 x 4.92 feet");
-    QTest::newRow("circular, feet")
-            << 1 << int(MNTable::Circular) << QStringLiteral("Circular")
-            << QStringLiteral("9.84 feet");
+    QTest::newRow("circular, feet") << 1 << int(MNTable::Circular) << QStringLiteral("Circular")
+                                    << QStringLiteral("9.84 feet");
 }
 
 void tst_DocumentLifecycle::tableDescription()
@@ -568,9 +565,9 @@ void tst_DocumentLifecycle::tableDescription()
     userSettings()->setDefaultUnits(units);
     MNDocument doc;
     // Stored sizes: 3 m wide and 1.5 m deep.
-    MNTable *table = doc.addTable(QString(), shape, QStringLiteral("T"), 4, 2, 4, 2, {},
-                                  QPointF(), 0.0, QString(), false, false, 3.0, 1.5, 0, false,
-                                  {}, 1, true, false, true, MNGradient(), 0, 0);
+    MNTable *table = doc.addTable(QString(), shape, QStringLiteral("T"), 4, 2, 4, 2, {}, QPointF(),
+                                  0.0, QString(), false, false, 3.0, 1.5, 0, false, {}, 1, true,
+                                  false, true, MNGradient(), 0, 0);
     const QStringList description = doc.tableDescription(table);
     QCOMPARE(description.size(), 3);
     QCOMPARE(description.at(0), kind);
@@ -581,9 +578,9 @@ void tst_DocumentLifecycle::tableDescription()
 void tst_DocumentLifecycle::eShapedDescription()
 {
     MNDocument doc;
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 6),
-                                     MNSection(QStringLiteral("1"), 0, 4, 4),
-                                     MNSection(QStringLiteral("2"), 0, 4, 4) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 6),
+                                      MNSection(QStringLiteral("1"), 0, 4, 4),
+                                      MNSection(QStringLiteral("2"), 0, 4, 4) };
     MNTable *table = doc.addTable(QString(), MNTable::EShaped, QStringLiteral("E"), 0, 0, 0, 0,
                                   sections, QPointF(), 0.0, QString(), false, true, 0.0, 0.0, 0,
                                   false, {}, 1, true, false, true, MNGradient(), 0, 0);
@@ -604,8 +601,8 @@ void tst_DocumentLifecycle::visualisationColours()
 
     // Colourable custom fields get entries; a renamed field's entry follows the name.
     doc.setCustomFields({ selectionField(QStringLiteral("Colour"), 0),
-                          MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Budget"),
-                                             {}, QVariant(0), QString(), 1.0, 1) },
+                          MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Budget"), {},
+                                             QVariant(0), QString(), 1.0, 1) },
                         {}, false);
     doc.updateVisualizationColours(false);
     QVERIFY(doc.visualizationColours().contains(QStringLiteral("Colour")));

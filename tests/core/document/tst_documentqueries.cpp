@@ -21,11 +21,11 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
-        .guest(first, last)
-        .displayName(first + QLatin1Char(' ') + last)
-        .rsvp(MNGuest::RsvpAccepted)
-        .group(group)
-        .add();
+            .guest(first, last)
+            .displayName(first + QLatin1Char(' ') + last)
+            .rsvp(MNGuest::RsvpAccepted)
+            .group(group)
+            .add();
 }
 
 MNGroup *addGroup(MNDocument &doc, const QString &name)
@@ -37,12 +37,12 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, i
                   const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
-        .table(name, across)
-        .shape(shape)
-        .seats(across, down, across, down)
-        .sections(sections)
-        .at(500, 500)
-        .add();
+            .table(name, across)
+            .shape(shape)
+            .seats(across, down, across, down)
+            .sections(sections)
+            .at(500, 500)
+            .add();
 }
 
 // Top: 1 + 5 + 1 seats (0..6); three prongs of 2 + 1 + 2 seats, the last one
@@ -50,8 +50,8 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, i
 // 17..21. Seats 7 and 11, 8 and 10 face each other.
 QList<MNSection> eSections()
 {
-    return {MNSection(QStringLiteral("Top"), 5, 1, 1), MNSection(QStringLiteral("1"), 1, 2, 2),
-            MNSection(QStringLiteral("2"), 1, 2, 2), MNSection(QStringLiteral("3"), 1, 2, 2)};
+    return { MNSection(QStringLiteral("Top"), 5, 1, 1), MNSection(QStringLiteral("1"), 1, 2, 2),
+             MNSection(QStringLiteral("2"), 1, 2, 2), MNSection(QStringLiteral("3"), 1, 2, 2) };
 }
 
 QStringList firstNames(const QList<MNGuest *> &guests)
@@ -120,20 +120,19 @@ private:
 void tst_DocumentQueries::listsAndGroupLookups()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
-    QCOMPARE(m_doc->tableList(), (QList<MNTable *>{plan.roundTable, plan.rectTable}));
+    QCOMPARE(m_doc->tableList(), (QList<MNTable *> { plan.roundTable, plan.rectTable }));
     QCOMPARE(m_doc->guestList(), plan.guests);
     QCOMPARE(m_doc->groupList(), plan.groups);
 
     MNGroup *jones = plan.groups.at(1);
-    QCOMPARE(firstNames(m_doc->groupMembers(jones)),
-             (QStringList{"Carl", "Dora", "Eve"}));
+    QCOMPARE(firstNames(m_doc->groupMembers(jones)), (QStringList { "Carl", "Dora", "Eve" }));
     QVERIFY(m_doc->groupMembers(nullptr).isEmpty());
     QCOMPARE(m_doc->groupOf(plan.guests.at(2)), jones);
     QCOMPARE(m_doc->groupOf(plan.guests.at(6)), nullptr);
     QCOMPARE(m_doc->groupOf(nullptr), nullptr);
 
-    QCOMPARE(m_doc->groupNames(false), (QStringList{"Smith", "Jones", "Brown"}));
-    QCOMPARE(m_doc->groupNames(true), (QStringList{"Brown", "Jones", "Smith"}));
+    QCOMPARE(m_doc->groupNames(false), (QStringList { "Smith", "Jones", "Brown" }));
+    QCOMPARE(m_doc->groupNames(true), (QStringList { "Brown", "Jones", "Smith" }));
     QCOMPARE(m_doc->findGroupByName(QStringLiteral("Jones")), jones);
     QCOMPARE(m_doc->findGroupByName(QStringLiteral("jones")), nullptr);
     QCOMPARE(m_doc->findGroupByName(QString()), nullptr);
@@ -146,7 +145,7 @@ void tst_DocumentQueries::groupGuestCounts()
     {
         int members, accepted, seated, arrived;
     };
-    const Expected expected[] = {{2, 2, 2, 0}, {3, 0, 2, 0}, {1, 0, 1, 1}};
+    const Expected expected[] = { { 2, 2, 2, 0 }, { 3, 0, 2, 0 }, { 1, 0, 1, 1 } };
     for (int i = 0; i < 3; ++i) {
         int members = -1, accepted = -1, seated = -1, arrived = -1;
         m_doc->groupGuestCounts(plan.groups.at(i), members, accepted, seated, arrived);
@@ -165,12 +164,12 @@ void tst_DocumentQueries::groupTableNames_data()
     QTest::addColumn<QStringList>("tables"); // where each member sits; empty for no seat
     QTest::addColumn<QString>("names");
 
-    QTest::newRow("each name once, sorted") << QStringList{"B", "A", "B"} << "A and B";
-    QTest::newRow("three tables") << QStringList{"C", "A", "B"} << "A, B and C";
-    QTest::newRow("one table") << QStringList{"B", "", "B"} << "B";
-    QTest::newRow("nobody seated") << QStringList{"", ""} << "";
-    QTest::newRow("plain string order") << QStringList{"Table 9", "Table 10", "a"}
-                                        << "Table 10, Table 9 and a";
+    QTest::newRow("each name once, sorted") << QStringList { "B", "A", "B" } << "A and B";
+    QTest::newRow("three tables") << QStringList { "C", "A", "B" } << "A, B and C";
+    QTest::newRow("one table") << QStringList { "B", "", "B" } << "B";
+    QTest::newRow("nobody seated") << QStringList { "", "" } << "";
+    QTest::newRow("plain string order")
+            << QStringList { "Table 9", "Table 10", "a" } << "Table 10, Table 9 and a";
 }
 
 void tst_DocumentQueries::groupTableNames()
@@ -202,7 +201,7 @@ void tst_DocumentQueries::groupSectionNames()
     MNGroup *group = addGroup(*m_doc, QStringLiteral("Party"));
     MNTable *e = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections());
     MNTable *round = addTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 8);
-    const int seats[] = {0, 13, 3};
+    const int seats[] = { 0, 13, 3 };
     for (const int seat : seats)
         m_doc->setOccupant(e, seat, addGuest(*m_doc, QStringLiteral("M"), QString(), group));
     m_doc->setOccupant(round, 0, addGuest(*m_doc, QStringLiteral("R"), QString(), group));
@@ -240,17 +239,43 @@ void tst_DocumentQueries::isDuplicateGuest_data()
     QTest::addColumn<QString>("askedTitle");
     QTest::addColumn<bool>("duplicate");
 
-    QTest::newRow("untitled John Smith") << "" << "John" << "Smith" << "Mr" << true;
-    QTest::newRow("upper case with spaces") << "Mr" << " JOHN " << " SMITH " << "Mr" << true;
-    QTest::newRow("Mrs John Smith") << "Mrs" << "John" << "Smith" << "Mr" << false;
-    QTest::newRow("title in other case with spaces") << " mr " << "john" << "smith" << "Mr"
-                                                     << true;
-    QTest::newRow("asked without title") << "Mrs" << "John" << "Smith" << "" << true;
+    QTest::newRow("untitled John Smith") << ""
+                                         << "John"
+                                         << "Smith"
+                                         << "Mr" << true;
+    QTest::newRow("upper case with spaces") << "Mr"
+                                            << " JOHN "
+                                            << " SMITH "
+                                            << "Mr" << true;
+    QTest::newRow("Mrs John Smith") << "Mrs"
+                                    << "John"
+                                    << "Smith"
+                                    << "Mr" << false;
+    QTest::newRow("title in other case with spaces") << " mr "
+                                                     << "john"
+                                                     << "smith"
+                                                     << "Mr" << true;
+    QTest::newRow("asked without title") << "Mrs"
+                                         << "John"
+                                         << "Smith"
+                                         << "" << true;
     // A blank title is not empty, so titles are compared.
-    QTest::newRow("asked with a blank title") << "Mrs" << "John" << "Smith" << "  " << false;
-    QTest::newRow("other first name") << "Mr" << "Jon" << "Smith" << "Mr" << false;
-    QTest::newRow("other last name") << "Mr" << "John" << "Smithson" << "Mr" << false;
-    QTest::newRow("names swapped") << "Mr" << "Smith" << "John" << "Mr" << false;
+    QTest::newRow("asked with a blank title") << "Mrs"
+                                              << "John"
+                                              << "Smith"
+                                              << "  " << false;
+    QTest::newRow("other first name") << "Mr"
+                                      << "Jon"
+                                      << "Smith"
+                                      << "Mr" << false;
+    QTest::newRow("other last name") << "Mr"
+                                     << "John"
+                                     << "Smithson"
+                                     << "Mr" << false;
+    QTest::newRow("names swapped") << "Mr"
+                                   << "Smith"
+                                   << "John"
+                                   << "Mr" << false;
 }
 
 void tst_DocumentQueries::isDuplicateGuest()
@@ -294,7 +319,7 @@ void tst_DocumentQueries::guestAtSeat()
     QCOMPARE(guest, plan.guests.at(0));
     QVERIFY(m_doc->guestAtSeat(plan.rectTable, 1));
 
-    for (const int seat : {5, 8, -1, 1000}) {
+    for (const int seat : { 5, 8, -1, 1000 }) {
         guest = plan.guests.at(1);
         QVERIFY(!m_doc->guestAtSeat(plan.roundTable, seat, &guest));
         QCOMPARE(guest, nullptr);
@@ -339,13 +364,14 @@ void tst_DocumentQueries::seatRelation()
     QFETCH(int, seat2);
     QFETCH(int, relation);
 
-    const QHash<QString, MNTable *> tables{
-            {QStringLiteral("round"), addTable(*m_doc, MNTable::Circular, QStringLiteral("R"), 8)},
-            {QStringLiteral("other"), addTable(*m_doc, MNTable::Circular, QStringLiteral("O"), 8)},
-            {QStringLiteral("rect"),
-             addTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2)},
-            {QStringLiteral("E"),
-             addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections())}};
+    const QHash<QString, MNTable *> tables {
+        { QStringLiteral("round"), addTable(*m_doc, MNTable::Circular, QStringLiteral("R"), 8) },
+        { QStringLiteral("other"), addTable(*m_doc, MNTable::Circular, QStringLiteral("O"), 8) },
+        { QStringLiteral("rect"),
+          addTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2) },
+        { QStringLiteral("E"),
+          addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections()) }
+    };
     MNGuest *guest1 = addGuest(*m_doc, QStringLiteral("One"), QString());
     MNGuest *guest2 = addGuest(*m_doc, QStringLiteral("Two"), QString());
     m_doc->setOccupant(tables.value(table1), seat1, guest1);
@@ -388,19 +414,19 @@ void tst_DocumentQueries::guestsNextToAndNear()
     // 3 x 2 seats: seat 0 has seat 9 before it, 1 after it and 7 opposite.
     MNTable *table = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2);
     QHash<int, MNGuest *> at;
-    for (const int seat : {0, 1, 5, 7, 9}) {
+    for (const int seat : { 0, 1, 5, 7, 9 }) {
         at.insert(seat, addGuest(*m_doc, QString::number(seat), QString()));
         m_doc->setOccupant(table, seat, at.value(seat));
     }
     MNGuest *unseated = addGuest(*m_doc, QStringLiteral("Unseated"), QString());
 
     QCOMPARE(m_doc->guestsSeatedNextTo(at.value(0)),
-             (QList<MNGuest *>{at.value(9), at.value(1), at.value(7)}));
-    QCOMPARE(m_doc->guestsSeatedNear(at.value(0), false), (QList<MNGuest *>{at.value(5)}));
+             (QList<MNGuest *> { at.value(9), at.value(1), at.value(7) }));
+    QCOMPARE(m_doc->guestsSeatedNear(at.value(0), false), (QList<MNGuest *> { at.value(5) }));
     QCOMPARE(m_doc->guestsSeatedNear(at.value(0), true),
-             (QList<MNGuest *>{at.value(1), at.value(5), at.value(7), at.value(9)}));
+             (QList<MNGuest *> { at.value(1), at.value(5), at.value(7), at.value(9) }));
     // Empty neighbouring seats give nobody.
-    QCOMPARE(m_doc->guestsSeatedNextTo(at.value(5)), QList<MNGuest *>{});
+    QCOMPARE(m_doc->guestsSeatedNextTo(at.value(5)), QList<MNGuest *> {});
 
     QVERIFY(m_doc->guestsSeatedNextTo(unseated).isEmpty());
     QVERIFY(m_doc->guestsSeatedNear(unseated, true).isEmpty());
@@ -412,15 +438,16 @@ void tst_DocumentQueries::guestsNearInASection()
 {
     MNTable *e = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections());
     QHash<int, MNGuest *> at;
-    for (const int seat : {0, 8, 9, 10, 11, 13}) {
+    for (const int seat : { 0, 8, 9, 10, 11, 13 }) {
         at.insert(seat, addGuest(*m_doc, QString::number(seat), QString()));
         m_doc->setOccupant(e, seat, at.value(seat));
     }
     // Seat 8 has 9 beside it and 10 opposite; 0 and 13 lie in other sections.
-    QCOMPARE(m_doc->guestsSeatedNextTo(at.value(8)), (QList<MNGuest *>{at.value(9), at.value(10)}));
-    QCOMPARE(m_doc->guestsSeatedNear(at.value(8), false), (QList<MNGuest *>{at.value(11)}));
+    QCOMPARE(m_doc->guestsSeatedNextTo(at.value(8)),
+             (QList<MNGuest *> { at.value(9), at.value(10) }));
+    QCOMPARE(m_doc->guestsSeatedNear(at.value(8), false), (QList<MNGuest *> { at.value(11) }));
     QCOMPARE(m_doc->guestsSeatedNear(at.value(8), true),
-             (QList<MNGuest *>{at.value(9), at.value(10), at.value(11)}));
+             (QList<MNGuest *> { at.value(9), at.value(10), at.value(11) }));
 }
 
 void tst_DocumentQueries::proximityLookups()
@@ -429,8 +456,8 @@ void tst_DocumentQueries::proximityLookups()
     // near to, Bob-Carl near not next to.
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     const QList<MNGuest *> &g = plan.guests;
-    const QList<bool> positive{true, true, true, true, false, false, false, false};
-    const QList<bool> any{true, true, true, true, false, false, false, false};
+    const QList<bool> positive { true, true, true, true, false, false, false, false };
+    const QList<bool> any { true, true, true, true, false, false, false, false };
     for (int i = 0; i < g.size(); ++i) {
         QCOMPARE(m_doc->hasPositiveProximity(g.at(i)), positive.at(i));
         QCOMPARE(m_doc->hasAnyProximity(g.at(i)), any.at(i));
@@ -440,9 +467,9 @@ void tst_DocumentQueries::proximityLookups()
 
     MNGroup *jones = plan.groups.at(1);
     MNGroup *brown = plan.groups.at(2);
-    QVERIFY(m_doc->hasProximityWithGroup(g.at(1), jones));  // Bob-Carl
+    QVERIFY(m_doc->hasProximityWithGroup(g.at(1), jones)); // Bob-Carl
     QVERIFY(!m_doc->hasProximityWithGroup(g.at(0), jones)); // Ann
-    QVERIFY(m_doc->hasProximityWithGroup(g.at(6), brown));  // Gina-Fred, not next to
+    QVERIFY(m_doc->hasProximityWithGroup(g.at(6), brown)); // Gina-Fred, not next to
     QVERIFY(!m_doc->hasProximityWithGroup(g.at(5), brown)); // Fred with himself
     QVERIFY(!m_doc->hasProximityWithGroup(nullptr, brown));
     QVERIFY(!m_doc->hasProximityWithGroup(g.at(6), nullptr));
@@ -472,28 +499,28 @@ void tst_DocumentQueries::guestsByFilter_data()
     QTest::addColumn<bool>("seatOrder");
     QTest::addColumn<QStringList>("guests");
 
-    const QStringList all{"Fred", "Gina", "Hugo", "Carl", "Dora", "Eve", "Ann", "Bob"};
+    const QStringList all { "Fred", "Gina", "Hugo", "Carl", "Dora", "Eve", "Ann", "Bob" };
     QTest::newRow("assigned") << 0 << false << -1 << false
-                              << QStringList{"Fred", "Gina", "Carl", "Dora", "Ann", "Bob"};
-    QTest::newRow("not assigned") << 1 << false << -1 << false << QStringList{"Hugo", "Eve"};
-    QTest::newRow("accepted") << 2 << false << -1 << false << QStringList{"Gina", "Ann", "Bob"};
+                              << QStringList { "Fred", "Gina", "Carl", "Dora", "Ann", "Bob" };
+    QTest::newRow("not assigned") << 1 << false << -1 << false << QStringList { "Hugo", "Eve" };
+    QTest::newRow("accepted") << 2 << false << -1 << false << QStringList { "Gina", "Ann", "Bob" };
     QTest::newRow("not accepted, arrived too")
-            << 3 << false << -1 << false << QStringList{"Fred", "Hugo", "Carl", "Dora", "Eve"};
+            << 3 << false << -1 << false << QStringList { "Fred", "Hugo", "Carl", "Dora", "Eve" };
     QTest::newRow("all") << 4 << false << -1 << false << all;
-    QTest::newRow("unset") << 5 << false << -1 << false << QStringList{"Dora"};
-    QTest::newRow("sent") << 6 << false << -1 << false << QStringList{"Carl"};
-    QTest::newRow("declined") << 7 << false << -1 << false << QStringList{"Eve"};
-    QTest::newRow("cancelled") << 8 << false << -1 << false << QStringList{"Hugo"};
-    QTest::newRow("arrived") << 10 << false << -1 << false << QStringList{"Fred"};
-    QTest::newRow("unknown filter") << 11 << false << -1 << false << QStringList{};
-    QTest::newRow("negative filter") << -1 << false << -1 << false << QStringList{};
+    QTest::newRow("unset") << 5 << false << -1 << false << QStringList { "Dora" };
+    QTest::newRow("sent") << 6 << false << -1 << false << QStringList { "Carl" };
+    QTest::newRow("declined") << 7 << false << -1 << false << QStringList { "Eve" };
+    QTest::newRow("cancelled") << 8 << false << -1 << false << QStringList { "Hugo" };
+    QTest::newRow("arrived") << 10 << false << -1 << false << QStringList { "Fred" };
+    QTest::newRow("unknown filter") << 11 << false << -1 << false << QStringList {};
+    QTest::newRow("negative filter") << -1 << false << -1 << false << QStringList {};
     QTest::newRow("movable") << 4 << true << -1 << false
-                             << QStringList{"Fred", "Carl", "Dora", "Ann", "Bob"};
-    QTest::newRow("unassigned movable") << 1 << true << -1 << false << QStringList{};
-    QTest::newRow("one group") << 4 << false << 1 << false << QStringList{"Carl", "Dora", "Eve"};
+                             << QStringList { "Fred", "Carl", "Dora", "Ann", "Bob" };
+    QTest::newRow("unassigned movable") << 1 << true << -1 << false << QStringList {};
+    QTest::newRow("one group") << 4 << false << 1 << false << QStringList { "Carl", "Dora", "Eve" };
     QTest::newRow("by table and seat")
             << 4 << false << -1 << true
-            << QStringList{"Ann", "Bob", "Carl", "Dora", "Fred", "Gina", "Eve", "Hugo"};
+            << QStringList { "Ann", "Bob", "Carl", "Dora", "Fred", "Gina", "Eve", "Hugo" };
 }
 
 void tst_DocumentQueries::guestsByFilter()
@@ -506,8 +533,8 @@ void tst_DocumentQueries::guestsByFilter()
 
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     MNGroup *only = group >= 0 ? plan.groups.at(group) : nullptr;
-    QCOMPARE(firstNames(m_doc->guestsByFilter(MNGuest::LastFirst, filter, false, only,
-                                              movableOnly, seatOrder)),
+    QCOMPARE(firstNames(m_doc->guestsByFilter(MNGuest::LastFirst, filter, false, only, movableOnly,
+                                              seatOrder)),
              guests);
 }
 
@@ -517,19 +544,19 @@ void tst_DocumentQueries::guestsBySelection()
     const int selected = MNGuest::FilterSelected;
     QVERIFY(m_doc->guestsByFilter(1, selected, true, nullptr, false, false).isEmpty());
 
-    m_doc->setGuestFilter({plan.guests.at(3), plan.guests.at(0)});
-    m_doc->setGroupFilter({plan.groups.at(2)});
+    m_doc->setGuestFilter({ plan.guests.at(3), plan.guests.at(0) });
+    m_doc->setGroupFilter({ plan.groups.at(2) });
     QCOMPARE(firstNames(m_doc->guestsByFilter(1, selected, true, nullptr, false, false)),
-             (QStringList{"Dora", "Ann"}));
+             (QStringList { "Dora", "Ann" }));
     QCOMPARE(firstNames(m_doc->guestsByFilter(1, selected, false, nullptr, false, false)),
-             (QStringList{"Fred"}));
+             (QStringList { "Fred" }));
     // Name order 3 is "First Last".
     QCOMPARE(firstNames(m_doc->guestsByFilter(3, selected, true, nullptr, false, false)),
-             (QStringList{"Ann", "Dora"}));
+             (QStringList { "Ann", "Dora" }));
 
     // The stationery prints every guest, by name, unless its layout says otherwise.
     QCOMPARE(firstNames(m_doc->stationeryGuests()),
-             (QStringList{"Fred", "Gina", "Hugo", "Carl", "Dora", "Eve", "Ann", "Bob"}));
+             (QStringList { "Fred", "Gina", "Hugo", "Carl", "Dora", "Eve", "Ann", "Bob" }));
 }
 
 void tst_DocumentQueries::equalNamesComeOutReversed()
@@ -537,9 +564,9 @@ void tst_DocumentQueries::equalNamesComeOutReversed()
     MNGuest *first = addGuest(*m_doc, QStringLiteral("Sam"), QStringLiteral("Lee"));
     MNGuest *second = addGuest(*m_doc, QStringLiteral("Sam"), QStringLiteral("Lee"));
     QCOMPARE(m_doc->guestsByFilter(1, MNGuest::FilterAll, false, nullptr, false, false),
-             (QList<MNGuest *>{second, first}));
+             (QList<MNGuest *> { second, first }));
     QCOMPARE(m_doc->guestsByFilter(1, MNGuest::FilterAll, false, nullptr, false, true),
-             (QList<MNGuest *>{first, second}));
+             (QList<MNGuest *> { first, second }));
 }
 
 void tst_DocumentQueries::defaultDisplayNamesAndUnlockedSeats()
@@ -550,7 +577,7 @@ void tst_DocumentQueries::defaultDisplayNamesAndUnlockedSeats()
     expected.removeAt(1);
     QCOMPARE(m_doc->guestsWithDefaultDisplayName(), expected);
     m_settings->store()->setDefaultDisplayName(QStringLiteral("{first}"));
-    QCOMPARE(m_doc->guestsWithDefaultDisplayName(), QList<MNGuest *>{});
+    QCOMPARE(m_doc->guestsWithDefaultDisplayName(), QList<MNGuest *> {});
 
     QVERIFY(m_doc->hasSeatedUnlockedGuest());
     MNDocument unseated;

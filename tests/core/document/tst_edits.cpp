@@ -26,29 +26,34 @@ namespace {
 
 // The change signals the checks follow, under short names.
 const MNSignalLog::Labels kSignals = {
-    { "eventEditGuests", "guests" },
-    { "eventEditGroups", "groups" },
-    { "eventEditTables", "tables" },
-    { "eventGuestsChangeGroup", "changeGroup" },
-    { "eventEditSeats", "seats" },
-    { "eventEditShape", "shape" },
-    { "eventEditImage", "image" },
-    { "eventEditText", "text" },
-    { "eventBulkEditAffinities", "bulk" },
-    { "eventScoreChange", "score" },
-    { "eventModified", "modified" },
-    { "eventNeedsSavingChange", "needsSaving" },
+    { "eventEditGuests", "guests" },       { "eventEditGroups", "groups" },
+    { "eventEditTables", "tables" },       { "eventGuestsChangeGroup", "changeGroup" },
+    { "eventEditSeats", "seats" },         { "eventEditShape", "shape" },
+    { "eventEditImage", "image" },         { "eventEditText", "text" },
+    { "eventBulkEditAffinities", "bulk" }, { "eventScoreChange", "score" },
+    { "eventModified", "modified" },       { "eventNeedsSavingChange", "needsSaving" },
 };
 
 // The values the guest dialog shows for a guest, to be changed and applied.
 struct GuestValues
 {
     explicit GuestValues(const MNGuest *g)
-        : anon(g->isAnon()), displayName(g->displayName()), title(g->title()),
-          firstName(g->firstName()), lastName(g->lastName()), suffix(g->suffix()),
-          meal(g->meal()), gender(g->gender()), age(g->age()), locked(g->isLocked()),
-          notes(g->notes()), picture(g->picture() ? *g->picture() : MNPixmap()), vip(g->isVip()),
-          rsvp(g->rsvp()), special(g->special()), contact(g->contact()),
+        : anon(g->isAnon()),
+          displayName(g->displayName()),
+          title(g->title()),
+          firstName(g->firstName()),
+          lastName(g->lastName()),
+          suffix(g->suffix()),
+          meal(g->meal()),
+          gender(g->gender()),
+          age(g->age()),
+          locked(g->isLocked()),
+          notes(g->notes()),
+          picture(g->picture() ? *g->picture() : MNPixmap()),
+          vip(g->isVip()),
+          rsvp(g->rsvp()),
+          special(g->special()),
+          contact(g->contact()),
           customValues(g->customValues())
     {
     }
@@ -75,14 +80,28 @@ struct GuestValues
 struct TableValues
 {
     TableValues(const MNTable *t, double chair)
-        : name(t->name()), shape(t->shape()), across(t->seatsAcross()), down(t->seatsDown()),
-          across2(t->seatsAcross2()), down2(t->seatsDown2()), sections(t->sections()),
-          notes(t->notes()), vip(t->isVipTable()), autoSize(t->isAutoSize()),
-          sizeAcross(t->sizeAcross(chair)), sizeDown(t->sizeDown(chair)), angle(t->angle()),
-          usesLabels(t->usesCustomSeatNumbers()), labels(t->customSeatNumbers()),
-          from(t->seatsNumberedFrom()), clockwise(t->seatsNumberedClockwise()),
-          bySection(t->numberSeatsBySection()), evenly(t->spaceSeatsEvenly()),
-          fill(t->gradient()), end1(t->end1Curve()), end2(t->end2Curve())
+        : name(t->name()),
+          shape(t->shape()),
+          across(t->seatsAcross()),
+          down(t->seatsDown()),
+          across2(t->seatsAcross2()),
+          down2(t->seatsDown2()),
+          sections(t->sections()),
+          notes(t->notes()),
+          vip(t->isVipTable()),
+          autoSize(t->isAutoSize()),
+          sizeAcross(t->sizeAcross(chair)),
+          sizeDown(t->sizeDown(chair)),
+          angle(t->angle()),
+          usesLabels(t->usesCustomSeatNumbers()),
+          labels(t->customSeatNumbers()),
+          from(t->seatsNumberedFrom()),
+          clockwise(t->seatsNumberedClockwise()),
+          bySection(t->numberSeatsBySection()),
+          evenly(t->spaceSeatsEvenly()),
+          fill(t->gradient()),
+          end1(t->end1Curve()),
+          end2(t->end2Curve())
     {
         // Round tables, and E-shaped ones, pass their seat count as across.
         if (shape != MNTable::Rectangular && shape != MNTable::Banquet
@@ -116,12 +135,12 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, i
                   const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
-        .table(name, across)
-        .shape(shape)
-        .seats(across, down)
-        .sections(sections)
-        .at(4000, 4000)
-        .add();
+            .table(name, across)
+            .shape(shape)
+            .seats(across, down)
+            .sections(sections)
+            .at(4000, 4000)
+            .add();
 }
 
 MNPixmap filledPicture(const QColor &colour, const QString &name)
@@ -272,7 +291,8 @@ void tst_Edits::editGuestAgeAndVip()
     MNSignalLog log(m_doc.get(), kSignals);
     values.apply(*m_doc, carl);
     QCOMPARE(log.names, QStringList({ "guests", "groups", "modified" }));
-    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>{ { m_plan.groups.at(1) } });
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
+             QList<QList<MNGroup *>> { { m_plan.groups.at(1) } });
 
     log.names.clear();
     values.vip = true;
@@ -391,8 +411,7 @@ void tst_Edits::guestSetters()
     m_doc->setGuestVip(ann, true);
     m_doc->setGuestNotes(ann, QStringLiteral("Line 1\nLine 2"));
     QCOMPARE(ann->notes(), QStringLiteral("Line 1\nLine 2"));
-    QCOMPARE(log.names,
-             QStringList({ "score", "guests", "modified", "guests", "modified" }));
+    QCOMPARE(log.names, QStringList({ "score", "guests", "modified", "guests", "modified" }));
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
 }
 
@@ -407,7 +426,7 @@ void tst_Edits::editGroupAndRename()
                      smith->guests());
     QCOMPARE(smith->name(), QStringLiteral("The Smiths"));
     QCOMPARE(log.names, QStringList({ "guests", "groups", "modified" }));
-    QCOMPARE(log.arguments<QList<MNGuest *>>("guests"), QList<QList<MNGuest *>>{ { bob } });
+    QCOMPARE(log.arguments<QList<MNGuest *>>("guests"), QList<QList<MNGuest *>> { { bob } });
 
     log.names.clear();
     m_doc->renameGroup(smith, QStringLiteral("The Smiths"));
@@ -466,7 +485,7 @@ void tst_Edits::editTableSeats()
     values.apply(*m_doc, table);
     QCOMPARE(table->seatCount(), 12);
 
-    m_doc->seatGuests({ GuestTableSeat{ m_plan.guests.at(7), table, 11 } }, true, false);
+    m_doc->seatGuests({ GuestTableSeat { m_plan.guests.at(7), table, 11 } }, true, false);
     values = TableValues(table, chair);
     values.shape = MNTable::Banquet;
     values.across = 5;
@@ -522,8 +541,8 @@ void tst_Edits::editTableSizeOnly()
 void tst_Edits::editTableEShaped()
 {
     MNTable *table = m_plan.roundTable;
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 6, 1, 1),
-                                     MNSection(QStringLiteral("1"), 2, 3, 3) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 6, 1, 1),
+                                      MNSection(QStringLiteral("1"), 2, 3, 3) };
     TableValues values(table, m_doc->chairSize());
     values.shape = MNTable::EShaped;
     values.sections = sections;
@@ -534,8 +553,8 @@ void tst_Edits::editTableEShaped()
     QCOMPARE(table->seatCount(), 16);
     QCOMPARE(m_plan.guests.at(3)->table(), table);
 
-    const QList<MNSection> more{ sections.at(0), sections.at(1),
-                                 MNSection(QStringLiteral("2"), 2, 4, 4) };
+    const QList<MNSection> more { sections.at(0), sections.at(1),
+                                  MNSection(QStringLiteral("2"), 2, 4, 4) };
     values = TableValues(table, m_doc->chairSize());
     values.sections = more;
     values.across = 3;
@@ -558,12 +577,12 @@ void tst_Edits::setTablesFill()
     const MNGradient red(QColor(Qt::red));
     m_plan.roundTable->setGradient(red);
     third->setGradient(red);
-    const QList<MNTable *> all{ m_plan.roundTable, m_plan.rectTable, third };
+    const QList<MNTable *> all { m_plan.roundTable, m_plan.rectTable, third };
     MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->setTablesFill(all, red);
     QCOMPARE(log.names, QStringList({ "tables", "modified" }));
-    QCOMPARE(log.arguments<QList<MNTable *>>("tables"), QList<QList<MNTable *>>{ all });
+    QCOMPARE(log.arguments<QList<MNTable *>>("tables"), QList<QList<MNTable *>> { all });
     QCOMPARE(m_plan.rectTable->gradient(), red);
 
     log.names.clear();
@@ -573,7 +592,7 @@ void tst_Edits::setTablesFill()
 
 void tst_Edits::setTablesSeatCountsAndSize()
 {
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 4, 1, 1) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4, 1, 1) };
     MNTable *eShaped = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, sections);
     MNTable *round = m_plan.roundTable;
     MNTable *rect = m_plan.rectTable;
@@ -633,31 +652,31 @@ void tst_Edits::setTablesShape()
 
 void tst_Edits::editFloorPlanObjects()
 {
-    MNShape *shape = m_doc->addShape(QString(), MNShape::Square, QStringLiteral("Bar"), QPointF(),
-                                     0, QString(), 2.0, 0.0, 0, QFont(), Qt::black,
-                                     MNGradient(), Qt::black);
-    MNText *text = m_doc->addText(QString(), QStringLiteral("Stage"), QPointF(), 0, 0, QFont(),
-                                  Qt::black);
+    MNShape *shape =
+            m_doc->addShape(QString(), MNShape::Square, QStringLiteral("Bar"), QPointF(), 0,
+                            QString(), 2.0, 0.0, 0, QFont(), Qt::black, MNGradient(), Qt::black);
+    MNText *text =
+            m_doc->addText(QString(), QStringLiteral("Stage"), QPointF(), 0, 0, QFont(), Qt::black);
     const MNPixmap red = filledPicture(Qt::red, QStringLiteral("red"));
-    MNFloorPlanImage *image = m_doc->addFloorPlanImage(QString(), red, QPointF(), 0, QString(),
-                                                       true, 3.0, 2.0, 0);
+    MNFloorPlanImage *image =
+            m_doc->addFloorPlanImage(QString(), red, QPointF(), 0, QString(), true, 3.0, 2.0, 0);
     MNSignalLog log(m_doc.get(), kSignals);
 
     // A square reports its width as its height.
-    m_doc->editShape(shape, MNShape::Square, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0,
-                     QFont(), Qt::black, MNGradient(), Qt::black);
+    m_doc->editShape(shape, MNShape::Square, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0, QFont(),
+                     Qt::black, MNGradient(), Qt::black);
     m_doc->editText(text, QStringLiteral("Stage"), 0, QFont(), Qt::black);
     m_doc->editFloorPlanImage(image, filledPicture(Qt::red, QStringLiteral("other name")),
                               QString(), true, 3.0, image->sizeDown(), 0);
     QVERIFY(log.names.isEmpty());
 
-    m_doc->editShape(shape, MNShape::Circle, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0,
-                     QFont(), Qt::black, MNGradient(), Qt::black);
+    m_doc->editShape(shape, MNShape::Circle, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0, QFont(),
+                     Qt::black, MNGradient(), Qt::black);
     m_doc->editText(text, QStringLiteral("Main\nstage"), 90, QFont(), Qt::black);
-    m_doc->editFloorPlanImage(image, filledPicture(Qt::green, QStringLiteral("green")),
-                              QString(), true, 3.0, image->sizeDown(), 0);
-    QCOMPARE(log.names, QStringList({ "shape", "modified", "text", "modified", "image",
-                                      "modified" }));
+    m_doc->editFloorPlanImage(image, filledPicture(Qt::green, QStringLiteral("green")), QString(),
+                              true, 3.0, image->sizeDown(), 0);
+    QCOMPARE(log.names,
+             QStringList({ "shape", "modified", "text", "modified", "image", "modified" }));
     QCOMPARE(shape->shape(), int(MNShape::Circle));
     QCOMPARE(text->name(), QStringLiteral("Main\nstage"));
     QCOMPARE(text->angle(), 90);
@@ -672,17 +691,18 @@ void tst_Edits::moveGuestsToGroup()
     MNGuest *carl = m_plan.guests.at(2);
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *gina = m_plan.guests.at(6);
-    MNGroup *fresh =
-            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("New"), QString());
+    MNGroup *fresh = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("New"), QString());
     MNSignalLog log(m_doc.get(), kSignals);
 
     m_doc->moveGuestsToGroup(fresh, { carl, gina, dora });
 
     QCOMPARE(log.names, QStringList({ "changeGroup", "groups", "modified" }));
-    QCOMPARE(log.arguments<QList<MNGuest *>>("changeGroup"), QList<QList<MNGuest *>>({ { carl, gina, dora } }));
-    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>({ { jones, fresh } }));
+    QCOMPARE(log.arguments<QList<MNGuest *>>("changeGroup"),
+             QList<QList<MNGuest *>>({ { carl, gina, dora } }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
+             QList<QList<MNGroup *>>({ { jones, fresh } }));
     QCOMPARE(fresh->guests(), QList<MNGuest *>({ carl, gina, dora }));
-    QCOMPARE(jones->guests(), QList<MNGuest *>{ m_plan.guests.at(4) });
+    QCOMPARE(jones->guests(), QList<MNGuest *> { m_plan.guests.at(4) });
     QCOMPARE(carl->group(), fresh);
     QCOMPARE(gina->group(), fresh);
 
@@ -704,7 +724,8 @@ void tst_Edits::moveGuestIntoOwnGroup()
     m_doc->moveGuestsToGroup(jones, { carl });
 
     QCOMPARE(firstNames(jones->guests()), QStringList({ "Dora", "Eve", "Carl" }));
-    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>({ { jones, jones } }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
+             QList<QList<MNGroup *>>({ { jones, jones } }));
 }
 
 void tst_Edits::moveGuestToGroup()
@@ -717,7 +738,8 @@ void tst_Edits::moveGuestToGroup()
     m_doc->moveGuestToGroup(brown, ann);
 
     QCOMPARE(log.names, QStringList({ "groups", "changeGroup", "groups", "modified" }));
-    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"), QList<QList<MNGroup *>>({ { smith }, { brown } }));
+    QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
+             QList<QList<MNGroup *>>({ { smith }, { brown } }));
     QCOMPARE(firstNames(brown->guests()), QStringList({ "Fred", "Ann" }));
     QCOMPARE(ann->group(), brown);
     QCOMPARE(smith->guestCount(), 1);
@@ -768,8 +790,7 @@ void tst_Edits::bulkEditProximities()
     QVERIFY(log.names.isEmpty());
     QCOMPARE(m_doc->proximityTable(), before);
 
-    m_doc->bulkEditProximities(scope, anyLevel, fromLevel, toLevel, true, false, nullptr,
-                               nullptr);
+    m_doc->bulkEditProximities(scope, anyLevel, fromLevel, toLevel, true, false, nullptr, nullptr);
     QCOMPARE(log.names, QStringList({ "score", "bulk", "modified" }));
     QCOMPARE(m_doc->needsSaving(), pairs > 0);
     QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
@@ -793,8 +814,8 @@ void tst_Edits::bulkEditProximitiesMatchesEveryPair()
     for (int i = 0; i < 24; ++i) {
         guests << m_doc->addGuest(QString(), false, QString(), QString(), QString::number(i),
                                   QString(), QString(), QString(), 0, 0, false, QString(),
-                                  MNPixmap(), false, 0, QString(), MNGuestContact(), {},
-                                  nullptr, false);
+                                  MNPixmap(), false, 0, QString(), MNGuestContact(), {}, nullptr,
+                                  false);
     }
     for (int i = 0; i < guests.size(); ++i) {
         for (int j = i + 1; j < guests.size(); j += 3 + i % 4)
@@ -818,8 +839,7 @@ void tst_Edits::bulkEditProximitiesMatchesEveryPair()
                 }
                 int guestCount = -1;
                 int pairCount = 0;
-                m_doc->bulkEditProximities(0, any, from, to, false, true, &guestCount,
-                                           &pairCount);
+                m_doc->bulkEditProximities(0, any, from, to, false, true, &guestCount, &pairCount);
                 QCOMPARE(pairCount, expectedPairs);
                 QCOMPARE(guestCount, int(expectedGuests.size()));
 
@@ -839,8 +859,7 @@ void tst_Edits::bulkEditProximitiesMatchesEveryPair()
                 m_doc->bulkEditProximities(0, true, 0, MNGuest::Neutral, false, false, nullptr,
                                            nullptr);
                 for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-                    m_doc->setProximity(it.key().first, it.key().second, it.value(), false,
-                                        false);
+                    m_doc->setProximity(it.key().first, it.key().second, it.value(), false, false);
             }
         }
     }
@@ -850,15 +869,15 @@ void tst_Edits::bulkEditSections()
 {
     MNDocument doc;
     const MNPlanFixture plan = buildSmallPlan(doc, false);
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 2, 1, 1),
-                                     MNSection(QStringLiteral("1"), 1, 2, 2) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 2, 1, 1),
+                                      MNSection(QStringLiteral("1"), 1, 2, 2) };
     MNTable *table = addTable(doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, sections);
     // Ann and Bob in the top section, Carl, Dora and Eve in the prong.
-    doc.seatGuests({ GuestTableSeat{ plan.guests.at(0), table, 0 },
-                     GuestTableSeat{ plan.guests.at(1), table, 3 },
-                     GuestTableSeat{ plan.guests.at(2), table, 4 },
-                     GuestTableSeat{ plan.guests.at(3), table, 6 },
-                     GuestTableSeat{ plan.guests.at(4), table, 8 } },
+    doc.seatGuests({ GuestTableSeat { plan.guests.at(0), table, 0 },
+                     GuestTableSeat { plan.guests.at(1), table, 3 },
+                     GuestTableSeat { plan.guests.at(2), table, 4 },
+                     GuestTableSeat { plan.guests.at(3), table, 6 },
+                     GuestTableSeat { plan.guests.at(4), table, 8 } },
                    false, false);
     int guestCount = -1;
     int pairCount = 0;
@@ -925,8 +944,7 @@ void tst_Edits::usedValues()
     g.at(1)->setSpecial(QStringLiteral(" Vegan"));
     g.at(2)->setSpecial(QStringLiteral("Vegan"));
 
-    QCOMPARE(m_doc->usedMealValues(),
-             QStringList({ ", Tart", "Fish, Soup", "fish, ,Cake" }));
+    QCOMPARE(m_doc->usedMealValues(), QStringList({ ", Tart", "Fish, Soup", "fish, ,Cake" }));
     QCOMPARE(m_doc->usedMealCourses(), QStringList({ "Cake", "Fish", "Soup", "Tart", "fish" }));
     const QMap<int, QStringList> courses = m_doc->mealCourseValues();
     QCOMPARE(courses.keys(), QList<int>({ 0, 1, 2 }));
@@ -935,12 +953,11 @@ void tst_Edits::usedValues()
     QCOMPARE(courses.value(2), QStringList({ "Cake" }));
     QCOMPARE(m_doc->usedSpecialValues(), QStringList({ " Vegan", "Vegan" }));
 
-    m_doc->setCustomFields(
-            { MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {}, QVariant(),
-                                 QString(), 1.0, 0),
-              MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Tags"), {}, QVariant(),
-                                 QString(), 1.0, 1) },
-            {}, false);
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {},
+                                                QVariant(), QString(), 1.0, 0),
+                             MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Tags"), {},
+                                                QVariant(), QString(), 1.0, 1) },
+                           {}, false);
     g.at(0)->setCustomValues({ QStringLiteral("x, y"), QStringLiteral("band, ,choir") });
     g.at(1)->setCustomValues({ QString(), QStringLiteral(" choir,Band") });
     QCOMPARE(m_doc->usedTagValues(1), QStringList({ "Band", "band", "choir" }));
@@ -956,12 +973,11 @@ void tst_Edits::titleChoices_data()
     QTest::addColumn<bool>("withEmpty");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("presets") << true << false << false << false << QStringList({ "Mr", "Dr" });
-    QTest::newRow("used") << false << true << false << false
-                          << QStringList({ "DR", "Dr", "Revd" });
+    QTest::newRow("used") << false << true << false << false << QStringList({ "DR", "Dr", "Revd" });
     QTest::newRow("both") << true << true << false << true
                           << QStringList({ "Mr", "Dr", "DR", "Revd", "" });
-    QTest::newRow("both, lower case") << true << true << true << false
-                                      << QStringList({ "mr", "dr", "dr", "revd" });
+    QTest::newRow("both, lower case")
+            << true << true << true << false << QStringList({ "mr", "dr", "dr", "revd" });
 }
 
 void tst_Edits::titleChoices()
@@ -989,8 +1005,7 @@ void tst_Edits::titleChoices()
 
     m_settings->store()->setSuffixes({ MNSuffix(QStringLiteral("Jr"), 0) });
     g.at(5)->setSuffix(QStringLiteral("III"));
-    QCOMPARE(m_doc->suffixChoices(true, true, false, false, false),
-             QStringList({ "Jr", "III" }));
+    QCOMPARE(m_doc->suffixChoices(true, true, false, false, false), QStringList({ "Jr", "III" }));
 }
 
 void tst_Edits::guestIdsAreUnique()
@@ -1010,8 +1025,8 @@ void tst_Edits::isTableFullyLocked()
     MNTable *rect = m_plan.rectTable;
     MNTable *pair = addTable(*m_doc, MNTable::Circular, QStringLiteral("Pair"), 2, 0);
     MNTable *bare = addTable(*m_doc, MNTable::Circular, QStringLiteral("Bare"), 0, 0);
-    m_doc->seatGuests({ GuestTableSeat{ m_plan.guests.at(0), pair, 0 },
-                        GuestTableSeat{ m_plan.guests.at(1), pair, 1 } },
+    m_doc->seatGuests({ GuestTableSeat { m_plan.guests.at(0), pair, 0 },
+                        GuestTableSeat { m_plan.guests.at(1), pair, 1 } },
                       false, false);
     m_doc->setGuestLocked(m_plan.guests.at(0), true, false);
     QVERIFY(!m_doc->isTableFullyLocked(pair));

@@ -6,9 +6,9 @@
 #include "mnguest.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
+#include "mnsignallog.h"
 #include "mnsystem.h"
 #include "mntable.h"
-#include "mnsignallog.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -31,12 +31,12 @@ MNGuest *addPlainGuest(MNDocument &doc, const QString &name, bool locked = false
                        int rsvp = MNGuest::RsvpAccepted, bool vip = false)
 {
     return MNPlanBuilder(doc)
-        .guest(name, QStringLiteral("Guest"))
-        .displayName(name)
-        .locked(locked)
-        .vip(vip)
-        .rsvp(rsvp)
-        .add();
+            .guest(name, QStringLiteral("Guest"))
+            .displayName(name)
+            .locked(locked)
+            .vip(vip)
+            .rsvp(rsvp)
+            .add();
 }
 
 // Receives the progress events a filling posts.
@@ -141,8 +141,7 @@ void TestFilling::listOrderForcedTableOrder()
     QVERIFY(!second->guest(2));
 
     // The work itself is silent; only the frame of the run is announced.
-    QCOMPARE(log.names, QStringList({ "eventPrepareAutoLayout", "eventRefresh",
-                                      "eventModified" }));
+    QCOMPARE(log.names, QStringList({ "eventPrepareAutoLayout", "eventRefresh", "eventModified" }));
     QVERIFY(m_doc->needsSaving());
     QCOMPARE(m_doc->totalScore(), fullRescoreOf());
 
@@ -167,7 +166,7 @@ void TestFilling::listOrderSkipsLockedSeat()
     m_doc->assignSeatsInListOrder(nullptr, guests);
 
     QCOMPARE(table->guest(3), locked);
-    const QList<int> expectedSeats{ 0, 1, 2, 4, 5, 6 };
+    const QList<int> expectedSeats { 0, 1, 2, 4, 5, 6 };
     for (int i = 0; i < guests.size(); ++i)
         QCOMPARE(placeOf(guests.at(i)), QStringLiteral("0:%1").arg(expectedSeats.at(i)));
     QVERIFY(!table->guest(7));
@@ -189,12 +188,12 @@ void TestFilling::listOrderAnticlockwise()
 void TestFilling::listOrderBySection()
 {
     m_settings->store()->setSolverForceTableOrder(true);
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 4),
-                                     MNSection(QStringLiteral("1"), 0, 2, 2),
-                                     MNSection(QStringLiteral("2"), 0, 2, 2) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4),
+                                      MNSection(QStringLiteral("1"), 0, 2, 2),
+                                      MNSection(QStringLiteral("2"), 0, 2, 2) };
     MNTable *table = m_doc->addTable(QString(), MNTable::EShaped, QStringLiteral("E"), 0, 0, 0, 0,
-                                     sections, QPointF(), 0.0, QString(), false, true, 0.0, 0.0,
-                                     0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+                                     sections, QPointF(), 0.0, QString(), false, true, 0.0, 0.0, 0,
+                                     false, {}, 1, true, false, true, MNGradient(), 0, 0);
     QCOMPARE(table->seatCount(), 12);
     const QList<MNGuest *> guests = addGuests(6);
 
@@ -221,15 +220,16 @@ void TestFilling::listEntriesNoLongerFree()
     MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 8);
     const QList<MNGuest *> guests = addGuests(2);
     MNGuest *locked = addPlainGuest(*m_doc, QStringLiteral("Locked"), true);
-    MNGuest *declined = addPlainGuest(*m_doc, QStringLiteral("Declined"), false,
-                                      MNGuest::RsvpDeclined);
+    MNGuest *declined =
+            addPlainGuest(*m_doc, QStringLiteral("Declined"), false, MNGuest::RsvpDeclined);
     MNDocument other;
     MNGuest *foreign = addPlainGuest(other, QStringLiteral("Foreign"));
 
     // A stale list: duplicates, a null entry, guests who may not be placed,
     // a guest of another plan, and fewer free guests than the plan has.
-    m_doc->assignSeatsInListOrder(nullptr, { guests.at(1), nullptr, guests.at(1), locked,
-                                             declined, foreign, guests.at(0) });
+    m_doc->assignSeatsInListOrder(
+            nullptr,
+            { guests.at(1), nullptr, guests.at(1), locked, declined, foreign, guests.at(0) });
 
     QCOMPARE(table->guest(0), guests.at(1));
     QCOMPARE(table->guest(1), guests.at(0));
@@ -284,7 +284,7 @@ void TestFilling::randomFillSeatsByIndex()
             }
         }
         QVERIFY(filled);
-        const QList<int> seats = filled == table ? QList<int>{ 0, 2, 3 } : QList<int>{ 0, 1, 2 };
+        const QList<int> seats = filled == table ? QList<int> { 0, 2, 3 } : QList<int> { 0, 1, 2 };
         for (int seat : seats)
             QVERIFY2(filled->guest(seat) && !filled->guest(seat)->isLocked(),
                      qPrintable(QString::number(seat)));
@@ -316,8 +316,7 @@ void TestFilling::randomUnassignedGuest()
     MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 2);
     QVERIFY(!m_doc->randomUnassignedGuest(false));
     const QList<MNGuest *> guests = addGuests(3);
-    MNGuest *vip = addPlainGuest(*m_doc, QStringLiteral("Vip"), false, MNGuest::RsvpAccepted,
-                                 true);
+    MNGuest *vip = addPlainGuest(*m_doc, QStringLiteral("Vip"), false, MNGuest::RsvpAccepted, true);
     addPlainGuest(*m_doc, QStringLiteral("Locked"), true);
     addPlainGuest(*m_doc, QStringLiteral("Cancelled"), false, MNGuest::RsvpCancelled);
 

@@ -125,9 +125,8 @@ void tst_FillText::writeColourFills_data()
             << MNGradient(rgba(10, 20, 30), rgba(10, 20, 30), 5) << "10,20,30,10,20,30,5";
     QTest::newRow("gradient") << MNGradient(rgba(255, 0, 0), rgba(0, 0, 255), 2)
                               << "255,0,0,0,0,255,2";
-    QTest::newRow("translucent gradient")
-            << MNGradient(rgba(255, 255, 255), rgba(0, 0, 0, 128), 3)
-            << "255,255,255,0,0,0,3,255,128";
+    QTest::newRow("translucent gradient") << MNGradient(rgba(255, 255, 255), rgba(0, 0, 0, 128), 3)
+                                          << "255,255,255,0,0,0,3,255,128";
     QTest::newRow("translucent solid")
             << MNGradient(rgba(255, 0, 0, 128)) << "255,0,0,255,0,0,0,128,128";
     QTest::newRow("default") << MNGradient() << "";
@@ -180,7 +179,7 @@ void tst_FillText::readColourFills()
     QFETCH(QColor, colour1);
     QFETCH(QColor, colour2);
     QFETCH(int, direction);
-    for (const bool byIndex : {true, false}) {
+    for (const bool byIndex : { true, false }) {
         const MNGradient fill = m_doc->gradientFromText(text, byIndex);
         QCOMPARE(fill.kind(), kind);
         if (kind == MNGradient::Default)
@@ -235,7 +234,7 @@ void tst_FillText::texturesByIndex()
     const MNPixmap stone = texture(Qt::gray, QStringLiteral("Stone"));
     m_doc->addTexture(wood);
     m_doc->addTexture(stone);
-    QCOMPARE(m_doc->texturesInUse(), (QList<bool>{false, false}));
+    QCOMPARE(m_doc->texturesInUse(), (QList<bool> { false, false }));
 
     // Found by pixels, not by name.
     const MNGradient fill(texture(Qt::gray, QStringLiteral("Another name")), 1.25, true);
@@ -250,11 +249,11 @@ void tst_FillText::texturesByIndex()
     QCOMPARE(read.tileSize(), 1.25);
     QVERIFY(read.mirrorAlternateTiles());
     QCOMPARE(read, fill);
-    QCOMPARE(m_doc->texturesInUse(), (QList<bool>{false, true}));
+    QCOMPARE(m_doc->texturesInUse(), (QList<bool> { false, true }));
 
     // The flags travel with the textures into a copy.
     const MNDocument copy(*m_doc);
-    QCOMPARE(copy.texturesInUse(), (QList<bool>{false, true}));
+    QCOMPARE(copy.texturesInUse(), (QList<bool> { false, true }));
 }
 
 void tst_FillText::textureMissingFromTheListIsStored()
@@ -288,10 +287,10 @@ void tst_FillText::badTextureReferencesReadAsDefault()
 {
     QFETCH(QString, text);
     QFETCH(bool, byIndex);
-    for (const QColor &colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+    for (const QColor &colour : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue) })
         m_doc->addTexture(texture(colour, colour.name()));
     QCOMPARE(m_doc->gradientFromText(text, byIndex).kind(), int(MNGradient::Default));
-    QCOMPARE(m_doc->texturesInUse(), (QList<bool>{false, false, false}));
+    QCOMPARE(m_doc->texturesInUse(), (QList<bool> { false, false, false }));
 }
 
 void tst_FillText::embeddedTextures()
@@ -325,8 +324,8 @@ void tst_FillText::embeddedTextures()
     QVERIFY(theme.textures().isEmpty());
 
     // A picture in a format that cannot be written goes out as PNG.
-    const MNGradient unnamed(MNPixmap(picture, QStringLiteral("Plain"), QStringLiteral("XYZ")),
-                             1.0, false);
+    const MNGradient unnamed(MNPixmap(picture, QStringLiteral("Plain"), QStringLiteral("XYZ")), 1.0,
+                             false);
     QCOMPARE(theme.gradientFromText(theme.gradientToText(unnamed, false), false).kind(),
              int(MNGradient::Texture));
 }
@@ -348,7 +347,7 @@ void tst_FillText::scoreColour()
     QFETCH(int, hue);
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     // Bob sits on seat 1 of the round table.
-    QList<MNSeatScoreVector> vectors(plan.roundTable->seatCount(), MNSeatScoreVector{});
+    QList<MNSeatScoreVector> vectors(plan.roundTable->seatCount(), MNSeatScoreVector {});
     vectors[1][MNSeating::RawSumComponent] = rawSum;
     m_doc->seatScoreVectors().insert(plan.roundTable, vectors);
 
@@ -377,46 +376,48 @@ void tst_FillText::visualizationColoursByProperty()
 
     QVERIFY(m_doc->visualizationColoursForGuest(QStringLiteral("Gender"), nullptr).isEmpty());
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Gender"), ann),
-             QList<QColor>{table.colours(QStringLiteral("Gender"),
-                                         MNGuest::genderName(MNGuest::Female))
-                                   .colour1});
+             QList<QColor> {
+                     table.colours(QStringLiteral("Gender"), MNGuest::genderName(MNGuest::Female))
+                             .colour1 });
 
     // Groups show both colours while the table shows two per value.
-    const MNColourPair smith{QColor(10, 20, 30), QColor(40, 50, 60)};
+    const MNColourPair smith { QColor(10, 20, 30), QColor(40, 50, 60) };
     table.setColours(QStringLiteral("Group"), QStringLiteral("Smith"), smith);
     m_doc->setVisualizationColours(table);
     m_doc->setNeedsSaving(false);
     QCOMPARE(table.numColours(QStringLiteral("Group")), 2);
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Group"), ann),
-             (QList<QColor>{smith.colour1, smith.colour2}));
+             (QList<QColor> { smith.colour1, smith.colour2 }));
     QVERIFY(m_doc->visualizationColoursForGuest(QStringLiteral("Group"), gina).isEmpty());
     table.setNumColours(QStringLiteral("Group"), 1);
     m_doc->setVisualizationColours(table);
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Group"), ann),
-             QList<QColor>{smith.colour1});
+             QList<QColor> { smith.colour1 });
     m_doc->setNeedsSaving(false);
 
     // A meal the table has never seen gets colours there and then; empty
     // courses are skipped.
     ann->setMeal(QStringLiteral("Soup,, Fish "));
-    QVERIFY(!m_doc->visualizationColours().values(QStringLiteral("Meal"))
+    QVERIFY(!m_doc->visualizationColours()
+                     .values(QStringLiteral("Meal"))
                      .contains(QStringLiteral("Fish")));
     const QList<QColor> meal = m_doc->visualizationColoursForGuest(QStringLiteral("Meal"), ann);
     QCOMPARE(meal.size(), 2);
-    QVERIFY(m_doc->visualizationColours().values(QStringLiteral("Meal"))
+    QVERIFY(m_doc->visualizationColours()
+                    .values(QStringLiteral("Meal"))
                     .contains(QStringLiteral("Fish")));
     table = m_doc->visualizationColours();
-    QCOMPARE(meal, (QList<QColor>{table.colours(QStringLiteral("Meal"), QStringLiteral("Soup"))
-                                          .colour1,
-                                  table.colours(QStringLiteral("Meal"), QStringLiteral("Fish"))
-                                          .colour1}));
+    QCOMPARE(meal,
+             (QList<QColor> {
+                     table.colours(QStringLiteral("Meal"), QStringLiteral("Soup")).colour1,
+                     table.colours(QStringLiteral("Meal"), QStringLiteral("Fish")).colour1 }));
 
     // Built-in Yes/No properties go by their type.
-    const QList<QColor> vip = m_doc->visualizationColoursForGuest(QStringLiteral("VIP"),
-                                                                  plan.guests.at(5));
+    const QList<QColor> vip =
+            m_doc->visualizationColoursForGuest(QStringLiteral("VIP"), plan.guests.at(5));
     table = m_doc->visualizationColours();
-    QCOMPARE(vip, QList<QColor>{table.colours(QStringLiteral("VIP"), QStringLiteral("Yes"))
-                                        .colour1});
+    QCOMPARE(vip,
+             QList<QColor> { table.colours(QStringLiteral("VIP"), QStringLiteral("Yes")).colour1 });
     // Texts and unknown names have no colours.
     QVERIFY(m_doc->visualizationColoursForGuest(QStringLiteral("Notes"), ann).isEmpty());
     QVERIFY(m_doc->visualizationColoursForGuest(QStringLiteral("No such"), ann).isEmpty());
@@ -427,44 +428,43 @@ void tst_FillText::customFieldColours()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     MNGuest *ann = plan.guests.at(0);
-    const QStringList sizes{QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")};
-    m_doc->setCustomFields(
-            {MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Size"), sizes,
-                                QVariant(0), QString(), 1.0, 0),
-             MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Likes"), {}, QVariant(),
-                                QString(), 1.0, 1)},
-            {}, false);
-    ann->setCustomValues({QVariant(2), QVariant(QStringLiteral("jazz, tea,,golf"))});
+    const QStringList sizes { QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L") };
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Size"),
+                                                sizes, QVariant(0), QString(), 1.0, 0),
+                             MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Likes"), {},
+                                                QVariant(), QString(), 1.0, 1) },
+                           {}, false);
+    ann->setCustomValues({ QVariant(2), QVariant(QStringLiteral("jazz, tea,,golf")) });
     m_doc->updateVisualizationColours(false);
     MNVisualizationColours table = m_doc->visualizationColours();
 
     const QList<QColor> likes = m_doc->visualizationColoursForGuest(QStringLiteral("Likes"), ann);
     table = m_doc->visualizationColours();
-    QCOMPARE(likes, (QList<QColor>{
-                            table.colours(QStringLiteral("Likes"), QStringLiteral("jazz")).colour1,
-                            table.colours(QStringLiteral("Likes"), QStringLiteral("tea")).colour1,
-                            table.colours(QStringLiteral("Likes"), QStringLiteral("golf"))
-                                    .colour1}));
+    QCOMPARE(likes,
+             (QList<QColor> {
+                     table.colours(QStringLiteral("Likes"), QStringLiteral("jazz")).colour1,
+                     table.colours(QStringLiteral("Likes"), QStringLiteral("tea")).colour1,
+                     table.colours(QStringLiteral("Likes"), QStringLiteral("golf")).colour1 }));
 
     // A selection shows its second colour once the field shows two.
     const MNColourPair large = table.colours(QStringLiteral("Size"), QStringLiteral("L"));
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Size"), ann),
-             QList<QColor>{large.colour1});
+             QList<QColor> { large.colour1 });
     MNColourPair twoColours = large;
     twoColours.colour2 = QColor(1, 2, 3);
     table.setColours(QStringLiteral("Size"), QStringLiteral("L"), twoColours);
     table.setNumColours(QStringLiteral("Size"), 2);
     m_doc->setVisualizationColours(table);
     QCOMPARE(m_doc->visualizationColoursForGuest(QStringLiteral("Size"), ann),
-             (QList<QColor>{large.colour1, QColor(1, 2, 3)}));
+             (QList<QColor> { large.colour1, QColor(1, 2, 3) }));
 }
 
 void tst_FillText::encodeWebFields()
 {
-    QCOMPARE(MNDocument::encodeWebFields({MNDocument::WebField("Name", "A:B")}),
+    QCOMPARE(MNDocument::encodeWebFields({ MNDocument::WebField("Name", "A:B") }),
              QStringLiteral("Name:A%3AB:"));
-    QCOMPARE(MNDocument::encodeWebFields({MNDocument::WebField("Last Name", "Zoë"),
-                                          MNDocument::WebField("Notes", "")}),
+    QCOMPARE(MNDocument::encodeWebFields({ MNDocument::WebField("Last Name", "Zoë"),
+                                           MNDocument::WebField("Notes", "") }),
              QStringLiteral("Last%20Name:Zo%C3%AB:Notes::"));
     QCOMPARE(MNDocument::encodeWebFields({}), QString());
 }
@@ -472,19 +472,20 @@ void tst_FillText::encodeWebFields()
 void tst_FillText::webGuestFields()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
-    m_doc->setCustomFields({MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Nick"), {},
-                                               QVariant(), QString(), 1.0, 0)},
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Nick"), {},
+                                                QVariant(), QString(), 1.0, 0) },
                            {}, false);
     MNGuest *bob = plan.guests.at(1);
-    bob->setCustomValues({QVariant(QStringLiteral("Bobby"))});
+    bob->setCustomValues({ QVariant(QStringLiteral("Bobby")) });
     bob->setNotes(QStringLiteral("Line one\nline two"));
 
     QVERIFY(m_doc->webGuestFields(nullptr, true).isEmpty());
     QVERIFY(m_doc->webGuestDescription(nullptr, true).isEmpty());
 
     const QList<MNDocument::WebField> brief = m_doc->webGuestFields(bob, false);
-    QCOMPARE(labels(brief), (QStringList{"Display name", "Title", "First name", "Last Name",
-                                         "Suffix", "Table", "Seat", "Group", "RSVP"}));
+    QCOMPARE(labels(brief),
+             (QStringList { "Display name", "Title", "First name", "Last Name", "Suffix", "Table",
+                            "Seat", "Group", "RSVP" }));
     QCOMPARE(valueOf(brief, "Display name"), QStringLiteral("Bob Smith"));
     QCOMPARE(valueOf(brief, "Table"), QStringLiteral("Table 1"));
     QCOMPARE(valueOf(brief, "Seat"), plan.roundTable->seatName(1));
@@ -494,9 +495,9 @@ void tst_FillText::webGuestFields()
 
     const QList<MNDocument::WebField> detailed = m_doc->webGuestFields(bob, true);
     QCOMPARE(labels(detailed),
-             (QStringList{"Display name", "Title", "First name", "Last Name", "Suffix", "Table",
-                          "Seat", "Group", "Gender", "Age", "Meal", "Special", "RSVP", "VIP",
-                          "Notes", "Nick"}));
+             (QStringList { "Display name", "Title", "First name", "Last Name", "Suffix", "Table",
+                            "Seat", "Group", "Gender", "Age", "Meal", "Special", "RSVP", "VIP",
+                            "Notes", "Nick" }));
     QCOMPARE(valueOf(detailed, "VIP"), QStringLiteral("No"));
     QCOMPARE(valueOf(detailed, "Notes"), QStringLiteral("Line one\nline two"));
     QCOMPARE(valueOf(detailed, "Nick"), QStringLiteral("Bobby"));
@@ -530,8 +531,9 @@ void tst_FillText::webGroupAndTableDescriptions()
     plan.roundTable->setNotes(QStringLiteral("  By the window  "));
     const QList<MNDocument::WebField> round =
             decodeWebFields(m_doc->webTableDescription(plan.roundTable, true));
-    QCOMPARE(labels(round), (QStringList{"Name", "Shape", "Size", "Seats", "Assigned seats",
-                                         "Unassigned seats", "Guests", "Notes"}));
+    QCOMPARE(labels(round),
+             (QStringList { "Name", "Shape", "Size", "Seats", "Assigned seats", "Unassigned seats",
+                            "Guests", "Notes" }));
     QCOMPARE(valueOf(round, "Name"), QStringLiteral("Table 1"));
     QCOMPARE(valueOf(round, "Shape"), MNTable::shapeName(MNTable::Circular, true));
     const double across = plan.roundTable->autoSizeAcross(m_doc->chairSize());

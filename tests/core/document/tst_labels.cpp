@@ -35,15 +35,15 @@ struct NewGuest
 MNGuest *addGuest(MNDocument &doc, const NewGuest &row)
 {
     return MNPlanBuilder(doc)
-        .guest(row.first, row.last)
-        .displayName(row.first + QLatin1Char(' ') + row.last)
-        .meal(row.meal)
-        .gender(row.gender)
-        .rsvp(row.rsvp)
-        .special(row.special)
-        .customValues(row.customValues)
-        .group(row.group)
-        .add();
+            .guest(row.first, row.last)
+            .displayName(row.first + QLatin1Char(' ') + row.last)
+            .meal(row.meal)
+            .gender(row.gender)
+            .rsvp(row.rsvp)
+            .special(row.special)
+            .customValues(row.customValues)
+            .group(row.group)
+            .add();
 }
 
 MNTable *addTable(MNDocument &doc, const QString &name, int seats)
@@ -51,8 +51,7 @@ MNTable *addTable(MNDocument &doc, const QString &name, int seats)
     return MNPlanBuilder(doc).table(name, seats).at(3000, 3000).add();
 }
 
-MNCustomGuestField field(int type, const QString &name, int index,
-                         const QStringList &allowed = {})
+MNCustomGuestField field(int type, const QString &name, int index, const QStringList &allowed = {})
 {
     return MNCustomGuestField(type, name, allowed, QVariant(), QString(), 1.0, index);
 }
@@ -74,9 +73,14 @@ QStringList sliceCounts(const DashboardChartData &chart)
     return counts;
 }
 
-const QStringList BuiltInCharts{ "guests assigned", "seats assigned", "tables/rows filled",
-                                 "all RSVP",        "unassigned RSVP", "assigned RSVP",
-                                 "gender",          "age" };
+const QStringList BuiltInCharts { "guests assigned",
+                                  "seats assigned",
+                                  "tables/rows filled",
+                                  "all RSVP",
+                                  "unassigned RSVP",
+                                  "assigned RSVP",
+                                  "gender",
+                                  "age" };
 
 } // namespace
 
@@ -126,37 +130,56 @@ void tst_Labels::seatLabel_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("default format") << "Ann" << "" << false << true
-                                    << "{title} {first} {last} {suffix}" << "Ann Smith";
+    QTest::newRow("default format") << "Ann"
+                                    << "" << false << true << "{title} {first} {last} {suffix}"
+                                    << "Ann Smith";
     QTest::newRow("empty meal drops the trailing line break")
-            << "Ann" << "" << false << true << "{first} {last}<br>{meal}" << "Ann Smith";
-    QTest::newRow("meal after a line break") << "Ann" << "Fish" << false << true
-                                             << "{first}<br>{meal}" << "Ann<br>Fish";
-    QTest::newRow("unseated drops the comma")
-            << "Ann" << "" << false << true << "{first}, {seat}" << "Ann";
-    QTest::newRow("seat field in capitals") << "Ann" << "" << true << true << "{SEAT}" << "1";
-    QTest::newRow("seat alone, unseated") << "Ann" << "" << false << true << "{seat}" << "";
-    QTest::newRow("two line breaks become one")
-            << "Ann" << "" << false << true << "{first}<br><br>{last}" << "Ann<br>Smith";
-    QTest::newRow("empty bold pair") << "Ann" << "" << false << true << "<b>{meal}</b> {first}"
+            << "Ann"
+            << "" << false << true << "{first} {last}<br>{meal}"
+            << "Ann Smith";
+    QTest::newRow("meal after a line break") << "Ann"
+                                             << "Fish" << false << true << "{first}<br>{meal}"
+                                             << "Ann<br>Fish";
+    QTest::newRow("unseated drops the comma") << "Ann"
+                                              << "" << false << true << "{first}, {seat}"
+                                              << "Ann";
+    QTest::newRow("seat field in capitals") << "Ann"
+                                            << "" << true << true << "{SEAT}"
+                                            << "1";
+    QTest::newRow("seat alone, unseated") << "Ann"
+                                          << "" << false << true << "{seat}"
+                                          << "";
+    QTest::newRow("two line breaks become one") << "Ann"
+                                                << "" << false << true << "{first}<br><br>{last}"
+                                                << "Ann<br>Smith";
+    QTest::newRow("empty bold pair") << "Ann"
+                                     << "" << false << true << "<b>{meal}</b> {first}"
                                      << "Ann";
-    QTest::newRow("group") << "Ann" << "" << false << true << "{first} ({group})"
+    QTest::newRow("group") << "Ann"
+                           << "" << false << true << "{first} ({group})"
                            << "Ann (Family)";
-    QTest::newRow("no group gives an empty field")
-            << "Ann" << "" << false << false << "{first} ({group})" << "Ann";
-    QTest::newRow("mark-up in a name is escaped")
-            << "<b>x</b>" << "" << false << true << "<i>{first}</i>"
-            << "<i>&lt;b&gt;x&lt;/b&gt;</i>";
+    QTest::newRow("no group gives an empty field") << "Ann"
+                                                   << "" << false << false << "{first} ({group})"
+                                                   << "Ann";
+    QTest::newRow("mark-up in a name is escaped") << "<b>x</b>"
+                                                  << "" << false << true << "<i>{first}</i>"
+                                                  << "<i>&lt;b&gt;x&lt;/b&gt;</i>";
     QTest::newRow("image tag in a meal is escaped")
-            << "Ann" << "<img src=/etc/x>" << false << true << "{first} {meal}"
+            << "Ann"
+            << "<img src=/etc/x>" << false << true << "{first} {meal}"
             << "Ann &lt;img src=/etc/x&gt;";
-    QTest::newRow("a value is not searched for fields")
-            << "{meal}" << "Fish" << false << true << "{first}" << "{meal}";
-    QTest::newRow("custom field by name") << "Ann" << "" << false << true
-                                          << "{first} {Seat Pref.}" << "Ann Window";
+    QTest::newRow("a value is not searched for fields") << "{meal}"
+                                                        << "Fish" << false << true << "{first}"
+                                                        << "{meal}";
+    QTest::newRow("custom field by name") << "Ann"
+                                          << "" << false << true << "{first} {Seat Pref.}"
+                                          << "Ann Window";
     QTest::newRow("custom field by substitution field")
-            << "Ann" << "" << false << true << "{first} {SEAT_PREF_}" << "Ann Window";
-    QTest::newRow("unknown field stays") << "Ann" << "" << false << true << "{first} {nothing}"
+            << "Ann"
+            << "" << false << true << "{first} {SEAT_PREF_}"
+            << "Ann Window";
+    QTest::newRow("unknown field stays") << "Ann"
+                                         << "" << false << true << "{first} {nothing}"
                                          << "Ann {nothing}";
 }
 
@@ -171,8 +194,8 @@ void tst_Labels::seatLabel()
 
     m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Seat Pref."), 0) }, {},
                            false);
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"),
-                                     QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"), QString());
     NewGuest row;
     row.first = first;
     row.meal = meal;
@@ -261,11 +284,11 @@ void tst_Labels::dashboardCounts()
 
 void tst_Labels::dashboardCustomFields()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
-                                   { QStringLiteral("Red"), QStringLiteral("Green"),
-                                     QStringLiteral("Blue") }),
-                             field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
-                           {}, false);
+    m_doc->setCustomFields(
+            { field(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
+                    { QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue") }),
+              field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
+            {}, false);
     NewGuest row;
     row.first = QStringLiteral("A");
     row.customValues = { 2, true };
@@ -387,15 +410,14 @@ void tst_Labels::statisticsMealsAndSpecials()
     MNSummaryStatistics stats;
     m_doc->summaryStatistics(stats);
 
-    QCOMPARE(stats.meals.all, (QMap<QString, int>{ { "Chicken", 2 }, { "Fish", 1 } }));
-    QCOMPARE(stats.meals.accepted, (QMap<QString, int>{ { "Chicken", 1 }, { "Fish", 1 } }));
-    QCOMPARE(stats.meals.seated, (QMap<QString, int>{ { "Chicken", 1 }, { "Fish", 1 } }));
+    QCOMPARE(stats.meals.all, (QMap<QString, int> { { "Chicken", 2 }, { "Fish", 1 } }));
+    QCOMPARE(stats.meals.accepted, (QMap<QString, int> { { "Chicken", 1 }, { "Fish", 1 } }));
+    QCOMPARE(stats.meals.seated, (QMap<QString, int> { { "Chicken", 1 }, { "Fish", 1 } }));
     QVERIFY(stats.meals.arrived.isEmpty());
     // A part of blanks counts under the empty text.
-    QCOMPARE(stats.specials.all, (QMap<QString, int>{ { "Vegan", 2 },
-                                                      { "Nut allergy", 1 },
-                                                      { "", 1 },
-                                                      { "Halal", 1 } }));
+    QCOMPARE(stats.specials.all,
+             (QMap<QString, int> {
+                     { "Vegan", 2 }, { "Nut allergy", 1 }, { "", 1 }, { "Halal", 1 } }));
 }
 
 void tst_Labels::statisticsCustomFields()
@@ -410,11 +432,11 @@ void tst_Labels::statisticsCustomFields()
                            {}, false);
     NewGuest row;
     row.first = QStringLiteral("A");
-    row.customValues = { 3, QStringLiteral("10.50"), QStringLiteral("nuts, ,gluten"), true, 1,
-                          QStringLiteral("hello") };
+    row.customValues = { 3, QStringLiteral("10.50"), QStringLiteral("nuts, ,gluten"), true,
+                         1, QStringLiteral("hello") };
     addGuest(*m_doc, row);
-    row.customValues = { 4, QStringLiteral("0.25"), QStringLiteral("nuts"), false, 9,
-                          QStringLiteral("hello") };
+    row.customValues = { 4, QStringLiteral("0.25"), QStringLiteral("nuts"), false,
+                         9, QStringLiteral("hello") };
     addGuest(*m_doc, row);
     row.customValues = { QVariant(), QVariant(), QVariant(), false, 1, QVariant() };
     row.rsvp = MNGuest::RsvpArrived;
@@ -424,15 +446,15 @@ void tst_Labels::statisticsCustomFields()
     m_doc->summaryStatistics(stats);
     const QList<QMap<QString, int>> &all = stats.customFields.all;
     QCOMPARE(all.size(), 6);
-    QCOMPARE(all.at(0), (QMap<QString, int>{ { "Sum", 7 } }));
-    QCOMPARE(all.at(1), (QMap<QString, int>{ { "Sum", 1075 } }));
-    QCOMPARE(all.at(2), (QMap<QString, int>{ { "nuts", 2 }, { "gluten", 1 } }));
-    QCOMPARE(all.at(3), (QMap<QString, int>{ { "Yes", 1 }, { "No", 2 } }));
+    QCOMPARE(all.at(0), (QMap<QString, int> { { "Sum", 7 } }));
+    QCOMPARE(all.at(1), (QMap<QString, int> { { "Sum", 1075 } }));
+    QCOMPARE(all.at(2), (QMap<QString, int> { { "nuts", 2 }, { "gluten", 1 } }));
+    QCOMPARE(all.at(3), (QMap<QString, int> { { "Yes", 1 }, { "No", 2 } }));
     // A selection outside the options has no key.
-    QCOMPARE(all.at(4), (QMap<QString, int>{ { "Blue", 2 } }));
+    QCOMPARE(all.at(4), (QMap<QString, int> { { "Blue", 2 } }));
     QVERIFY(all.at(5).isEmpty());
-    QCOMPARE(stats.customFields.arrived.at(4), (QMap<QString, int>{ { "Blue", 1 } }));
-    QCOMPARE(stats.customFields.accepted.at(0), (QMap<QString, int>{ { "Sum", 7 } }));
+    QCOMPARE(stats.customFields.arrived.at(4), (QMap<QString, int> { { "Blue", 1 } }));
+    QCOMPARE(stats.customFields.accepted.at(0), (QMap<QString, int> { { "Sum", 7 } }));
 }
 
 void tst_Labels::statisticsSumsSaturate()

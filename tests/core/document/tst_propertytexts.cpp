@@ -23,11 +23,11 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   const QList<QVariant> &customValues = {}, MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
-        .guest(first, last)
-        .displayName(first + QLatin1Char(' ') + last)
-        .customValues(customValues)
-        .group(group)
-        .add();
+            .guest(first, last)
+            .displayName(first + QLatin1Char(' ') + last)
+            .customValues(customValues)
+            .group(group)
+            .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats)
@@ -35,8 +35,8 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats)
     return MNPlanBuilder(doc).table(name, seats).shape(shape).at(500, 500).add();
 }
 
-MNCustomGuestField field(int type, const QString &name, int index,
-                         const QStringList &allowed = {}, const QVariant &defaultValue = {})
+MNCustomGuestField field(int type, const QString &name, int index, const QStringList &allowed = {},
+                         const QVariant &defaultValue = {})
 {
     return MNCustomGuestField(type, name, allowed, defaultValue, QString(), 1.0, index);
 }
@@ -62,11 +62,11 @@ MNPixmap filledPicture(const QColor &colour, const QString &name, int size = 10)
 }
 
 // The registry in its order.
-const QStringList RegistryNames{"Anon",         "Title",   "First name(s)", "Last name(s)",
-                                "Display name", "Suffix",  "Gender",        "Age",
-                                "Meal",         "Special", "Notes",         "VIP",
-                                "RSVP",         "Group",   "Table",         "Locked",
-                                "Work phone",   "Home phone", "Mobile",     "Email"};
+const QStringList RegistryNames { "Anon",         "Title",      "First name(s)", "Last name(s)",
+                                  "Display name", "Suffix",     "Gender",        "Age",
+                                  "Meal",         "Special",    "Notes",         "VIP",
+                                  "RSVP",         "Group",      "Table",         "Locked",
+                                  "Work phone",   "Home phone", "Mobile",        "Email" };
 
 } // namespace
 
@@ -153,8 +153,8 @@ void tst_PropertyTexts::builtInProperties()
     QFETCH(QString, text);
     QFETCH(QVariant, value);
 
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Dyke family"),
-                                     QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Dyke family"), QString());
     MNGuest *guest = m_doc->addGuest(
             QString(), false, QStringLiteral("Dr Ann van Dyke Jr"), QStringLiteral("Dr"),
             QStringLiteral("Ann"), QStringLiteral("van Dyke"), QStringLiteral("Jr"),
@@ -179,9 +179,9 @@ void tst_PropertyTexts::fixedWordsFollowTheTerms()
     settings->setTerm(QStringLiteral("Yes"), QStringLiteral("Aye"));
     settings->setTerm(QStringLiteral("Unset"), QStringLiteral("Pending"));
     settings->setTerm(QStringLiteral("Male"), QStringLiteral("Gent"));
-    m_doc->setCustomFields({field(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0)}, {}, false);
+    m_doc->setCustomFields({ field(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0) }, {}, false);
 
-    MNGuest *guest = addGuest(*m_doc, QStringLiteral("Yes"), QStringLiteral("Male"), {true});
+    MNGuest *guest = addGuest(*m_doc, QStringLiteral("Yes"), QStringLiteral("Male"), { true });
     guest->setVip(true);
     guest->setGender(MNGuest::Male);
 
@@ -205,7 +205,7 @@ void tst_PropertyTexts::missingGroupSeatOrGuest()
     MNTable *row = addTable(*m_doc, MNTable::SeatRow, QStringLiteral("Row A"), 6);
     MNGuest *loner = addGuest(*m_doc, QStringLiteral("Lone"), QStringLiteral("Guest"));
 
-    for (const int id : {-12, -13}) {
+    for (const int id : { -12, -13 }) {
         QCOMPARE(m_doc->guestPropertyText(loner, builtIn(id), false), QString());
         QVERIFY(!m_doc->guestPropertyValue(loner, builtIn(id)).isValid());
     }
@@ -223,8 +223,8 @@ void tst_PropertyTexts::missingGroupSeatOrGuest()
     QCOMPARE(m_doc->guestPropertyValue(odd, builtIn(-11)), QVariant(0));
     QCOMPARE(m_doc->guestPropertyText(odd, builtIn(-5), false), QStringLiteral("Undefined"));
 
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("Note"), 0)}, {}, false);
-    for (const int id : {-1, -5, -10, -13}) {
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Note"), 0) }, {}, false);
+    for (const int id : { -1, -5, -10, -13 }) {
         QCOMPARE(m_doc->guestPropertyText(nullptr, builtIn(id), true), QString());
         QVERIFY(!m_doc->guestPropertyValue(nullptr, builtIn(id)).isValid());
     }
@@ -240,23 +240,23 @@ void tst_PropertyTexts::customValueTexts_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("text");
 
-    const QStringList abc{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const QStringList abc { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
     const int yesNo = MNGuestProperty::YesNo;
     const int selection = MNGuestProperty::Selection;
     const int currency = MNGuestProperty::Currency;
     QTest::newRow("yes") << yesNo << QStringList() << QVariant(true) << "Yes";
     QTest::newRow("no") << yesNo << QStringList() << QVariant(false) << "No";
     QTest::newRow("yes stored as text") << yesNo << QStringList() << QVariant("true") << "Yes";
-    QTest::newRow("text") << int(MNGuestProperty::Text) << QStringList()
-                          << QVariant("Hello, world") << "Hello, world";
+    QTest::newRow("text") << int(MNGuestProperty::Text) << QStringList() << QVariant("Hello, world")
+                          << "Hello, world";
     QTest::newRow("number") << int(MNGuestProperty::Number) << QStringList() << QVariant(42)
                             << "42";
     QTest::newRow("number stored as text")
             << int(MNGuestProperty::Number) << QStringList() << QVariant("-17") << "-17";
-    QTest::newRow("currency one decimal") << currency << QStringList() << QVariant("12.5")
-                                          << "12.50";
-    QTest::newRow("currency three decimals") << currency << QStringList() << QVariant("3.456")
-                                             << "3.46";
+    QTest::newRow("currency one decimal")
+            << currency << QStringList() << QVariant("12.5") << "12.50";
+    QTest::newRow("currency three decimals")
+            << currency << QStringList() << QVariant("3.456") << "3.46";
     QTest::newRow("currency whole") << currency << QStringList() << QVariant("7") << "7.00";
     QTest::newRow("selection") << selection << abc << QVariant(1) << "B";
     QTest::newRow("selection stored as text") << selection << abc << QVariant("2") << "C";
@@ -278,11 +278,11 @@ void tst_PropertyTexts::customValueTexts()
     QFETCH(QString, text);
 
     // A text field in front, so the field's index is not 0.
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("Before"), 0),
-                            field(type, QStringLiteral("Field"), 1, allowed)},
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Before"), 0),
+                             field(type, QStringLiteral("Field"), 1, allowed) },
                            {}, false);
     MNGuest *guest = addGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
-                              {QStringLiteral("before"), value});
+                              { QStringLiteral("before"), value });
     const MNCustomGuestField &custom = m_doc->customField(1);
 
     QCOMPARE(m_doc->customValueText(guest, custom, false), text);
@@ -295,19 +295,20 @@ void tst_PropertyTexts::customValueTexts()
 
 void tst_PropertyTexts::customFieldsFoundByName()
 {
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
-                            field(MNGuestProperty::Text, QStringLiteral("Size"), 1),
-                            field(MNGuestProperty::Text, QStringLiteral("Colour"), 2)},
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
+                             field(MNGuestProperty::Text, QStringLiteral("Size"), 1),
+                             field(MNGuestProperty::Text, QStringLiteral("Colour"), 2) },
                            {}, false);
-    MNGuest *guest = addGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
-                              {QStringLiteral("red"), QStringLiteral("L"), QStringLiteral("blue")});
+    MNGuest *guest =
+            addGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
+                     { QStringLiteral("red"), QStringLiteral("L"), QStringLiteral("blue") });
 
     // The id of the property passed does not matter; the later field of a name wins.
     const MNGuestProperty colour(QStringLiteral("Colour"), 1, MNGuestProperty::Text);
     QCOMPARE(m_doc->guestPropertyText(guest, colour, false), QStringLiteral("blue"));
     QCOMPARE(m_doc->guestPropertyValue(guest, colour), QVariant(QStringLiteral("blue")));
 
-    for (const char *name : {"colour", "Weight", ""}) {
+    for (const char *name : { "colour", "Weight", "" }) {
         const MNGuestProperty other(QString::fromLatin1(name), 0, MNGuestProperty::Text);
         QCOMPARE(m_doc->guestPropertyText(guest, other, false), QString());
         QVERIFY(!m_doc->guestPropertyValue(guest, other).isValid());
@@ -321,27 +322,26 @@ void tst_PropertyTexts::customFieldSummary_data()
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<QString>("summary");
 
-    QTest::newRow("numbers, a blank counting 0")
-            << int(MNGuestProperty::Number) << QStringList() << QVariantList{2, QVariant(), 5}
-            << "7";
+    QTest::newRow("numbers, a blank counting 0") << int(MNGuestProperty::Number) << QStringList()
+                                                 << QVariantList { 2, QVariant(), 5 } << "7";
     QTest::newRow("numbers beyond an int")
             << int(MNGuestProperty::Number) << QStringList()
-            << QVariantList{2000000000, 2000000000} << "4000000000";
+            << QVariantList { 2000000000, 2000000000 } << "4000000000";
     QTest::newRow("currency") << int(MNGuestProperty::Currency) << QStringList()
-                              << QVariantList{"1.25", "2.5", QVariant()} << "3.75";
+                              << QVariantList { "1.25", "2.5", QVariant() } << "3.75";
     QTest::newRow("tags") << int(MNGuestProperty::Tags) << QStringList()
-                          << QVariantList{"red, blue", "red"} << "blue + red x2";
+                          << QVariantList { "red, blue", "red" } << "blue + red x2";
     QTest::newRow("tags with blanks") << int(MNGuestProperty::Tags) << QStringList()
-                                      << QVariantList{" red ,, green", ""} << "green + red";
+                                      << QVariantList { " red ,, green", "" } << "green + red";
     QTest::newRow("yes/no") << int(MNGuestProperty::YesNo) << QStringList()
-                            << QVariantList{true, false, true} << "No + Yes x2";
+                            << QVariantList { true, false, true } << "No + Yes x2";
     QTest::newRow("selection, bad values left out")
-            << int(MNGuestProperty::Selection) << QStringList{"A", "B"}
-            << QVariantList{0, 7, 1, 0} << "A x2 + B";
+            << int(MNGuestProperty::Selection) << QStringList { "A", "B" }
+            << QVariantList { 0, 7, 1, 0 } << "A x2 + B";
     QTest::newRow("text, blanks left out") << int(MNGuestProperty::Text) << QStringList()
-                                           << QVariantList{"x", "", "y"} << "x + y";
+                                           << QVariantList { "x", "", "y" } << "x + y";
     QTest::newRow("undefined") << int(MNGuestProperty::Undefined) << QStringList()
-                               << QVariantList{"x", "y"} << "";
+                               << QVariantList { "x", "y" } << "";
 }
 
 void tst_PropertyTexts::customFieldSummary()
@@ -351,10 +351,10 @@ void tst_PropertyTexts::customFieldSummary()
     QFETCH(QVariantList, values);
     QFETCH(QString, summary);
 
-    m_doc->setCustomFields({field(type, QStringLiteral("Field"), 0, allowed)}, {}, false);
+    m_doc->setCustomFields({ field(type, QStringLiteral("Field"), 0, allowed) }, {}, false);
     QList<MNGuest *> guests;
     for (const QVariant &value : values)
-        guests << addGuest(*m_doc, QStringLiteral("Guest"), QString(), {value});
+        guests << addGuest(*m_doc, QStringLiteral("Guest"), QString(), { value });
 
     QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), 0), summary);
     QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), 1), QString());
@@ -363,17 +363,17 @@ void tst_PropertyTexts::customFieldSummary()
 void tst_PropertyTexts::customFieldDefaults()
 {
     // Stored out of id order, as an old plan may have them.
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("One"), 1, {}, "a"),
-                            field(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "b")},
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("One"), 1, {}, "a"),
+                             field(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "b") },
                            {}, false);
-    QCOMPARE(m_doc->customFieldDefaults(true), (QList<QVariant>{"a", "b"}));
-    QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant>{"b", "a"}));
+    QCOMPARE(m_doc->customFieldDefaults(true), (QList<QVariant> { "a", "b" }));
+    QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant> { "b", "a" }));
 
     // An id no field has takes the first field's default.
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("Five"), 5, {}, "x"),
-                            field(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "y")},
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Five"), 5, {}, "x"),
+                             field(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "y") },
                            {}, false);
-    QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant>{"y", "x"}));
+    QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant> { "y", "x" }));
 
     m_doc->setCustomFields({}, {}, false);
     QVERIFY(m_doc->customFieldDefaults(false).isEmpty());
@@ -381,8 +381,8 @@ void tst_PropertyTexts::customFieldDefaults()
 
 void tst_PropertyTexts::customFieldAccess()
 {
-    m_doc->setCustomFields({field(MNGuestProperty::Selection, QStringLiteral("Size"), 0,
-                                  {QStringLiteral("S"), QStringLiteral("M")})},
+    m_doc->setCustomFields({ field(MNGuestProperty::Selection, QStringLiteral("Size"), 0,
+                                   { QStringLiteral("S"), QStringLiteral("M") }) },
                            {}, false);
     MNDocument snapshot(*m_doc);
 
@@ -402,14 +402,14 @@ void tst_PropertyTexts::customFieldAccess()
 
 void tst_PropertyTexts::displayNames()
 {
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("Nick"), 0),
-                            field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1)},
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Nick"), 0),
+                             field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
                            {}, false);
-    MNGuest *guest = m_doc->addGuest(QString(), false, QStringLiteral("x"), QStringLiteral("Dr"),
-                                     QStringLiteral("Ann"), QStringLiteral("van Dyke"),
-                                     QStringLiteral("Jr"), QString(), 0, 0, false, QString(),
-                                     MNPixmap(), false, 0, QString(), MNGuestContact(),
-                                     {QStringLiteral("Bunny"), true}, nullptr, false);
+    MNGuest *guest =
+            m_doc->addGuest(QString(), false, QStringLiteral("x"), QStringLiteral("Dr"),
+                            QStringLiteral("Ann"), QStringLiteral("van Dyke"), QStringLiteral("Jr"),
+                            QString(), 0, 0, false, QString(), MNPixmap(), false, 0, QString(),
+                            MNGuestContact(), { QStringLiteral("Bunny"), true }, nullptr, false);
 
     QCOMPARE(m_doc->formatDisplayName(guest, QStringLiteral("{first} ({Nick}) {last} {Vegan}"),
                                       true),
@@ -464,17 +464,18 @@ void tst_PropertyTexts::listingProperties_data()
     QTest::addColumn<bool>("onlyGroupable");
     QTest::addColumn<QStringList>("names");
 
-    const QStringList custom{"Flag", "Note", "Size", "Labels", "Amount", "Odd"};
-    const QStringList typedBuiltIns{"Anon", "Gender", "Age",   "Meal",  "Special",
-                                    "VIP",  "RSVP",   "Group", "Table", "Locked"};
+    const QStringList custom { "Flag", "Note", "Size", "Labels", "Amount", "Odd" };
+    const QStringList typedBuiltIns { "Anon", "Gender", "Age",   "Meal",  "Special",
+                                      "VIP",  "RSVP",   "Group", "Table", "Locked" };
     QTest::newRow("everything") << false << false << false << RegistryNames + custom;
     QTest::newRow("built-in only") << false << true << false << RegistryNames;
     QTest::newRow("typed") << true << false << false
                            << typedBuiltIns
-                                    + QStringList{"Flag", "Note", "Size", "Labels", "Amount"};
+                    + QStringList { "Flag", "Note", "Size", "Labels", "Amount" };
     QTest::newRow("typed built-in") << true << true << false << typedBuiltIns;
-    QTest::newRow("groupable") << false << false << true
-                               << QStringList{"Gender", "Meal", "Group", "Flag", "Size", "Labels"};
+    QTest::newRow("groupable") << false << false
+                               << true << QStringList { "Gender", "Meal", "Group",
+                                                        "Flag",   "Size", "Labels" };
 }
 
 void tst_PropertyTexts::listingProperties()
@@ -484,12 +485,12 @@ void tst_PropertyTexts::listingProperties()
     QFETCH(bool, onlyGroupable);
     QFETCH(QStringList, names);
 
-    m_doc->setCustomFields({field(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0),
-                            field(MNGuestProperty::Text, QStringLiteral("Note"), 1),
-                            field(MNGuestProperty::Selection, QStringLiteral("Size"), 2),
-                            field(MNGuestProperty::Tags, QStringLiteral("Labels"), 3),
-                            field(MNGuestProperty::Currency, QStringLiteral("Amount"), 4),
-                            field(MNGuestProperty::Undefined, QStringLiteral("Odd"), 5)},
+    m_doc->setCustomFields({ field(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0),
+                             field(MNGuestProperty::Text, QStringLiteral("Note"), 1),
+                             field(MNGuestProperty::Selection, QStringLiteral("Size"), 2),
+                             field(MNGuestProperty::Tags, QStringLiteral("Labels"), 3),
+                             field(MNGuestProperty::Currency, QStringLiteral("Amount"), 4),
+                             field(MNGuestProperty::Undefined, QStringLiteral("Odd"), 5) },
                            {}, false);
     const QList<const MNGuestProperty *> properties =
             m_doc->guestProperties(onlyTyped, excludeCustomFields, onlyGroupable);
@@ -503,14 +504,14 @@ void tst_PropertyTexts::listingProperties()
 
 void tst_PropertyTexts::findingProperties()
 {
-    m_doc->setCustomFields({field(MNGuestProperty::Selection, QStringLiteral("Size"), 0),
-                            field(MNGuestProperty::Text, QStringLiteral("Gender"), 1)},
+    m_doc->setCustomFields({ field(MNGuestProperty::Selection, QStringLiteral("Size"), 0),
+                             field(MNGuestProperty::Text, QStringLiteral("Gender"), 1) },
                            {}, false);
 
     QCOMPARE(m_doc->guestPropertyById(-21)->name(), QStringLiteral("Email"));
     QCOMPARE(m_doc->guestPropertyById(-18)->name(), QStringLiteral("Work phone"));
     QCOMPARE(m_doc->guestPropertyById(1), &m_doc->customField(1));
-    for (const int id : {-17, -22, -999, 2, 1000})
+    for (const int id : { -17, -22, -999, 2, 1000 })
         QVERIFY2(!m_doc->guestPropertyById(id), qPrintable(QString::number(id)));
 
     // Built-in names come first, and names are compared exactly.
@@ -538,11 +539,16 @@ void tst_PropertyTexts::uniquePropertyName_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("free") << "Colours" << "Colours";
-    QTest::newRow("trimmed") << "  Shoe size " << "Shoe size";
-    QTest::newRow("taken twice, ignoring case") << "Colour" << "Colour3";
-    QTest::newRow("built-in, other case") << "gender" << "gender2";
-    QTest::newRow("built-in with a number") << "EMAIL" << "EMAIL2";
+    QTest::newRow("free") << "Colours"
+                          << "Colours";
+    QTest::newRow("trimmed") << "  Shoe size "
+                             << "Shoe size";
+    QTest::newRow("taken twice, ignoring case") << "Colour"
+                                                << "Colour3";
+    QTest::newRow("built-in, other case") << "gender"
+                                          << "gender2";
+    QTest::newRow("built-in with a number") << "EMAIL"
+                                            << "EMAIL2";
 }
 
 void tst_PropertyTexts::uniquePropertyName()
@@ -550,8 +556,8 @@ void tst_PropertyTexts::uniquePropertyName()
     QFETCH(QString, text);
     QFETCH(QString, name);
 
-    m_doc->setCustomFields({field(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
-                            field(MNGuestProperty::Text, QStringLiteral("colour2"), 1)},
+    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
+                             field(MNGuestProperty::Text, QStringLiteral("colour2"), 1) },
                            {}, false);
     QCOMPARE(m_doc->uniquePropertyName(text), name);
 }

@@ -9,8 +9,8 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
-#include "mntable.h"
 #include "mnsignallog.h"
+#include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
@@ -26,25 +26,25 @@ MNGuest *addPerson(MNDocument &doc, const QString &first, int gender, int age, M
                    const QList<QVariant> &customValues = {})
 {
     return MNPlanBuilder(doc)
-        .guest(first, QStringLiteral("Family"))
-        .displayName(first)
-        .gender(gender)
-        .age(age)
-        .rsvp(MNGuest::RsvpAccepted)
-        .customValues(customValues)
-        .group(group)
-        .add();
+            .guest(first, QStringLiteral("Family"))
+            .displayName(first)
+            .gender(gender)
+            .age(age)
+            .rsvp(MNGuest::RsvpAccepted)
+            .customValues(customValues)
+            .group(group)
+            .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
                   const QList<MNSection> &sections = {}, const QPointF &position = QPointF())
 {
     return MNPlanBuilder(doc)
-        .table(name, across)
-        .shape(shape)
-        .sections(sections)
-        .at(position)
-        .add();
+            .table(name, across)
+            .shape(shape)
+            .sections(sections)
+            .at(position)
+            .add();
 }
 
 int fullRescoreOf(const MNDocument &doc)
@@ -114,10 +114,11 @@ void TestProximityOps::amongGuests()
     QCOMPARE(m_doc->proximity(g.at(2), g.at(4)), int(MNGuest::NotNearTo));
     QCOMPARE(m_doc->proximity(g.at(7), g.at(2)), int(MNGuest::NotNearTo));
     QCOMPARE(m_doc->proximity(g.at(4), g.at(7)), int(MNGuest::NotNearTo));
-    const QList<QPair<MNGuest *, MNGuest *>> expectedPairs{
-        { g.at(2), g.at(4) }, { g.at(2), g.at(7) }, { g.at(4), g.at(2) },
-        { g.at(4), g.at(7) }, { g.at(2), g.at(7) }
-    };
+    const QList<QPair<MNGuest *, MNGuest *>> expectedPairs { { g.at(2), g.at(4) },
+                                                             { g.at(2), g.at(7) },
+                                                             { g.at(4), g.at(2) },
+                                                             { g.at(4), g.at(7) },
+                                                             { g.at(2), g.at(7) } };
     QCOMPARE(pairs, expectedPairs);
     // One rescore after the pairs, then one eventModified for the whole list.
     QCOMPARE(log.names.count(QStringLiteral("eventEditAffinity")), 5);
@@ -166,13 +167,13 @@ void TestProximityOps::groupDefaults_data()
     const int f = MNGuest::Female;
     const int a = MNGuest::Adult;
     const int c = MNGuest::Child;
-    QTest::newRow("couple") << QList<int>{ m, f } << QList<int>{ a, a } << QList<int>{ 0 };
+    QTest::newRow("couple") << QList<int> { m, f } << QList<int> { a, a } << QList<int> { 0 };
     // Pairs: man-woman, man-child, man-child, woman-child, woman-child, child-child.
-    QTest::newRow("family") << QList<int>{ m, f, m, f } << QList<int>{ a, a, c, c }
-                            << QList<int>{ 0, 1, 1, 1, 1, 1 };
-    QTest::newRow("friends") << QList<int>{ m, m, f, f } << QList<int>{ a, a, a, a }
-                             << QList<int>{ 1, 1, 1, 1, 1, 1 };
-    QTest::newRow("single") << QList<int>{ f } << QList<int>{ a } << QList<int>{};
+    QTest::newRow("family") << QList<int> { m, f, m, f } << QList<int> { a, a, c, c }
+                            << QList<int> { 0, 1, 1, 1, 1, 1 };
+    QTest::newRow("friends") << QList<int> { m, m, f, f } << QList<int> { a, a, a, a }
+                             << QList<int> { 1, 1, 1, 1, 1, 1 };
+    QTest::newRow("single") << QList<int> { f } << QList<int> { a } << QList<int> {};
 }
 
 void TestProximityOps::groupDefaults()
@@ -181,8 +182,8 @@ void TestProximityOps::groupDefaults()
     QFETCH(QList<int>, ages);
     QFETCH(QList<int>, levels);
 
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Party"),
-                                     QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Party"), QString());
     QList<MNGuest *> members;
     for (int i = 0; i < genders.size(); ++i)
         members << addPerson(*m_doc, QStringLiteral("P%1").arg(i), genders.at(i), ages.at(i),
@@ -205,11 +206,11 @@ void TestProximityOps::groupDefaults()
 
 void TestProximityOps::groupDefaultsKeepExistingLevels()
 {
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"),
-                                     QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"), QString());
     MNGuest *father = addPerson(*m_doc, QStringLiteral("Al"), MNGuest::Male, MNGuest::Adult, group);
-    MNGuest *mother = addPerson(*m_doc, QStringLiteral("Bea"), MNGuest::Female, MNGuest::Adult,
-                                group);
+    MNGuest *mother =
+            addPerson(*m_doc, QStringLiteral("Bea"), MNGuest::Female, MNGuest::Adult, group);
     MNGuest *son = addPerson(*m_doc, QStringLiteral("Cy"), MNGuest::Male, MNGuest::Child, group);
     m_doc->setProximity(father, son, MNGuest::NotNextTo, false, false);
 
@@ -222,14 +223,14 @@ void TestProximityOps::groupDefaultsKeepExistingLevels()
 
 void TestProximityOps::groupDefaultsOnlyTouchGivenGuests()
 {
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"),
-                                     QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"), QString());
     MNGuest *father = addPerson(*m_doc, QStringLiteral("Al"), MNGuest::Male, MNGuest::Adult, group);
-    MNGuest *mother = addPerson(*m_doc, QStringLiteral("Bea"), MNGuest::Female, MNGuest::Adult,
-                                group);
+    MNGuest *mother =
+            addPerson(*m_doc, QStringLiteral("Bea"), MNGuest::Female, MNGuest::Adult, group);
     MNGuest *son = addPerson(*m_doc, QStringLiteral("Cy"), MNGuest::Male, MNGuest::Child, group);
-    MNGuest *loner = addPerson(*m_doc, QStringLiteral("Di"), MNGuest::Female, MNGuest::Adult,
-                               nullptr);
+    MNGuest *loner =
+            addPerson(*m_doc, QStringLiteral("Di"), MNGuest::Female, MNGuest::Adult, nullptr);
     MNTable *table = addTable(*m_doc, MNTable::Circular, QStringLiteral("T"), 4);
     m_doc->setOccupant(table, 0, father);
     m_doc->setOccupant(table, 1, son);
@@ -250,10 +251,10 @@ void TestProximityOps::groupDefaultsNeutralSetting()
 {
     m_settings->store()->setGroupProximity(MNGuest::Neutral);
     m_settings->store()->setCoupleProximity(MNGuest::NotNearTo);
-    MNGroup *friends = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Friends"),
-                                       QString());
-    MNGroup *couple = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Couple"),
-                                      QString());
+    MNGroup *friends =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Friends"), QString());
+    MNGroup *couple =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Couple"), QString());
     QList<MNGuest *> guests;
     for (int i = 0; i < 3; ++i)
         guests << addPerson(*m_doc, QStringLiteral("F%1").arg(i), MNGuest::Male, MNGuest::Adult,
@@ -272,8 +273,7 @@ void TestProximityOps::groupDefaultsNeutralSetting()
 void TestProximityOps::customFieldProximitiesChanged()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
-    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Selection,
-                                                QStringLiteral("Team"),
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Team"),
                                                 { QStringLiteral("Red"), QStringLiteral("Blue") },
                                                 QVariant(0), QString(), 1.0, 0) },
                            {}, false);
@@ -328,10 +328,10 @@ void TestProximityOps::customValue()
     const int before = doc.totalScore();
     doc.setGuestCustomValue(ann, 0, QVariant(0), true);
     QCOMPARE(ann->customValue(0), QVariant(0));
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventScoreChangeTable"),
-                                      QStringLiteral("eventScoreChange"),
-                                      QStringLiteral("eventEditGuests"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventScoreChangeTable"),
+                           QStringLiteral("eventScoreChange"), QStringLiteral("eventEditGuests"),
+                           QStringLiteral("eventModified") }));
     QVERIFY(doc.totalScore() != before);
     QCOMPARE(doc.totalScore(), fullRescoreOf(doc));
     QVERIFY(doc.needsSaving());
@@ -340,8 +340,8 @@ void TestProximityOps::customValue()
     log.names.clear();
     doc.setGuestCustomValue(bob, 1, QStringLiteral("vegan"), true);
     QCOMPARE(bob->customValue(1), QVariant(QStringLiteral("vegan")));
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventEditGuests"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventEditGuests"), QStringLiteral("eventModified") }));
 }
 
 void TestProximityOps::customValueWithoutNotify()
@@ -352,8 +352,8 @@ void TestProximityOps::customValueWithoutNotify()
     m_doc->setCustomFields({ team }, {}, false);
     MNGuest *ann = addPerson(*m_doc, QStringLiteral("Ann"), MNGuest::Female, MNGuest::Adult,
                              nullptr, { QVariant(true) });
-    MNGuest *bob = addPerson(*m_doc, QStringLiteral("Bob"), MNGuest::Male, MNGuest::Adult,
-                             nullptr, { QVariant(false) });
+    MNGuest *bob = addPerson(*m_doc, QStringLiteral("Bob"), MNGuest::Male, MNGuest::Adult, nullptr,
+                             { QVariant(false) });
     MNTable *table = addTable(*m_doc, MNTable::Circular, QStringLiteral("T"), 4);
     m_doc->setOccupant(table, 0, ann);
     m_doc->setOccupant(table, 1, bob);
@@ -372,12 +372,12 @@ void TestProximityOps::customValueWithoutNotify()
 
 void TestProximityOps::seatedTogether()
 {
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 4),
-                                     MNSection(QStringLiteral("1"), 0, 2, 2),
-                                     MNSection(QStringLiteral("2"), 0, 2, 2) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4),
+                                      MNSection(QStringLiteral("1"), 0, 2, 2),
+                                      MNSection(QStringLiteral("2"), 0, 2, 2) };
     MNTable *eTable = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, sections);
-    MNTable *round = addTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 6, {},
-                              QPointF(3000, 0));
+    MNTable *round =
+            addTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 6, {}, QPointF(3000, 0));
     QList<MNGuest *> g;
     for (int i = 0; i < 6; ++i)
         g << addPerson(*m_doc, QStringLiteral("G%1").arg(i), MNGuest::Male, MNGuest::Adult,

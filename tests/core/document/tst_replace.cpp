@@ -11,8 +11,8 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
-#include "mntable.h"
 #include "mnsignallog.h"
+#include "mntable.h"
 #include "mntestsupport.h"
 
 #include <QMetaMethod>
@@ -24,19 +24,19 @@
 
 namespace {
 
-MNGuest *addNamed(MNDocument &doc, const QString &title, const QString &first,
-                  const QString &last, MNGroup *group = nullptr,
-                  const QList<QVariant> &customValues = {}, const MNPixmap &picture = MNPixmap())
+MNGuest *addNamed(MNDocument &doc, const QString &title, const QString &first, const QString &last,
+                  MNGroup *group = nullptr, const QList<QVariant> &customValues = {},
+                  const MNPixmap &picture = MNPixmap())
 {
     MNGuest *guest = MNPlanBuilder(doc)
-                         .guest(first, last)
-                         .displayName(QString())
-                         .title(title)
-                         .picture(picture)
-                         .rsvp(MNGuest::RsvpAccepted)
-                         .customValues(customValues)
-                         .group(group)
-                         .add();
+                             .guest(first, last)
+                             .displayName(QString())
+                             .title(title)
+                             .picture(picture)
+                             .rsvp(MNGuest::RsvpAccepted)
+                             .customValues(customValues)
+                             .group(group)
+                             .add();
     guest->setDisplayName(doc.defaultDisplayName(guest));
     return guest;
 }
@@ -127,8 +127,8 @@ void TestReplace::cleanup()
 
 void TestReplace::partModePreviewThenApply()
 {
-    MNGuest *guest = addNamed(*m_doc, QString(), QStringLiteral("Ann"),
-                              QStringLiteral("SMITH-Jones"));
+    MNGuest *guest =
+            addNamed(*m_doc, QString(), QStringLiteral("Ann"), QStringLiteral("SMITH-Jones"));
     guest->setDisplayName(QStringLiteral("Annie"));
     addNamed(*m_doc, QString(), QStringLiteral("Bob"), QStringLiteral("Brown"));
     m_doc->setNeedsSaving(false);
@@ -137,7 +137,7 @@ void TestReplace::partModePreviewThenApply()
     replace.find = QStringLiteral("Smith");
     replace.replacement = QStringLiteral("Smyth");
     replace.last = true;
-    const QMap<QString, int> expected{
+    const QMap<QString, int> expected {
         { QStringLiteral("guest last name : 'SMITH-Jones' -> 'Smyth-Jones'"), 1 }
     };
 
@@ -152,9 +152,10 @@ void TestReplace::partModePreviewThenApply()
     QCOMPARE(replace.run(*m_doc, true), 1);
     QCOMPARE(replace.record, expected);
     QCOMPARE(guest->lastName(), QStringLiteral("Smyth-Jones"));
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventEditGuests"),
-                                      QStringLiteral("eventNeedsSavingChange"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventEditGuests"),
+                           QStringLiteral("eventNeedsSavingChange"),
+                           QStringLiteral("eventModified") }));
     QVERIFY(m_doc->needsSaving());
 
     // Case-sensitive, the upper-case text is no match.
@@ -172,27 +173,27 @@ void TestReplace::modes_data()
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("count");
 
-    const QStringList titles{ QStringLiteral("Mr"), QStringLiteral("mr"), QString(),
-                              QStringLiteral(" "), QStringLiteral("Dr") };
+    const QStringList titles { QStringLiteral("Mr"), QStringLiteral("mr"), QString(),
+                               QStringLiteral(" "), QStringLiteral("Dr") };
     QTest::newRow("part") << int(MNDocument::ReplacePart) << QStringLiteral("r")
                           << QStringLiteral("R") << titles
-                          << QStringList{ QStringLiteral("MR"), QStringLiteral("mR"), QString(),
-                                          QStringLiteral(" "), QStringLiteral("DR") }
+                          << QStringList { QStringLiteral("MR"), QStringLiteral("mR"), QString(),
+                                           QStringLiteral(" "), QStringLiteral("DR") }
                           << 3;
     QTest::newRow("whole") << int(MNDocument::ReplaceWhole) << QStringLiteral("MR")
                            << QStringLiteral("Mr") << titles
-                           << QStringList{ QStringLiteral("Mr"), QStringLiteral("Mr"), QString(),
-                                           QStringLiteral(" "), QStringLiteral("Dr") }
+                           << QStringList { QStringLiteral("Mr"), QStringLiteral("Mr"), QString(),
+                                            QStringLiteral(" "), QStringLiteral("Dr") }
                            << 1;
     // A value of blanks is not empty.
     QTest::newRow("empty") << int(MNDocument::ReplaceEmpty) << QString() << QStringLiteral("Mx")
                            << titles
-                           << QStringList{ QStringLiteral("Mr"), QStringLiteral("mr"),
-                                           QStringLiteral("Mx"), QStringLiteral(" "),
-                                           QStringLiteral("Dr") }
+                           << QStringList { QStringLiteral("Mr"), QStringLiteral("mr"),
+                                            QStringLiteral("Mx"), QStringLiteral(" "),
+                                            QStringLiteral("Dr") }
                            << 1;
-    QTest::newRow("empty by empty") << int(MNDocument::ReplaceEmpty) << QString() << QString()
-                                    << titles << titles << 1;
+    QTest::newRow("empty by empty")
+            << int(MNDocument::ReplaceEmpty) << QString() << QString() << titles << titles << 1;
     // An empty find text would insert the replacement between all letters.
     QTest::newRow("part, nothing to find") << int(MNDocument::ReplacePart) << QString()
                                            << QStringLiteral("x") << titles << titles << 0;
@@ -256,7 +257,7 @@ void TestReplace::sameLineCountedTwice()
     replace.title = true;
     // Whole mode: a value that already is the replacement is not counted.
     QCOMPARE(replace.run(*m_doc, true), 2);
-    const QMap<QString, int> expected{ { QStringLiteral("guest title : 'Mr' -> 'Mr.'"), 2 } };
+    const QMap<QString, int> expected { { QStringLiteral("guest title : 'Mr' -> 'Mr.'"), 2 } };
     QCOMPARE(replace.record, expected);
 
     // Two properties of each of three guests.
@@ -277,10 +278,10 @@ void TestReplace::displayNameFollowsNames()
     MNGuest *followed = addNamed(*m_doc, QString(), QStringLiteral("Jon"), QStringLiteral("Doe"));
     MNGuest *typed = addNamed(*m_doc, QString(), QStringLiteral("Jon"), QStringLiteral("Roe"));
     typed->setDisplayName(QStringLiteral("Johnny R."));
-    MNGroup *group = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Anon"),
-                                     QString());
-    MNGuest *anonymous = addNamed(*m_doc, QString(), QStringLiteral("Jon"), QStringLiteral("Poe"),
-                                  group);
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Anon"), QString());
+    MNGuest *anonymous =
+            addNamed(*m_doc, QString(), QStringLiteral("Jon"), QStringLiteral("Poe"), group);
     anonymous->setAnon(true);
     const QString shownBefore = anonymous->displayName();
     QVERIFY(!shownBefore.contains(QStringLiteral("Jon")));
@@ -318,9 +319,9 @@ void TestReplace::customFieldsOfTextTypesOnly()
     const MNCustomGuestField tags(MNGuestProperty::Tags, QStringLiteral("Tags"), {}, QVariant(),
                                   QString(), 1.0, 2);
     m_doc->setCustomFields({ text, number, tags }, {}, false);
-    MNGuest *guest = addNamed(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Smith"),
-                              nullptr, { QStringLiteral("seat 11"), QVariant(11),
-                                         QStringLiteral("11,12") });
+    MNGuest *guest =
+            addNamed(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Smith"), nullptr,
+                     { QStringLiteral("seat 11"), QVariant(11), QStringLiteral("11,12") });
 
     Replace replace;
     replace.find = QStringLiteral("11");
@@ -335,12 +336,12 @@ void TestReplace::customFieldsOfTextTypesOnly()
 
 void TestReplace::groupsAndTables()
 {
-    MNGroup *group = m_doc->addGroup(
-            QString(),
-            MNGroupContact(QStringLiteral("1 Oak St"), QString(), QStringLiteral("Oakham"),
-                           QString(), QString(), QString(), QString(), QString(), QString(),
-                           QString()),
-            QStringLiteral("Oak family"), QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(),
+                            MNGroupContact(QStringLiteral("1 Oak St"), QString(),
+                                           QStringLiteral("Oakham"), QString(), QString(),
+                                           QString(), QString(), QString(), QString(), QString()),
+                            QStringLiteral("Oak family"), QString());
     m_doc->setNeedsSaving(false);
 
     Replace replace;
@@ -359,9 +360,10 @@ void TestReplace::groupsAndTables()
     QVERIFY(replace.record.contains(QStringLiteral("group city : 'Oakham' -> 'Elmham'")));
     // A plan of groups alone must be saved too.
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(log.names, QStringList({ QStringLiteral("eventEditGroups"),
-                                      QStringLiteral("eventNeedsSavingChange"),
-                                      QStringLiteral("eventModified") }));
+    QCOMPARE(log.names,
+             QStringList({ QStringLiteral("eventEditGroups"),
+                           QStringLiteral("eventNeedsSavingChange"),
+                           QStringLiteral("eventModified") }));
 
     MNTable *table = MNPlanBuilder(*m_doc).table(QStringLiteral("Elm"), 4).add();
     replace.find = QStringLiteral("Elm");
@@ -418,9 +420,9 @@ void TestReplace::invalidRegularExpression()
 
     QString value = ann->lastName();
     QMap<QString, int> record;
-    QVERIFY(!m_doc->replaceInText(true, value, replace.find, replace.replacement,
-                                  Qt::CaseSensitive, MNDocument::ReplaceRegExp,
-                                  QStringLiteral("guest last name"), record));
+    QVERIFY(!m_doc->replaceInText(true, value, replace.find, replace.replacement, Qt::CaseSensitive,
+                                  MNDocument::ReplaceRegExp, QStringLiteral("guest last name"),
+                                  record));
     QCOMPARE(value, QStringLiteral("Sm(ith"));
 
     // A valid pattern afterwards clears the reported error.
@@ -437,22 +439,21 @@ void TestReplace::references_data()
     QTest::addColumn<QStringList>("unmatched");
 
     QTest::newRow("display name; a group name that is no group")
-            << QStringLiteral("Ann Smith, Smiths ,X1") << QStringList{ QStringLiteral("Ann") }
-            << QStringList{ QStringLiteral(" Smiths "), QStringLiteral("X1") };
+            << QStringLiteral("Ann Smith, Smiths ,X1") << QStringList { QStringLiteral("Ann") }
+            << QStringList { QStringLiteral(" Smiths "), QStringLiteral("X1") };
     QTest::newRow("each part on its own")
-            << QStringLiteral("Ann Smith,Jones") << QStringList{ "Ann", "Carl", "Dora", "Eve" }
-            << QStringList{};
-    QTest::newRow("id") << QStringLiteral(" P5 ") << QStringList{ "Fred" } << QStringList{};
-    QTest::newRow("other letter case") << QStringLiteral("fred brown,p6")
-                                       << QStringList{ "Fred", "Gina" } << QStringList{};
-    QTest::newRow("names as words") << QStringLiteral("Dr Ann Smith (bride)")
-                                    << QStringList{ "Ann" } << QStringList{};
-    QTest::newRow("no part of a word") << QStringLiteral("Annabel Smithson")
-                                       << QStringList{}
-                                       << QStringList{ QStringLiteral("Annabel Smithson") };
-    QTest::newRow("empty") << QString() << QStringList{} << QStringList{};
-    QTest::newRow("empty parts") << QStringLiteral(",,Hugo Hill,") << QStringList{ "Hugo" }
-                                 << QStringList{};
+            << QStringLiteral("Ann Smith,Jones") << QStringList { "Ann", "Carl", "Dora", "Eve" }
+            << QStringList {};
+    QTest::newRow("id") << QStringLiteral(" P5 ") << QStringList { "Fred" } << QStringList {};
+    QTest::newRow("other letter case")
+            << QStringLiteral("fred brown,p6") << QStringList { "Fred", "Gina" } << QStringList {};
+    QTest::newRow("names as words")
+            << QStringLiteral("Dr Ann Smith (bride)") << QStringList { "Ann" } << QStringList {};
+    QTest::newRow("no part of a word") << QStringLiteral("Annabel Smithson") << QStringList {}
+                                       << QStringList { QStringLiteral("Annabel Smithson") };
+    QTest::newRow("empty") << QString() << QStringList {} << QStringList {};
+    QTest::newRow("empty parts") << QStringLiteral(",,Hugo Hill,") << QStringList { "Hugo" }
+                                 << QStringList {};
 }
 
 void TestReplace::references()
@@ -479,8 +480,8 @@ void TestReplace::referencesExcludeGuest()
     const MNPlanFixture plan = buildSmallPlan(*m_doc, false);
     MNGuest *carl = plan.guests.at(2);
     QStringList missing;
-    const QList<MNGuest *> guests = m_doc->findGuestsByReference(
-            carl, QStringLiteral("Jones, Carl Jones, P2"), &missing);
+    const QList<MNGuest *> guests =
+            m_doc->findGuestsByReference(carl, QStringLiteral("Jones, Carl Jones, P2"), &missing);
     QCOMPARE(guests, QList<MNGuest *>({ plan.guests.at(3), plan.guests.at(4) }));
     QCOMPARE(missing, QStringList({ QStringLiteral(" Carl Jones"), QStringLiteral(" P2") }));
     // Without a list for the unmatched parts.
@@ -492,8 +493,8 @@ void TestReplace::takeContents()
     buildSmallPlan(*m_doc);
     const MNPixmap red = filledPicture(Qt::red, QStringLiteral("red"));
     m_doc->beginSignalBlock();
-    MNGuest *withPicture = addNamed(*m_doc, QString(), QStringLiteral("Pia"),
-                                    QStringLiteral("Pix"), nullptr, {}, red);
+    MNGuest *withPicture = addNamed(*m_doc, QString(), QStringLiteral("Pia"), QStringLiteral("Pix"),
+                                    nullptr, {}, red);
     m_doc->endSignalBlock();
     MNPixmap *olderPicture = withPicture->picture();
     QVERIFY(olderPicture);
@@ -501,22 +502,21 @@ void TestReplace::takeContents()
     const int guestsBefore = m_doc->guestCount();
 
     MNDocument scratch;
-    MNGroup *group = scratch.addGroup(QString(), MNGroupContact(), QStringLiteral("New"),
-                                      QString());
+    MNGroup *group =
+            scratch.addGroup(QString(), MNGroupContact(), QStringLiteral("New"), QString());
     QList<MNGuest *> added;
-    added << addNamed(scratch, QString(), QStringLiteral("Kim"), QStringLiteral("New"), group,
-                      {}, filledPicture(Qt::red, QStringLiteral("another red")))
+    added << addNamed(scratch, QString(), QStringLiteral("Kim"), QStringLiteral("New"), group, {},
+                      filledPicture(Qt::red, QStringLiteral("another red")))
           << addNamed(scratch, QString(), QStringLiteral("Lou"), QStringLiteral("New"), group)
           << addNamed(scratch, QString(), QStringLiteral("Max"), QStringLiteral("New"), group);
     scratch.setProximity(added.at(0), added.at(1), MNGuest::NextTo, false, false);
     scratch.setProximity(added.at(1), added.at(2), MNGuest::NotNearTo, false, false);
-    MNTable *table = scratch.addTable(QString(), MNTable::Circular, QStringLiteral("New"), 4, 0,
-                                      0, 0, {}, QPointF(500, 700), 0.0, QString(), false, true,
-                                      0.0, 0.0, 0, false, {}, 1, true, false, true,
-                                      MNGradient(), 0, 0);
+    MNTable *table = scratch.addTable(QString(), MNTable::Circular, QStringLiteral("New"), 4, 0, 0,
+                                      0, {}, QPointF(500, 700), 0.0, QString(), false, true, 0.0,
+                                      0.0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
     scratch.setOccupant(table, 2, added.at(2));
-    scratch.addFloorPlanImage(QString(), filledPicture(Qt::blue, QStringLiteral("blue")),
-                              QPointF(), 1.0, QString(), true, 1.0, 1.0, 0);
+    scratch.addFloorPlanImage(QString(), filledPicture(Qt::blue, QStringLiteral("blue")), QPointF(),
+                              1.0, QString(), true, 1.0, 1.0, 0);
     scratch.addText(QString(), QStringLiteral("Welcome"), QPointF(), 1.0, 0, QFont(),
                     QColor(Qt::black));
     scratch.setGuestFilter(added);

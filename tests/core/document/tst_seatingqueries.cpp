@@ -95,23 +95,22 @@ void tst_SeatingQueries::seatsForPlacing_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("expected");
-    QTest::newRow("longest gap") << QList<int>{1, 2, 6} << QList<int>{} << 3 << -1
-                                 << QList<int>{3, 4, 5};
-    QTest::newRow("gap round the end") << QList<int>{3, 4, 5} << QList<int>{} << 4 << -1
-                                       << QList<int>{6, 7, 0, 1};
-    QTest::newRow("equal gaps: the lower") << QList<int>{0, 4} << QList<int>{} << 2 << -1
-                                           << QList<int>{1, 2};
-    QTest::newRow("all taken, none locked")
-            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << QList<int>{} << 3 << -1
-            << QList<int>{0, 1, 2};
-    QTest::newRow("locked seat skipped") << QList<int>{0, 1} << QList<int>{0} << 3 << 0
-                                         << QList<int>{1, 2, 3};
-    QTest::newRow("more than there are") << QList<int>{0, 1, 2, 3, 4, 5, 6}
-                                         << QList<int>{0, 1, 2, 3, 4, 5} << 4 << -1
-                                         << QList<int>{7, 6};
-    QTest::newRow("start beyond the table") << QList<int>{} << QList<int>{} << 2 << 8
-                                            << QList<int>{};
-    QTest::newRow("nothing asked") << QList<int>{} << QList<int>{} << 0 << -1 << QList<int>{};
+    QTest::newRow("longest gap") << QList<int> { 1, 2, 6 } << QList<int> {} << 3 << -1
+                                 << QList<int> { 3, 4, 5 };
+    QTest::newRow("gap round the end")
+            << QList<int> { 3, 4, 5 } << QList<int> {} << 4 << -1 << QList<int> { 6, 7, 0, 1 };
+    QTest::newRow("equal gaps: the lower")
+            << QList<int> { 0, 4 } << QList<int> {} << 2 << -1 << QList<int> { 1, 2 };
+    QTest::newRow("all taken, none locked") << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }
+                                            << QList<int> {} << 3 << -1 << QList<int> { 0, 1, 2 };
+    QTest::newRow("locked seat skipped")
+            << QList<int> { 0, 1 } << QList<int> { 0 } << 3 << 0 << QList<int> { 1, 2, 3 };
+    QTest::newRow("more than there are")
+            << QList<int> { 0, 1, 2, 3, 4, 5, 6 } << QList<int> { 0, 1, 2, 3, 4, 5 } << 4 << -1
+            << QList<int> { 7, 6 };
+    QTest::newRow("start beyond the table")
+            << QList<int> {} << QList<int> {} << 2 << 8 << QList<int> {};
+    QTest::newRow("nothing asked") << QList<int> {} << QList<int> {} << 0 << -1 << QList<int> {};
 }
 
 void tst_SeatingQueries::seatsForPlacing()
@@ -139,12 +138,12 @@ void tst_SeatingQueries::packGuestsIntoSeats_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QList<int>>("expected");
     QTest::addColumn<bool>("moved");
-    QTest::newRow("limit 3") << QList<int>{0, 3, 5} << 3 << QList<int>{0, 1, 2} << true;
-    QTest::newRow("limit 4") << QList<int>{0, 3, 5} << 4 << QList<int>{0, 1, 3} << true;
-    QTest::newRow("packed") << QList<int>{0, 1, 2} << 3 << QList<int>{0, 1, 2} << false;
+    QTest::newRow("limit 3") << QList<int> { 0, 3, 5 } << 3 << QList<int> { 0, 1, 2 } << true;
+    QTest::newRow("limit 4") << QList<int> { 0, 3, 5 } << 4 << QList<int> { 0, 1, 3 } << true;
+    QTest::newRow("packed") << QList<int> { 0, 1, 2 } << 3 << QList<int> { 0, 1, 2 } << false;
     QTest::newRow("limit below the guests")
-            << QList<int>{0, 2, 4, 5} << 1 << QList<int>{0, 1, 2, 3} << true;
-    QTest::newRow("nobody") << QList<int>{} << 2 << QList<int>{} << false;
+            << QList<int> { 0, 2, 4, 5 } << 1 << QList<int> { 0, 1, 2, 3 } << true;
+    QTest::newRow("nobody") << QList<int> {} << 2 << QList<int> {} << false;
 }
 
 void tst_SeatingQueries::packGuestsIntoSeats()
@@ -171,10 +170,11 @@ void tst_SeatingQueries::seatCounts()
     MNFakeSeating seating;
     MNTable *table = seating.addTable(MNTable::Circular, 8, Here);
     MNTable *empty = seating.addTable(MNTable::Circular, 0, Here);
-    const QList<int> rsvps = {MNGuest::RsvpArrived, MNGuest::RsvpAccepted, MNGuest::RsvpArrived};
+    const QList<int> rsvps = { MNGuest::RsvpArrived, MNGuest::RsvpAccepted, MNGuest::RsvpArrived };
     for (int i = 0; i < rsvps.size(); ++i) {
-        seating.setOccupant(table, i * 2, seating.addGuest(QString::number(i), QStringLiteral("G"),
-                                                           0, false, false, rsvps.at(i)));
+        seating.setOccupant(table, i * 2,
+                            seating.addGuest(QString::number(i), QStringLiteral("G"), 0, false,
+                                             false, rsvps.at(i)));
     }
     QCOMPARE(seating.occupiedSeatCount(table), 3);
     QCOMPARE(seating.freeSeatCount(table), 5);
@@ -256,12 +256,12 @@ void tst_SeatingQueries::guestLists()
     seating.setOccupant(table, 1, eve);
     seating.setOccupant(table, 3, carl);
 
-    QCOMPARE(seating.movableGuests(false), (QList<MNGuest *>{ann, bob, eve}));
-    QCOMPARE(seating.movableGuests(true), (QList<MNGuest *>{bob, eve}));
+    QCOMPARE(seating.movableGuests(false), (QList<MNGuest *> { ann, bob, eve }));
+    QCOMPARE(seating.movableGuests(true), (QList<MNGuest *> { bob, eve }));
     QCOMPARE(seating.movableGuestCount(false), 3);
-    QCOMPARE(seating.movableGuestsAtTable(table, false), (QList<MNGuest *>{eve, bob}));
+    QCOMPARE(seating.movableGuestsAtTable(table, false), (QList<MNGuest *> { eve, bob }));
     QCOMPARE(seating.movableGuestCountAtTable(table, true), 2);
-    QCOMPARE(seating.assignedGuests(), (QList<MNGuest *>{bob, carl, eve}));
+    QCOMPARE(seating.assignedGuests(), (QList<MNGuest *> { bob, carl, eve }));
     QCOMPARE(seating.assignedGuestCount(), 3);
     QCOMPARE(seating.unlockedAssignedGuestCount(), 2);
     Q_UNUSED(dora);
@@ -281,14 +281,14 @@ void tst_SeatingQueries::unassignedGuests_data()
     QTest::addColumn<bool>("includeRsvpBarred");
     QTest::addColumn<bool>("vipOnly");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("free only") << false << false << false << QStringList{"Ann", "Vip"};
+    QTest::newRow("free only") << false << false << false << QStringList { "Ann", "Vip" };
     QTest::newRow("with locked") << true << false << false
-                                 << QStringList{"Ann", "Locked", "Vip"};
-    QTest::newRow("with declined") << false << true << false
-                                   << QStringList{"Ann", "Declined", "Vip"};
+                                 << QStringList { "Ann", "Locked", "Vip" };
+    QTest::newRow("with declined")
+            << false << true << false << QStringList { "Ann", "Declined", "Vip" };
     QTest::newRow("everybody") << true << true << false
-                               << QStringList{"Ann", "Locked", "Declined", "Vip"};
-    QTest::newRow("VIPs") << true << true << true << QStringList{"Vip"};
+                               << QStringList { "Ann", "Locked", "Declined", "Vip" };
+    QTest::newRow("VIPs") << true << true << true << QStringList { "Vip" };
 }
 
 void tst_SeatingQueries::unassignedGuests()
@@ -315,8 +315,8 @@ void tst_SeatingQueries::guestsAtTable()
     MNFakeSeating seating;
     MNTable *table = seating.addTable(MNTable::Circular, 4, Here);
     table->setUsesCustomSeatNumbers(true);
-    table->setCustomSeatNumbers({QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("D"),
-                                 QStringLiteral("B")});
+    table->setCustomSeatNumbers(
+            { QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("B") });
     MNGuest *zed = seating.addGuest(QStringLiteral("Zed"), QStringLiteral("Adams"));
     MNGuest *amy = seating.addGuest(QStringLiteral("Amy"), QStringLiteral("Young"), 0, true);
     MNGuest *bea = seating.addGuest(QStringLiteral("Bea"), QStringLiteral("Brown"));
@@ -324,12 +324,12 @@ void tst_SeatingQueries::guestsAtTable()
     seating.setOccupant(table, 1, zed);
     seating.setOccupant(table, 3, bea);
 
-    QCOMPARE(seating.guestsAtTable(table, 3), (QList<MNGuest *>{amy, zed, bea}));
+    QCOMPARE(seating.guestsAtTable(table, 3), (QList<MNGuest *> { amy, zed, bea }));
     // Seat labels A (1), B (3), C (0).
-    QCOMPARE(seating.guestsAtTable(table, 0), (QList<MNGuest *>{zed, bea, amy}));
+    QCOMPARE(seating.guestsAtTable(table, 0), (QList<MNGuest *> { zed, bea, amy }));
     // "Last, First".
-    QCOMPARE(seating.guestsAtTable(table, 1), (QList<MNGuest *>{zed, bea, amy}));
-    QCOMPARE(seating.guestsAtTable(table, 2), (QList<MNGuest *>{amy, zed, bea}));
+    QCOMPARE(seating.guestsAtTable(table, 1), (QList<MNGuest *> { zed, bea, amy }));
+    QCOMPARE(seating.guestsAtTable(table, 2), (QList<MNGuest *> { amy, zed, bea }));
     QVERIFY(seating.guestsAtTable(table, 4).isEmpty());
     QVERIFY(seating.guestsAtTable(table, -1).isEmpty());
     QVERIFY(seating.guestsAtTable(nullptr, 3).isEmpty());
@@ -349,9 +349,9 @@ void tst_SeatingQueries::filteredTablesAndNeighbours()
     seating.setOccupant(round, 7, bob);
     seating.setOccupant(round, 4, carl);
 
-    QCOMPARE(seating.filteredTables(false, false), (QList<MNTable *>{round, noSeats, empty}));
-    QCOMPARE(seating.filteredTables(true, false), (QList<MNTable *>{round, empty}));
-    QCOMPARE(seating.filteredTables(false, true), (QList<MNTable *>{round}));
+    QCOMPARE(seating.filteredTables(false, false), (QList<MNTable *> { round, noSeats, empty }));
+    QCOMPARE(seating.filteredTables(true, false), (QList<MNTable *> { round, empty }));
+    QCOMPARE(seating.filteredTables(false, true), (QList<MNTable *> { round }));
     QVERIFY(!seating.hasVipTable());
     empty->setVipTable(true);
     QVERIFY(seating.hasVipTable());
@@ -399,7 +399,7 @@ void tst_SeatingQueries::shuffledAndFillOrder()
     QCOMPARE(order.at(2), tables.at(5));
     const QList<MNTable *> vipOnly = seating.tablesInFillOrder(true, false);
     QCOMPARE(QSet<MNTable *>(vipOnly.cbegin(), vipOnly.cbegin() + 2),
-             (QSet<MNTable *>{tables.at(2), tables.at(4)}));
+             (QSet<MNTable *> { tables.at(2), tables.at(4) }));
     QCOMPARE(seating.tablesInFillOrder(false, false).size(), 6);
 }
 
@@ -407,10 +407,10 @@ void tst_SeatingQueries::walkOrder_data()
 {
     QTest::addColumn<bool>("lockedOnSecond");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("B met first") << false << QStringList{"Table 1", "Table 2", "Table 3",
-                                                         "Table 4"};
-    QTest::newRow("C met first") << true << QStringList{"Table 1", "Table 3", "Table 2",
-                                                        "Table 4"};
+    QTest::newRow("B met first") << false
+                                 << QStringList { "Table 1", "Table 2", "Table 3", "Table 4" };
+    QTest::newRow("C met first") << true
+                                 << QStringList { "Table 1", "Table 3", "Table 2", "Table 4" };
 }
 
 void tst_SeatingQueries::walkOrder()
@@ -459,19 +459,20 @@ void tst_SeatingQueries::seatedPairsWithProximity()
     seating.setProximity(bob, carl, 4);
 
     const QSet<MNGuestPair> nextTo = seating.seatedPairsWithProximity(0, false, false, {});
-    QCOMPARE(nextTo, (QSet<MNGuestPair>{MNFakeSeating::pair(ann, bob),
-                                        MNFakeSeating::pair(carl, dora)}));
-    QCOMPARE(seating.seatedPairsWithProximity(0, false, true, {dora}),
-             (QSet<MNGuestPair>{MNFakeSeating::pair(carl, dora)}));
+    QCOMPARE(
+            nextTo,
+            (QSet<MNGuestPair> { MNFakeSeating::pair(ann, bob), MNFakeSeating::pair(carl, dora) }));
+    QCOMPARE(seating.seatedPairsWithProximity(0, false, true, { dora }),
+             (QSet<MNGuestPair> { MNFakeSeating::pair(carl, dora) }));
     QCOMPARE(seating.seatedPairsWithProximity(4, true, false, {}),
-             (QSet<MNGuestPair>{MNFakeSeating::pair(bob, carl)}));
+             (QSet<MNGuestPair> { MNFakeSeating::pair(bob, carl) }));
 }
 
 void tst_SeatingQueries::customFieldPairsMatchEveryPair()
 {
     seedRandom(99);
     MNFakeSeating seating;
-    const QStringList values = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QStringList values = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     const int field0 = seating.addSelectionField(QStringLiteral("F0"), values, 1.0);
     seating.addSelectionField(QStringLiteral("Plain"), values, 1.0); // no levels
     const int field2 = seating.addSelectionField(QStringLiteral("F2"), values, 1.0);
@@ -485,16 +486,16 @@ void tst_SeatingQueries::customFieldPairsMatchEveryPair()
         tables.append(seating.addTable(MNTable::Circular, 8, QPointF(1000 * t, 0)));
     for (int i = 0; i < 40; ++i) {
         MNGuest *guest = seating.addGuest(QStringLiteral("G%1").arg(i));
-        guest->setCustomValues({values.at(randomIndex(3)), values.at(randomIndex(3)),
-                                values.at(randomIndex(3))});
+        guest->setCustomValues({ values.at(randomIndex(3)), values.at(randomIndex(3)),
+                                 values.at(randomIndex(3)) });
         if (i % 4 != 0)
             seating.setOccupant(tables.at(i % 4), (i / 4) % 8, guest);
     }
     const QList<MNGuest *> guests = seating.guestList();
-    const QSet<MNGuest *> restriction = {guests.at(1), guests.at(6), guests.at(7), guests.at(8)};
+    const QSet<MNGuest *> restriction = { guests.at(1), guests.at(6), guests.at(7), guests.at(8) };
 
-    for (int level : {0, 4}) {
-        for (bool restrict : {false, true}) {
+    for (int level : { 0, 4 }) {
+        for (bool restrict : { false, true }) {
             QSet<MNGuestPair> expected;
             const QList<MNGuest *> seated = seating.assignedGuests();
             for (int f = 0; f < seating.customFields().size(); ++f) {
@@ -550,15 +551,15 @@ void tst_SeatingQueries::documentNearbyTables()
     MNTable *atLimit = addDocTable(doc, QStringLiteral("At the limit"), QPointF(835, 0));
     MNTable *within = addDocTable(doc, QStringLiteral("Within"), QPointF(0, 834.99));
     MNTable *far = addDocTable(doc, QStringLiteral("Far"), QPointF(5000, 5000));
-    QCOMPARE(doc.nearbyTables(origin), (QList<MNTable *>{within}));
-    QCOMPARE(doc.nearbyTables(within), (QList<MNTable *>{origin}));
+    QCOMPARE(doc.nearbyTables(origin), (QList<MNTable *> { within }));
+    QCOMPARE(doc.nearbyTables(within), (QList<MNTable *> { origin }));
     QVERIFY(doc.nearbyTables(atLimit).isEmpty());
     QVERIFY(doc.nearbyTables(far).isEmpty());
 
     // A new table is seen at once, and the lists keep plan order.
     MNTable *close = addDocTable(doc, QStringLiteral("Close"), QPointF(100, 100));
-    QCOMPARE(doc.nearbyTables(origin), (QList<MNTable *>{within, close}));
-    QCOMPARE(doc.nearbyTables(close), (QList<MNTable *>{origin, atLimit, within}));
+    QCOMPARE(doc.nearbyTables(origin), (QList<MNTable *> { within, close }));
+    QCOMPARE(doc.nearbyTables(close), (QList<MNTable *> { origin, atLimit, within }));
 
     MNDocument other;
     MNTable *foreign = addDocTable(other, QStringLiteral("Foreign"), QPointF(0, 0));
@@ -573,18 +574,17 @@ void tst_SeatingQueries::documentFindTableByName_data()
     QTest::addColumn<bool>("skipSeatRows");
     QTest::addColumn<int>("found");
     QTest::addColumn<bool>("moreThanOne");
-    QTest::newRow("any case, two match") << QStringLiteral("  TABLE a ") << false << false << 0
-                                         << true;
+    QTest::newRow("any case, two match")
+            << QStringLiteral("  TABLE a ") << false << false << 0 << true;
     QTest::newRow("exact") << QStringLiteral("table a") << true << false << 1 << false;
-    QTest::newRow("exact, case differs") << QStringLiteral("TABLE A") << true << false << -1
-                                         << false;
+    QTest::newRow("exact, case differs")
+            << QStringLiteral("TABLE A") << true << false << -1 << false;
     QTest::newRow("row, exact") << QStringLiteral("Row 1") << true << false << 2 << false;
-    QTest::newRow("row skipped when exact") << QStringLiteral("Row 1") << true << true << -1
-                                            << false;
-    QTest::newRow("row found ignoring case") << QStringLiteral("Row 1") << false << true << 2
-                                             << false;
-    QTest::newRow("no such table") << QStringLiteral("Table B") << false << false << -1
-                                   << false;
+    QTest::newRow("row skipped when exact")
+            << QStringLiteral("Row 1") << true << true << -1 << false;
+    QTest::newRow("row found ignoring case")
+            << QStringLiteral("Row 1") << false << true << 2 << false;
+    QTest::newRow("no such table") << QStringLiteral("Table B") << false << false << -1 << false;
 }
 
 void tst_SeatingQueries::documentFindTableByName()
@@ -616,18 +616,18 @@ void tst_SeatingQueries::documentTableLookups()
     MNTable *round = addDocTable(doc, QStringLiteral("Round"), QPointF(0, 0));
     MNTable *row = addDocTable(doc, QStringLiteral("Row"), QPointF(0, 0), MNTable::SeatRow);
     MNTable *round2 = addDocTable(doc, QStringLiteral("Round 2"), QPointF(0, 0));
-    QCOMPARE(doc.allTables(), (QList<MNTable *>{round, row, round2}));
-    QCOMPARE(doc.tablesOfShape(MNTable::Circular), (QList<MNTable *>{round, round2}));
-    QCOMPARE(doc.tablesOfShape(MNTable::SeatRow), (QList<MNTable *>{row}));
+    QCOMPARE(doc.allTables(), (QList<MNTable *> { round, row, round2 }));
+    QCOMPARE(doc.tablesOfShape(MNTable::Circular), (QList<MNTable *> { round, round2 }));
+    QCOMPARE(doc.tablesOfShape(MNTable::SeatRow), (QList<MNTable *> { row }));
     QVERIFY(doc.tablesOfShape(MNTable::EShaped).isEmpty());
 
     QCOMPARE(doc.textAt(0), nullptr);
     QCOMPARE(doc.wallAt(-1), nullptr);
-    MNText *text = doc.addText(QString(), QStringLiteral("Stage"), QPointF(0, 0), 0.0, 0,
-                               QFont(), Qt::black);
+    MNText *text = doc.addText(QString(), QStringLiteral("Stage"), QPointF(0, 0), 0.0, 0, QFont(),
+                               Qt::black);
     QCOMPARE(doc.textAt(0), text);
     QCOMPARE(doc.textAt(1), nullptr);
-    MNWall *wall = doc.addWall(QString(), QPointF(0, 0), {QPointF(0, 0), QPointF(100, 0)}, 10.0,
+    MNWall *wall = doc.addWall(QString(), QPointF(0, 0), { QPointF(0, 0), QPointF(100, 0) }, 10.0,
                                Qt::black, 0.0);
     QCOMPARE(doc.wallAt(0), wall);
 }
@@ -636,16 +636,16 @@ void tst_SeatingQueries::documentCustomFieldProximityFlag()
 {
     MNDocument doc;
     QVERIFY(!doc.hasCustomFieldProximities());
-    const QStringList values = {QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList values = { QStringLiteral("a"), QStringLiteral("b") };
     MNCustomGuestField plain(MNGuestProperty::Selection, QStringLiteral("Plain"), values,
                              QVariant(), QString(), 1.0, 0);
-    doc.setCustomFields({plain}, {}, false);
+    doc.setCustomFields({ plain }, {}, false);
     QVERIFY(!doc.scanCustomFieldProximities());
     QVERIFY(!doc.hasCustomFieldProximities());
 
     MNCustomGuestField withLevels = plain;
     withLevels.setAffinity(0, 1, MNGuest::NotNearTo);
-    doc.setCustomFields({withLevels}, {}, false);
+    doc.setCustomFields({ withLevels }, {}, false);
     QVERIFY(doc.scanCustomFieldProximities());
     QVERIFY(doc.hasCustomFieldProximities());
 }
@@ -655,13 +655,13 @@ void tst_SeatingQueries::documentQueries()
     MNDocument doc;
     const MNPlanFixture plan = buildSmallPlan(doc);
     // Ann, Bob, Carl and Dora on seats 0-3 of the round table.
-    QCOMPARE(doc.seatsForPlacing(plan.roundTable, 3), (QList<int>{4, 5, 6}));
+    QCOMPARE(doc.seatsForPlacing(plan.roundTable, 3), (QList<int> { 4, 5, 6 }));
     QCOMPARE(doc.occupiedSeatCount(plan.roundTable), 4);
     QCOMPARE(doc.guestsAtTable(plan.roundTable, 3), plan.guests.mid(0, 4));
     QVERIFY(doc.isSeatLocked(plan.rectTable, 1)); // Gina
     QVERIFY(doc.areNextToEachOther(plan.guests.at(0), plan.guests.at(1)));
     QCOMPARE(doc.seatedPairsWithProximity(MNGuest::NextTo, true, false, {}),
-             (QSet<MNGuestPair>{MNDocument::guestPair(plan.guests.at(0), plan.guests.at(1))}));
+             (QSet<MNGuestPair> { MNDocument::guestPair(plan.guests.at(0), plan.guests.at(1)) }));
     QCOMPARE(doc.tableIndex(plan.rectTable), 1);
     QCOMPARE(doc.guestIndex(plan.guests.at(7)), 7);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 const QPointF Here(1000, 1000);
-const QPointF Near(1600, 1000);  // 600 units away: a nearby table
+const QPointF Near(1600, 1000); // 600 units away: a nearby table
 const QPointF Far(5000, 5000);
 
 int component(const MNSeating &seating, MNTable *table, int seat, int c)
@@ -34,7 +34,7 @@ struct ScoreState
 
 ScoreState stateOf(const MNSeating &seating)
 {
-    return {seating.score(), seating.seatScoreVectors(), seating.tableScores()};
+    return { seating.score(), seating.seatScoreVectors(), seating.tableScores() };
 }
 
 QString describeDifference(const ScoreState &incremental, const ScoreState &full)
@@ -63,7 +63,7 @@ QString describeDifference(const ScoreState &incremental, const ScoreState &full
 void buildRandomPlan(MNDocument &doc)
 {
     doc.beginSignalBlock();
-    const QStringList values = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    const QStringList values = { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") };
     QList<MNCustomGuestField> fields;
     for (int f = 0; f < 2; ++f) {
         MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("F%1").arg(f), values,
@@ -80,13 +80,12 @@ void buildRandomPlan(MNDocument &doc)
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
             const bool round = (x + y) % 2 == 0;
-            tables.append(doc.addTable(newObjectId(), round ? MNTable::Circular
-                                                            : MNTable::Rectangular,
-                                       QStringLiteral("Table %1").arg(tables.size() + 1),
-                                       round ? 8 : 3, round ? 0 : 1, round ? 0 : 3,
-                                       round ? 0 : 1, {}, QPointF(1000 + 700 * x, 1000 + 700 * y),
-                                       1.0, QString(), x == 1 && y == 1, true, 0.0, 0.0, 0, false,
-                                       QStringList(), 1, true, false, true, MNGradient(), 0, 0));
+            tables.append(doc.addTable(
+                    newObjectId(), round ? MNTable::Circular : MNTable::Rectangular,
+                    QStringLiteral("Table %1").arg(tables.size() + 1), round ? 8 : 3, round ? 0 : 1,
+                    round ? 0 : 3, round ? 0 : 1, {}, QPointF(1000 + 700 * x, 1000 + 700 * y), 1.0,
+                    QString(), x == 1 && y == 1, true, 0.0, 0.0, 0, false, QStringList(), 1, true,
+                    false, true, MNGradient(), 0, 0));
         }
     }
     QList<MNGroup *> groups;
@@ -96,17 +95,14 @@ void buildRandomPlan(MNDocument &doc)
     QList<MNGuest *> guests;
     for (int i = 0; i < 90; ++i) {
         const QString first = QStringLiteral("G%1").arg(i);
-        guests.append(doc.addGuest(newObjectId(), false, first, QString(), first,
-                                   QStringLiteral("Guest"), QString(), QString(), randomIndex(3),
-                                   0, randomIndex(20) == 0, QString(), MNPixmap(),
-                                   randomIndex(10) == 0, randomIndex(6), QString(),
-                                   MNGuestContact(),
-                                   {QVariant(randomIndex(3)), QVariant(randomIndex(3))},
-                                   randomIndex(4) == 0 ? nullptr
-                                                       : groups.at(randomIndex(8)),
-                                   false));
+        guests.append(doc.addGuest(
+                newObjectId(), false, first, QString(), first, QStringLiteral("Guest"), QString(),
+                QString(), randomIndex(3), 0, randomIndex(20) == 0, QString(), MNPixmap(),
+                randomIndex(10) == 0, randomIndex(6), QString(), MNGuestContact(),
+                { QVariant(randomIndex(3)), QVariant(randomIndex(3)) },
+                randomIndex(4) == 0 ? nullptr : groups.at(randomIndex(8)), false));
     }
-    const QList<int> levels = {0, 1, 3, 4, 5};
+    const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < 150; ++i) {
         MNGuest *a = guests.at(randomIndex(int(guests.size())));
         MNGuest *b = guests.at(randomIndex(int(guests.size())));
@@ -117,7 +113,7 @@ void buildRandomPlan(MNDocument &doc)
     for (MNGuest *guest : guests) {
         if (randomIndex(3) != 0) {
             MNTable *table = tables.at(randomIndex(int(tables.size())));
-            requests.append(GuestTableSeat{guest, table, randomIndex(table->seatCount())});
+            requests.append(GuestTableSeat { guest, table, randomIndex(table->seatCount()) });
         }
     }
     doc.seatGuests(requests, false, false);
@@ -229,7 +225,7 @@ void tst_SeatingScore::loneGuest()
     QCOMPARE(seating.score(), -26);
     // Empty seats keep an all-zero vector.
     QCOMPARE(seating.seatScoreVectors().value(round).size(), 8);
-    QCOMPARE(seating.seatScoreVectors().value(round).at(0), MNSeatScoreVector{});
+    QCOMPARE(seating.seatScoreVectors().value(round).at(0), MNSeatScoreVector {});
 }
 
 void tst_SeatingScore::neighbourRingAndEmptySeats()
@@ -346,8 +342,8 @@ void tst_SeatingScore::unseatedGuestPenalty_data()
     QTest::newRow("guest") << false << false << int(MNGuest::RsvpUnset) << 0 << -100;
     QTest::newRow("locked") << false << true << int(MNGuest::RsvpAccepted) << 0 << 0;
     QTest::newRow("declined") << true << false << int(MNGuest::RsvpDeclined) << 0 << 0;
-    QTest::newRow("declined, any may sit") << false << false << int(MNGuest::RsvpDeclined) << 3
-                                           << -100;
+    QTest::newRow("declined, any may sit")
+            << false << false << int(MNGuest::RsvpDeclined) << 3 << -100;
 }
 
 void tst_SeatingScore::unseatedGuestPenalty()
@@ -375,11 +371,11 @@ void tst_SeatingScore::rsvpRule_data()
 {
     QTest::addColumn<int>("setting");
     QTest::addColumn<QList<int>>("allowed");
-    QTest::newRow("0") << 0 << QList<int>{0, 1, 2, 5};
-    QTest::newRow("1") << 1 << QList<int>{1, 2, 5};
-    QTest::newRow("2") << 2 << QList<int>{1, 5};
-    QTest::newRow("3") << 3 << QList<int>{0, 1, 2, 3, 4, 5};
-    QTest::newRow("other") << 7 << QList<int>{};
+    QTest::newRow("0") << 0 << QList<int> { 0, 1, 2, 5 };
+    QTest::newRow("1") << 1 << QList<int> { 1, 2, 5 };
+    QTest::newRow("2") << 2 << QList<int> { 1, 5 };
+    QTest::newRow("3") << 3 << QList<int> { 0, 1, 2, 3, 4, 5 };
+    QTest::newRow("other") << 7 << QList<int> {};
 }
 
 void tst_SeatingScore::rsvpRule()
@@ -389,8 +385,8 @@ void tst_SeatingScore::rsvpRule()
     userSettings()->setAssignmentRsvpAllow(setting);
     MNFakeSeating seating;
     for (int rsvp = 0; rsvp <= 5; ++rsvp) {
-        MNGuest *guest = seating.addGuest(QString::number(rsvp), QStringLiteral("G"), 0, false,
-                                          false, rsvp);
+        MNGuest *guest =
+                seating.addGuest(QString::number(rsvp), QStringLiteral("G"), 0, false, false, rsvp);
         QCOMPARE(isAssignableByRsvp(guest), allowed.contains(rsvp));
         QCOMPARE(isMovableGuest(guest), allowed.contains(rsvp));
         guest->setLocked(true);
@@ -466,8 +462,7 @@ void tst_SeatingScore::genderAlternation()
     seating.setOccupant(round, 7, unknown);
     seating.rescore();
 
-    QCOMPARE(component(seating, round, 0, MNSeating::GenderAndCoupleComponent),
-             genderComponent);
+    QCOMPARE(component(seating, round, 0, MNSeating::GenderAndCoupleComponent), genderComponent);
     QCOMPARE(component(seating, round, 7, MNSeating::GenderAndCoupleComponent), 0);
 }
 
@@ -501,8 +496,7 @@ void tst_SeatingScore::couplePlacement()
 
     // 2 for the alternating genders, and the bonus for each of the two.
     QCOMPARE(component(seating, round, 4, MNSeating::GenderAndCoupleComponent), 2 + bonus);
-    QCOMPARE(component(seating, round, womanSeat, MNSeating::GenderAndCoupleComponent),
-             2 + bonus);
+    QCOMPARE(component(seating, round, womanSeat, MNSeating::GenderAndCoupleComponent), 2 + bonus);
 }
 
 void tst_SeatingScore::socialDistancing()
@@ -596,14 +590,14 @@ void tst_SeatingScore::customFieldProximities()
 {
     MNFakeSeating seating;
     const int field = seating.addSelectionField(QStringLiteral("Team"),
-                                                {QStringLiteral("A"), QStringLiteral("B")}, 1.5);
+                                                { QStringLiteral("A"), QStringLiteral("B") }, 1.5);
     MNTable *round = seating.addTable(MNTable::Circular, 8, Here);
-    const QStringList teams = {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"),
-                               QStringLiteral("A")};
-    const QList<int> seats = {0, 1, 7, 4};
+    const QStringList teams = { QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"),
+                                QStringLiteral("A") };
+    const QList<int> seats = { 0, 1, 7, 4 };
     for (int i = 0; i < teams.size(); ++i) {
         MNGuest *guest = seating.addGuest(QString::number(i));
-        guest->setCustomValues({teams.at(i)});
+        guest->setCustomValues({ teams.at(i) });
         seating.setOccupant(round, seats.at(i), guest);
     }
     seating.rescore();
@@ -634,11 +628,11 @@ void tst_SeatingScore::weightedValuesRoundAfterMultiplying_data()
     // 10 x 0.35 x 3.0 = 10.5
     QTest::newRow("VIP, 'Next to' at the table") << 0.35 << true << false << false << 0 << 11;
     // -40 x 0.35 x 0.75 = -10.5
-    QTest::newRow("narrow table, 'Not near to' beside") << 0.35 << false << true << true << 4
-                                                        << -11;
+    QTest::newRow("narrow table, 'Not near to' beside")
+            << 0.35 << false << true << true << 4 << -11;
     // 5 x 1.2 x 0.75 x 3.0 = 13.5
-    QTest::newRow("VIP on a narrow table, 'Near to' beside") << 1.2 << true << true << true << 1
-                                                             << 14;
+    QTest::newRow("VIP on a narrow table, 'Near to' beside")
+            << 1.2 << true << true << true << 1 << 14;
 }
 
 void tst_SeatingScore::weightedValuesRoundAfterMultiplying()
@@ -652,17 +646,16 @@ void tst_SeatingScore::weightedValuesRoundAfterMultiplying()
     userSettings()->setSolverScoreOpposite(0);
 
     MNFakeSeating seating;
-    const int field = seating.addSelectionField(QStringLiteral("Side"),
-                                                {QStringLiteral("A"), QStringLiteral("B")},
-                                                weighting);
+    const int field = seating.addSelectionField(
+            QStringLiteral("Side"), { QStringLiteral("A"), QStringLiteral("B") }, weighting);
     seating.field(field).setAffinity(0, 1, level);
     MNTable *table = narrow ? seating.addTable(MNTable::Rectangular, 3, Here, 0, 3, 0, true)
                             : seating.addTable(MNTable::Circular, 8, Here, 0, 0, 0, true);
     QCOMPARE(table->hasFacingSeats(-1, seating.chairSize()), narrow);
     MNGuest *scored = seating.addGuest(QStringLiteral("Scored"), QStringLiteral("Guest"), 0, vip);
     MNGuest *other = seating.addGuest(QStringLiteral("Other"));
-    scored->setCustomValues({QStringLiteral("A")});
-    other->setCustomValues({QStringLiteral("B")});
+    scored->setCustomValues({ QStringLiteral("A") });
+    other->setCustomValues({ QStringLiteral("B") });
     // On the narrow table seat 0 is beside seat 1; on the round one seat 4
     // is across the table, not next to seat 0.
     seating.setOccupant(table, narrow ? 1 : 0, scored);
@@ -703,10 +696,10 @@ void tst_SeatingScore::incrementalEqualsFullRescore()
                 seating.addTable(MNTable::Rectangular, 3, position, 1, 3, 1);
         }
     }
-    const QStringList values = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    const QStringList values = { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") };
     for (int f = 0; f < 2; ++f) {
-        const int field = seating.addSelectionField(QStringLiteral("F%1").arg(f), values,
-                                                    f == 0 ? 1.0 : 0.5);
+        const int field =
+                seating.addSelectionField(QStringLiteral("F%1").arg(f), values, f == 0 ? 1.0 : 0.5);
         for (int a = 0; a < values.size(); ++a) {
             for (int b = a; b < values.size(); ++b)
                 seating.field(field).setAffinity(a, b, randomIndex(6));
@@ -719,13 +712,13 @@ void tst_SeatingScore::incrementalEqualsFullRescore()
         MNGuest *guest = seating.addGuest(QStringLiteral("G%1").arg(i), QStringLiteral("Guest"),
                                           randomIndex(3), randomIndex(10) == 0,
                                           randomIndex(20) == 0, randomIndex(6));
-        guest->setCustomValues({values.at(randomIndex(3)), values.at(randomIndex(3))});
+        guest->setCustomValues({ values.at(randomIndex(3)), values.at(randomIndex(3)) });
         if (randomIndex(4) != 0)
             seating.setGroup(guest, groups.at(randomIndex(int(groups.size()))));
     }
     const QList<MNGuest *> guests = seating.guestList();
     const QList<MNTable *> tables = seating.tableList();
-    const QList<int> levels = {0, 1, 3, 4, 5};
+    const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < 150; ++i) {
         MNGuest *a = guests.at(randomIndex(int(guests.size())));
         MNGuest *b = guests.at(randomIndex(int(guests.size())));
@@ -753,25 +746,25 @@ void tst_SeatingScore::incrementalEqualsFullRescore()
         switch (randomIndex(4)) {
         case 0: // move or swap onto any seat
             seating.assignGuest(guest, to, toSeat, false, false);
-            changed = {from, to};
+            changed = { from, to };
             break;
         case 1: { // swap with a seated guest
             MNGuest *other = to->guest(toSeat);
             if (!other || !from)
                 continue;
             seating.assignGuest(guest, to, toSeat, false, false);
-            changed = {to, from};
+            changed = { to, from };
             break;
         }
         case 2: // unseat
             if (!from)
                 continue;
             seating.setOccupant(from, fromSeat, nullptr);
-            changed = {from};
+            changed = { from };
             break;
         default: // take a seat, its occupant losing it
             seating.setOccupant(to, toSeat, guest);
-            changed = {to, from};
+            changed = { to, from };
             break;
         }
         changed.removeAll(nullptr);
@@ -801,7 +794,7 @@ void tst_SeatingScore::documentRescoreSignals()
     connect(&doc, &MNDocument::eventScoreChange, this, [&] { order.append(nullptr); });
 
     doc.rescore();
-    QCOMPARE(order, (QList<MNTable *>{plan.roundTable, plan.rectTable, nullptr}));
+    QCOMPARE(order, (QList<MNTable *> { plan.roundTable, plan.rectTable, nullptr }));
     const int total = doc.score();
     int sum = 0;
     for (MNTable *table : doc.tableList())
@@ -811,8 +804,8 @@ void tst_SeatingScore::documentRescoreSignals()
 
     // The two tables are near each other: a change at one rescores both.
     order.clear();
-    doc.rescoreTables({plan.rectTable});
-    QCOMPARE(order, (QList<MNTable *>{plan.roundTable, plan.rectTable, nullptr}));
+    doc.rescoreTables({ plan.rectTable });
+    QCOMPARE(order, (QList<MNTable *> { plan.roundTable, plan.rectTable, nullptr }));
     QCOMPARE(doc.score(), total);
 }
 
@@ -825,8 +818,7 @@ void tst_SeatingScore::documentNearbyTablesRing()
     doc.setProximity(ann, fred, MNGuest::NotNearTo, true, false);
     const int annSeat = 0;
     // Ann on the round table, Fred at the rectangular one 500 units away.
-    QCOMPARE(doc.seatScoreComponent(plan.roundTable, annSeat, MNSeating::NotNearToComponent),
-             -4);
+    QCOMPARE(doc.seatScoreComponent(plan.roundTable, annSeat, MNSeating::NotNearToComponent), -4);
     QCOMPARE(doc.seatScoreComponent(plan.rectTable, 0, MNSeating::NotNearToComponent), -12);
 }
 
@@ -855,8 +847,8 @@ void tst_SeatingScore::documentIncrementalEqualsFullRescore()
         case 1: { // two guests at once
             MNGuest *other = guests.at(randomIndex(int(guests.size())));
             MNTable *to2 = tables.at(randomIndex(int(tables.size())));
-            doc.seatGuests({GuestTableSeat{guest, to, toSeat},
-                            GuestTableSeat{other, to2, randomIndex(to2->seatCount())}},
+            doc.seatGuests({ GuestTableSeat { guest, to, toSeat },
+                             GuestTableSeat { other, to2, randomIndex(to2->seatCount()) } },
                            true, false);
             break;
         }
@@ -867,7 +859,7 @@ void tst_SeatingScore::documentIncrementalEqualsFullRescore()
             if (from)
                 doc.setOccupant(from, fromSeat, nullptr);
             doc.setOccupant(to, toSeat, guest);
-            doc.rescoreTables({from, to});
+            doc.rescoreTables({ from, to });
             break;
         }
         const ScoreState incremental = stateOf(doc);

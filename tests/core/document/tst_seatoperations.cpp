@@ -37,7 +37,7 @@ public:
         });
         connect(doc, &MNDocument::eventEditAffinity, this, [this](MNGuest *a, MNGuest *b) {
             order << QStringLiteral("affinity");
-            affinity = {a, b};
+            affinity = { a, b };
         });
         connect(doc, &MNDocument::eventScoreChange, this,
                 [this] { order << QStringLiteral("score"); });
@@ -148,14 +148,14 @@ void TestSeatOperations::swapAtOneTable()
     m_doc->setNeedsSaving(false);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{ann, round, 3}}, false, true);
+    m_doc->seatGuests({ { ann, round, 3 } }, false, true);
 
     QCOMPARE(placeOf(*m_doc, ann), QStringLiteral("0:3"));
     QCOMPARE(placeOf(*m_doc, dora), QStringLiteral("0:0"));
-    QCOMPARE(log.order, QStringList({"guests", "tables", "seats", "modified"}));
-    QCOMPARE(log.guests, QList<MNGuest *>({ann, dora}));
-    QCOMPARE(log.tables, QList<MNTable *>({round}));
-    QCOMPARE(log.seats, QList<TableSeat>({{round, 3}, {round, 0}}));
+    QCOMPARE(log.order, QStringList({ "guests", "tables", "seats", "modified" }));
+    QCOMPARE(log.guests, QList<MNGuest *>({ ann, dora }));
+    QCOMPARE(log.tables, QList<MNTable *>({ round }));
+    QCOMPARE(log.seats, QList<TableSeat>({ { round, 3 }, { round, 0 } }));
     QVERIFY(m_doc->needsSaving());
 }
 
@@ -165,13 +165,13 @@ void TestSeatOperations::swapAcrossTables()
     MNGuest *fred = m_plan.guests.at(5);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{bob, m_plan.rectTable, 0}}, false, true);
+    m_doc->seatGuests({ { bob, m_plan.rectTable, 0 } }, false, true);
 
     QCOMPARE(placeOf(*m_doc, bob), QStringLiteral("1:0"));
     QCOMPARE(placeOf(*m_doc, fred), QStringLiteral("0:1"));
-    QCOMPARE(log.guests, QList<MNGuest *>({bob, fred}));
-    QCOMPARE(log.tables, QList<MNTable *>({m_plan.rectTable, m_plan.roundTable}));
-    QCOMPARE(log.seats, QList<TableSeat>({{m_plan.rectTable, 0}, {m_plan.roundTable, 1}}));
+    QCOMPARE(log.guests, QList<MNGuest *>({ bob, fred }));
+    QCOMPARE(log.tables, QList<MNTable *>({ m_plan.rectTable, m_plan.roundTable }));
+    QCOMPARE(log.seats, QList<TableSeat>({ { m_plan.rectTable, 0 }, { m_plan.roundTable, 1 } }));
 }
 
 void TestSeatOperations::displaceOccupant()
@@ -180,15 +180,15 @@ void TestSeatOperations::displaceOccupant()
     MNGuest *hugo = m_plan.guests.at(7);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{hugo, m_plan.roundTable, 0}}, false, true);
+    m_doc->seatGuests({ { hugo, m_plan.roundTable, 0 } }, false, true);
 
     QCOMPARE(placeOf(*m_doc, hugo), QStringLiteral("0:0"));
     QCOMPARE(placeOf(*m_doc, ann), QStringLiteral("-"));
     QVERIFY(!ann->table());
-    QCOMPARE(log.order, QStringList({"guests", "tables", "seats", "modified"}));
-    QCOMPARE(log.guests, QList<MNGuest *>({hugo, ann}));
-    QCOMPARE(log.tables, QList<MNTable *>({m_plan.roundTable}));
-    QCOMPARE(log.seats, QList<TableSeat>({{m_plan.roundTable, 0}}));
+    QCOMPARE(log.order, QStringList({ "guests", "tables", "seats", "modified" }));
+    QCOMPARE(log.guests, QList<MNGuest *>({ hugo, ann }));
+    QCOMPARE(log.tables, QList<MNTable *>({ m_plan.roundTable }));
+    QCOMPARE(log.seats, QList<TableSeat>({ { m_plan.roundTable, 0 } }));
 }
 
 void TestSeatOperations::moveToEmptySeatOfAnotherTable()
@@ -196,14 +196,14 @@ void TestSeatOperations::moveToEmptySeatOfAnotherTable()
     MNGuest *carl = m_plan.guests.at(2);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{carl, m_plan.rectTable, 4}}, false, true);
+    m_doc->seatGuests({ { carl, m_plan.rectTable, 4 } }, false, true);
 
     QCOMPARE(placeOf(*m_doc, carl), QStringLiteral("1:4"));
     QVERIFY(!m_plan.roundTable->guest(2));
-    QCOMPARE(log.guests, QList<MNGuest *>({carl}));
+    QCOMPARE(log.guests, QList<MNGuest *>({ carl }));
     // The table left behind is only in the seat list.
-    QCOMPARE(log.tables, QList<MNTable *>({m_plan.rectTable}));
-    QCOMPARE(log.seats, QList<TableSeat>({{m_plan.roundTable, 2}, {m_plan.rectTable, 4}}));
+    QCOMPARE(log.tables, QList<MNTable *>({ m_plan.rectTable }));
+    QCOMPARE(log.seats, QList<TableSeat>({ { m_plan.roundTable, 2 }, { m_plan.rectTable, 4 } }));
 }
 
 void TestSeatOperations::seatAlreadyHeld()
@@ -211,10 +211,10 @@ void TestSeatOperations::seatAlreadyHeld()
     m_doc->setNeedsSaving(false);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{m_plan.guests.at(1), m_plan.roundTable, 1}}, true, true);
+    m_doc->seatGuests({ { m_plan.guests.at(1), m_plan.roundTable, 1 } }, true, true);
 
     QCOMPARE(placeOf(*m_doc, m_plan.guests.at(1)), QStringLiteral("0:1"));
-    QCOMPARE(log.order, QStringList({"score", "modified"}));
+    QCOMPARE(log.order, QStringList({ "score", "modified" }));
     QVERIFY(m_doc->needsSaving());
 }
 
@@ -223,14 +223,15 @@ void TestSeatOperations::sameGuestTwice()
     MNGuest *eve = m_plan.guests.at(4);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{eve, m_plan.roundTable, 6}, {eve, m_plan.rectTable, 5}}, false, true);
+    m_doc->seatGuests({ { eve, m_plan.roundTable, 6 }, { eve, m_plan.rectTable, 5 } }, false, true);
 
     QCOMPARE(placeOf(*m_doc, eve), QStringLiteral("1:5"));
     QVERIFY(!m_plan.roundTable->guest(6));
-    QCOMPARE(log.guests, QList<MNGuest *>({eve, eve}));
-    QCOMPARE(log.seats, QList<TableSeat>({{m_plan.roundTable, 6},
-                                           {m_plan.roundTable, 6},
-                                           {m_plan.rectTable, 5}}));
+    QCOMPARE(log.guests, QList<MNGuest *>({ eve, eve }));
+    QCOMPARE(log.seats,
+             QList<TableSeat>({ { m_plan.roundTable, 6 },
+                                { m_plan.roundTable, 6 },
+                                { m_plan.rectTable, 5 } }));
 }
 
 void TestSeatOperations::badRequestsAreSkipped()
@@ -240,19 +241,19 @@ void TestSeatOperations::badRequestsAreSkipped()
     MNGuest *eve = m_plan.guests.at(4);
     SeatSignals log(m_doc.get());
 
-    m_doc->seatGuests({{nullptr, m_plan.roundTable, 6},
-                       {eve, nullptr, 0},
-                       {eve, m_plan.roundTable, 8},
-                       {eve, m_plan.roundTable, -1},
-                       {eve, foreign.roundTable, 6},
-                       {foreign.guests.at(4), m_plan.roundTable, 6}},
+    m_doc->seatGuests({ { nullptr, m_plan.roundTable, 6 },
+                        { eve, nullptr, 0 },
+                        { eve, m_plan.roundTable, 8 },
+                        { eve, m_plan.roundTable, -1 },
+                        { eve, foreign.roundTable, 6 },
+                        { foreign.guests.at(4), m_plan.roundTable, 6 } },
                       true, true);
 
     QCOMPARE(placeOf(*m_doc, eve), QStringLiteral("-"));
     QVERIFY(!m_plan.roundTable->guest(6));
     QVERIFY(!foreign.roundTable->guest(6));
     QVERIFY(!foreign.guests.at(4)->table());
-    QCOMPARE(log.order, QStringList({"score", "modified"}));
+    QCOMPARE(log.order, QStringList({ "score", "modified" }));
 }
 
 void TestSeatOperations::rescoreAfterSeatingEqualsFullRescore()
@@ -261,9 +262,9 @@ void TestSeatOperations::rescoreAfterSeatingEqualsFullRescore()
     const QList<MNGuest *> &g = m_plan.guests;
     // A swap, a displacement and a move, across the two tables that lie near
     // each other.
-    m_doc->seatGuests({{g.at(0), m_plan.rectTable, 2},
-                       {g.at(7), m_plan.roundTable, 1},
-                       {g.at(2), m_plan.rectTable, 0}},
+    m_doc->seatGuests({ { g.at(0), m_plan.rectTable, 2 },
+                        { g.at(7), m_plan.roundTable, 1 },
+                        { g.at(2), m_plan.rectTable, 0 } },
                       true, false);
     const int incremental = m_doc->totalScore();
     QHash<MNTable *, int> tableScores = m_doc->tableScores();
@@ -298,7 +299,7 @@ void TestSeatOperations::proximityIsOrderIndependent()
     QCOMPARE(m_doc->proximity(g.at(0), g.at(1)), int(MNGuest::NotNearTo));
     QCOMPARE(m_doc->proximities().value(MNDocument::guestPair(g.at(0), g.at(1))),
              int(MNGuest::NotNearTo));
-    QCOMPARE(log.order, QStringList({"affinity", "modified"}));
+    QCOMPARE(log.order, QStringList({ "affinity", "modified" }));
     QCOMPARE(log.affinity, qMakePair(g.at(1), g.at(0)));
 }
 
@@ -316,7 +317,7 @@ void TestSeatOperations::setProximityNeutralRemoves()
     m_doc->setProximity(g.at(3), g.at(4), MNGuest::Neutral, true, true);
     QCOMPARE(m_doc->proximityCount(), count - 1);
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(log.order, QStringList({"score", "affinity", "modified"}));
+    QCOMPARE(log.order, QStringList({ "score", "affinity", "modified" }));
 
     // Levels that are none, and a guest paired with itself, are refused.
     m_doc->setProximity(g.at(3), g.at(4), 6, false, false);
@@ -375,9 +376,9 @@ void TestSeatOperations::customFieldProximity()
     QFETCH(QVariant, value2);
     QFETCH(int, expected);
 
-    MNCustomGuestField field = customField(type, QStringLiteral("Field"), 0,
-                                           {QStringLiteral("A"), QStringLiteral("B"),
-                                            QStringLiteral("C")});
+    MNCustomGuestField field =
+            customField(type, QStringLiteral("Field"), 0,
+                        { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
     if (type == MNGuestProperty::YesNo) {
         field.setAffinity(0, 0, MNGuest::NextTo);
         field.setAffinity(0, 1, MNGuest::NotNearTo);
@@ -385,12 +386,12 @@ void TestSeatOperations::customFieldProximity()
         field.setAffinity(0, 2, MNGuest::NearTo);
     }
     // Placed second in the list, so the list position and the value slot differ.
-    m_doc->setCustomFields({customField(MNGuestProperty::Text, QStringLiteral("Other"), 1), field},
-                           {}, false);
+    m_doc->setCustomFields(
+            { customField(MNGuestProperty::Text, QStringLiteral("Other"), 1), field }, {}, false);
     MNGuest *a = m_plan.guests.at(0);
     MNGuest *b = m_plan.guests.at(1);
-    a->setCustomValues({value1, QVariant()});
-    b->setCustomValues({value2, QVariant()});
+    a->setCustomValues({ value1, QVariant() });
+    b->setCustomValues({ value2, QVariant() });
 
     QCOMPARE(m_doc->customFieldProximity(1, a, b), expected);
     QCOMPARE(m_doc->customFieldProximity(1, b, a), expected);
@@ -405,11 +406,11 @@ void TestSeatOperations::proximityPairsByLevel()
     QSet<MNGuestPair> nextTo, near, notNextTo, notNear, nearNotNextTo;
     m_doc->proximityPairsByLevel(false, true, false, {}, nextTo, near, notNextTo, notNear,
                                  nearNotNextTo);
-    QCOMPARE(nextTo, QSet<MNGuestPair>({MNDocument::guestPair(g.at(0), g.at(1))}));
-    QCOMPARE(near, QSet<MNGuestPair>({MNDocument::guestPair(g.at(2), g.at(3))}));
-    QCOMPARE(notNextTo, QSet<MNGuestPair>({MNDocument::guestPair(g.at(5), g.at(6))}));
-    QCOMPARE(notNear, QSet<MNGuestPair>({MNDocument::guestPair(g.at(0), g.at(7))}));
-    QCOMPARE(nearNotNextTo, QSet<MNGuestPair>({MNDocument::guestPair(g.at(1), g.at(2))}));
+    QCOMPARE(nextTo, QSet<MNGuestPair>({ MNDocument::guestPair(g.at(0), g.at(1)) }));
+    QCOMPARE(near, QSet<MNGuestPair>({ MNDocument::guestPair(g.at(2), g.at(3)) }));
+    QCOMPARE(notNextTo, QSet<MNGuestPair>({ MNDocument::guestPair(g.at(5), g.at(6)) }));
+    QCOMPARE(notNear, QSet<MNGuestPair>({ MNDocument::guestPair(g.at(0), g.at(7)) }));
+    QCOMPARE(nearNotNextTo, QSet<MNGuestPair>({ MNDocument::guestPair(g.at(1), g.at(2)) }));
 
     // Only the seated pairs: Hugo has no seat. The sets are added to.
     QSet<MNGuestPair> seatedNotNear;
@@ -422,9 +423,9 @@ void TestSeatOperations::proximityPairsByLevel()
     // One guest of the pair in the set is enough; an empty set gives nothing.
     QSet<MNGuestPair> within;
     QSet<MNGuestPair> others;
-    m_doc->proximityPairsByLevel(false, false, true, {g.at(7)}, others, others, others, within,
+    m_doc->proximityPairsByLevel(false, false, true, { g.at(7) }, others, others, others, within,
                                  others);
-    QCOMPARE(within, QSet<MNGuestPair>({MNDocument::guestPair(g.at(0), g.at(7))}));
+    QCOMPARE(within, QSet<MNGuestPair>({ MNDocument::guestPair(g.at(0), g.at(7)) }));
     QVERIFY(others.isEmpty());
     m_doc->proximityPairsByLevel(false, false, true, {}, others, others, others, others, others);
     QVERIFY(others.isEmpty());
@@ -434,24 +435,24 @@ void TestSeatOperations::proximityPairsFromCustomFields()
 {
     // A Selection field with levels between and within values, and a Yes/No
     // field; the pairs must be those that asking for every pair gives.
-    MNCustomGuestField selection = customField(MNGuestProperty::Selection, QStringLiteral("Side"),
-                                               0, {QStringLiteral("Bride"), QStringLiteral("Groom"),
-                                                   QStringLiteral("Both")});
+    MNCustomGuestField selection = customField(
+            MNGuestProperty::Selection, QStringLiteral("Side"), 0,
+            { QStringLiteral("Bride"), QStringLiteral("Groom"), QStringLiteral("Both") });
     selection.setAffinity(0, 0, MNGuest::NearTo);
     selection.setAffinity(0, 1, MNGuest::NotNextTo);
     selection.setAffinity(2, 2, MNGuest::NearNotNextTo);
     MNCustomGuestField yesNo = customField(MNGuestProperty::YesNo, QStringLiteral("Smoker"), 1);
     yesNo.setAffinity(1, 1, MNGuest::NextTo);
-    m_doc->setCustomFields({selection, yesNo}, {}, false);
+    m_doc->setCustomFields({ selection, yesNo }, {}, false);
     const QList<MNGuest *> &g = m_plan.guests;
     for (int i = 0; i < g.size(); ++i)
-        g.at(i)->setCustomValues({QVariant(i % 3), QVariant(i % 2 == 1)});
+        g.at(i)->setCustomValues({ QVariant(i % 3), QVariant(i % 2 == 1) });
 
-    for (const bool seatedOnly : {false, true}) {
+    for (const bool seatedOnly : { false, true }) {
         QSet<MNGuestPair> sets[5];
         QSet<MNGuestPair> expected[5];
-        m_doc->proximityPairsByLevel(seatedOnly, true, true, {g.at(0), g.at(3), g.at(5)},
-                                     sets[0], sets[1], sets[2], sets[3], sets[4]);
+        m_doc->proximityPairsByLevel(seatedOnly, true, true, { g.at(0), g.at(3), g.at(5) }, sets[0],
+                                     sets[1], sets[2], sets[3], sets[4]);
         const auto slot = [](int level) {
             return level == 0 ? 0 : level == 1 ? 1 : level == 3 ? 2 : level == 4 ? 3 : 4;
         };
@@ -469,8 +470,8 @@ void TestSeatOperations::proximityPairsFromCustomFields()
                 for (MNGuest *b : g) {
                     if (a >= b || (seatedOnly && (!m_doc->findGuest(a) || !m_doc->findGuest(b))))
                         continue;
-                    const bool in = a == g.at(0) || a == g.at(3) || a == g.at(5)
-                            || b == g.at(0) || b == g.at(3) || b == g.at(5);
+                    const bool in = a == g.at(0) || a == g.at(3) || a == g.at(5) || b == g.at(0)
+                            || b == g.at(3) || b == g.at(5);
                     const int level = m_doc->customFieldProximity(field, a, b);
                     if (in && level != MNGuest::Neutral)
                         expected[slot(level)].insert(MNDocument::guestPair(a, b));
@@ -513,7 +514,7 @@ void TestSeatOperations::barcodeIds()
     // Three guests with one barcode text give it once; ids that are empty
     // are left out.
     QCOMPARE(m_doc->duplicatedBarcodeIds(),
-             QStringList({QStringLiteral("*ABC*"), QStringLiteral("*P0*")}));
+             QStringList({ QStringLiteral("*ABC*"), QStringLiteral("*P0*") }));
 
     m_doc->makeBarcodeIdsUnique();
     QCOMPARE(g.at(0)->id(), QStringLiteral("P0"));
@@ -533,11 +534,11 @@ void TestSeatOperations::movableGroupMembers()
     MNGroup *jones = m_plan.groups.at(1);
     const QList<MNGuest *> &g = m_plan.guests;
     // Eve has declined.
-    QCOMPARE(m_doc->movableGroupMembers(jones, false), QList<MNGuest *>({g.at(2), g.at(3)}));
+    QCOMPARE(m_doc->movableGroupMembers(jones, false), QList<MNGuest *>({ g.at(2), g.at(3) }));
     g.at(3)->setLocked(true);
     g.at(2)->setVip(true);
-    QCOMPARE(m_doc->movableGroupMembers(jones, false), QList<MNGuest *>({g.at(2)}));
-    QCOMPARE(m_doc->movableGroupMembers(jones, true), QList<MNGuest *>({g.at(2)}));
+    QCOMPARE(m_doc->movableGroupMembers(jones, false), QList<MNGuest *>({ g.at(2) }));
+    QCOMPARE(m_doc->movableGroupMembers(jones, true), QList<MNGuest *>({ g.at(2) }));
     QVERIFY(m_doc->movableGroupMembers(m_plan.groups.at(0), true).isEmpty());
     QVERIFY(m_doc->movableGroupMembers(nullptr, false).isEmpty());
 }
@@ -552,8 +553,8 @@ void TestSeatOperations::removeGuestFromGroup()
 
     m_doc->removeGuestFromGroup(ann, true);
     QVERIFY(!ann->group());
-    QCOMPARE(smith->guests(), QList<MNGuest *>({m_plan.guests.at(1)}));
-    QCOMPARE(announced, QList<QList<MNGroup *>>({{smith}}));
+    QCOMPARE(smith->guests(), QList<MNGuest *>({ m_plan.guests.at(1) }));
+    QCOMPARE(announced, QList<QList<MNGroup *>>({ { smith } }));
 
     // A guest without a group: nothing happens.
     m_doc->removeGuestFromGroup(ann, true);
@@ -561,13 +562,13 @@ void TestSeatOperations::removeGuestFromGroup()
     QCOMPARE(announced.size(), 1);
     QVERIFY(smith->guests().isEmpty());
     QCOMPARE(m_doc->sortedGroups(),
-             QList<MNGroup *>({m_plan.groups.at(2), m_plan.groups.at(1), smith}));
+             QList<MNGroup *>({ m_plan.groups.at(2), m_plan.groups.at(1), smith }));
 }
 
 void TestSeatOperations::singleLineValues()
 {
-    const QList<QVariant> values = {QVariant(QStringLiteral(" two\nlines ")), QVariant(3),
-                                    QVariant(true), QVariant()};
+    const QList<QVariant> values = { QVariant(QStringLiteral(" two\nlines ")), QVariant(3),
+                                     QVariant(true), QVariant() };
     const QList<QVariant> single = MNDocument::singleLineCustomValues(values);
     QCOMPARE(single.size(), values.size());
     QCOMPARE(single.at(0), QVariant(QStringLiteral("two lines")));

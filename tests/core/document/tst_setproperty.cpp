@@ -44,13 +44,13 @@ MNGuest *addGuest(MNDocument &doc, bool anonymous, const QString &display, const
                   const QString &last, MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
-        .guest(first, last)
-        .anonymous(anonymous)
-        .displayName(display)
-        .gender(MNGuest::Male)
-        .rsvp(MNGuest::RsvpAccepted)
-        .group(group)
-        .add();
+            .guest(first, last)
+            .anonymous(anonymous)
+            .displayName(display)
+            .gender(MNGuest::Male)
+            .rsvp(MNGuest::RsvpAccepted)
+            .group(group)
+            .add();
 }
 
 // The score that a rescore from scratch gives.
@@ -61,8 +61,7 @@ int fullScore(const MNDocument &doc)
     return copy.score();
 }
 
-QString writeImage(const QString &dir, const QString &name, const QSize &size,
-                   const QColor &colour)
+QString writeImage(const QString &dir, const QString &name, const QSize &size, const QColor &colour)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(colour);
@@ -162,8 +161,8 @@ void tst_SetProperty::nothingChangedEmitsNothing()
 
     // Nor do guests of another plan, nulls or an empty list.
     MNDocument other;
-    MNGuest *foreign = addGuest(other, false, QStringLiteral("X Y"), QStringLiteral("X"),
-                                QStringLiteral("Y"));
+    MNGuest *foreign =
+            addGuest(other, false, QStringLiteral("X Y"), QStringLiteral("X"), QStringLiteral("Y"));
     m_doc->setGuestsProperty({ foreign, nullptr }, FirstNameId, QStringLiteral("Zed"));
     m_doc->setGuestsProperty({}, FirstNameId, QStringLiteral("Zed"));
     QCOMPARE(foreign->firstName(), QStringLiteral("X"));
@@ -207,8 +206,7 @@ void tst_SetProperty::namingAnonymousGuests()
 
 void tst_SetProperty::clearingAnonymity()
 {
-    MNGuest *anon = addGuest(*m_doc, true, QStringLiteral("Guest of Smith"), QString(),
-                             QString());
+    MNGuest *anon = addGuest(*m_doc, true, QStringLiteral("Guest of Smith"), QString(), QString());
     m_doc->setGuestsProperty({ anon }, AnonId, false);
     QVERIFY(!anon->isAnon());
     QCOMPARE(anon->firstName(), QStringLiteral("unnamed"));
@@ -256,8 +254,8 @@ void tst_SetProperty::scoreEqualsFullRescore()
     QFETCH(int, guest);
     QFETCH(QVariant, value);
 
-    MNCustomGuestField vegan(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {}, false,
-                             QString(), 1.0, 0);
+    MNCustomGuestField vegan(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {}, false, QString(),
+                             1.0, 0);
     vegan.setAffinity(1, 1, MNGuest::NextTo);
     m_doc->setCustomFields({ vegan }, {}, false);
     m_doc->setGuestsProperty({ m_plan.guests.at(1) }, 0, true);
@@ -298,7 +296,7 @@ void tst_SetProperty::vipOnlyChangedGuestsListed()
 
     m_doc->setGuestsProperty({ fred, ann }, VipId, true);
     QCOMPARE(edited.count(), 1);
-    QCOMPARE(edited.at(0).at(0).value<QList<MNGuest *>>(), QList<MNGuest *>{ ann });
+    QCOMPARE(edited.at(0).at(0).value<QList<MNGuest *>>(), QList<MNGuest *> { ann });
     QCOMPARE(score.count(), 1);
 }
 
@@ -307,7 +305,7 @@ void tst_SetProperty::customFieldAlwaysChanges()
     m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {},
                                                 QString(), QString(), 1.0, 0) },
                            {}, false);
-    const QList<MNGuest *> two{ m_plan.guests.at(0), m_plan.guests.at(1) };
+    const QList<MNGuest *> two { m_plan.guests.at(0), m_plan.guests.at(1) };
     m_doc->setGuestsProperty(two, 0, QStringLiteral("a\nb"));
     QCOMPARE(m_plan.guests.at(0)->customValue(0).toString(), QStringLiteral("a b"));
 
@@ -328,7 +326,7 @@ void tst_SetProperty::genderCollectsGroupOnce()
                              GenderId, int(MNGuest::Male));
     QCOMPARE(groups.count(), 1);
     QCOMPARE(groups.at(0).at(0).value<QList<MNGroup *>>(),
-             QList<MNGroup *>{ m_plan.groups.at(0) });
+             QList<MNGroup *> { m_plan.groups.at(0) });
 
     // Other properties collect no groups.
     m_doc->setGuestsProperty({ m_plan.guests.at(0) }, TitleId, QStringLiteral("Mx"));
@@ -339,11 +337,10 @@ void tst_SetProperty::genderCollectsGroupOnce()
 void tst_SetProperty::pictureFromFile()
 {
     QTemporaryDir dir;
-    const QString big = writeImage(dir.path(), QStringLiteral("portrait.png"), QSize(300, 600),
-                                   Qt::red);
+    const QString big =
+            writeImage(dir.path(), QStringLiteral("portrait.png"), QSize(300, 600), Qt::red);
     QVERIFY(!big.isEmpty());
-    const QList<MNGuest *> three{ m_plan.guests.at(0), m_plan.guests.at(1),
-                                  m_plan.guests.at(2) };
+    const QList<MNGuest *> three { m_plan.guests.at(0), m_plan.guests.at(1), m_plan.guests.at(2) };
     const int stored = int(m_doc->guestPictures().size());
 
     m_doc->setGuestsProperty(three, PictureId, -1, big);
@@ -386,8 +383,8 @@ void tst_SetProperty::pictureChoices()
     for (int i = 0; i < choices.size(); ++i) {
         if (pixmapsMatch(choices.at(i), ann->genderAgePicture(), false))
             own = i;
-        else if (pixmapsMatch(choices.at(i),
-                              MNGuest::defaultPicture(MNGuest::Male, MNGuest::Adult), false))
+        else if (pixmapsMatch(choices.at(i), MNGuest::defaultPicture(MNGuest::Male, MNGuest::Adult),
+                              false))
             other = i;
     }
     QVERIFY(own > 0 && other > 0);
@@ -404,12 +401,11 @@ void tst_SetProperty::pictureChoices()
 
 void tst_SetProperty::byField()
 {
-    m_doc->setCustomFields(
-            { MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {}, QString(),
-                                 QString(), 1.0, 0),
-              MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {}, QString(),
-                                 QString(), 1.0, 1) },
-            {}, false);
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {},
+                                                QString(), QString(), 1.0, 0),
+                             MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {},
+                                                QString(), QString(), 1.0, 1) },
+                           {}, false);
     MNGuest *ann = m_plan.guests.at(0);
 
     // Of two fields with the name, the last one.

@@ -46,24 +46,24 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   const QList<QVariant> &customValues = {})
 {
     return MNPlanBuilder(doc)
-        .guest(first, last)
-        .displayName(first + QLatin1Char(' ') + last)
-        .gender(MNGuest::Female)
-        .rsvp(rsvp)
-        .customValues(customValues)
-        .group(group)
-        .add();
+            .guest(first, last)
+            .displayName(first + QLatin1Char(' ') + last)
+            .gender(MNGuest::Female)
+            .rsvp(rsvp)
+            .customValues(customValues)
+            .group(group)
+            .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats,
                   const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
-        .table(name, seats)
-        .shape(shape)
-        .sections(sections)
-        .at(4000, 4000)
-        .add();
+            .table(name, seats)
+            .shape(shape)
+            .sections(sections)
+            .at(4000, 4000)
+            .add();
 }
 
 MNCustomGuestField field(int type, const QString &name, int index)
@@ -84,8 +84,8 @@ private slots:
         m_settings = std::make_unique<MNTestSettings>();
         m_doc = std::make_unique<MNDocument>();
         m_plan = buildSmallPlan(*m_doc);
-        m_doc->setEventInfo(QStringLiteral("Wedding"), QStringLiteral("Hall"),
-                            QDate(2024, 3, 5), QStringLiteral("Bring  shoes"));
+        m_doc->setEventInfo(QStringLiteral("Wedding"), QStringLiteral("Hall"), QDate(2024, 3, 5),
+                            QStringLiteral("Bring  shoes"));
     }
     void cleanup()
     {
@@ -120,25 +120,40 @@ void tst_StationeryTexts::guestFields_data()
     QTest::addColumn<QString>("expected");
 
     // Ann Smith, accepted, on seat 0 of Table 1, with Bob in the group Smith.
-    QTest::newRow("first name") << "{guest_first_name}" << "Ann";
-    QTest::newRow("first name in capitals") << "{GUEST_FIRST_NAME}" << "Ann";
-    QTest::newRow("blanks collapse") << "  Dear   {guest_first_name}  " << "Dear Ann";
-    QTest::newRow("no field, text as typed") << "  Dear   guest  " << "  Dear   guest  ";
-    QTest::newRow("table") << "{guest_table}, seat {guest_seat}" << "Table 1, seat 1";
-    QTest::newRow("table field stays on a guest card") << "{table_name}" << "{table_name}";
-    QTest::newRow("unknown field stays") << "{guest_shoe_size}" << "{guest_shoe_size}";
-    QTest::newRow("rsvp") << "{guest_rsvp}" << "Accepted";
-    QTest::newRow("gender and age") << "{guest_gender} {guest_age}" << "Female Adult";
-    QTest::newRow("not vip") << "{guest_first_name} {guest_vip}" << "Ann";
-    QTest::newRow("barcode") << "{guest_barcode_id}" << "*P0*";
+    QTest::newRow("first name") << "{guest_first_name}"
+                                << "Ann";
+    QTest::newRow("first name in capitals") << "{GUEST_FIRST_NAME}"
+                                            << "Ann";
+    QTest::newRow("blanks collapse") << "  Dear   {guest_first_name}  "
+                                     << "Dear Ann";
+    QTest::newRow("no field, text as typed") << "  Dear   guest  "
+                                             << "  Dear   guest  ";
+    QTest::newRow("table") << "{guest_table}, seat {guest_seat}"
+                           << "Table 1, seat 1";
+    QTest::newRow("table field stays on a guest card") << "{table_name}"
+                                                       << "{table_name}";
+    QTest::newRow("unknown field stays") << "{guest_shoe_size}"
+                                         << "{guest_shoe_size}";
+    QTest::newRow("rsvp") << "{guest_rsvp}"
+                          << "Accepted";
+    QTest::newRow("gender and age") << "{guest_gender} {guest_age}"
+                                    << "Female Adult";
+    QTest::newRow("not vip") << "{guest_first_name} {guest_vip}"
+                             << "Ann";
+    QTest::newRow("barcode") << "{guest_barcode_id}"
+                             << "*P0*";
     QTest::newRow("initials") << "{guest_first_name_initials}{guest_last_name_initials}"
                               << "A.S.";
     QTest::newRow("group name and size") << "{group_name} ({group_num_members})"
                                          << "Smith (2)";
-    QTest::newRow("group members") << "{group_members_multi_line}" << "Ann Smith\nBob Smith";
-    QTest::newRow("group first member") << "{group_members_first}" << "Ann Smith";
-    QTest::newRow("group tables") << "{group_tables}" << "Table 1";
-    QTest::newRow("no sections") << "[{guest_table_section}]" << "[]";
+    QTest::newRow("group members") << "{group_members_multi_line}"
+                                   << "Ann Smith\nBob Smith";
+    QTest::newRow("group first member") << "{group_members_first}"
+                                        << "Ann Smith";
+    QTest::newRow("group tables") << "{group_tables}"
+                                  << "Table 1";
+    QTest::newRow("no sections") << "[{guest_table_section}]"
+                                 << "[]";
 }
 
 void tst_StationeryTexts::guestFields()
@@ -158,8 +173,8 @@ void tst_StationeryTexts::guestWithoutGroupOrSeat()
                      loner),
              QStringLiteral("Lone 0"));
 
-    const QList<MNSection> sections{ MNSection(QStringLiteral("Top"), 4),
-                                     MNSection(QStringLiteral("Prong"), 0, 2, 2) };
+    const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4),
+                                      MNSection(QStringLiteral("Prong"), 0, 2, 2) };
     MNTable *eTable = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 8, sections);
     m_doc->assignGuest(loner, eTable, 5, false, false);
     QCOMPARE(m_doc->substituteGuestFields(QStringLiteral("{guest_table_section}"), loner),
@@ -172,10 +187,9 @@ void tst_StationeryTexts::customFields()
                              field(MNGuestProperty::Text, QStringLiteral("Seat Pref."), 1),
                              field(MNGuestProperty::Text, QStringLiteral("Guest title"), 2) },
                            {}, false);
-    MNGuest *guest = addGuest(*m_doc, QStringLiteral("Tia"), QStringLiteral("Tang"), nullptr,
-                              MNGuest::RsvpAccepted,
-                              { QStringLiteral("nuts,gluten"), QStringLiteral("Window"),
-                                QStringLiteral("custom") });
+    MNGuest *guest = addGuest(
+            *m_doc, QStringLiteral("Tia"), QStringLiteral("Tang"), nullptr, MNGuest::RsvpAccepted,
+            { QStringLiteral("nuts,gluten"), QStringLiteral("Window"), QStringLiteral("custom") });
 
     QCOMPARE(m_doc->substituteGuestFields(QStringLiteral("{DIETARY}"), guest),
              QStringLiteral("nuts,gluten"));
@@ -197,8 +211,8 @@ void tst_StationeryTexts::customFields()
 
 void tst_StationeryTexts::valuesAreNotSubstitutedAgain()
 {
-    MNGuest *guest = addGuest(*m_doc, QStringLiteral("{event_notes}"),
-                              QStringLiteral("{guest_first_name}"));
+    MNGuest *guest =
+            addGuest(*m_doc, QStringLiteral("{event_notes}"), QStringLiteral("{guest_first_name}"));
     QCOMPARE(m_doc->substituteGuestFields(
                      QStringLiteral("{guest_first_name} {guest_last_name} {event_name}"), guest),
              QStringLiteral("{event_notes} {guest_first_name} Wedding"));
@@ -220,8 +234,7 @@ void tst_StationeryTexts::eventAndDateFields()
              QStringLiteral("  Wedding  "));
 
     m_doc->setEventInfo(QString(), QString(), QDate(), QString());
-    QCOMPARE(m_doc->substituteEventFields(QStringLiteral("[{event_date}]")),
-             QStringLiteral("[]"));
+    QCOMPARE(m_doc->substituteEventFields(QStringLiteral("[{event_date}]")), QStringLiteral("[]"));
 
     const QString date = MNDocument::substituteDateTimeFields(QStringLiteral("{current_date}"));
     QCOMPARE(date, QLocale::c().toString(QDate::currentDate(), QLocale::ShortFormat));
@@ -234,10 +247,10 @@ void tst_StationeryTexts::groupTableNames_data()
     QTest::addColumn<QStringList>("tables");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("by character code") << QStringList{ "b", "A" } << "A & b";
-    QTest::newRow("each name once") << QStringList{ "T2", "T10", "T2" } << "T10 & T2";
-    QTest::newRow("three") << QStringList{ "C", "A", "B" } << "A, B & C";
-    QTest::newRow("unseated add nothing") << QStringList{ "", "T1", "" } << "T1";
+    QTest::newRow("by character code") << QStringList { "b", "A" } << "A & b";
+    QTest::newRow("each name once") << QStringList { "T2", "T10", "T2" } << "T10 & T2";
+    QTest::newRow("three") << QStringList { "C", "A", "B" } << "A, B & C";
+    QTest::newRow("unseated add nothing") << QStringList { "", "T1", "" } << "T1";
 }
 
 void tst_StationeryTexts::groupTableNames()
@@ -260,17 +273,14 @@ void tst_StationeryTexts::groupTableNames()
         doc.assignGuest(guest, table, doc.firstEmptySeat(table), false, false);
     }
 
-    QCOMPARE(doc.partialGroupTableNames(MNPartialGroup(members), QStringLiteral(" & ")),
-             expected);
-    QCOMPARE(doc.substituteGuestFields(QStringLiteral("{group_tables}"), members.at(0)),
-             expected);
+    QCOMPARE(doc.partialGroupTableNames(MNPartialGroup(members), QStringLiteral(" & ")), expected);
+    QCOMPARE(doc.substituteGuestFields(QStringLiteral("{group_tables}"), members.at(0)), expected);
 }
 
 void tst_StationeryTexts::tableFields()
 {
     MNTable *table = m_plan.roundTable;
-    QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_name}: {table_num_seats}"),
-                                          table),
+    QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_name}: {table_num_seats}"), table),
              QStringLiteral("Table 1: 8"));
     QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_guests_multi_line}"), table),
              QStringLiteral("Ann Smith\nBob Smith\nCarl Jones\nDora Jones"));
@@ -291,8 +301,7 @@ void tst_StationeryTexts::tableFields()
     m_plan.guests.at(2)->setMeal(QStringLiteral("Beef"));
     QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_meals}"), table),
              QStringLiteral("Beef + Fish x2"));
-    QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_guest_meals_multi_line}"),
-                                          table),
+    QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_guest_meals_multi_line}"), table),
              QStringLiteral("Ann Smith: Fish\nBob Smith: Fish\nCarl Jones: Beef\nDora Jones:"));
 }
 
@@ -332,8 +341,9 @@ void tst_StationeryTexts::guestCards()
     QStringList names;
     for (int i = 0; i < 8; ++i)
         names << m_doc->substitutedStationeryText(i, dear);
-    QCOMPARE(names, QStringList({ "Dear Fred", "Dear Gina", "Dear Hugo", "Dear Carl", "Dear Dora",
-                                  "Dear Eve", "Dear Ann", "Dear Bob" }));
+    QCOMPARE(names,
+             QStringList({ "Dear Fred", "Dear Gina", "Dear Hugo", "Dear Carl", "Dear Dora",
+                           "Dear Eve", "Dear Ann", "Dear Bob" }));
     QCOMPARE(m_doc->substitutedStationeryText(0, QStringLiteral("{table_name} {guest_table}")),
              QStringLiteral("{table_name} Table 2"));
     QCOMPARE(m_doc->substitutedStationeryText(2, QStringLiteral("{table_name} {guest_table}")),
@@ -365,8 +375,7 @@ void tst_StationeryTexts::groupCards()
 {
     MNDocument doc;
     MNGroup *big = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Zed"), QString());
-    MNGroup *small = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Alpha"),
-                                  QString());
+    MNGroup *small = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Alpha"), QString());
     doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Nobody"), QString());
     const char *names[] = { "Uma", "Vic", "Wes", "Xia", "Yan" };
     for (int i = 0; i < 5; ++i) {

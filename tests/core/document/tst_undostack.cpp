@@ -164,8 +164,7 @@ void tst_UndoStack::restoreSignalsInOrder()
     connect(&doc, &MNDocument::eventEditCustomFields, this, record("eventEditCustomFields"));
     connect(&doc, &MNDocument::eventScoreChange, this, record("eventScoreChange"));
     connect(&doc, &MNDocument::eventNeedsSavingChange, this, record("eventNeedsSavingChange"));
-    connect(&doc, &MNDocument::eventDocumentNameChange, this,
-            record("eventDocumentNameChange"));
+    connect(&doc, &MNDocument::eventDocumentNameChange, this, record("eventDocumentNameChange"));
 
     QVERIFY(redo ? stack.redo() : stack.undo());
     QCOMPARE(heard,
@@ -282,23 +281,28 @@ void tst_UndoStack::dropUnchangedCheckpoint_data()
     // only marks the plan as needing saving, u undo, r redo, d take the
     // newest snapshot back if nothing changed. drops: the answer of each d.
     // labels and index: the stack afterwards.
-    QTest::newRow("nothing changed") << "kd" << "1" << QStringList() << -1;
-    QTest::newRow("after a change") << "ckd" << "1" << QStringList { "C1" } << -1;
-    QTest::newRow("changed after the snapshot")
-            << "kcd" << "0" << QStringList { "C1", "K" } << -1;
-    QTest::newRow("change without a signal") << "kqd" << "0" << QStringList { "K" } << -1;
-    QTest::newRow("only once") << "kdd" << "10" << QStringList() << -1;
-    QTest::newRow("undo in between") << "ckud" << "0" << QStringList { "", "K", "C1" } << 1;
+    QTest::newRow("nothing changed") << "kd"
+                                     << "1" << QStringList() << -1;
+    QTest::newRow("after a change") << "ckd"
+                                    << "1" << QStringList { "C1" } << -1;
+    QTest::newRow("changed after the snapshot") << "kcd"
+                                                << "0" << QStringList { "C1", "K" } << -1;
+    QTest::newRow("change without a signal") << "kqd"
+                                             << "0" << QStringList { "K" } << -1;
+    QTest::newRow("only once") << "kdd"
+                               << "10" << QStringList() << -1;
+    QTest::newRow("undo in between") << "ckud"
+                                     << "0" << QStringList { "", "K", "C1" } << 1;
     // The states undone before keep their redo.
-    QTest::newRow("redo history comes back")
-            << "ccukd" << "1" << QStringList { "", "C2", "C1" } << 1;
-    QTest::newRow("redo after the drop")
-            << "ccukdr" << "1" << QStringList { "", "C2", "C1" } << 0;
+    QTest::newRow("redo history comes back") << "ccukd"
+                                             << "1" << QStringList { "", "C2", "C1" } << 1;
+    QTest::newRow("redo after the drop") << "ccukdr"
+                                         << "1" << QStringList { "", "C2", "C1" } << 0;
     // The oldest state pushed out by the limit of ten comes back.
-    QTest::newRow("full list")
-            << "cccccccccckd" << "1"
-            << QStringList { "C10", "C9", "C8", "C7", "C6", "C5", "C4", "C3", "C2", "C1" }
-            << -1;
+    QTest::newRow("full list") << "cccccccccckd"
+                               << "1" << QStringList { "C10", "C9", "C8", "C7", "C6",
+                                                       "C5",  "C4", "C3", "C2", "C1" }
+                               << -1;
 }
 
 void tst_UndoStack::dropUnchangedCheckpoint()
@@ -310,8 +314,7 @@ void tst_UndoStack::dropUnchangedCheckpoint()
 
     // A plan as opened: one group, nothing to save.
     MNDocument doc;
-    MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smiths"),
-                                  QString());
+    MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smiths"), QString());
     doc.setNeedsSaving(false);
     MNUndoStack stack(&doc);
 
@@ -322,9 +325,9 @@ void tst_UndoStack::dropUnchangedCheckpoint()
         case 'c':
             stack.addCheckpoint(QStringLiteral("C%1").arg(++changes));
             doc.addGuest(QString(), false, QStringLiteral("Guest %1").arg(changes), QString(),
-                         QStringLiteral("Guest"), QString::number(changes), QString(),
-                         QString(), 2, 0, false, QString(), MNPixmap(), false, 0, QString(),
-                         MNGuestContact(), {}, nullptr, false);
+                         QStringLiteral("Guest"), QString::number(changes), QString(), QString(), 2,
+                         0, false, QString(), MNPixmap(), false, 0, QString(), MNGuestContact(), {},
+                         nullptr, false);
             break;
         case 'k':
             stack.addCheckpoint(QStringLiteral("K"));

@@ -60,7 +60,7 @@ public:
         for (MNTable *table : doc->tableList()) {
             for (int seat = 0; seat < table->seatCount(); ++seat) {
                 if (MNGuest *guest = table->guest(seat))
-                    m_seats.insert({table, seat}, guest);
+                    m_seats.insert({ table, seat }, guest);
             }
         }
     }
@@ -70,11 +70,11 @@ public:
         MNTable *from = nullptr;
         int fromSeat = -1;
         if (guest && findGuest(guest, &from, &fromSeat))
-            m_seats.remove({from, fromSeat});
+            m_seats.remove({ from, fromSeat });
         if (guest)
-            m_seats.insert({table, seat}, guest);
+            m_seats.insert({ table, seat }, guest);
         else
-            m_seats.remove({table, seat});
+            m_seats.remove({ table, seat });
     }
 
     bool findGuest(const MNGuest *guest, MNTable **table = nullptr,
@@ -93,7 +93,7 @@ public:
     }
     bool guestAtSeat(const MNTable *table, int seat, MNGuest **guest = nullptr) const override
     {
-        MNGuest *occupant = m_seats.value({table, seat});
+        MNGuest *occupant = m_seats.value({ table, seat });
         if (guest)
             *guest = occupant;
         return occupant;
@@ -101,9 +101,9 @@ public:
     void setOccupant(MNTable *table, int seat, MNGuest *guest) override
     {
         if (guest)
-            m_seats.insert({table, seat}, guest);
+            m_seats.insert({ table, seat }, guest);
         else
-            m_seats.remove({table, seat});
+            m_seats.remove({ table, seat });
     }
     QList<MNTable *> nearbyTables(MNTable *table) const override
     {
@@ -115,19 +115,13 @@ public:
     }
     bool hasAnyProximity(MNGuest *guest) const override { return m_doc->hasAnyProximity(guest); }
     bool hasCustomProximities() const override { return m_doc->hasCustomProximities(); }
-    bool hasCustomFieldProximities() const override
-    {
-        return m_doc->hasCustomFieldProximities();
-    }
+    bool hasCustomFieldProximities() const override { return m_doc->hasCustomFieldProximities(); }
     QList<MNTable *> tableList() const override { return m_doc->tableList(); }
     QList<MNGuest *> guestList() const override { return m_doc->guestList(); }
     QList<MNGroup *> groupList() const override { return m_doc->groupList(); }
     int proximity(MNGuest *a, MNGuest *b) const override { return m_doc->proximity(a, b); }
     MNProximityTable proximities() const override { return m_doc->proximities(); }
-    const QList<MNCustomGuestField> &customFields() const override
-    {
-        return m_doc->customFields();
-    }
+    const QList<MNCustomGuestField> &customFields() const override { return m_doc->customFields(); }
     int customFieldProximity(int field, MNGuest *a, MNGuest *b) const override
     {
         return m_doc->customFieldProximity(field, a, b);
@@ -218,9 +212,9 @@ void TestUnseating::unassignUnseatedGuests()
 {
     m_doc->setNeedsSaving(false);
     ChangeLog log(m_doc.get());
-    m_doc->unassignGuests({m_plan.guests.at(4), m_plan.guests.at(7), nullptr}, false, true);
+    m_doc->unassignGuests({ m_plan.guests.at(4), m_plan.guests.at(7), nullptr }, false, true);
     QVERIFY(!m_doc->needsSaving());
-    QCOMPARE(log.order, QStringList({"modified"}));
+    QCOMPARE(log.order, QStringList({ "modified" }));
 }
 
 void TestUnseating::unassignTwoAtOneTable()
@@ -231,15 +225,15 @@ void TestUnseating::unassignTwoAtOneTable()
     m_doc->rescore();
     ChangeLog log(m_doc.get());
 
-    m_doc->unassignGuests({ann, bob}, true, true);
+    m_doc->unassignGuests({ ann, bob }, true, true);
 
     QCOMPARE(placeOf(*m_doc, ann), QStringLiteral("-"));
     QCOMPARE(placeOf(*m_doc, bob), QStringLiteral("-"));
     QVERIFY(!round->guest(0) && !round->guest(1));
-    QCOMPARE(log.order, QStringList({"score", "guests", "tables", "seats", "modified"}));
-    QCOMPARE(log.guests, QList<MNGuest *>({ann, bob}));
-    QCOMPARE(log.tables, QList<MNTable *>({round, round}));
-    QCOMPARE(log.seats, QList<TableSeat>({{round, 0}, {round, 1}}));
+    QCOMPARE(log.order, QStringList({ "score", "guests", "tables", "seats", "modified" }));
+    QCOMPARE(log.guests, QList<MNGuest *>({ ann, bob }));
+    QCOMPARE(log.tables, QList<MNTable *>({ round, round }));
+    QCOMPARE(log.seats, QList<TableSeat>({ { round, 0 }, { round, 1 } }));
     QVERIFY(m_doc->needsSaving());
 
     const int score = m_doc->totalScore();
@@ -268,7 +262,7 @@ void TestUnseating::unassignIncompatibleRsvp()
     QVERIFY(!g.at(2)->isLocked());
     QCOMPARE(placeOf(*m_doc, g.at(2)), QStringLiteral("-"));
     QCOMPARE(placeOf(*m_doc, g.at(3)), QStringLiteral("-"));
-    QCOMPARE(log.guests, QList<MNGuest *>({g.at(2), g.at(3)}));
+    QCOMPARE(log.guests, QList<MNGuest *>({ g.at(2), g.at(3) }));
     // The others keep their seats; Eve (declined) stays as she was.
     QCOMPARE(placeOf(*m_doc, g.at(0)), QStringLiteral("0:0"));
     QCOMPARE(placeOf(*m_doc, g.at(5)), QStringLiteral("1:0"));
@@ -287,10 +281,10 @@ void TestUnseating::unlockedGuestsAtTable()
 {
     const QList<MNGuest *> &g = m_plan.guests;
     g.at(1)->setLocked(true);
-    m_doc->seatGuests({{g.at(7), m_plan.roundTable, 6}}, false, false);
+    m_doc->seatGuests({ { g.at(7), m_plan.roundTable, 6 } }, false, false);
     QCOMPARE(m_doc->unlockedGuestsAtTable(m_plan.roundTable),
-             QList<MNGuest *>({g.at(0), g.at(2), g.at(3), g.at(7)}));
-    QCOMPARE(m_doc->unlockedGuestsAtTable(m_plan.rectTable), QList<MNGuest *>({g.at(5)}));
+             QList<MNGuest *>({ g.at(0), g.at(2), g.at(3), g.at(7) }));
+    QCOMPARE(m_doc->unlockedGuestsAtTable(m_plan.rectTable), QList<MNGuest *>({ g.at(5) }));
     QVERIFY(m_doc->unlockedGuestsAtTable(nullptr).isEmpty());
 }
 
@@ -305,17 +299,18 @@ void TestUnseating::resizeTableSeats_data()
     QTest::addColumn<QList<int>>("announced");
 
     QTest::newRow("8 to 4, guests close up in order")
-            << 8 << QList<int>{0, 3, 7} << 4 << QList<int>{0, 1, 3} << QList<int>{0, 1, 2};
-    QTest::newRow("full 6 to 4") << 6 << QList<int>{0, 1, 2, 3, 4, 5} << 4
-                                 << QList<int>{0, 1, 2, 3, -1, -1} << QList<int>{5, 4};
-    QTest::newRow("four guests to 3 seats") << 6 << QList<int>{0, 2, 3, 5} << 3
-                                            << QList<int>{0, 1, 2, -1} << QList<int>{0, 1, 2, 3};
-    QTest::newRow("to no seats") << 4 << QList<int>{0, 2} << 0 << QList<int>{-1, -1}
-                                 << QList<int>{1, 0};
-    QTest::newRow("more seats") << 4 << QList<int>{1, 3} << 6 << QList<int>{1, 3}
-                                << QList<int>{};
-    QTest::newRow("same count") << 4 << QList<int>{1, 3} << 4 << QList<int>{1, 3}
-                                << QList<int>{};
+            << 8 << QList<int> { 0, 3, 7 } << 4 << QList<int> { 0, 1, 3 } << QList<int> { 0, 1, 2 };
+    QTest::newRow("full 6 to 4") << 6 << QList<int> { 0, 1, 2, 3, 4, 5 } << 4
+                                 << QList<int> { 0, 1, 2, 3, -1, -1 } << QList<int> { 5, 4 };
+    QTest::newRow("four guests to 3 seats")
+            << 6 << QList<int> { 0, 2, 3, 5 } << 3 << QList<int> { 0, 1, 2, -1 }
+            << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("to no seats") << 4 << QList<int> { 0, 2 } << 0 << QList<int> { -1, -1 }
+                                 << QList<int> { 1, 0 };
+    QTest::newRow("more seats") << 4 << QList<int> { 1, 3 } << 6 << QList<int> { 1, 3 }
+                                << QList<int> {};
+    QTest::newRow("same count") << 4 << QList<int> { 1, 3 } << 4 << QList<int> { 1, 3 }
+                                << QList<int> {};
 }
 
 void TestUnseating::resizeTableSeats()
@@ -349,9 +344,10 @@ void TestUnseating::resizeTableSeats()
     for (int i : announced)
         announcedGuests << m_plan.guests.at(i);
     QCOMPARE(log.guests, announcedGuests);
-    QCOMPARE(log.tables, QList<MNTable *>({table}));
-    QCOMPARE(log.order, announced.isEmpty() ? QStringList({"tables", "modified"})
-                                            : QStringList({"tables", "guests", "modified"}));
+    QCOMPARE(log.tables, QList<MNTable *>({ table }));
+    QCOMPARE(log.order,
+             announced.isEmpty() ? QStringList({ "tables", "modified" })
+                                 : QStringList({ "tables", "guests", "modified" }));
     QVERIFY(m_doc->needsSaving());
 }
 
@@ -392,7 +388,7 @@ void TestUnseating::applyKeepsLockedGuests()
     QCOMPARE(m_doc->assignmentChanges().size(), 1);
     const AssignmentChange change = m_doc->assignmentChanges().first();
     QCOMPARE(change.guest, dora);
-    QCOMPARE(change.from, (TableSeat{m_plan.roundTable, 3}));
+    QCOMPARE(change.from, (TableSeat { m_plan.roundTable, 3 }));
     QCOMPARE(change.to, TableSeat());
     // The candidate's score counted Dora on Gina's seat; the plan's must not.
     const int score = m_doc->totalScore();
@@ -404,9 +400,9 @@ void TestUnseating::applyRecordsMoves()
     const QList<MNGuest *> &g = m_plan.guests;
     MNTable *round = m_plan.roundTable;
     CandidateSeating candidate(m_doc.get());
-    candidate.place(round, 0, nullptr);   // Ann loses her seat
-    candidate.place(round, 6, g.at(1));   // Bob moves
-    candidate.place(round, 5, g.at(4));   // Eve gets a seat
+    candidate.place(round, 0, nullptr); // Ann loses her seat
+    candidate.place(round, 6, g.at(1)); // Bob moves
+    candidate.place(round, 5, g.at(4)); // Eve gets a seat
     candidate.rescore();
     ChangeLog log(m_doc.get());
 
@@ -418,14 +414,14 @@ void TestUnseating::applyRecordsMoves()
     const QList<AssignmentChange> &changes = m_doc->assignmentChanges();
     QCOMPARE(changes.size(), 3);
     QCOMPARE(changes.at(0).guest, g.at(0));
-    QCOMPARE(changes.at(0).from, (TableSeat{round, 0}));
-    QCOMPARE(changes.at(0).to, (TableSeat{nullptr, -1}));
+    QCOMPARE(changes.at(0).from, (TableSeat { round, 0 }));
+    QCOMPARE(changes.at(0).to, (TableSeat { nullptr, -1 }));
     QCOMPARE(changes.at(1).guest, g.at(1));
-    QCOMPARE(changes.at(1).from, (TableSeat{round, 1}));
-    QCOMPARE(changes.at(1).to, (TableSeat{round, 6}));
+    QCOMPARE(changes.at(1).from, (TableSeat { round, 1 }));
+    QCOMPARE(changes.at(1).to, (TableSeat { round, 6 }));
     QCOMPARE(changes.at(2).guest, g.at(4));
-    QCOMPARE(changes.at(2).from, (TableSeat{nullptr, -1}));
-    QCOMPARE(changes.at(2).to, (TableSeat{round, 5}));
+    QCOMPARE(changes.at(2).from, (TableSeat { nullptr, -1 }));
+    QCOMPARE(changes.at(2).to, (TableSeat { round, 5 }));
     QVERIFY(log.order.isEmpty());
 
     // A live application takes the candidate's score over, and that score is
@@ -506,7 +502,7 @@ void TestUnseating::applyDisplayNameFormat()
     QCOMPARE(g.at(1)->displayName(), QStringLiteral("Bobby"));
     QCOMPARE(log.guests.size(), g.size() - 1);
     QVERIFY(!log.guests.contains(g.at(1)));
-    QCOMPARE(log.order, QStringList({"guests", "modified"}));
+    QCOMPARE(log.order, QStringList({ "guests", "modified" }));
     QVERIFY(m_doc->needsSaving());
 
     // Nothing left to change: nothing emitted.
@@ -516,7 +512,7 @@ void TestUnseating::applyDisplayNameFormat()
 
     m_doc->applyDisplayNameFormat(QStringLiteral("{first} {last}"), true);
     QCOMPARE(g.at(1)->displayName(), QStringLiteral("Smith, Bob"));
-    QCOMPARE(log.guests, QList<MNGuest *>({g.at(1)}));
+    QCOMPARE(log.guests, QList<MNGuest *>({ g.at(1) }));
 
     g.at(2)->setDisplayName(QStringLiteral("Charlie"));
     m_doc->resetDisplayName(g.at(2));
@@ -531,8 +527,8 @@ void TestUnseating::refreshAnonymousGuests()
     m_plan.guests.at(3)->setAnon(true);
     m_plan.guests.at(1)->setAnon(true);
     m_doc->refreshAnonymousGuests();
-    QCOMPARE(log.order, QStringList({"guests"}));
-    QCOMPARE(log.guests, QList<MNGuest *>({m_plan.guests.at(1), m_plan.guests.at(3)}));
+    QCOMPARE(log.order, QStringList({ "guests" }));
+    QCOMPARE(log.guests, QList<MNGuest *>({ m_plan.guests.at(1), m_plan.guests.at(3) }));
 }
 
 void TestUnseating::toggleTitleFullStops()
@@ -561,8 +557,8 @@ void TestUnseating::toggleTitleFullStops()
     QCOMPARE(g.at(2)->displayName(), QStringLiteral("Mr & Mrs Jones"));
     QCOMPARE(g.at(4)->ownDisplayName(), QStringLiteral("Miss Eve Jones"));
     QCOMPARE(g.at(4)->displayName(), anonymousName);
-    QCOMPARE(log.order, QStringList({"guests", "refresh", "modified"}));
-    QCOMPARE(log.guests, QList<MNGuest *>({g.at(1), g.at(2), g.at(4)}));
+    QCOMPARE(log.order, QStringList({ "guests", "refresh", "modified" }));
+    QCOMPARE(log.guests, QList<MNGuest *>({ g.at(1), g.at(2), g.at(4) }));
     QVERIFY(m_doc->needsSaving());
 
     // Run again: every title word gets its full stop, in its own letter case;
@@ -586,7 +582,7 @@ void TestUnseating::toggleTitleFullStopsWithoutTitles()
     ChangeLog log(m_doc.get());
     m_doc->toggleTitleFullStops();
     QCOMPARE(g.at(1)->displayName(), QStringLiteral("Mr Smith"));
-    QCOMPARE(log.order, QStringList({"refresh"}));
+    QCOMPARE(log.order, QStringList({ "refresh" }));
     QVERIFY(!m_doc->needsSaving());
 }
 

@@ -28,7 +28,6 @@ int main(int argc, char **argv)
     if (std::strcmp(argv[1], "crash") == 0)
         std::_Exit(0);
     char line[16];
-    while (std::fgets(line, sizeof line, stdin)) {
-    }
+    while (std::fgets(line, sizeof line, stdin)) { }
     return 0;
 }

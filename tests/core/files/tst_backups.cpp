@@ -37,10 +37,12 @@ void tst_Backups::name_data()
     QTest::addColumn<QString>("plan");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("plan") << "/plans/Smith.mn" << "Smith_2026-12-13T03-10-05.mnb";
+    QTest::newRow("plan") << "/plans/Smith.mn"
+                          << "Smith_2026-12-13T03-10-05.mnb";
     QTest::newRow("dots in the name") << "/plans/Smith.Jones.mn"
                                       << "Smith.Jones_2026-12-13T03-10-05.mnb";
-    QTest::newRow("never saved") << "" << "unsaved_2026-12-13T03-10-05.mnb";
+    QTest::newRow("never saved") << ""
+                                 << "unsaved_2026-12-13T03-10-05.mnb";
 }
 
 void tst_Backups::name()

@@ -106,8 +106,7 @@ void tst_BackupWriter::copiedBackupOverwritesEarlierCopy()
     writeBytes(backup, "first version, longer than the second");
 
     MNDocument doc;
-    QVERIFY(writeBackupFile(doc, plan, BackupCopySavedFile, backup, MNViewSettings(),
-                            QString()));
+    QVERIFY(writeBackupFile(doc, plan, BackupCopySavedFile, backup, MNViewSettings(), QString()));
     QCOMPARE(contents(backup), QByteArray("second version"));
 }
 
@@ -117,10 +116,13 @@ void tst_BackupWriter::failures_data()
     QTest::addColumn<QString>("plan");
     QTest::addColumn<QString>("backup");
 
-    QTest::newRow("copy of a missing plan") << 1 << "missing.mn" << "b/missing_x.mnb";
-    QTest::newRow("unknown mode") << 2 << "party.mn" << "party_x.mnb";
+    QTest::newRow("copy of a missing plan") << 1 << "missing.mn"
+                                            << "b/missing_x.mnb";
+    QTest::newRow("unknown mode") << 2 << "party.mn"
+                                  << "party_x.mnb";
     // A file stands where the folder should be.
-    QTest::newRow("folder blocked by a file") << 0 << "party.mn" << "blocker/party_x.mnb";
+    QTest::newRow("folder blocked by a file") << 0 << "party.mn"
+                                              << "blocker/party_x.mnb";
 }
 
 void tst_BackupWriter::failures()
@@ -146,15 +148,30 @@ void tst_BackupWriter::proposedName_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("proposal");
 
-    QTest::newRow("never saved") << "" << "mn" << "/plans/plan.mn";
-    QTest::newRow("never saved, template") << "" << "mnt" << "/plans/plan.mnt";
-    QTest::newRow("template of a plan") << "/p/party.mn" << "mnt" << "/p/party.mnt";
-    QTest::newRow("plan of a template") << "/p/party.mnt" << "mn" << "/p/party.mn";
-    QTest::newRow("same suffix") << "/p/party.mn" << "mn" << "/p/party.mn";
-    QTest::newRow("only the last suffix") << "/p/wedding.old.mn" << "mnt"
+    QTest::newRow("never saved") << ""
+                                 << "mn"
+                                 << "/plans/plan.mn";
+    QTest::newRow("never saved, template") << ""
+                                           << "mnt"
+                                           << "/plans/plan.mnt";
+    QTest::newRow("template of a plan") << "/p/party.mn"
+                                        << "mnt"
+                                        << "/p/party.mnt";
+    QTest::newRow("plan of a template") << "/p/party.mnt"
+                                        << "mn"
+                                        << "/p/party.mn";
+    QTest::newRow("same suffix") << "/p/party.mn"
+                                 << "mn"
+                                 << "/p/party.mn";
+    QTest::newRow("only the last suffix") << "/p/wedding.old.mn"
+                                          << "mnt"
                                           << "/p/wedding.old.mnt";
-    QTest::newRow("suffix with pattern characters") << "/p/a.m+n" << "mn" << "/p/a.mn";
-    QTest::newRow("no suffix") << "/p/party" << "mn" << "/p/party";
+    QTest::newRow("suffix with pattern characters") << "/p/a.m+n"
+                                                    << "mn"
+                                                    << "/p/a.mn";
+    QTest::newRow("no suffix") << "/p/party"
+                               << "mn"
+                               << "/p/party";
 }
 
 void tst_BackupWriter::proposedName()
@@ -171,11 +188,21 @@ void tst_BackupWriter::defaultSuffix_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("plain") << "/p/party" << "mn" << "/p/party.mn";
-    QTest::newRow("template") << "/p/party" << "mnt" << "/p/party.mnt";
-    QTest::newRow("has one") << "/p/party.xml" << "mn" << "/p/party.xml";
-    QTest::newRow("dot in folder") << "/p.d/party" << "mn" << "/p.d/party.mn";
-    QTest::newRow("empty stays empty") << "" << "mn" << "";
+    QTest::newRow("plain") << "/p/party"
+                           << "mn"
+                           << "/p/party.mn";
+    QTest::newRow("template") << "/p/party"
+                              << "mnt"
+                              << "/p/party.mnt";
+    QTest::newRow("has one") << "/p/party.xml"
+                             << "mn"
+                             << "/p/party.xml";
+    QTest::newRow("dot in folder") << "/p.d/party"
+                                   << "mn"
+                                   << "/p.d/party.mn";
+    QTest::newRow("empty stays empty") << ""
+                                       << "mn"
+                                       << "";
 }
 
 void tst_BackupWriter::defaultSuffix()

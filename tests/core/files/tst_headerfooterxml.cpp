@@ -82,9 +82,9 @@ void TestHeaderFooterXml::headerFooterAttributes_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<MNHeaderFooter>("readBack");
 
-    const MNHeaderFooter full = headerFooter(QStringLiteral("Table plan, Ann & Bob's day"),
-                                             QStringLiteral("14"), true, true, true,
-                                             QColor(10, 20, 30, 128));
+    const MNHeaderFooter full =
+            headerFooter(QStringLiteral("Table plan, Ann & Bob's day"), QStringLiteral("14"), true,
+                         true, true, QColor(10, 20, 30, 128));
     QTest::newRow("everything set")
             << full
             << QStringLiteral("bold=1 colour=10%2C20%2C30%2C128 italic=1 size=14 "
@@ -97,10 +97,11 @@ void TestHeaderFooterXml::headerFooterAttributes_data()
             << headerFooter(QStringLiteral("Footer"), QStringLiteral("9"), false, false, true,
                             Qt::black);
     // An empty size is left out and reads back as "0".
-    QTest::newRow("nothing set")
-            << headerFooter(QString(), QString(), false, false, false, QColor())
-            << QString() << headerFooter(QString(), QStringLiteral("0"), false, false, false,
-                                         Qt::black);
+    QTest::newRow("nothing set") << headerFooter(QString(), QString(), false, false, false,
+                                                 QColor())
+                                 << QString()
+                                 << headerFooter(QString(), QStringLiteral("0"), false, false,
+                                                 false, Qt::black);
 }
 
 void TestHeaderFooterXml::headerFooterAttributes()
@@ -115,8 +116,8 @@ void TestHeaderFooterXml::headerFooterAttributes()
     record.writeXml(element);
     QCOMPARE(attributes(element), written);
 
-    MNHeaderFooter read = headerFooter(QStringLiteral("old"), QStringLiteral("30"), true, true,
-                                       true, Qt::red);
+    MNHeaderFooter read =
+            headerFooter(QStringLiteral("old"), QStringLiteral("30"), true, true, true, Qt::red);
     read.readXml(element);
     QVERIFY(read == readBack);
 }
@@ -154,10 +155,10 @@ void TestHeaderFooterXml::stationeryRoundTrip()
     design.addImage(new MNPixmap(pixmapFromImage(
             picture(12, 8, Qt::red), QStringLiteral("Rose, red"), QStringLiteral("PNG"))));
     // The same picture twice keeps both entries, so pool indexes stay right.
-    design.addImage(new MNPixmap(pixmapFromImage(picture(12, 8, Qt::red), QString(),
+    design.addImage(new MNPixmap(
+            pixmapFromImage(picture(12, 8, Qt::red), QString(), QStringLiteral("PNG"))));
+    design.addImage(new MNPixmap(pixmapFromImage(picture(5, 9, Qt::green), QStringLiteral("leaf"),
                                                  QStringLiteral("PNG"))));
-    design.addImage(new MNPixmap(pixmapFromImage(picture(5, 9, Qt::green),
-                                                 QStringLiteral("leaf"), QStringLiteral("PNG"))));
     const QString text = stationeryText(design);
 
     MNXMLDocument xml;
@@ -165,12 +166,13 @@ void TestHeaderFooterXml::stationeryRoundTrip()
     QStringList tags;
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         tags.append(e.tagName());
-    QCOMPARE(tags, QStringList({QStringLiteral("per"), QStringLiteral("filter"),
-                                QStringLiteral("sort_by"), QStringLiteral("border_colour"),
-                                QStringLiteral("background_colour"), QStringLiteral("images"),
-                                QStringLiteral("text_items"), QStringLiteral("image_items"),
-                                QStringLiteral("guest_image_items"), QStringLiteral("yah_items"),
-                                QStringLiteral("cs_items")}));
+    QCOMPARE(tags,
+             QStringList({ QStringLiteral("per"), QStringLiteral("filter"),
+                           QStringLiteral("sort_by"), QStringLiteral("border_colour"),
+                           QStringLiteral("background_colour"), QStringLiteral("images"),
+                           QStringLiteral("text_items"), QStringLiteral("image_items"),
+                           QStringLiteral("guest_image_items"), QStringLiteral("yah_items"),
+                           QStringLiteral("cs_items") }));
 
     MNStationeryDocument read;
     bool aligned = true;
@@ -213,12 +215,12 @@ void TestHeaderFooterXml::stationeryDefaultsAndOptions()
 
     // Damaged values: not a number reads 0, a colour of two parts is invalid,
     // a picture that does not decode keeps its place in the pool.
-    QVERIFY(xml.setContent(QStringLiteral(
-            "<root><stationery><per value=\"x\"/><filter value=\"3\"/>"
-            "<border_colour value=\"1%2C2\"/><images><image name=\"a\" data=\"zz\"/>"
-            "<image data=\"00\" format=\"JPG\"/></images></stationery></root>")));
-    design.readXml(xml, MNXMLDocument::childElement(xml.documentElement(),
-                                                    QStringLiteral("stationery")),
+    QVERIFY(xml.setContent(
+            QStringLiteral("<root><stationery><per value=\"x\"/><filter value=\"3\"/>"
+                           "<border_colour value=\"1%2C2\"/><images><image name=\"a\" data=\"zz\"/>"
+                           "<image data=\"00\" format=\"JPG\"/></images></stationery></root>")));
+    design.readXml(xml,
+                   MNXMLDocument::childElement(xml.documentElement(), QStringLiteral("stationery")),
                    true, aligned);
     QCOMPARE(design.itemsPer(), 0);
     QCOMPARE(design.filter(), 3);

@@ -36,8 +36,8 @@ class QuietMessages
 {
 public:
     QuietMessages()
-        : m_previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                               const QString &) {}))
+        : m_previous(qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &, const QString &) {}))
     {
     }
     ~QuietMessages() { restore(); }
@@ -126,7 +126,7 @@ void TestPlanFuzz::damagedPlans()
     const QString path = m_dir.filePath(QStringLiteral("damaged.mn"));
     QElapsedTimer clock;
     clock.start();
-    const QSet<int> codes{ PlanReadOk, PlanReadBadFormat, PlanReadCannotOpen, PlanReadEmptyFile };
+    const QSet<int> codes { PlanReadOk, PlanReadBadFormat, PlanReadCannotOpen, PlanReadEmptyFile };
     // A fixed number of cases, cut short on a slow machine.
     int round = 0;
     for (; round < 4000 && clock.elapsed() < 12000; ++round) {
@@ -201,13 +201,14 @@ QByteArray pictureOverBudget()
     image.fill(Qt::blue);
     const QByteArray small = mnhostile::pngData(image).toHex();
     return mnhostile::plan(
-        " <guest_images>\n  <image name=\"a\" format=\"PNG\" data=\"" + small
-        + "\"/>\n  <image name=\"huge\" format=\"BMP\" data=\"" + bmpHeader(30000, 30000).toHex()
-        + "\"/>\n  <image name=\"b\" format=\"PNG\" data=\"" + small
-        + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
-          "  <guest first_name=\"A\" image=\"0\" group=\"0\"/>\n"
-          "  <guest first_name=\"B\" image=\"1\" group=\"0\"/>\n"
-          "  <guest first_name=\"C\" image=\"2\" group=\"0\"/>\n </guests>\n");
+            " <guest_images>\n  <image name=\"a\" format=\"PNG\" data=\"" + small
+            + "\"/>\n  <image name=\"huge\" format=\"BMP\" data=\""
+            + bmpHeader(30000, 30000).toHex() + "\"/>\n  <image name=\"b\" format=\"PNG\" data=\""
+            + small
+            + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+              "  <guest first_name=\"A\" image=\"0\" group=\"0\"/>\n"
+              "  <guest first_name=\"B\" image=\"1\" group=\"0\"/>\n"
+              "  <guest first_name=\"C\" image=\"2\" group=\"0\"/>\n </guests>\n");
 }
 
 } // namespace
@@ -223,31 +224,32 @@ void TestPlanFuzz::hostilePlans_data()
     QTest::addColumn<int>("dropped");
 
     QTest::newRow("selection of 200000 values")
-        << mnhostile::selectionValues(200000) << int(PlanReadOk) << 0 << 0;
+            << mnhostile::selectionValues(200000) << int(PlanReadOk) << 0 << 0;
     QTest::newRow("entity referenced 200000 times")
-        << mnhostile::entityExpansion(200000) << int(PlanReadBadFormat) << 0 << 0;
+            << mnhostile::entityExpansion(200000) << int(PlanReadBadFormat) << 0 << 0;
     QTest::newRow("empty internal subset")
-        << QByteArray("<!DOCTYPE korvel []>\n<root>\n <version value=\"23\"/>\n</root>\n")
-        << int(PlanReadBadFormat) << 0 << 0;
+            << QByteArray("<!DOCTYPE korvel []>\n<root>\n <version value=\"23\"/>\n</root>\n")
+            << int(PlanReadBadFormat) << 0 << 0;
     QTest::newRow("100000 nested elements")
-        << mnhostile::deepNesting(100000) << int(PlanReadBadFormat) << 0 << 0;
-    QTest::newRow("nested elements, text after the plan") << mnhostile::deepNesting(100000)
-            + "</root>\n" << int(PlanReadBadFormat) << 0 << 0;
+            << mnhostile::deepNesting(100000) << int(PlanReadBadFormat) << 0 << 0;
+    QTest::newRow("nested elements, text after the plan")
+            << mnhostile::deepNesting(100000) + "</root>\n"
+            << int(PlanReadBadFormat) << 0 << 0;
     QTest::newRow("3000 pictures of one size")
-        << mnhostile::manyPictures(3000, 6) << int(PlanReadOk) << 3000 << 0;
+            << mnhostile::manyPictures(3000, 6) << int(PlanReadOk) << 3000 << 0;
     QTest::newRow("picture over the budget") << pictureOverBudget() << int(PlanReadOk) << 3 << 1;
     QTest::newRow("SVG naming a file") << mnhostile::svgWithReference(
-        "file://" + QFile::encodeName(testDataPath(QStringLiteral("plans/full_v23.mn"))))
+            "file://" + QFile::encodeName(testDataPath(QStringLiteral("plans/full_v23.mn"))))
                                        << int(PlanReadOk) << 1 << 1;
     QTest::newRow("SVG naming a web address")
-        << mnhostile::svgWithReference("https://example.invalid/a.png") << int(PlanReadOk) << 1
-        << 1;
+            << mnhostile::svgWithReference("https://example.invalid/a.png") << int(PlanReadOk) << 1
+            << 1;
     QTest::newRow("20000 stacked tables")
-        << mnhostile::stackedTables(20000) << int(PlanReadOk) << 0 << 0;
+            << mnhostile::stackedTables(20000) << int(PlanReadOk) << 0 << 0;
     QTest::newRow("version 18, 20000 guests in one group")
-        << mnhostile::oneLargeGroup(20000, 1, 18) << int(PlanReadOk) << 20000 << 0;
+            << mnhostile::oneLargeGroup(20000, 1, 18) << int(PlanReadOk) << 20000 << 0;
     QTest::newRow("version 18, 10000 guests listed twice")
-        << mnhostile::oneLargeGroup(10000, 2, 18) << int(PlanReadOk) << 20000 << 0;
+            << mnhostile::oneLargeGroup(10000, 2, 18) << int(PlanReadOk) << 20000 << 0;
 }
 
 void TestPlanFuzz::hostilePlans()

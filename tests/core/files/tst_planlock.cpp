@@ -66,7 +66,7 @@ QString TestPlanLock::plan(const QString &name, bool create)
 int TestPlanLock::runHelper(const QString &mode, const QString &planPath)
 {
     QProcess helper;
-    helper.start(QStringLiteral(MN_PLANLOCK_HELPER), {mode, planPath});
+    helper.start(QStringLiteral(MN_PLANLOCK_HELPER), { mode, planPath });
     if (!helper.waitForFinished(10000))
         return -1;
     return helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
@@ -112,7 +112,7 @@ void TestPlanLock::lockOfAnotherProcessIsHonoured()
 {
     const QString path = plan(QStringLiteral("wedding.mn"));
     QProcess holder;
-    holder.start(QStringLiteral(MN_PLANLOCK_HELPER), {QStringLiteral("hold"), path});
+    holder.start(QStringLiteral(MN_PLANLOCK_HELPER), { QStringLiteral("hold"), path });
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
@@ -222,8 +222,8 @@ void TestPlanLock::unwritableFolder()
     const bool locked = lock.lock(path);
     const MNPlanLock::Error error = lock.error();
     lock.unlock();
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                       | QFileDevice::ExeOwner);
+    QFile::setPermissions(sub,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (writable)
         QSKIP("folder permissions do not apply to this user");
     QVERIFY(!locked);

@@ -111,25 +111,23 @@ void TestPlanReader::resultCodes_data()
 
     QTest::newRow("plan") << plan(" <guests/>\n") << int(PlanReadOk) << false;
     QTest::newRow("empty file") << QByteArray() << int(PlanReadEmptyFile) << false;
-    QTest::newRow("text after the plan")
-            << plan(" <guests/>\n") + "garbage <x> after\n" << int(PlanReadOk) << true;
+    QTest::newRow("text after the plan") << plan(" <guests/>\n") + "garbage <x> after\n"
+                                         << int(PlanReadOk) << true;
     QTest::newRow("cut before the end")
             << QByteArray(Header + " <guests>\n  <guest first_name=\"A\"/>\n")
             << int(PlanReadBadFormat) << true;
     QTest::newRow("other document type")
             << QByteArray("<!DOCTYPE other>\n<root>\n <version value=\"23\"/>\n</root>\n")
             << int(PlanReadBadFormat) << false;
-    QTest::newRow("no document type")
-            << QByteArray("<root>\n <version value=\"23\"/>\n</root>\n") << int(PlanReadBadFormat)
-            << false;
+    QTest::newRow("no document type") << QByteArray("<root>\n <version value=\"23\"/>\n</root>\n")
+                                      << int(PlanReadBadFormat) << false;
     QTest::newRow("other root element")
             << QByteArray("<!DOCTYPE korvel>\n<plan>\n <version value=\"23\"/>\n</plan>\n")
             << int(PlanReadBadFormat) << false;
     QTest::newRow("version not a number")
             << plan(QByteArray(), "<!DOCTYPE korvel>\n<root>\n <version value=\"2x\"/>\n")
             << int(PlanReadBadFormat) << false;
-    QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip data") << int(PlanReadBadFormat)
-                             << true;
+    QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip data") << int(PlanReadBadFormat) << true;
 }
 
 void TestPlanReader::resultCodes()
@@ -172,9 +170,9 @@ void TestPlanReader::failedReadKeepsThePlan()
     bool differentVersion = false;
     bool alignment = false;
 
-    const QStringList failing{ write(QStringLiteral("empty.mn"), QByteArray()),
-                               write(QStringLiteral("cut.mn"), Header + " <guests>\n"),
-                               m_dir.filePath(QStringLiteral("missing.mn")) };
+    const QStringList failing { write(QStringLiteral("empty.mn"), QByteArray()),
+                                write(QStringLiteral("cut.mn"), Header + " <guests>\n"),
+                                m_dir.filePath(QStringLiteral("missing.mn")) };
     for (const QString &path : failing) {
         QVERIFY(readPlanFile(doc, path, vs, differentVersion, alignment) != PlanReadOk);
         QCOMPARE(doc.guestCount(), 8);
@@ -267,13 +265,13 @@ void TestPlanReader::stationeryAlignment()
     QFETCH(QByteArray, textItem);
     QFETCH(bool, changed);
 
-    const QString path = write(
-            QStringLiteral("aligned.mn"),
-            plan(" <stationery>\n  <text_items>\n   " + textItem + "\n   "
-                         + "<text_item text=\"Centred\" hAlign=\"4\"/>\n  </text_items>\n"
-                         + " </stationery>\n",
-                 "<!DOCTYPE korvel>\n<root>\n <version value=\"" + QByteArray::number(version)
-                         + "\"/>\n"));
+    const QString path =
+            write(QStringLiteral("aligned.mn"),
+                  plan(" <stationery>\n  <text_items>\n   " + textItem + "\n   "
+                               + "<text_item text=\"Centred\" hAlign=\"4\"/>\n  </text_items>\n"
+                               + " </stationery>\n",
+                       "<!DOCTYPE korvel>\n<root>\n <version value=\"" + QByteArray::number(version)
+                               + "\"/>\n"));
     Read read(path);
     QCOMPARE(read.result, int(PlanReadOk));
     QCOMPARE(read.alignment, changed);
@@ -556,14 +554,14 @@ void TestPlanReader::tables()
     QCOMPARE(custom->end2Curve(), 15);
 
     // Old head tables; entries of seats; sides from counts.
-    const QByteArray body =
-            " <guests>\n" + QByteArray(" <guest/>\n").repeated(8) + " </guests>\n <tables>\n"
-            "  <table shape=\"3\" angle=\"45\" assigned=\"-1\"/>\n"
-            "  <table shape=\"0\" assigned=\"4%2C-1%2C7\"/>\n"
-            "  <table shape=\"0\" assigned=\"5%2C%2C4\"/>\n"
-            "  <table shape=\"1\" seats_across=\"3\" seats_down=\"1\"/>\n"
-            "  <table shape=\"12\"><section/><section/><section/></table>\n"
-            "  <table shape=\"15\"/>\n  <table shape=\"-1\"/>\n </tables>\n";
+    const QByteArray body = " <guests>\n" + QByteArray(" <guest/>\n").repeated(8)
+            + " </guests>\n <tables>\n"
+              "  <table shape=\"3\" angle=\"45\" assigned=\"-1\"/>\n"
+              "  <table shape=\"0\" assigned=\"4%2C-1%2C7\"/>\n"
+              "  <table shape=\"0\" assigned=\"5%2C%2C4\"/>\n"
+              "  <table shape=\"1\" seats_across=\"3\" seats_down=\"1\"/>\n"
+              "  <table shape=\"12\"><section/><section/><section/></table>\n"
+              "  <table shape=\"15\"/>\n  <table shape=\"-1\"/>\n </tables>\n";
     Read shapes(write(QStringLiteral("shapes.mn"), plan(body)));
     const QList<MNTable *> &tables = shapes.doc.tables();
     QCOMPARE(tables.size(), 5);
@@ -749,7 +747,8 @@ void TestPlanReader::damagedCodesAndCounts()
             " <guests>\n  <guest accepted=\"9\" gender=\"other\" age=\"ancient\"/>\n"
             "  <guest accepted=\"-3\"/>\n </guests>\n"
             " <tables>\n  <table shape=\"1\" seats_across=\"2000000000\" seats_down=\"-4\"/>\n"
-            "  <table shape=\"12\">" + QByteArray("<section seats_across=\"5\"/>").repeated(150)
+            "  <table shape=\"12\">"
+            + QByteArray("<section seats_across=\"5\"/>").repeated(150)
             + "</table>\n  <table shape=\"0\" X=\"1e300\" Y=\"nan\" size_across=\"-2\"/>\n"
               " </tables>\n"
               " <floorplan_shapes><shape shape=\"7\" font=\"Sans%2C99999\"/></floorplan_shapes>\n"
@@ -844,8 +843,7 @@ void TestPlanReader::oldVersions()
         QCOMPARE(head->id().size(), 15);
         QCOMPARE(names({ head->guest(0), head->guest(1), head->guest(2) }),
                  QStringList({ "Zed", "Amy", "Bob" }));
-        QCOMPARE(doc.guests().at(3)->displayName(),
-                 QStringLiteral("Nora<br/><i>the bride</i>"));
+        QCOMPARE(doc.guests().at(3)->displayName(), QStringLiteral("Nora<br/><i>the bride</i>"));
         break;
     }
     case 8:

@@ -35,25 +35,25 @@ namespace {
 
 const QString SavedBy = QStringLiteral("Tester, Mensaro, Linux, Sat Dec 13 2026");
 
-MNTable *addTableOfShape(MNDocument &doc, int shape, int across, int down, int across2,
-                         int down2, const QPointF &position)
+MNTable *addTableOfShape(MNDocument &doc, int shape, int across, int down, int across2, int down2,
+                         const QPointF &position)
 {
     return MNPlanBuilder(doc)
-        .table(QStringLiteral("Shape %1").arg(shape))
-        .id(newObjectId())
-        .shape(shape)
-        .seats(across, down, across2, down2)
-        .at(position)
-        .z(1100.0 + shape)
-        .notes(QStringLiteral("n"))
-        .vip(shape % 2 == 0)
-        .storedSize(1.2, 0.8)
-        .autoSize(shape % 3 != 0)
-        .angle(15 * shape)
-        .clockwise(shape % 2 == 1)
-        .colour(MNGradient(QColor(10, 20, 30)))
-        .endCurves(10, 20)
-        .add();
+            .table(QStringLiteral("Shape %1").arg(shape))
+            .id(newObjectId())
+            .shape(shape)
+            .seats(across, down, across2, down2)
+            .at(position)
+            .z(1100.0 + shape)
+            .notes(QStringLiteral("n"))
+            .vip(shape % 2 == 0)
+            .storedSize(1.2, 0.8)
+            .autoSize(shape % 3 != 0)
+            .angle(15 * shape)
+            .clockwise(shape % 2 == 1)
+            .colour(MNGradient(QColor(10, 20, 30)))
+            .endCurves(10, 20)
+            .add();
 }
 
 // The plan of every element kind: the fixture of the current version, with
@@ -63,30 +63,27 @@ void buildFullPlan(MNDocument &doc)
     MNViewSettings vs;
     bool differentVersion = false;
     bool alignment = false;
-    if (readPlanFile(doc, testDataPath(QStringLiteral("plans/full_v23.mn")), vs,
-                     differentVersion, alignment)
+    if (readPlanFile(doc, testDataPath(QStringLiteral("plans/full_v23.mn")), vs, differentVersion,
+                     alignment)
         != PlanReadOk)
         qFatal("the plan fixture does not read");
     doc.beginSignalBlock();
-    const QList<int> shapes{ MNTable::Head, MNTable::Banquet, MNTable::SemiCircular,
-                             MNTable::Oval, MNTable::Serpentine, MNTable::HalfSerpentine };
+    const QList<int> shapes { MNTable::Head, MNTable::Banquet,    MNTable::SemiCircular,
+                              MNTable::Oval, MNTable::Serpentine, MNTable::HalfSerpentine };
     for (int i = 0; i < shapes.size(); ++i)
         addTableOfShape(doc, shapes.at(i), 4, 2, 3, 2, QPointF(200.0 * i, 900.0));
     QImage picture(5, 3, QImage::Format_ARGB32);
     picture.fill(QColor(40, 80, 120, 200));
-    MNGuest *guest = doc.addGuest(newObjectId(), true, QStringLiteral("Anon"), QStringLiteral("Dr"),
-                                  QStringLiteral("Ina"), QStringLiteral("van Berg"),
-                                  QStringLiteral("Jr"), QStringLiteral("Fish, Cake"), 2, 1,
-                                  true, QStringLiteral("note, with comma"),
-                                  pixmapFromImage(picture, QStringLiteral("ina"),
-                                                  QStringLiteral("PNG")),
-                                  true, 5, QStringLiteral("vegan"),
-                                  MNGuestContact(QStringLiteral("1"), QStringLiteral("2"),
-                                                 QStringLiteral("3"),
-                                                 QStringLiteral("ina@example.org")),
-                                  { QVariant(QStringLiteral("1")), QVariant(true),
-                                    QVariant(QStringLiteral("x,y")) },
-                                  doc.groups().at(1), false);
+    MNGuest *guest = doc.addGuest(
+            newObjectId(), true, QStringLiteral("Anon"), QStringLiteral("Dr"),
+            QStringLiteral("Ina"), QStringLiteral("van Berg"), QStringLiteral("Jr"),
+            QStringLiteral("Fish, Cake"), 2, 1, true, QStringLiteral("note, with comma"),
+            pixmapFromImage(picture, QStringLiteral("ina"), QStringLiteral("PNG")), true, 5,
+            QStringLiteral("vegan"),
+            MNGuestContact(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                           QStringLiteral("ina@example.org")),
+            { QVariant(QStringLiteral("1")), QVariant(true), QVariant(QStringLiteral("x,y")) },
+            doc.groups().at(1), false);
     doc.assignGuest(guest, doc.tables().last(), 1, false, false);
     doc.setProximity(guest, doc.guests().at(0), 5, false, false);
     doc.endSignalBlock();
@@ -365,15 +362,16 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
     QDomElement actual = stationeryElement(text);
     if (edit == Emptied) {
         // A new plan starts a design of its own.
-        QVERIFY(actual.firstChildElement(QStringLiteral("text_items")).firstChildElement().isNull());
+        QVERIFY(actual.firstChildElement(QStringLiteral("text_items"))
+                        .firstChildElement()
+                        .isNull());
         QVERIFY(actual.firstChildElement(QStringLiteral("layout")).isNull());
         return;
     }
     if (edit == PictureAdded) {
-        QDomElement image =
-                actual.firstChildElement(QStringLiteral("images")).lastChildElement();
-        QCOMPARE(MNXMLDocument::attributeImage(image, QStringLiteral("data"),
-                                               QStringLiteral("PNG"), QImage())
+        QDomElement image = actual.firstChildElement(QStringLiteral("images")).lastChildElement();
+        QCOMPARE(MNXMLDocument::attributeImage(image, QStringLiteral("data"), QStringLiteral("PNG"),
+                                               QImage())
                          .convertToFormat(QImage::Format_ARGB32),
                  seal);
         image.setAttribute(QStringLiteral("data"), QString());
@@ -447,9 +445,9 @@ void TestPlanRoundTrip::colourKeysOnlyWhenThePlanHasThem()
 void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
 {
     // A 2 x 1 GIF (red, blue): no program here writes GIF, so it is built by hand.
-    const QByteArray gif
-        = QByteArray::fromHex("47494638396102000100800000ff00000000ff2c000000000200010000020244"
-                              "0a003b");
+    const QByteArray gif =
+            QByteArray::fromHex("47494638396102000100800000ff00000000ff2c000000000200010000020244"
+                                "0a003b");
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\">"
                            "<rect width=\"3\" height=\"2\" fill=\"#00ff00\"/></svg>";
     QImage image(4, 3, QImage::Format_RGB32);
@@ -461,20 +459,21 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
         image.save(&buffer, format);
         return bytes;
     };
-    const QList<QPair<QByteArray, QByteArray>> pictures
-        = { { "GIF", gif }, { "SVG", svg }, { "PNG", encoded("PNG") }, { "JPG", encoded("JPG") } };
+    const QList<QPair<QByteArray, QByteArray>> pictures = {
+        { "GIF", gif }, { "SVG", svg }, { "PNG", encoded("PNG") }, { "JPG", encoded("JPG") }
+    };
     const QList<QSize> sizes = { QSize(2, 1), QSize(3, 2), QSize(4, 3), QSize(4, 3) };
     QByteArray images = " <guest_images>\n";
     QByteArray guests = " <guests>\n";
     for (int i = 0; i < pictures.size(); ++i) {
         images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\""
-            + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
+                + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
         guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
-            + QByteArray::number(i) + "\" group=\"0\"/>\n";
+                + QByteArray::number(i) + "\" group=\"0\"/>\n";
     }
     const QByteArray text = "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + images
-        + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
-        + " </guests>\n</root>\n";
+            + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
+            + " </guests>\n</root>\n";
     const QString first = m_dir.filePath(QStringLiteral("formats.mn"));
     {
         QFile file(first);
@@ -489,9 +488,9 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
     bool alignment = false;
     int dropped = -1;
     MNDocument doc;
-    QCOMPARE(
-        readPlanFile(doc, first, vs, differentVersion, alignment, nullptr, nullptr, {}, &dropped),
-        int(PlanReadOk));
+    QCOMPARE(readPlanFile(doc, first, vs, differentVersion, alignment, nullptr, nullptr, {},
+                          &dropped),
+             int(PlanReadOk));
     QCOMPARE(dropped, 0);
     QCOMPARE(writePlanFile(doc, second, vs, false, SavedBy), int(PlanWriteOk));
     MNDocument reread;

@@ -57,8 +57,7 @@ QDomElement parseRoot(const QByteArray &text)
 QList<QDomElement> childElements(const QDomElement &parent, const QString &tag = QString())
 {
     QList<QDomElement> list;
-    for (QDomElement e = parent.firstChildElement(tag); !e.isNull();
-         e = e.nextSiblingElement(tag))
+    for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
         list.append(e);
     return list;
 }
@@ -94,31 +93,30 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, MNGroup *group = nullpt
                   const MNPixmap &pic = MNPixmap(), const QString &notes = QString())
 {
     return MNPlanBuilder(doc)
-        .guest(first, QStringLiteral("Test"))
-        .gender(MNGuest::Male)
-        .notes(notes)
-        .picture(pic)
-        .rsvp(MNGuest::RsvpAccepted)
-        .group(group)
-        .add();
+            .guest(first, QStringLiteral("Test"))
+            .gender(MNGuest::Male)
+            .notes(notes)
+            .picture(pic)
+            .rsvp(MNGuest::RsvpAccepted)
+            .group(group)
+            .add();
 }
 
 MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, int down,
-                  const QList<MNSection> &sections = {},
-                  const MNGradient &fill = MNGradient(),
+                  const QList<MNSection> &sections = {}, const MNGradient &fill = MNGradient(),
                   const QStringList &customNumbers = {})
 {
     return MNPlanBuilder(doc)
-        .table(name, across)
-        .shape(shape)
-        .seats(across, down)
-        .sections(sections)
-        .at(167, 334)
-        .z(1.0)
-        .customSeatNumbers(customNumbers, !customNumbers.isEmpty())
-        .spaceSeatsEvenly(false)
-        .colour(fill)
-        .add();
+            .table(name, across)
+            .shape(shape)
+            .seats(across, down)
+            .sections(sections)
+            .at(167, 334)
+            .z(1.0)
+            .customSeatNumbers(customNumbers, !customNumbers.isEmpty())
+            .spaceSeatsEvenly(false)
+            .colour(fill)
+            .add();
 }
 
 // Keeps the process's file-size limit low for its lifetime, so writes past
@@ -142,7 +140,7 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    rlimit m_previous{};
+    rlimit m_previous {};
     void (*m_previousHandler)(int) = nullptr;
     bool m_ok = false;
 };
@@ -235,39 +233,91 @@ void tst_PlanWriter::rootChildrenInFormatOrder()
     for (const QDomElement &e : childElements(root))
         names << e.tagName();
 
-    const QStringList header{ "version", "doc_id", "last_saved_by", "muid", "event", "venue",
-                              "date", "fixed_cost", "adult_cost", "child_cost", "notes",
-                              "room_x_size", "room_y_size", "chair_size", "units",
-                              "draw_grid_on", "print_grid_on", "snap_grid_on", "draw_grid_size",
-                              "snap_grid_size", "floor_plan_custom_name_format",
-                              "table_plan_custom_name_format" };
+    const QStringList header { "version",
+                               "doc_id",
+                               "last_saved_by",
+                               "muid",
+                               "event",
+                               "venue",
+                               "date",
+                               "fixed_cost",
+                               "adult_cost",
+                               "child_cost",
+                               "notes",
+                               "room_x_size",
+                               "room_y_size",
+                               "chair_size",
+                               "units",
+                               "draw_grid_on",
+                               "print_grid_on",
+                               "snap_grid_on",
+                               "draw_grid_size",
+                               "snap_grid_size",
+                               "floor_plan_custom_name_format",
+                               "table_plan_custom_name_format" };
     QCOMPARE(names.mid(0, header.size()), header);
 
     // The selection colours follow the palette here, so they are left out.
-    const QStringList appearance{
-        "print_orientation", "floorplan_colour_seats", "floorplan_colour_seats_edge",
-        "floorplan_colour_tables", "floorplan_colour_tables_edge", "floorplan_colour_inside",
-        "floorplan_colour_outside", "floorplan_colour_seats_text", "floorplan_colour_table_text",
-        "floor_plan_table_font", "floor_plan_seat_font", "floorplan_next_z_order",
-        "korvel_colour_seats", "korvel_colour_seats_edge", "korvel_colour_tables",
-        "korvel_colour_tables_edge", "korvel_colour_inside", "korvel_colour_seats_text",
-        "korvel_colour_table_text", "table_plan_table_font", "table_plan_seat_font",
-        "korvel_legend_colour", "korvel_legend_font", "table_chart_font",
-        "table_chart_colour_text", "table_chart_colour_background", "table_chart_header",
-        "table_chart_footer", "guest_chart_font", "guest_chart_colour_text",
-        "guest_chart_colour_background", "guest_chart_header", "guest_chart_footer",
-        "vdu_chart_title_text", "vdu_chart_title_font", "vdu_chart_title_colour",
-        "vdu_chart_footer_text", "vdu_chart_footer_font", "vdu_chart_footer_colour"
-    };
+    const QStringList appearance { "print_orientation",
+                                   "floorplan_colour_seats",
+                                   "floorplan_colour_seats_edge",
+                                   "floorplan_colour_tables",
+                                   "floorplan_colour_tables_edge",
+                                   "floorplan_colour_inside",
+                                   "floorplan_colour_outside",
+                                   "floorplan_colour_seats_text",
+                                   "floorplan_colour_table_text",
+                                   "floor_plan_table_font",
+                                   "floor_plan_seat_font",
+                                   "floorplan_next_z_order",
+                                   "korvel_colour_seats",
+                                   "korvel_colour_seats_edge",
+                                   "korvel_colour_tables",
+                                   "korvel_colour_tables_edge",
+                                   "korvel_colour_inside",
+                                   "korvel_colour_seats_text",
+                                   "korvel_colour_table_text",
+                                   "table_plan_table_font",
+                                   "table_plan_seat_font",
+                                   "korvel_legend_colour",
+                                   "korvel_legend_font",
+                                   "table_chart_font",
+                                   "table_chart_colour_text",
+                                   "table_chart_colour_background",
+                                   "table_chart_header",
+                                   "table_chart_footer",
+                                   "guest_chart_font",
+                                   "guest_chart_colour_text",
+                                   "guest_chart_colour_background",
+                                   "guest_chart_header",
+                                   "guest_chart_footer",
+                                   "vdu_chart_title_text",
+                                   "vdu_chart_title_font",
+                                   "vdu_chart_title_colour",
+                                   "vdu_chart_footer_text",
+                                   "vdu_chart_footer_font",
+                                   "vdu_chart_footer_colour" };
     const int start = int(names.indexOf(QStringLiteral("print_orientation")));
     QVERIFY(start > header.size()); // the view state lies between
     QCOMPARE(names.mid(start, appearance.size()), appearance);
 
-    const QStringList containers{ "guest_custom_fields", "images", "guest_images", "textures",
-                                  "guests", "groups", "tables", "floorplan_shapes",
-                                  "floorplan_text", "floorplan_walls", "floorplan_images",
-                                  "floorplan_colour_key", "korvel_colour_key", "affinities",
-                                  "stationery", "selection_filters", "viz_colours" };
+    const QStringList containers { "guest_custom_fields",
+                                   "images",
+                                   "guest_images",
+                                   "textures",
+                                   "guests",
+                                   "groups",
+                                   "tables",
+                                   "floorplan_shapes",
+                                   "floorplan_text",
+                                   "floorplan_walls",
+                                   "floorplan_images",
+                                   "floorplan_colour_key",
+                                   "korvel_colour_key",
+                                   "affinities",
+                                   "stationery",
+                                   "selection_filters",
+                                   "viz_colours" };
     QCOMPARE(names.mid(start + appearance.size()), containers);
 }
 
@@ -347,17 +397,16 @@ void tst_PlanWriter::guestsAndGroups()
                                        QString(), QStringLiteral("j@x.org")));
     doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Room"), {},
                                              QVariant(), QString(), 1.0, 0),
-                          MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"),
-                                             {}, QVariant(false), QString(), 1.0, 1),
-                          MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Age"),
-                                             {}, QVariant(), QString(), 1.0, 2) },
+                          MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {},
+                                             QVariant(false), QString(), 1.0, 1),
+                          MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Age"), {},
+                                             QVariant(), QString(), 1.0, 2) },
                         {}, false);
     MNGuest *ivy = doc.addGuest(QString(), false, QStringLiteral("Ivy"), QString(),
                                 QStringLiteral("Ivy"), QString(), QString(), QString(),
                                 MNGuest::Female, MNGuest::Adult, false, QString(), MNPixmap(),
                                 false, MNGuest::RsvpSent, QString(), MNGuestContact(),
-                                { QStringLiteral("12, east"), true, QVariant() }, nullptr,
-                                false);
+                                { QStringLiteral("12, east"), true, QVariant() }, nullptr, false);
     QCOMPARE(ivy->customValueCount(), 3);
 
     const QDomElement root = parseRoot(writeText(doc));
@@ -416,17 +465,17 @@ void tst_PlanWriter::customFieldsAndCommaLists()
 {
     MNDocument doc;
     addGuest(doc, QStringLiteral("A"));
-    MNCustomGuestField meal(MNGuestProperty::Selection, QStringLiteral("Dish"),
-                            { QStringLiteral("Fish, chips"), QStringLiteral("Beef"),
-                              QStringLiteral("50% veg") },
-                            QVariant(1), QStringLiteral("note"), 2.5, 0);
+    MNCustomGuestField meal(
+            MNGuestProperty::Selection, QStringLiteral("Dish"),
+            { QStringLiteral("Fish, chips"), QStringLiteral("Beef"), QStringLiteral("50% veg") },
+            QVariant(1), QStringLiteral("note"), 2.5, 0);
     meal.setAffinity(0, 1, MNGuest::NotNextTo);
     meal.setAffinity(2, 2, MNGuest::NextTo);
-    const MNCustomGuestField plain(MNGuestProperty::YesNo, QStringLiteral("Dancer"), {},
-                                   QVariant(), QString(), 1.0, 1);
+    const MNCustomGuestField plain(MNGuestProperty::YesNo, QStringLiteral("Dancer"), {}, QVariant(),
+                                   QString(), 1.0, 1);
     doc.setCustomFields({ meal, plain }, {}, false);
-    const QStringList labels{ QStringLiteral("Top, left"), QStringLiteral("2"),
-                              QStringLiteral("3"), QStringLiteral("4") };
+    const QStringList labels { QStringLiteral("Top, left"), QStringLiteral("2"),
+                               QStringLiteral("3"), QStringLiteral("4") };
     addTable(doc, MNTable::Circular, QStringLiteral("T"), 4, 0, {}, MNGradient(), labels);
 
     const QDomElement root = parseRoot(writeText(doc));
@@ -472,11 +521,10 @@ void tst_PlanWriter::picturesAndTextures()
                   QString(), QString(), cat->gender(), cat->age(), false, QString(), MNPixmap(),
                   false, cat->rsvp(), QString(), MNGuestContact(), cat->customValues());
     QCOMPARE(doc.guestPictures().size(), 2);
-    doc.addFloorPlanImage(QString(), picture(Qt::green, "plan"), QPointF(334, 167), 5.0,
-                          QString(), false, 2.0, 1.0, 90);
+    doc.addFloorPlanImage(QString(), picture(Qt::green, "plan"), QPointF(334, 167), 5.0, QString(),
+                          false, 2.0, 1.0, 90);
     const MNPixmap wood = picture(Qt::darkYellow, "wood", 6);
-    addTable(doc, MNTable::Circular, QStringLiteral("T"), 4, 0, {},
-             MNGradient(wood, 0.25, true));
+    addTable(doc, MNTable::Circular, QStringLiteral("T"), 4, 0, {}, MNGradient(wood, 0.25, true));
     MNFloorPlanBackgroundImage background;
     background.name = QStringLiteral("room");
     background.picture = picture(Qt::gray, "room", 10);
@@ -525,8 +573,8 @@ void tst_PlanWriter::picturesAndTextures()
     QCOMPARE(bg.attribute(QStringLiteral("format")), QStringLiteral("PNG"));
     QCOMPARE(bg.attribute(QStringLiteral("name")), QStringLiteral("room"));
     QCOMPARE(bg.attribute(QStringLiteral("width")), QStringLiteral("20"));
-    QVERIFY(bg.previousSiblingElement().tagName() == QStringLiteral(
-                    "table_plan_custom_name_format"));
+    QVERIFY(bg.previousSiblingElement().tagName()
+            == QStringLiteral("table_plan_custom_name_format"));
 }
 
 void tst_PlanWriter::emptyPlanWritesEveryContainer()
@@ -534,8 +582,8 @@ void tst_PlanWriter::emptyPlanWritesEveryContainer()
     MNDocument doc;
     const QDomElement root = parseRoot(writeText(doc));
     QVERIFY(container(root, QStringLiteral("floor_plan_background_image")).isNull());
-    for (const char *tag : { "guest_custom_fields", "images", "guest_images", "textures",
-                             "guests", "groups", "tables", "floorplan_shapes", "floorplan_text",
+    for (const char *tag : { "guest_custom_fields", "images", "guest_images", "textures", "guests",
+                             "groups", "tables", "floorplan_shapes", "floorplan_text",
                              "floorplan_walls", "floorplan_images", "affinities" }) {
         const QDomElement e = container(root, QLatin1String(tag));
         QVERIFY2(!e.isNull(), tag);
@@ -679,7 +727,7 @@ void tst_PlanWriter::failedWriteKeepsEarlierFile()
         QVERIFY(!QFile::exists(path)); // no empty or partial file at the new name
     // Nothing left behind beside it.
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    QCOMPARE(left, earlierFile ? QStringList{ QStringLiteral("plan.mn") } : QStringList());
+    QCOMPARE(left, earlierFile ? QStringList { QStringLiteral("plan.mn") } : QStringList());
     QCOMPARE(doc.path(), pathBefore);
     QVERIFY(doc.needsSaving());
 

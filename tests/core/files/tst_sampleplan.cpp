@@ -76,7 +76,7 @@ void TestSamplePlan::weddingOpensAndWritesBack()
         shapes.insert(table->shape());
     for (const MNGuest *guest : doc.guestList())
         seated += doc.findGuest(guest) ? 1 : 0;
-    for (int shape : {0, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+    for (int shape : { 0, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14 })
         QVERIFY2(shapes.contains(shape), qPrintable(QString::number(shape)));
     QVERIFY(seated > 60);
     QCOMPARE(view.frontTopTab, QStringLiteral("floor_plan"));

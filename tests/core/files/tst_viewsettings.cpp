@@ -87,18 +87,17 @@ QColor colour()
 
 void fillList(MNListViewState &s, bool guestsList)
 {
-    for (bool *f : {&s.showDisplayName, &s.showLastName, &s.showVip, &s.showTitle,
-                    &s.showSuffix, &s.showAssigned, &s.showAccepted, &s.showFirstName,
-                    &s.showLocked, &s.showMeal, &s.showNotes, &s.showSpecial, &s.showWorkPhone,
-                    &s.showHomePhone, &s.showMobilePhone, &s.showEmail, &s.showGroup,
-                    &s.hoverMarkOn})
+    for (bool *f : { &s.showDisplayName, &s.showLastName, &s.showVip, &s.showTitle, &s.showSuffix,
+                     &s.showAssigned, &s.showAccepted, &s.showFirstName, &s.showLocked, &s.showMeal,
+                     &s.showNotes, &s.showSpecial, &s.showWorkPhone, &s.showHomePhone,
+                     &s.showMobilePhone, &s.showEmail, &s.showGroup, &s.hoverMarkOn })
         *f = b();
     if (guestsList)
         s.searchAllCols = b();
     s.customFields = flags(3);
     s.columnWidths = ints(21, 300);
     s.columnOrder = ints(21, 21);
-    s.sortLevels = {{n(21), n(2)}, {n(21), n(2)}};
+    s.sortLevels = { { n(21), n(2) }, { n(21), n(2) } };
 }
 
 // Every field of the record at a value drawn from the generator.
@@ -112,9 +111,9 @@ MNViewSettings randomSettings(quint32 seed)
 
     auto &tc = vs.tableChart;
     tc.cols = 1 + n(5);
-    for (bool *f : {&tc.showNotes, &tc.showMeal, &tc.showSpecial, &tc.showTables,
-                    &tc.showTableSections, &tc.showSeatNumbers, &tc.byGuest, &tc.showGroup,
-                    &tc.showNumInGroup})
+    for (bool *f :
+         { &tc.showNotes, &tc.showMeal, &tc.showSpecial, &tc.showTables, &tc.showTableSections,
+           &tc.showSeatNumbers, &tc.byGuest, &tc.showGroup, &tc.showNumInGroup })
         *f = b();
     tc.nameOrder = n();
     tc.sortOrder = n(3);
@@ -122,23 +121,23 @@ MNViewSettings randomSettings(quint32 seed)
 
     auto &gc = vs.guestChart;
     gc.cols = 1 + n(5);
-    for (bool *f : {&gc.showNotes, &gc.showMeal, &gc.showSpecial, &gc.showRsvp, &gc.showTables,
-                    &gc.showTableSections, &gc.showSeatNumbers, &gc.byGuest, &gc.showGroup,
-                    &gc.showNumInGroup, &gc.showColHeaders})
+    for (bool *f : { &gc.showNotes, &gc.showMeal, &gc.showSpecial, &gc.showRsvp, &gc.showTables,
+                     &gc.showTableSections, &gc.showSeatNumbers, &gc.byGuest, &gc.showGroup,
+                     &gc.showNumInGroup, &gc.showColHeaders })
         *f = b();
     gc.nameOrder = n();
     gc.filter = n(11);
     gc.customFields = flags(3);
 
-    vs.affinity = {n(), n(3), b(), n(3)};
-    vs.schematic = {n(), b()};
+    vs.affinity = { n(), n(3), b(), n(3) };
+    vs.schematic = { n(), b() };
 
     auto &fp = vs.floorPlan;
     fp.nameOrder = n();
     fp.showSeats = n(12);
-    for (bool *f : {&fp.showHeatmap, &fp.showGender, &fp.showAge, &fp.showVip, &fp.showGroups,
-                    &fp.showLocked, &fp.showSpecial, &fp.showMeal, &fp.showRsvp, &fp.guidesOn,
-                    &fp.tableSpacingOn, &fp.freeze, &fp.hideEmptySeats, &fp.showColourKey})
+    for (bool *f : { &fp.showHeatmap, &fp.showGender, &fp.showAge, &fp.showVip, &fp.showGroups,
+                     &fp.showLocked, &fp.showSpecial, &fp.showMeal, &fp.showRsvp, &fp.guidesOn,
+                     &fp.tableSpacingOn, &fp.freeze, &fp.hideEmptySeats, &fp.showColourKey })
         *f = b();
     fp.showPlaceSettings = n(4);
     fp.displayTable = n(12);
@@ -154,12 +153,17 @@ MNViewSettings randomSettings(quint32 seed)
     auto &tp = vs.tablePlan;
     tp.nameOrder = n();
     tp.showSeats = n(12);
-    for (bool *f :
-         {&tp.showHeatmap, &tp.showGender, &tp.showAge, &tp.showVip, &tp.showGroups,
-          &tp.showLocked, &tp.showSpecial, &tp.showLegend, &tp.showLegendHeader,
-          &tp.legendShowSeatNumbers, &tp.legendShowVip, &tp.legendShowGender, &tp.legendShowAge,
-          &tp.legendShowMeal, &tp.legendShowSpecial, &tp.legendShowNotes, &tp.legendShowGroup,
-          &tp.showMeal, &tp.showRsvp, &tp.hideEmptySeats, &tp.showColourKey})
+    for (bool *f : { &tp.showHeatmap,       &tp.showGender,
+                     &tp.showAge,           &tp.showVip,
+                     &tp.showGroups,        &tp.showLocked,
+                     &tp.showSpecial,       &tp.showLegend,
+                     &tp.showLegendHeader,  &tp.legendShowSeatNumbers,
+                     &tp.legendShowVip,     &tp.legendShowGender,
+                     &tp.legendShowAge,     &tp.legendShowMeal,
+                     &tp.legendShowSpecial, &tp.legendShowNotes,
+                     &tp.legendShowGroup,   &tp.showMeal,
+                     &tp.showRsvp,          &tp.hideEmptySeats,
+                     &tp.showColourKey })
         *f = b();
     tp.showPlaceSettings = n(4);
     tp.arrowDirection = n(4);
@@ -189,14 +193,15 @@ MNViewSettings randomSettings(quint32 seed)
     r.display = QStringLiteral("Dietary needs & more");
     r.by = QStringLiteral("Group %1").arg(n());
     r.filter = n(11);
-    r.plans = {QStringLiteral("/home/ann/Plans, old/wedding.mn"), QStringLiteral("/tmp/b 100%.mn")};
+    r.plans = { QStringLiteral("/home/ann/Plans, old/wedding.mn"),
+                QStringLiteral("/tmp/b 100%.mn") };
     r.detailed = b();
     r.matchBy = n(3);
     r.multiNearNext = n(2);
     r.multiTimes = n(9);
     r.multiShowSeats = b();
 
-    vs.dashboard = {n(4), n(4), 1 + n(4), flags(5)};
+    vs.dashboard = { n(4), n(4), 1 + n(4), flags(5) };
     return vs;
 }
 
@@ -274,12 +279,12 @@ void TestViewSettings::aPlanWithoutViewStateReadsAsTheDefaults()
     MNViewSettings expected;
     expected.floorPlan.tableSpacingColour = MNDocument::highlightColour();
     // The per-field families have one entry per custom field of the file.
-    for (QList<bool> *list : {&expected.tableChart.customFields, &expected.guestChart.customFields,
-                              &expected.floorPlan.customFields, &expected.tablePlan.customFields,
-                              &expected.tablePlan.legendCustomFields})
-        *list = {false, false};
-    expected.guests.customFields = {true, true};
-    expected.groups.customFields = {true, true};
+    for (QList<bool> *list : { &expected.tableChart.customFields, &expected.guestChart.customFields,
+                               &expected.floorPlan.customFields, &expected.tablePlan.customFields,
+                               &expected.tablePlan.legendCustomFields })
+        *list = { false, false };
+    expected.guests.customFields = { true, true };
+    expected.groups.customFields = { true, true };
     MNViewSettings read = readEntries({}, 23, 2);
     QCOMPARE(written(read, 2), written(expected, 2));
 
@@ -294,8 +299,8 @@ void TestViewSettings::aPlanWithoutViewStateReadsAsTheDefaults()
     QCOMPARE(read.vduChart.contrastColour, QColor(160, 160, 164));
     QCOMPARE(read.report.display, QStringLiteral("Meal"));
     QCOMPARE(read.report.by, QStringLiteral("Table"));
-    QCOMPARE(read.guests.customFields, QList<bool>({true, true}));
-    QCOMPARE(read.floorPlan.customFields, QList<bool>({false, false}));
+    QCOMPARE(read.guests.customFields, QList<bool>({ true, true }));
+    QCOMPARE(read.floorPlan.customFields, QList<bool>({ false, false }));
     QVERIFY(read.guests.showGroup);
     QVERIFY(!read.groups.showGroup);
     QVERIFY(read.guests.searchAllCols);
@@ -374,8 +379,8 @@ void TestViewSettings::entriesFollowTheFileOrder()
         QStringLiteral("dashboard_num_charts"),
     };
     MNViewSettings vs;
-    vs.guests.customFields = {true};
-    vs.groups.customFields = {false};
+    vs.guests.customFields = { true };
+    vs.groups.customFields = { false };
     const QList<int> at = positions(written(vs, 1), names);
     for (int i = 0; i < names.size(); ++i) {
         QVERIFY2(at.at(i) >= 0, qPrintable(names.at(i)));
@@ -391,10 +396,10 @@ void TestViewSettings::numberedEntries()
     MNViewSettings vs;
     vs.vduChart.display = 1;
     vs.vduChart.by = 1;
-    vs.floorPlan.customFields = {true, false, true};
-    vs.guests.customFields = {false, true, false, true, false};
-    vs.dashboard.charts = {true, false, true, true};
-    vs.guests.sortLevels = {{3, 1}};
+    vs.floorPlan.customFields = { true, false, true };
+    vs.guests.customFields = { false, true, false, true, false };
+    vs.dashboard.charts = { true, false, true, true };
+    vs.guests.sortLevels = { { 3, 1 } };
     const QString text = written(vs, 5);
 
     QVERIFY(text.contains(QStringLiteral("<vdu_chart_headings value=\"3\"/>")));
@@ -414,8 +419,8 @@ void TestViewSettings::numberedEntries()
 
     // A file with fewer custom fields than flags reads as many as it has.
     const MNViewSettings read = readBack(written(vs, 2));
-    QCOMPARE(read.floorPlan.customFields, QList<bool>({true, false}));
-    QCOMPARE(read.guests.customFields, QList<bool>({false, true}));
+    QCOMPARE(read.floorPlan.customFields, QList<bool>({ true, false }));
+    QCOMPARE(read.guests.customFields, QList<bool>({ false, true }));
 }
 
 void TestViewSettings::olderVersionsAreConverted_data()
@@ -427,104 +432,104 @@ void TestViewSettings::olderVersionsAreConverted_data()
 
     const QString fpOrder = QStringLiteral("floorPlan.nameOrder");
     QTest::newRow("v14 floor-plan order 9 stays")
-            << 14 << QStringList{QStringLiteral("floor_plan_name_order=9")} << fpOrder
-            << QList<int>{9};
+            << 14 << QStringList { QStringLiteral("floor_plan_name_order=9") } << fpOrder
+            << QList<int> { 9 };
     QTest::newRow("v14 floor-plan order 17 moves up one")
-            << 14 << QStringList{QStringLiteral("floor_plan_name_order=17")} << fpOrder
-            << QList<int>{18};
+            << 14 << QStringList { QStringLiteral("floor_plan_name_order=17") } << fpOrder
+            << QList<int> { 18 };
     QTest::newRow("v7 order 8 moves up three")
-            << 7 << QStringList{QStringLiteral("floor_plan_name_order=8")} << fpOrder
-            << QList<int>{11};
+            << 7 << QStringList { QStringLiteral("floor_plan_name_order=8") } << fpOrder
+            << QList<int> { 11 };
     QTest::newRow("v7 order 7 stays")
-            << 7 << QStringList{QStringLiteral("floor_plan_name_order=7")} << fpOrder
-            << QList<int>{7};
+            << 7 << QStringList { QStringLiteral("floor_plan_name_order=7") } << fpOrder
+            << QList<int> { 7 };
     QTest::newRow("v8 order 8 stays")
-            << 8 << QStringList{QStringLiteral("floor_plan_name_order=8")} << fpOrder
-            << QList<int>{8};
+            << 8 << QStringList { QStringLiteral("floor_plan_name_order=8") } << fpOrder
+            << QList<int> { 8 };
     QTest::newRow("v8 order 9 moves up two")
-            << 8 << QStringList{QStringLiteral("floor_plan_name_order=9")} << fpOrder
-            << QList<int>{11};
+            << 8 << QStringList { QStringLiteral("floor_plan_name_order=9") } << fpOrder
+            << QList<int> { 11 };
     QTest::newRow("second order wins over the older one")
             << 14
-            << QStringList{QStringLiteral("floor_plan_name_order=17"),
-                           QStringLiteral("floor_plan_name_order2=17")}
-            << fpOrder << QList<int>{17};
+            << QStringList { QStringLiteral("floor_plan_name_order=17"),
+                             QStringLiteral("floor_plan_name_order2=17") }
+            << fpOrder << QList<int> { 17 };
     QTest::newRow("empty second order counts as absent")
             << 14
-            << QStringList{QStringLiteral("table_plan_name_order=17"),
-                           QStringLiteral("table_plan_name_order2")}
-            << QStringLiteral("tablePlan.nameOrder") << QList<int>{18};
+            << QStringList { QStringLiteral("table_plan_name_order=17"),
+                             QStringLiteral("table_plan_name_order2") }
+            << QStringLiteral("tablePlan.nameOrder") << QList<int> { 18 };
     QTest::newRow("v23 older order taken as it is")
-            << 23 << QStringList{QStringLiteral("floor_plan_name_order=17")} << fpOrder
-            << QList<int>{17};
+            << 23 << QStringList { QStringLiteral("floor_plan_name_order=17") } << fpOrder
+            << QList<int> { 17 };
     QTest::newRow("v14 chart and grid orders renumbered")
             << 14
-            << QStringList{QStringLiteral("table_chart_name_order=16"),
-                           QStringLiteral("guest_chart_name_order=20"),
-                           QStringLiteral("affinity_name_order=16"),
-                           QStringLiteral("schematic_name_order=15")}
-            << QStringLiteral("orders") << QList<int>{17, 21, 17, 15};
+            << QStringList { QStringLiteral("table_chart_name_order=16"),
+                             QStringLiteral("guest_chart_name_order=20"),
+                             QStringLiteral("affinity_name_order=16"),
+                             QStringLiteral("schematic_name_order=15") }
+            << QStringLiteral("orders") << QList<int> { 17, 21, 17, 15 };
     QTest::newRow("v15 chart orders kept")
             << 15
-            << QStringList{QStringLiteral("table_chart_name_order=16"),
-                           QStringLiteral("guest_chart_name_order=20"),
-                           QStringLiteral("affinity_name_order=16"),
-                           QStringLiteral("schematic_name_order=15")}
-            << QStringLiteral("orders") << QList<int>{16, 20, 16, 15};
+            << QStringList { QStringLiteral("table_chart_name_order=16"),
+                             QStringLiteral("guest_chart_name_order=20"),
+                             QStringLiteral("affinity_name_order=16"),
+                             QStringLiteral("schematic_name_order=15") }
+            << QStringLiteral("orders") << QList<int> { 16, 20, 16, 15 };
     QTest::newRow("v14 seat display 11 and 10")
             << 14
-            << QStringList{QStringLiteral("floor_plan_show_seats=11"),
-                           QStringLiteral("table_plan_show_seats=10")}
-            << QStringLiteral("seats") << QList<int>{7, 4};
+            << QStringList { QStringLiteral("floor_plan_show_seats=11"),
+                             QStringLiteral("table_plan_show_seats=10") }
+            << QStringLiteral("seats") << QList<int> { 7, 4 };
     QTest::newRow("v15 seat display kept")
             << 15
-            << QStringList{QStringLiteral("floor_plan_show_seats=11"),
-                           QStringLiteral("table_plan_show_seats=10")}
-            << QStringLiteral("seats") << QList<int>{11, 10};
+            << QStringList { QStringLiteral("floor_plan_show_seats=11"),
+                             QStringLiteral("table_plan_show_seats=10") }
+            << QStringLiteral("seats") << QList<int> { 11, 10 };
     QTest::newRow("v11 place settings 2 become 3")
             << 11
-            << QStringList{QStringLiteral("floor_plan_show_place_settings=2"),
-                           QStringLiteral("table_plan_show_place_settings=2")}
-            << QStringLiteral("places") << QList<int>{3, 3};
+            << QStringList { QStringLiteral("floor_plan_show_place_settings=2"),
+                             QStringLiteral("table_plan_show_place_settings=2") }
+            << QStringLiteral("places") << QList<int> { 3, 3 };
     QTest::newRow("v12 place settings kept")
             << 12
-            << QStringList{QStringLiteral("floor_plan_show_place_settings=2"),
-                           QStringLiteral("table_plan_show_place_settings=1")}
-            << QStringLiteral("places") << QList<int>{2, 1};
+            << QStringList { QStringLiteral("floor_plan_show_place_settings=2"),
+                             QStringLiteral("table_plan_show_place_settings=1") }
+            << QStringLiteral("places") << QList<int> { 2, 1 };
     const QString vdu = QStringLiteral("vdu");
     QTest::newRow("v16 headings 2: by only")
             << 16
-            << QStringList{QStringLiteral("vdu_chart_headings=2"),
-                           QStringLiteral("vdu_chart_display=1")}
-            << vdu << QList<int>{0, 1};
+            << QStringList { QStringLiteral("vdu_chart_headings=2"),
+                             QStringLiteral("vdu_chart_display=1") }
+            << vdu << QList<int> { 0, 1 };
     QTest::newRow("v16 headings 1: display only")
-            << 16 << QStringList{QStringLiteral("vdu_chart_headings=1")} << vdu
-            << QList<int>{1, 0};
+            << 16 << QStringList { QStringLiteral("vdu_chart_headings=1") } << vdu
+            << QList<int> { 1, 0 };
     QTest::newRow("v16 headings 3: both")
-            << 16 << QStringList{QStringLiteral("vdu_chart_headings=3")} << vdu
-            << QList<int>{1, 1};
+            << 16 << QStringList { QStringLiteral("vdu_chart_headings=3") } << vdu
+            << QList<int> { 1, 1 };
     QTest::newRow("v16 headings 7: neither")
-            << 16 << QStringList{QStringLiteral("vdu_chart_headings=7")} << vdu
-            << QList<int>{0, 0};
+            << 16 << QStringList { QStringLiteral("vdu_chart_headings=7") } << vdu
+            << QList<int> { 0, 0 };
     QTest::newRow("v17 reads only display and by")
-            << 17 << QStringList{QStringLiteral("vdu_chart_headings=2")} << vdu
-            << QList<int>{0, 0};
+            << 17 << QStringList { QStringLiteral("vdu_chart_headings=2") } << vdu
+            << QList<int> { 0, 0 };
 
-    QStringList twelve = {QStringLiteral("guests_num_col_widths=12"),
-                          QStringLiteral("groups_num_col_widths=12")};
+    QStringList twelve = { QStringLiteral("guests_num_col_widths=12"),
+                           QStringLiteral("groups_num_col_widths=12") };
     for (int i = 0; i < 12; ++i) {
         twelve << QStringLiteral("guests_col_width_%1=%2").arg(i).arg(100 + i)
                << QStringLiteral("groups_col_width_%1=%2").arg(i).arg(200 + i);
     }
     QTest::newRow("v11 widths gain the column at 12")
-            << 11 << twelve << QStringLiteral("widths") << QList<int>{13, 75, 13, 0, 111};
-    QTest::newRow("v12 widths kept") << 12 << twelve << QStringLiteral("widths")
-                                     << QList<int>{12, -1, 12, -1, 111};
+            << 11 << twelve << QStringLiteral("widths") << QList<int> { 13, 75, 13, 0, 111 };
+    QTest::newRow("v12 widths kept")
+            << 12 << twelve << QStringLiteral("widths") << QList<int> { 12, -1, 12, -1, 111 };
     QTest::newRow("v11 short width list kept")
             << 11
-            << QStringList{QStringLiteral("guests_num_col_widths=3"),
-                           QStringLiteral("guests_col_width_0=100")}
-            << QStringLiteral("widths") << QList<int>{3, -1, 0, -1, -1};
+            << QStringList { QStringLiteral("guests_num_col_widths=3"),
+                             QStringLiteral("guests_col_width_0=100") }
+            << QStringLiteral("widths") << QList<int> { 3, -1, 0, -1, -1 };
 }
 
 void TestViewSettings::olderVersionsAreConverted()
@@ -535,35 +540,41 @@ void TestViewSettings::olderVersionsAreConverted()
     QFETCH(QList<int>, expected);
 
     const MNViewSettings vs = readEntries(entries, version);
-    const auto at = [](const QList<int> &list, int i) {
-        return i < list.size() ? list.at(i) : -1;
-    };
+    const auto at = [](const QList<int> &list, int i) { return i < list.size() ? list.at(i) : -1; };
     const QHash<QString, std::function<QList<int>()>> fields = {
-        {QStringLiteral("floorPlan.nameOrder"), [&] { return QList<int>{vs.floorPlan.nameOrder}; }},
-        {QStringLiteral("tablePlan.nameOrder"), [&] { return QList<int>{vs.tablePlan.nameOrder}; }},
-        {QStringLiteral("orders"),
-         [&] {
-             return QList<int>{vs.tableChart.nameOrder, vs.guestChart.nameOrder,
-                               vs.affinity.nameOrder, vs.schematic.nameOrder};
-         }},
-        {QStringLiteral("seats"),
-         [&] { return QList<int>{vs.floorPlan.showSeats, vs.tablePlan.showSeats}; }},
-        {QStringLiteral("places"),
-         [&] {
-             return QList<int>{vs.floorPlan.showPlaceSettings, vs.tablePlan.showPlaceSettings};
-         }},
-        {QStringLiteral("vdu"), [&] { return QList<int>{vs.vduChart.display, vs.vduChart.by}; }},
-        {QStringLiteral("widths"),
-         [&] {
-             return QList<int>{int(vs.guests.columnWidths.size()), at(vs.guests.columnWidths, 12),
-                               int(vs.groups.columnWidths.size()), at(vs.groups.columnWidths, 12),
-                               at(vs.guests.columnWidths, 11)};
-         }},
+        { QStringLiteral("floorPlan.nameOrder"),
+          [&] { return QList<int> { vs.floorPlan.nameOrder }; } },
+        { QStringLiteral("tablePlan.nameOrder"),
+          [&] { return QList<int> { vs.tablePlan.nameOrder }; } },
+        { QStringLiteral("orders"),
+          [&] {
+              return QList<int> { vs.tableChart.nameOrder, vs.guestChart.nameOrder,
+                                  vs.affinity.nameOrder, vs.schematic.nameOrder };
+          } },
+        { QStringLiteral("seats"),
+          [&] {
+              return QList<int> { vs.floorPlan.showSeats, vs.tablePlan.showSeats };
+          } },
+        { QStringLiteral("places"),
+          [&] {
+              return QList<int> { vs.floorPlan.showPlaceSettings, vs.tablePlan.showPlaceSettings };
+          } },
+        { QStringLiteral("vdu"),
+          [&] {
+              return QList<int> { vs.vduChart.display, vs.vduChart.by };
+          } },
+        { QStringLiteral("widths"),
+          [&] {
+              return QList<int> { int(vs.guests.columnWidths.size()),
+                                  at(vs.guests.columnWidths, 12),
+                                  int(vs.groups.columnWidths.size()),
+                                  at(vs.groups.columnWidths, 12), at(vs.guests.columnWidths, 11) };
+          } },
     };
     QVERIFY(fields.contains(field));
     QCOMPARE(fields.value(field)(), expected);
     if (field == QStringLiteral("widths") && expected.first() == 3)
-        QCOMPARE(vs.guests.columnWidths, QList<int>({100, 75, 75}));
+        QCOMPARE(vs.guests.columnWidths, QList<int>({ 100, 75, 75 }));
 }
 
 void TestViewSettings::damagedValuesFallBackToDefaults_data()
@@ -573,45 +584,41 @@ void TestViewSettings::damagedValuesFallBackToDefaults_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("huge width count")
-            << QStringList{QStringLiteral("guests_num_col_widths=2000000000")}
+            << QStringList { QStringLiteral("guests_num_col_widths=2000000000") }
             << QStringLiteral("widths") << QStringLiteral("");
     QTest::newRow("negative order count")
-            << QStringList{QStringLiteral("groups_num_col_orders=-4")}
+            << QStringList { QStringLiteral("groups_num_col_orders=-4") }
             << QStringLiteral("orders") << QStringLiteral("");
     QTest::newRow("huge dashboard count")
-            << QStringList{QStringLiteral("dashboard_num_charts=99999999")}
+            << QStringList { QStringLiteral("dashboard_num_charts=99999999") }
             << QStringLiteral("charts") << QStringLiteral("0");
-    QTest::newRow("negative width")
-            << QStringList{QStringLiteral("guests_num_col_widths=2"),
-                           QStringLiteral("guests_col_width_0=-40"),
-                           QStringLiteral("guests_col_width_1=abc")}
-            << QStringLiteral("widths") << QStringLiteral("75,0");
-    QTest::newRow("column order outside the columns")
-            << QStringList{QStringLiteral("groups_num_col_orders=3"),
-                           QStringLiteral("groups_col_order_0=2"),
-                           QStringLiteral("groups_col_order_1=7"),
-                           QStringLiteral("groups_col_order_2=-1")}
-            << QStringLiteral("orders") << QStringLiteral("2,1,2");
-    QTest::newRow("columns not a number")
-            << QStringList{QStringLiteral("table_chart_cols=x")} << QStringLiteral("cols")
-            << QStringLiteral("1");
+    QTest::newRow("negative width") << QStringList { QStringLiteral("guests_num_col_widths=2"),
+                                                     QStringLiteral("guests_col_width_0=-40"),
+                                                     QStringLiteral("guests_col_width_1=abc") }
+                                    << QStringLiteral("widths") << QStringLiteral("75,0");
+    QTest::newRow("column order outside the columns") << QStringList {
+        QStringLiteral("groups_num_col_orders=3"), QStringLiteral("groups_col_order_0=2"),
+        QStringLiteral("groups_col_order_1=7"), QStringLiteral("groups_col_order_2=-1")
+    } << QStringLiteral("orders") << QStringLiteral("2,1,2");
+    QTest::newRow("columns not a number") << QStringList { QStringLiteral("table_chart_cols=x") }
+                                          << QStringLiteral("cols") << QStringLiteral("1");
     QTest::newRow("magnifier level not finite")
-            << QStringList{QStringLiteral("floor_plan_magnification_level=nan")}
+            << QStringList { QStringLiteral("floor_plan_magnification_level=nan") }
             << QStringLiteral("level") << QStringLiteral("3");
     QTest::newRow("magnifier level negative")
-            << QStringList{QStringLiteral("floor_plan_magnification_level=-2")}
+            << QStringList { QStringLiteral("floor_plan_magnification_level=-2") }
             << QStringLiteral("level") << QStringLiteral("3");
     QTest::newRow("magnifier size zero")
-            << QStringList{QStringLiteral("floor_plan_magnification_size=0")}
+            << QStringList { QStringLiteral("floor_plan_magnification_size=0") }
             << QStringLiteral("size") << QStringLiteral("200");
     QTest::newRow("spacing not a number")
-            << QStringList{QStringLiteral("floor_plan_seat_spacing=wide")}
+            << QStringList { QStringLiteral("floor_plan_seat_spacing=wide") }
             << QStringLiteral("spacing") << QStringLiteral("0");
     QTest::newRow("colour of two parts")
-            << QStringList{QStringLiteral("vdu_chart_background_colour=10,20")}
+            << QStringList { QStringLiteral("vdu_chart_background_colour=10,20") }
             << QStringLiteral("background") << QStringLiteral("invalid");
     QTest::newRow("colour of three parts")
-            << QStringList{QStringLiteral("vdu_chart_background_colour=10,20,30")}
+            << QStringList { QStringLiteral("vdu_chart_background_colour=10,20,30") }
             << QStringLiteral("background") << QStringLiteral("10,20,30,255");
 }
 
@@ -667,11 +674,11 @@ void TestViewSettings::sortLevelsAndPlanLists()
     xml.appendValueElement(root, QStringLiteral("groups_num_sort_levels"), 1);
     xml.appendValueElement(root, QStringLiteral("groups_sort_level_0"), QStringLiteral("3"));
     MNViewSettings vs;
-    vs.guests.sortLevels = {{0, 0}, {1, 0}};
-    vs.groups.sortLevels = {{5, 1}};
+    vs.guests.sortLevels = { { 0, 0 }, { 1, 0 } };
+    vs.groups.sortLevels = { { 5, 1 } };
     readViewSettings(root, 23, vs);
-    QCOMPARE(vs.guests.sortLevels, (QList<QPair<int, int>>{{4, 1}}));
-    QCOMPARE(vs.groups.sortLevels, (QList<QPair<int, int>>{{5, 1}}));
+    QCOMPARE(vs.guests.sortLevels, (QList<QPair<int, int>> { { 4, 1 } }));
+    QCOMPARE(vs.groups.sortLevels, (QList<QPair<int, int>> { { 5, 1 } }));
 
     // Plan lists as the format wrote them before items could hold commas.
     QDomElement plans = xml.createElement(QStringLiteral("report_plans"));
@@ -679,7 +686,7 @@ void TestViewSettings::sortLevelsAndPlanLists()
     root.appendChild(plans);
     readViewSettings(root, 23, vs);
     QCOMPARE(vs.report.plans,
-             QStringList({QStringLiteral("/a/one.mn"), QStringLiteral("/b/two.mn")}));
+             QStringList({ QStringLiteral("/a/one.mn"), QStringLiteral("/b/two.mn") }));
 }
 
 QTEST_GUILESS_MAIN(TestViewSettings)

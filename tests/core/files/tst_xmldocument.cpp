@@ -58,8 +58,8 @@ void tst_XmlDocument::setterTextForms_data()
     QTest::newRow("text accent") << "text" << QVariant(QStringLiteral("\u00e9")) << "%C3%A9";
     QTest::newRow("text markup") << "text" << QVariant(QStringLiteral("<a&\"b'>"))
                                  << "%3Ca%26%22b%27%3E";
-    QTest::newRow("text unreserved") << "text" << QVariant(QStringLiteral("Az09-._~"))
-                                     << "Az09-._~";
+    QTest::newRow("text unreserved")
+            << "text" << QVariant(QStringLiteral("Az09-._~")) << "Az09-._~";
     QTest::newRow("variant") << "variant" << QVariant(12.5) << "12.5";
 }
 
@@ -110,8 +110,7 @@ void tst_XmlDocument::settersThatSkipEmptyValues()
 
     MNXMLDocument::setAttributeText(e, QStringLiteral("text"), QString());
     MNXMLDocument::setAttributeColour(e, QStringLiteral("colour"), QColor());
-    MNXMLDocument::setAttributeImage(e, QStringLiteral("image"), QImage(),
-                                     QStringLiteral("PNG"));
+    MNXMLDocument::setAttributeImage(e, QStringLiteral("image"), QImage(), QStringLiteral("PNG"));
     MNXMLDocument::setAttributeStringList(e, QStringLiteral("list"), QStringList());
     MNXMLDocument::setAttributeVariant(e, QStringLiteral("variant"), QVariant(), true);
     for (const char *name : { "text", "colour", "image", "list", "variant" })
@@ -129,23 +128,38 @@ void tst_XmlDocument::getterFallbacks_data()
     QTest::addColumn<QString>("text"); // null: the attribute is absent
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("bool 2") << "bool" << "2" << QVariant(true);
-    QTest::newRow("bool -1") << "bool" << "-1" << QVariant(true);
-    QTest::newRow("bool yes") << "bool" << "yes" << QVariant(false);
+    QTest::newRow("bool 2") << "bool"
+                            << "2" << QVariant(true);
+    QTest::newRow("bool -1") << "bool"
+                             << "-1" << QVariant(true);
+    QTest::newRow("bool yes") << "bool"
+                              << "yes" << QVariant(false);
     QTest::newRow("bool absent") << "bool" << QString() << QVariant(false);
-    QTest::newRow("int word") << "int" << "abc" << QVariant(42);
-    QTest::newRow("int empty") << "int" << "" << QVariant(42);
-    QTest::newRow("int float") << "int" << "1.5" << QVariant(42);
+    QTest::newRow("int word") << "int"
+                              << "abc" << QVariant(42);
+    QTest::newRow("int empty") << "int"
+                               << "" << QVariant(42);
+    QTest::newRow("int float") << "int"
+                               << "1.5" << QVariant(42);
     QTest::newRow("int absent") << "int" << QString() << QVariant(42);
-    QTest::newRow("int encoded minus") << "int" << "%2D7" << QVariant(-7);
-    QTest::newRow("double word") << "double" << "x" << QVariant(2.5);
-    QTest::newRow("double nan") << "double" << "nan" << QVariant(2.5);
-    QTest::newRow("double inf") << "double" << "inf" << QVariant(2.5);
-    QTest::newRow("double exponent") << "double" << "1.23457e%2B06" << QVariant(1234570.0);
-    QTest::newRow("colour three parts") << "colour" << "255%2C0%2C0" << QVariant(QColor(Qt::red));
-    QTest::newRow("colour two parts") << "colour" << "255,0" << QVariant(QColor(Qt::blue));
-    QTest::newRow("colour empty") << "colour" << "" << QVariant(QColor(Qt::blue));
-    QTest::newRow("colour out of range") << "colour" << "300,0,0" << QVariant(QColor(Qt::blue));
+    QTest::newRow("int encoded minus") << "int"
+                                       << "%2D7" << QVariant(-7);
+    QTest::newRow("double word") << "double"
+                                 << "x" << QVariant(2.5);
+    QTest::newRow("double nan") << "double"
+                                << "nan" << QVariant(2.5);
+    QTest::newRow("double inf") << "double"
+                                << "inf" << QVariant(2.5);
+    QTest::newRow("double exponent") << "double"
+                                     << "1.23457e%2B06" << QVariant(1234570.0);
+    QTest::newRow("colour three parts") << "colour"
+                                        << "255%2C0%2C0" << QVariant(QColor(Qt::red));
+    QTest::newRow("colour two parts") << "colour"
+                                      << "255,0" << QVariant(QColor(Qt::blue));
+    QTest::newRow("colour empty") << "colour"
+                                  << "" << QVariant(QColor(Qt::blue));
+    QTest::newRow("colour out of range") << "colour"
+                                         << "300,0,0" << QVariant(QColor(Qt::blue));
 }
 
 void tst_XmlDocument::getterFallbacks()
@@ -210,13 +224,13 @@ void tst_XmlDocument::stringLists_data()
     QTest::addColumn<QString>("text"); // as stored in the file, null: absent
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("plain") << "a%2Cb%2Cc" << QStringList{ "a", "b", "c" };
-    QTest::newRow("empty item kept") << "a%2C%2Cb" << QStringList{ "a", "", "b" };
+    QTest::newRow("plain") << "a%2Cb%2Cc" << QStringList { "a", "b", "c" };
+    QTest::newRow("empty item kept") << "a%2C%2Cb" << QStringList { "a", "", "b" };
     QTest::newRow("empty text") << "" << QStringList();
-    QTest::newRow("absent gives default") << QString() << QStringList{ "x", "y,z" };
+    QTest::newRow("absent gives default") << QString() << QStringList { "x", "y,z" };
     // Files written before items were escaped: a lone "%" stays as it was.
-    QTest::newRow("old percent") << "100%25%2C50%25off" << QStringList{ "100%", "50%off" };
-    QTest::newRow("old stray percent") << "5%25x" << QStringList{ "5%x" };
+    QTest::newRow("old percent") << "100%25%2C50%25off" << QStringList { "100%", "50%off" };
+    QTest::newRow("old stray percent") << "5%25x" << QStringList { "5%x" };
 }
 
 void tst_XmlDocument::stringLists()
@@ -229,15 +243,15 @@ void tst_XmlDocument::stringLists()
     if (!text.isNull())
         e.setAttribute(QStringLiteral("list"), text);
     QCOMPARE(MNXMLDocument::attributeStringList(e, QStringLiteral("list"),
-                                                QStringList{ "x", "y,z" }),
+                                                QStringList { "x", "y,z" }),
              expected);
 }
 
 void tst_XmlDocument::listItemsWithCommasSurvive()
 {
-    const QStringList items{ QStringLiteral("Fish, chips"), QString(), QStringLiteral("100%"),
-                             QStringLiteral("a%2Cb"), QStringLiteral("plain"),
-                             QStringLiteral(",") };
+    const QStringList items { QStringLiteral("Fish, chips"), QString(),
+                              QStringLiteral("100%"),        QStringLiteral("a%2Cb"),
+                              QStringLiteral("plain"),       QStringLiteral(",") };
     MNXMLDocument xml;
     QDomElement e = freshElement(xml);
     MNXMLDocument::setAttributeStringList(e, QStringLiteral("list"), items);
@@ -245,7 +259,7 @@ void tst_XmlDocument::listItemsWithCommasSurvive()
 
     // Items without commas or percent signs are written as they always were.
     MNXMLDocument::setAttributeStringList(e, QStringLiteral("old"),
-                                          QStringList{ "Chicken", "Fish" });
+                                          QStringList { "Chicken", "Fish" });
     QCOMPARE(e.attribute(QStringLiteral("old")), QStringLiteral("Chicken%2CFish"));
 }
 
@@ -291,12 +305,11 @@ void tst_XmlDocument::navigationAndValueElements()
     QVERIFY(MNXMLDocument::childElement(root, QStringLiteral("inner")).isNull());
     QCOMPARE(MNXMLDocument::childValue(root, QStringLiteral("inner"), QStringLiteral("dflt")),
              QStringLiteral("dflt"));
-    QCOMPARE(xml.firstElementByTagName(QStringLiteral("inner")).attribute(
-                     QStringLiteral("value")),
+    QCOMPARE(xml.firstElementByTagName(QStringLiteral("inner")).attribute(QStringLiteral("value")),
              QStringLiteral("y%20z"));
     QCOMPARE(MNXMLDocument::elementsByTagName(root, QStringLiteral("inner")).size(), 1);
-    QVERIFY(MNXMLDocument::hasAttribute(
-            xml.firstElementByTagName(QStringLiteral("count")), QStringLiteral("value")));
+    QVERIFY(MNXMLDocument::hasAttribute(xml.firstElementByTagName(QStringLiteral("count")),
+                                        QStringLiteral("value")));
 }
 
 void tst_XmlDocument::serialisedLayout()
@@ -309,10 +322,11 @@ void tst_XmlDocument::serialisedLayout()
     root.appendChild(list);
     list.appendChild(xml.createElement(QStringLiteral("guest")));
 
-    QCOMPARE(xml.toString(1), QStringLiteral("<!DOCTYPE korvel>\n<root>\n"
-                                             " <version value=\"23\"/>\n"
-                                             " <guests>\n  <guest/>\n </guests>\n"
-                                             "</root>\n"));
+    QCOMPARE(xml.toString(1),
+             QStringLiteral("<!DOCTYPE korvel>\n<root>\n"
+                            " <version value=\"23\"/>\n"
+                            " <guests>\n  <guest/>\n </guests>\n"
+                            "</root>\n"));
 
     // A document made for parsing has no document type.
     MNXMLDocument plain;

@@ -13,8 +13,7 @@ Q_DECLARE_METATYPE(MNGradient)
 
 namespace {
 
-QImage filledImage(int w, int h, const QColor &colour,
-                   QImage::Format format = QImage::Format_RGB32)
+QImage filledImage(int w, int h, const QColor &colour, QImage::Format format = QImage::Format_RGB32)
 {
     QImage image(w, h, format);
     image.fill(colour);
@@ -103,8 +102,8 @@ void TestFills::gradientBrush_data()
     QTest::newRow("3 bottom right to top left") << 3 << r << QPointF(101, 50) << QPointF(0, 0);
     QTest::newRow("5 bottom left to top right") << 5 << r << QPointF(0, 50) << QPointF(101, 0);
     QTest::newRow("out of range starts top centre") << 9 << r << QPointF(50, 0) << QPointF(0, 50);
-    QTest::newRow("huge direction") << std::numeric_limits<int>::max() << r << QPointF(50, 0)
-                                    << QPointF(101, 50);
+    QTest::newRow("huge direction")
+            << std::numeric_limits<int>::max() << r << QPointF(50, 0) << QPointF(101, 50);
     QTest::newRow("rect rounded half away from zero")
             << 0 << QRectF(0.5, -0.5, 100.5, 49.5) << QPointF(51, -1) << QPointF(51, 49);
 }
@@ -141,8 +140,7 @@ void TestFills::rotateDirection_data()
     QTest::newRow("half step rounds away from zero") << 0 << 22.5 << 1;
     QTest::newRow("negative half step") << 0 << -22.5 << 7;
     QTest::newRow("full turns") << 3 << -1080.0 << 3;
-    QTest::newRow("not a number leaves it") << 5 << std::numeric_limits<double>::quiet_NaN()
-                                            << 5;
+    QTest::newRow("not a number leaves it") << 5 << std::numeric_limits<double>::quiet_NaN() << 5;
 }
 
 void TestFills::rotateDirection()
@@ -197,8 +195,7 @@ void TestFills::equality_data()
             << MNGradient(brick, 1.0, false) << MNGradient(brick, 1.0, true) << false;
     QTest::newRow("one pixel differs")
             << MNGradient(pictureWithPixel(8, 4, QPoint(0, 0), Qt::white), 1.0, false)
-            << MNGradient(pictureWithPixel(8, 4, QPoint(0, 0), Qt::black), 1.0, false)
-            << false;
+            << MNGradient(pictureWithPixel(8, 4, QPoint(0, 0), Qt::black), 1.0, false) << false;
     QTest::newRow("defaults") << MNGradient() << MNGradient() << true;
     QTest::newRow("solid") << MNGradient(QColor(Qt::red)) << MNGradient(Qt::red, Qt::red, 5)
                            << true;
@@ -299,7 +296,8 @@ void TestFills::formatRule_data()
             << filledImage(300, 100, QColor(255, 0, 0, 128), QImage::Format_ARGB32) << QString()
             << "PNG";
     QTest::newRow("null") << QImage() << QString() << "PNG";
-    QTest::newRow("given format kept") << filledImage(300, 100, Qt::red) << "BMP" << "BMP";
+    QTest::newRow("given format kept") << filledImage(300, 100, Qt::red) << "BMP"
+                                       << "BMP";
 }
 
 void TestFills::formatRule()
@@ -389,10 +387,10 @@ void TestFills::imageNameFromLocation_data()
 
     QTest::newRow("file name up to its first full stop")
             << "/home/ann/pictures/room plan.final.png" << -1 << "room plan";
-    QTest::newRow("address of a file") << "https://example.com/img/photo.jpg?size=2" << -1
-                                       << "photo";
-    QTest::newRow("address ending in a slash") << "https://example.com/gallery/" << -1
-                                               << "example.com/gallery";
+    QTest::newRow("address of a file")
+            << "https://example.com/img/photo.jpg?size=2" << -1 << "photo";
+    QTest::newRow("address ending in a slash")
+            << "https://example.com/gallery/" << -1 << "example.com/gallery";
     QTest::newRow("plain http host") << "http://example.com/" << -1 << "example.com";
     QTest::newRow("encoded file url") << "file:///tmp/table%20one.png" << -1 << "table one";
     QTest::newRow("shortened") << "/tmp/averylongname.png" << 6 << "ave...";

@@ -196,8 +196,8 @@ void TestFloorPlanObjects::imageSizeDown()
     QFETCH(bool, constrained);
     QFETCH(double, down);
 
-    MNPixmap pixmap = pictureSize.isValid() ? picture(pictureSize.width(), pictureSize.height())
-                                            : MNPixmap();
+    MNPixmap pixmap =
+            pictureSize.isValid() ? picture(pictureSize.width(), pictureSize.height()) : MNPixmap();
     MNFloorPlanImage image(QStringLiteral("I1"), hasPicture ? &pixmap : nullptr, QPointF(), 0.0,
                            QString(), constrained, 3.0, 2.25, 0);
     QCOMPARE(image.isConstrained(), constrained);
@@ -248,9 +248,8 @@ void TestFloorPlanObjects::wallPoints_data()
     QTest::newRow("three corners")
             << QList<QPointF>({ QPointF(2, 3), QPointF(5, 3), QPointF(5, 7) })
             << QList<QPointF>({ QPointF(0, 0), QPointF(3, 0), QPointF(3, 4) });
-    QTest::newRow("negative differences")
-            << QList<QPointF>({ QPointF(1.5, -2), QPointF(-0.5, 1) })
-            << QList<QPointF>({ QPointF(0, 0), QPointF(-2, 3) });
+    QTest::newRow("negative differences") << QList<QPointF>({ QPointF(1.5, -2), QPointF(-0.5, 1) })
+                                          << QList<QPointF>({ QPointF(0, 0), QPointF(-2, 3) });
     QTest::newRow("already relative") << QList<QPointF>({ QPointF(0, 0), QPointF(4, 0) })
                                       << QList<QPointF>({ QPointF(0, 0), QPointF(4, 0) });
     QTest::newRow("single point") << QList<QPointF>({ QPointF(8, 9) })

@@ -140,16 +140,16 @@ void tst_Group::kind_data()
     const MemberKind man { 1, 0, false }, woman { 2, 0, false }, adult { 0, 0, false };
     const MemberKind girl { 2, 1, false }, boy { 1, 1, false }, vipBoy { 1, 1, true };
     QTest::newRow("none") << QList<MemberKind>() << int(MNGroup::KindSingle);
-    QTest::newRow("one") << QList<MemberKind>{ man } << int(MNGroup::KindSingle);
-    QTest::newRow("man and woman") << QList<MemberKind>{ man, woman } << int(MNGroup::KindCouple);
-    QTest::newRow("undefined and man") << QList<MemberKind>{ adult, man }
-                                       << int(MNGroup::KindCouple);
-    QTest::newRow("man and girl") << QList<MemberKind>{ man, girl } << int(MNGroup::KindGroup);
-    QTest::newRow("two men") << QList<MemberKind>{ man, man } << int(MNGroup::KindGroup);
-    QTest::newRow("family") << QList<MemberKind>{ boy, woman, man } << int(MNGroup::KindFamily);
-    QTest::newRow("VIP child") << QList<MemberKind>{ man, woman, vipBoy }
+    QTest::newRow("one") << QList<MemberKind> { man } << int(MNGroup::KindSingle);
+    QTest::newRow("man and woman") << QList<MemberKind> { man, woman } << int(MNGroup::KindCouple);
+    QTest::newRow("undefined and man")
+            << QList<MemberKind> { adult, man } << int(MNGroup::KindCouple);
+    QTest::newRow("man and girl") << QList<MemberKind> { man, girl } << int(MNGroup::KindGroup);
+    QTest::newRow("two men") << QList<MemberKind> { man, man } << int(MNGroup::KindGroup);
+    QTest::newRow("family") << QList<MemberKind> { boy, woman, man } << int(MNGroup::KindFamily);
+    QTest::newRow("VIP child") << QList<MemberKind> { man, woman, vipBoy }
                                << int(MNGroup::KindGroup);
-    QTest::newRow("no child") << QList<MemberKind>{ man, woman, man } << int(MNGroup::KindGroup);
+    QTest::newRow("no child") << QList<MemberKind> { man, woman, man } << int(MNGroup::KindGroup);
 }
 
 void tst_Group::kind()
@@ -159,8 +159,9 @@ void tst_Group::kind()
     Party party;
     MNGroup *group = party.group(QStringLiteral("Smith"));
     for (const MemberKind &m : members)
-        Party::join(group, party.guest(QStringLiteral("X"), QStringLiteral("Smith"), m.gender,
-                                       m.age, QString(), m.vip));
+        Party::join(group,
+                    party.guest(QStringLiteral("X"), QStringLiteral("Smith"), m.gender, m.age,
+                                QString(), m.vip));
     const QList<MNGuest *> before = group->guests();
     QCOMPARE(group->kind(), kind);
     QCOMPARE(group->guests(), before); // the group's own order is left alone
@@ -186,9 +187,9 @@ void tst_Group::icon()
     QCOMPARE(group->icon().name(), QStringLiteral("Family"));
     QCOMPARE(group->icon().size(), QSize(32, 32));
 
-    MNGroup *couple = party.group(QStringLiteral("Two"),
-                                  { party.guest(QStringLiteral("A"), {}, 1),
-                                    party.guest(QStringLiteral("B"), {}, 2) });
+    MNGroup *couple = party.group(
+            QStringLiteral("Two"),
+            { party.guest(QStringLiteral("A"), {}, 1), party.guest(QStringLiteral("B"), {}, 2) });
     QCOMPARE(couple->icon().name(), QStringLiteral("Couple"));
     QVERIFY(!couple->icon().isNull());
 }
@@ -205,10 +206,10 @@ void tst_Group::sortMembers()
         party.guest(QStringLiteral("boss"), QStringLiteral("Zed"), 0, 1, QString(), true),
     };
     sortGroupMembers(members);
-    QCOMPARE(firstNames(members), QStringList({ QStringLiteral("boss"), QStringLiteral("ann"),
-                                                QStringLiteral("he"), QStringLiteral("she"),
-                                                QStringLiteral("her twin"),
-                                                QStringLiteral("kid") }));
+    QCOMPARE(firstNames(members),
+             QStringList({ QStringLiteral("boss"), QStringLiteral("ann"), QStringLiteral("he"),
+                           QStringLiteral("she"), QStringLiteral("her twin"),
+                           QStringLiteral("kid") }));
 }
 
 void tst_Group::restoreStoredPositions()
@@ -282,13 +283,13 @@ void tst_Group::combinedMemberNamesFallsBackToName()
     QCOMPARE(group->combinedMemberNames(), QStringLiteral("Lee"));
 
     // A couple is found only between neighbours.
-    MNGroup *split = party.group(
-            QStringLiteral("Smith"),
-            { party.guest(QStringLiteral("John"), QStringLiteral("Smith"), 1, 0,
-                          QStringLiteral("Mr")),
-              party.guest(QStringLiteral("Tom"), QStringLiteral("Smith"), 1, 1),
-              party.guest(QStringLiteral("Jane"), QStringLiteral("Smith"), 2, 0,
-                          QStringLiteral("Mrs")) });
+    MNGroup *split =
+            party.group(QStringLiteral("Smith"),
+                        { party.guest(QStringLiteral("John"), QStringLiteral("Smith"), 1, 0,
+                                      QStringLiteral("Mr")),
+                          party.guest(QStringLiteral("Tom"), QStringLiteral("Smith"), 1, 1),
+                          party.guest(QStringLiteral("Jane"), QStringLiteral("Smith"), 2, 0,
+                                      QStringLiteral("Mrs")) });
     QCOMPARE(split->combinedMemberNames(),
              QStringLiteral("Mr John Smith, Tom Smith & Mrs Jane Smith"));
 }
@@ -454,8 +455,7 @@ void tst_Group::partialGroupListOrder()
     byGroup.insertSorted(browns);
     byGroup.insertSorted(smithSecond);
     // An equal newcomer goes before the one already there.
-    QCOMPARE(byGroup.partialGroups(),
-             QList<MNPartialGroup *>({ browns, smithSecond, smithFirst }));
+    QCOMPARE(byGroup.partialGroups(), QList<MNPartialGroup *>({ browns, smithSecond, smithFirst }));
     QVERIFY(byGroup.compare(browns, smithFirst) < 0);
     QCOMPARE(byGroup.compare(smithFirst, smithSecond), 0);
 

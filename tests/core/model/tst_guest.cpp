@@ -133,8 +133,8 @@ void tst_Guest::copyKeepsValuesButNotLinks()
 void tst_Guest::badCodesBecomeUnset()
 {
     // Codes as a damaged file may hold them must never reach a lookup table.
-    MNGuest guest(QStringLiteral("X"), false, QString(), QString(), QString(), QString(),
-                  QString(), QString(), 7, -1, false, QString(), nullptr, false, 6, QString(),
+    MNGuest guest(QStringLiteral("X"), false, QString(), QString(), QString(), QString(), QString(),
+                  QString(), 7, -1, false, QString(), nullptr, false, 6, QString(),
                   MNGuestContact(), {});
     QCOMPARE(guest.gender(), 0);
     QCOMPARE(guest.age(), 0);
@@ -188,10 +188,10 @@ void tst_Guest::mealCourses_data()
 {
     QTest::addColumn<QString>("meal");
     QTest::addColumn<QStringList>("courses");
-    QTest::newRow("spaces kept") << QStringLiteral(" Soup , Fish ")
-                                 << QStringList{ QStringLiteral("Soup "), QStringLiteral(" Fish") };
-    QTest::newRow("two commas") << QStringLiteral(",,") << QStringList{ {}, {}, {} };
-    QTest::newRow("empty") << QString() << QStringList{ QString() };
+    QTest::newRow("spaces kept") << QStringLiteral(
+            " Soup , Fish ") << QStringList { QStringLiteral("Soup "), QStringLiteral(" Fish") };
+    QTest::newRow("two commas") << QStringLiteral(",,") << QStringList { {}, {}, {} };
+    QTest::newRow("empty") << QString() << QStringList { QString() };
 }
 
 void tst_Guest::mealCourses()
@@ -270,8 +270,8 @@ void tst_Guest::rsvpMappings()
     QCOMPARE(MNGuest::rsvpToIndex(MNGuest::RsvpAccepted), 2);
 
     // The chooser reads Unset, Sent, Accepted, Declined, Cancelled, Arrived.
-    const QStringList chooser = { QStringLiteral("Unset"),    QStringLiteral("Sent"),
-                                  QStringLiteral("Accepted"), QStringLiteral("Declined"),
+    const QStringList chooser = { QStringLiteral("Unset"),     QStringLiteral("Sent"),
+                                  QStringLiteral("Accepted"),  QStringLiteral("Declined"),
                                   QStringLiteral("Cancelled"), QStringLiteral("Arrived") };
     for (int index = 0; index < chooser.size(); ++index) {
         const int code = MNGuest::rsvpFromIndex(index);
@@ -414,40 +414,43 @@ void tst_Guest::fillDisplayNamePattern_data()
     QTest::addColumn<QString>("expected");
 
     const QString standard = QStringLiteral("{title} {first} {last} {suffix}");
-    QTest::newRow("first and last") << standard
-                                    << QStringList{ {}, QStringLiteral("John"),
-                                                    QStringLiteral("Smith"), {} }
-                                    << true << QStringLiteral("John Smith");
+    QTest::newRow("first and last")
+            << standard << QStringList { {}, QStringLiteral("John"), QStringLiteral("Smith"), {} }
+            << true << QStringLiteral("John Smith");
     QTest::newRow("all parts") << standard
-                               << QStringList{ QStringLiteral("Dr"), QStringLiteral("Ann"),
-                                               QStringLiteral("Lee"), QStringLiteral("PhD") }
+                               << QStringList { QStringLiteral("Dr"), QStringLiteral("Ann"),
+                                                QStringLiteral("Lee"), QStringLiteral("PhD") }
                                << true << QStringLiteral("Dr Ann Lee PhD");
-    QTest::newRow("padded first") << standard
-                                  << QStringList{ {}, QStringLiteral("  Ann"),
-                                                  QStringLiteral("Lee "), {} }
-                                  << true << QStringLiteral("Ann Lee");
-    QTest::newRow("missing middle kept") << standard
-                                         << QStringList{ QStringLiteral("Dr"), {},
-                                                         QStringLiteral("Lee"), {} }
-                                         << false << QStringLiteral("Dr  Lee");
+    QTest::newRow("padded first")
+            << standard << QStringList { {}, QStringLiteral("  Ann"), QStringLiteral("Lee "), {} }
+            << true << QStringLiteral("Ann Lee");
+    QTest::newRow("missing middle kept")
+            << standard << QStringList { QStringLiteral("Dr"), {}, QStringLiteral("Lee"), {} }
+            << false << QStringLiteral("Dr  Lee");
     QTest::newRow("case ignored") << QStringLiteral("{LAST}, {First}")
-                                  << QStringList{ {}, QStringLiteral("Ann"),
-                                                  QStringLiteral("Lee"), {} }
+                                  << QStringList { {},
+                                                   QStringLiteral("Ann"),
+                                                   QStringLiteral("Lee"),
+                                                   {} }
                                   << true << QStringLiteral("Lee, Ann");
     QTest::newRow("initials") << QStringLiteral("{f} {l}")
-                              << QStringList{ {}, QStringLiteral("Anne Marie"),
-                                              QStringLiteral("Lee-Smith"), {} }
+                              << QStringList { {},
+                                               QStringLiteral("Anne Marie"),
+                                               QStringLiteral("Lee-Smith"),
+                                               {} }
                               << true << QStringLiteral("A. M. L. S.");
     QTest::newRow("unknown removed")
             << QStringLiteral("{first} {nickname} {last}")
-            << QStringList{ {}, QStringLiteral("Ann"), QStringLiteral("Lee"), {} } << true
+            << QStringList { {}, QStringLiteral("Ann"), QStringLiteral("Lee"), {} } << true
             << QStringLiteral("Ann Lee");
     QTest::newRow("unknown kept") << QStringLiteral("{first} {nickname} {last}")
-                                  << QStringList{ {}, QStringLiteral("Ann"),
-                                                  QStringLiteral("Lee"), {} }
+                                  << QStringList { {},
+                                                   QStringLiteral("Ann"),
+                                                   QStringLiteral("Lee"),
+                                                   {} }
                                   << false << QStringLiteral("Ann {nickname} Lee");
     QTest::newRow("value from map") << QStringLiteral("{first} ({Table})")
-                                    << QStringList{ {}, QStringLiteral("Ann"), {}, {} } << true
+                                    << QStringList { {}, QStringLiteral("Ann"), {}, {} } << true
                                     << QStringLiteral("Ann (7)");
 }
 
@@ -465,16 +468,16 @@ void tst_Guest::fillDisplayNamePattern()
 
 void tst_Guest::defaultDisplayNameUsesSetting()
 {
-    QCOMPARE(MNGuest::defaultDisplayName(QString(), QStringLiteral("John"),
-                                         QStringLiteral("Smith"), QString()),
+    QCOMPARE(MNGuest::defaultDisplayName(QString(), QStringLiteral("John"), QStringLiteral("Smith"),
+                                         QString()),
              QStringLiteral("John Smith"));
     userSettings()->setDefaultDisplayName(QStringLiteral("{last}, {first} {colour}"));
     const QHash<QString, QString> values = { { QStringLiteral("colour"), QStringLiteral("red") } };
-    QCOMPARE(MNGuest::defaultDisplayName(QString(), QStringLiteral("John"),
-                                         QStringLiteral("Smith"), QString(), &values),
+    QCOMPARE(MNGuest::defaultDisplayName(QString(), QStringLiteral("John"), QStringLiteral("Smith"),
+                                         QString(), &values),
              QStringLiteral("Smith, John red"));
-    QCOMPARE(MNGuest::defaultDisplayName(QString(), QStringLiteral("John"),
-                                         QStringLiteral("Smith"), QString()),
+    QCOMPARE(MNGuest::defaultDisplayName(QString(), QStringLiteral("John"), QStringLiteral("Smith"),
+                                         QString()),
              QStringLiteral("Smith, John"));
 }
 

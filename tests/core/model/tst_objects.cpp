@@ -75,10 +75,14 @@ void tst_objects::singleLineNotes_data()
     QTest::addColumn<QString>("notes");
     QTest::addColumn<QString>("singleLine");
 
-    QTest::newRow("line feed") << "a\nb" << "a b";
-    QTest::newRow("carriage return kept") << "a\r\nb" << "a\r b";
-    QTest::newRow("not trimmed") << "\na\n" << " a ";
-    QTest::newRow("one line") << "plain" << "plain";
+    QTest::newRow("line feed") << "a\nb"
+                               << "a b";
+    QTest::newRow("carriage return kept") << "a\r\nb"
+                                          << "a\r b";
+    QTest::newRow("not trimmed") << "\na\n"
+                                 << " a ";
+    QTest::newRow("one line") << "plain"
+                              << "plain";
 }
 
 void tst_objects::singleLineNotes()
@@ -95,17 +99,25 @@ void tst_objects::barcodeId_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("barcode");
 
-    QTest::newRow("braces, hyphen, blanks") << " {ab-12} " << "AB12";
+    QTest::newRow("braces, hyphen, blanks") << " {ab-12} "
+                                            << "AB12";
     QTest::newRow("guid") << "{3f2504e0-4f89-11d3-9a0c-0305e82c3301}"
                           << "3F2504E04F8911D39A0C0305E82C3301";
-    QTest::newRow("generated") << "5F3A1B2C0E70001" << "5F3A1B2C0E70001";
-    QTest::newRow("code 39 symbols") << "A $%+./ 9" << "A $%+./ 9";
-    QTest::newRow("comma in range") << "a,b" << "A,B";
+    QTest::newRow("generated") << "5F3A1B2C0E70001"
+                               << "5F3A1B2C0E70001";
+    QTest::newRow("code 39 symbols") << "A $%+./ 9"
+                                     << "A $%+./ 9";
+    QTest::newRow("comma in range") << "a,b"
+                                    << "A,B";
     QTest::newRow("accented letter") << QString::fromUtf8("Zo\u00EB") << "ZO-";
-    QTest::newRow("other symbols") << "x_y#z*w" << "X-Y-Z-W";
-    QTest::newRow("inner tab") << "a\tb" << "A-B";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("other symbols") << "x_y#z*w"
+                                   << "X-Y-Z-W";
+    QTest::newRow("inner tab") << "a\tb"
+                               << "A-B";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void tst_objects::barcodeId()
@@ -170,10 +182,12 @@ void tst_objects::ensureObjectId_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("id");
 
-    QTest::newRow("blanks around") << "  5F3A1B2C0E70001 \n" << "5F3A1B2C0E70001";
+    QTest::newRow("blanks around") << "  5F3A1B2C0E70001 \n"
+                                   << "5F3A1B2C0E70001";
     QTest::newRow("old long id kept") << "{3f2504e0-4f89-11d3-9a0c-0305e82c3301}"
                                       << "{3f2504e0-4f89-11d3-9a0c-0305e82c3301}";
-    QTest::newRow("case kept") << "aBc" << "aBc";
+    QTest::newRow("case kept") << "aBc"
+                               << "aBc";
 }
 
 void tst_objects::ensureObjectId()
@@ -237,8 +251,8 @@ void tst_objects::contactPhoneAndEmail()
     QVERIFY(!blankPhones.hasPhone());
     QVERIFY(blankPhones.hasEmail());
 
-    const MNGroupContact homePhone(QString(), QString(), QString(), QString(), QString(),
-                                   QString(), QString(), QStringLiteral("1"), QString(), QString());
+    const MNGroupContact homePhone(QString(), QString(), QString(), QString(), QString(), QString(),
+                                   QString(), QStringLiteral("1"), QString(), QString());
     QVERIFY(homePhone.hasPhone());
     QVERIFY(!homePhone.hasEmail());
 
@@ -254,8 +268,8 @@ void tst_objects::contactsSingleLined()
                                QStringLiteral("x"), QStringLiteral("a@b.c\n"));
     QCOMPARE(guest.singleLined().fields(true), (QStringList { "12 34", "", "x", "a@b.c" }));
 
-    const MNGroupContact group(QStringLiteral("Flat 2\nThe Mill"), QString(), QString(),
-                               QString(), QString(), QString(), QString(), QString(), QString(),
+    const MNGroupContact group(QStringLiteral("Flat 2\nThe Mill"), QString(), QString(), QString(),
+                               QString(), QString(), QString(), QString(), QString(),
                                QStringLiteral(" e "));
     const MNGroupContact lined = group.singleLined();
     QCOMPARE(lined.address1(), QStringLiteral("Flat 2 The Mill"));
@@ -266,21 +280,24 @@ void tst_objects::contactsSingleLined()
 void tst_objects::contactEquality()
 {
     const MNGuestContact guest(QStringLiteral("1"), QString(), QString(), QStringLiteral("a@b.c"));
-    QVERIFY(guest == MNGuestContact(QStringLiteral("1"), QLatin1String(""), QString(),
-                                    QStringLiteral("a@b.c")));
-    QVERIFY(!(guest == MNGuestContact(QStringLiteral("1"), QString(), QString(),
-                                      QStringLiteral("A@b.c"))));
-    QVERIFY(!(guest == MNGuestContact(QStringLiteral("1 "), QString(), QString(),
-                                      QStringLiteral("a@b.c"))));
+    QVERIFY(guest
+            == MNGuestContact(QStringLiteral("1"), QLatin1String(""), QString(),
+                              QStringLiteral("a@b.c")));
+    QVERIFY(!(
+            guest
+            == MNGuestContact(QStringLiteral("1"), QString(), QString(), QStringLiteral("A@b.c"))));
+    QVERIFY(!(guest
+              == MNGuestContact(QStringLiteral("1 "), QString(), QString(),
+                                QStringLiteral("a@b.c"))));
 
     const MNGroupContact group(QStringLiteral("a"), QString(), QStringLiteral("Leeds"), QString(),
                                QString(), QString(), QString(), QString(), QString(), QString());
     MNGroupContact assigned;
     assigned = group;
     QVERIFY(assigned == group);
-    QVERIFY(!(group == MNGroupContact(QStringLiteral("a"), QString(), QStringLiteral("leeds"),
-                                      QString(), QString(), QString(), QString(), QString(),
-                                      QString(), QString())));
+    QVERIFY(!(group
+              == MNGroupContact(QStringLiteral("a"), QString(), QStringLiteral("leeds"), QString(),
+                                QString(), QString(), QString(), QString(), QString(), QString())));
 }
 
 QTEST_GUILESS_MAIN(tst_objects)

@@ -51,8 +51,8 @@ void tst_PartialGroupSort::sorted()
     QList<MNPartialGroup *> list;
     for (int i = 0; i < inserted.size(); ++i) {
         const QStringList parts = inserted.at(i).split(':');
-        groups.push_back(std::make_unique<MNGroup>(QString(), MNGroupContact(), parts.at(0),
-                                                   QString()));
+        groups.push_back(
+                std::make_unique<MNGroup>(QString(), MNGroupContact(), parts.at(0), QString()));
         QList<MNGuest *> members;
         // Two members, of which the first vips are VIPs.
         for (int m = 0; m < 2; ++m) {

@@ -269,8 +269,7 @@ void TestProperties::appendAllowedValue()
     field.setAffinity(1, 1, 0);
     field.appendAllowedValue(QStringLiteral("C"));
     QCOMPARE(field.valueCount(), 3);
-    QCOMPARE(levels(field),
-             QStringList({ "0,0=2", "0,1=4", "1,1=0", "0,2=2", "1,2=2", "2,2=2" }));
+    QCOMPARE(levels(field), QStringList({ "0,0=2", "0,1=4", "1,1=0", "0,2=2", "1,2=2", "2,2=2" }));
 
     // The new value can now carry a wish of its own.
     field.setAffinity(2, 0, 3);
@@ -279,8 +278,8 @@ void TestProperties::appendAllowedValue()
 
 void TestProperties::copyAffinities()
 {
-    MNCustomGuestField three = selectionField(
-            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
+    MNCustomGuestField three =
+            selectionField({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
     three.setAffinity(0, 1, 0);
     three.setAffinity(1, 1, 1);
     three.setAffinity(0, 2, 5);
@@ -290,11 +289,12 @@ void TestProperties::copyAffinities()
     two.copyAffinities(three);
     QCOMPARE(levels(two), QStringList({ "0,0=2", "0,1=0", "1,1=1" }));
 
-    MNCustomGuestField four = selectionField({ QStringLiteral("A"), QStringLiteral("B"),
-                                               QStringLiteral("C"), QStringLiteral("D") });
+    MNCustomGuestField four = selectionField(
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
     four.copyAffinities(two);
-    QCOMPARE(levels(four), QStringList({ "0,0=2", "0,1=0", "1,1=1", "0,2=2", "1,2=2", "2,2=2",
-                                         "0,3=2", "1,3=2", "2,3=2", "3,3=2" }));
+    QCOMPARE(levels(four),
+             QStringList({ "0,0=2", "0,1=0", "1,1=1", "0,2=2", "1,2=2", "2,2=2", "0,3=2", "1,3=2",
+                           "2,3=2", "3,3=2" }));
 
     // From a field without levels, the levels go.
     four.copyAffinities(selectionField({ QStringLiteral("A") }));
@@ -321,8 +321,8 @@ void TestProperties::copiesOwnTheirMatrix()
     QCOMPARE(original.affinity(0, 1), 4);
     QCOMPARE(copy.affinity(0, 1), 1);
 
-    MNCustomGuestField assigned = selectionField({ QStringLiteral("A"), QStringLiteral("B"),
-                                                   QStringLiteral("C") });
+    MNCustomGuestField assigned =
+            selectionField({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
     assigned.setAffinity(2, 2, 0);
     assigned = original;
     QCOMPARE(assigned.type(), int(MNGuestProperty::YesNo));
@@ -436,13 +436,21 @@ void TestProperties::substitutionFields_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("multiLine");
 
-    QTest::newRow("two words") << "Table Side" << "{table_side}" << "{table_side_multi_line}";
-    QTest::newRow("slash with spaces") << "Diet / Allergy" << "{diet___allergy}"
+    QTest::newRow("two words") << "Table Side"
+                               << "{table_side}"
+                               << "{table_side_multi_line}";
+    QTest::newRow("slash with spaces") << "Diet / Allergy"
+                                       << "{diet___allergy}"
                                        << "{diet___allergy_multi_line}";
-    QTest::newRow("digits and letters kept") << "Größe 2" << "{größe_2}"
+    QTest::newRow("digits and letters kept") << "Größe 2"
+                                             << "{größe_2}"
                                              << "{größe_2_multi_line}";
-    QTest::newRow("brace in the name") << "Ticket}" << "{ticket_}" << "{ticket__multi_line}";
-    QTest::newRow("empty") << "" << "{}" << "{_multi_line}";
+    QTest::newRow("brace in the name") << "Ticket}"
+                                       << "{ticket_}"
+                                       << "{ticket__multi_line}";
+    QTest::newRow("empty") << ""
+                           << "{}"
+                           << "{_multi_line}";
 }
 
 void TestProperties::substitutionFields()

@@ -24,11 +24,10 @@ struct TableCounts
 
 std::unique_ptr<MNTable> newTable(const TableCounts &spec)
 {
-    return std::make_unique<MNTable>(QStringLiteral("T"), spec.shape, QStringLiteral("Table"),
-                                     spec.across, spec.down, spec.across2, spec.down2,
-                                     spec.sections, QPointF(), 0.0, QString(), false, true, 0.0,
-                                     0.0, 0, false, QStringList(), 1, true, false, false,
-                                     MNGradient(), 0, 0);
+    return std::make_unique<MNTable>(
+            QStringLiteral("T"), spec.shape, QStringLiteral("Table"), spec.across, spec.down,
+            spec.across2, spec.down2, spec.sections, QPointF(), 0.0, QString(), false, true, 0.0,
+            0.0, 0, false, QStringList(), 1, true, false, false, MNGradient(), 0, 0);
 }
 
 std::unique_ptr<MNTable> newTable(int shape, int across, int down = 0, int across2 = 0,
@@ -48,10 +47,10 @@ std::unique_ptr<MNTable> newTable(int shape, int across, int down = 0, int acros
 // 17..21.
 QList<MNSection> eSections(int prongAcross = 1)
 {
-    return {MNSection(QStringLiteral("Top"), 5, 1, 1, true, 0.0, 0.0, true),
-            MNSection(QStringLiteral("1"), prongAcross, 2, 2),
-            MNSection(QStringLiteral("2"), prongAcross, 2, 2, true, 0.0, 0.0, true),
-            MNSection(QStringLiteral("3"), prongAcross, 2, 2)};
+    return { MNSection(QStringLiteral("Top"), 5, 1, 1, true, 0.0, 0.0, true),
+             MNSection(QStringLiteral("1"), prongAcross, 2, 2),
+             MNSection(QStringLiteral("2"), prongAcross, 2, 2, true, 0.0, 0.0, true),
+             MNSection(QStringLiteral("3"), prongAcross, 2, 2) };
 }
 
 std::unique_ptr<MNTable> newETable(int prongAcross = 1)
@@ -81,10 +80,10 @@ std::vector<std::unique_ptr<MNGuest>> seatEveryone(MNTable &table)
     std::vector<std::unique_ptr<MNGuest>> guests;
     for (int seat = 0; seat < table.seatCount(); ++seat) {
         const QString name = QString::number(seat);
-        guests.push_back(std::make_unique<MNGuest>(
-                QString(), false, name, QString(), name, QString(), QString(), QString(), 0, 0,
-                false, QString(), nullptr, false, 0, QString(), MNGuestContact(),
-                QList<QVariant>()));
+        guests.push_back(std::make_unique<MNGuest>(QString(), false, name, QString(), name,
+                                                   QString(), QString(), QString(), 0, 0, false,
+                                                   QString(), nullptr, false, 0, QString(),
+                                                   MNGuestContact(), QList<QVariant>()));
         table.setGuest(guests.back().get(), seat);
     }
     return guests;
@@ -151,27 +150,26 @@ void tst_Seats::sides_data()
         s.down2 = d;
         return s;
     };
-    QTest::newRow("circular") << spec(0, 8) << QList<int>{8};
-    QTest::newRow("oval") << spec(10, 5) << QList<int>{5};
-    QTest::newRow("rectangular") << spec(1, 3, 2) << QList<int>{3, 2, 3, 2};
-    QTest::newRow("custom") << spec(6, 3, 2, 4, 1) << QList<int>{3, 2, 4, 1};
-    QTest::newRow("serpentine") << spec(13, 6, 1, 3, 1) << QList<int>{6, 1, 3, 1};
-    QTest::newRow("head") << spec(7, 6) << QList<int>{6, 0, 0, 0};
-    QTest::newRow("seat row") << spec(11, 6) << QList<int>{6, 0, 0, 0};
-    QTest::newRow("banquet") << spec(8, 4) << QList<int>{4, 0, 4, 0};
-    QTest::newRow("semi-circular") << spec(9, 4, 5) << QList<int>{5, 4};
-    QTest::newRow("old head") << spec(2, 4) << QList<int>{};
-    QTest::newRow("unknown") << spec(20, 4) << QList<int>{};
+    QTest::newRow("circular") << spec(0, 8) << QList<int> { 8 };
+    QTest::newRow("oval") << spec(10, 5) << QList<int> { 5 };
+    QTest::newRow("rectangular") << spec(1, 3, 2) << QList<int> { 3, 2, 3, 2 };
+    QTest::newRow("custom") << spec(6, 3, 2, 4, 1) << QList<int> { 3, 2, 4, 1 };
+    QTest::newRow("serpentine") << spec(13, 6, 1, 3, 1) << QList<int> { 6, 1, 3, 1 };
+    QTest::newRow("head") << spec(7, 6) << QList<int> { 6, 0, 0, 0 };
+    QTest::newRow("seat row") << spec(11, 6) << QList<int> { 6, 0, 0, 0 };
+    QTest::newRow("banquet") << spec(8, 4) << QList<int> { 4, 0, 4, 0 };
+    QTest::newRow("semi-circular") << spec(9, 4, 5) << QList<int> { 5, 4 };
+    QTest::newRow("old head") << spec(2, 4) << QList<int> {};
+    QTest::newRow("unknown") << spec(20, 4) << QList<int> {};
 
     TableCounts e;
     e.shape = 12;
     e.sections = eSections();
-    QTest::newRow("E-shaped") << e
-                              << QList<int>{1, 5, 1, 2, 1, 2, 0, 2, 1, 2, 0, 2, 1, 2};
-    e.sections = {MNSection(QStringLiteral("Top"), 3, 1, 2)};
-    QTest::newRow("E-shaped top only") << e << QList<int>{1, 3, 2};
+    QTest::newRow("E-shaped") << e << QList<int> { 1, 5, 1, 2, 1, 2, 0, 2, 1, 2, 0, 2, 1, 2 };
+    e.sections = { MNSection(QStringLiteral("Top"), 3, 1, 2) };
+    QTest::newRow("E-shaped top only") << e << QList<int> { 1, 3, 2 };
     e.sections.clear();
-    QTest::newRow("E-shaped without sections") << e << QList<int>{};
+    QTest::newRow("E-shaped without sections") << e << QList<int> {};
 }
 
 void tst_Seats::sides()
@@ -199,7 +197,7 @@ void tst_Seats::sectionsOfAnEShapedTable()
     QCOMPARE(table->seatCount(), 22);
     QCOMPARE(table->sideCount(), 4 * 4 - 2);
 
-    const QList<QPair<int, int>> ranges{{0, 6}, {17, 21}, {12, 16}, {7, 11}};
+    const QList<QPair<int, int>> ranges { { 0, 6 }, { 17, 21 }, { 12, 16 }, { 7, 11 } };
     for (int section = 0; section < 4; ++section) {
         int first = -1;
         int last = -1;
@@ -237,27 +235,27 @@ void tst_Seats::seatNames_data()
     e.shape = 12;
     e.sections = eSections();
 
-    QTest::newRow("rectangular clockwise")
-            << rect << true << 1 << false << QList<int>{0, 1, 9} << QStringList{"1", "2", "10"};
-    QTest::newRow("rectangular from 0") << rect << true << 0 << false << QList<int>{0, 9}
-                                        << QStringList{"0", "9"};
+    QTest::newRow("rectangular clockwise") << rect << true << 1 << false << QList<int> { 0, 1, 9 }
+                                           << QStringList { "1", "2", "10" };
+    QTest::newRow("rectangular from 0")
+            << rect << true << 0 << false << QList<int> { 0, 9 } << QStringList { "0", "9" };
     QTest::newRow("rectangular anticlockwise")
-            << rect << false << 1 << false << QList<int>{0, 1, 9} << QStringList{"10", "9", "1"};
-    QTest::newRow("round anticlockwise")
-            << round << false << 1 << false << QList<int>{0, 1, 7} << QStringList{"1", "8", "2"};
+            << rect << false << 1 << false << QList<int> { 0, 1, 9 }
+            << QStringList { "10", "9", "1" };
+    QTest::newRow("round anticlockwise") << round << false << 1 << false << QList<int> { 0, 1, 7 }
+                                         << QStringList { "1", "8", "2" };
     QTest::newRow("round by section has no effect")
-            << round << true << 3 << true << QList<int>{0, 7} << QStringList{"3", "10"};
+            << round << true << 3 << true << QList<int> { 0, 7 } << QStringList { "3", "10" };
     QTest::newRow("E clockwise by section")
-            << e << true << 5 << true << QList<int>{0, 6, 7, 8, 12, 17}
-            << QStringList{"1", "7", "1", "2", "1", "1"};
+            << e << true << 5 << true << QList<int> { 0, 6, 7, 8, 12, 17 }
+            << QStringList { "1", "7", "1", "2", "1", "1" };
     QTest::newRow("E anticlockwise by section")
-            << e << false << 5 << true << QList<int>{0, 6, 7, 11, 21}
-            << QStringList{"7", "1", "5", "1", "1"};
-    QTest::newRow("E clockwise") << e << true << 1 << false << QList<int>{0, 7, 21}
-                                 << QStringList{"1", "8", "22"};
-    QTest::newRow("E anticlockwise")
-            << e << false << 1 << false << QList<int>{6, 5, 0, 7, 21}
-            << QStringList{"1", "2", "7", "22", "8"};
+            << e << false << 5 << true << QList<int> { 0, 6, 7, 11, 21 }
+            << QStringList { "7", "1", "5", "1", "1" };
+    QTest::newRow("E clockwise") << e << true << 1 << false << QList<int> { 0, 7, 21 }
+                                 << QStringList { "1", "8", "22" };
+    QTest::newRow("E anticlockwise") << e << false << 1 << false << QList<int> { 6, 5, 0, 7, 21 }
+                                     << QStringList { "1", "2", "7", "22", "8" };
 }
 
 void tst_Seats::seatNames()
@@ -283,7 +281,7 @@ void tst_Seats::customSeatNames()
     table->setSeatsNumberedFrom(10);
     table->setSeatsNumberedClockwise(false);
     table->setUsesCustomSeatNumbers(true);
-    table->setCustomSeatNumbers({QStringLiteral("North"), QString()});
+    table->setCustomSeatNumbers({ QStringLiteral("North"), QString() });
     QCOMPARE(table->seatName(0), QStringLiteral("North"));
     QCOMPARE(table->seatName(1), QString());
     // Beyond the list: the seat's place counted from 1.
@@ -295,8 +293,8 @@ void tst_Seats::sortedSeatNames()
 {
     const auto table = newTable(0, 4);
     table->setUsesCustomSeatNumbers(true);
-    table->setCustomSeatNumbers({QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("A"),
-                                 QStringLiteral(" 9")});
+    table->setCustomSeatNumbers({ QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("A"),
+                                  QStringLiteral(" 9") });
 
     auto indexes = [](const QList<MNSeatIndexAndName> &entries) {
         QList<int> result;
@@ -306,21 +304,21 @@ void tst_Seats::sortedSeatNames()
     };
     // 9 before 10 by value, text after numbers, equal keys by seat index.
     const QList<MNSeatIndexAndName> sorted = table->seatIndexesAndNames(true);
-    QCOMPARE(indexes(sorted), (QList<int>{1, 3, 0, 2}));
+    QCOMPARE(indexes(sorted), (QList<int> { 1, 3, 0, 2 }));
     QCOMPARE(sorted.at(1).label(), QStringLiteral(" 9"));
     QCOMPARE(sorted.at(0).sortKey(), QStringLiteral("0000000009"));
     QCOMPARE(MNSeatIndexAndName(0, QStringLiteral(" Bar ")).sortKey(), QStringLiteral("Bar"));
-    QCOMPARE(indexes(table->seatIndexesAndNames(false)), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(indexes(table->seatIndexesAndNames(false)), (QList<int> { 0, 1, 2, 3 }));
 
     // Numbers that follow the seats stay in seat order.
     table->setUsesCustomSeatNumbers(false);
-    QCOMPARE(indexes(table->seatIndexesAndNames(true)), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(indexes(table->seatIndexesAndNames(true)), (QList<int> { 0, 1, 2, 3 }));
     table->setSeatsNumberedClockwise(false);
-    QCOMPARE(indexes(table->seatIndexesAndNames(true)), (QList<int>{0, 3, 2, 1}));
+    QCOMPARE(indexes(table->seatIndexesAndNames(true)), (QList<int> { 0, 3, 2, 1 }));
 
     const auto e = newETable();
     const QList<MNSeatIndexAndName> section = e->seatIndexesAndNames(false, 2);
-    QCOMPARE(indexes(section), (QList<int>{12, 13, 14, 15, 16}));
+    QCOMPARE(indexes(section), (QList<int> { 12, 13, 14, 15, 16 }));
     QCOMPARE(section.at(0).label(), QStringLiteral("13"));
 
     QVERIFY(newTable(0, 0)->seatIndexesAndNames(true).isEmpty());
@@ -330,12 +328,12 @@ void tst_Seats::fitSeatNumberList()
 {
     QStringList labels;
     MNTable::fitSeatNumberList(3, labels);
-    QCOMPARE(labels, (QStringList{"1", "2", "3"}));
+    QCOMPARE(labels, (QStringList { "1", "2", "3" }));
     MNTable::fitSeatNumberList(1, labels);
-    QCOMPARE(labels, QStringList{"1"});
-    labels = QStringList{"A", "B"};
+    QCOMPARE(labels, QStringList { "1" });
+    labels = QStringList { "A", "B" };
     MNTable::fitSeatNumberList(4, labels);
-    QCOMPARE(labels, (QStringList{"A", "B", "3", "4"}));
+    QCOMPARE(labels, (QStringList { "A", "B", "3", "4" }));
     MNTable::fitSeatNumberList(-2, labels);
     QVERIFY(labels.isEmpty());
 }
@@ -368,7 +366,7 @@ void tst_Seats::vip()
     // there are sections.
     const auto e = newETable();
     e->setVipTable(true);
-    QCOMPARE(e->vipSections(), (QList<int>{0, 2}));
+    QCOMPARE(e->vipSections(), (QList<int> { 0, 2 }));
     QVERIFY(e->isVipSeat(0));
     QVERIFY(e->isVipSeat(12));
     QVERIFY(!e->isVipSeat(7));
@@ -460,16 +458,16 @@ void tst_Seats::oppositeSeats_data()
     rect.shape = 1;
     rect.across = 3;
     rect.down = 2;
-    QTest::newRow("rectangular 3 x 2") << rect << QList<int>{7, 6, 5, -1, -1, 2, 1, 0, -1, -1};
+    QTest::newRow("rectangular 3 x 2") << rect << QList<int> { 7, 6, 5, -1, -1, 2, 1, 0, -1, -1 };
 
     TableCounts narrow = rect;
     narrow.across = 2;
-    QTest::newRow("rectangular 2 x 2") << narrow << QList<int>{5, 4, 7, 6, 1, 0, 3, 2};
+    QTest::newRow("rectangular 2 x 2") << narrow << QList<int> { 5, 4, 7, 6, 1, 0, 3, 2 };
 
     TableCounts banquet;
     banquet.shape = 8;
     banquet.across = 4;
-    QTest::newRow("banquet") << banquet << QList<int>{7, 6, 5, 4, 3, 2, 1, 0};
+    QTest::newRow("banquet") << banquet << QList<int> { 7, 6, 5, 4, 3, 2, 1, 0 };
 
     TableCounts custom;
     custom.shape = 6;
@@ -477,7 +475,7 @@ void tst_Seats::oppositeSeats_data()
     custom.down = 1;
     custom.across2 = 1;
     custom.down2 = 1;
-    QTest::newRow("custom uneven sides") << custom << QList<int>{-1, -1, 4, -1, 2};
+    QTest::newRow("custom uneven sides") << custom << QList<int> { -1, -1, 4, -1, 2 };
 
     TableCounts round;
     round.shape = 0;
@@ -488,7 +486,7 @@ void tst_Seats::oppositeSeats_data()
     e.shape = 12;
     e.sections = eSections();
     QList<int> eOpposites(22, -1);
-    for (const int first : {7, 12, 17}) {
+    for (const int first : { 7, 12, 17 }) {
         eOpposites[first] = first + 4;
         eOpposites[first + 1] = first + 3;
         eOpposites[first + 3] = first + 1;
@@ -593,7 +591,7 @@ void tst_Seats::seatsNextTo()
     int previous = -5;
     int opposite = -5;
     QCOMPARE(toList(rect->seatsNextTo(0, Chair, &next, &previous, &opposite)),
-             (QList<int>{9, 1, 7}));
+             (QList<int> { 9, 1, 7 }));
     QCOMPARE(next, 1);
     QCOMPARE(previous, 9);
     QCOMPARE(opposite, 7);
@@ -601,24 +599,24 @@ void tst_Seats::seatsNextTo()
     // Places for seats not found keep what they held.
     next = previous = opposite = -5;
     QCOMPARE(toList(rect->seatsNextTo(3, Chair, &next, &previous, &opposite)),
-             (QList<int>{2, 4}));
+             (QList<int> { 2, 4 }));
     QCOMPARE(opposite, -5);
 
     const auto round = newTable(0, 8);
-    QCOMPARE(toList(round->seatsNextTo(0, Chair)), QList<int>{1});
-    QCOMPARE(toList(round->seatsNextTo(7, Chair)), QList<int>{6});
+    QCOMPARE(toList(round->seatsNextTo(0, Chair)), QList<int> { 1 });
+    QCOMPARE(toList(round->seatsNextTo(7, Chair)), QList<int> { 6 });
     round->setSpaceSeatsEvenly(true);
-    QCOMPARE(toList(round->seatsNextTo(0, Chair)), (QList<int>{7, 1}));
+    QCOMPARE(toList(round->seatsNextTo(0, Chair)), (QList<int> { 7, 1 }));
 
     // Two seats: the other one once.
     const auto pair = newTable(0, 2);
-    QCOMPARE(toList(pair->seatsNextTo(0, Chair)), QList<int>{1});
+    QCOMPARE(toList(pair->seatsNextTo(0, Chair)), QList<int> { 1 });
     pair->setSpaceSeatsEvenly(true);
-    QCOMPARE(toList(pair->seatsNextTo(1, Chair)), QList<int>{0});
+    QCOMPARE(toList(pair->seatsNextTo(1, Chair)), QList<int> { 0 });
 
     // One seat across from one: listed once although it is on neither side.
     const auto twoFacing = newTable(8, 1);
-    QCOMPARE(toList(twoFacing->seatsNextTo(0, Chair)), QList<int>{1});
+    QCOMPARE(toList(twoFacing->seatsNextTo(0, Chair)), QList<int> { 1 });
 
     QVERIFY(newTable(0, 1)->seatsNextTo(0, Chair).isEmpty());
     QVERIFY(newTable(0, 0)->seatsNextTo(0, Chair).isEmpty());
@@ -627,11 +625,11 @@ void tst_Seats::seatsNextTo()
 void tst_Seats::seatsNextToAndNear()
 {
     const auto round = newTable(0, 8);
-    QList<int> nextTo{42};
-    QList<int> near{99};
+    QList<int> nextTo { 42 };
+    QList<int> near { 99 };
     round->seatsNextToAndNear(0, Chair, nextTo, near);
-    QCOMPARE(nextTo, QList<int>{1});
-    QCOMPARE(near, (QList<int>{99, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(nextTo, QList<int> { 1 });
+    QCOMPARE(near, (QList<int> { 99, 2, 3, 4, 5, 6, 7 }));
 
     // Near is the rest of the seat's own section.
     const auto e = newETable();
@@ -639,16 +637,16 @@ void tst_Seats::seatsNextToAndNear()
     nextTo.clear();
     near.clear();
     e->seatsNextToAndNear(7, Chair, nextTo, near, nullptr, nullptr, &opposite);
-    QCOMPARE(nextTo, (QList<int>{6, 8, 11}));
-    QCOMPARE(near, (QList<int>{9, 10}));
+    QCOMPARE(nextTo, (QList<int> { 6, 8, 11 }));
+    QCOMPARE(near, (QList<int> { 9, 10 }));
     QCOMPARE(opposite, 11);
 }
 
 void tst_Seats::seatsNotNextTo()
 {
     const auto rect = newTable(1, 3, 2);
-    QCOMPARE(rect->seatsNotNextTo(0, Chair, true), (QList<int>{2, 3, 4, 5, 6, 8}));
-    QCOMPARE(rect->seatsNotNextTo(0, Chair, false), (QList<int>{0, 2, 3, 4, 5, 6, 8}));
+    QCOMPARE(rect->seatsNotNextTo(0, Chair, true), (QList<int> { 2, 3, 4, 5, 6, 8 }));
+    QCOMPARE(rect->seatsNotNextTo(0, Chair, false), (QList<int> { 0, 2, 3, 4, 5, 6, 8 }));
     const auto e = newETable();
     QCOMPARE(e->seatsNotNextTo(9, Chair, true).size(), 22 - 3);
 }
@@ -660,7 +658,7 @@ void tst_Seats::seatsOnCurvesAndOpenSides()
     QList<bool> onCurve;
     for (int seat = 0; seat < 8; ++seat)
         onCurve.append(custom->isSeatOnCurve(seat));
-    QCOMPARE(onCurve, (QList<bool>{false, false, true, true, false, false, false, false}));
+    QCOMPARE(onCurve, (QList<bool> { false, false, true, true, false, false, false, false }));
     custom->setEnd2Curve(45);
     QVERIFY(custom->isSeatOnCurve(7));
 
@@ -681,8 +679,8 @@ void tst_Seats::seatsOnCurvesAndOpenSides()
         open.append(serpentine->isSeatOnOpenSide(seat));
         curved.append(serpentine->isSeatOnCurve(seat));
     }
-    QCOMPARE(open, (QList<bool>{false, false, false, false, true, true, false}));
-    QCOMPARE(curved, (QList<bool>{true, true, true, false, true, true, false}));
+    QCOMPARE(open, (QList<bool> { false, false, false, false, true, true, false }));
+    QCOMPARE(curved, (QList<bool> { true, true, true, false, true, true, false }));
 
     // Prong sides facing a neighbouring prong are confined; the top, the
     // prong ends and the outer sides of the outer prongs are open.
@@ -692,7 +690,7 @@ void tst_Seats::seatsOnCurvesAndOpenSides()
         if (!e->isSeatOnOpenSide(seat))
             confined.append(seat);
     }
-    QCOMPARE(confined, (QList<int>{10, 11, 12, 13, 15, 16, 17, 18}));
+    QCOMPARE(confined, (QList<int> { 10, 11, 12, 13, 15, 16, 17, 18 }));
     QVERIFY(newTable(1, 3, 2)->isSeatOnOpenSide(4));
 }
 
@@ -739,7 +737,7 @@ void tst_Seats::wrapSeatIndex()
     QCOMPARE(eight->wrapSeatIndex(8), 0);
     QCOMPARE(eight->wrapSeatIndex(-9), 7);
     QCOMPARE(eight->wrapSeatIndex(3), 3);
-    for (int index : {-3, 0, 5})
+    for (int index : { -3, 0, 5 })
         QCOMPARE(newTable(0, 1)->wrapSeatIndex(index), 0);
     // A table without seats has nothing to wrap round.
     QCOMPARE(newTable(0, 0)->wrapSeatIndex(4), 0);
@@ -749,14 +747,14 @@ void tst_Seats::insertSeat()
 {
     const auto table = newTable(1, 3, 2);
     table->setCustomSeatNumbers(
-            {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}); // labels stay with indexes
+            { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" }); // labels stay with indexes
     const auto guests = seatEveryone(*table);
 
     QVERIFY(table->insertSeat(4));
     QCOMPARE(table->shape(), int(MNTable::Custom));
-    QCOMPARE((QList<int>{table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
-                         table->seatsDown2()}),
-             (QList<int>{3, 3, 3, 2}));
+    QCOMPARE((QList<int> { table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
+                           table->seatsDown2() }),
+             (QList<int> { 3, 3, 3, 2 }));
     QCOMPARE(table->seatCount(), 11);
     QVERIFY(!table->guest(4));
     for (int seat = 0; seat < 4; ++seat)
@@ -786,15 +784,14 @@ void tst_Seats::insertSeatGrowsTheRightSide_data()
         s.down2 = d;
         return s;
     };
-    QTest::newRow("banquet") << spec(8, 4) << 5 << 6 << QList<int>{4, 0, 5, 0};
-    QTest::newRow("custom last side") << spec(6, 2, 1, 2, 1) << 5 << 6 << QList<int>{2, 1, 2, 2};
-    QTest::newRow("serpentine first side") << spec(13, 3, 1, 2, 1) << 0 << 13
-                                           << QList<int>{4, 1, 2, 1};
-    QTest::newRow("semi-circular curve") << spec(9, 4, 5) << 2 << 9 << QList<int>{4, 6, 0, 0};
-    QTest::newRow("semi-circular straight") << spec(9, 4, 5) << 7 << 9
-                                            << QList<int>{5, 5, 0, 0};
-    QTest::newRow("circular") << spec(0, 8) << 3 << 0 << QList<int>{0, 0, 0, 0};
-    QTest::newRow("head") << spec(7, 5) << 0 << 7 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("banquet") << spec(8, 4) << 5 << 6 << QList<int> { 4, 0, 5, 0 };
+    QTest::newRow("custom last side") << spec(6, 2, 1, 2, 1) << 5 << 6 << QList<int> { 2, 1, 2, 2 };
+    QTest::newRow("serpentine first side")
+            << spec(13, 3, 1, 2, 1) << 0 << 13 << QList<int> { 4, 1, 2, 1 };
+    QTest::newRow("semi-circular curve") << spec(9, 4, 5) << 2 << 9 << QList<int> { 4, 6, 0, 0 };
+    QTest::newRow("semi-circular straight") << spec(9, 4, 5) << 7 << 9 << QList<int> { 5, 5, 0, 0 };
+    QTest::newRow("circular") << spec(0, 8) << 3 << 0 << QList<int> { 0, 0, 0, 0 };
+    QTest::newRow("head") << spec(7, 5) << 0 << 7 << QList<int> { 0, 0, 0, 0 };
 }
 
 void tst_Seats::insertSeatGrowsTheRightSide()
@@ -808,8 +805,8 @@ void tst_Seats::insertSeatGrowsTheRightSide()
     const int before = table->seatCount();
     QVERIFY(table->insertSeat(seat));
     QCOMPARE(table->shape(), shape);
-    QCOMPARE((QList<int>{table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
-                         table->seatsDown2()}),
+    QCOMPARE((QList<int> { table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
+                           table->seatsDown2() }),
              counts);
     QCOMPARE(table->seatCount(), before + 1);
     if (shape != 0 && shape != 7) {
@@ -824,7 +821,7 @@ void tst_Seats::deleteSeat()
 {
     const auto round = newTable(0, 5);
     round->setUsesCustomSeatNumbers(true);
-    round->setCustomSeatNumbers({"a", "b", "c", "d", "e"});
+    round->setCustomSeatNumbers({ "a", "b", "c", "d", "e" });
     const auto guests = seatEveryone(*round);
 
     QVERIFY(round->deleteSeat(0));
@@ -834,14 +831,14 @@ void tst_Seats::deleteSeat()
         QCOMPARE(round->guest(seat), guests.at(seat + 1).get());
         QCOMPARE(guests.at(seat + 1)->table(), round.get());
     }
-    QCOMPARE(round->customSeatNumbers(), (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(round->customSeatNumbers(), (QStringList { "a", "b", "c", "d" }));
 
     const auto rect = newTable(1, 3, 2);
     QVERIFY(rect->deleteSeat(9));
     QCOMPARE(rect->shape(), int(MNTable::Custom));
-    QCOMPARE((QList<int>{rect->seatsAcross(), rect->seatsDown(), rect->seatsAcross2(),
-                         rect->seatsDown2()}),
-             (QList<int>{3, 2, 3, 1}));
+    QCOMPARE((QList<int> { rect->seatsAcross(), rect->seatsDown(), rect->seatsAcross2(),
+                           rect->seatsDown2() }),
+             (QList<int> { 3, 2, 3, 1 }));
     QCOMPARE(rect->seatCount(), 9);
 }
 
@@ -870,7 +867,7 @@ void tst_Seats::deleteSeatShrinksTheRightSide()
 void tst_Seats::seatsOutsideTheTableChangeNothing()
 {
     const auto rect = newTable(1, 3, 2);
-    for (int seat : {-1, 10}) {
+    for (int seat : { -1, 10 }) {
         QVERIFY(!rect->insertSeat(seat));
         QVERIFY(!rect->deleteSeat(seat));
     }

@@ -28,8 +28,8 @@ std::unique_ptr<MNTable> makeTable(const QString &name, int seats, bool clockwis
 {
     return std::make_unique<MNTable>(QString(), MNTable::Circular, name, seats, 0, 0, 0,
                                      QList<MNSection>(), QPointF(), 0.0, QString(), false, true,
-                                     0.0, 0.0, 0, false, QStringList(), 1, clockwise, false,
-                                     false, MNGradient(), 0, 0);
+                                     0.0, 0.0, 0, false, QStringList(), 1, clockwise, false, false,
+                                     MNGradient(), 0, 0);
 }
 
 // Who sits where, without a plan document.
@@ -120,24 +120,38 @@ void tst_sortkeys::naturalKey_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("blanks") << "  Table  7 " << "table 0007";
-    QTest::newRow("digits then letter") << "Row 12b" << "row 0012b";
-    QTest::newRow("leading zeros") << "007" << "0007";
-    QTest::newRow("a1") << "a1" << "a0001";
-    QTest::newRow("a01") << "a01" << "a0001";
-    QTest::newRow("a001") << "a001" << "a0001";
-    QTest::newRow("a0001") << "a0001" << "a0001";
-    QTest::newRow("five digits") << "a00001" << "a00001";
-    QTest::newRow("long number") << "12345" << "12345";
-    QTest::newRow("number at end") << "Table 3" << "table 0003";
-    QTest::newRow("several runs") << "x9y10z100" << "x0009y0010z0100";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("all blank") << " \t\n " << "";
-    QTest::newRow("case and white space") << "MIXED\t\r\n  Case" << "mixed case";
-    QTest::newRow("other script digits") << QString::fromUtf8("n\u0661\u0662")
-                                         << QString::fromUtf8("n00\u0661\u0662");
-    QTest::newRow("non-ascii upper case") << QString::fromUtf8("\u00C9TAGE 2")
-                                          << QString::fromUtf8("\u00E9tage 0002");
+    QTest::newRow("blanks") << "  Table  7 "
+                            << "table 0007";
+    QTest::newRow("digits then letter") << "Row 12b"
+                                        << "row 0012b";
+    QTest::newRow("leading zeros") << "007"
+                                   << "0007";
+    QTest::newRow("a1") << "a1"
+                        << "a0001";
+    QTest::newRow("a01") << "a01"
+                         << "a0001";
+    QTest::newRow("a001") << "a001"
+                          << "a0001";
+    QTest::newRow("a0001") << "a0001"
+                           << "a0001";
+    QTest::newRow("five digits") << "a00001"
+                                 << "a00001";
+    QTest::newRow("long number") << "12345"
+                                 << "12345";
+    QTest::newRow("number at end") << "Table 3"
+                                   << "table 0003";
+    QTest::newRow("several runs") << "x9y10z100"
+                                  << "x0009y0010z0100";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("all blank") << " \t\n "
+                               << "";
+    QTest::newRow("case and white space") << "MIXED\t\r\n  Case"
+                                          << "mixed case";
+    QTest::newRow("other script digits")
+            << QString::fromUtf8("n\u0661\u0662") << QString::fromUtf8("n00\u0661\u0662");
+    QTest::newRow("non-ascii upper case")
+            << QString::fromUtf8("\u00C9TAGE 2") << QString::fromUtf8("\u00E9tage 0002");
 }
 
 void tst_sortkeys::naturalKey()
@@ -218,8 +232,8 @@ void tst_sortkeys::vipFirst_data()
     QTest::addColumn<bool>("vipFirst");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("VIPs first") << true << QStringList{ "Zoe", "Adam", "Bea" };
-    QTest::newRow("by name") << false << QStringList{ "Adam", "Bea", "Zoe" };
+    QTest::newRow("VIPs first") << true << QStringList { "Zoe", "Adam", "Bea" };
+    QTest::newRow("by name") << false << QStringList { "Adam", "Bea", "Zoe" };
 }
 
 void tst_sortkeys::vipFirst()
@@ -253,7 +267,7 @@ void tst_sortkeys::equalKeysLaterFirst()
     list.insertSorted(first.get());
     list.insertSorted(second.get());
     QCOMPARE(list.compare(first.get(), second.get()), 0);
-    QCOMPARE(list.guests, (QList<MNGuest *>{ second.get(), first.get(), other.get() }));
+    QCOMPARE(list.guests, (QList<MNGuest *> { second.get(), first.get(), other.get() }));
 }
 
 void tst_sortkeys::sortedListMatchesWalk()
@@ -347,7 +361,7 @@ void tst_sortkeys::seatOrder()
         list.insertBySeat(g);
     // Plan order of tables; the anticlockwise table from its highest seat
     // index; unseated guests last, in reverse order of arrival.
-    QCOMPARE(list.guests, (QList<MNGuest *>{ eve, fay, bob, cat, ann, gus, dan }));
+    QCOMPARE(list.guests, (QList<MNGuest *> { eve, fay, bob, cat, ann, gus, dan }));
 }
 
 void tst_sortkeys::seatOrderMatchesWalk()

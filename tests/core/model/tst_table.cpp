@@ -24,16 +24,16 @@ MNTable *newTable(int shape, int across, int down = 0, int across2 = 0, int down
 
 std::unique_ptr<MNGuest> newGuest(const QString &name)
 {
-    return std::make_unique<MNGuest>(QString(), false, name, QString(), name, QString(),
-                                     QString(), QString(), 0, 0, false, QString(), nullptr,
-                                     false, 0, QString(), MNGuestContact(), QList<QVariant>());
+    return std::make_unique<MNGuest>(QString(), false, name, QString(), name, QString(), QString(),
+                                     QString(), 0, 0, false, QString(), nullptr, false, 0,
+                                     QString(), MNGuestContact(), QList<QVariant>());
 }
 
 QList<MNSection> eSections(int topAcross, int prongSide, int prongs, double chairSize)
 {
     QList<MNSection> sections;
-    sections.append(MNSection(QStringLiteral("Top"), topAcross, 0, 0, true,
-                              topAcross * chairSize, chairSize, true));
+    sections.append(MNSection(QStringLiteral("Top"), topAcross, 0, 0, true, topAcross * chairSize,
+                              chairSize, true));
     for (int i = 1; i <= prongs; ++i)
         sections.append(MNSection(QString::number(i), 1, prongSide, prongSide, true, chairSize,
                                   prongSide * chairSize, false));
@@ -88,25 +88,25 @@ void tst_Table::construction_data()
     QTest::addColumn<int>("seats");
     QTest::addColumn<QList<int>>("stored");
 
-    const QList<int> none{0, 0, 0, 0};
-    QTest::newRow("circular") << 0 << QList<int>{8, 2, 3, 4} << 8 << none;
-    QTest::newRow("head") << 7 << QList<int>{8, 2, 3, 4} << 8 << none;
-    QTest::newRow("oval") << 10 << QList<int>{8, 2, 3, 4} << 8 << none;
-    QTest::newRow("seat row") << 11 << QList<int>{8, 2, 3, 4} << 8 << none;
-    QTest::newRow("rectangular") << 1 << QList<int>{3, 2, 7, 7} << 10
-                                 << QList<int>{3, 2, 0, 0};
-    QTest::newRow("banquet") << 8 << QList<int>{5, 3, 7, 7} << 10 << QList<int>{5, 0, 0, 0};
-    QTest::newRow("custom") << 6 << QList<int>{3, 2, 4, 1} << 10 << QList<int>{3, 2, 4, 1};
-    QTest::newRow("semi-circular") << 9 << QList<int>{4, 5, 7, 7} << 9
-                                   << QList<int>{4, 5, 0, 0};
-    QTest::newRow("serpentine") << 13 << QList<int>{6, 1, 3, 1} << 11
-                                << QList<int>{6, 1, 3, 1};
-    QTest::newRow("half serpentine") << 14 << QList<int>{2, 1, 1, 1} << 5
-                                     << QList<int>{2, 1, 1, 1};
-    QTest::newRow("old head") << 3 << QList<int>{8, 2, 3, 4} << 0 << none;
-    QTest::newRow("unknown shape") << 15 << QList<int>{8, 2, 3, 4} << 0 << none;
-    QTest::newRow("negative counts") << 1 << QList<int>{-3, 2, 0, 0} << 4
-                                     << QList<int>{0, 2, 0, 0};
+    const QList<int> none { 0, 0, 0, 0 };
+    QTest::newRow("circular") << 0 << QList<int> { 8, 2, 3, 4 } << 8 << none;
+    QTest::newRow("head") << 7 << QList<int> { 8, 2, 3, 4 } << 8 << none;
+    QTest::newRow("oval") << 10 << QList<int> { 8, 2, 3, 4 } << 8 << none;
+    QTest::newRow("seat row") << 11 << QList<int> { 8, 2, 3, 4 } << 8 << none;
+    QTest::newRow("rectangular") << 1 << QList<int> { 3, 2, 7, 7 } << 10
+                                 << QList<int> { 3, 2, 0, 0 };
+    QTest::newRow("banquet") << 8 << QList<int> { 5, 3, 7, 7 } << 10 << QList<int> { 5, 0, 0, 0 };
+    QTest::newRow("custom") << 6 << QList<int> { 3, 2, 4, 1 } << 10 << QList<int> { 3, 2, 4, 1 };
+    QTest::newRow("semi-circular")
+            << 9 << QList<int> { 4, 5, 7, 7 } << 9 << QList<int> { 4, 5, 0, 0 };
+    QTest::newRow("serpentine") << 13 << QList<int> { 6, 1, 3, 1 } << 11
+                                << QList<int> { 6, 1, 3, 1 };
+    QTest::newRow("half serpentine")
+            << 14 << QList<int> { 2, 1, 1, 1 } << 5 << QList<int> { 2, 1, 1, 1 };
+    QTest::newRow("old head") << 3 << QList<int> { 8, 2, 3, 4 } << 0 << none;
+    QTest::newRow("unknown shape") << 15 << QList<int> { 8, 2, 3, 4 } << 0 << none;
+    QTest::newRow("negative counts")
+            << 1 << QList<int> { -3, 2, 0, 0 } << 4 << QList<int> { 0, 2, 0, 0 };
 }
 
 void tst_Table::construction()
@@ -119,8 +119,8 @@ void tst_Table::construction()
     const std::unique_ptr<MNTable> table(
             newTable(shape, counts[0], counts[1], counts[2], counts[3], eSections(3, 2, 2, Chair)));
     QCOMPARE(table->seatCount(), seats);
-    QCOMPARE((QList<int>{table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
-                         table->seatsDown2()}),
+    QCOMPARE((QList<int> { table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
+                           table->seatsDown2() }),
              stored);
     QVERIFY(table->sections().isEmpty());
     QVERIFY(!table->hasGuests());
@@ -134,7 +134,7 @@ void tst_Table::copyKeepsEverythingButTheGuests()
     MNGradient fill(QColor(10, 20, 30));
     MNTable table(QStringLiteral("ABC"), 12, QStringLiteral("Main"), 0, 0, 0, 0, sections,
                   QPointF(5, 6), 2.0, QStringLiteral("by the window"), true, false, 4.5, 3.5, 90,
-                  true, QStringList{QStringLiteral("x")}, 7, false, true, true, fill, 30, 40);
+                  true, QStringList { QStringLiteral("x") }, 7, false, true, true, fill, 30, 40);
     QCOMPARE(table.seatCount(), 4 + 7 + 7);
     auto anna = newGuest(QStringLiteral("Anna"));
     auto ben = newGuest(QStringLiteral("Ben"));
@@ -161,7 +161,7 @@ void tst_Table::copyKeepsEverythingButTheGuests()
     QCOMPARE(copy.storedSizeDown(), 3.5);
     QVERIFY(copy.gradient() == fill);
     QVERIFY(copy.usesCustomSeatNumbers());
-    QCOMPARE(copy.customSeatNumbers(), QStringList{QStringLiteral("x")});
+    QCOMPARE(copy.customSeatNumbers(), QStringList { QStringLiteral("x") });
     QCOMPARE(copy.seatsNumberedFrom(), 7);
     QVERIFY(!copy.seatsNumberedClockwise());
     QVERIFY(copy.numberSeatsBySection());
@@ -215,10 +215,18 @@ void tst_Table::nameWithSection_data()
     QTest::addColumn<QString>("sectionName");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("both") << 12 << " Long table " << " Top " << "Long table/Top";
-    QTest::newRow("no table name") << 12 << "  " << " Top " << "Top";
-    QTest::newRow("no section name") << 12 << "Long" << " " << "Long";
-    QTest::newRow("not sectioned") << 1 << " Long " << "Top" << "Long";
+    QTest::newRow("both") << 12 << " Long table "
+                          << " Top "
+                          << "Long table/Top";
+    QTest::newRow("no table name") << 12 << "  "
+                                   << " Top "
+                                   << "Top";
+    QTest::newRow("no section name") << 12 << "Long"
+                                     << " "
+                                     << "Long";
+    QTest::newRow("not sectioned") << 1 << " Long "
+                                   << "Top"
+                                   << "Long";
 }
 
 void tst_Table::nameWithSection()
@@ -228,7 +236,7 @@ void tst_Table::nameWithSection()
     QFETCH(QString, sectionName);
     QFETCH(QString, expected);
 
-    const QList<MNSection> sections{MNSection(sectionName, 2)};
+    const QList<MNSection> sections { MNSection(sectionName, 2) };
     const std::unique_ptr<MNTable> table(newTable(shape, 2, 1, 0, 0, sections, tableName));
     QCOMPARE(table->nameWithSection(0), expected);
 }
@@ -243,12 +251,12 @@ void tst_Table::shapeNamesAndIcons()
     QVERIFY(MNTable::shapeName(15, true).isEmpty());
     QVERIFY(MNTable::shapeName(-1, false).isEmpty());
 
-    for (int shape : {0, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+    for (int shape : { 0, 1, 6, 7, 8, 9, 10, 11, 12, 13, 14 }) {
         const QPixmap icon = MNTable::shapeIcon(shape);
         QVERIFY2(!icon.isNull(), qPrintable(MNTable::shapeName(shape, false)));
         QCOMPARE(icon.size(), QSize(32, 32));
     }
-    for (int shape : {-1, 2, 3, 4, 5, 15})
+    for (int shape : { -1, 2, 3, 4, 5, 15 })
         QVERIFY(MNTable::shapeIcon(shape).isNull());
 
     const std::unique_ptr<MNTable> table(newTable(10, 6));
@@ -265,9 +273,9 @@ void tst_Table::tablesSortByNaturalName()
     QVERIFY(!tableNameLessThan(ten.get(), nine.get()));
     QVERIFY(!tableNameLessThan(ten.get(), ten.get()));
 
-    QList<MNTable *> tables{ten.get(), nine.get(), alpha.get()};
+    QList<MNTable *> tables { ten.get(), nine.get(), alpha.get() };
     sortTablesByName(tables);
-    QCOMPARE(tables, (QList<MNTable *>{alpha.get(), nine.get(), ten.get()}));
+    QCOMPARE(tables, (QList<MNTable *> { alpha.get(), nine.get(), ten.get() }));
 }
 
 void tst_Table::sectionRecord()
@@ -328,26 +336,22 @@ void tst_Table::automaticSizes_data()
     QTest::addColumn<double>("depth");
 
     const double s = Chair;
-    QTest::newRow("rectangular") << 1 << QList<int>{3, 2, 0, 0} << 0 << 0 << 3 * s << 2 * s;
-    QTest::newRow("rectangular without seats") << 1 << QList<int>{0, 0, 0, 0} << 0 << 0 << s
-                                               << s;
-    QTest::newRow("circular") << 0 << QList<int>{8, 0, 0, 0} << 0 << 0 << 1.40311 << 1.40311;
-    QTest::newRow("head") << 7 << QList<int>{8, 0, 0, 0} << 0 << 0 << 8 * s << s;
-    QTest::newRow("banquet") << 8 << QList<int>{4, 0, 0, 0} << 0 << 0 << 4 * s << s;
-    QTest::newRow("semi-circular") << 9 << QList<int>{4, 5, 0, 0} << 0 << 0 << 3.48 << 1.74;
-    QTest::newRow("straight seat row") << 11 << QList<int>{10, 0, 0, 0} << 0 << 0 << 9.57 << s;
-    QTest::newRow("curved seat row") << 11 << QList<int>{10, 0, 0, 0} << 90 << 0 << 9.21638
-                                     << s;
-    QTest::newRow("custom straight") << 6 << QList<int>{3, 2, 4, 1} << 0 << 0 << 4 * s
-                                     << 2 * s;
-    QTest::newRow("custom curved end") << 6 << QList<int>{3, 2, 3, 2} << 90 << 0 << 2.97489
-                                       << 1.76158;
-    QTest::newRow("serpentine") << 13 << QList<int>{13, 0, 7, 0} << 0 << 0 << 6.51925 << s;
-    QTest::newRow("half serpentine") << 14 << QList<int>{13, 0, 7, 0} << 0 << 0 << 13.53724
-                                     << s;
-    QTest::newRow("serpentine deep") << 13 << QList<int>{0, 3, 0, 2} << 0 << 0 << 9 * s
-                                     << 3 * s;
-    QTest::newRow("old head") << 4 << QList<int>{8, 0, 0, 0} << 0 << 0 << s << s;
+    QTest::newRow("rectangular") << 1 << QList<int> { 3, 2, 0, 0 } << 0 << 0 << 3 * s << 2 * s;
+    QTest::newRow("rectangular without seats")
+            << 1 << QList<int> { 0, 0, 0, 0 } << 0 << 0 << s << s;
+    QTest::newRow("circular") << 0 << QList<int> { 8, 0, 0, 0 } << 0 << 0 << 1.40311 << 1.40311;
+    QTest::newRow("head") << 7 << QList<int> { 8, 0, 0, 0 } << 0 << 0 << 8 * s << s;
+    QTest::newRow("banquet") << 8 << QList<int> { 4, 0, 0, 0 } << 0 << 0 << 4 * s << s;
+    QTest::newRow("semi-circular") << 9 << QList<int> { 4, 5, 0, 0 } << 0 << 0 << 3.48 << 1.74;
+    QTest::newRow("straight seat row") << 11 << QList<int> { 10, 0, 0, 0 } << 0 << 0 << 9.57 << s;
+    QTest::newRow("curved seat row") << 11 << QList<int> { 10, 0, 0, 0 } << 90 << 0 << 9.21638 << s;
+    QTest::newRow("custom straight") << 6 << QList<int> { 3, 2, 4, 1 } << 0 << 0 << 4 * s << 2 * s;
+    QTest::newRow("custom curved end")
+            << 6 << QList<int> { 3, 2, 3, 2 } << 90 << 0 << 2.97489 << 1.76158;
+    QTest::newRow("serpentine") << 13 << QList<int> { 13, 0, 7, 0 } << 0 << 0 << 6.51925 << s;
+    QTest::newRow("half serpentine") << 14 << QList<int> { 13, 0, 7, 0 } << 0 << 0 << 13.53724 << s;
+    QTest::newRow("serpentine deep") << 13 << QList<int> { 0, 3, 0, 2 } << 0 << 0 << 9 * s << 3 * s;
+    QTest::newRow("old head") << 4 << QList<int> { 8, 0, 0, 0 } << 0 << 0 << s << s;
 }
 
 void tst_Table::automaticSizes()
@@ -361,14 +365,13 @@ void tst_Table::automaticSizes()
 
     const double across = MNTable::autoSizeAcrossFor(shape, counts[0], counts[1], counts[2],
                                                      counts[3], {}, end1, end2, Chair);
-    const double down = MNTable::autoSizeDownFor(shape, counts[0], counts[1], counts[2],
-                                                 counts[3], {}, end1, end2, Chair);
+    const double down = MNTable::autoSizeDownFor(shape, counts[0], counts[1], counts[2], counts[3],
+                                                 {}, end1, end2, Chair);
     QVERIFY2(std::fabs(across - width) < 1e-4, qPrintable(QString::number(across, 'f', 6)));
     QVERIFY2(std::fabs(down - depth) < 1e-4, qPrintable(QString::number(down, 'f', 6)));
 
     // A table built with those counts has the same automatic size.
-    std::unique_ptr<MNTable> table(
-            newTable(shape, counts[0], counts[1], counts[2], counts[3]));
+    std::unique_ptr<MNTable> table(newTable(shape, counts[0], counts[1], counts[2], counts[3]));
     table->setEnd1Curve(end1);
     table->setEnd2Curve(end2);
     QCOMPARE(table->autoSizeAcross(Chair), across);
@@ -450,11 +453,11 @@ void tst_Table::sectionedSizes()
 
 void tst_Table::sectionGapNeedsThreeSections()
 {
-    const std::unique_ptr<MNTable> fourSections(newTable(12, 0, 0, 0, 0,
-                                                         eSections(13, 14, 3, Chair)));
+    const std::unique_ptr<MNTable> fourSections(
+            newTable(12, 0, 0, 0, 0, eSections(13, 14, 3, Chair)));
     QVERIFY(std::fabs(fourSections->sectionGap(Chair) - (13 - 3) * Chair / 2) < 1e-9);
 
-    for (int prongs : {0, 1}) {
+    for (int prongs : { 0, 1 }) {
         const std::unique_ptr<MNTable> table(
                 newTable(12, 0, 0, 0, 0, eSections(4, 2, prongs, Chair)));
         QCOMPARE(table->sectionGap(Chair), 0.0);
@@ -471,56 +474,54 @@ void tst_Table::convertSeatCounts_data()
     QTest::addColumn<int>("newShape");
     QTest::addColumn<QList<int>>("expected"); // total, across, down, across 2, down 2
 
-    const QList<int> none{0, 0, 0, 0};
-    QTest::newRow("7 round to rectangular") << 0 << 7 << none << 1 << QList<int>{8, 2, 2, 0, 0};
-    QTest::newRow("10 round to rectangular") << 0 << 10 << none << 1
-                                             << QList<int>{10, 3, 2, 0, 0};
-    QTest::newRow("5 round to rectangular") << 0 << 5 << none << 1
-                                            << QList<int>{6, 2, 1, 0, 0};
-    QTest::newRow("empty round to rectangular") << 0 << 0 << none << 1
-                                                << QList<int>{0, 0, 0, 0, 0};
-    QTest::newRow("custom to rectangular") << 6 << 12 << QList<int>{3, 2, 4, 3} << 1
-                                           << QList<int>{10, 3, 2, 0, 0};
-    QTest::newRow("banquet to rectangular") << 8 << 8 << QList<int>{4, 0, 0, 0} << 1
-                                            << QList<int>{8, 4, 0, 0, 0};
-    QTest::newRow("rectangular to custom") << 1 << 10 << QList<int>{3, 2, 0, 0} << 6
-                                           << QList<int>{10, 3, 2, 3, 2};
-    QTest::newRow("oval to custom") << 10 << 7 << none << 6 << QList<int>{8, 2, 2, 2, 2};
-    QTest::newRow("banquet to custom") << 8 << 8 << QList<int>{4, 0, 0, 0} << 6
-                                       << QList<int>{8, 4, 0, 4, 0};
-    QTest::newRow("semi-circular to custom") << 9 << 9 << QList<int>{4, 5, 0, 0} << 6
-                                             << QList<int>{9, 5, 0, 4, 0};
-    QTest::newRow("seat row to custom") << 11 << 9 << none << 6 << QList<int>{9, 9, 0, 0, 0};
-    QTest::newRow("serpentine to custom") << 13 << 9 << QList<int>{5, 1, 2, 1} << 6
-                                          << QList<int>{9, 5, 1, 2, 1};
-    QTest::newRow("round to banquet") << 0 << 7 << none << 8 << QList<int>{8, 4, 0, 0, 0};
-    QTest::newRow("head to banquet") << 7 << 6 << none << 8 << QList<int>{6, 3, 0, 0, 0};
-    QTest::newRow("semi to semi") << 9 << 9 << QList<int>{4, 5, 0, 0} << 9
-                                  << QList<int>{9, 4, 5, 0, 0};
-    QTest::newRow("round to semi") << 0 << 9 << none << 9 << QList<int>{9, 0, 9, 0, 0};
-    QTest::newRow("rectangular to semi") << 1 << 10 << QList<int>{3, 2, 0, 0} << 9
-                                         << QList<int>{10, 10, 0, 0, 0};
-    QTest::newRow("banquet to semi") << 8 << 8 << QList<int>{4, 0, 0, 0} << 9
-                                     << QList<int>{8, 4, 4, 0, 0};
-    QTest::newRow("serpentine to semi") << 13 << 10 << QList<int>{5, 1, 3, 1} << 9
-                                        << QList<int>{10, 5, 5, 0, 0};
-    QTest::newRow("20 round to serpentine") << 0 << 20 << none << 13
-                                            << QList<int>{20, 13, 0, 7, 0};
-    QTest::newRow("6 round to serpentine") << 0 << 6 << none << 13
-                                           << QList<int>{6, 6, 0, 0, 0};
-    QTest::newRow("rectangular to half serpentine") << 1 << 10 << QList<int>{3, 2, 0, 0} << 14
-                                                    << QList<int>{10, 3, 2, 3, 2};
-    QTest::newRow("semi to serpentine") << 9 << 9 << QList<int>{4, 5, 0, 0} << 13
-                                        << QList<int>{9, 5, 0, 4, 0};
-    QTest::newRow("rectangular to round") << 1 << 10 << QList<int>{3, 2, 0, 0} << 0
-                                          << QList<int>{10, 0, 0, 0, 0};
-    QTest::newRow("old head to seat row") << 3 << 5 << QList<int>{5, 0, 0, 0} << 11
-                                          << QList<int>{5, 0, 0, 0, 0};
-    QTest::newRow("old head to rectangular") << 3 << 5 << QList<int>{5, 0, 0, 0} << 1
-                                             << QList<int>{0, 0, 0, 0, 0};
-    QTest::newRow("old head to banquet") << 2 << 5 << QList<int>{5, 0, 0, 0} << 8
-                                         << QList<int>{0, 0, 0, 0, 0};
-    QTest::newRow("to an old head code") << 0 << 5 << none << 4 << QList<int>{0, 0, 0, 0, 0};
+    const QList<int> none { 0, 0, 0, 0 };
+    QTest::newRow("7 round to rectangular") << 0 << 7 << none << 1 << QList<int> { 8, 2, 2, 0, 0 };
+    QTest::newRow("10 round to rectangular")
+            << 0 << 10 << none << 1 << QList<int> { 10, 3, 2, 0, 0 };
+    QTest::newRow("5 round to rectangular") << 0 << 5 << none << 1 << QList<int> { 6, 2, 1, 0, 0 };
+    QTest::newRow("empty round to rectangular")
+            << 0 << 0 << none << 1 << QList<int> { 0, 0, 0, 0, 0 };
+    QTest::newRow("custom to rectangular")
+            << 6 << 12 << QList<int> { 3, 2, 4, 3 } << 1 << QList<int> { 10, 3, 2, 0, 0 };
+    QTest::newRow("banquet to rectangular")
+            << 8 << 8 << QList<int> { 4, 0, 0, 0 } << 1 << QList<int> { 8, 4, 0, 0, 0 };
+    QTest::newRow("rectangular to custom")
+            << 1 << 10 << QList<int> { 3, 2, 0, 0 } << 6 << QList<int> { 10, 3, 2, 3, 2 };
+    QTest::newRow("oval to custom") << 10 << 7 << none << 6 << QList<int> { 8, 2, 2, 2, 2 };
+    QTest::newRow("banquet to custom")
+            << 8 << 8 << QList<int> { 4, 0, 0, 0 } << 6 << QList<int> { 8, 4, 0, 4, 0 };
+    QTest::newRow("semi-circular to custom")
+            << 9 << 9 << QList<int> { 4, 5, 0, 0 } << 6 << QList<int> { 9, 5, 0, 4, 0 };
+    QTest::newRow("seat row to custom") << 11 << 9 << none << 6 << QList<int> { 9, 9, 0, 0, 0 };
+    QTest::newRow("serpentine to custom")
+            << 13 << 9 << QList<int> { 5, 1, 2, 1 } << 6 << QList<int> { 9, 5, 1, 2, 1 };
+    QTest::newRow("round to banquet") << 0 << 7 << none << 8 << QList<int> { 8, 4, 0, 0, 0 };
+    QTest::newRow("head to banquet") << 7 << 6 << none << 8 << QList<int> { 6, 3, 0, 0, 0 };
+    QTest::newRow("semi to semi") << 9 << 9 << QList<int> { 4, 5, 0, 0 } << 9
+                                  << QList<int> { 9, 4, 5, 0, 0 };
+    QTest::newRow("round to semi") << 0 << 9 << none << 9 << QList<int> { 9, 0, 9, 0, 0 };
+    QTest::newRow("rectangular to semi")
+            << 1 << 10 << QList<int> { 3, 2, 0, 0 } << 9 << QList<int> { 10, 10, 0, 0, 0 };
+    QTest::newRow("banquet to semi")
+            << 8 << 8 << QList<int> { 4, 0, 0, 0 } << 9 << QList<int> { 8, 4, 4, 0, 0 };
+    QTest::newRow("serpentine to semi")
+            << 13 << 10 << QList<int> { 5, 1, 3, 1 } << 9 << QList<int> { 10, 5, 5, 0, 0 };
+    QTest::newRow("20 round to serpentine")
+            << 0 << 20 << none << 13 << QList<int> { 20, 13, 0, 7, 0 };
+    QTest::newRow("6 round to serpentine") << 0 << 6 << none << 13 << QList<int> { 6, 6, 0, 0, 0 };
+    QTest::newRow("rectangular to half serpentine")
+            << 1 << 10 << QList<int> { 3, 2, 0, 0 } << 14 << QList<int> { 10, 3, 2, 3, 2 };
+    QTest::newRow("semi to serpentine")
+            << 9 << 9 << QList<int> { 4, 5, 0, 0 } << 13 << QList<int> { 9, 5, 0, 4, 0 };
+    QTest::newRow("rectangular to round")
+            << 1 << 10 << QList<int> { 3, 2, 0, 0 } << 0 << QList<int> { 10, 0, 0, 0, 0 };
+    QTest::newRow("old head to seat row")
+            << 3 << 5 << QList<int> { 5, 0, 0, 0 } << 11 << QList<int> { 5, 0, 0, 0, 0 };
+    QTest::newRow("old head to rectangular")
+            << 3 << 5 << QList<int> { 5, 0, 0, 0 } << 1 << QList<int> { 0, 0, 0, 0, 0 };
+    QTest::newRow("old head to banquet")
+            << 2 << 5 << QList<int> { 5, 0, 0, 0 } << 8 << QList<int> { 0, 0, 0, 0, 0 };
+    QTest::newRow("to an old head code") << 0 << 5 << none << 4 << QList<int> { 0, 0, 0, 0, 0 };
 }
 
 void tst_Table::convertSeatCounts()
@@ -533,9 +534,9 @@ void tst_Table::convertSeatCounts()
 
     const MNTable::SeatCounts result = MNTable::convertSeatCounts(
             oldShape, seats, counts[0], counts[1], counts[2], counts[3], newShape, Chair);
-    QCOMPARE((QList<int>{result.total, result.across, result.down, result.across2,
-                         result.down2}),
-             expected);
+    QCOMPARE(
+            (QList<int> { result.total, result.across, result.down, result.across2, result.down2 }),
+            expected);
     QVERIFY(result.sections.isEmpty());
 }
 
@@ -558,16 +559,16 @@ void tst_Table::convertToEShaped()
     QFETCH(int, prongSide);
     QFETCH(int, total);
 
-    const MNTable::SeatCounts result =
-            MNTable::convertSeatCounts(0, seats, 0, 0, 0, 0, 12, Chair);
+    const MNTable::SeatCounts result = MNTable::convertSeatCounts(0, seats, 0, 0, 0, 0, 12, Chair);
     QCOMPARE(result.total, total);
     QCOMPARE(result.sections.size(), 4);
     const MNSection &spine = result.sections.at(0);
     QCOMPARE(spine, MNSection(QStringLiteral("Top"), top, 0, 0, true, top * Chair, Chair, true));
     const int q = (total - 9) / 3;
     for (int i = 1; i <= 3; ++i) {
-        QCOMPARE(result.sections.at(i), MNSection(QString::number(i), 1, prongSide, prongSide,
-                                                  true, Chair, q * Chair, false));
+        QCOMPARE(result.sections.at(i),
+                 MNSection(QString::number(i), 1, prongSide, prongSide, true, Chair, q * Chair,
+                           false));
     }
     // The seat count of the table follows its sections.
     int sum = 0;
@@ -580,7 +581,7 @@ void tst_Table::convertToEShaped()
 
 void tst_Table::ovalWithoutSeats()
 {
-    for (int seats : {0, -3}) {
+    for (int seats : { 0, -3 }) {
         const OvalSeatPlacement placement = placeOvalSeats(1.6, 0.6, seats, true);
         QCOMPARE(placement.halfAcross, 0.8 * 0.6);
         QCOMPARE(placement.halfDown, 0.3);
@@ -661,7 +662,7 @@ void tst_Table::ovalSeatsStandOneChairApart()
 
 void tst_Table::ovalAlwaysFinite()
 {
-    for (double q : {0.5, Chair, 1.2}) {
+    for (double q : { 0.5, Chair, 1.2 }) {
         for (int seats = 1; seats <= 60; ++seats) {
             const OvalSeatPlacement placement = placeOvalSeats(1.6, q, seats, false);
             QVERIFY2(std::isfinite(placement.halfDown) && placement.halfDown >= q / 2 - 1e-9,
@@ -682,7 +683,7 @@ void tst_Table::ovalCacheReusesAndEvicts()
     const OvalSeatPlacement again = placeOvalSeats(1.6, q, 40, true);
     QCOMPARE(again.halfDown, first.halfDown);
     QCOMPARE(again.seatAngles, first.seatAngles);
-    QVERIFY(ovalSeatCacheKeys().contains(OvalSeatKey{1.6, q, 40}));
+    QVERIFY(ovalSeatCacheKeys().contains(OvalSeatKey { 1.6, q, 40 }));
 
     for (int seats = 200; seats < 211; ++seats)
         placeOvalSeats(1.6, q, seats, true);
@@ -696,16 +697,16 @@ void tst_Table::ovalCacheReusesAndEvicts()
     keys = ovalSeatCacheKeys();
     QCOMPARE(keys.size(), 11);
     QVERIFY(!keys.contains(fewest));
-    QVERIFY(keys.contains(OvalSeatKey{1.6, q, 211}));
+    QVERIFY(keys.contains(OvalSeatKey { 1.6, q, 211 }));
 
     // Another chair size is another key.
     placeOvalSeats(1.6, q + 0.01, 211, true);
-    QVERIFY(ovalSeatCacheKeys().contains(OvalSeatKey{1.6, q + 0.01, 211}));
+    QVERIFY(ovalSeatCacheKeys().contains(OvalSeatKey { 1.6, q + 0.01, 211 }));
 }
 
 void tst_Table::ovalTableSizes()
 {
-    for (int seats : {0, 4, 10, 24}) {
+    for (int seats : { 0, 4, 10, 24 }) {
         const OvalSeatPlacement placement = placeOvalSeats(1.6, Chair, seats, false);
         QCOMPARE(::ovalTableSizeAcross(seats, Chair), 2 * placement.halfAcross);
         QCOMPARE(::ovalTableSizeDown(seats, Chair), 2 * placement.halfDown);

@@ -34,9 +34,9 @@ struct TableSpec
 std::unique_ptr<MNTable> makeTable(const TableSpec &s)
 {
     return std::make_unique<MNTable>(
-        QStringLiteral("T"), s.shape, QStringLiteral("T"), s.across, s.down, s.across2, s.down2,
-        s.sections, QPointF(), 0.0, QString(), false, s.autoSize, s.width, s.depth, 0, false,
-        QStringList(), 1, true, false, s.evenly, MNGradient(), s.end1Curve, s.end2Curve);
+            QStringLiteral("T"), s.shape, QStringLiteral("T"), s.across, s.down, s.across2, s.down2,
+            s.sections, QPointF(), 0.0, QString(), false, s.autoSize, s.width, s.depth, 0, false,
+            QStringList(), 1, true, false, s.evenly, MNGradient(), s.end1Curve, s.end2Curve);
 }
 
 // Three prongs under a spine of three seats across and one at each end.
@@ -58,9 +58,9 @@ QString describe(const QList<MNSeatPlace> &places)
     QStringList parts;
     for (const MNSeatPlace &place : places) {
         parts << QStringLiteral("(%1, %2; %3)")
-                     .arg(place.position.x(), 0, 'f', 3)
-                     .arg(place.position.y(), 0, 'f', 3)
-                     .arg(place.angle);
+                         .arg(place.position.x(), 0, 'f', 3)
+                         .arg(place.position.y(), 0, 'f', 3)
+                         .arg(place.angle);
     }
     return parts.join(QStringLiteral(" "));
 }
@@ -111,7 +111,7 @@ void tst_TableGeometry::rectangleSeatsRunClockwise()
     QCOMPARE(places.size(), expected.size());
     for (int i = 0; i < places.size(); ++i) {
         QVERIFY2(near(places.at(i).position.x(), expected.at(i).x())
-                     && near(places.at(i).position.y(), expected.at(i).y()),
+                         && near(places.at(i).position.y(), expected.at(i).y()),
                  qPrintable(describe(places)));
         QCOMPARE(places.at(i).angle, angles.at(i));
     }
@@ -267,11 +267,11 @@ void tst_TableGeometry::rowOfSeats_data()
     const double w = 4.0 * Plan;
     QTest::newRow("one seat in the middle") << 1 << 0 << QList<double> { 0.0 } << 0.0;
     QTest::newRow("two seats a chair inside the ends")
-        << 2 << 0 << QList<double> { -w / 2.0 + q, w / 2.0 - q } << 0.0;
+            << 2 << 0 << QList<double> { -w / 2.0 + q, w / 2.0 - q } << 0.0;
     QTest::newRow("chairs move up a quarter chair")
-        << 3 << 6 << QList<double> { -w / 2.0 + q, 0.0, w / 2.0 - q } << -q / 4.0;
+            << 3 << 6 << QList<double> { -w / 2.0 + q, 0.0, w / 2.0 - q } << -q / 4.0;
     QTest::newRow("names stay on the centre line")
-        << 3 << 2 << QList<double> { -w / 2.0 + q, 0.0, w / 2.0 - q } << 0.0;
+            << 3 << 2 << QList<double> { -w / 2.0 + q, 0.0, w / 2.0 - q } << 0.0;
 }
 
 void tst_TableGeometry::rowOfSeats()

@@ -9,7 +9,7 @@ const QString Meal = QStringLiteral("Meal");
 
 MNColourPair pair(const QColor &colour1, const QColor &colour2)
 {
-    return MNColourPair{ colour1, colour2 };
+    return MNColourPair { colour1, colour2 };
 }
 
 // The combinator's pair for number n when the property shows one or two colours.
@@ -25,8 +25,9 @@ MNColourPair combined(int n, int numColours = 1)
 // Found by QCOMPARE through argument-dependent lookup, for readable failures.
 char *toString(const MNColourPair &pair)
 {
-    const QString text = QStringLiteral("(%1, %2)").arg(pair.colour1.name(QColor::HexArgb),
-                                                        pair.colour2.name(QColor::HexArgb));
+    const QString text =
+            QStringLiteral("(%1, %2)")
+                    .arg(pair.colour1.name(QColor::HexArgb), pair.colour2.name(QColor::HexArgb));
     return qstrdup(text.toLatin1().constData());
 }
 

@@ -49,13 +49,32 @@ void tst_terms::lookup_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("untouched") << QString() << QString() << "Accepted" << "Accepted";
-    QTest::newRow("replaced") << "Accepted" << "Confirmed" << "Accepted" << "Confirmed";
-    QTest::newRow("other case") << "Accepted" << "Confirmed" << "accepted" << "accepted";
-    QTest::newRow("not a term") << "Accepted" << "Confirmed" << "Banana" << "Banana";
-    QTest::newRow("empty word") << "Accepted" << "Confirmed" << "" << "";
-    QTest::newRow("slash term") << "Date/time" << "When" << "Date/time" << "When";
-    QTest::newRow("dotted term") << "Selected..." << "Chosen" << "Selected..." << "Chosen";
+    QTest::newRow("untouched") << QString() << QString() << "Accepted"
+                               << "Accepted";
+    QTest::newRow("replaced") << "Accepted"
+                              << "Confirmed"
+                              << "Accepted"
+                              << "Confirmed";
+    QTest::newRow("other case") << "Accepted"
+                                << "Confirmed"
+                                << "accepted"
+                                << "accepted";
+    QTest::newRow("not a term") << "Accepted"
+                                << "Confirmed"
+                                << "Banana"
+                                << "Banana";
+    QTest::newRow("empty word") << "Accepted"
+                                << "Confirmed"
+                                << ""
+                                << "";
+    QTest::newRow("slash term") << "Date/time"
+                                << "When"
+                                << "Date/time"
+                                << "When";
+    QTest::newRow("dotted term") << "Selected..."
+                                 << "Chosen"
+                                 << "Selected..."
+                                 << "Chosen";
 }
 
 void tst_terms::lookup()
@@ -83,9 +102,9 @@ void tst_terms::lookup()
 void tst_terms::lookupTermOnOtherTable()
 {
     MNTermMap table;
-    table.insert(QStringLiteral("Guest"), MNTerm{ { QStringLiteral("Report pane") },
-                                                  QStringLiteral("Visitor") });
-    table.insert(QStringLiteral("Table"), MNTerm{ { QStringLiteral("Report pane") }, QString() });
+    table.insert(QStringLiteral("Guest"),
+                 MNTerm { { QStringLiteral("Report pane") }, QStringLiteral("Visitor") });
+    table.insert(QStringLiteral("Table"), MNTerm { { QStringLiteral("Report pane") }, QString() });
     QCOMPARE(lookupTerm(table, QStringLiteral("Guest")), QStringLiteral("Visitor"));
     QCOMPARE(lookupTerm(table, QStringLiteral("Table")), QStringLiteral("Table"));
     QCOMPARE(lookupTerm(table, QStringLiteral("Seat")), QStringLiteral("Seat"));
@@ -108,20 +127,20 @@ void tst_terms::builtInPanes_data()
     const QString plan = QStringLiteral("Table plan pane");
     const QString vdu = QStringLiteral("VDU chart pane");
 
-    QTest::newRow("Tables/Rows Filled") << "Tables/Rows Filled" << QStringList{ dashboard };
-    QTest::newRow("Num. guests") << "Num. guests" << QStringList{ chart };
-    QTest::newRow("Selected...") << "Selected..." << QStringList{ report };
-    QTest::newRow("by") << "by" << QStringList{ report };
-    QTest::newRow("Event") << "Event" << QStringList{ plan };
-    QTest::newRow("Name") << "Name" << QStringList{ vdu };
-    QTest::newRow("Unassigned") << "Unassigned" << QStringList{ dashboard, report };
-    QTest::newRow("Table/row") << "Table/row" << QStringList{ chart, vdu };
-    QTest::newRow("VIP") << "VIP" << QStringList{ report, plan };
-    QTest::newRow("Unset") << "Unset" << QStringList{ dashboard, chart, report };
-    QTest::newRow("Gender") << "Gender" << QStringList{ dashboard, report, plan };
-    QTest::newRow("Special") << "Special" << QStringList{ chart, report, plan };
-    QTest::newRow("Yes") << "Yes" << QStringList{ dashboard, chart, report, plan };
-    QTest::newRow("Seat") << "Seat" << QStringList{ chart, report, plan, vdu };
+    QTest::newRow("Tables/Rows Filled") << "Tables/Rows Filled" << QStringList { dashboard };
+    QTest::newRow("Num. guests") << "Num. guests" << QStringList { chart };
+    QTest::newRow("Selected...") << "Selected..." << QStringList { report };
+    QTest::newRow("by") << "by" << QStringList { report };
+    QTest::newRow("Event") << "Event" << QStringList { plan };
+    QTest::newRow("Name") << "Name" << QStringList { vdu };
+    QTest::newRow("Unassigned") << "Unassigned" << QStringList { dashboard, report };
+    QTest::newRow("Table/row") << "Table/row" << QStringList { chart, vdu };
+    QTest::newRow("VIP") << "VIP" << QStringList { report, plan };
+    QTest::newRow("Unset") << "Unset" << QStringList { dashboard, chart, report };
+    QTest::newRow("Gender") << "Gender" << QStringList { dashboard, report, plan };
+    QTest::newRow("Special") << "Special" << QStringList { chart, report, plan };
+    QTest::newRow("Yes") << "Yes" << QStringList { dashboard, chart, report, plan };
+    QTest::newRow("Seat") << "Seat" << QStringList { chart, report, plan, vdu };
 }
 
 void tst_terms::builtInPanes()
@@ -176,16 +195,16 @@ void tst_terms::storedRecordOverridesBuiltIn()
     MNUserSettings *store = settings.store();
     store->setValue(QStringLiteral("terms2/Seat"), record("Report pane", "Chair"));
     // Too short a list gives empty panes and no replacement.
-    store->setValue(QStringLiteral("terms2/Table"), QStringList{ "VDU chart pane" });
+    store->setValue(QStringLiteral("terms2/Table"), QStringList { "VDU chart pane" });
     // A stored term that is not built in joins the table.
     store->setValue(QStringLiteral("terms2/Room_hall"), record("Report pane", "Venue"));
 
     const auto next = reopen(settings);
     QCOMPARE(next->terms().value(QStringLiteral("Seat")).panes,
-             QStringList{ QStringLiteral("Report pane") });
+             QStringList { QStringLiteral("Report pane") });
     QCOMPARE(next->term(QStringLiteral("Seat")), QStringLiteral("Chair"));
     QCOMPARE(next->terms().value(QStringLiteral("Table")).panes,
-             QStringList{ QStringLiteral("VDU chart pane") });
+             QStringList { QStringLiteral("VDU chart pane") });
     QCOMPARE(next->term(QStringLiteral("Table")), QStringLiteral("Table"));
     QCOMPARE(next->term(QStringLiteral("Room/hall")), QStringLiteral("Venue"));
     // Terms not stored keep their built-in record.
@@ -215,7 +234,7 @@ void tst_terms::migratesOlderGroup()
     MNUserSettings *store = settings.store();
     store->setValue(QStringLiteral("terms/Guest"), record("x", "Visitor"));
     store->setValue(QStringLiteral("terms/Date_time"), record("x", "When"));
-    store->setValue(QStringLiteral("terms/Table"), QStringList{ "x", "Board" });
+    store->setValue(QStringLiteral("terms/Table"), QStringList { "x", "Board" });
     store->setValue(QStringLiteral("terms/Banana"), record("x", "Apple"));
 
     const auto next = reopen(settings);
@@ -225,7 +244,7 @@ void tst_terms::migratesOlderGroup()
     QCOMPARE(next->term(QStringLiteral("Table")), QStringLiteral("Table"));
     // Only the replacement carries over: panes stay built in, unknown terms stay out.
     QCOMPARE(next->terms().value(QStringLiteral("Guest")).panes,
-             (QStringList{ QStringLiteral("Report pane"), QStringLiteral("Table plan pane") }));
+             (QStringList { QStringLiteral("Report pane"), QStringLiteral("Table plan pane") }));
     QVERIFY(!next->terms().contains(QStringLiteral("Banana")));
     // The older group is left as it was.
     QCOMPARE(next->value(QStringLiteral("terms/Guest")).toStringList().value(2),

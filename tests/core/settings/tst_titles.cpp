@@ -6,12 +6,11 @@
 
 namespace {
 
-const QStringList kDefaultSuffixes = {
-    "Bt",   "CB",   "CBE", "CH",  "CMG", "CVO", "DL",   "FACS", "FCA", "FRCP",
-    "FRCS", "FRS",  "FRSA", "FRSL", "FSA", "GBE", "GCB", "GCVO", "Jr",  "KBE",
-    "KCB",  "KCMG", "KCSG", "KCVO", "KG",  "KT",  "LVO", "MA",   "MBA", "MBE",
-    "MC",   "MP",   "MVO", "MW",  "OBE", "OM",  "PC",  "QC",   "RN",  "TD"
-};
+const QStringList kDefaultSuffixes = { "Bt",  "CB",   "CBE",  "CH",  "CMG",  "CVO",  "DL",   "FACS",
+                                       "FCA", "FRCP", "FRCS", "FRS", "FRSA", "FRSL", "FSA",  "GBE",
+                                       "GCB", "GCVO", "Jr",   "KBE", "KCB",  "KCMG", "KCSG", "KCVO",
+                                       "KG",  "KT",   "LVO",  "MA",  "MBA",  "MBE",  "MC",   "MP",
+                                       "MVO", "MW",   "OBE",  "OM",  "PC",   "QC",   "RN",   "TD" };
 
 QStringList childKeys(MNUserSettings *store, const QString &group)
 {
@@ -51,7 +50,7 @@ void tst_titles::firstStartWritesDefaults()
     store->initDefaultTitlesAndSuffixes();
 
     QCOMPARE(store->titleNames(),
-             (QStringList{ "Dr", "Master", "Miss", "Mr", "Mrs", "Ms", "Professor" }));
+             (QStringList { "Dr", "Master", "Miss", "Mr", "Mrs", "Ms", "Professor" }));
     const QList<MNTitle> titles = store->titles();
     const MNTitle &master = titles.at(1);
     QCOMPARE(master.gender, 1);
@@ -61,7 +60,7 @@ void tst_titles::firstStartWritesDefaults()
     QCOMPARE(titles.at(4).gender, 2);
     QCOMPARE(titles.at(6).order, 6);
     QCOMPARE(store->value(QStringLiteral("titles/Master")).toStringList(),
-             (QStringList{ "Male", "Child", "0", "1" }));
+             (QStringList { "Male", "Child", "0", "1" }));
 
     QCOMPARE(store->suffixNames(), kDefaultSuffixes);
     const QList<MNSuffix> suffixes = store->suffixes();
@@ -82,7 +81,7 @@ void tst_titles::filledListsAreKept()
     store->setTitles({ MNTitle(QStringLiteral("Rev"), 0, 0, false, 0) });
     store->initDefaultTitlesAndSuffixes();
 
-    QCOMPARE(store->titleNames(), QStringList{ "Rev" });
+    QCOMPARE(store->titleNames(), QStringList { "Rev" });
     QCOMPARE(store->suffixNames(), kDefaultSuffixes);
     QVERIFY(store->value(QStringLiteral("misc/init_default_titles_and_suffixes")).toBool());
 }
@@ -95,11 +94,11 @@ void tst_titles::sortedByOrderThenText()
                        MNTitle(QStringLiteral("beta"), 0, 0, false, 2),
                        MNTitle(QStringLiteral("Alpha"), 0, 0, false, 2),
                        MNTitle(QStringLiteral("Last"), 0, 0, false, 0) });
-    QCOMPARE(store->titleNames(), (QStringList{ "Last", "Alpha", "beta", "Zed" }));
+    QCOMPARE(store->titleNames(), (QStringList { "Last", "Alpha", "beta", "Zed" }));
 
     store->setSuffixes({ MNSuffix(QStringLiteral("PhD"), 3), MNSuffix(QStringLiteral("Sr"), 1),
                          MNSuffix(QStringLiteral("Jr"), 1) });
-    QCOMPARE(store->suffixNames(), (QStringList{ "Jr", "Sr", "PhD" }));
+    QCOMPARE(store->suffixNames(), (QStringList { "Jr", "Sr", "PhD" }));
 }
 
 void tst_titles::textsWithSlashesRoundTrip()
@@ -130,21 +129,20 @@ void tst_titles::savingReplacesTheList()
     titles.append(MNTitle(QStringLiteral("   "), 1, 0, false, 9));
     store->setTitles(titles);
 
-    QCOMPARE(store->titleNames(),
-             (QStringList{ "Dr", "Master", "Mr", "Mrs", "Ms", "Professor" }));
+    QCOMPARE(store->titleNames(), (QStringList { "Dr", "Master", "Mr", "Mrs", "Ms", "Professor" }));
     QVERIFY(!store->contains(QStringLiteral("titles/Miss")));
     QVERIFY(!childKeys(store, QStringLiteral("titles")).contains(QString()));
 
     store->setSuffixes({ MNSuffix(QStringLiteral("Esq"), 0), MNSuffix(QString(), 1) });
-    QCOMPARE(childKeys(store, QStringLiteral("suffixes")), QStringList{ "Esq" });
+    QCOMPARE(childKeys(store, QStringLiteral("suffixes")), QStringList { "Esq" });
 }
 
 void tst_titles::malformedValues()
 {
     MNTestSettings settings;
     MNUserSettings *store = settings.store();
-    store->setValue(QStringLiteral("titles/Short"), QStringList{ "FEMALE", "child" });
-    store->setValue(QStringLiteral("titles/Odd"), QStringList{ "other", "elder", "x", "y" });
+    store->setValue(QStringLiteral("titles/Short"), QStringList { "FEMALE", "child" });
+    store->setValue(QStringLiteral("titles/Odd"), QStringList { "other", "elder", "x", "y" });
     store->setValue(QStringLiteral("titles/Joined"), QStringLiteral("Male^eAdult^e1^e7"));
     store->setValue(QStringLiteral("suffixes/Bad"), QStringLiteral("many"));
 
@@ -152,7 +150,7 @@ void tst_titles::malformedValues()
     QTest::ignoreMessage(QtWarningMsg, "undefined age");
     QTest::ignoreMessage(QtWarningMsg, "undefined age");
     const QList<MNTitle> titles = store->titles();
-    QCOMPARE(store->titleNames(), (QStringList{ "Odd", "Short", "Joined" }));
+    QCOMPARE(store->titleNames(), (QStringList { "Odd", "Short", "Joined" }));
     const MNTitle &odd = titles.at(0);
     QCOMPARE(odd.gender, 0);
     QCOMPARE(odd.age, 0);
@@ -255,13 +253,20 @@ void tst_titles::lastNameSortKey_data()
     QTest::addColumn<QString>("lastName");
     QTest::addColumn<QString>("key");
 
-    QTest::newRow("two particles") << "  van  der Berg " << "Berg";
-    QTest::newRow("capital particle") << "Van Dyke" << "Dyke";
-    QTest::newRow("only particles") << "de la" << "la";
-    QTest::newRow("one particle") << "van" << "van";
-    QTest::newRow("inner blanks") << "Smith  Jones" << "Smith Jones";
-    QTest::newRow("trailing particle") << "Berg van" << "Berg van";
-    QTest::newRow("blank") << "   " << "";
+    QTest::newRow("two particles") << "  van  der Berg "
+                                   << "Berg";
+    QTest::newRow("capital particle") << "Van Dyke"
+                                      << "Dyke";
+    QTest::newRow("only particles") << "de la"
+                                    << "la";
+    QTest::newRow("one particle") << "van"
+                                  << "van";
+    QTest::newRow("inner blanks") << "Smith  Jones"
+                                  << "Smith Jones";
+    QTest::newRow("trailing particle") << "Berg van"
+                                       << "Berg van";
+    QTest::newRow("blank") << "   "
+                           << "";
 }
 
 void tst_titles::lastNameSortKey()

@@ -29,8 +29,7 @@ KeyCase plain(const char *key, const T &defaultValue, const T &sample, Get get, 
              [set](MNUserSettings &s, const QVariant &v) { (s.*set)(v.value<T>()); } };
 }
 
-template<typename T, typename Get>
-KeyCase readOnly(const char *key, const T &defaultValue, Get get)
+template<typename T, typename Get> KeyCase readOnly(const char *key, const T &defaultValue, Get get)
 {
     return { QString::fromLatin1(key), QVariant::fromValue(defaultValue), QVariant(),
              [get](MNUserSettings &s) { return QVariant::fromValue((s.*get)()); }, nullptr };
@@ -106,11 +105,11 @@ QList<KeyCase> keyCases()
               &S::setBackupDir),
         plain("backup/check_at_startup", true, false, &S::backupCheckAtStartup,
               &S::setBackupCheckAtStartup),
-        { QStringLiteral("backup/last_unsaved_backup"), QStringList{ QString(), QString() },
-          QStringList{ QStringLiteral("/plans/a.mnx"), QStringLiteral("/backups/a_1.mnx") },
+        { QStringLiteral("backup/last_unsaved_backup"), QStringList { QString(), QString() },
+          QStringList { QStringLiteral("/plans/a.mnx"), QStringLiteral("/backups/a_1.mnx") },
           [](S &s) {
               const auto pair = s.lastUnsavedBackup();
-              return QVariant(QStringList{ pair.first, pair.second });
+              return QVariant(QStringList { pair.first, pair.second });
           },
           [](S &s, const QVariant &v) {
               const QStringList pair = v.toStringList();
@@ -149,7 +148,7 @@ QList<KeyCase> keyCases()
         plain("updates/check_updates_last", QDate::currentDate(), QDate(2024, 3, 15),
               &S::checkUpdatesLast, &S::setCheckUpdatesLast),
         plain("most_recent/files", QStringList(),
-              QStringList{ QStringLiteral("/plans/one.mnx"), QStringLiteral("/plans/two.mnx") },
+              QStringList { QStringLiteral("/plans/one.mnx"), QStringLiteral("/plans/two.mnx") },
               &S::recentFiles, &S::setRecentFiles),
         plain("most_recent/show_at_start", 2, 1, &S::recentShowAtStart, &S::setRecentShowAtStart),
         plain("most_recent/filter", 0, 2, &S::recentFilter, &S::setRecentFilter),
@@ -161,8 +160,8 @@ QList<KeyCase> keyCases()
         plain("printer/centered", true, false, &S::printerCentered, &S::setPrinterCentered),
         plain("couple/first", QStringLiteral("Mr"), QStringLiteral("Dr"), &S::coupleFirstTitle,
               &S::setCoupleFirstTitle),
-        plain("couple/second", QStringLiteral("Mrs"), QStringLiteral("Ms"),
-              &S::coupleSecondTitle, &S::setCoupleSecondTitle),
+        plain("couple/second", QStringLiteral("Mrs"), QStringLiteral("Ms"), &S::coupleSecondTitle,
+              &S::setCoupleSecondTitle),
 
         probability("probability/unset", 0, 50),
         probability("probability/accept", 1, 100),
@@ -181,8 +180,7 @@ QList<KeyCase> keyCases()
               &S::setExportLastToWebMinimal),
 
         plain("misc/default_display_name", QStringLiteral("{title} {first} {last} {suffix}"),
-              QStringLiteral("{first} {last}"), &S::defaultDisplayName,
-              &S::setDefaultDisplayName),
+              QStringLiteral("{first} {last}"), &S::defaultDisplayName, &S::setDefaultDisplayName),
         plain("misc/new_table_name", QStringLiteral("Table {next_table_num}"),
               QStringLiteral("T{next_table_letter}"), &S::newTableName, &S::setNewTableName),
         plain("misc/new_row_name", QStringLiteral("Row {next_row_num}"),
@@ -196,8 +194,8 @@ QList<KeyCase> keyCases()
               QStringLiteral("van,von"), &S::particles, &S::setParticles),
         plain("misc/particules_ignored_in_sorting", false, true, &S::particlesIgnoredInSorting,
               &S::setParticlesIgnoredInSorting),
-        plain("misc/sort_titles_by_preference_order", false, true,
-              &S::sortTitlesByPreferenceOrder, &S::setSortTitlesByPreferenceOrder),
+        plain("misc/sort_titles_by_preference_order", false, true, &S::sortTitlesByPreferenceOrder,
+              &S::setSortTitlesByPreferenceOrder),
         plain("misc/sort_suffixes_by_preference_order", false, true,
               &S::sortSuffixesByPreferenceOrder, &S::setSortSuffixesByPreferenceOrder),
         plain("misc/user_name", kTestUser, QString(), &S::userName, &S::setUserName),
@@ -293,8 +291,8 @@ QList<KeyCase> keyCases()
               &S::setHideCommonToolbarIcons),
         plain("misc/last_edited_viz_property", QString(), QStringLiteral("Meal"),
               &S::lastEditedVizProperty, &S::setLastEditedVizProperty),
-        plain("misc/background_image_sizing_direction", 0, 2,
-              &S::backgroundImageSizingDirection, &S::setBackgroundImageSizingDirection),
+        plain("misc/background_image_sizing_direction", 0, 2, &S::backgroundImageSizingDirection,
+              &S::setBackgroundImageSizingDirection),
         plain("misc/background_image_sizing_auto_dimensions", true, false,
               &S::backgroundImageSizingAutoDimensions, &S::setBackgroundImageSizingAutoDimensions),
         plain("misc/table_layout_preview_type", 0, 1, &S::tableLayoutPreviewType,
@@ -576,13 +574,27 @@ void TestUserSettings::lastUnsavedBackup_data()
     QTest::addColumn<QString>("plan");
     QTest::addColumn<QString>("backup");
 
-    QTest::newRow("pair") << "/p/a.mnx^e/b/a_1.mnx" << "/p/a.mnx" << "/b/a_1.mnx";
-    QTest::newRow("empty plan") << "^e/b/a_1.mnx" << "" << "/b/a_1.mnx";
-    QTest::newRow("empty backup") << "/p/a.mnx^e" << "/p/a.mnx" << "";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("no separator") << "/p/a.mnx" << "" << "";
-    QTest::newRow("path containing separator") << "/p/x^ey.mnx^e/b/a_1.mnx" << "" << "";
-    QTest::newRow("separator is case-sensitive") << "/p/a.mnx^E/b/a_1.mnx" << "" << "";
+    QTest::newRow("pair") << "/p/a.mnx^e/b/a_1.mnx"
+                          << "/p/a.mnx"
+                          << "/b/a_1.mnx";
+    QTest::newRow("empty plan") << "^e/b/a_1.mnx"
+                                << ""
+                                << "/b/a_1.mnx";
+    QTest::newRow("empty backup") << "/p/a.mnx^e"
+                                  << "/p/a.mnx"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("no separator") << "/p/a.mnx"
+                                  << ""
+                                  << "";
+    QTest::newRow("path containing separator") << "/p/x^ey.mnx^e/b/a_1.mnx"
+                                               << ""
+                                               << "";
+    QTest::newRow("separator is case-sensitive") << "/p/a.mnx^E/b/a_1.mnx"
+                                                 << ""
+                                                 << "";
 }
 
 void TestUserSettings::lastUnsavedBackup()
@@ -603,9 +615,15 @@ void TestUserSettings::setLastUnsavedBackup_data()
     QTest::addColumn<QString>("backup");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("both") << "/p/a.mnx" << "/b/a_1.mnx" << "/p/a.mnx^e/b/a_1.mnx";
-    QTest::newRow("no plan") << "" << "/b/a_1.mnx" << "";
-    QTest::newRow("no backup") << "/p/a.mnx" << "" << "";
+    QTest::newRow("both") << "/p/a.mnx"
+                          << "/b/a_1.mnx"
+                          << "/p/a.mnx^e/b/a_1.mnx";
+    QTest::newRow("no plan") << ""
+                             << "/b/a_1.mnx"
+                             << "";
+    QTest::newRow("no backup") << "/p/a.mnx"
+                               << ""
+                               << "";
 }
 
 void TestUserSettings::setLastUnsavedBackup()
@@ -626,12 +644,12 @@ void TestUserSettings::recentFiles_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("joined") << QVariant(QStringLiteral("/a.mnx^e/b.mnx"))
-                            << QStringList{ "/a.mnx", "/b.mnx" };
+                            << QStringList { "/a.mnx", "/b.mnx" };
     QTest::newRow("empty pieces dropped") << QVariant(QStringLiteral("^e/a.mnx^e^e/b.mnx^e"))
-                                          << QStringList{ "/a.mnx", "/b.mnx" };
-    QTest::newRow("one path") << QVariant(QStringLiteral("/a.mnx")) << QStringList{ "/a.mnx" };
-    QTest::newRow("stored list") << QVariant(QStringList{ "/a.mnx", "/b.mnx" })
-                                 << QStringList{ "/a.mnx", "/b.mnx" };
+                                          << QStringList { "/a.mnx", "/b.mnx" };
+    QTest::newRow("one path") << QVariant(QStringLiteral("/a.mnx")) << QStringList { "/a.mnx" };
+    QTest::newRow("stored list") << QVariant(QStringList { "/a.mnx", "/b.mnx" })
+                                 << QStringList { "/a.mnx", "/b.mnx" };
     QTest::newRow("empty text") << QVariant(QString()) << QStringList();
     QTest::newRow("absent") << QVariant() << QStringList();
 }
@@ -659,13 +677,18 @@ void TestUserSettings::folders_data()
     QTest::addColumn<QString>("callerDefault");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("separator added") << QVariant("/tmp/plans") << "/home" << "/tmp/plans/";
-    QTest::newRow("separator kept") << QVariant("/tmp/plans/") << "" << "/tmp/plans/";
-    QTest::newRow("backslash kept") << QVariant("C:\\plans\\") << "" << "C:\\plans\\";
+    QTest::newRow("separator added") << QVariant("/tmp/plans") << "/home"
+                                     << "/tmp/plans/";
+    QTest::newRow("separator kept") << QVariant("/tmp/plans/") << ""
+                                    << "/tmp/plans/";
+    QTest::newRow("backslash kept") << QVariant("C:\\plans\\") << ""
+                                    << "C:\\plans\\";
     QTest::newRow("caller's default") << QVariant() << "/home/u/Documents"
                                       << "/home/u/Documents/";
-    QTest::newRow("both empty") << QVariant() << "" << "";
-    QTest::newRow("stored empty wins") << QVariant("") << "/home" << "";
+    QTest::newRow("both empty") << QVariant() << ""
+                                << "";
+    QTest::newRow("stored empty wins") << QVariant("") << "/home"
+                                       << "";
 }
 
 void TestUserSettings::folders()

@@ -54,11 +54,11 @@ KeyPlan buildKeyPlan(int guests, const QStringList &tags = {})
                               {}, 1, true, false, true, MNGradient(), 0, 0);
     for (int i = 0; i < guests; ++i) {
         const QString name = QStringLiteral("Guest %1").arg(i);
-        MNGuest *guest
-            = doc.addGuest(QString(), false, name, QString(), name, QString(), QString(),
-                           i % 2 ? QStringLiteral("Fish, Cake") : QStringLiteral("Beef"), i % 2, 0,
-                           false, QString(), MNPixmap(), false, 1, QString(), MNGuestContact(),
-                           { QVariant(i), QVariant(tags.value(i)), QVariant() }, group, false);
+        MNGuest *guest =
+                doc.addGuest(QString(), false, name, QString(), name, QString(), QString(),
+                             i % 2 ? QStringLiteral("Fish, Cake") : QStringLiteral("Beef"), i % 2,
+                             0, false, QString(), MNPixmap(), false, 1, QString(), MNGuestContact(),
+                             { QVariant(i), QVariant(tags.value(i)), QVariant() }, group, false);
         doc.assignGuest(guest, plan.table, i, false, false);
         plan.guests << guest;
     }
@@ -191,18 +191,18 @@ void tst_ColourKey::rowsAreCappedAtFifty()
 
 void tst_ColourKey::tagsAreMatchedOneByOne()
 {
-    KeyPlan plan = buildKeyPlan(
-        3,
-        { QStringLiteral("red, blue"), QStringLiteral("Green"), QStringLiteral(" blue ,yellow") });
+    KeyPlan plan = buildKeyPlan(3,
+                                { QStringLiteral("red, blue"), QStringLiteral("Green"),
+                                  QStringLiteral(" blue ,yellow") });
     // A guest who is not shown does not bring his tags in.
     plan.doc->unassignGuest(plan.guests.at(2), false, false);
     MNTestGraphicsScene scene(plan.doc.get());
     scene.build();
     scene.setShownCustomField(Labels);
     scene.setShowColourKey(true);
-    QCOMPARE(
-        rowTexts(scene.colourKeyItem()),
-        (QStringList { QStringLiteral("Green"), QStringLiteral("blue"), QStringLiteral("red") }));
+    QCOMPARE(rowTexts(scene.colourKeyItem()),
+             (QStringList { QStringLiteral("Green"), QStringLiteral("blue"),
+                            QStringLiteral("red") }));
 }
 
 void tst_ColourKey::rowsCarryTheValuesColours()
@@ -213,9 +213,9 @@ void tst_ColourKey::rowsCarryTheValuesColours()
     scene.setShowMeal(true);
     scene.setShowColourKey(true);
     MNColourKeyGraphicsItem *key = scene.colourKeyItem();
-    QCOMPARE(
-        rowTexts(key),
-        (QStringList { QStringLiteral("Beef"), QStringLiteral("Cake"), QStringLiteral("Fish") }));
+    QCOMPARE(rowTexts(key),
+             (QStringList { QStringLiteral("Beef"), QStringLiteral("Cake"),
+                            QStringLiteral("Fish") }));
     const MNVisualizationColours &colours = plan.doc->visualizationColours();
     for (const MNColourKeyGraphicsItem::Row &row : key->rows()) {
         const MNColourPair pair = colours.knownColours(QStringLiteral("Meal"), row.text);

@@ -4,9 +4,9 @@
 // the view zooms within its limits.
 #include "mncolourkeygraphicsitem.h"
 #include "mndocument.h"
-#include "mnfloorplanobjects.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
+#include "mnfloorplanobjects.h"
 #include "mngraphicstip.h"
 #include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
@@ -292,10 +292,9 @@ void tst_FloorPlanScene::tipTextIsShortenedAndBroken_data()
     const QString br = QStringLiteral("<br/>");
     QTest::newRow("600 characters") << QString(600, QLatin1Char('a'))
                                     << QString(512, QLatin1Char('a')) + QStringLiteral("...");
-    QTest::newRow("marks 100 apart")
-            << gap100 + br + gap100 + br + QStringLiteral("end")
-            << gap100 + QLatin1Char('\n') + br + gap100 + QLatin1Char('\n') + br
-                    + QStringLiteral("end");
+    QTest::newRow("marks 100 apart") << gap100 + br + gap100 + br + QStringLiteral("end")
+                                     << gap100 + QLatin1Char('\n') + br + gap100 + QLatin1Char('\n')
+                    + br + QStringLiteral("end");
     QTest::newRow("marks 20 apart") << gap20 + br + gap20 + br << gap20 + br + gap20 + br;
 }
 

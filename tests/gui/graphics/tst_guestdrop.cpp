@@ -102,7 +102,8 @@ void tst_GuestDrop::dropFillsSeats()
     for (int seat : occupied)
         m_doc->assignGuest(newGuests(1).first(), m_table, seat, false, true);
     if (lockedSeat >= 0) {
-        MNGuest *locked = MNPlanBuilder(*m_doc).guest(QStringLiteral("L"), QStringLiteral("X"))
+        MNGuest *locked = MNPlanBuilder(*m_doc)
+                                  .guest(QStringLiteral("L"), QStringLiteral("X"))
                                   .locked()
                                   .add();
         m_doc->assignGuest(locked, m_table, lockedSeat, false, true);
@@ -134,8 +135,8 @@ void tst_GuestDrop::refusedDropsTakeNoUndoStep_data()
     QTest::newRow("nine on eight seats") << 9 << 0 << false << "Too many guests for table";
     QTest::newRow("six with three locked")
             << 6 << 3 << false << "Too many guests for number of unlocked seats";
-    QTest::newRow("a locked guest") << 1 << 0 << true
-                                    << "Guest 'L Dragged' is locked.\nUnlock before (re)assigning.";
+    QTest::newRow("a locked guest")
+            << 1 << 0 << true << "Guest 'L Dragged' is locked.\nUnlock before (re)assigning.";
 }
 
 void tst_GuestDrop::refusedDropsTakeNoUndoStep()
@@ -146,8 +147,8 @@ void tst_GuestDrop::refusedDropsTakeNoUndoStep()
     QFETCH(QString, message);
 
     for (int i = 0; i < lockedOnTable; ++i) {
-        MNGuest *locked = MNPlanBuilder(*m_doc).guest(QStringLiteral("L%1").arg(i),
-                                                      QStringLiteral("X"))
+        MNGuest *locked = MNPlanBuilder(*m_doc)
+                                  .guest(QStringLiteral("L%1").arg(i), QStringLiteral("X"))
                                   .locked()
                                   .add();
         m_doc->assignGuest(locked, m_table, i, false, true);
@@ -210,9 +211,8 @@ void tst_GuestDrop::dragListStartsAtThePressedSeat()
 
 void tst_GuestDrop::previewSelectsTheSeatsToFill()
 {
-    MNGuest *locked = MNPlanBuilder(*m_doc).guest(QStringLiteral("L"), QStringLiteral("X"))
-                              .locked()
-                              .add();
+    MNGuest *locked =
+            MNPlanBuilder(*m_doc).guest(QStringLiteral("L"), QStringLiteral("X")).locked().add();
     m_doc->assignGuest(locked, m_table, 6, false, true);
     MNGraphicsScene *scene = m_view->graphicsScene();
     QVERIFY(m_view->previewGuestDrop(3, seatPoint(m_table, 5)));

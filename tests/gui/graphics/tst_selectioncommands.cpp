@@ -39,11 +39,11 @@ private:
     MNGraphicsScene *scene() const { return m_view->graphicsScene(); }
     MNGuest *seat(MNTable *table, int seat, bool locked = false)
     {
-        MNGuest *guest = MNPlanBuilder(*m_doc)
-                                 .guest(QStringLiteral("G%1").arg(m_doc->guestCount()),
-                                        QStringLiteral("X"))
-                                 .locked(locked)
-                                 .add();
+        MNGuest *guest =
+                MNPlanBuilder(*m_doc)
+                        .guest(QStringLiteral("G%1").arg(m_doc->guestCount()), QStringLiteral("X"))
+                        .locked(locked)
+                        .add();
         m_doc->assignGuest(guest, table, seat, false, true);
         return guest;
     }

@@ -66,8 +66,8 @@ QList<MNSection> eSections()
 QImage renderAround(QGraphicsScene &scene, const QGraphicsItem *item)
 {
     const QRectF source = item->sceneBoundingRect()
-                              .united(item->mapRectToScene(item->childrenBoundingRect()))
-                              .adjusted(-20, -20, 20, 20);
+                                  .united(item->mapRectToScene(item->childrenBoundingRect()))
+                                  .adjusted(-20, -20, 20, 20);
     QImage image(qCeil(source.width() / 2.0), qCeil(source.height() / 2.0), QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -207,8 +207,8 @@ void tst_TableItems::everyShapeDrawsOutlineSeatsAndLabel()
     QCOMPARE(item->seatItems().size(), oldHead ? 0 : table->seatCount());
     const QImage image = renderAround(scene, item);
     const QRectF source = item->sceneBoundingRect()
-                              .united(item->mapRectToScene(item->childrenBoundingRect()))
-                              .adjusted(-20, -20, 20, 20);
+                                  .united(item->mapRectToScene(item->childrenBoundingRect()))
+                                  .adjusted(-20, -20, 20, 20);
     for (int i = 0; i < item->seatItems().size(); ++i) {
         MNSeatGraphicsItem *seat = item->seatItem(i);
         QCOMPARE(seat->seatIndex(), i);
@@ -269,7 +269,7 @@ void tst_TableItems::seatsTurnByDisplayMode()
     QVERIFY(item);
     const QLineF axis(item->mapToScene(QPointF(0, 0)), item->mapToScene(QPointF(100, 0)));
     QVERIFY2(qAbs(normalizedAngleDegrees(-axis.angle()) - pageAngle) < 0.01
-                 || qAbs(normalizedAngleDegrees(-axis.angle()) - pageAngle - 360) < 0.01,
+                     || qAbs(normalizedAngleDegrees(-axis.angle()) - pageAngle - 360) < 0.01,
              qPrintable(QString::number(-axis.angle())));
     // Wherever the item was shifted to, its anchor is the seat's place.
     const MNTableGeometry geometry(*table, m_doc->chairSize(MNUnitMetres));
@@ -396,7 +396,7 @@ void tst_TableItems::tableToolTip()
     const QRegularExpression oneSize(QStringLiteral("<b>Size:</b> [0-9.,]+ metres<br/>"));
     QVERIFY(oneSize.match(tip).hasMatch());
     const QRegularExpression twoSizes(
-        QStringLiteral("<b>Size:</b> [0-9.,]+ x [0-9.,]+ metres<br/>"));
+            QStringLiteral("<b>Size:</b> [0-9.,]+ x [0-9.,]+ metres<br/>"));
     const QString rectTip = scene.findTableItem(rectangular)->toolTipText(0);
     QVERIFY2(twoSizes.match(rectTip).hasMatch(), qPrintable(rectTip));
     QVERIFY(!rectTip.contains(QStringLiteral("Guests:")));
@@ -407,8 +407,8 @@ void tst_TableItems::seatToolTip()
     m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Side"), {},
                                                 QVariant(), QString(), 1.0, 0) },
                            {}, false);
-    MNGroup *group
-        = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("<Oaks>"), QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("<Oaks>"), QString());
     ShapeSpec spec;
     spec.across = 2;
     spec.down = 1;
@@ -460,17 +460,17 @@ void tst_TableItems::labelTextByNameOrder()
                                                 QVariant(), QString(), 1.0, 0) },
                            {}, false);
     m_doc->setFloorPlanCustomNameFormat(QStringLiteral("{display} & co"));
-    MNGroup *group
-        = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Oaks"), QString());
+    MNGroup *group =
+            m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Oaks"), QString());
     ShapeSpec spec;
     spec.across = 2;
     spec.down = 1;
     MNTable *table = addTable(*m_doc, spec);
     MNGuest *guest = m_doc->addGuest(
-        QString(), false, QStringLiteral("Ann Lee"), QString(), QStringLiteral("Ann"),
-        QStringLiteral("Lee"), QString(), QStringLiteral("Fish"), 0, 0, false,
-        QStringLiteral("line 1\nline 2"), MNPixmap(), false, 1, QStringLiteral("Nuts"),
-        MNGuestContact(), { QStringLiteral("Bride") }, group, false);
+            QString(), false, QStringLiteral("Ann Lee"), QString(), QStringLiteral("Ann"),
+            QStringLiteral("Lee"), QString(), QStringLiteral("Fish"), 0, 0, false,
+            QStringLiteral("line 1\nline 2"), MNPixmap(), false, 1, QStringLiteral("Nuts"),
+            MNGuestContact(), { QStringLiteral("Bride") }, group, false);
     m_doc->assignGuest(guest, table, 1, false, false);
     MNTestGraphicsScene scene(m_doc.get());
     scene.setNameOrder(order);
@@ -519,8 +519,8 @@ void tst_TableItems::labelsShrinkToFitAndNeverGrow()
     spec.across = 2;
     spec.down = 1;
     MNTable *table = addTable(*m_doc, spec);
-    MNGuest *guest
-        = addGuest(*m_doc, QStringLiteral("Maximiliana"), QStringLiteral("Featherstonehaugh"));
+    MNGuest *guest =
+            addGuest(*m_doc, QStringLiteral("Maximiliana"), QStringLiteral("Featherstonehaugh"));
     m_doc->assignGuest(guest, table, 0, false, false);
     MNTestGraphicsScene scene(m_doc.get());
     scene.build();

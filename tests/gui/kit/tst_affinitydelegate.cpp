@@ -237,8 +237,8 @@ void tst_AffinityDelegate::editorOffersSixLevels()
     QComboBox *combo = openEditor(*grid);
     QVERIFY(combo);
 
-    const QStringList expected = { "Next to",     "Near to",    "Near not next to",
-                                   "Neutral",     "Not next to", "Not near to" };
+    const QStringList expected = { "Next to", "Near to",     "Near not next to",
+                                   "Neutral", "Not next to", "Not near to" };
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i) {
         texts.append(combo->itemText(i));
@@ -292,25 +292,24 @@ void tst_AffinityDelegate::keysMoveCurrentCell_data()
             << false << int(Qt::Key_Return) << QPoint(2, 2) << QPoint(0, 0);
     QTest::newRow("return on table goes to next row")
             << false << int(Qt::Key_Return) << QPoint(2, 0) << QPoint(0, 1);
-    QTest::newRow("return on table goes right") << false << int(Qt::Key_Return) << QPoint(0, 1)
-                                                << QPoint(1, 1);
-    QTest::newRow("return in editor wraps") << true << int(Qt::Key_Return) << QPoint(2, 2)
-                                            << QPoint(0, 0);
+    QTest::newRow("return on table goes right")
+            << false << int(Qt::Key_Return) << QPoint(0, 1) << QPoint(1, 1);
+    QTest::newRow("return in editor wraps")
+            << true << int(Qt::Key_Return) << QPoint(2, 2) << QPoint(0, 0);
     QTest::newRow("enter in editor goes to next row")
             << true << int(Qt::Key_Enter) << QPoint(2, 1) << QPoint(0, 2);
-    QTest::newRow("right in editor") << true << int(Qt::Key_Right) << QPoint(0, 1)
-                                     << QPoint(1, 1);
-    QTest::newRow("right on last column stays") << true << int(Qt::Key_Right) << QPoint(2, 1)
-                                                << QPoint(2, 1);
-    QTest::newRow("left on first column stays") << true << int(Qt::Key_Left) << QPoint(0, 1)
-                                                << QPoint(0, 1);
+    QTest::newRow("right in editor") << true << int(Qt::Key_Right) << QPoint(0, 1) << QPoint(1, 1);
+    QTest::newRow("right on last column stays")
+            << true << int(Qt::Key_Right) << QPoint(2, 1) << QPoint(2, 1);
+    QTest::newRow("left on first column stays")
+            << true << int(Qt::Key_Left) << QPoint(0, 1) << QPoint(0, 1);
     QTest::newRow("left in editor") << true << int(Qt::Key_Left) << QPoint(2, 0) << QPoint(1, 0);
     QTest::newRow("down in editor") << true << int(Qt::Key_Down) << QPoint(1, 0) << QPoint(1, 1);
-    QTest::newRow("down on last row stays") << true << int(Qt::Key_Down) << QPoint(1, 2)
-                                            << QPoint(1, 2);
+    QTest::newRow("down on last row stays")
+            << true << int(Qt::Key_Down) << QPoint(1, 2) << QPoint(1, 2);
     QTest::newRow("up in editor") << true << int(Qt::Key_Up) << QPoint(0, 2) << QPoint(0, 1);
-    QTest::newRow("up on first row stays") << true << int(Qt::Key_Up) << QPoint(2, 0)
-                                           << QPoint(2, 0);
+    QTest::newRow("up on first row stays")
+            << true << int(Qt::Key_Up) << QPoint(2, 0) << QPoint(2, 0);
 }
 
 void tst_AffinityDelegate::keysMoveCurrentCell()

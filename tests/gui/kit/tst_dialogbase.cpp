@@ -105,8 +105,8 @@ void tst_DialogBase::closeKeys_data()
     QTest::newRow("Ctrl+W, Cancel") << int(Qt::Key_W) << ctrl << true << 1 << true << false;
     QTest::newRow("Ctrl+W, Discard") << int(Qt::Key_W) << ctrl << true << 0 << true << true;
     QTest::newRow("Ctrl+F4, Cancel") << int(Qt::Key_F4) << ctrl << true << 1 << true << false;
-    QTest::newRow("Escape, question closed") << int(Qt::Key_Escape) << 0 << true << -1 << true
-                                             << false;
+    QTest::newRow("Escape, question closed")
+            << int(Qt::Key_Escape) << 0 << true << -1 << true << false;
 }
 
 void tst_DialogBase::closeKeys()
@@ -119,8 +119,8 @@ void tst_DialogBase::closeKeys()
     QFETCH(bool, closed);
 
     setConfigurableWarningTestHook([&](MNConfigurableWarningDlgImpl &question) {
-        m_questions.append(question.messageLabel()->text() + '|' + question.button1()->text()
-                           + '|' + question.button2()->text());
+        m_questions.append(question.messageLabel()->text() + '|' + question.button1()->text() + '|'
+                           + question.button2()->text());
         return answer;
     });
 

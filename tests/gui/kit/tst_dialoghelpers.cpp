@@ -110,12 +110,12 @@ void tst_DialogHelpers::geometryBroughtBackOnScreen_data()
     QTest::addColumn<bool>("centred");
     const QRect area = availableArea();
     QTest::newRow("partly off the right edge")
-        << QRect(area.right() - 100, area.top() + 20, 300, 200) << true;
+            << QRect(area.right() - 100, area.top() + 20, 300, 200) << true;
     // Qt itself pulls a title bar above the screen back down.
     QTest::newRow("partly above the top")
-        << QRect(area.left() + 20, area.top() - 80, 300, 200) << false;
+            << QRect(area.left() + 20, area.top() - 80, 300, 200) << false;
     QTest::newRow("larger than the screen")
-        << QRect(area.left(), area.top(), area.width() + 400, area.height() + 300) << true;
+            << QRect(area.left(), area.top(), area.width() + 400, area.height() + 300) << true;
 }
 
 void tst_DialogHelpers::geometryBroughtBackOnScreen()
@@ -137,10 +137,10 @@ void tst_DialogHelpers::geometryBroughtBackOnScreen()
     const QRect frame = dialog.frameGeometry();
     QVERIFY2(area.contains(frame),
              qPrintable(QString("%1,%2 %3x%4")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
     if (!centred)
         return;
     QVERIFY(frame.width() <= area.width() * 95 / 100);
@@ -240,10 +240,10 @@ void tst_DialogHelpers::fullySelected_data()
     QTest::addColumn<QList<int>>("rows");
 
     QTest::newRow("two whole columns, separate ranges")
-        << QList<QRect> { QRect(QPoint(2, 0), QPoint(2, 3)), QRect(QPoint(0, 0), QPoint(0, 3)) }
-        << QList<int> { 2, 0 } << QList<int>();
+            << QList<QRect> { QRect(QPoint(2, 0), QPoint(2, 3)), QRect(QPoint(0, 0), QPoint(0, 3)) }
+            << QList<int> { 2, 0 } << QList<int>();
     QTest::newRow("all rows but the first")
-        << QList<QRect> { QRect(QPoint(1, 1), QPoint(1, 3)) } << QList<int>() << QList<int>();
+            << QList<QRect> { QRect(QPoint(1, 1), QPoint(1, 3)) } << QList<int>() << QList<int>();
     QTest::newRow("whole rows") << QList<QRect> { QRect(QPoint(0, 1), QPoint(2, 2)) }
                                 << QList<int>() << QList<int> { 1, 2 };
     QTest::newRow("whole table") << QList<QRect> { QRect(QPoint(0, 0), QPoint(2, 3)) }

@@ -277,9 +277,10 @@ void tst_Drag::vCardFileIsPrivateAndGoesWithTheDrag()
     QCOMPARE(file.permissions(),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                      | QFileDevice::WriteUser);
-    QCOMPARE(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                     | QFileDevice::ReadOther | QFileDevice::ExeOther
-                                     | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+    QCOMPARE(folder.permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                        | QFileDevice::ExeOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
              QFileDevice::Permissions());
 
     QCOMPARE(drag->mimeData()->urls(), QList<QUrl> { QUrl::fromLocalFile(path) });

@@ -139,10 +139,10 @@ void tst_GetStringDlg::textAsTyped()
 void tst_GetStringDlg::chooserSelectsFirst()
 {
     MNGetListSelectionDlgImpl dialog(
-        nullptr, QStringLiteral("Select worksheet"),
-        QStringLiteral("Select the Excel worksheet (tab)\nyou wish "
-                       "to import from."),
-        { QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid") });
+            nullptr, QStringLiteral("Select worksheet"),
+            QStringLiteral("Select the Excel worksheet (tab)\nyou wish "
+                           "to import from."),
+            { QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mid") });
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_listWidget"));
     QCOMPARE(list->item(0)->text(), QStringLiteral("Zeta"));
     QVERIFY(list->item(0)->isSelected());

@@ -109,8 +109,8 @@ void tst_ImagePreview::dropNonImageFile()
     drop(preview, data);
     delete data;
     QCOMPARE(m_shell.messages().texts(),
-             QStringList {
-                 QStringLiteral("'%1' is not recognized as an image file.").arg(text.fileName()) });
+             QStringList { QStringLiteral("'%1' is not recognized as an image file.")
+                                   .arg(text.fileName()) });
     QCOMPARE(changed.size(), 0);
     QVERIFY(preview.pixmap().isNull());
 }

@@ -119,9 +119,9 @@ void tst_Messages::messageBoxAnswers_data()
     QTest::newRow("three, window closed") << three << int(CloseWindow) << 2;
     QTest::newRow("one OK, Escape") << QStringList { "OK", "", "" } << int(PressEscape) << 0;
     QTest::newRow("gap, Escape gives the last given")
-        << QStringList { "Yes", "", "No" } << int(PressEscape) << 2;
+            << QStringList { "Yes", "", "No" } << int(PressEscape) << 2;
     QTest::newRow("same texts answer as the first")
-        << QStringList { "Same", "Same", "" } << int(ClickSecond) << 0;
+            << QStringList { "Same", "Same", "" } << int(ClickSecond) << 0;
     QTest::newRow("no texts") << QStringList { "", "", "" } << int(CloseWindow) << 0;
 }
 
@@ -136,8 +136,8 @@ void tst_Messages::messageBoxAnswers()
     setMessageBoxTestHook([&](const MNMessageBoxRequest &request) {
         QMessageBox *box = request.box;
         shownButtons = box->buttons().size();
-        escapeRole
-            = box->escapeButton() ? box->buttonRole(box->escapeButton()) : QMessageBox::InvalidRole;
+        escapeRole = box->escapeButton() ? box->buttonRole(box->escapeButton())
+                                         : QMessageBox::InvalidRole;
         if (action >= 0)
             return action;
         box->show();
@@ -150,9 +150,9 @@ void tst_Messages::messageBoxAnswers()
         return -1;
     });
 
-    QCOMPARE(
-        messageBox(QMessageBox::Warning, "Question?", buttons.at(0), buttons.at(1), buttons.at(2)),
-        answer);
+    QCOMPARE(messageBox(QMessageBox::Warning, "Question?", buttons.at(0), buttons.at(1),
+                        buttons.at(2)),
+             answer);
     const int given = int(buttons.size() - buttons.count(QString()));
     if (given > 0)
         QCOMPARE(shownButtons, given);
@@ -279,9 +279,9 @@ void tst_Messages::configurableWarningAnswers()
         return dialog.result();
     });
 
-    QCOMPARE(
-        showConfigurableWarning(m_settings->store(), key, "Delete <2> guest(s)?", "Yes", button2),
-        answer);
+    QCOMPARE(showConfigurableWarning(m_settings->store(), key, "Delete <2> guest(s)?", "Yes",
+                                     button2),
+             answer);
     QVERIFY(active);
     QCOMPARE(title, QString("Mensaro"));
     QCOMPARE(message, QString("Delete <2> guest(s)?"));
@@ -316,7 +316,7 @@ void tst_Messages::discardChangesQuestion()
     setConfigurableWarningTestHook([&](MNConfigurableWarningDlgImpl &dialog) {
         wasAsked = true;
         question = dialog.messageLabel()->text() + '|' + dialog.button1()->text() + '|'
-            + dialog.button2()->text();
+                + dialog.button2()->text();
         return choice;
     });
 
@@ -447,8 +447,8 @@ void tst_Messages::handCursorUsesPicture()
 void tst_Messages::shortcutsReachTheirSlots()
 {
     QWidget window;
-    QShortcut *shortcut
-        = addShortcut(&window, QKeySequence(Qt::CTRL | Qt::Key_K), this, &tst_Messages::onShortcut);
+    QShortcut *shortcut = addShortcut(&window, QKeySequence(Qt::CTRL | Qt::Key_K), this,
+                                      &tst_Messages::onShortcut);
     QCOMPARE(shortcut->parent(), &window);
     QCOMPARE(shortcut->context(), Qt::WindowShortcut);
     QVERIFY(showActive(&window));

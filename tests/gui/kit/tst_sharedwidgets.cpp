@@ -111,13 +111,20 @@ void tst_SharedWidgets::nameValidator_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("fixed");
 
-    QTest::newRow("leading blanks") << true << "  anne" << "Anne";
-    QTest::newRow("hyphen and apostrophe") << true << "mary-jane o'neil" << "Mary-Jane O'neil";
-    QTest::newRow("capital after apostrophe kept") << true << "o'Neil" << "O'Neil";
-    QTest::newRow("after a digit") << true << "3rd" << "3Rd";
-    QTest::newRow("accented") << true << "\t\u00e9lodie \u00e5se" << "\u00c9lodie \u00c5se";
-    QTest::newRow("not capitalised") << false << "  anne o'neil" << "anne o'neil";
-    QTest::newRow("blanks only") << true << "   " << "";
+    QTest::newRow("leading blanks") << true << "  anne"
+                                    << "Anne";
+    QTest::newRow("hyphen and apostrophe") << true << "mary-jane o'neil"
+                                           << "Mary-Jane O'neil";
+    QTest::newRow("capital after apostrophe kept") << true << "o'Neil"
+                                                   << "O'Neil";
+    QTest::newRow("after a digit") << true << "3rd"
+                                   << "3Rd";
+    QTest::newRow("accented") << true << "\t\u00e9lodie \u00e5se"
+                              << "\u00c9lodie \u00c5se";
+    QTest::newRow("not capitalised") << false << "  anne o'neil"
+                                     << "anne o'neil";
+    QTest::newRow("blanks only") << true << "   "
+                                 << "";
 }
 
 void tst_SharedWidgets::nameValidator()
@@ -160,16 +167,20 @@ void tst_SharedWidgets::transliteration_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("ascii");
 
-    QTest::newRow("plain") << "Table 1, \"Smith\"\t&\n" << "Table 1, \"Smith\"\t&\n";
+    QTest::newRow("plain") << "Table 1, \"Smith\"\t&\n"
+                           << "Table 1, \"Smith\"\t&\n";
     QTest::newRow("accents") << "Cr\u00e8me br\u00fbl\u00e9e \u00c5ngstr\u00f6m"
                              << "Creme brulee Angstrom";
-    QTest::newRow("already decomposed") << "Jose\u0301" << "Jose";
+    QTest::newRow("already decomposed") << "Jose\u0301"
+                                        << "Jose";
     QTest::newRow("letters spelled out") << "Stra\u00dfe \u0141\u00f3d\u017a \u0152uvre S\u00f8ren"
                                          << "Strasse Lodz OEuvre Soren";
     QTest::newRow("typographic marks") << "\u201cHi\u201d \u2013 it\u2019s\u2026"
                                        << "\"Hi\" - it's...";
-    QTest::newRow("no ASCII form") << "\u65e5\u672c \u20ac5" << "?? ?5";
-    QTest::newRow("outside the basic plane") << "party \U0001F389!" << "party ?!";
+    QTest::newRow("no ASCII form") << "\u65e5\u672c \u20ac5"
+                                   << "?? ?5";
+    QTest::newRow("outside the basic plane") << "party \U0001F389!"
+                                             << "party ?!";
 }
 
 void tst_SharedWidgets::transliteration()

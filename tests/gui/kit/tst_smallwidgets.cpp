@@ -13,8 +13,7 @@
 namespace {
 
 // Exposes where the up button of a spin box lies.
-template<class SpinBox>
-class Probe : public SpinBox
+template<class SpinBox> class Probe : public SpinBox
 {
 public:
     QPoint upButtonCentre()
@@ -29,8 +28,7 @@ public:
 
 // Holds the left button on the up button for longer than the repeat delay
 // and returns the value reached.
-template<class SpinBox>
-int holdUpButton(Probe<SpinBox> &spin)
+template<class SpinBox> int holdUpButton(Probe<SpinBox> &spin)
 {
     spin.setRange(0, 100);
     spin.setValue(0);

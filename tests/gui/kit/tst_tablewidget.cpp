@@ -136,16 +136,16 @@ void tst_TableWidget::moveRows_data()
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QList<int>>("selectedAfter");
     QTest::newRow("rows 1 and 2 of 5 up")
-        << 5 << QList<int> { 1, 2 } << true << QStringList { "1", "2", "0", "3", "4" }
-        << QList<int> { 0, 1 };
+            << 5 << QList<int> { 1, 2 } << true << QStringList { "1", "2", "0", "3", "4" }
+            << QList<int> { 0, 1 };
     QTest::newRow("rows 0 and 1 of 3 down") << 3 << QList<int> { 0, 1 } << false
                                             << QStringList { "2", "0", "1" } << QList<int> { 1, 2 };
     QTest::newRow("rows 0 and 3 of 4 up: the top stays")
-        << 4 << QList<int> { 0, 3 } << true << QStringList { "0", "1", "3", "2" }
-        << QList<int> { 2 };
+            << 4 << QList<int> { 0, 3 } << true << QStringList { "0", "1", "3", "2" }
+            << QList<int> { 2 };
     QTest::newRow("rows 1 and 3 of 4 down: the last stays")
-        << 4 << QList<int> { 1, 3 } << false << QStringList { "0", "2", "1", "3" }
-        << QList<int> { 2 };
+            << 4 << QList<int> { 1, 3 } << false << QStringList { "0", "2", "1", "3" }
+            << QList<int> { 2 };
 }
 
 void tst_TableWidget::moveRows()

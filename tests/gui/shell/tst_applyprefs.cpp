@@ -25,11 +25,11 @@ namespace {
 MNTable *addNamedTable(MNDocument *document, int shape, const QString &name)
 {
     return MNPlanBuilder(document)
-        .table(name, 4)
-        .shape(shape)
-        .at(100, 100)
-        .storedSize(1.0, 1.0)
-        .add();
+            .table(name, 4)
+            .shape(shape)
+            .at(100, 100)
+            .storedSize(1.0, 1.0)
+            .add();
 }
 
 QStringList tableNames(const MNDocument *document)
@@ -88,8 +88,7 @@ void tst_ApplyPrefs::runPreferences(const std::function<void(MNUserSettings *)> 
 {
     MNUserSettings *settings = m_shell->settings();
     MNMainWinImpl::setPreferencesDialogRunner(
-            [settings, change, ok](QWidget *, MNMainWinImpl::PreferencesPage page,
-                                   bool *modified) {
+            [settings, change, ok](QWidget *, MNMainWinImpl::PreferencesPage page, bool *modified) {
                 if (page != MNMainWinImpl::PreferencesPage::General)
                     return false;
                 change(settings);
@@ -110,14 +109,13 @@ void tst_ApplyPrefs::tableNames_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("undo");
 
-    QTest::newRow("update")
-            << "Update 4 matching"
-            << QStringList { "Tbl 1", "Tbl 2", "Top table", "Table 3", "Tbl 5", "Tbl 5" }
-            << "&Undo Update table names";
-    QTest::newRow("keep")
-            << "Don't update existing table names"
-            << QStringList { "Table 1", "Table 2", "Top table", "Table 3", "Table 5", "Table 5" }
-            << "&Undo";
+    QTest::newRow("update") << "Update 4 matching" << QStringList { "Tbl 1",   "Tbl 2", "Top table",
+                                                                    "Table 3", "Tbl 5", "Tbl 5" }
+                            << "&Undo Update table names";
+    QTest::newRow("keep") << "Don't update existing table names"
+                          << QStringList { "Table 1", "Table 2", "Top table",
+                                           "Table 3", "Table 5", "Table 5" }
+                          << "&Undo";
 }
 
 void tst_ApplyPrefs::tableNames()
@@ -140,10 +138,10 @@ void tst_ApplyPrefs::tableNames()
     });
     QCOMPARE(m_shell->messages().withButtons(),
              QStringList() << QStringLiteral(
-                 "4 out of 5 tables have names that match 'Table {next_table_num}'.\n"
-                 "Do you want to update table names to the new format 'Tbl "
-                 "{next_table_num}'?\nE.g 'Table 1'->'Tbl 1'.\nYou can 'Undo' the change.|"
-                 "Update 4 matching|Don't update existing table names"));
+                     "4 out of 5 tables have names that match 'Table {next_table_num}'.\n"
+                     "Do you want to update table names to the new format 'Tbl "
+                     "{next_table_num}'?\nE.g 'Table 1'->'Tbl 1'.\nYou can 'Undo' the change.|"
+                     "Update 4 matching|Don't update existing table names"));
     QCOMPARE(::tableNames(m_document), names);
     QCOMPARE(undoText(), undo);
 }
@@ -160,12 +158,11 @@ void tst_ApplyPrefs::seatRowNames()
     });
     QCOMPARE(m_shell->messages().withButtons(),
              QStringList() << QStringLiteral(
-                 "1 out of 2 seat rows have names that match 'Row {next_row_num}'.\n"
-                 "Do you want to update seat row names to the new format 'Seats "
-                 "{NEXT_ROW_NUM}'?\nE.g 'Row 1'->'Seats 1'.\nYou can 'Undo' the change.|"
-                 "Update 1 matching|Don't update existing seat row names"));
-    QCOMPARE(::tableNames(m_document),
-             QStringList({ "Table 1", "Table 2", "Seats 1", "Gallery" }));
+                     "1 out of 2 seat rows have names that match 'Row {next_row_num}'.\n"
+                     "Do you want to update seat row names to the new format 'Seats "
+                     "{NEXT_ROW_NUM}'?\nE.g 'Row 1'->'Seats 1'.\nYou can 'Undo' the change.|"
+                     "Update 1 matching|Don't update existing seat row names"));
+    QCOMPARE(::tableNames(m_document), QStringList({ "Table 1", "Table 2", "Seats 1", "Gallery" }));
     QCOMPARE(undoText(), QStringLiteral("&Undo Update seat row names"));
 }
 
@@ -176,11 +173,15 @@ void tst_ApplyPrefs::patternsWithoutTheNumber_data()
     QTest::addColumn<QString>("tableName");
     QTest::addColumn<bool>("asked");
 
-    QTest::newRow("letters instead") << "Table {next_table_num}" << "Table {next_table_letter}"
+    QTest::newRow("letters instead") << "Table {next_table_num}"
+                                     << "Table {next_table_letter}"
                                      << "Table 1" << false;
-    QTest::newRow("old without number") << "Top" << "Tbl {next_table_num}" << "Top" << false;
-    QTest::newRow("no digits, empty number")
-            << "Table{next_table_num}" << "Tbl {next_table_num}" << "Table" << true;
+    QTest::newRow("old without number") << "Top"
+                                        << "Tbl {next_table_num}"
+                                        << "Top" << false;
+    QTest::newRow("no digits, empty number") << "Table{next_table_num}"
+                                             << "Tbl {next_table_num}"
+                                             << "Table" << true;
 }
 
 void tst_ApplyPrefs::patternsWithoutTheNumber()
@@ -192,7 +193,8 @@ void tst_ApplyPrefs::patternsWithoutTheNumber()
 
     m_shell->settings()->setNewTableName(oldPattern);
     addNamedTable(m_document, 0, tableName);
-    runPreferences([newPattern](MNUserSettings *settings) { settings->setNewTableName(newPattern); });
+    runPreferences(
+            [newPattern](MNUserSettings *settings) { settings->setNewTableName(newPattern); });
     QCOMPARE(m_shell->messages().withButtons().size(), asked ? 1 : 0);
 }
 
@@ -232,15 +234,19 @@ void tst_ApplyPrefs::displayNames_data()
                               "{first}'?\nYou can 'Undo' the change.|Update all 8|Update "
                               "matching 5|Don't update existing display names")
                        .arg(patterns)
-            << "Smith, Ann" << "Custom" << true;
-    QTest::newRow("some match, update all")
-            << 3 << "Update all 8" << QString() << "Smith, Ann" << "Hill, Hugo" << true;
-    QTest::newRow("some match, keep") << 3 << "Don't update existing display names" << QString()
-                                      << "Ann Smith" << "Custom" << false;
+            << "Smith, Ann"
+            << "Custom" << true;
+    QTest::newRow("some match, update all") << 3 << "Update all 8" << QString() << "Smith, Ann"
+                                            << "Hill, Hugo" << true;
+    QTest::newRow("some match, keep")
+            << 3 << "Don't update existing display names" << QString() << "Ann Smith"
+            << "Custom" << false;
     QTest::newRow("all match") << 0 << "Update all 8" << twoButtons.arg(8).arg(patterns)
-                               << "Smith, Ann" << "Hill, Hugo" << true;
+                               << "Smith, Ann"
+                               << "Hill, Hugo" << true;
     QTest::newRow("none match") << 8 << "Update all 8" << twoButtons.arg(0).arg(patterns)
-                                << "Smith, Ann" << "Hill, Hugo" << true;
+                                << "Smith, Ann"
+                                << "Hill, Hugo" << true;
 }
 
 void tst_ApplyPrefs::displayNames()
@@ -271,8 +277,9 @@ void tst_ApplyPrefs::displayNames()
         QCOMPARE(m_shell->messages().withButtons().first(), question);
     QCOMPARE(guests.first()->displayName(), annName);
     QCOMPARE(guests.last()->displayName(), hugoName);
-    QCOMPARE(undoText(), changed ? QStringLiteral("&Undo Update guest display names")
-                                 : QStringLiteral("&Undo"));
+    QCOMPARE(undoText(),
+             changed ? QStringLiteral("&Undo Update guest display names")
+                     : QStringLiteral("&Undo"));
 }
 
 void tst_ApplyPrefs::noGuestsNoDisplayNameQuestion()
@@ -301,8 +308,8 @@ void tst_ApplyPrefs::rsvpRuleChecksTheSeating()
     });
     QCOMPARE(m_shell->messages().withButtons().size(), 1);
     QVERIFY(m_shell->messages().withButtons().first().startsWith(
-        QStringLiteral("1 guests have an RSVP status incompatible with being assigned a "
-                       "seat.\nDo you wish to unassign them?|Leave assigned|Unassign")));
+            QStringLiteral("1 guests have an RSVP status incompatible with being assigned a "
+                           "seat.\nDo you wish to unassign them?|Leave assigned|Unassign")));
     QVERIFY(!m_document->findGuest(eve));
     QCOMPARE(undoText(), QStringLiteral("&Undo Unassign guests with incompatible RSVP status"));
     const int score = m_document->totalScore();
@@ -315,14 +322,12 @@ void tst_ApplyPrefs::styleCaseAlone()
     m_shell->settings()->setWindowsStyle(QStringLiteral("Fusion"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QStyle *style = QApplication::style();
-    runPreferences([](MNUserSettings *settings) {
-        settings->setWindowsStyle(QStringLiteral("fusion"));
-    });
+    runPreferences(
+            [](MNUserSettings *settings) { settings->setWindowsStyle(QStringLiteral("fusion")); });
     QCOMPARE(QApplication::style(), style);
 
-    runPreferences([](MNUserSettings *settings) {
-        settings->setWindowsStyle(QStringLiteral("Windows"));
-    });
+    runPreferences(
+            [](MNUserSettings *settings) { settings->setWindowsStyle(QStringLiteral("Windows")); });
     QVERIFY(QApplication::style() != style);
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
 }

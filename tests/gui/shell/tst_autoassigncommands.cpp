@@ -58,8 +58,7 @@ QStringList proximitiesOf(const MNDocument &doc)
     return levels;
 }
 
-template<typename T>
-T *child(QWidget *parent, const char *name)
+template<typename T> T *child(QWidget *parent, const char *name)
 {
     T *widget = parent->findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -198,8 +197,7 @@ void tst_AutoAssignCommands::refusals_data()
     QTest::newRow("no seats") << "no seats" << false << noSeats;
     QTest::newRow("every guest locked") << "locked" << false << allLocked;
     QTest::newRow("multiple: never saved")
-            << "unsaved" << true
-            << "Please save this plan before assigning multiple seatings.";
+            << "unsaved" << true << "Please save this plan before assigning multiple seatings.";
     QTest::newRow("multiple: no seats") << "no seats" << true << noSeats;
     QTest::newRow("multiple: every guest locked") << "locked" << true << allLocked;
 }
@@ -262,10 +260,9 @@ void tst_AutoAssignCommands::reassignQuestion()
 
     m_window->fileAutoLayout();
 
-    const QStringList question {
-        QStringLiteral("The automatic layout may re-assign unlocked guests.\nDo you wish to "
-                       "continue with the automatic seat assignment?")
-    };
+    const QStringList question { QStringLiteral(
+            "The automatic layout may re-assign unlocked guests.\nDo you wish to "
+            "continue with the automatic seat assignment?") };
     QCOMPARE(m_warnings, asked ? question : QStringList());
     QCOMPARE(child<QAction>(m_window.get(), "m_editUndoAction")->text(),
              runs ? QStringLiteral("&Undo Auto seat assign") : QStringLiteral("&Undo"));
@@ -391,8 +388,8 @@ void tst_AutoAssignCommands::tableOrderReason_data()
             << QList<int> { 2, 2, 2, 2, 2 } << QList<int> { 1, 2, 3, 4 } << QList<int>() << 1
             << "\n  VIP table/row(s): T2, T3, T4, T5";
     QTest::newRow("five names are cut")
-            << QList<int> { 2, 2, 2, 2, 2, 2 } << QList<int>() << QList<int> { 1, 2, 3, 4, 5 }
-            << 1 << "\n  previously assigned guests on table/row(s): T2, T3, T4, etc";
+            << QList<int> { 2, 2, 2, 2, 2, 2 } << QList<int>() << QList<int> { 1, 2, 3, 4, 5 } << 1
+            << "\n  previously assigned guests on table/row(s): T2, T3, T4, etc";
 }
 
 void tst_AutoAssignCommands::tableOrderReason()
@@ -565,8 +562,8 @@ void tst_AutoAssignCommands::dialogSettingsButtonNeedsPreferences()
     auto *button = child<QPushButton>(&dialog, "m_changeAutoAssignButton");
     QVERIFY(button->isEnabled());
     button->click();
-    QCOMPARE(pages, QList<MNMainWinImpl::PreferencesPage>()
-                            << MNMainWinImpl::PreferencesPage::AutoAssign);
+    QCOMPARE(pages,
+             QList<MNMainWinImpl::PreferencesPage>() << MNMainWinImpl::PreferencesPage::AutoAssign);
     QCOMPARE(child<QLabel>(&dialog, "m_autoAssignSettingsLabel")->text(),
              QStringLiteral("randomly"));
 }
@@ -649,9 +646,9 @@ void tst_AutoAssignCommands::dialogRefusals()
         argument = QDir::toNativeSeparators(folder.filePath(QStringLiteral("gala-2.mn")));
     }
     dialog.accept();
-    QCOMPARE(m_messages, QStringList { message.contains(QLatin1String("%1"))
-                                               ? message.arg(argument)
-                                               : message });
+    QCOMPARE(m_messages,
+             QStringList { message.contains(QLatin1String("%1")) ? message.arg(argument)
+                                                                 : message });
     QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
 }
 

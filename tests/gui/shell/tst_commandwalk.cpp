@@ -99,9 +99,9 @@ struct Probe
 
     bool operator==(const Probe &other) const
     {
-        return panes == other.panes && selection == other.selection
-                && planFile == other.planFile && planFileTime == other.planFileTime
-                && clipboard == other.clipboard && windowShown == other.windowShown;
+        return panes == other.panes && selection == other.selection && planFile == other.planFile
+                && planFileTime == other.planFileTime && clipboard == other.clipboard
+                && windowShown == other.windowShown;
     }
 };
 

@@ -60,8 +60,8 @@ public:
     {
         tableList += tables;
     }
-    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &,
-                       const QList<MNTable *> &, bool) override
+    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &, const QList<MNTable *> &,
+                       bool) override
     {
     }
     bool canSelectAll() const override { return true; }
@@ -164,24 +164,38 @@ void tst_EditCommands::paneCommands_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("undo");
 
-    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "proximity 0"
+    QTest::newRow("next to") << "m_editSetAffinityLovesAction"
+                             << "proximity 0"
                              << "&Undo Edit proximity";
-    QTest::newRow("near") << "m_editSetAffinityLikesAction" << "proximity 1"
+    QTest::newRow("near") << "m_editSetAffinityLikesAction"
+                          << "proximity 1"
                           << "&Undo Edit proximity";
-    QTest::newRow("neutral") << "m_editSetAffinityNeutralAction" << "proximity 2"
+    QTest::newRow("neutral") << "m_editSetAffinityNeutralAction"
+                             << "proximity 2"
                              << "&Undo Edit proximity";
-    QTest::newRow("not next to") << "m_editSetAffinityDislikesAction" << "proximity 3"
+    QTest::newRow("not next to") << "m_editSetAffinityDislikesAction"
+                                 << "proximity 3"
                                  << "&Undo Edit proximity";
-    QTest::newRow("not near") << "m_editSetAffinityHatesAction" << "proximity 4"
+    QTest::newRow("not near") << "m_editSetAffinityHatesAction"
+                              << "proximity 4"
                               << "&Undo Edit proximity";
-    QTest::newRow("near not next to") << "m_editSetAffinityCouplesAction" << "proximity 5"
+    QTest::newRow("near not next to") << "m_editSetAffinityCouplesAction"
+                                      << "proximity 5"
                                       << "&Undo Edit proximity";
-    QTest::newRow("delete") << "m_editDeleteAction" << "delete" << "&Undo Delete";
-    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "unassign" << "&Undo Unassign";
-    QTest::newRow("insert seat") << "m_editInsertSeatAction" << "insertSeat" << "&Undo Add seat";
-    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "rotateClockwise"
+    QTest::newRow("delete") << "m_editDeleteAction"
+                            << "delete"
+                            << "&Undo Delete";
+    QTest::newRow("unassign") << "m_editUnassignSeatAction"
+                              << "unassign"
+                              << "&Undo Unassign";
+    QTest::newRow("insert seat") << "m_editInsertSeatAction"
+                                 << "insertSeat"
+                                 << "&Undo Add seat";
+    QTest::newRow("rotate") << "m_editRotateClockwiseAction"
+                            << "rotateClockwise"
                             << "&Undo Rotate clockwise";
-    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction" << "rotateAntiClockwise"
+    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction"
+                                 << "rotateAntiClockwise"
                                  << "&Undo Rotate anti-clockwise";
 }
 
@@ -205,12 +219,18 @@ void tst_EditCommands::unchangedPlanLeavesNoStep_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("call");
 
-    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "proximity 0";
-    QTest::newRow("delete") << "m_editDeleteAction" << "delete";
-    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "unassign";
-    QTest::newRow("insert seat") << "m_editInsertSeatAction" << "insertSeat";
-    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "rotateClockwise";
-    QTest::newRow("move to back") << "m_editMoveToBackAction" << "moveToBack";
+    QTest::newRow("next to") << "m_editSetAffinityLovesAction"
+                             << "proximity 0";
+    QTest::newRow("delete") << "m_editDeleteAction"
+                            << "delete";
+    QTest::newRow("unassign") << "m_editUnassignSeatAction"
+                              << "unassign";
+    QTest::newRow("insert seat") << "m_editInsertSeatAction"
+                                 << "insertSeat";
+    QTest::newRow("rotate") << "m_editRotateClockwiseAction"
+                            << "rotateClockwise";
+    QTest::newRow("move to back") << "m_editMoveToBackAction"
+                                  << "moveToBack";
 }
 
 void tst_EditCommands::unchangedPlanLeavesNoStep()
@@ -249,7 +269,9 @@ void tst_EditCommands::changeGroupStepOnlyForAChange()
     // The dialog's OK moved the guests.
     m_view->changes = true;
     m_window->editChangeGroup();
-    QCOMPARE(m_view->calls, QStringList() << "changeGroup" << "changeGroup");
+    QCOMPARE(m_view->calls,
+             QStringList() << "changeGroup"
+                           << "changeGroup");
     QCOMPARE(undoText(), QStringLiteral("&Undo Change group"));
 }
 
@@ -273,8 +295,7 @@ void tst_EditCommands::busyRefusesCommands_data()
     // the middle of a read or write.
     for (const char *slot : { "editSetAffinityLoves", "editDelete", "editUnassignSeat",
                               "editTableSeats", "editTableSizes", "editTableShapeToOval",
-                              "editRemoveEmptySeats", "editCopyToClipboard",
-                              "editPreferences" })
+                              "editRemoveEmptySeats", "editCopyToClipboard", "editPreferences" })
         QTest::newRow(slot) << QString::fromLatin1(slot);
 }
 
@@ -288,9 +309,9 @@ void tst_EditCommands::busyRefusesCommands()
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), slot.toLatin1().constData()));
     }
     QCOMPARE(
-        m_shell->messages().texts(),
-        QStringList() << QStringLiteral("The application is currently busy with another task.\n"
-                                        "Try again when the task has completed."));
+            m_shell->messages().texts(),
+            QStringList() << QStringLiteral("The application is currently busy with another task.\n"
+                                            "Try again when the task has completed."));
     QVERIFY(m_view->calls.isEmpty());
     QVERIFY(m_dialogs.isEmpty());
     QCOMPARE(m_plan.roundTable->shape(), shape);
@@ -356,7 +377,8 @@ void tst_EditCommands::tableDialogsCheckTheShapes_data()
     const QString eShaped = QStringLiteral(
             "You can only change the %1 through the 'Table Section Properties' window. To "
             "access this window double-click on the table then click on the 'Sections' button.");
-    QTest::newRow("same shape") << 1 << "seats 2" << "size 2";
+    QTest::newRow("same shape") << 1 << "seats 2"
+                                << "size 2";
     QTest::newRow("different shapes")
             << 10 << "All the tables selected must be the same shape to edit seats."
             << "All the tables selected must be the same shape to edit the size.";
@@ -428,8 +450,8 @@ void tst_EditCommands::removeEmptySeats()
     m_window->editRemoveEmptySeats();
     QCOMPARE(m_shell->messages().texts(),
              QStringList() << QStringLiteral(
-                 "You cannot delete floor plan items with 'Freeze floor plan' "
-                 "checked."));
+                     "You cannot delete floor plan items with 'Freeze floor plan' "
+                     "checked."));
     QCOMPARE(seatCount(), before);
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 
@@ -465,10 +487,10 @@ void tst_EditCommands::preferencesOpenAtGeneral()
     QWidget dialog;
     m_window->showTitlesPreferences(&dialog);
     m_window->showSuffixesPreferences(&dialog);
-    QCOMPARE(pages, QList<MNMainWinImpl::PreferencesPage>()
-                            << MNMainWinImpl::PreferencesPage::General
-                            << MNMainWinImpl::PreferencesPage::Titles
-                            << MNMainWinImpl::PreferencesPage::Suffixes);
+    QCOMPARE(pages,
+             QList<MNMainWinImpl::PreferencesPage>() << MNMainWinImpl::PreferencesPage::General
+                                                     << MNMainWinImpl::PreferencesPage::Titles
+                                                     << MNMainWinImpl::PreferencesPage::Suffixes);
     QCOMPARE(parents, QList<QWidget *>() << m_window.get() << &dialog << &dialog);
 }
 

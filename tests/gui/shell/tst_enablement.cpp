@@ -258,18 +258,30 @@ void tst_Enablement::selectionCommandsFollowTheActiveView_data()
     // stays disabled whatever the view says.
     QTest::addColumn<bool>("available");
 
-    QTest::newRow("rotate") << "m_editRotateClockwiseAction" << "canRotate" << true;
-    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction" << "canRotate" << true;
-    QTest::newRow("to back") << "m_editMoveToBackAction" << "canMoveToBack" << true;
-    QTest::newRow("delete") << "m_editDeleteAction" << "canDelete" << true;
-    QTest::newRow("properties") << "m_editPropertiesAction" << "canEditProperties" << true;
-    QTest::newRow("unassign") << "m_editUnassignSeatAction" << "canUnassign" << true;
-    QTest::newRow("add seat") << "m_editInsertSeatAction" << "canInsertSeat" << true;
-    QTest::newRow("shuffle") << "m_editShuffleSeatsAction" << "canShuffleGuests" << true;
-    QTest::newRow("change group") << "m_editChangeGroupAction" << "canChangeGroup" << false;
-    QTest::newRow("next to") << "m_editSetAffinityLovesAction" << "canSetProximity" << true;
-    QTest::newRow("not near") << "m_editSetAffinityHatesAction" << "canSetProximity" << true;
-    QTest::newRow("select all") << "m_editSelectAllAction" << "canSelectAll" << true;
+    QTest::newRow("rotate") << "m_editRotateClockwiseAction"
+                            << "canRotate" << true;
+    QTest::newRow("rotate back") << "m_editRotateAntiClockwiseAction"
+                                 << "canRotate" << true;
+    QTest::newRow("to back") << "m_editMoveToBackAction"
+                             << "canMoveToBack" << true;
+    QTest::newRow("delete") << "m_editDeleteAction"
+                            << "canDelete" << true;
+    QTest::newRow("properties") << "m_editPropertiesAction"
+                                << "canEditProperties" << true;
+    QTest::newRow("unassign") << "m_editUnassignSeatAction"
+                              << "canUnassign" << true;
+    QTest::newRow("add seat") << "m_editInsertSeatAction"
+                              << "canInsertSeat" << true;
+    QTest::newRow("shuffle") << "m_editShuffleSeatsAction"
+                             << "canShuffleGuests" << true;
+    QTest::newRow("change group") << "m_editChangeGroupAction"
+                                  << "canChangeGroup" << false;
+    QTest::newRow("next to") << "m_editSetAffinityLovesAction"
+                             << "canSetProximity" << true;
+    QTest::newRow("not near") << "m_editSetAffinityHatesAction"
+                              << "canSetProximity" << true;
+    QTest::newRow("select all") << "m_editSelectAllAction"
+                                << "canSelectAll" << true;
 }
 
 void tst_Enablement::selectionCommandsFollowTheActiveView()
@@ -321,7 +333,7 @@ void tst_Enablement::dialogCommandsFollowTheirDialogs()
         } else {
             MNMainWinImpl::TablesDialogRunner runner;
             if (on)
-                runner = [](QWidget *, MNDocument *, const QList<MNTable *> &) { };
+                runner = [](QWidget *, MNDocument *, const QList<MNTable *> &) {};
             if (action == QLatin1String("m_editTableSeatsAction"))
                 MNMainWinImpl::setTableSeatsDialogRunner(runner);
             else
@@ -380,8 +392,8 @@ void tst_Enablement::statusBarOpensPreferencesOnlyWithThem()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTest::mouseClick(numbers, Qt::LeftButton);
-    QCOMPARE(pages, QList<MNMainWinImpl::PreferencesPage>()
-                            << MNMainWinImpl::PreferencesPage::StatusBar);
+    QCOMPARE(pages,
+             QList<MNMainWinImpl::PreferencesPage>() << MNMainWinImpl::PreferencesPage::StatusBar);
 }
 
 void tst_Enablement::submenusFollowTheSelection()
@@ -480,9 +492,8 @@ void tst_Enablement::customFieldPageLeavesNoActiveView()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     MNDocument *document = m_window->getDocument();
     const MNPlanFixture plan = buildSmallPlan(*document);
-    document->setCustomFields({ MNCustomGuestField(MNGuestProperty::YesNo,
-                                                   QStringLiteral("Vegan"), {}, QVariant(),
-                                                   QString(), 1.0, 0) },
+    document->setCustomFields({ MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"),
+                                                   {}, QVariant(), QString(), 1.0, 0) },
                               {}, true);
     auto *top = m_window->findChild<MNTopTab *>(QStringLiteral("topPane"));
     auto *bottom = m_window->findChild<MNBottomTab *>(QStringLiteral("bottomPane"));
@@ -507,14 +518,12 @@ void tst_Enablement::customFieldPageLeavesNoActiveView()
     QVERIFY(!m_window->getActiveView());
     QVERIFY(m_window->getStatusBar()->currentMessage().isEmpty());
     QVERIFY(!icon->isVisible());
-    for (const char *name : { "m_editDeleteAction", "m_editSelectAllAction",
-                              "m_editSetAffinityLovesAction", "m_viewShowInGuestsPaneAction",
-                              "m_viewShowInFloorPlanPaneAction" })
+    for (const char *name :
+         { "m_editDeleteAction", "m_editSelectAllAction", "m_editSetAffinityLovesAction",
+           "m_viewShowInGuestsPaneAction", "m_viewShowInFloorPlanPaneAction" })
         QVERIFY2(!action(name)->isEnabled(), name);
-    QVERIFY(!m_window->findChild<QMenu *>(QStringLiteral("m_viewShowSelectedInMenu"))
-                     ->isEnabled());
-    QVERIFY(!m_window->findChild<QMenu *>(QStringLiteral("m_editGuestPropertyMenu"))
-                     ->isEnabled());
+    QVERIFY(!m_window->findChild<QMenu *>(QStringLiteral("m_viewShowSelectedInMenu"))->isEnabled());
+    QVERIFY(!m_window->findChild<QMenu *>(QStringLiteral("m_editGuestPropertyMenu"))->isEnabled());
 }
 
 void tst_Enablement::printAndCopyFollowTheTopPage_data()
@@ -527,15 +536,16 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
     QTest::addColumn<bool>("copyAllowed");
 
     // The floor plan's output comes with its printing.
-    QTest::newRow("floor plan") << 0 << false << false << "&Print..." << "&Copy Floor Plan"
-                                << true;
+    QTest::newRow("floor plan") << 0 << false << false << "&Print..."
+                                << "&Copy Floor Plan" << true;
     QTest::newRow("table chart") << 3 << true << false << "&Print Table chart..."
                                  << "&Copy Table chart" << true;
-    QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..." << "&Copy "
-                                           << true;
-    QTest::newRow("dashboard of an empty plan") << 8 << true << true << "&Print ..." << "&Copy "
-                                                << false;
-    QTest::newRow("schematic") << 2 << false << false << "&Print..." << "&Copy" << false;
+    QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..."
+                                           << "&Copy " << true;
+    QTest::newRow("dashboard of an empty plan") << 8 << true << true << "&Print ..."
+                                                << "&Copy " << false;
+    QTest::newRow("schematic") << 2 << false << false << "&Print..."
+                               << "&Copy" << false;
 }
 
 void tst_Enablement::printAndCopyFollowTheTopPage()
@@ -578,8 +588,10 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     QCOMPARE(copy->text(), copyText);
     QCOMPARE(print->iconText(), QStringLiteral("Print"));
     QCOMPARE(copy->iconText(), QStringLiteral("Copy"));
-    QCOMPARE(print->isEnabled(), supported && !isMissingCommand(QStringLiteral("m_filePrintAction")));
-    QCOMPARE(copy->isEnabled(), copyAllowed && !isMissingCommand(QStringLiteral("m_editCopyAction")));
+    QCOMPARE(print->isEnabled(),
+             supported && !isMissingCommand(QStringLiteral("m_filePrintAction")));
+    QCOMPARE(copy->isEnabled(),
+             copyAllowed && !isMissingCommand(QStringLiteral("m_editCopyAction")));
 
     // A page that cannot be seen cannot be printed.
     m_window->findChild<QWidget *>(QStringLiteral("topPane"))->hide();
@@ -595,10 +607,14 @@ void tst_Enablement::planCommands_data()
     // export, check in, auto assign, several plans, replace, remove empty seats,
     // e-mail, order prints
 
-    QTest::newRow("empty") << "empty" << "00000000";
-    QTest::newRow("one group only") << "group" << "00001000";
-    QTest::newRow("a floor-plan text only") << "text" << "10000000";
-    QTest::newRow("seated plan") << "small" << "11111111";
+    QTest::newRow("empty") << "empty"
+                           << "00000000";
+    QTest::newRow("one group only") << "group"
+                                    << "00001000";
+    QTest::newRow("a floor-plan text only") << "text"
+                                            << "10000000";
+    QTest::newRow("seated plan") << "small"
+                                 << "11111111";
 }
 
 void tst_Enablement::planCommands()
@@ -620,18 +636,12 @@ void tst_Enablement::planCommands()
     emit document->eventModified();
 
     const char *const commands[] = {
-        "m_fileExportAction",
-        "m_fileCheckInGuestsAction",
-        "m_fileAutoLayoutAction",
-        "m_fileMultiSeatingAction",
-        "m_editReplaceTextAction",
-        "m_editRemoveEmptySeatsAction",
-        "m_fileEmailPlanAction",
-        "m_fileOrderPrintAction",
+        "m_fileExportAction",       "m_fileCheckInGuestsAction", "m_fileAutoLayoutAction",
+        "m_fileMultiSeatingAction", "m_editReplaceTextAction",   "m_editRemoveEmptySeatsAction",
+        "m_fileEmailPlanAction",    "m_fileOrderPrintAction",
     };
     for (int i = 0; i < 8; ++i) {
-        const bool expected =
-                enabled.at(i) == QLatin1Char('1') && !isMissingCommand(commands[i]);
+        const bool expected = enabled.at(i) == QLatin1Char('1') && !isMissingCommand(commands[i]);
         QVERIFY2(action(commands[i])->isEnabled() == expected, commands[i]);
     }
 }

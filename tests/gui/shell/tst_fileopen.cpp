@@ -88,8 +88,7 @@ int lockStateSeenElsewhere(const QString &path)
 // Acts on the modal dialog of that class once it runs; a dialog still being
 // built (the backups search runs in the constructor) is waited for. Whatever
 // modal window is left after five seconds is closed, so no test hangs.
-template <class Dialog>
-void onModalDialog(QObject *context, std::function<void(Dialog *)> act)
+template<class Dialog> void onModalDialog(QObject *context, std::function<void(Dialog *)> act)
 {
     auto *timer = new QTimer(context);
     auto tries = std::make_shared<int>(0);
@@ -145,10 +144,7 @@ private:
     {
         return m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"));
     }
-    bool saveCommandExists() const
-    {
-        return !isMissingCommand(QStringLiteral("m_fileSaveAction"));
-    }
+    bool saveCommandExists() const { return !isMissingCommand(QStringLiteral("m_fileSaveAction")); }
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -278,7 +274,7 @@ void tst_FileOpen::droppedPicturesAreReported()
     writeBytes(plan, mnhostile::svgWithReference("file:///etc/hostname"));
     QVERIFY(m_window->openPlanFile(plan, false, true));
     QCOMPARE(m_messages,
-             QStringList{ QStringLiteral(
+             QStringList { QStringLiteral(
                      "1 picture(s) of this plan could not be read and were left out.|OK") });
     QCOMPARE(m_window->getDocument()->guestCount(), 1);
 }
@@ -382,8 +378,7 @@ void tst_FileOpen::openDialogFilters_data()
     QTest::newRow("read-only filter") << true << 1 << "wedding.mn" << true;
     QTest::newRow("backup filter") << true << 2 << "wedding_2026-12-13T03-10-05.mnb" << true;
     QTest::newRow("locking off: plan") << false << 0 << "wedding.mn" << false;
-    QTest::newRow("locking off: backup") << false << 1 << "wedding_2026-12-13T03-10-05.mnb"
-                                         << true;
+    QTest::newRow("locking off: backup") << false << 1 << "wedding_2026-12-13T03-10-05.mnb" << true;
 }
 
 void tst_FileOpen::openDialogFilters()
@@ -565,8 +560,7 @@ void tst_FileOpen::nextPlanShowsNoOldSearch()
         bar->findChild<QLineEdit *>(QStringLiteral("m_findLineEdit"))
                 ->setText(QStringLiteral("Jones"));
         bar->findChild<QPushButton *>(QStringLiteral("m_filterButton"))->setChecked(true);
-        bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))
-                ->setCurrentIndex(1);
+        bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))->setCurrentIndex(1);
         bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))->setCurrentIndex(4);
     }
     QCOMPARE(lists.at(0)->filterText(), QStringLiteral("Jones"));
@@ -587,8 +581,7 @@ void tst_FileOpen::nextPlanShowsNoOldSearch()
         QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showAssignedComboBox"))
                          ->currentIndex(),
                  0);
-        QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))
-                         ->currentIndex(),
+        QCOMPARE(bar->findChild<QComboBox *>(QStringLiteral("m_showRSVPComboBox"))->currentIndex(),
                  0);
         QVERIFY(lists.at(i)->filterText().isEmpty());
         QCOMPARE(lists.at(i)->assignedFilter(), 0);
@@ -622,8 +615,8 @@ void tst_FileOpen::newPlan()
 
     m_answer = answer;
     m_window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();
-    QCOMPARE(m_messages, QStringList { QStringLiteral(
-                                 "Save changes to this plan?|Save|Don't save|Cancel") });
+    QCOMPARE(m_messages,
+             QStringList { QStringLiteral("Save changes to this plan?|Save|Don't save|Cancel") });
 
     if (!emptied) {
         QCOMPARE(doc->guestCount(), 8);

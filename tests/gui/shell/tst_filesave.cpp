@@ -132,9 +132,12 @@ void tst_FileSave::neverSavedPlanProposesPlanInPlansFolder_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("without suffix") << "party" << "party.mn";
-    QTest::newRow("with suffix") << "party.mn" << "party.mn";
-    QTest::newRow("other suffix kept") << "party.xml" << "party.xml";
+    QTest::newRow("without suffix") << "party"
+                                    << "party.mn";
+    QTest::newRow("with suffix") << "party.mn"
+                                 << "party.mn";
+    QTest::newRow("other suffix kept") << "party.xml"
+                                       << "party.xml";
 }
 
 void tst_FileSave::neverSavedPlanProposesPlanInPlansFolder()
@@ -189,7 +192,8 @@ void tst_FileSave::cancelledOrRefusedSaveAs_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("cancelled") << QString() << QString();
-    QTest::newRow("missing folder") << "nowhere/party.mn" << "Folder '%1' does not exist.";
+    QTest::newRow("missing folder") << "nowhere/party.mn"
+                                    << "Folder '%1' does not exist.";
 }
 
 void tst_FileSave::cancelledOrRefusedSaveAs()
@@ -259,7 +263,7 @@ void tst_FileSave::planLockedElsewhereIsNotSavedOver()
              QStringList(QStringLiteral("Cannot open '%1' to write.\nYou may have insufficient "
                                         "access, it may be read-only or it may be open in "
                                         "another application.")
-                             .arg(path(QStringLiteral("theirs.mn")))));
+                                 .arg(path(QStringLiteral("theirs.mn")))));
     QCOMPARE(contents(path(QStringLiteral("theirs.mn"))), theirs);
     // The open plan keeps its name and its lock.
     QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("mine.mn")));
@@ -290,11 +294,11 @@ void tst_FileSave::writerFailureMessage()
 
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(m_shell->messages().texts().at(0).startsWith(
-        QStringLiteral("Unable to save plan to '%1'\nThe file ").arg(target)));
+            QStringLiteral("Unable to save plan to '%1'\nThe file ").arg(target)));
     QVERIFY2(m_shell->messages().texts().at(0).contains(inside),
              qPrintable(m_shell->messages().texts().at(0)));
     QVERIFY(m_shell->messages().texts().at(0).endsWith(
-        QStringLiteral("\nTry 'File'>'Save As...' to create a new copy of the plan.")));
+            QStringLiteral("\nTry 'File'>'Save As...' to create a new copy of the plan.")));
     QVERIFY(m_window->getDocument()->path().isEmpty());
     QVERIFY(m_window->getDocument()->needsSaving());
 }
@@ -341,8 +345,8 @@ void tst_FileSave::backupAfterEverySave()
     QVERIFY(QFileInfo(folder).isDir());
     const QStringList backups = findBackupsOfPlan(plan, folder);
     QCOMPARE(backups.size(), 2);
-    const QRegularExpression name(QStringLiteral(
-            "^Smith\\.Jones_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(_2)?\\.mnb$"));
+    const QRegularExpression name(
+            QStringLiteral("^Smith\\.Jones_\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(_2)?\\.mnb$"));
     for (const QString &backup : backups) {
         QVERIFY2(name.match(QFileInfo(backup).fileName()).hasMatch(), qPrintable(backup));
         QCOMPARE(contents(backup), contents(plan));
@@ -407,7 +411,7 @@ void tst_FileSave::failingBackupReportedOnce()
     }
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(m_shell->messages().texts().at(0).startsWith(
-        QStringLiteral("The automatic backup could not be")));
+            QStringLiteral("The automatic backup could not be")));
 
     // A save still succeeds, its failing backup reported no more.
     QVERIFY(m_window->saveToFile(path(QStringLiteral("party.mn"))));

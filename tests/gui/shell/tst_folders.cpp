@@ -109,11 +109,22 @@ void tst_Folders::folders_data()
     QTest::addColumn<QString>("exported");
     QTest::addColumn<QString>("expectedExport");
 
-    QTest::newRow("own folder") << "/p" << "/i" << "/plans/out" << native("/plans/out/");
-    QTest::newRow("separator kept") << "/p" << "/i" << "/plans/out/" << native("/plans/out/");
-    QTest::newRow("falls back to import") << "/p" << "/i" << "" << native("/i/");
-    QTest::newRow("then to plans") << "/p" << "" << "" << native("/p/");
-    QTest::newRow("nothing at all") << "" << "" << "" << "";
+    QTest::newRow("own folder") << "/p"
+                                << "/i"
+                                << "/plans/out" << native("/plans/out/");
+    QTest::newRow("separator kept") << "/p"
+                                    << "/i"
+                                    << "/plans/out/" << native("/plans/out/");
+    QTest::newRow("falls back to import") << "/p"
+                                          << "/i"
+                                          << "" << native("/i/");
+    QTest::newRow("then to plans") << "/p"
+                                   << ""
+                                   << "" << native("/p/");
+    QTest::newRow("nothing at all") << ""
+                                    << ""
+                                    << ""
+                                    << "";
 }
 
 void tst_Folders::folders()
@@ -275,13 +286,14 @@ void tst_Folders::barcodeQuestions()
     m_answers << answer;
     m_window->checkStationeryBarcodeIds();
     QCOMPARE(m_shell->messages().texts(),
-             QStringList()
-                 << QStringLiteral(
-                        "The following guest barcode IDs are duplicated at least once:\n*%1*\n"
-                        "This will means that scanning barcodes will have unpredictable results.\n"
-                        "You can automatically change the duplicate, but it means some guests "
-                        "will change ID.")
-                        .arg(id));
+             QStringList() << QStringLiteral("The following guest barcode IDs are duplicated at "
+                                             "least once:\n*%1*\n"
+                                             "This will means that scanning barcodes will have "
+                                             "unpredictable results.\n"
+                                             "You can automatically change the duplicate, but it "
+                                             "means some guests "
+                                             "will change ID.")
+                                      .arg(id));
     // Ids may already be printed: Escape keeps them.
     QCOMPARE(m_escapes, QStringList() << QStringLiteral("Continue with duplicates"));
 
@@ -289,7 +301,9 @@ void tst_Folders::barcodeQuestions()
     QCOMPARE(second->id() != id, renewed);
     QCOMPARE(document->needsSaving(), renewed);
     if (renewed)
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{15}$")).match(second->id()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{15}$"))
+                        .match(second->id())
+                        .hasMatch());
 }
 
 void tst_Folders::productFolderInTheUsersDocuments_data()
@@ -301,8 +315,7 @@ void tst_Folders::productFolderInTheUsersDocuments_data()
     QTest::newRow("no Documents folder") << QString() << QByteArray() << "Documents";
     QTest::newRow("Documents folder") << "Documents" << QByteArray() << "Documents";
     QTest::newRow("documents folder of another name, missing")
-            << QString() << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n")
-            << "Dokumente";
+            << QString() << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n") << "Dokumente";
 }
 
 // A fresh account: plans and backups go to the user's own documents, made

@@ -100,13 +100,12 @@ void tst_MainWindow::platformPluginPathIsRemoved_data()
             << QStringList { "prog", "a.mn" };
     QTest::newRow("twice, order kept")
             << QStringList { "prog", "-a", "-platformpluginpath", "x", "b", "-platformpluginpath",
-                             "y", "c" }
+                             "y",    "c" }
             << QStringList { "prog", "-a", "b", "c" };
-    QTest::newRow("program name is never taken")
-            << QStringList { "-platformpluginpath", "a.mn" }
-            << QStringList { "-platformpluginpath", "a.mn" };
-    QTest::newRow("nothing to remove") << QStringList { "prog", "-nosplash" }
-                                       << QStringList { "prog", "-nosplash" };
+    QTest::newRow("program name is never taken") << QStringList { "-platformpluginpath", "a.mn" }
+                                                 << QStringList { "-platformpluginpath", "a.mn" };
+    QTest::newRow("nothing to remove")
+            << QStringList { "prog", "-nosplash" } << QStringList { "prog", "-nosplash" };
 }
 
 void tst_MainWindow::platformPluginPathIsRemoved()
@@ -142,23 +141,35 @@ void tst_MainWindow::commandLine_data()
     QTest::addColumn<QString>("warning");
 
     // Columns: arguments, plan, import file, import type, expected warning.
-    QTest::newRow("last plan wins")
-            << QStringList { "prog", "a.mn", "b.mn" } << "b.mn" << "" << "" << "";
-    QTest::newRow("unknown option with a value")
-            << QStringList { "prog", "-foo", "bar" } << "" << "" << ""
-            << "unknown command line argument: -foo";
-    QTest::newRow("unknown option last")
-            << QStringList { "prog", "a.mn", "-foo" } << "a.mn" << "" << "" << "";
+    QTest::newRow("last plan wins") << QStringList { "prog", "a.mn", "b.mn" } << "b.mn"
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("unknown option with a value") << QStringList { "prog", "-foo", "bar" } << ""
+                                                 << ""
+                                                 << ""
+                                                 << "unknown command line argument: -foo";
+    QTest::newRow("unknown option last") << QStringList { "prog", "a.mn", "-foo" } << "a.mn"
+                                         << ""
+                                         << ""
+                                         << "";
     QTest::newRow("import with type")
             << QStringList { "prog", "-import", "guests.xlsx", "-import_type", "Excel" } << ""
-            << "guests.xlsx" << "Excel" << "";
-    QTest::newRow("plan after a switch")
-            << QStringList { "prog", "-nosplash", "a.mn" } << "a.mn" << "" << "" << "";
-    QTest::newRow("options compare exactly")
-            << QStringList { "prog", "-NOSPLASH", "a.mn" } << "" << "" << ""
-            << "unknown command line argument: -NOSPLASH";
-    QTest::newRow("bare after bare")
-            << QStringList { "prog", "-import", "g.csv", "a.mn" } << "a.mn" << "g.csv" << "" << "";
+            << "guests.xlsx"
+            << "Excel"
+            << "";
+    QTest::newRow("plan after a switch") << QStringList { "prog", "-nosplash", "a.mn" } << "a.mn"
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("options compare exactly") << QStringList { "prog", "-NOSPLASH", "a.mn" } << ""
+                                             << ""
+                                             << ""
+                                             << "unknown command line argument: -NOSPLASH";
+    QTest::newRow("bare after bare") << QStringList { "prog", "-import", "g.csv", "a.mn" } << "a.mn"
+                                     << "g.csv"
+                                     << ""
+                                     << "";
 }
 
 void tst_MainWindow::commandLine()
@@ -293,8 +304,9 @@ void tst_MainWindow::setUpBuildsTheWindow()
         if (action->menu())
             menus << action->menu()->objectName();
     }
-    QCOMPARE(menus, (QStringList { "m_fileMenu", "m_editMenu", "m_viewMenu", "m_insertMenu",
-                                   "m_helpMenu" }));
+    QCOMPARE(menus,
+             (QStringList { "m_fileMenu", "m_editMenu", "m_viewMenu", "m_insertMenu",
+                            "m_helpMenu" }));
 
     for (const char *name : { "m_taskToolBar", "m_mainToolBar", "m_insertToolBar" }) {
         auto *toolBar = window.findChild<QToolBar *>(QLatin1String(name));
@@ -459,7 +471,7 @@ void tst_MainWindow::closeIsRefusedWhileBusy()
     QVERIFY(window.isVisible());
     QCOMPARE(m_shell->messages().withButtons().size(), 1);
     QVERIFY(m_shell->messages().withButtons().constFirst().startsWith(
-        QStringLiteral("The application is currently busy with another task.")));
+            QStringLiteral("The application is currently busy with another task.")));
     QVERIFY(window.close());
 }
 

@@ -7,10 +7,10 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
-#include "mnshellfixture.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
 #include "mnseatingsolution.h"
+#include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -123,11 +123,14 @@ void tst_MainWinEvents::newerBackupOffered_data()
     QTest::addColumn<QString>("backupBody");
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("30 s newer") << 30 << "<last_saved_by>Bo</last_saved_by>" << "<b/>" << false;
-    QTest::newRow("31 s newer") << 31 << "<last_saved_by>Bo</last_saved_by>" << "<b/>" << true;
-    QTest::newRow("only saved by differs")
-            << 300 << "<last_saved_by>Bo</last_saved_by>" << "<a/>" << false;
-    QTest::newRow("older") << -100 << "<last_saved_by>Al</last_saved_by>" << "<b/>" << false;
+    QTest::newRow("30 s newer") << 30 << "<last_saved_by>Bo</last_saved_by>"
+                                << "<b/>" << false;
+    QTest::newRow("31 s newer") << 31 << "<last_saved_by>Bo</last_saved_by>"
+                                << "<b/>" << true;
+    QTest::newRow("only saved by differs") << 300 << "<last_saved_by>Bo</last_saved_by>"
+                                           << "<a/>" << false;
+    QTest::newRow("older") << -100 << "<last_saved_by>Al</last_saved_by>"
+                           << "<b/>" << false;
 }
 
 void tst_MainWinEvents::newerBackupOffered()
@@ -138,11 +141,12 @@ void tst_MainWinEvents::newerBackupOffered()
     QFETCH(bool, offered);
 
     const QString plan = m_shell->settingsDir() + QStringLiteral("/Smith.mn");
-    const QString backup
-        = m_shell->settingsDir() + QStringLiteral("/Smith_2026-01-01T10-00-00.mnb");
+    const QString backup =
+            m_shell->settingsDir() + QStringLiteral("/Smith_2026-01-01T10-00-00.mnb");
     const QDateTime saved = QDateTime::currentDateTime().addDays(-1);
-    writeFile(plan, { QStringLiteral("<plan>"), QStringLiteral("<last_saved_by>Al</last_saved_by>"),
-                      QStringLiteral("<a/>") },
+    writeFile(plan,
+              { QStringLiteral("<plan>"), QStringLiteral("<last_saved_by>Al</last_saved_by>"),
+                QStringLiteral("<a/>") },
               saved);
     writeFile(backup, { QStringLiteral("<plan>"), backupSavedBy, backupBody },
               saved.addSecs(newerBy));
@@ -153,14 +157,13 @@ void tst_MainWinEvents::newerBackupOffered()
     m_shell->messages().answerWith(QStringLiteral("Ignore backup"));
     startWindow();
     if (offered) {
-        QCOMPARE(
-            m_shell->messages().withButtons(),
-            QStringList()
-                << QStringLiteral(
-                       "There is an automatic backup of '%1' that is 31 seconds(s) more recent "
-                       "than the last save you made. Would you like to open it?|Open backup|"
-                       "Ignore backup")
-                       .arg(plan));
+        QCOMPARE(m_shell->messages().withButtons(),
+                 QStringList() << QStringLiteral("There is an automatic backup of '%1' that is 31 "
+                                                 "seconds(s) more recent "
+                                                 "than the last save you made. Would you like to "
+                                                 "open it?|Open backup|"
+                                                 "Ignore backup")
+                                          .arg(plan));
     } else {
         QVERIFY2(m_shell->messages().withButtons().isEmpty(),
                  qPrintable(m_shell->messages().withButtons().join(QLatin1Char('\n'))));
@@ -310,7 +313,7 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
     // Ann is now near Hugo, whose score shows it.
     QVERIFY(doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent) < hugoBefore);
     QCOMPARE(schematic->findSeatItem(near, 0)->text(MNSchematicListView::FirstScoreColumn
-                                                   + MNSeating::NotNearToComponent),
+                                                    + MNSeating::NotNearToComponent),
              MNSeatListViewItem::scoreText(
                      doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent)));
     // ...reading as a rebuild of both panes does.

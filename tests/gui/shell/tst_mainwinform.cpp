@@ -54,7 +54,7 @@ private slots:
     void taskGroup();
 
 private:
-    template <typename T> T *find(const QString &name) const
+    template<typename T> T *find(const QString &name) const
     {
         return m_window->findChild<T *>(name);
     }
@@ -93,11 +93,13 @@ void TestMainWinForm::menuBar()
     QStringList titles;
     for (const QAction *action : m_ui.m_menuBar->actions())
         titles << action->text();
-    QCOMPARE(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
-                                  QStringLiteral("&View"), QStringLiteral("&Insert"),
-                                  QStringLiteral("&Help")}));
+    QCOMPARE(titles,
+             (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"),
+                            QStringLiteral("&View"), QStringLiteral("&Insert"),
+                            QStringLiteral("&Help") }));
     QCOMPARE(entryNames(m_ui.m_menuBar->actions()),
-             (QStringList{"m_fileMenu", "m_editMenu", "m_viewMenu", "m_insertMenu", "m_helpMenu"}));
+             (QStringList { "m_fileMenu", "m_editMenu", "m_viewMenu", "m_insertMenu",
+                            "m_helpMenu" }));
 }
 
 void TestMainWinForm::menuEntries_data()
@@ -106,179 +108,167 @@ void TestMainWinForm::menuEntries_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("File") << "m_fileMenu"
-                          << QStringList{"m_fileNewAction",
-                                         "m_fileOpenAction",
-                                         "m_fileOpenRecentAction",
-                                         "m_fileFindAction",
-                                         "m_fileBackupsAction",
-                                         "m_fileSaveAction",
-                                         "m_fileSaveAsAction",
-                                         "m_fileSaveAsTemplateAction",
-                                         "-",
-                                         "m_fileInfoAction",
-                                         "m_fileBudgetAndNumbersAction",
-                                         "-",
-                                         "m_fileAutoLayoutAction",
-                                         "m_fileMultiSeatingAction",
-                                         "-",
-                                         "m_fileImportAction",
-                                         "m_fileExportAction",
-                                         "-",
-                                         "m_filePageSetupAction",
-                                         "m_filePrintAction",
-                                         "m_fileOrderPrintAction",
-                                         "m_fileEmailPlanAction",
-                                         "-",
-                                         "m_fileCheckInGuestsAction",
-                                         "-",
-                                         "m_fileExitAction"};
+                          << QStringList { "m_fileNewAction",
+                                           "m_fileOpenAction",
+                                           "m_fileOpenRecentAction",
+                                           "m_fileFindAction",
+                                           "m_fileBackupsAction",
+                                           "m_fileSaveAction",
+                                           "m_fileSaveAsAction",
+                                           "m_fileSaveAsTemplateAction",
+                                           "-",
+                                           "m_fileInfoAction",
+                                           "m_fileBudgetAndNumbersAction",
+                                           "-",
+                                           "m_fileAutoLayoutAction",
+                                           "m_fileMultiSeatingAction",
+                                           "-",
+                                           "m_fileImportAction",
+                                           "m_fileExportAction",
+                                           "-",
+                                           "m_filePageSetupAction",
+                                           "m_filePrintAction",
+                                           "m_fileOrderPrintAction",
+                                           "m_fileEmailPlanAction",
+                                           "-",
+                                           "m_fileCheckInGuestsAction",
+                                           "-",
+                                           "m_fileExitAction" };
     QTest::newRow("Edit") << "m_editMenu"
-                          << QStringList{"m_editUndoAction",
-                                         "m_editRedoAction",
-                                         "-",
-                                         "m_editCopyAction",
-                                         "-",
-                                         "m_editGuestPropertyMenu",
-                                         "m_editTablePropertyMenu",
-                                         "m_editAffinity",
-                                         "m_editShuffleSeatsAction",
-                                         "m_editUnassignSeatAction",
-                                         "m_editChangeGroupAction",
-                                         "m_editReplaceTextAction",
-                                         "-",
-                                         "m_editRotateClockwiseAction",
-                                         "m_editRotateAntiClockwiseAction",
-                                         "m_editMoveToBackAction",
-                                         "-",
-                                         "m_editRemoveEmptySeatsAction",
-                                         "m_editDeleteAction",
-                                         "-",
-                                         "m_editSelectAllAction",
-                                         "-",
-                                         "m_editPropertiesAction",
-                                         "-",
-                                         "m_editCustomFieldsAction",
-                                         "m_editPreferencesAction"};
+                          << QStringList { "m_editUndoAction",
+                                           "m_editRedoAction",
+                                           "-",
+                                           "m_editCopyAction",
+                                           "-",
+                                           "m_editGuestPropertyMenu",
+                                           "m_editTablePropertyMenu",
+                                           "m_editAffinity",
+                                           "m_editShuffleSeatsAction",
+                                           "m_editUnassignSeatAction",
+                                           "m_editChangeGroupAction",
+                                           "m_editReplaceTextAction",
+                                           "-",
+                                           "m_editRotateClockwiseAction",
+                                           "m_editRotateAntiClockwiseAction",
+                                           "m_editMoveToBackAction",
+                                           "-",
+                                           "m_editRemoveEmptySeatsAction",
+                                           "m_editDeleteAction",
+                                           "-",
+                                           "m_editSelectAllAction",
+                                           "-",
+                                           "m_editPropertiesAction",
+                                           "-",
+                                           "m_editCustomFieldsAction",
+                                           "m_editPreferencesAction" };
     QTest::newRow("Proximity") << "m_editAffinity"
-                               << QStringList{"m_editSetAffinityLovesAction",
-                                              "m_editSetAffinityLikesAction",
-                                              "m_editSetAffinityCouplesAction",
-                                              "m_editSetAffinityNeutralAction",
-                                              "m_editSetAffinityDislikesAction",
-                                              "m_editSetAffinityHatesAction"};
-    QTest::newRow("Table Property") << "m_editTablePropertyMenu"
-                                    << QStringList{"m_editTableShapeMenu",
-                                                   "m_editTableInsideColourAction",
-                                                   "m_editTableSeatsAction",
-                                                   "m_editTableSizeAction"};
-    QTest::newRow("Shape") << "m_editTableShapeMenu"
-                           << QStringList{"m_editTableShapeToEShaped",
-                                          "m_editTableShapeToRectangular",
-                                          "m_editTableShapeToBanquet",
-                                          "m_editTableShapeToHead",
-                                          "m_editTableShapeToCustom",
-                                          "m_editTableShapeToCircular",
-                                          "m_editTableShapeToSemiCircular",
-                                          "m_editTableShapeToOval",
-                                          "m_editTableShapeToSerpentine",
-                                          "m_editTableShapeToHalfSerpentine",
-                                          "m_editTableShapeToRow"};
+                               << QStringList { "m_editSetAffinityLovesAction",
+                                                "m_editSetAffinityLikesAction",
+                                                "m_editSetAffinityCouplesAction",
+                                                "m_editSetAffinityNeutralAction",
+                                                "m_editSetAffinityDislikesAction",
+                                                "m_editSetAffinityHatesAction" };
+    QTest::newRow("Table Property")
+            << "m_editTablePropertyMenu"
+            << QStringList { "m_editTableShapeMenu", "m_editTableInsideColourAction",
+                             "m_editTableSeatsAction", "m_editTableSizeAction" };
+    QTest::newRow("Shape")
+            << "m_editTableShapeMenu"
+            << QStringList { "m_editTableShapeToEShaped",      "m_editTableShapeToRectangular",
+                             "m_editTableShapeToBanquet",      "m_editTableShapeToHead",
+                             "m_editTableShapeToCustom",       "m_editTableShapeToCircular",
+                             "m_editTableShapeToSemiCircular", "m_editTableShapeToOval",
+                             "m_editTableShapeToSerpentine",   "m_editTableShapeToHalfSerpentine",
+                             "m_editTableShapeToRow" };
     QTest::newRow("Guest Property") << "m_editGuestPropertyMenu"
-                                    << QStringList{"m_editAnonMenu",
-                                                   "m_editTitleMenu",
-                                                   "m_editFirstNameAction",
-                                                   "m_editLastNameAction",
-                                                   "m_editDisplayNameAction",
-                                                   "m_editSuffixMenu",
-                                                   "m_editGenderMenu",
-                                                   "m_editAgeMenu",
-                                                   "m_editMealMenu",
-                                                   "m_editSpecialReqMenu",
-                                                   "m_editNotesAction",
-                                                   "m_editGuestImageMenu",
-                                                   "m_editVIPMenu",
-                                                   "m_editLockedMenu",
-                                                   "m_editRSVPMenu",
-                                                   "m_editGuestWorkPhoneAction",
-                                                   "m_editGuestHomePhoneAction",
-                                                   "m_editGuestMobilePhoneAction",
-                                                   "m_editGuestEmailAction"};
+                                    << QStringList { "m_editAnonMenu",
+                                                     "m_editTitleMenu",
+                                                     "m_editFirstNameAction",
+                                                     "m_editLastNameAction",
+                                                     "m_editDisplayNameAction",
+                                                     "m_editSuffixMenu",
+                                                     "m_editGenderMenu",
+                                                     "m_editAgeMenu",
+                                                     "m_editMealMenu",
+                                                     "m_editSpecialReqMenu",
+                                                     "m_editNotesAction",
+                                                     "m_editGuestImageMenu",
+                                                     "m_editVIPMenu",
+                                                     "m_editLockedMenu",
+                                                     "m_editRSVPMenu",
+                                                     "m_editGuestWorkPhoneAction",
+                                                     "m_editGuestHomePhoneAction",
+                                                     "m_editGuestMobilePhoneAction",
+                                                     "m_editGuestEmailAction" };
     QTest::newRow("Anon") << "m_editAnonMenu"
-                          << QStringList{"m_editAnonYesAction", "m_editAnonNoAction",
-                                         "m_editAnonChooseAction"};
+                          << QStringList { "m_editAnonYesAction", "m_editAnonNoAction",
+                                           "m_editAnonChooseAction" };
     QTest::newRow("Gender") << "m_editGenderMenu"
-                            << QStringList{"m_editGenderUndefinedAction", "m_editGenderMaleAction",
-                                           "m_editGenderFemaleAction", "m_editGenderChooseAction"};
+                            << QStringList { "m_editGenderUndefinedAction",
+                                             "m_editGenderMaleAction", "m_editGenderFemaleAction",
+                                             "m_editGenderChooseAction" };
     QTest::newRow("Age") << "m_editAgeMenu"
-                         << QStringList{"m_editAgeAdultAction", "m_editAgeChildAction",
-                                        "m_editAgeChooseAction"};
+                         << QStringList { "m_editAgeAdultAction", "m_editAgeChildAction",
+                                          "m_editAgeChooseAction" };
     QTest::newRow("VIP") << "m_editVIPMenu"
-                         << QStringList{"m_editVIPYesAction", "m_editVIPNoAction",
-                                        "m_editVIPChooseAction"};
+                         << QStringList { "m_editVIPYesAction", "m_editVIPNoAction",
+                                          "m_editVIPChooseAction" };
     QTest::newRow("Locked") << "m_editLockedMenu"
-                            << QStringList{"m_editLockedYesAction", "m_editLockedNoAction",
-                                           "m_editLockedChooseAction"};
+                            << QStringList { "m_editLockedYesAction", "m_editLockedNoAction",
+                                             "m_editLockedChooseAction" };
     QTest::newRow("RSVP") << "m_editRSVPMenu"
-                          << QStringList{"m_editRSVPUnsetAction",
-                                         "m_editRSVPSentAction",
-                                         "m_editRSVPAcceptedAction",
-                                         "m_editRSVPDeclinedAction",
-                                         "m_editRSVPCancelledAction",
-                                         "m_editRSVPArrivedAction",
-                                         "m_editRSVPChooseAction"};
+                          << QStringList { "m_editRSVPUnsetAction",     "m_editRSVPSentAction",
+                                           "m_editRSVPAcceptedAction",  "m_editRSVPDeclinedAction",
+                                           "m_editRSVPCancelledAction", "m_editRSVPArrivedAction",
+                                           "m_editRSVPChooseAction" };
     // Filled by the guest multi-edit each time they are about to show.
     QTest::newRow("Title") << "m_editTitleMenu" << QStringList();
     QTest::newRow("Suffix") << "m_editSuffixMenu" << QStringList();
     QTest::newRow("Meal") << "m_editMealMenu" << QStringList();
     QTest::newRow("Special req.") << "m_editSpecialReqMenu" << QStringList();
-    QTest::newRow("Image") << "m_editGuestImageMenu" << QStringList{"actionDummy"};
+    QTest::newRow("Image") << "m_editGuestImageMenu" << QStringList { "actionDummy" };
     QTest::newRow("View") << "m_viewMenu"
-                          << QStringList{"m_addGuestsTaskAction",
-                                         "m_setProximityTaskAction",
-                                         "m_addTablesTaskAction",
-                                         "m_assignSeatsTaskAction",
-                                         "m_printTaskAction",
-                                         "-",
-                                         "m_viewShowSelectedInMenu"};
-    QTest::newRow("Show selected in") << "m_viewShowSelectedInMenu"
-                                      << QStringList{"m_viewShowInGuestsPaneAction",
-                                                     "m_viewShowInGroupsPaneAction",
-                                                     "m_viewShowInProximityPaneAction",
-                                                     "m_viewShowInFloorPlanPaneAction",
-                                                     "m_viewShowInKorvelPaneAction",
-                                                     "m_viewShowInSchematicPaneAction"};
+                          << QStringList { "m_addGuestsTaskAction",   "m_setProximityTaskAction",
+                                           "m_addTablesTaskAction",   "m_assignSeatsTaskAction",
+                                           "m_printTaskAction",       "-",
+                                           "m_viewShowSelectedInMenu" };
+    QTest::newRow("Show selected in")
+            << "m_viewShowSelectedInMenu"
+            << QStringList { "m_viewShowInGuestsPaneAction",    "m_viewShowInGroupsPaneAction",
+                             "m_viewShowInProximityPaneAction", "m_viewShowInFloorPlanPaneAction",
+                             "m_viewShowInKorvelPaneAction",    "m_viewShowInSchematicPaneAction" };
     QTest::newRow("Insert") << "m_insertMenu"
-                            << QStringList{"m_insertGuestAction",
-                                           "m_insertGuestCoupleAction",
-                                           "m_insertFamilyGuestAction",
-                                           "m_insertFriendsAction",
-                                           "m_insertQuickGuestsAction",
-                                           "-",
-                                           "m_insertEShapedTableAction",
-                                           "m_insertRectTableAction",
-                                           "m_insertBanquetTableAction",
-                                           "m_insertHeadTableAction",
-                                           "m_insertCustomTableAction",
-                                           "m_insertCircularTableAction",
-                                           "m_insertSemiCircularTableAction",
-                                           "m_insertOvalTableAction",
-                                           "m_insertSerpentineTableAction",
-                                           "m_insertHalfSerpentineTableAction",
-                                           "m_insertSeatsRowAction"};
+                            << QStringList { "m_insertGuestAction",
+                                             "m_insertGuestCoupleAction",
+                                             "m_insertFamilyGuestAction",
+                                             "m_insertFriendsAction",
+                                             "m_insertQuickGuestsAction",
+                                             "-",
+                                             "m_insertEShapedTableAction",
+                                             "m_insertRectTableAction",
+                                             "m_insertBanquetTableAction",
+                                             "m_insertHeadTableAction",
+                                             "m_insertCustomTableAction",
+                                             "m_insertCircularTableAction",
+                                             "m_insertSemiCircularTableAction",
+                                             "m_insertOvalTableAction",
+                                             "m_insertSerpentineTableAction",
+                                             "m_insertHalfSerpentineTableAction",
+                                             "m_insertSeatsRowAction" };
     QTest::newRow("Help") << "m_helpMenu"
-                          << QStringList{"m_helpContextSensitiveAction",
-                                         "m_helpQuickStartAction",
-                                         "m_helpTutorialAction",
-                                         "m_helpExpertTipsAction",
-                                         "-",
-                                         "m_helpWebPage",
-                                         "m_helpFaqPageAction",
-                                         "-",
-                                         "m_helpCheckUpdatesAction",
-                                         "-",
-                                         "m_helpSupportAction",
-                                         "-",
-                                         "m_helpAboutAction"};
+                          << QStringList { "m_helpContextSensitiveAction",
+                                           "m_helpQuickStartAction",
+                                           "m_helpTutorialAction",
+                                           "m_helpExpertTipsAction",
+                                           "-",
+                                           "m_helpWebPage",
+                                           "m_helpFaqPageAction",
+                                           "-",
+                                           "m_helpCheckUpdatesAction",
+                                           "-",
+                                           "m_helpSupportAction",
+                                           "-",
+                                           "m_helpAboutAction" };
 }
 
 void TestMainWinForm::menuEntries()
@@ -323,13 +313,13 @@ void TestMainWinForm::actions_data()
         "open_recent_64.png", on);
     row("m_fileFindAction", "&Find...", "Find", "", "Find plan files on the harddisk.",
         "Find plan files on the harddisk.", "", on);
-    row("m_fileBackupsAction", "Backups...", "Backups", "", "Shoe automatic backup plans.", "",
-        "", on);
+    row("m_fileBackupsAction", "Backups...", "Backups", "", "Shoe automatic backup plans.", "", "",
+        on);
     row("m_fileSaveAction", "&Save", "Save", "Ctrl+S", "Save plan file.", "Save plan file.",
         "save_64.png", on);
     row("m_fileSaveAsAction", "Save &As...", "Save as", "Ctrl+Shift+S",
-        "Save plan file to different name/location.",
-        "Save plan file to different name/location.", "", on);
+        "Save plan file to different name/location.", "Save plan file to different name/location.",
+        "", on);
     row("m_fileSaveAsTemplateAction", "Save As Temp&late...", "Save As Template", "",
         "Save as a template for future plans.", "Save as a template for future plans.", "", on);
     row("m_fileInfoAction", "Event &Information...", "Info", "Ctrl+Shift+I",
@@ -342,8 +332,8 @@ void TestMainWinForm::actions_data()
         "Automatically assign guests to seats.", "Automatically assign guests to seats.",
         "wand_64.png", off);
     row("m_fileMultiSeatingAction", "Auto Assign Multiple...", "Auto Assign Multiple", "",
-        "Assign multiple seatings in one operation.",
-        "Assign multiple seatings in one operation.", "", on);
+        "Assign multiple seatings in one operation.", "Assign multiple seatings in one operation.",
+        "", on);
     row("m_fileImportAction", "Impor&t...", "Import", "Ctrl+I", "Import from file.",
         "Import guests from text, CSV or vCard file.", "import_64.png", on);
     row("m_fileExportAction", "&Export...", "Export", "Ctrl+E", "Export to file.",
@@ -353,8 +343,7 @@ void TestMainWinForm::actions_data()
     row("m_filePrintAction", "&Print...", "Print", "Ctrl+P", "Print contents of pane.",
         "Print contents of pane.", "print_64.png", off);
     row("m_fileOrderPrintAction", "Order Posters && &Cards", "Posters && cards", "",
-        "Order posters & place cards.", "Order posters & place cards.", "order_print_64.png",
-        off);
+        "Order posters & place cards.", "Order posters & place cards.", "order_print_64.png", off);
     row("m_fileEmailPlanAction", "E&mail Plan", "Email plan", "", "Email the plan file.",
         "Email the plan file.", "mail_64.png", off);
     row("m_fileCheckInGuestsAction", "Chec&k-In Guests...", "Check-In", "",
@@ -372,8 +361,8 @@ void TestMainWinForm::actions_data()
         "Shuffle selected guests 1 or more seats clockwise or anti-clockwise on the same table.",
         "Shuffle selected guests 1 or more seats clockwise or anti-clockwise on the same table.",
         "", off);
-    row("m_editUnassignSeatAction", "U&nassign", "Unassign", "Ctrl+U",
-        "Unassign guest from seat.", "Unassign guest from seat.", "", off);
+    row("m_editUnassignSeatAction", "U&nassign", "Unassign", "Ctrl+U", "Unassign guest from seat.",
+        "Unassign guest from seat.", "", off);
     row("m_editChangeGroupAction", "Change &Group...", "Change group", "",
         "Move guest(s) to a different group.", "Move guest(s) to a different group.", "", off);
     row("m_editReplaceTextAction", "Rep&lace Text...", "Replace Text", "Ctrl+Shift+F",
@@ -383,8 +372,8 @@ void TestMainWinForm::actions_data()
         "Rotate selected item(s) clockwise 45 degrees.",
         "Rotate selected item clockwise 45 degrees.", "rotate_64.png", off);
     row("m_editRotateAntiClockwiseAction", "Rotate Anti-Clockwise", "Rotate Anti-Clockwise", "",
-        "Rotate selected item(s) anti-clockwise 45 degrees.", "",
-        "rotate_anticlockwise_32.png", off);
+        "Rotate selected item(s) anti-clockwise 45 degrees.", "", "rotate_anticlockwise_32.png",
+        off);
     row("m_editMoveToBackAction", "&Move to Back", "Move back", "",
         "Move the selected item behind others.", "Move the selected item behind.",
         "move_to_back_32.png", off);
@@ -408,11 +397,11 @@ void TestMainWinForm::actions_data()
 
     // Edit > Proximity
     row("m_editSetAffinityLovesAction", "&Next to", "Next to", "",
-        "Place guests 'Next to' each other.", "Place guests 'Next to' each other.",
-        "heart_64.png", on);
+        "Place guests 'Next to' each other.", "Place guests 'Next to' each other.", "heart_64.png",
+        on);
     row("m_editSetAffinityLikesAction", "N&ear to", "Near to", "",
-        "Place guests 'Near to' each other.", "Place guests 'Near to' each other.",
-        "happy_64.png", on);
+        "Place guests 'Near to' each other.", "Place guests 'Near to' each other.", "happy_64.png",
+        on);
     row("m_editSetAffinityCouplesAction", "Near not next to", "Near not next to", "",
         "Place guests 'Near not next to' each other.",
         "Place guests 'Near not next to' each other.", "yinyang_64.png", on);
@@ -458,8 +447,7 @@ void TestMainWinForm::actions_data()
         "decline_64.png", on);
     row("m_editRSVPCancelledAction", "&Cancelled", "Cancelled", "", "Cancelled.", "",
         "embarass_64.png", on);
-    row("m_editRSVPArrivedAction", "A&rrived", "Arrived", "", "Arrived.", "", "arrived_64.png",
-        on);
+    row("m_editRSVPArrivedAction", "A&rrived", "Arrived", "", "Arrived.", "", "arrived_64.png", on);
     row("m_editDisplayNameAction", "&Display name...", "Display name", "", "Display name.",
         "Edit the display name for all selected guests.", "", on);
     row("m_editGuestEmailAction", "&Email...", "Email", "", "Guest email.", "", "", on);
@@ -473,8 +461,8 @@ void TestMainWinForm::actions_data()
     row("m_addTablesTaskAction", "Add &Tables", "Tables", "Ctrl+3", "Step 3: Add tables to plan.",
         "Step 3: Add tables to plan.", "flowarrow3_64.png", on);
     row("m_assignSeatsTaskAction", "Assign &Seats", "Assign", "Ctrl+4",
-        "Step 4: Assign guests to seats.", "Step 4: Assign guests to seats.",
-        "flowarrow4_64.png", on);
+        "Step 4: Assign guests to seats.", "Step 4: Assign guests to seats.", "flowarrow4_64.png",
+        on);
     row("m_printTaskAction", "&Output", "Output", "Ctrl+5", "Step 5: Print/export plan.",
         "Step 5: Print/export plan.", "flowarrow5_64.png", on);
     row("m_viewShowInGuestsPaneAction", "&Guests Pane", "Guests Pane", "Ctrl+Shift+D",
@@ -483,17 +471,16 @@ void TestMainWinForm::actions_data()
     row("m_viewShowInGroupsPaneAction", "G&roups Pane", "Groups Pane", "Alt+Shift+D",
         "Show selected in Groups Pane.", "Show selected in Groups Pane.", "group_32.png", on);
     row("m_viewShowInProximityPaneAction", "&Proximity Pane", "Proximity Pane", "",
-        "Show selected in Proximity pane.", "Show selected in Proximity pane.", "heart_32.png",
-        on);
+        "Show selected in Proximity pane.", "Show selected in Proximity pane.", "heart_32.png", on);
     row("m_viewShowInFloorPlanPaneAction", "&Floor Plan Pane", "Floor Plan Pane", "Ctrl+D",
         "Show selected in Floor Plan pane.", "Show selected in Floor Plan pane.",
         "floor_plan_32.png", on);
     row("m_viewShowInKorvelPaneAction", "&Table Plan Pane", "Table Plan Pane", "Ctrl+Alt+D",
         "Show selected in Table Plan pane.", "Show selected in Table Plan pane.",
         "table_circular_32.png", on);
-    row("m_viewShowInSchematicPaneAction", "&Schematic Pane", "Schematic Pane",
-        "Ctrl+Alt+Shift+D", "Show selected in Schematic pane.", "Show selected in Schematic pane.",
-        "schematic_32.png", on);
+    row("m_viewShowInSchematicPaneAction", "&Schematic Pane", "Schematic Pane", "Ctrl+Alt+Shift+D",
+        "Show selected in Schematic pane.", "Show selected in Schematic pane.", "schematic_32.png",
+        on);
 
     // Insert
     row("m_insertGuestAction", "Single &Guest...", "Single", "Ctrl+G",
@@ -509,8 +496,8 @@ void TestMainWinForm::actions_data()
     row("m_insertEShapedTableAction", "&E-shaped Table...", "E-shaped", "Ctrl+H",
         "Click to insert an E-shaped table.", "Insert E-shaped table.", "table_sprig_64.png", on);
     row("m_insertRectTableAction", "&Rectangular Table...", "Rectangle", "Ctrl+R",
-        "Click to insert a rectangular table.", "Insert rectangular table.",
-        "table_square_64.png", on);
+        "Click to insert a rectangular table.", "Insert rectangular table.", "table_square_64.png",
+        on);
     row("m_insertBanquetTableAction", "&Banquet Table...", "Banquet", "Ctrl+Alt+R",
         "Click to insert a banquet table.", "Insert banquet table.", "table_banquet_64.png", on);
     row("m_insertHeadTableAction", "&Head Table...", "Head", "Ctrl+Shift+R",
@@ -518,8 +505,7 @@ void TestMainWinForm::actions_data()
     row("m_insertCustomTableAction", "&Custom Table...", "Custom", "Ctrl+Shift+M",
         "Click to insert a custom table.", "Insert custom table.", "table_custom_64.png", on);
     row("m_insertCircularTableAction", "Circular &Table...", "Circle", "Ctrl+T",
-        "Click to insert a circular table.", "Insert circular table.", "table_circular_64.png",
-        on);
+        "Click to insert a circular table.", "Insert circular table.", "table_circular_64.png", on);
     row("m_insertSemiCircularTableAction", "&Semi-Circular Table...", "Semi-circle", "Ctrl+Alt+T",
         "Click to insert a semi-circular table.", "Insert semi-circular table.",
         "table_semicircular_64.png", on);
@@ -544,15 +530,14 @@ void TestMainWinForm::actions_data()
     row("m_helpExpertTipsAction", "E&xpert Tips", "Expert Tips", "", "Expert Tips.", "", "", on);
     row("m_helpWebPage", "Web &Pages", "Web Pages", "", "Web Pages.", "Web pages.", "web_64.png",
         on);
-    row("m_helpFaqPageAction", "&FAQ Page", "FAQ Page", "",
-        "Frequently Asked Questions web page.", "Frequently Asked Questions web page.", "", on);
+    row("m_helpFaqPageAction", "&FAQ Page", "FAQ Page", "", "Frequently Asked Questions web page.",
+        "Frequently Asked Questions web page.", "", on);
     row("m_helpCheckUpdatesAction", "&Check for Updates", "Check for Updates", "",
         "Check for latest version of software.", "Check for latest version of software.",
         "web_download_64.png", on);
     row("m_helpSupportAction", "Technical &Support...", "Technical Support", "",
         "Technical Support.", "Technical support.", "tech_support_64.png", on);
-    row("m_helpAboutAction", "&About...", "About", "", "About Mensaro.", "About Mensaro.", "",
-        on);
+    row("m_helpAboutAction", "&About...", "About", "", "About Mensaro.", "About Mensaro.", "", on);
 }
 
 void TestMainWinForm::actions()
@@ -708,47 +693,40 @@ void TestMainWinForm::toolBars_data()
     QTest::addColumn<int>("orientation");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("task") << "m_taskToolBar" << "Task toolbar" << int(Qt::TopToolBarArea)
-                          << int(Qt::Horizontal)
-                          << QStringList{"m_addGuestsTaskAction", "m_setProximityTaskAction",
-                                         "m_addTablesTaskAction", "m_assignSeatsTaskAction",
-                                         "m_printTaskAction"};
-    QTest::newRow("main") << "m_mainToolBar" << "Main toolbar" << int(Qt::TopToolBarArea)
-                          << int(Qt::Horizontal)
-                          << QStringList{"m_fileNewAction",
-                                         "m_fileOpenAction",
-                                         "m_fileOpenRecentAction",
-                                         "m_fileSaveAction",
-                                         "m_fileInfoAction",
-                                         "m_fileBudgetAndNumbersAction",
-                                         "m_editCopyAction",
-                                         "m_editPropertiesAction",
-                                         "m_editDeleteAction",
-                                         "m_fileAutoLayoutAction",
-                                         "m_fileOrderPrintAction",
-                                         "m_filePrintAction",
-                                         "m_fileEmailPlanAction",
-                                         "m_fileExportAction"};
+    QTest::newRow("task") << "m_taskToolBar"
+                          << "Task toolbar" << int(Qt::TopToolBarArea) << int(Qt::Horizontal)
+                          << QStringList { "m_addGuestsTaskAction", "m_setProximityTaskAction",
+                                           "m_addTablesTaskAction", "m_assignSeatsTaskAction",
+                                           "m_printTaskAction" };
+    QTest::newRow("main") << "m_mainToolBar"
+                          << "Main toolbar" << int(Qt::TopToolBarArea) << int(Qt::Horizontal)
+                          << QStringList { "m_fileNewAction",        "m_fileOpenAction",
+                                           "m_fileOpenRecentAction", "m_fileSaveAction",
+                                           "m_fileInfoAction",       "m_fileBudgetAndNumbersAction",
+                                           "m_editCopyAction",       "m_editPropertiesAction",
+                                           "m_editDeleteAction",     "m_fileAutoLayoutAction",
+                                           "m_fileOrderPrintAction", "m_filePrintAction",
+                                           "m_fileEmailPlanAction",  "m_fileExportAction" };
     // The half serpentine comes last here, after the row of seats, unlike the Insert menu.
-    QTest::newRow("insert") << "m_insertToolBar" << "Insert toolbar" << int(Qt::LeftToolBarArea)
-                            << int(Qt::Vertical)
-                            << QStringList{"m_fileImportAction",
-                                           "m_insertGuestAction",
-                                           "m_insertGuestCoupleAction",
-                                           "m_insertFamilyGuestAction",
-                                           "m_insertFriendsAction",
-                                           "m_insertQuickGuestsAction",
-                                           "m_insertEShapedTableAction",
-                                           "m_insertRectTableAction",
-                                           "m_insertBanquetTableAction",
-                                           "m_insertHeadTableAction",
-                                           "m_insertCustomTableAction",
-                                           "m_insertCircularTableAction",
-                                           "m_insertSemiCircularTableAction",
-                                           "m_insertOvalTableAction",
-                                           "m_insertSerpentineTableAction",
-                                           "m_insertSeatsRowAction",
-                                           "m_insertHalfSerpentineTableAction"};
+    QTest::newRow("insert") << "m_insertToolBar"
+                            << "Insert toolbar" << int(Qt::LeftToolBarArea) << int(Qt::Vertical)
+                            << QStringList { "m_fileImportAction",
+                                             "m_insertGuestAction",
+                                             "m_insertGuestCoupleAction",
+                                             "m_insertFamilyGuestAction",
+                                             "m_insertFriendsAction",
+                                             "m_insertQuickGuestsAction",
+                                             "m_insertEShapedTableAction",
+                                             "m_insertRectTableAction",
+                                             "m_insertBanquetTableAction",
+                                             "m_insertHeadTableAction",
+                                             "m_insertCustomTableAction",
+                                             "m_insertCircularTableAction",
+                                             "m_insertSemiCircularTableAction",
+                                             "m_insertOvalTableAction",
+                                             "m_insertSerpentineTableAction",
+                                             "m_insertSeatsRowAction",
+                                             "m_insertHalfSerpentineTableAction" };
 }
 
 void TestMainWinForm::toolBars()
@@ -793,9 +771,9 @@ void TestMainWinForm::taskGroup()
     Ui::MNMainWin ui;
     ui.setupUi(&window);
 
-    const QList<QAction *> tasks{ui.m_addGuestsTaskAction, ui.m_setProximityTaskAction,
-                                 ui.m_addTablesTaskAction, ui.m_assignSeatsTaskAction,
-                                 ui.m_printTaskAction};
+    const QList<QAction *> tasks { ui.m_addGuestsTaskAction, ui.m_setProximityTaskAction,
+                                   ui.m_addTablesTaskAction, ui.m_assignSeatsTaskAction,
+                                   ui.m_printTaskAction };
     QVERIFY(ui.m_taskActionGroup->isExclusive());
     QCOMPARE(ui.m_taskActionGroup->actions(), tasks);
     for (QAction *task : tasks)

@@ -55,8 +55,8 @@ public:
                       QList<TableSeat> &) const override
     {
     }
-    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &,
-                       const QList<MNTable *> &, bool) override
+    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &, const QList<MNTable *> &,
+                       bool) override
     {
     }
     bool canSelectAll() const override { return false; }
@@ -142,10 +142,14 @@ void tst_Panes::viewTitle_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("one underscore") << "proximity_table" << "proximity table";
-    QTest::newRow("none") << "report" << "report";
-    QTest::newRow("several") << "a_b__c" << "a b  c";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one underscore") << "proximity_table"
+                                    << "proximity table";
+    QTest::newRow("none") << "report"
+                          << "report";
+    QTest::newRow("several") << "a_b__c"
+                             << "a b  c";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_Panes::viewTitle()
@@ -165,10 +169,14 @@ void tst_Panes::suspendDepth_data()
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QString>("drawing");
 
-    QTest::newRow("one pair") << "sr" << "01";
-    QTest::newRow("nested pairs") << "ssrr" << "0001";
-    QTest::newRow("resume first") << "rs" << "11";
-    QTest::newRow("resume first, then a pair") << "rssr" << "1101";
+    QTest::newRow("one pair") << "sr"
+                              << "01";
+    QTest::newRow("nested pairs") << "ssrr"
+                                  << "0001";
+    QTest::newRow("resume first") << "rs"
+                                  << "11";
+    QTest::newRow("resume first, then a pair") << "rssr"
+                                               << "1101";
 }
 
 void tst_Panes::suspendDepth()
@@ -201,11 +209,11 @@ void tst_Panes::markNeedsSavingFollowsThePlan()
     QVERIFY(!document.needsSaving());
 
     MNPlanBuilder(document)
-        .table(QStringLiteral("Top"), 8)
-        .at(100, 100)
-        .z(1.0)
-        .spaceSeatsEvenly(false)
-        .add();
+            .table(QStringLiteral("Top"), 8)
+            .at(100, 100)
+            .z(1.0)
+            .spaceSeatsEvenly(false)
+            .add();
     document.setNeedsSaving(false);
     view.markNeedsSaving();
     QVERIFY(document.needsSaving());
@@ -291,24 +299,42 @@ void tst_Panes::topPagesInTabOrder_data()
     QTest::addColumn<QString>("viewName");
     QTest::addColumn<QString>("objectName");
 
-    QTest::newRow("floor plan") << 0 << "Floor Plan" << "Floor plan of all tables"
-                                << "floor_plan" << "Floor Plan";
-    QTest::newRow("table plan") << 1 << "Table Plan" << "Floor plan of a single table"
-                                << "table_plan" << "Table Plan";
-    QTest::newRow("schematic") << 2 << "Schematic" << "Schematic of all tables" << "schematic"
+    QTest::newRow("floor plan") << 0 << "Floor Plan"
+                                << "Floor plan of all tables"
+                                << "floor_plan"
+                                << "Floor Plan";
+    QTest::newRow("table plan") << 1 << "Table Plan"
+                                << "Floor plan of a single table"
+                                << "table_plan"
+                                << "Table Plan";
+    QTest::newRow("schematic") << 2 << "Schematic"
+                               << "Schematic of all tables"
+                               << "schematic"
                                << "";
-    QTest::newRow("table chart") << 3 << "Table Chart" << "Chart of guests by table"
-                                 << "table_chart" << "Table chart";
-    QTest::newRow("guest chart") << 4 << "Guest Chart" << "Alphabetical chart of guests"
-                                 << "guest_chart" << "Guest chart";
-    QTest::newRow("vdu chart") << 5 << "VDU Chart" << "Scrolling chart for VDU display"
-                               << "vdu_chart" << "";
+    QTest::newRow("table chart") << 3 << "Table Chart"
+                                 << "Chart of guests by table"
+                                 << "table_chart"
+                                 << "Table chart";
+    QTest::newRow("guest chart") << 4 << "Guest Chart"
+                                 << "Alphabetical chart of guests"
+                                 << "guest_chart"
+                                 << "Guest chart";
+    QTest::newRow("vdu chart") << 5 << "VDU Chart"
+                               << "Scrolling chart for VDU display"
+                               << "vdu_chart"
+                               << "";
     QTest::newRow("stationery") << 6 << "Stationery"
                                 << "Design stationery (place cards, invites, labels etc)"
-                                << "stationery" << "Stationery";
-    QTest::newRow("report") << 7 << "Report" << "Summary of event statistics" << "report"
+                                << "stationery"
+                                << "Stationery";
+    QTest::newRow("report") << 7 << "Report"
+                            << "Summary of event statistics"
+                            << "report"
                             << "Report";
-    QTest::newRow("dashboard") << 8 << "Dashboard" << "Visual overview" << "dashboard" << "";
+    QTest::newRow("dashboard") << 8 << "Dashboard"
+                               << "Visual overview"
+                               << "dashboard"
+                               << "";
 }
 
 void tst_Panes::topPagesInTabOrder()
@@ -360,10 +386,10 @@ void tst_Panes::topCurrentView()
 
     // Every accessor hands out the page it names.
     const QList<QPair<MNViewAndFilterBase *, QString>> pages {
-        { top.getFloorPlanPane(), "floor_plan" }, { top.getKorvelPane(), "table_plan" },
-        { top.getSchematicPane(), "schematic" },  { top.getTableChartPane(), "table_chart" },
+        { top.getFloorPlanPane(), "floor_plan" },   { top.getKorvelPane(), "table_plan" },
+        { top.getSchematicPane(), "schematic" },    { top.getTableChartPane(), "table_chart" },
         { top.getGuestChartPane(), "guest_chart" }, { top.getVduChartPane(), "vdu_chart" },
-        { top.getStationeryPane(), "stationery" }, { top.getStatsPane(), "report" },
+        { top.getStationeryPane(), "stationery" },  { top.getStatsPane(), "report" },
         { top.getDashboardPane(), "dashboard" },
     };
     for (const auto &entry : pages)
@@ -383,10 +409,9 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getKorvelView(),
-        top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
-        top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
-        bottom.getAffinityView(),
+        top.getKorvelView(),    top.getTableChartView(),  top.getGuestChartView(),
+        top.getVduChartView(),  top.getStationeryView(),  top.getStatsView(),
+        top.getDashboardView(), bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));

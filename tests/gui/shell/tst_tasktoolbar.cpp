@@ -127,11 +127,11 @@ void tst_TaskToolBar::cleanup()
 MNGuest *tst_TaskToolBar::addGuest(MNDocument *document, const QString &title)
 {
     return MNPlanBuilder(document)
-        .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
-        .displayName(title + QStringLiteral(" Ann Smith"))
-        .title(title)
-        .gender(2)
-        .add();
+            .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+            .displayName(title + QStringLiteral(" Ann Smith"))
+            .title(title)
+            .gender(2)
+            .add();
 }
 
 void tst_TaskToolBar::toolBarStyle_data()
@@ -193,15 +193,15 @@ void tst_TaskToolBar::taskRows_data()
     QTest::addColumn<QStringList>("insert");
     QTest::addColumn<QStringList>("panes");
 
-    const QStringList guestInserts { "m_fileImportAction",      "m_insertQuickGuestsAction",
+    const QStringList guestInserts { "m_fileImportAction",        "m_insertQuickGuestsAction",
                                      "m_insertGuestAction",       "m_insertGuestCoupleAction",
                                      "m_insertFamilyGuestAction", "m_insertFriendsAction" };
     const QStringList tableInserts {
-        "m_insertEShapedTableAction",       "m_insertRectTableAction",
-        "m_insertBanquetTableAction",       "m_insertHeadTableAction",
-        "m_insertCustomTableAction",        "m_insertCircularTableAction",
-        "m_insertSemiCircularTableAction",  "m_insertOvalTableAction",
-        "m_insertSerpentineTableAction",    "m_insertHalfSerpentineTableAction",
+        "m_insertEShapedTableAction",      "m_insertRectTableAction",
+        "m_insertBanquetTableAction",      "m_insertHeadTableAction",
+        "m_insertCustomTableAction",       "m_insertCircularTableAction",
+        "m_insertSemiCircularTableAction", "m_insertOvalTableAction",
+        "m_insertSerpentineTableAction",   "m_insertHalfSerpentineTableAction",
         "m_insertSeatsRowAction"
     };
     const QStringList guestMain { "m_fileInfoAction", "m_fileBudgetAndNumbersAction",
@@ -212,27 +212,24 @@ void tst_TaskToolBar::taskRows_data()
 
     // An empty insert list means the insert tool bar is hidden. Panes lists
     // the visible ones.
-    QTest::newRow("guests")
-            << "m_addGuestsTaskAction" << false
-            << QStringList { "m_fileOpenAction", "m_fileOpenRecentAction", "m_fileSaveAction" }
-                            + guestMain
-            << guestInserts << QStringList { "leftPane" };
-    QTest::newRow("guests, common hidden")
-            << "m_addGuestsTaskAction" << true << guestMain << guestInserts
-            << QStringList { "leftPane" };
+    QTest::newRow("guests") << "m_addGuestsTaskAction" << false
+                            << QStringList { "m_fileOpenAction", "m_fileOpenRecentAction",
+                                             "m_fileSaveAction" }
+                    + guestMain
+                            << guestInserts << QStringList { "leftPane" };
+    QTest::newRow("guests, common hidden") << "m_addGuestsTaskAction" << true << guestMain
+                                           << guestInserts << QStringList { "leftPane" };
     QTest::newRow("proximity") << "m_setProximityTaskAction" << false << save << QStringList()
                                << QStringList { "rightSplitter", "bottomPane" };
     QTest::newRow("proximity, common hidden")
             << "m_setProximityTaskAction" << true << QStringList() << QStringList()
             << QStringList { "rightSplitter", "bottomPane" };
-    QTest::newRow("tables")
-            << "m_addTablesTaskAction" << false
-            << save + QStringList { "m_editPropertiesAction", "m_editDeleteAction" }
-            << tableInserts << QStringList { "rightSplitter", "topPane" };
-    QTest::newRow("assign")
-            << "m_assignSeatsTaskAction" << false
-            << save + QStringList { "m_fileAutoLayoutAction" } << QStringList()
-            << QStringList { "rightSplitter", "leftPane", "topPane" };
+    QTest::newRow("tables") << "m_addTablesTaskAction" << false
+                            << save + QStringList { "m_editPropertiesAction", "m_editDeleteAction" }
+                            << tableInserts << QStringList { "rightSplitter", "topPane" };
+    QTest::newRow("assign") << "m_assignSeatsTaskAction" << false
+                            << save + QStringList { "m_fileAutoLayoutAction" } << QStringList()
+                            << QStringList { "rightSplitter", "leftPane", "topPane" };
     QTest::newRow("assign, common hidden")
             << "m_assignSeatsTaskAction" << true << QStringList { "m_fileAutoLayoutAction" }
             << QStringList() << QStringList { "rightSplitter", "leftPane", "topPane" };
@@ -253,7 +250,7 @@ void tst_TaskToolBar::taskRows()
     window.initialise();
     // Start from another task, so every row is a change of task.
     const char *other = task == QLatin1String("m_addTablesTaskAction") ? "m_printTaskAction"
-                                                                      : "m_addTablesTaskAction";
+                                                                       : "m_addTablesTaskAction";
     action(window, other)->trigger();
     action(window, task.toLatin1().constData())->trigger();
 
@@ -287,9 +284,9 @@ void tst_TaskToolBar::viewMenuFollowsTheTasks()
 
     auto *viewMenu = window.findChild<QMenu *>(QStringLiteral("m_viewMenu"));
     QVERIFY(viewMenu);
-    const QStringList expected { "m_addGuestsTaskAction",  "m_setProximityTaskAction",
-                                 "m_addTablesTaskAction",  "m_assignSeatsTaskAction",
-                                 "m_printTaskAction",      "-",
+    const QStringList expected { "m_addGuestsTaskAction",   "m_setProximityTaskAction",
+                                 "m_addTablesTaskAction",   "m_assignSeatsTaskAction",
+                                 "m_printTaskAction",       "-",
                                  "m_viewShowSelectedInMenu" };
     QCOMPARE(entryNames(viewMenu), expected);
 }
@@ -469,7 +466,7 @@ void tst_TaskToolBar::busyRefusesRefreshAndTitleDots()
     QCOMPARE(guest->title(), QStringLiteral("Mr"));
     QCOMPARE(m_shell->messages().texts().size(), 2);
     QVERIFY(m_shell->messages().texts().constFirst().startsWith(
-        QStringLiteral("The application is currently busy with another task.")));
+            QStringLiteral("The application is currently busy with another task.")));
 }
 
 QTEST_MAIN(tst_TaskToolBar)

@@ -213,7 +213,7 @@ void tst_Undo::cancelledShapeDialogStillMarksTheTip()
     const auto window = makeWindow();
     MNUserSettings *settings = m_shell->settings();
     QVERIFY(!settings->balloonTipShown(QStringLiteral("add_shape"), false));
-    QVERIFY(window->runInsertCommand(InsertKind::Shapes, [] { }));
+    QVERIFY(window->runInsertCommand(InsertKind::Shapes, [] {}));
     QVERIFY(settings->balloonTipShown(QStringLiteral("add_shape"), false));
 }
 

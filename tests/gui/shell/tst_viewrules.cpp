@@ -38,8 +38,7 @@ Selection selectionOf(const MNView *view)
     return s;
 }
 
-template<class T>
-bool eachOnce(const QList<T> &list)
+template<class T> bool eachOnce(const QList<T> &list)
 {
     for (int i = 0; i < list.size(); ++i) {
         if (list.indexOf(list.at(i)) != i)
@@ -52,8 +51,7 @@ bool eachOnce(const QList<T> &list)
 // above it, so the pane is shown and builds itself.
 void bringForward(QWidget *widget)
 {
-    for (QWidget *child = widget; child && child->parentWidget();
-         child = child->parentWidget()) {
+    for (QWidget *child = widget; child && child->parentWidget(); child = child->parentWidget()) {
         if (auto *stack = qobject_cast<QStackedWidget *>(child->parentWidget()))
             stack->setCurrentWidget(child);
     }

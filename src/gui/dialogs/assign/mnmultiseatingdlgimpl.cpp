@@ -2,9 +2,9 @@
 
 #include "mndialoghelpers.h"
 #include "mndocument.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnmultiseating.h"
+#include "mnshellservices.h"
 #include "mnusersettings.h"
 #include "ui_mnmultiseatingdlg.h"
 
@@ -183,9 +183,9 @@ void MNMultiSeatingDlgImpl::updateAutoAssignLabel()
 
 void MNMultiSeatingDlgImpl::onBrowseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(
-            this, tr("Select folder"), m_ui->m_folderEdit->text(),
-            fileDialogOptions(QFileDialog::ShowDirsOnly));
+    const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Select folder"), m_ui->m_folderEdit->text(),
+                                              fileDialogOptions(QFileDialog::ShowDirsOnly));
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         m_ui->m_folderEdit->setText(QDir::toNativeSeparators(folder));
 }

@@ -10,7 +10,9 @@
 
 MNShuffleDlgImpl::MNShuffleDlgImpl(QWidget *parent, MNDocument *document,
                                    const QList<MNGuest *> &guests)
-    : MNDialog(parent), m_ui(std::make_unique<Ui::MNShuffleDlg>()), m_document(document),
+    : MNDialog(parent),
+      m_ui(std::make_unique<Ui::MNShuffleDlg>()),
+      m_document(document),
       m_guests(guests)
 {
     m_ui->setupUi(this);

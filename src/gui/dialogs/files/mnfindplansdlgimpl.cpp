@@ -4,8 +4,8 @@
 #include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
+#include "mnshellservices.h"
 #include "mnusersettings.h"
 #include "ui_mnfindplansdlg.h"
 
@@ -36,12 +36,12 @@ enum Column { NameColumn, LocationColumn, ModifiedColumn };
 // some of them are endless or slow to list.
 bool isPseudoFileSystemType(const QByteArray &type)
 {
-    static const QSet<QByteArray> types = {
-        "proc",    "sysfs",   "devtmpfs", "devpts",   "tmpfs",       "ramfs",      "cgroup",
-        "cgroup2", "debugfs", "tracefs",  "configfs", "securityfs",  "fusectl",    "mqueue",
-        "pstore",  "bpf",     "autofs",   "efivarfs", "binfmt_misc", "rpc_pipefs", "hugetlbfs",
-        "nsfs",    "devfs",   "selinuxfs"
-    };
+    static const QSet<QByteArray> types = { "proc",      "sysfs",    "devtmpfs",    "devpts",
+                                            "tmpfs",     "ramfs",    "cgroup",      "cgroup2",
+                                            "debugfs",   "tracefs",  "configfs",    "securityfs",
+                                            "fusectl",   "mqueue",   "pstore",      "bpf",
+                                            "autofs",    "efivarfs", "binfmt_misc", "rpc_pipefs",
+                                            "hugetlbfs", "nsfs",     "devfs",       "selinuxfs" };
     return types.contains(type);
 }
 
@@ -148,8 +148,8 @@ bool MNFindPlansDlgImpl::openReadOnly() const
 
 QStringList MNFindPlansDlgImpl::pseudoFileSystemFolders(const QByteArray &mountTable)
 {
-    QStringList folders = { QStringLiteral("/proc"), QStringLiteral("/sys"),
-                            QStringLiteral("/dev"), QStringLiteral("/run") };
+    QStringList folders = { QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
+                            QStringLiteral("/run") };
     const QList<QByteArray> lines = mountTable.split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -241,10 +241,10 @@ void MNFindPlansDlgImpl::searchFolder(const QString &folder, const QString &suff
         return;
 
     const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(
-            { QStringLiteral("*.%1").arg(suffix) },
-            QDir::Files | QDir::AllDirs | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-            QDir::Name | QDir::DirsLast);
+    const QFileInfoList entries =
+            dir.entryInfoList({ QStringLiteral("*.%1").arg(suffix) },
+                              QDir::Files | QDir::AllDirs | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                              QDir::Name | QDir::DirsLast);
     for (const QFileInfo &entry : entries) {
         if (!entry.isDir()) {
             addResult(entry.absoluteFilePath());

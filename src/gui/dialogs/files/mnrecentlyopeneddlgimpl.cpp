@@ -35,7 +35,9 @@ void setComboIndex(QComboBox *combo, int index, int fallback)
 
 MNRecentlyOpenedDlgImpl::MNRecentlyOpenedDlgImpl(QWidget *parent, const QStringList &recentPlans,
                                                  const QString &currentPlan)
-    : MNDialog(parent), m_ui(new Ui::MNRecentlyOpenedDlg), m_recentPlans(recentPlans),
+    : MNDialog(parent),
+      m_ui(new Ui::MNRecentlyOpenedDlg),
+      m_recentPlans(recentPlans),
       m_currentPlan(currentPlan)
 {
     m_ui->setupUi(this);

@@ -56,8 +56,8 @@ MNGroupMembersSortWidgetImpl::MNGroupMembersSortWidgetImpl(QWidget *parent) : QW
     m_membersListWidget = new MNGroupMembersListWidget(this);
     m_membersListWidget->setObjectName(QStringLiteral("m_membersListWidget"));
     m_membersListWidget->setToolTip(
-        tr("The order in which members of a group are listed in the 'Table Chart', 'Guest "
-           "Chart' and 'Stationery' panes."));
+            tr("The order in which members of a group are listed in the 'Table Chart', 'Guest "
+               "Chart' and 'Stationery' panes."));
     m_membersListWidget->setHeaderLabels({ QString(), tr("Title"), tr("First"), tr("Last"),
                                            tr("Suffix"), tr("VIP"), tr("Gender"), tr("Age"),
                                            tr("Notes") });
@@ -65,17 +65,17 @@ MNGroupMembersSortWidgetImpl::MNGroupMembersSortWidgetImpl(QWidget *parent) : QW
     for (int column = 0; column < 9; ++column)
         m_membersListWidget->setColumnWidth(column, widths[column]);
 
-    const auto button
-        = [this](const char *name, const QString &text, const char *icon, const QString &tip) {
-              auto *b = new MNToolButton(this);
-              b->setObjectName(QLatin1String(name));
-              b->setText(text);
-              b->setIcon(QIcon(cachedPixmap(QLatin1String(icon))));
-              b->setToolTip(tip);
-              b->setEnabled(false);
-              b->hide();
-              return b;
-          };
+    const auto button = [this](const char *name, const QString &text, const char *icon,
+                               const QString &tip) {
+        auto *b = new MNToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setIcon(QIcon(cachedPixmap(QLatin1String(icon))));
+        b->setToolTip(tip);
+        b->setEnabled(false);
+        b->hide();
+        return b;
+    };
     m_upButton = button("m_upButton", tr("Up"), ":/pngs/up_arrow_32.png",
                         tr("Move the selected guests up the display order."));
     m_downButton = button("m_downButton", tr("Down"), ":/pngs/down_arrow_32.png",

@@ -30,15 +30,15 @@ MNGroupWidgetImpl::MNGroupWidgetImpl(QWidget *parent) : QWidget(parent)
     m_newAddGroupComboBox->setObjectName(QStringLiteral("m_newAddGroupComboBox"));
     m_newAddGroupComboBox->addItems({ tr("create new"), tr("add to existing") });
     m_newAddGroupComboBox->setToolTip(
-        tr("Choose whether to add guest(s) to new or existing group."));
+            tr("Choose whether to add guest(s) to new or existing group."));
     m_groupNewAddLabel = new QLabel(tr("Group:"), this);
     m_groupNewAddLabel->setObjectName(QStringLiteral("m_groupNewAddLabel"));
     m_groupNewAddLabel->setBuddy(m_newAddGroupComboBox);
     m_groupNameEdit = new QLineEdit(this);
     m_groupNameEdit->setObjectName(QStringLiteral("m_groupNameEdit"));
     m_groupNameEdit->setToolTip(
-        tr("<html><head/><body><p>Group name.</p><p>Changing this will rename the group, it "
-           "won't create a new group.</p></body></html>"));
+            tr("<html><head/><body><p>Group name.</p><p>Changing this will rename the group, it "
+               "won't create a new group.</p></body></html>"));
     m_groupNameLabel = new QLabel(tr("Name:"), this);
     m_groupNameLabel->setObjectName(QStringLiteral("m_groupNameLabel"));
     m_groupNameLabel->setBuddy(m_groupNameEdit);
@@ -64,7 +64,7 @@ MNGroupWidgetImpl::MNGroupWidgetImpl(QWidget *parent) : QWidget(parent)
     m_stampButton->setToolTip(tr("Add date/time stamp to notes.\nOptionally include a user name "
                                  "set in 'Preferences>General>User name for stamp'."));
     m_stampButton->setFixedWidth(m_stampButton->fontMetrics().horizontalAdvance(
-        m_stampButton->text() + QStringLiteral("xxxx")));
+            m_stampButton->text() + QStringLiteral("xxxx")));
 
     m_address1Edit = contactEdit("m_address1Edit",
                                  tr("First line of address for group, e.g. house number and "
@@ -157,10 +157,10 @@ MNGroupContact MNGroupWidgetImpl::contact() const
 
 void MNGroupWidgetImpl::setContact(const MNGroupContact &contact)
 {
-    const QStringList texts
-        = { contact.address1(),    contact.address2(), contact.city(),      contact.state(),
-            contact.zip(),         contact.country(),  contact.workPhone(), contact.homePhone(),
-            contact.mobilePhone(), contact.email() };
+    const QStringList texts = { contact.address1(),  contact.address2(),  contact.city(),
+                                contact.state(),     contact.zip(),       contact.country(),
+                                contact.workPhone(), contact.homePhone(), contact.mobilePhone(),
+                                contact.email() };
     const QList<QLineEdit *> edits = contactEdits();
     for (int i = 0; i < edits.size(); ++i)
         edits.at(i)->setText(texts.at(i));

@@ -425,8 +425,8 @@ void MNGuestDlgImpl::loadGroupTab(MNGroup *group)
 {
     MNSignalBlocker blocker;
     blocker.add(m_groupWidget)
-        .add(m_groupWidget->m_groupNameEdit)
-        .add(m_groupWidget->m_groupNotesEdit);
+            .add(m_groupWidget->m_groupNameEdit)
+            .add(m_groupWidget->m_groupNotesEdit);
     m_groupWidget->setContact(group->contact());
     m_groupWidget->m_groupNameEdit->setText(group->name());
     m_groupWidget->m_groupNotesEdit->setPlainText(group->notes(false));
@@ -490,14 +490,14 @@ void MNGuestDlgImpl::updateGroupAndDisplayNames()
     QString display;
     if (w->m_anonCheckBox->isChecked()) {
         const QString name = m_groupWidget->m_newAddGroupComboBox->currentIndex() != 0
-            ? m_groupWidget->m_groupNameCombo->currentText()
-            : groupName->text();
+                ? m_groupWidget->m_groupNameCombo->currentText()
+                : groupName->text();
         display = MNGuest::anonymousNameForGroup(name.trimmed());
     } else {
         const QHash<QString, QString> values = w->customFieldTexts(m_document);
         display = MNGuest::defaultDisplayName(
-            w->m_titleCombo->currentText(), w->m_firstNameLineEdit->text(),
-            w->m_lastNameLineEdit->text(), w->m_suffixCombo->currentText(), &values, true);
+                w->m_titleCombo->currentText(), w->m_firstNameLineEdit->text(),
+                w->m_lastNameLineEdit->text(), w->m_suffixCombo->currentText(), &values, true);
     }
     w->m_displayNameLineEdit->setText(display);
     w->m_displayNameLineEdit->setModified(false);
@@ -526,7 +526,7 @@ bool MNGuestDlgImpl::confirmNotDuplicate(const MNGuest *except)
     return showConfigurableWarning(userSettings(), QStringLiteral("warning/duplicate_guest"),
                                    tr("Allow guest with duplicate name '%1'?").arg(name), tr("Yes"),
                                    tr("No"))
-        != 1;
+            != 1;
 }
 
 bool MNGuestDlgImpl::apply()
@@ -581,8 +581,8 @@ bool MNGuestDlgImpl::apply()
         if (addToExisting) {
             const QString chosen = m_groupWidget->m_groupNameCombo->currentText();
             group = m_givenGroup && m_givenGroup->name() == chosen
-                ? m_givenGroup
-                : m_document->findGroupByName(chosen);
+                    ? m_givenGroup
+                    : m_document->findGroupByName(chosen);
             if (!group) {
                 showCriticalMessage(tr("Group '%1' not found.").arg(chosen), tr("OK"));
                 return false;
@@ -652,8 +652,8 @@ void MNGuestDlgImpl::navigate(int step)
     if (isInsertMode())
         return;
     if (isModified()) {
-        const int answer
-            = showWarningMessage(tr("Save changes?"), tr("Save"), tr("Discard"), tr("Cancel"), 2);
+        const int answer =
+                showWarningMessage(tr("Save changes?"), tr("Save"), tr("Discard"), tr("Cancel"), 2);
         if (answer == 2 || (answer == 0 && !apply()))
             return;
     }

@@ -154,8 +154,8 @@ MNGuestFamilyDlgImpl::MNGuestFamilyDlgImpl(QWidget *parent, MNDocument *document
         hideBalloonTipThroughHook();
         if (m_tabWidget->currentWidget() == groupTab)
             showBalloonTip(
-                m_groupWidget->m_address1Edit, QStringLiteral("contacts"), tr("Contacts"),
-                tr("All guests in a group share the group contact details."), QString(), 10000);
+                    m_groupWidget->m_address1Edit, QStringLiteral("contacts"), tr("Contacts"),
+                    tr("All guests in a group share the group contact details."), QString(), 10000);
     });
     restoreDialogGeometry(this);
 }
@@ -238,7 +238,7 @@ void MNGuestFamilyDlgImpl::updateNames(MNGuestWidgetImpl *member)
         if (base.isEmpty())
             base = tr("Unnamed");
         const QString pattern = m_kind == Couple ? tr("%1 couple")
-            : m_kind == Family                   ? tr("%1 family")
+                : m_kind == Family               ? tr("%1 family")
                                                  : tr("%1 group");
         MNSignalBlocker blocker(groupName);
         groupName->setText(MNDocument::makeUniqueName(m_groupNames, pattern.arg(base)));
@@ -248,8 +248,8 @@ void MNGuestFamilyDlgImpl::updateNames(MNGuestWidgetImpl *member)
     QString display;
     if (member->m_anonCheckBox->isChecked()) {
         const QString name = m_groupWidget->m_newAddGroupComboBox->currentIndex() == 1
-            ? m_groupWidget->m_groupNameCombo->currentText()
-            : groupName->text();
+                ? m_groupWidget->m_groupNameCombo->currentText()
+                : groupName->text();
         display = MNGuest::anonymousNameForGroup(name.trimmed());
     } else {
         const QHash<QString, QString> values = member->customFieldTexts(m_document);
@@ -375,14 +375,14 @@ bool MNGuestFamilyDlgImpl::apply()
     if (!duplicates.isEmpty()
         && showConfigurableWarning(userSettings(), QStringLiteral("warning/duplicate_guest"),
                                    tr("Add guest(s) with duplicate name(s): %1?")
-                                       .arg(duplicates.join(QLatin1Char(','))),
+                                           .arg(duplicates.join(QLatin1Char(','))),
                                    tr("Yes"), tr("No"))
-            != 0)
+                != 0)
         return false;
 
     MNBusyCursor busy;
     const QString undo = m_kind == Couple ? tr("Insert couple")
-        : m_kind == Family                ? tr("Insert family")
+            : m_kind == Family            ? tr("Insert family")
                                           : tr("Insert friends");
     if (MNShellServices *shell = shellServices())
         shell->addUndoCheckpointFor(m_document, undo);
@@ -394,14 +394,14 @@ bool MNGuestFamilyDlgImpl::apply()
     for (MNGuestWidgetImpl *m : members) {
         const QList<QVariant> values = m->customFieldValues(m_document);
         added << m_document->addGuest(
-            newObjectId(), m->m_anonCheckBox->isChecked(), m->m_displayNameLineEdit->text(),
-            m->m_titleCombo->currentText(), m->m_firstNameLineEdit->text(),
-            m->m_lastNameLineEdit->text(), m->m_suffixCombo->currentText(),
-            m->m_mealCombo->currentText(), m->m_genderComboBox->currentIndex(),
-            m->m_ageComboBox->currentIndex(), false, m->m_notesTextEdit->toPlainText(),
-            m->picture(), m->m_vipCheckBox->isChecked(),
-            MNGuest::rsvpFromIndex(m->m_rsvpComboBox->currentIndex()),
-            m->m_specialCombo->currentText(), m->contact(), values, group, false);
+                newObjectId(), m->m_anonCheckBox->isChecked(), m->m_displayNameLineEdit->text(),
+                m->m_titleCombo->currentText(), m->m_firstNameLineEdit->text(),
+                m->m_lastNameLineEdit->text(), m->m_suffixCombo->currentText(),
+                m->m_mealCombo->currentText(), m->m_genderComboBox->currentIndex(),
+                m->m_ageComboBox->currentIndex(), false, m->m_notesTextEdit->toPlainText(),
+                m->picture(), m->m_vipCheckBox->isChecked(),
+                MNGuest::rsvpFromIndex(m->m_rsvpComboBox->currentIndex()),
+                m->m_specialCombo->currentText(), m->contact(), values, group, false);
     }
     if (group)
         m_document->groupEdited(group);

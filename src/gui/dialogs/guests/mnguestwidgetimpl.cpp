@@ -124,11 +124,11 @@ MNGuestWidgetImpl::MNGuestWidgetImpl(QWidget *parent) : QWidget(parent)
     moveOn(m_mealCombo, m_specialCombo);
     moveOn(m_specialCombo, m_notesTextEdit);
 
-    const auto finished
-        = [this](QComboBox *combo, void (MNGuestWidgetImpl::*signal)(const QString &)) {
-              connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
-                      [this, combo, signal] { emit(this->*signal)(combo->currentText()); });
-          };
+    const auto finished = [this](QComboBox *combo,
+                                 void (MNGuestWidgetImpl::*signal)(const QString &)) {
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this,
+                [this, combo, signal] { emit(this->*signal)(combo->currentText()); });
+    };
     finished(m_titleCombo, &MNGuestWidgetImpl::titleTextChanged);
     finished(m_suffixCombo, &MNGuestWidgetImpl::suffixTextChanged);
     finished(m_mealCombo, &MNGuestWidgetImpl::mealTextChanged);
@@ -154,11 +154,11 @@ void MNGuestWidgetImpl::buildForm()
     m_titleCombo = editableCombo("m_titleCombo", this);
     m_titleCombo->setDuplicatesEnabled(false);
     m_titleCombo->setToolTip(
-        tr("Type or select a guest title, e.g. \"Mr\" or \"Dr\".\nAuto-capitalisation can be "
-           "turned on in the 'Preferences' window.\nThe drop-down list is automatically "
-           "populated from all the titles in this plan and 'Preferences>Titles'."));
+            tr("Type or select a guest title, e.g. \"Mr\" or \"Dr\".\nAuto-capitalisation can be "
+               "turned on in the 'Preferences' window.\nThe drop-down list is automatically "
+               "populated from all the titles in this plan and 'Preferences>Titles'."));
     m_titleCombo->setMinimumWidth(
-        m_titleCombo->fontMetrics().horizontalAdvance(QStringLiteral("Mrs.xxxxxx")));
+            m_titleCombo->fontMetrics().horizontalAdvance(QStringLiteral("Mrs.xxxxxx")));
     m_titleLabel = buddyLabel(tr("Title:"), m_titleCombo, this);
     m_titleLabel->setObjectName(QStringLiteral("m_titleLabel"));
 
@@ -173,17 +173,17 @@ void MNGuestWidgetImpl::buildForm()
 
     m_suffixCombo = editableCombo("m_suffixCombo", this);
     m_suffixCombo->setToolTip(
-        tr("Type or select a guest post-nominal title or role, e.g. \"Master of Ceremonies\" "
-           "or \"CEO\".\nAuto-capitalisation can be turned on in the Preferences window.\nThe "
-           "drop-down list is automatically populated from all the suffixes in this plan and "
-           "'Preferences>Suffixes'."));
+            tr("Type or select a guest post-nominal title or role, e.g. \"Master of Ceremonies\" "
+               "or \"CEO\".\nAuto-capitalisation can be turned on in the Preferences window.\nThe "
+               "drop-down list is automatically populated from all the suffixes in this plan and "
+               "'Preferences>Suffixes'."));
 
     m_displayNameLineEdit = lineEdit("m_displayNameLineEdit", this);
     m_displayNameLineEdit->setToolTip(
-        tr("The display name for the guest.\n\n%1")
-            .arg(tr("The following HTML tags are supported:\nLine break: <br>\nBold: "
-                    "<b>...</b>\nItalic: <i>...</i>\nBig: <big>...</big>\nSmall: "
-                    "<small>...</small>")));
+            tr("The display name for the guest.\n\n%1")
+                    .arg(tr("The following HTML tags are supported:\nLine break: <br>\nBold: "
+                            "<b>...</b>\nItalic: <i>...</i>\nBig: <big>...</big>\nSmall: "
+                            "<small>...</small>")));
 
     m_genderComboBox = new QComboBox(this);
     m_genderComboBox->setObjectName(QStringLiteral("m_genderComboBox"));
@@ -204,14 +204,14 @@ void MNGuestWidgetImpl::buildForm()
 
     m_mealCombo = editableCombo("m_mealCombo", this);
     m_mealCombo->setToolTip(
-        tr("Type or select the meal choice for the guest.\nSeparate multiple courses with "
-           "commas, e.g. \"soup,fish,flan\".\nThe drop-down list is automatically populated "
-           "from all the meal choices in this plan."));
+            tr("Type or select the meal choice for the guest.\nSeparate multiple courses with "
+               "commas, e.g. \"soup,fish,flan\".\nThe drop-down list is automatically populated "
+               "from all the meal choices in this plan."));
     m_specialCombo = editableCombo("m_specialCombo", this);
     m_specialCombo->setToolTip(
-        tr("Type or select special requirements for the guest.\nSeparate multiple "
-           "requirements with commas e.g. \"wheelchair,nut allergy\".\nThe drop-down list is "
-           "automatically populated from all the special requirements in this plan."));
+            tr("Type or select special requirements for the guest.\nSeparate multiple "
+               "requirements with commas e.g. \"wheelchair,nut allergy\".\nThe drop-down list is "
+               "automatically populated from all the special requirements in this plan."));
 
     m_notesTextEdit = new QTextEdit(this);
     m_notesTextEdit->setObjectName(QStringLiteral("m_notesTextEdit"));
@@ -223,7 +223,7 @@ void MNGuestWidgetImpl::buildForm()
     m_stampButton->setToolTip(tr("Add date/time stamp to notes.\nOptionally include a user name "
                                  "set in 'Preferences>General>User name for stamp'."));
     m_stampButton->setFixedWidth(m_stampButton->fontMetrics().horizontalAdvance(
-        m_stampButton->text() + QStringLiteral("xxxx")));
+            m_stampButton->text() + QStringLiteral("xxxx")));
 
     m_guestImageBrowseButton = new QPushButton(tr("Browse..."), this);
     m_guestImageBrowseButton->setObjectName(QStringLiteral("m_guestImageBrowseButton"));
@@ -235,7 +235,7 @@ void MNGuestWidgetImpl::buildForm()
     m_guestImageDefaultButton = new QPushButton(tr("Default"), this);
     m_guestImageDefaultButton->setObjectName(QStringLiteral("m_guestImageDefaultButton"));
     m_guestImageDefaultButton->setToolTip(
-        tr("Set the image to the default for the guest gender and age."));
+            tr("Set the image to the default for the guest gender and age."));
     m_guestImageLabel = new MNImagePreview(this);
     m_guestImageLabel->setMaximumImageSize(pictureSize);
     m_guestImageLabel->setObjectName(QStringLiteral("m_guestImageLabel"));
@@ -252,7 +252,7 @@ void MNGuestWidgetImpl::buildForm()
     m_lockedCheckBox = new QCheckBox(tr("loc&ked"), this);
     m_lockedCheckBox->setObjectName(QStringLiteral("m_lockedCheckBox"));
     m_lockedCheckBox->setToolTip(
-        tr("Check this box if you want to stop this guest being reassigned."));
+            tr("Check this box if you want to stop this guest being reassigned."));
     m_lockedCheckBox->setFocusPolicy(Qt::TabFocus);
     m_rsvpComboBox = new QComboBox(this);
     m_rsvpComboBox->setObjectName(QStringLiteral("m_rsvpComboBox"));
@@ -360,14 +360,14 @@ void MNGuestWidgetImpl::setMealChoices(const QStringList &choices)
 {
     replaceItems(m_mealCombo, choices);
     m_mealCombo->lineEdit()->setPlaceholderText(
-        choices.isEmpty() ? tr("Type meal choice (optional)") : QString());
+            choices.isEmpty() ? tr("Type meal choice (optional)") : QString());
 }
 
 void MNGuestWidgetImpl::setSpecialChoices(const QStringList &choices)
 {
     replaceItems(m_specialCombo, choices);
     m_specialCombo->lineEdit()->setPlaceholderText(
-        choices.isEmpty() ? tr("Type special requirements (optional)") : QString());
+            choices.isEmpty() ? tr("Type special requirements (optional)") : QString());
 }
 
 void MNGuestWidgetImpl::setPictureChoices(const QList<MNPixmap> &pictures)
@@ -468,11 +468,12 @@ void MNGuestWidgetImpl::onImageSelectedFromCombo(int index)
 
 void MNGuestWidgetImpl::onBrowseGuestImage()
 {
-    const QString filter = QStringLiteral("%1 (%2);;%3 (*.%4)")
-                               .arg(tr("Image"), QStringLiteral("*.png *.jpg *.jpeg *.webp *.bmp"),
-                                    tr("All files"), QStringLiteral("*"));
+    const QString filter =
+            QStringLiteral("%1 (%2);;%3 (*.%4)")
+                    .arg(tr("Image"), QStringLiteral("*.png *.jpg *.jpeg *.webp *.bmp"),
+                         tr("All files"), QStringLiteral("*"));
     const QString path = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
-        this, QString(), QString(), filter, nullptr, fileDialogOptions()));
+            this, QString(), QString(), filter, nullptr, fileDialogOptions()));
     if (path.isEmpty())
         return;
     if (!m_guestImageLabel->loadImage(path))

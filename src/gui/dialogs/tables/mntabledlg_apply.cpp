@@ -46,7 +46,7 @@ QString MNTableDlgImpl::refusal() const
     const int s = shape();
     if ((s == MNTable::Serpentine || s == MNTable::HalfSerpentine) && w < 3.0 * d) {
         return tr("The diameter of a %1 table of this width must be at least %2.")
-            .arg(MNTable::shapeName(s, true), shown(3.0 * d));
+                .arg(MNTable::shapeName(s, true), shown(3.0 * d));
     }
     if (s == MNTable::Custom) {
         const int end1 = ui.m_end1CurvatureSpinBox->value();
@@ -58,7 +58,7 @@ QString MNTableDlgImpl::refusal() const
             least += arcSagitta(end2, d);
         if (w < least - kTolerance) {
             return tr("The width of a %1 table with this curvature must be at least %2.")
-                .arg(MNTable::shapeName(MNTable::Custom, true), shown(least));
+                    .arg(MNTable::shapeName(MNTable::Custom, true), shown(least));
         }
     }
     if (m_table) {
@@ -67,7 +67,7 @@ QString MNTableDlgImpl::refusal() const
             if (m_document->isSeatLocked(m_table, seat)) {
                 return tr("You must unlock guests on table '%1' before you can remove these "
                           "seats.")
-                    .arg(m_table->name());
+                        .arg(m_table->name());
             }
         }
     }
@@ -114,15 +114,15 @@ void MNTableDlgImpl::applyEdit()
     if (MNShellServices *shell = shellServices())
         shell->addUndoCheckpointFor(m_document, tr("Edit table"));
     m_document->editTable(
-        m_table, ui.m_nameLineEdit->text(), s, across, down, across2, down2, m_sections,
-        ui.m_notesTextEdit->toPlainText(), ui.m_vipTableCheckBox->isChecked(),
-        ui.m_autoSizeCheckBox->isChecked(), w, d, ui.m_angleSpinBox->value(), custom,
-        m_customSeatNumbers, ui.m_seatsStartAtSpinBox->value(),
-        ui.m_seatsDirectionCombo->currentIndex() == 0,
-        s == MNTable::EShaped && ui.m_numberBySectionCheckBox->isChecked(),
-        ui.m_spaceSeatsEvenlyCheckBox->isChecked(), chosenFill(),
-        s == MNTable::Custom || s == MNTable::SeatRow ? ui.m_end1CurvatureSpinBox->value() : 0,
-        s == MNTable::Custom ? ui.m_end2CurvatureSpinBox->value() : 0);
+            m_table, ui.m_nameLineEdit->text(), s, across, down, across2, down2, m_sections,
+            ui.m_notesTextEdit->toPlainText(), ui.m_vipTableCheckBox->isChecked(),
+            ui.m_autoSizeCheckBox->isChecked(), w, d, ui.m_angleSpinBox->value(), custom,
+            m_customSeatNumbers, ui.m_seatsStartAtSpinBox->value(),
+            ui.m_seatsDirectionCombo->currentIndex() == 0,
+            s == MNTable::EShaped && ui.m_numberBySectionCheckBox->isChecked(),
+            ui.m_spaceSeatsEvenlyCheckBox->isChecked(), chosenFill(),
+            s == MNTable::Custom || s == MNTable::SeatRow ? ui.m_end1CurvatureSpinBox->value() : 0,
+            s == MNTable::Custom ? ui.m_end2CurvatureSpinBox->value() : 0);
 }
 
 void MNTableDlgImpl::applyInsert()
@@ -132,8 +132,8 @@ void MNTableDlgImpl::applyInsert()
     MNShellServices *shell = shellServices();
     if (shell)
         shell->addUndoCheckpointFor(m_document, tr("New table(s)"));
-    const QPointF centre
-        = shell ? shell->newTablesCentre(m_document) : MNShellServices::roomCentre(m_document);
+    const QPointF centre =
+            shell ? shell->newTablesCentre(m_document) : MNShellServices::roomCentre(m_document);
 
     const bool custom = isCustomNumbering();
     if (custom)
@@ -146,12 +146,12 @@ void MNTableDlgImpl::applyInsert()
     sideCounts(true, across, down, across2, down2);
     const double w = sizeAcrossMetres();
     const double d = s == MNTable::Circular ? w : sizeDownMetres();
-    const bool continueNumbers
-        = ui.m_startNewSeatCheckBox->isEnabled() && ui.m_startNewSeatCheckBox->isChecked();
+    const bool continueNumbers =
+            ui.m_startNewSeatCheckBox->isEnabled() && ui.m_startNewSeatCheckBox->isChecked();
     const QString notes = ui.m_notesTextEdit->toPlainText();
     const MNGradient fill = chosenFill();
-    const int end1
-        = s == MNTable::Custom || s == MNTable::SeatRow ? ui.m_end1CurvatureSpinBox->value() : 0;
+    const int end1 =
+            s == MNTable::Custom || s == MNTable::SeatRow ? ui.m_end1CurvatureSpinBox->value() : 0;
     const int end2 = s == MNTable::Custom ? ui.m_end2CurvatureSpinBox->value() : 0;
     int firstNumber = ui.m_seatsStartAtSpinBox->value();
 
@@ -160,12 +160,12 @@ void MNTableDlgImpl::applyInsert()
     for (int i = 0; i < count; ++i) {
         const double z = m_document->takeNextZOrder();
         MNTable *table = m_document->addTable(
-            newObjectId(), s, ui.m_nameLineEdit->text(), across, down, across2, down2, m_sections,
-            centre, z, notes, ui.m_vipTableCheckBox->isChecked(),
-            ui.m_autoSizeCheckBox->isChecked(), w, d, ui.m_angleSpinBox->value(), custom,
-            m_customSeatNumbers, firstNumber, ui.m_seatsDirectionCombo->currentIndex() == 0,
-            s == MNTable::EShaped && ui.m_numberBySectionCheckBox->isChecked(),
-            ui.m_spaceSeatsEvenlyCheckBox->isChecked(), fill, end1, end2);
+                newObjectId(), s, ui.m_nameLineEdit->text(), across, down, across2, down2,
+                m_sections, centre, z, notes, ui.m_vipTableCheckBox->isChecked(),
+                ui.m_autoSizeCheckBox->isChecked(), w, d, ui.m_angleSpinBox->value(), custom,
+                m_customSeatNumbers, firstNumber, ui.m_seatsDirectionCombo->currentIndex() == 0,
+                s == MNTable::EShaped && ui.m_numberBySectionCheckBox->isChecked(),
+                ui.m_spaceSeatsEvenlyCheckBox->isChecked(), fill, end1, end2);
         // The next table of the batch, or of the next Add, takes the next free name.
         ui.m_nameLineEdit->setText(s == MNTable::SeatRow ? m_document->nextSeatRowName()
                                                          : m_document->nextTableName());

@@ -134,8 +134,8 @@ void MNTableDlgImpl::onUpdateStartEachNewCheckbox()
     if (enabled) {
         const int start = m_ui->m_seatsStartAtSpinBox->value();
         tip += tr("\nE.g. start the first table/row at seat %1 and the second at seat %2.")
-                   .arg(start)
-                   .arg(m_ui->m_seatsTotalSpinBox->value() + start);
+                       .arg(start)
+                       .arg(m_ui->m_seatsTotalSpinBox->value() + start);
     }
     m_ui->m_startNewSeatCheckBox->setToolTip(tip);
 }

@@ -26,7 +26,7 @@ const double kOvalRatio = 1.6;
 bool isTypedTotal(int shape)
 {
     return shape == MNTable::Circular || shape == MNTable::Head || shape == MNTable::Oval
-        || shape == MNTable::SeatRow;
+            || shape == MNTable::SeatRow;
 }
 
 bool isOneOf(int shape, std::initializer_list<int> shapes)
@@ -78,13 +78,13 @@ void MNTableDlgImpl::shapeSelected(int index)
         ui.m_end1CurvatureLabel->setText(tr("End 1 curve:"));
         ui.m_end1CurvatureSpinBox->setRange(0, 180);
         ui.m_end1CurvatureSpinBox->setToolTip(
-            tr("Set this value to >0 to create a round ended table."));
+                tr("Set this value to >0 to create a round ended table."));
         ui.m_end2CurvatureSpinBox->setRange(0, 180);
     } else if (s == MNTable::SeatRow) {
         ui.m_end1CurvatureLabel->setText(tr("Curve:"));
         ui.m_end1CurvatureSpinBox->setRange(0, 180);
         ui.m_end1CurvatureSpinBox->setToolTip(
-            tr("Set this value to non-zero to create a curved row of seats."));
+                tr("Set this value to non-zero to create a curved row of seats."));
     } else {
         ui.m_end1CurvatureSpinBox->setValue(0);
         ui.m_end2CurvatureSpinBox->setValue(0);
@@ -149,7 +149,7 @@ void MNTableDlgImpl::shapeSelected(int index)
         ui.m_seatsTotalSpinBox->setEnabled(isTypedTotal(s));
 
         const bool roundAcross = s == MNTable::Circular || s == MNTable::SemiCircular
-            || s == MNTable::Serpentine || s == MNTable::HalfSerpentine;
+                || s == MNTable::Serpentine || s == MNTable::HalfSerpentine;
         ui.m_sizeAcrossLabel->setText(roundAcross ? tr("diameter") : tr("across"));
         const bool depth = s != MNTable::Circular && s != MNTable::SemiCircular;
         ui.m_sizeDownSpinBox->setVisible(depth);
@@ -164,15 +164,15 @@ void MNTableDlgImpl::shapeSelected(int index)
         QTimer::singleShot(kSectionsBalloonDelay, this,
                            &MNTableDlgImpl::onShowSectionButtonBalloon);
         for (QWidget *widget : std::initializer_list<QWidget *> {
-                 ui.m_seatsAcrossSpinBox, ui.m_seatsDownSpinBox, ui.m_seatsAcrossSpinBox_2,
-                 ui.m_seatsDownSpinBox_2, ui.m_timesTextLabel, ui.m_timesTextLabel_2,
-                 ui.m_timesTextLabel_3, ui.m_equalsTextLabel })
+                     ui.m_seatsAcrossSpinBox, ui.m_seatsDownSpinBox, ui.m_seatsAcrossSpinBox_2,
+                     ui.m_seatsDownSpinBox_2, ui.m_timesTextLabel, ui.m_timesTextLabel_2,
+                     ui.m_timesTextLabel_3, ui.m_equalsTextLabel })
             widget->hide();
         ui.m_seatsTotalSpinBox->setEnabled(false);
         ui.m_sizeAcrossLabel->setText(tr("across"));
         ui.m_sizeDownLabel->setText(tr("down"));
         for (QWidget *widget : std::initializer_list<QWidget *> {
-                 ui.m_sizeDownSpinBox, ui.m_sizeDownLabel, ui.m_dimensionTimesLabel })
+                     ui.m_sizeDownSpinBox, ui.m_sizeDownLabel, ui.m_dimensionTimesLabel })
             widget->show();
         ui.m_sizeDownSpinBox->setEnabled(true);
         if (m_sections.isEmpty())
@@ -290,9 +290,9 @@ void MNTableDlgImpl::carrySeatCounts(int k, int s)
 
 void MNTableDlgImpl::createDefaultSections()
 {
-    const MNTable::SeatCounts counts
-        = MNTable::convertSeatCounts(MNTable::Circular, m_ui->m_seatsTotalSpinBox->value(), 0, 0, 0,
-                                     0, MNTable::EShaped, m_document->chairSize());
+    const MNTable::SeatCounts counts =
+            MNTable::convertSeatCounts(MNTable::Circular, m_ui->m_seatsTotalSpinBox->value(), 0, 0,
+                                       0, 0, MNTable::EShaped, m_document->chairSize());
     m_sections = counts.sections;
     m_ui->m_seatsTotalSpinBox->setMaximum(kComputedTotalMaximum);
     m_ui->m_seatsTotalSpinBox->setValue(counts.total);
@@ -461,9 +461,9 @@ void MNTableDlgImpl::updateNumTablesLabel()
     const int guests = m_document->guestCount();
     const int accepted = m_document->acceptedGuestCount();
     m_ui->m_numTablesLabel->setText(tr("giving a total of %1 seats for %2 guests (%3 accepted)")
-                                        .arg(t * n + seats)
-                                        .arg(guests)
-                                        .arg(accepted));
+                                            .arg(t * n + seats)
+                                            .arg(guests)
+                                            .arg(accepted));
     QString tip;
     if (n == 0) {
         tip = tr("The number of tables/rows to create.");
@@ -471,9 +471,9 @@ void MNTableDlgImpl::updateNumTablesLabel()
         if (guests > seats) {
             const int x = roundAwayFromZero(double(guests - seats) / n);
             tip = tr("Create %1 to give a total of %2 seats for %3 guests.")
-                      .arg(x)
-                      .arg(x * n + seats)
-                      .arg(guests);
+                          .arg(x)
+                          .arg(x * n + seats)
+                          .arg(guests);
         } else {
             tip = tr("Already have %1 seats for %2 guests.").arg(seats).arg(guests);
         }
@@ -481,9 +481,9 @@ void MNTableDlgImpl::updateNumTablesLabel()
         if (accepted > seats) {
             const int y = roundAwayFromZero(double(accepted - seats) / n);
             tip += tr("Create %1 to give a total of %2 seats for %3 accepted guests.")
-                       .arg(y)
-                       .arg(y * n + seats)
-                       .arg(accepted);
+                           .arg(y)
+                           .arg(y * n + seats)
+                           .arg(accepted);
         } else {
             tip += tr("Already have %1 seats for %2 accepted guests.").arg(seats).arg(accepted);
         }

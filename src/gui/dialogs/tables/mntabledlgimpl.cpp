@@ -21,10 +21,11 @@
 namespace {
 
 // Shape codes in the order of the shape combo's entries.
-const int kShapesInComboOrder[]
-    = { MNTable::EShaped,    MNTable::Rectangular,    MNTable::Banquet,      MNTable::Head,
-        MNTable::Custom,     MNTable::Circular,       MNTable::SemiCircular, MNTable::Oval,
-        MNTable::Serpentine, MNTable::HalfSerpentine, MNTable::SeatRow };
+const int kShapesInComboOrder[] = {
+    MNTable::EShaped,    MNTable::Rectangular,    MNTable::Banquet,      MNTable::Head,
+    MNTable::Custom,     MNTable::Circular,       MNTable::SemiCircular, MNTable::Oval,
+    MNTable::Serpentine, MNTable::HalfSerpentine, MNTable::SeatRow
+};
 const int kShapeCount = int(sizeof(kShapesInComboOrder) / sizeof(kShapesInComboOrder[0]));
 const int kHelpBalloonDelay = 10000;
 
@@ -117,9 +118,9 @@ MNTableDlgImpl::MNTableDlgImpl(QWidget *parent, MNDocument *document, MNTable *t
     {
         MNSignalBlocker blocker;
         blocker.add(m_ui->m_seatsAcrossSpinBox)
-            .add(m_ui->m_seatsDownSpinBox)
-            .add(m_ui->m_seatsAcrossSpinBox_2)
-            .add(m_ui->m_seatsDownSpinBox_2);
+                .add(m_ui->m_seatsDownSpinBox)
+                .add(m_ui->m_seatsAcrossSpinBox_2)
+                .add(m_ui->m_seatsDownSpinBox_2);
         switch (shape) {
         case MNTable::Banquet:
             m_ui->m_seatsAcrossSpinBox->setValue(8);
@@ -277,7 +278,7 @@ void MNTableDlgImpl::finishSetup()
         m_fillPicker->setDocument(m_document);
     const QString stampText = m_ui->m_stampButton->text() + QStringLiteral("xxxx");
     m_ui->m_stampButton->setFixedWidth(
-        m_ui->m_stampButton->fontMetrics().horizontalAdvance(stampText));
+            m_ui->m_stampButton->fontMetrics().horizontalAdvance(stampText));
     m_ui->m_nameLineEdit->setFocus();
     m_ui->m_nameLineEdit->selectAll();
     connect(m_ui->m_sizeAcrossSpinBox, &QDoubleSpinBox::valueChanged, this,
@@ -339,13 +340,13 @@ void MNTableDlgImpl::loadTable(MNTable *table)
         // Loading recomputes no totals or sizes and marks nothing modified.
         MNSignalBlocker blocker;
         blocker.add(m_ui->m_seatsAcrossSpinBox)
-            .add(m_ui->m_seatsDownSpinBox)
-            .add(m_ui->m_seatsAcrossSpinBox_2)
-            .add(m_ui->m_seatsDownSpinBox_2)
-            .add(m_ui->m_seatsTotalSpinBox)
-            .add(m_ui->m_end1CurvatureSpinBox)
-            .add(m_ui->m_end2CurvatureSpinBox)
-            .add(m_ui->m_autoSizeCheckBox);
+                .add(m_ui->m_seatsDownSpinBox)
+                .add(m_ui->m_seatsAcrossSpinBox_2)
+                .add(m_ui->m_seatsDownSpinBox_2)
+                .add(m_ui->m_seatsTotalSpinBox)
+                .add(m_ui->m_end1CurvatureSpinBox)
+                .add(m_ui->m_end2CurvatureSpinBox)
+                .add(m_ui->m_autoSizeCheckBox);
         shapeSelected(entry);
 
         switch (table->shape()) {
@@ -403,16 +404,16 @@ void MNTableDlgImpl::loadTable(MNTable *table)
         m_ui->m_autoSizeCheckBox->setChecked(table->isAutoSize());
         const double chair = m_document->chairSize();
         m_ui->m_sizeAcrossSpinBox->setValue(
-            convertLength(table->sizeAcross(chair), MNUnitMetres, unitsIndex()));
+                convertLength(table->sizeAcross(chair), MNUnitMetres, unitsIndex()));
         m_ui->m_sizeDownSpinBox->setValue(
-            convertLength(table->sizeDown(chair), MNUnitMetres, unitsIndex()));
+                convertLength(table->sizeDown(chair), MNUnitMetres, unitsIndex()));
         m_ui->m_spaceSeatsEvenlyCheckBox->setChecked(table->spaceSeatsEvenly());
         updateDimensions();
 
         m_ui->m_notesTextEdit->setPlainText(table->notes());
         for (QWidget *insertOnly : std::initializer_list<QWidget *> {
-                 m_ui->m_numTablesFrontLabel, m_ui->m_numTablesSpinBox, m_ui->m_numTablesLabel,
-                 m_ui->m_startNewSeatCheckBox })
+                     m_ui->m_numTablesFrontLabel, m_ui->m_numTablesSpinBox, m_ui->m_numTablesLabel,
+                     m_ui->m_startNewSeatCheckBox })
             insertOnly->hide();
         if (m_okButton)
             m_okButton->setDefault(true);
@@ -510,9 +511,9 @@ void MNTableDlgImpl::takeDefaultsFromLastTable()
     m_ui->m_autoSizeCheckBox->setChecked(model->isAutoSize());
     const double chair = m_document->chairSize();
     m_ui->m_sizeAcrossSpinBox->setValue(
-        convertLength(model->sizeAcross(chair), MNUnitMetres, unitsIndex()));
+            convertLength(model->sizeAcross(chair), MNUnitMetres, unitsIndex()));
     m_ui->m_sizeDownSpinBox->setValue(
-        convertLength(model->sizeDown(chair), MNUnitMetres, unitsIndex()));
+            convertLength(model->sizeDown(chair), MNUnitMetres, unitsIndex()));
     m_ui->m_vipTableCheckBox->setChecked(model->isVipTable(-1));
 }
 

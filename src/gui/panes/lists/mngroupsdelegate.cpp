@@ -22,8 +22,7 @@ MNGroupListViewItem *MNGroupsListViewDelegate::editableGroupRow(const QModelInde
     return row->group() ? row : nullptr;
 }
 
-QWidget *MNGroupsListViewDelegate::createEditor(QWidget *parent,
-                                                const QStyleOptionViewItem &option,
+QWidget *MNGroupsListViewDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                                 const QModelIndex &index) const
 {
     QTreeWidgetItem *item = view() ? view()->itemFromIndex(index) : nullptr;

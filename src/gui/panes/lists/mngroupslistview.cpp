@@ -7,9 +7,9 @@
 #include "mngroup.h"
 #include "mngroupsdelegate.h"
 #include "mnguest.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnsortkeys.h"
 #include "mnusersettings.h"
@@ -56,8 +56,8 @@ void appendOnce(QList<MNGuest *> &guests, MNGuest *guest)
 
 // ---- MNGroupListViewItem ----
 
-MNGroupListViewItem::MNGroupListViewItem(QTreeWidget *parent, MNDocument *document,
-                                         MNGroup *group, bool spanAndExpand)
+MNGroupListViewItem::MNGroupListViewItem(QTreeWidget *parent, MNDocument *document, MNGroup *group,
+                                         bool spanAndExpand)
     : MNListViewItem(GroupItem), m_document(document), m_group(group)
 {
     fill();
@@ -524,8 +524,8 @@ MNGroup *MNGroupsListView::dropGroup(QTreeWidgetItem *row) const
 void MNGroupsListView::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    if (data->hasFormat(MNDrag::guestMimeType())
-        || data->hasFormat(QStringLiteral("text/plain")) || data->hasUrls())
+    if (data->hasFormat(MNDrag::guestMimeType()) || data->hasFormat(QStringLiteral("text/plain"))
+        || data->hasUrls())
         event->acceptProposedAction();
     else
         event->ignore();

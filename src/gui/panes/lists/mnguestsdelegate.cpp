@@ -8,9 +8,9 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnguestslistview.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 
 #include <QComboBox>
@@ -112,8 +112,7 @@ void MNGuestsListViewDelegate::setStringPrompt(MNStringPrompt prompt)
     stringPrompt() = std::move(prompt);
 }
 
-bool MNGuestsListViewDelegate::promptForString(const MNStringPromptRequest &request,
-                                               QString *text)
+bool MNGuestsListViewDelegate::promptForString(const MNStringPromptRequest &request, QString *text)
 {
     if (stringPrompt())
         return stringPrompt()(request, text);
@@ -456,9 +455,9 @@ void MNGuestsListViewDelegate::setModelData(QWidget *editor, QAbstractItemModel 
         QString mobile = old.mobilePhone();
         QString email = old.email();
         QString *target = column == Column::WorkPhoneColumn ? &workPhone
-                : column == Column::HomePhoneColumn        ? &homePhone
-                : column == Column::MobileColumn           ? &mobile
-                                                           : &email;
+                : column == Column::HomePhoneColumn         ? &homePhone
+                : column == Column::MobileColumn            ? &mobile
+                                                            : &email;
         if (text == *target)
             return;
         *target = text;

@@ -6,13 +6,13 @@
 #include "mndrag.h"
 #include "mnfiles.h"
 #include "mnfixedpoint.h"
-#include "mnguestsdelegate.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
-#include "mnshellservices.h"
+#include "mnguestsdelegate.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnsortkeys.h"
 #include "mntable.h"
@@ -23,8 +23,8 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QIcon>
-#include <QMetaMethod>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,9 +41,9 @@ const int kDragDistance = 3;
 // Beyond this many rows an edit re-sorts once instead of row by row.
 const int kBulkEditRows = 50;
 
-const int kInitialWidths[MNGuestsListView::FixedColumnCount] = {
-    40, 240, 60, 100, 100, 90, 90, 90, 90, 90, 100, 100, 110, 110, 100, 100, 100, 240
-};
+const int kInitialWidths[MNGuestsListView::FixedColumnCount] = { 40,  240, 60,  100, 100, 90,
+                                                                 90,  90,  90,  90,  100, 100,
+                                                                 110, 110, 100, 100, 100, 240 };
 
 QIcon resourceIcon(const char *path)
 {
@@ -98,8 +98,7 @@ MNGuestsListView::DroppedDataHandler droppedDataHandler = nullptr;
 
 // ---- MNGuestListViewItem ----
 
-MNGuestListViewItem::MNGuestListViewItem(QTreeWidget *parent, MNDocument *document,
-                                         MNGuest *guest)
+MNGuestListViewItem::MNGuestListViewItem(QTreeWidget *parent, MNDocument *document, MNGuest *guest)
     : MNListViewItem(GuestItem), m_document(document), m_guest(guest)
 {
     // Filled before it joins the tree, so a sorted tree places it once.
@@ -374,11 +373,9 @@ MNGuestsListView::~MNGuestsListView() = default;
 void MNGuestsListView::setUpColumns()
 {
     const QStringList labels = {
-        QString(),         tr("Display name"), tr("Title"),      tr("First"),
-        tr("Last"),        tr("Suffix"),       tr("Assigned"),   tr("Locked"),
-        tr("VIP"),         tr("RSVP"),         tr("Meal"),       tr("Special"),
-        tr("Work phone"),  tr("Home phone"),   tr("Mobile"),     tr("Email"),
-        tr("Group"),       tr("Notes"),
+        QString(),        tr("Display name"), tr("Title"),  tr("First"), tr("Last"),  tr("Suffix"),
+        tr("Assigned"),   tr("Locked"),       tr("VIP"),    tr("RSVP"),  tr("Meal"),  tr("Special"),
+        tr("Work phone"), tr("Home phone"),   tr("Mobile"), tr("Email"), tr("Group"), tr("Notes"),
     };
     setColumnCount(FixedColumnCount);
     setHeaderLabels(labels);
@@ -1084,8 +1081,7 @@ void MNGuestsListView::showEvent(QShowEvent *event)
     MNEditableListView::showEvent(event);
     if (refreshIfPending([this] { updateOnRefresh(); }))
         emit refreshed();
-    QTimer::singleShot(kBalloonTipDelay, this,
-                       [] {
+    QTimer::singleShot(kBalloonTipDelay, this, [] {
         if (MNShellServices *services = shellServices())
             services->checkForAddGuestBalloonTip();
     });

@@ -94,8 +94,7 @@ public:
     virtual MNGuestListViewItem *findGuestItem(MNGuest *guest) const;
     virtual QList<MNGuest *> selectedGuests() const;
     // All guest rows, hidden ones too, in tree order.
-    virtual QList<MNGuest *> guestsInListOrder(bool includeLocked,
-                                               bool includeRsvpExcluded) const;
+    virtual QList<MNGuest *> guestsInListOrder(bool includeLocked, bool includeRsvpExcluded) const;
     virtual bool hasGroupRows() const { return false; }
     virtual bool hasSearchColumnsChoice() const { return true; }
     virtual bool hasStatusFilters() const { return true; }

@@ -3,9 +3,9 @@
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnguest.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnsharedwidgets.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnusersettings.h"
 #include "ui_mnguestviewfilter.h"
@@ -440,8 +440,8 @@ void MNGuestViewFilterImpl::restoreViewState(const MNGuestsViewState &state)
                 m_listView->setColumnWidth(column, state.columnWidths.at(column));
         }
         for (int position = header->count() - 1; position >= 0; --position) {
-            int column = position < state.columnOrder.size() ? state.columnOrder.at(position)
-                                                             : position;
+            int column =
+                    position < state.columnOrder.size() ? state.columnOrder.at(position) : position;
             if (column < 0 || column >= header->count())
                 column = position;
             header->moveSection(header->visualIndex(column), position);

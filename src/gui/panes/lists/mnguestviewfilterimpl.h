@@ -35,9 +35,9 @@ struct MNGuestsViewState
 };
 
 // Runs the multi-level sort dialog over the keys; true when confirmed.
-using MNSortGuestsDialog = std::function<bool(QWidget *parent, MNDocument *document,
-                                              const QStringList &columnLabels,
-                                              QList<MNSortKey> &keys)>;
+using MNSortGuestsDialog =
+        std::function<bool(QWidget *parent, MNDocument *document, const QStringList &columnLabels,
+                           QList<MNSortKey> &keys)>;
 
 class MNGuestViewFilterImpl : public QWidget
 {

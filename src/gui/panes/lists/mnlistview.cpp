@@ -2,8 +2,8 @@
 
 #include "mncursors.h"
 #include "mnlistviewitem.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
+#include "mnshellservices.h"
 #include "mnwidgethelpers.h"
 
 #include <QApplication>
@@ -72,7 +72,8 @@ bool MNListView::canSelectAll() const
 QList<MNListViewItem *> MNListView::selectedListItems() const
 {
     QList<MNListViewItem *> items;
-    for (QTreeWidgetItemIterator it(const_cast<MNListView *>(this), QTreeWidgetItemIterator::Selected);
+    for (QTreeWidgetItemIterator it(const_cast<MNListView *>(this),
+                                    QTreeWidgetItemIterator::Selected);
          *it; ++it) {
         if ((*it)->isHidden())
             continue;

@@ -26,8 +26,8 @@ QIcon MNListViewItem::pictureIcon(const QPixmap &picture)
         return QIcon(*known);
 
     const int side = qMax(kIconSide, qMax(picture.width(), picture.height()));
-    const QPixmap fitted = picture.scaled(side, side, Qt::KeepAspectRatio,
-                                          Qt::SmoothTransformation);
+    const QPixmap fitted =
+            picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     auto *square = new QPixmap(side, side);
     square->fill(Qt::transparent);
     {

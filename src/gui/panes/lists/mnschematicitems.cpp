@@ -4,10 +4,10 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnguest.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
 #include "mnschematiclistview.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mntable.h"
 
@@ -42,8 +42,7 @@ const QIcon &sectionIcon(int section)
 // Runs fill with the model's change reports held back; true when the row is
 // in a tree and must report the change of the whole row once: a score change
 // rewrites a dozen cells of every seat row.
-template<typename Fill>
-bool fillRow(QTreeWidgetItem *item, Fill fill)
+template<typename Fill> bool fillRow(QTreeWidgetItem *item, Fill fill)
 {
     QTreeWidget *tree = item->treeWidget();
     if (!tree) {
@@ -55,8 +54,7 @@ bool fillRow(QTreeWidgetItem *item, Fill fill)
     return true;
 }
 
-void addSeatRows(QTreeWidgetItem *parent, MNDocument *document, MNTable *table, int first,
-                 int last)
+void addSeatRows(QTreeWidgetItem *parent, MNDocument *document, MNTable *table, int first, int last)
 {
     for (int seat = first; seat <= last; ++seat)
         new MNSeatListViewItem(parent, document, table, seat);
@@ -86,8 +84,7 @@ void addIfPresent(QMenu &menu, QAction *action)
 
 // ---- MNTableListViewItem ----
 
-MNTableListViewItem::MNTableListViewItem(QTreeWidget *parent, MNDocument *document,
-                                         MNTable *table)
+MNTableListViewItem::MNTableListViewItem(QTreeWidget *parent, MNDocument *document, MNTable *table)
     : MNTableListViewItem(document, table, MNSchematicListView::nameOrderOfTree(parent))
 {
     if (!parent)
@@ -292,8 +289,8 @@ void MNSeatListViewItem::showContextMenu(const QPoint &globalPos)
     QMenu menu;
     addIfPresent(menu, main->commandAction(MNCommand::EditProperties));
     menu.addSeparator();
-    QMenu *suggestions = menu.addMenu(
-            QCoreApplication::translate("MNSchematicItems", "Guest suggestions"));
+    QMenu *suggestions =
+            menu.addMenu(QCoreApplication::translate("MNSchematicItems", "Guest suggestions"));
     QObject::connect(suggestions, &QMenu::aboutToShow, suggestions,
                      [main, suggestions] { main->showSuggestionMenu(suggestions); });
     menu.addSeparator();

@@ -1,5 +1,5 @@
-#include "mnshellservices.h"
 #include "mnschematiclistview.h"
+#include "mnshellservices.h"
 
 #include "mncursors.h"
 #include "mnmessages.h"
@@ -40,8 +40,7 @@ MNSeatListViewItem *asSeatRow(QTreeWidgetItem *item)
 }
 
 // Appends each value not yet in the list.
-template<typename T>
-void appendOnce(QList<T *> &list, QSet<T *> &seen, T *value)
+template<typename T> void appendOnce(QList<T *> &list, QSet<T *> &seen, T *value)
 {
     if (value && !seen.contains(value)) {
         seen.insert(value);
@@ -50,8 +49,7 @@ void appendOnce(QList<T *> &list, QSet<T *> &seen, T *value)
 }
 
 // Every seat row under a table row, inside its sections too.
-template<typename Fn>
-void forEachSeatRow(QTreeWidgetItem *tableRow, Fn fn)
+template<typename Fn> void forEachSeatRow(QTreeWidgetItem *tableRow, Fn fn)
 {
     for (int i = 0; i < tableRow->childCount(); ++i) {
         QTreeWidgetItem *row = tableRow->child(i);
@@ -88,8 +86,7 @@ MNSchematicListView::MNSchematicListView(QWidget *parent, MNDocument *document)
     const int headerLevels[] = { MNGuest::NextTo, MNGuest::NearTo, MNGuest::NearNotNextTo,
                                  MNGuest::NotNextTo, MNGuest::NotNearTo };
     for (int i = 0; i < 5; ++i)
-        headerItem()->setIcon(FirstScoreColumn + i,
-                              QIcon(MNGuest::proximityIcon(headerLevels[i])));
+        headerItem()->setIcon(FirstScoreColumn + i, QIcon(MNGuest::proximityIcon(headerLevels[i])));
     const int widths[] = { 300, 50, 50, 50, 50, 90, 90, 90, 110, 90, 90 };
     for (int column = 0; column < LockedColumn; ++column)
         setColumnWidth(column, widths[column]);
@@ -108,13 +105,11 @@ MNSchematicListView::MNSchematicListView(QWidget *parent, MNDocument *document)
     setItemDelegate(m_delegate);
 
     connect(document, &MNDocument::eventNewTable, this, &MNSchematicListView::updateOnNewTable);
-    connect(document, &MNDocument::eventEditTables, this,
-            &MNSchematicListView::updateOnEditTables);
+    connect(document, &MNDocument::eventEditTables, this, &MNSchematicListView::updateOnEditTables);
     connect(document, &MNDocument::eventBeforeDeleteTable, this,
             &MNSchematicListView::updateOnDeleteTable);
     connect(document, &MNDocument::eventEditSeats, this, &MNSchematicListView::updateOnEditSeats);
-    connect(document, &MNDocument::eventEditGuests, this,
-            &MNSchematicListView::updateOnEditGuests);
+    connect(document, &MNDocument::eventEditGuests, this, &MNSchematicListView::updateOnEditGuests);
     connect(document, &MNDocument::eventBeforeDeleteGuest, this,
             &MNSchematicListView::updateOnDeleteGuest);
     connect(document, &MNDocument::eventClear, this, &MNSchematicListView::updateOnClear);
@@ -123,13 +118,11 @@ MNSchematicListView::MNSchematicListView(QWidget *parent, MNDocument *document)
             &MNSchematicListView::updateOnRefresh);
     connect(document, &MNDocument::eventReorder2Tables, this,
             &MNSchematicListView::updateOnReorderTables);
-    connect(document, &MNDocument::eventReorderTables, this,
-            &MNSchematicListView::updateOnRefresh);
+    connect(document, &MNDocument::eventReorderTables, this, &MNSchematicListView::updateOnRefresh);
     connect(document, &MNDocument::eventScoreChangeTable, this,
             &MNSchematicListView::updateOnScoreChange);
     connect(this, &QTreeWidget::itemClicked, this, &MNSchematicListView::onItemClicked);
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            &MNSchematicListView::onItemDoubleClick);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &MNSchematicListView::onItemDoubleClick);
     connect(this, &QTreeWidget::itemSelectionChanged, this,
             &MNSchematicListView::updateUpDownStatus);
 }
@@ -432,9 +425,7 @@ void MNSchematicListView::updateOnEditGuests(const QList<MNGuest *> &guests)
     setRefreshPending(false);
 }
 
-void MNSchematicListView::updateOnDeleteGuest(MNGuest *)
-{
-}
+void MNSchematicListView::updateOnDeleteGuest(MNGuest *) { }
 
 void MNSchematicListView::updateOnClear()
 {
@@ -560,9 +551,8 @@ void MNSchematicListView::onItemClicked(QTreeWidgetItem *)
 bool MNSchematicListView::canDelete() const
 {
     const QList<QTreeWidgetItem *> items = displayedSelectedItems();
-    return std::any_of(items.cbegin(), items.cend(), [](QTreeWidgetItem *item) {
-        return isTableRow(item) || isSeatRow(item);
-    });
+    return std::any_of(items.cbegin(), items.cend(),
+                       [](QTreeWidgetItem *item) { return isTableRow(item) || isSeatRow(item); });
 }
 
 bool MNSchematicListView::canEditProperties() const

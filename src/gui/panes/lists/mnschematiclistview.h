@@ -5,9 +5,9 @@
 #pragma once
 
 // Whole plan types: signals and slots carry them, and their meta-types need them.
+#include "mndocument.h"
 #include "mneditablelistview.h"
 #include "mnguest.h"
-#include "mndocument.h"
 #include "mntable.h"
 
 #include <QHash>

@@ -6,9 +6,9 @@
 #include "mnbusylock.h"
 #include "mndrag.h"
 #include "mnguestslistview.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnschematicitems.h"
+#include "mnshellservices.h"
 #include "mnwidgethelpers.h"
 
 #include <QCoreApplication>

@@ -3,10 +3,10 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnguest.h"
-#include "mnshellservices.h"
 #include "mnmessages.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
+#include "mnshellservices.h"
 #include "mntable.h"
 
 #include <QComboBox>

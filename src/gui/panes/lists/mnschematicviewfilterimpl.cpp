@@ -1,5 +1,5 @@
-#include "mnshellservices.h"
 #include "mnschematicviewfilterimpl.h"
+#include "mnshellservices.h"
 
 #include "mndialoghelpers.h"
 #include "mndocument.h"

@@ -23,8 +23,7 @@
 
 namespace {
 
-QString makeFile(const QDir &dir, const QString &name,
-                 const QDateTime &modified = QDateTime())
+QString makeFile(const QDir &dir, const QString &name, const QDateTime &modified = QDateTime())
 {
     const QString path = dir.filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -46,8 +45,7 @@ QStringList column(const QTreeWidget *list, int column)
     return texts;
 }
 
-template<typename T>
-T *child(const QObject &dialog, const char *name)
+template<typename T> T *child(const QObject &dialog, const char *name)
 {
     return dialog.findChild<T *>(QLatin1String(name));
 }
@@ -278,8 +276,7 @@ void tst_FindPlansDlg::openDuringSearchWaitsForTheWalk()
         // A double-click on the row, delivered while the walk lets events
         // through.
         QMetaObject::invokeMethod(
-                list,
-                [list] { emit list->itemDoubleClicked(list->topLevelItem(0), 0); },
+                list, [list] { emit list->itemDoubleClicked(list->topLevelItem(0), 0); },
                 Qt::QueuedConnection);
     });
     startSearch(dialog, root.path(), 0, true);
@@ -416,8 +413,8 @@ void tst_FindPlansDlg::pseudoFileSystems()
                               "server:/export /mnt/share nfs4 rw 0 0\n"
                               "garbage\n";
     const QStringList skipped = MNFindPlansDlgImpl::pseudoFileSystemFolders(mounts);
-    for (const char *folder : { "/proc", "/sys", "/dev", "/run", "/run/user/1000", "/mnt/ram disk",
-                                "/sys/fs/cgroup" })
+    for (const char *folder :
+         { "/proc", "/sys", "/dev", "/run", "/run/user/1000", "/mnt/ram disk", "/sys/fs/cgroup" })
         QVERIFY2(skipped.contains(QLatin1String(folder)), folder);
     for (const char *folder : { "/", "/media/usb stick", "/mnt/share" })
         QVERIFY2(!skipped.contains(QLatin1String(folder)), folder);

@@ -23,8 +23,8 @@ namespace {
 
 MNGroup *familyOf(MNDocument &doc, const QStringList &firsts)
 {
-    MNGroup *group
-        = doc.addGroup(newObjectId(), MNGroupContact(), QStringLiteral("Fam"), QString());
+    MNGroup *group =
+            doc.addGroup(newObjectId(), MNGroupContact(), QStringLiteral("Fam"), QString());
     for (const QString &first : firsts)
         doc.addGuest(newObjectId(), false, first, QString(), first, QStringLiteral("Fam"),
                      QString(), QString(), 1, 0, false, QString(), MNPixmap(), false,

@@ -196,7 +196,7 @@ void tst_GuestDlg::duplicateName_data()
     QTest::newRow("yes") << QString() << QString() << 0 << true << true;
     QTest::newRow("closed") << QString() << QString() << -1 << true << true;
     QTest::newRow("titles differ")
-        << QStringLiteral("Mr") << QStringLiteral("Dr") << 1 << false << true;
+            << QStringLiteral("Mr") << QStringLiteral("Dr") << 1 << false << true;
     QTest::newRow("same title") << QStringLiteral("Mr") << QStringLiteral("mr") << 1 << true
                                 << false;
 }
@@ -224,7 +224,7 @@ void tst_GuestDlg::duplicateName()
     if (asked)
         QCOMPARE(m_warningText,
                  QStringLiteral("Allow guest with duplicate name '%1'?")
-                     .arg(QStringLiteral("%1 john smith").arg(title).trimmed()));
+                         .arg(QStringLiteral("%1 john smith").arg(title).trimmed()));
     QCOMPARE(m_doc->guestCount(), added ? 2 : 1);
     QCOMPARE(m_doc->groupCount(), added ? 2 : 1);
 }
@@ -260,8 +260,8 @@ void tst_GuestDlg::anonymousGuestNamedAfterGroup()
 void tst_GuestDlg::insertIntoGroup()
 {
     MNGroup *group = addGroup(*m_doc, QStringLiteral("Browns"));
-    MNGuest *first
-        = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"), group);
+    MNGuest *first =
+            addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"), group);
     MNGuestDlgImpl dialog(m_shell->window(), group, m_doc);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Guest into Group[*]"));
     QCOMPARE(dialog.groupWidget()->m_newAddGroupComboBox->currentIndex(), 1);
@@ -342,9 +342,9 @@ void tst_GuestDlg::editDisplayNameFollowsOnlyWhenDefault()
 void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
 {
     m_doc->setCustomFields(
-        { MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Side"),
-                             { QStringLiteral("Bride") }, QVariant(), QString(), 1.0, 0) },
-        {}, false);
+            { MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Side"),
+                                 { QStringLiteral("Bride") }, QVariant(), QString(), 1.0, 0) },
+            {}, false);
     MNGuest *guest = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"));
     MNGuestDlgImpl dialog(m_shell->window(), m_doc, guest);
     auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(0));
@@ -360,7 +360,7 @@ void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
         timer->stop();
         timer->deleteLater();
         ask->findChild<QLineEdit *>(QStringLiteral("m_stringEdit"))
-            ->setText(QStringLiteral("  Groom "));
+                ->setText(QStringLiteral("  Groom "));
         ask->accept();
     });
     timer->start(20);
@@ -429,8 +429,8 @@ void tst_GuestDlg::navigationButtons()
 
 void tst_GuestDlg::insertGuestCommand()
 {
-    QAction *insert
-        = m_shell->window()->findChild<QAction *>(QStringLiteral("m_insertGuestAction"));
+    QAction *insert =
+            m_shell->window()->findChild<QAction *>(QStringLiteral("m_insertGuestAction"));
     QVERIFY(insert->isEnabled());
     onGuestDialog(this, [](MNGuestDlgImpl *dialog) {
         typeNames(*dialog, QStringLiteral("Cy"), QStringLiteral("Dunn"));

@@ -217,9 +217,9 @@ void tst_GuestFamilyDlg::duplicatesAskedOnce()
     name(dialog, 0, QStringLiteral("Tom"), QStringLiteral("Lee"));
     name(dialog, 1, QStringLiteral("ann"), QStringLiteral("lee"));
     QVERIFY(!dialog.apply());
-    QCOMPARE(
-        m_warnings,
-        QStringList { QStringLiteral("Add guest(s) with duplicate name(s): Tom Lee,ann lee?") });
+    QCOMPARE(m_warnings,
+             QStringList {
+                     QStringLiteral("Add guest(s) with duplicate name(s): Tom Lee,ann lee?") });
     QCOMPARE(m_doc->guestCount(), 2);
 }
 

@@ -145,8 +145,8 @@ void tst_GuestWidget::untouchedEmptyValuesStayEmpty()
     QFETCH(int, type);
     MNDocument *doc = m_shell->document();
     doc->setCustomFields(
-        { field(type, QStringLiteral("F"), 0, { QStringLiteral("a"), QStringLiteral("b") }) }, {},
-        false);
+            { field(type, QStringLiteral("F"), 0, { QStringLiteral("a"), QStringLiteral("b") }) },
+            {}, false);
     MNGuest *guest = addGuest(*doc, { QVariant() });
 
     MNGuestWidgetImpl widget;

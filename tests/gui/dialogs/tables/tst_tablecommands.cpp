@@ -202,9 +202,9 @@ void tst_TableCommands::insertAddsOneUndoStep()
 void tst_TableCommands::doubleClickEditsTable()
 {
     MNTable *table = m_document->addTable(
-        newObjectId(), MNTable::Circular, QStringLiteral("Top"), 10, 0, 0, 0, {}, QPointF(500, 500),
-        m_document->takeNextZOrder(), QString(), false, true, 0.0, 0.0, 0, false, {}, 1, true,
-        false, true, MNGradient(), 0, 0);
+            newObjectId(), MNTable::Circular, QStringLiteral("Top"), 10, 0, 0, 0, {},
+            QPointF(500, 500), m_document->takeNextZOrder(), QString(), false, true, 0.0, 0.0, 0,
+            false, {}, 1, true, false, true, MNGradient(), 0, 0);
     MNSchematicListView *list = showSchematic();
     QTRY_VERIFY(list->findTableItem(table));
     QTreeWidgetItem *row = list->findTableItem(table);
@@ -233,9 +233,9 @@ void tst_TableCommands::doubleClickEditsTable()
 void tst_TableCommands::propertiesEditsSelectedTable()
 {
     MNTable *table = m_document->addTable(
-        newObjectId(), MNTable::Rectangular, QStringLiteral("Side"), 3, 1, 0, 0, {},
-        QPointF(500, 500), m_document->takeNextZOrder(), QString(), false, true, 0.0, 0.0, 0, false,
-        {}, 1, true, false, true, MNGradient(), 0, 0);
+            newObjectId(), MNTable::Rectangular, QStringLiteral("Side"), 3, 1, 0, 0, {},
+            QPointF(500, 500), m_document->takeNextZOrder(), QString(), false, true, 0.0, 0.0, 0,
+            false, {}, 1, true, false, true, MNGradient(), 0, 0);
     MNSchematicListView *list = showSchematic();
     QTRY_VERIFY(list->findTableItem(table));
     QTreeWidgetItem *row = list->findTableItem(table);

@@ -110,10 +110,10 @@ QString sectionsText(const MNTable *table)
     QStringList parts;
     for (const MNSection &section : table->sections()) {
         parts << QStringLiteral("%1:%2+%3+%4")
-                     .arg(section.name())
-                     .arg(section.seatsAcross())
-                     .arg(section.seatsDown())
-                     .arg(section.seatsDown2());
+                         .arg(section.name())
+                         .arg(section.seatsAcross())
+                         .arg(section.seatsDown())
+                         .arg(section.seatsDown2());
     }
     return parts.join(QLatin1Char(' '));
 }
@@ -218,8 +218,8 @@ void tst_TableDlg::insertStartsFromPresets_data()
     QTest::newRow("serpentine") << int(MNTable::Serpentine) << "Insert Serpentine Table[*]"
                                 << "Table 1" << 16 << QStringList { "11", "0", "5", "0" } << false;
     QTest::newRow("half serpentine")
-        << int(MNTable::HalfSerpentine) << "Insert Half serpentine Table[*]"
-        << "Table 1" << 7 << QStringList { "5", "0", "2", "0" } << false;
+            << int(MNTable::HalfSerpentine) << "Insert Half serpentine Table[*]"
+            << "Table 1" << 7 << QStringList { "5", "0", "2", "0" } << false;
 }
 
 void tst_TableDlg::insertStartsFromPresets()
@@ -301,19 +301,19 @@ void tst_TableDlg::seatsCarryOver_data()
     const int circular = MNTable::Circular;
     QTest::newRow("10 round to rectangular") << circular << 10 << int(MNTable::Rectangular)
                                              << QStringList { "3", "2" } << 10 << QString();
-    QTest::newRow("7 round to rectangular")
-        << circular << 7 << int(MNTable::Rectangular) << QStringList { "2", "2" } << 8 << QString();
-    QTest::newRow("1 round to rectangular")
-        << circular << 1 << int(MNTable::Rectangular) << QStringList { "1", "0" } << 2 << QString();
-    QTest::newRow("2 round to rectangular")
-        << circular << 2 << int(MNTable::Rectangular) << QStringList { "1", "0" } << 2 << QString();
+    QTest::newRow("7 round to rectangular") << circular << 7 << int(MNTable::Rectangular)
+                                            << QStringList { "2", "2" } << 8 << QString();
+    QTest::newRow("1 round to rectangular") << circular << 1 << int(MNTable::Rectangular)
+                                            << QStringList { "1", "0" } << 2 << QString();
+    QTest::newRow("2 round to rectangular") << circular << 2 << int(MNTable::Rectangular)
+                                            << QStringList { "1", "0" } << 2 << QString();
     QTest::newRow("0 round to custom") << circular << 0 << int(MNTable::Custom)
                                        << QStringList { "0", "0", "0", "0" } << 0 << QString();
-    QTest::newRow("9 round to banquet")
-        << circular << 9 << int(MNTable::Banquet) << QStringList { "5", "0" } << 10 << QString();
+    QTest::newRow("9 round to banquet") << circular << 9 << int(MNTable::Banquet)
+                                        << QStringList { "5", "0" } << 10 << QString();
     QTest::newRow("20 round to serpentine")
-        << circular << 20 << int(MNTable::Serpentine) << QStringList { "13", "0", "7", "0" } << 20
-        << QString();
+            << circular << 20 << int(MNTable::Serpentine) << QStringList { "13", "0", "7", "0" }
+            << 20 << QString();
     QTest::newRow("7 round to serpentine") << circular << 7 << int(MNTable::Serpentine)
                                            << QStringList { "7", "0", "0", "0" } << 7 << QString();
     QTest::newRow("10 round to semi-circular") << circular << 10 << int(MNTable::SemiCircular)
@@ -321,10 +321,10 @@ void tst_TableDlg::seatsCarryOver_data()
     QTest::newRow("12 head to custom") << int(MNTable::Head) << 12 << int(MNTable::Custom)
                                        << QStringList { "12", "0", "0", "0" } << 12 << QString();
     QTest::newRow("10 round to oval")
-        << circular << 10 << int(MNTable::Oval) << QStringList() << 10 << QString();
+            << circular << 10 << int(MNTable::Oval) << QStringList() << 10 << QString();
     QTest::newRow("100 round to E-shaped")
-        << circular << 100 << int(MNTable::EShaped) << QStringList() << 100
-        << "Top:13+0+0 1:1+14+14 2:1+14+14 3:1+14+14";
+            << circular << 100 << int(MNTable::EShaped) << QStringList() << 100
+            << "Top:13+0+0 1:1+14+14 2:1+14+14 3:1+14+14";
     QTest::newRow("8 round to E-shaped") << circular << 8 << int(MNTable::EShaped) << QStringList()
                                          << 60 << "Top:9+0+0 1:1+8+8 2:1+8+8 3:1+8+8";
 }
@@ -372,18 +372,18 @@ void tst_TableDlg::refusals_data()
     QTest::newRow("328.17 ft") << circular << 1 << 328.17 << 3.0 << 0
                                << "The maximum table size is 328.10.";
     QTest::newRow("hidden depth not checked") << circular << 0 << 1.5 << 0.05 << 0 << QString();
-    QTest::newRow("rectangular depth checked")
-        << int(MNTable::Rectangular) << 0 << 1.5 << 0.05 << 0 << "The minimum table size is 0.20.";
+    QTest::newRow("rectangular depth checked") << int(MNTable::Rectangular) << 0 << 1.5 << 0.05 << 0
+                                               << "The minimum table size is 0.20.";
     QTest::newRow("serpentine too narrow")
-        << int(MNTable::Serpentine) << 0 << 2.0 << 0.8 << 0
-        << "The diameter of a Serpentine table of this width must be at least 2.40.";
+            << int(MNTable::Serpentine) << 0 << 2.0 << 0.8 << 0
+            << "The diameter of a Serpentine table of this width must be at least 2.40.";
     QTest::newRow("serpentine wide enough")
-        << int(MNTable::Serpentine) << 0 << 2.5 << 0.8 << 0 << QString();
+            << int(MNTable::Serpentine) << 0 << 2.5 << 0.8 << 0 << QString();
     QTest::newRow("curved custom within tolerance")
-        << int(MNTable::Custom) << 0 << 0.6 << 0.8 << 180 << QString();
+            << int(MNTable::Custom) << 0 << 0.6 << 0.8 << 180 << QString();
     QTest::newRow("curved custom too narrow")
-        << int(MNTable::Custom) << 0 << 0.59 << 0.8 << 180
-        << "The width of a Custom table with this curvature must be at least 0.60.";
+            << int(MNTable::Custom) << 0 << 0.59 << 0.8 << 180
+            << "The width of a Custom table with this curvature must be at least 0.60.";
 }
 
 void tst_TableDlg::refusals()
@@ -546,7 +546,7 @@ void tst_TableDlg::startEachNewToolTip()
     MNTableDlgImpl dialog(m_shell.get(), m_doc, MNTable::Circular, MNGradient());
     auto *startNew = field<QCheckBox>(dialog, "m_startNewSeatCheckBox");
     const QString plain = QStringLiteral(
-        "Start each table/row with a new seat number, consecutive from the previous one.");
+            "Start each table/row with a new seat number, consecutive from the previous one.");
     QCOMPARE(startNew->toolTip(), plain);
     spin(dialog, "m_numTablesSpinBox")->setValue(2);
     spin(dialog, "m_seatsStartAtSpinBox")->setValue(5);
@@ -624,15 +624,15 @@ void tst_TableDlg::spaceEvenlyOnlyWhenRoomy()
 void tst_TableDlg::sectionsFromSectionsDialog()
 {
     int unitAsked = -1;
-    m_shell->sectionsDialog
-        = [&unitAsked](QList<MNSection> &sections, int unit, double &width, double &depth) {
-              unitAsked = unit;
-              sections = { MNSection(MNSection::defaultName(0), 10, 0, 0),
-                           MNSection(MNSection::defaultName(1), 1, 5, 5) };
-              width = 9.5;
-              depth = 4.25;
-              return true;
-          };
+    m_shell->sectionsDialog = [&unitAsked](QList<MNSection> &sections, int unit, double &width,
+                                           double &depth) {
+        unitAsked = unit;
+        sections = { MNSection(MNSection::defaultName(0), 10, 0, 0),
+                     MNSection(MNSection::defaultName(1), 1, 5, 5) };
+        width = 9.5;
+        depth = 4.25;
+        return true;
+    };
     MNTableDlgImpl dialog(m_shell.get(), m_doc, MNTable::EShaped, MNGradient());
     auto *sections = field<QPushButton>(dialog, "m_eShapedEditButton");
     QCOMPARE(sections->text(), QStringLiteral("4 sections..."));

@@ -107,12 +107,12 @@ void tst_Delegates::buildWindow()
     m_doc->setCustomFields(
             { MNCustomGuestField(MNGuestProperty::Selection, "Side", { "Bride", "Groom" },
                                  QVariant(0), QString(), 1.0, 0),
-              MNCustomGuestField(MNGuestProperty::Number, "Count", {}, QVariant(0), QString(),
-                                 1.0, 1),
-              MNCustomGuestField(MNGuestProperty::Currency, "Gift", {}, QVariant(0), QString(),
-                                 1.0, 2),
-              MNCustomGuestField(MNGuestProperty::YesNo, "Vegan", {}, QVariant(false),
-                                 QString(), 1.0, 3) },
+              MNCustomGuestField(MNGuestProperty::Number, "Count", {}, QVariant(0), QString(), 1.0,
+                                 1),
+              MNCustomGuestField(MNGuestProperty::Currency, "Gift", {}, QVariant(0), QString(), 1.0,
+                                 2),
+              MNCustomGuestField(MNGuestProperty::YesNo, "Vegan", {}, QVariant(false), QString(),
+                                 1.0, 3) },
             {}, false);
     // A value slot per field, as guests read from a plan have them.
     for (MNGuest *guest : m_doc->guestList())
@@ -132,12 +132,12 @@ QModelIndex tst_Delegates::indexOf(MNGuestsListView *list, MNGuest *guest, int c
     MNGuestListViewItem *row = list->findGuestItem(guest);
     if (!row)
         return QModelIndex();
-    return list->model()->index(list->indexOfTopLevelItem(row) >= 0
-                                        ? list->indexOfTopLevelItem(row)
-                                        : row->parent()->indexOfChild(row),
-                                column, row->parent() ? list->model()->index(
-                                                list->indexOfTopLevelItem(row->parent()), 0)
-                                                      : QModelIndex());
+    return list->model()->index(
+            list->indexOfTopLevelItem(row) >= 0 ? list->indexOfTopLevelItem(row)
+                                                : row->parent()->indexOfChild(row),
+            column,
+            row->parent() ? list->model()->index(list->indexOfTopLevelItem(row->parent()), 0)
+                          : QModelIndex());
 }
 
 void tst_Delegates::commit(MNGuestsListView *list, MNGuest *guest, int column,
@@ -221,7 +221,7 @@ void tst_Delegates::textCommitTakesNamedUndoStep()
     QCOMPARE(newestUndoLabel(), label);
     QCOMPARE(m_guests->findGuestItem(ann)->text(column), QStringLiteral("Zebra"));
     // Committing the same text again changes nothing and takes no step.
-    commit(m_guests, ann, column, [](QWidget *) { });
+    commit(m_guests, ann, column, [](QWidget *) {});
     QCOMPARE(undoCount(), before + 1);
     // The guest has no picture of its own and still has none.
     QVERIFY(!ann->picture());
@@ -232,7 +232,7 @@ void tst_Delegates::unchangedComboWritesNothing()
     MNGuest *ann = m_plan.guests.at(0);
     const int before = undoCount();
     for (int column : { 7, 8, 9, 16 })
-        commit(m_guests, ann, column, [](QWidget *) { });
+        commit(m_guests, ann, column, [](QWidget *) {});
     QCOMPARE(undoCount(), before);
 
     commit(m_guests, ann, 9, [](QWidget *editor) {
@@ -240,9 +240,8 @@ void tst_Delegates::unchangedComboWritesNothing()
     });
     QCOMPARE(ann->rsvp(), int(MNGuest::RsvpDeclined));
     QCOMPARE(newestUndoLabel(), QStringLiteral("Set guest RSVP status"));
-    commit(m_guests, ann, 7, [](QWidget *editor) {
-        qobject_cast<QComboBox *>(editor)->setCurrentIndex(1);
-    });
+    commit(m_guests, ann, 7,
+           [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(1); });
     QVERIFY(ann->isLocked());
     QCOMPARE(newestUndoLabel(), QStringLiteral("Lock guest"));
 }
@@ -274,15 +273,15 @@ void tst_Delegates::displayNameFollowsDefault()
 
 void tst_Delegates::anonymousGuestGetsName()
 {
-    MNGuest *guest = m_doc->addGuest(QString(), true, QString(), QString(), QString(), QString(),
-                                     QString(), QString(), 0, 0, false, QString(), MNPixmap(),
-                                     false, 0, QString(), MNGuestContact(), {},
-                                     m_plan.groups.at(0), false);
+    MNGuest *guest =
+            m_doc->addGuest(QString(), true, QString(), QString(), QString(), QString(), QString(),
+                            QString(), 0, 0, false, QString(), MNPixmap(), false, 0, QString(),
+                            MNGuestContact(), {}, m_plan.groups.at(0), false);
     QVERIFY(m_guests->findGuestItem(guest));
     QStyleOptionViewItem option;
     for (int column : { 1, 2, 5 }) {
-        QWidget *editor = m_guests->itemDelegate()->createEditor(
-                m_guests->viewport(), option, indexOf(m_guests, guest, column));
+        QWidget *editor = m_guests->itemDelegate()->createEditor(m_guests->viewport(), option,
+                                                                 indexOf(m_guests, guest, column));
         QVERIFY(!editor);
     }
     commit(m_guests, guest, 3, [](QWidget *editor) {
@@ -302,9 +301,8 @@ void tst_Delegates::groupComboMovesGuest()
     MNGuest *fred = m_plan.guests.at(5);
     const QList<MNGroup *> sorted = m_doc->sortedGroups();
     const int jones = sorted.indexOf(m_plan.groups.at(1));
-    commit(m_guests, fred, 16, [jones](QWidget *editor) {
-        qobject_cast<QComboBox *>(editor)->setCurrentIndex(jones);
-    });
+    commit(m_guests, fred, 16,
+           [jones](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(jones); });
     QCOMPARE(m_doc->groupOf(fred), m_plan.groups.at(1));
     QCOMPARE(newestUndoLabel(), QStringLiteral("Edit guest group"));
 }
@@ -336,9 +334,8 @@ void tst_Delegates::existingSelectionValueIsReused()
 {
     MNGuest *ann = m_plan.guests.at(0);
     m_promptAnswer = QStringLiteral("Groom");
-    commit(m_guests, ann, 18, [](QWidget *editor) {
-        qobject_cast<QComboBox *>(editor)->setCurrentIndex(2);
-    });
+    commit(m_guests, ann, 18,
+           [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });
     QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Bride", "Groom" }));
     QCOMPARE(m_doc->customFieldValue(ann, 0).toInt(), 1);
 }
@@ -349,9 +346,8 @@ void tst_Delegates::cancelledPromptLeavesUndoStep()
     const QVariant old = m_doc->customFieldValue(ann, 0);
     m_promptAccepts = false;
     const int before = undoCount();
-    commit(m_guests, ann, 18, [](QWidget *editor) {
-        qobject_cast<QComboBox *>(editor)->setCurrentIndex(2);
-    });
+    commit(m_guests, ann, 18,
+           [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });
     QCOMPARE(undoCount(), before + 1);
     QCOMPARE(newestUndoLabel(), QStringLiteral("Edit custom field Side"));
     QCOMPARE(m_doc->customFieldValue(ann, 0), old);
@@ -376,9 +372,8 @@ void tst_Delegates::numberAndCurrencyRanges()
         spin->setValue(12.5);
     });
     QCOMPARE(m_guests->findGuestItem(ann)->text(20).isEmpty(), false);
-    commit(m_guests, ann, 21, [](QWidget *editor) {
-        qobject_cast<QComboBox *>(editor)->setCurrentIndex(1);
-    });
+    commit(m_guests, ann, 21,
+           [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(1); });
     QCOMPARE(m_doc->customFieldValue(ann, 3).toBool(), true);
     QVERIFY(!m_guests->findGuestItem(ann)->icon(21).isNull());
 }
@@ -396,8 +391,8 @@ void tst_Delegates::wheelCommitsShownValueAndCloses()
         QSignalBlocker quiet(combo);
         combo->setCurrentIndex(5);
     }
-    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(combo, &wheel);
     QCOMPARE(ann->rsvp(), int(MNGuest::RsvpArrived));
     QCoreApplication::processEvents();

@@ -391,7 +391,7 @@ void tst_GroupsList::filesAreHandedToImport()
     QCOMPARE(handedOver, 1);
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(m_shell->messages().texts().first().startsWith(
-        QStringLiteral("The application is currently busy with another task.")));
+            QStringLiteral("The application is currently busy with another task.")));
 }
 
 QTEST_MAIN(tst_GroupsList)

@@ -24,8 +24,7 @@
 
 namespace {
 
-template<class T>
-T *child(QWidget *parent, const char *name)
+template<class T> T *child(QWidget *parent, const char *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
 }
@@ -159,8 +158,9 @@ void tst_GuestFilter::searchInNameColumns()
     emit searchIn->activated(1);
     QCOMPARE(m_list->visibleItemCount(true), 0);
     QCOMPARE(find->hintText(), QStringLiteral("Search guest name columns"));
-    QCOMPARE(find->toolTip(), QStringLiteral("Guest names not containing this text in a name "
-                                             "column will be hidden. (Ctrl+F)"));
+    QCOMPARE(find->toolTip(),
+             QStringLiteral("Guest names not containing this text in a name "
+                            "column will be hidden. (Ctrl+F)"));
 }
 
 void tst_GuestFilter::modeSwitchesEditing()

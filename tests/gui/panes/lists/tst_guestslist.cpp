@@ -32,8 +32,8 @@ namespace {
 class TestList : public MNGuestsListView
 {
 public:
-    using MNGuestsListView::MNGuestsListView;
     using MNGuestsListView::guestRowFont;
+    using MNGuestsListView::MNGuestsListView;
     using MNGuestsListView::moveCursor;
     QModelIndex tab(bool forward)
     {
@@ -46,13 +46,13 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   const QString &meal = QString())
 {
     return MNPlanBuilder(doc)
-        .guest(first, last)
-        .displayName(first + QLatin1Char(' ') + last)
-        .group(group)
-        .rsvp(rsvp)
-        .notes(notes)
-        .meal(meal)
-        .add();
+            .guest(first, last)
+            .displayName(first + QLatin1Char(' ') + last)
+            .group(group)
+            .rsvp(rsvp)
+            .notes(notes)
+            .meal(meal)
+            .add();
 }
 
 QStringList column(const MNGuestsListView &list, int columnNumber)
@@ -170,10 +170,10 @@ void tst_GuestsList::columnsAtStart()
     const QStringList headers = m_list->headerLabels();
     QCOMPARE(headers,
              (QStringList { "", "Display name", "Title", "First", "Last", "Suffix", "Assigned",
-                            "Locked", "VIP", "RSVP", "Meal", "Special", "Work phone",
-                            "Home phone", "Mobile", "Email", "Group", "Notes" }));
-    const QList<int> widths = { 40, 240, 60, 100, 100, 90, 90, 90, 90, 90, 100, 100,
-                                110, 110, 100, 100, 100, 240 };
+                            "Locked", "VIP", "RSVP", "Meal", "Special", "Work phone", "Home phone",
+                            "Mobile", "Email", "Group", "Notes" }));
+    const QList<int> widths = { 40, 240, 60,  100, 100, 90,  90,  90,  90,
+                                90, 100, 100, 110, 110, 100, 100, 100, 240 };
     for (int c = 0; c < 18; ++c) {
         const bool hidden = c >= 12 && c <= 15;
         QCOMPARE(m_list->isColumnHidden(c), hidden);
@@ -302,9 +302,9 @@ void tst_GuestsList::multiLevelSortKeepsEachKeysOrder()
 {
     build();
     // RSVP: Unset, Sent, Accepted, Declined, Cancelled, Arrived.
-    const QList<int> states = { MNGuest::RsvpArrived, MNGuest::RsvpCancelled,
-                                MNGuest::RsvpDeclined, MNGuest::RsvpAccepted, MNGuest::RsvpSent,
-                                MNGuest::RsvpUnset };
+    const QList<int> states = { MNGuest::RsvpArrived,  MNGuest::RsvpCancelled,
+                                MNGuest::RsvpDeclined, MNGuest::RsvpAccepted,
+                                MNGuest::RsvpSent,     MNGuest::RsvpUnset };
     MNDocument doc;
     MNGroup *group = doc.addGroup(QString(), MNGroupContact(), "G", QString());
     for (int i = 0; i < states.size(); ++i)
@@ -317,9 +317,10 @@ void tst_GuestsList::multiLevelSortKeepsEachKeysOrder()
     list.setSingleSortKey(MNGuestsListView::RsvpColumn, Qt::AscendingOrder);
     QStringList rsvps;
     for (int i = 0; i < list.topLevelItemCount(); ++i)
-        rsvps.append(static_cast<MNGuestListViewItem *>(list.topLevelItem(i))->guest()->rsvpAsString());
-    QCOMPARE(rsvps, (QStringList { "Unset", "Sent", "Accepted", "Declined", "Cancelled",
-                                   "Arrived" }));
+        rsvps.append(
+                static_cast<MNGuestListViewItem *>(list.topLevelItem(i))->guest()->rsvpAsString());
+    QCOMPARE(rsvps,
+             (QStringList { "Unset", "Sent", "Accepted", "Declined", "Cancelled", "Arrived" }));
 
     // Group ascending, then last name descending.
     m_list->setSortKeys({ { MNGuestsListView::GroupColumn, Qt::AscendingOrder },
@@ -383,7 +384,8 @@ void tst_GuestsList::rsvpFilter_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("firstNames");
-    QTest::newRow("any") << 0 << QStringList { "Ann", "Bob", "Carl", "Dora", "Eve", "Fred", "Gina", "Hugo" };
+    QTest::newRow("any") << 0 << QStringList { "Ann", "Bob",  "Carl", "Dora",
+                                               "Eve", "Fred", "Gina", "Hugo" };
     QTest::newRow("unset") << 1 << QStringList { "Gina" };
     QTest::newRow("sent") << 2 << QStringList { "Bob" };
     QTest::newRow("accepted") << 3 << QStringList { "Ann", "Carl", "Dora" };
@@ -428,12 +430,11 @@ void tst_GuestsList::matchOnlyInHiddenColumnHidesRow()
 {
     build();
     MNGuest *ann = m_plan.guests.at(0);
-    m_doc->editGuest(ann, false, ann->displayName(), ann->title(), ann->firstName(),
-                     ann->lastName(), ann->suffix(), QStringLiteral("Risotto"), ann->gender(),
-                     ann->age(), ann->isLocked(), ann->notes(),
-                     MNPixmap(), ann->isVip(), ann->rsvp(), ann->special(),
-                     MNGuestContact("555-wx", QString(), QString(), QString()),
-                     ann->customValues());
+    m_doc->editGuest(
+            ann, false, ann->displayName(), ann->title(), ann->firstName(), ann->lastName(),
+            ann->suffix(), QStringLiteral("Risotto"), ann->gender(), ann->age(), ann->isLocked(),
+            ann->notes(), MNPixmap(), ann->isVip(), ann->rsvp(), ann->special(),
+            MNGuestContact("555-wx", QString(), QString(), QString()), ann->customValues());
     m_list->setFilterText(QStringLiteral("risotto"));
     QCOMPARE(visibleLastNames(*m_list), QStringList { "Smith" });
     // Work phone is hidden at start: its text never matches.
@@ -535,8 +536,8 @@ void tst_GuestsList::bulkEditKeepsOrder()
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     list.updateOnRefresh();
     for (int i = 0; i < guests.size(); ++i)
-        guests.at(i)->setLastName(QStringLiteral("M%1").arg(guests.size() - i, 3, 10,
-                                                           QLatin1Char('0')));
+        guests.at(i)->setLastName(
+                QStringLiteral("M%1").arg(guests.size() - i, 3, 10, QLatin1Char('0')));
     emit doc.eventEditGuests(guests);
     QCOMPARE(list.topLevelItem(0)->text(MNGuestsListView::LastColumn), QStringLiteral("M001"));
     QCOMPARE(list.topLevelItem(119)->text(MNGuestsListView::LastColumn), QStringLiteral("M120"));
@@ -576,8 +577,9 @@ void tst_GuestsList::unassignReportsLockedGuests()
     QVERIFY(!m_doc->findGuest(m_plan.guests.at(0)));
     QVERIFY(!m_doc->findGuest(m_plan.guests.at(1)));
     QVERIFY(m_doc->findGuest(m_plan.guests.at(6)));
-    QCOMPARE(lastMessage(), QStringLiteral("1 locked guest(s) not unassigned. You must unlock "
-                                           "guests before unassigning."));
+    QCOMPARE(lastMessage(),
+             QStringLiteral("1 locked guest(s) not unassigned. You must unlock "
+                            "guests before unassigning."));
 }
 
 void tst_GuestsList::proximityNeedsTwoGuests()
@@ -585,8 +587,9 @@ void tst_GuestsList::proximityNeedsTwoGuests()
     build();
     m_list->findGuestItem(m_plan.guests.at(2))->setSelected(true);
     m_list->setSelectionProximity(MNGuest::NotNextTo);
-    QCOMPARE(lastMessage(), QStringLiteral("You must select at least 2 guests to set their "
-                                           "proximity."));
+    QCOMPARE(lastMessage(),
+             QStringLiteral("You must select at least 2 guests to set their "
+                            "proximity."));
     m_list->findGuestItem(m_plan.guests.at(5))->setSelected(true);
     m_list->setSelectionProximity(MNGuest::NotNextTo);
     QCOMPARE(m_doc->proximity(m_plan.guests.at(2), m_plan.guests.at(5)), int(MNGuest::NotNextTo));
@@ -678,8 +681,7 @@ void tst_GuestsList::tabWrapsToFirstEditableCell()
     QCOMPARE(next.column(), int(MNGuestsListView::DisplayNameColumn));
     // Backwards from the first editable cell of the first row: the last row's Notes.
     m_list->setCurrentItem(m_list->topLevelItem(0), MNGuestsListView::DisplayNameColumn);
-    const QModelIndex previous =
-            m_list->tab(false);
+    const QModelIndex previous = m_list->tab(false);
     QCOMPARE(previous.row(), m_list->topLevelItemCount() - 1);
     QCOMPARE(previous.column(), int(MNGuestsListView::NotesColumn));
     // Assigned is never editable.

@@ -132,22 +132,22 @@ void tst_SchematicDnd::cleanup()
 MNTable *tst_SchematicDnd::addTable(const QString &name, int seats)
 {
     return MNPlanBuilder(m_plan)
-        .table(name, seats)
-        .seats(seats, 0, seats, 0)
-        .at(300 + 400 * m_plan->tableCount(), 400)
-        .add();
+            .table(name, seats)
+            .seats(seats, 0, seats, 0)
+            .at(300 + 400 * m_plan->tableCount(), 400)
+            .add();
 }
 
 MNGuest *tst_SchematicDnd::addGuest(const QString &name, MNGroup *group, int rsvp)
 {
     const QStringList parts = name.split(QLatin1Char(' '));
     MNGuest *guest = MNPlanBuilder(m_plan)
-                         .guest(parts.first(), parts.last())
-                         .displayName(name)
-                         .gender(MNGuest::Male)
-                         .rsvp(rsvp)
-                         .group(group)
-                         .add();
+                             .guest(parts.first(), parts.last())
+                             .displayName(name)
+                             .gender(MNGuest::Male)
+                             .rsvp(rsvp)
+                             .group(group)
+                             .add();
     m_guests.append(guest);
     return guest;
 }
@@ -411,8 +411,7 @@ void tst_SchematicDnd::guestDropRefusals_data()
 {
     QTest::addColumn<int>("scenario");
     QTest::addColumn<QString>("message");
-    QTest::newRow("more guests than seats")
-            << 0 << QStringLiteral("Too many guests for table");
+    QTest::newRow("more guests than seats") << 0 << QStringLiteral("Too many guests for table");
     QTest::newRow("more guests than unlocked seats")
             << 1 << QStringLiteral("Too many guests for number of unlocked seats");
     QTest::newRow("a locked guest") << 2 << lockedText.arg(QStringLiteral("Sal Locked"));
@@ -531,10 +530,10 @@ void tst_SchematicDnd::dropsThatChangeNothing()
     // Guests of another plan are no guests of this one.
     MNDocument other;
     MNGuest *stranger = MNPlanBuilder(other)
-                            .guest(QStringLiteral("Zed"), QStringLiteral("Other"))
-                            .gender(MNGuest::Male)
-                            .rsvp(MNGuest::RsvpAccepted)
-                            .add();
+                                .guest(QStringLiteral("Zed"), QStringLiteral("Other"))
+                                .gender(MNGuest::Male)
+                                .rsvp(MNGuest::RsvpAccepted)
+                                .add();
     drop(guestData({ stranger }, &other), rowPoint(seatRow(m_six, 0)));
     QCOMPARE(seats(), before);
     QCOMPARE(undoCount(), steps);
@@ -546,7 +545,7 @@ void tst_SchematicDnd::dropsThatChangeNothing()
     }
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(m_shell->messages().texts().first().startsWith(
-        QStringLiteral("The application is currently busy with another task.")));
+            QStringLiteral("The application is currently busy with another task.")));
     QCOMPARE(seats(), before);
 
     // Below the last row there is nothing to drop on.
@@ -558,9 +557,9 @@ void tst_SchematicDnd::dropsThatChangeNothing()
 
     // A pane over a plan that is not the main window's takes no drop.
     MNDocument scratch;
-    MNTable *table = scratch.addTable(QString(), MNTable::Circular, QStringLiteral("S"), 4, 0, 4,
-                                      0, {}, QPointF(0, 0), 0.0, QString(), false, true, 0.0,
-                                      0.0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    MNTable *table = scratch.addTable(QString(), MNTable::Circular, QStringLiteral("S"), 4, 0, 4, 0,
+                                      {}, QPointF(0, 0), 0.0, QString(), false, true, 0.0, 0.0, 0,
+                                      false, {}, 1, true, false, true, MNGradient(), 0, 0);
     MNGuest *guest = scratch.addGuest(QString(), false, QStringLiteral("Sam S"), QString(),
                                       QStringLiteral("Sam"), QStringLiteral("S"), QString(),
                                       QString(), MNGuest::Male, MNGuest::Adult, false, QString(),
@@ -709,12 +708,11 @@ void tst_SchematicDnd::dragStart_data()
     QTest::newRow("locked guest") << 1 << false << QStringList() << QString()
                                   << lockedText.arg(QStringLiteral("Sal Locked"));
     QTest::newRow("table") << 2 << false << QStringList() << QStringLiteral("Six") << QString();
-    QTest::newRow("guest before a table") << 3 << false << QStringList() << QString()
-                                          << QString();
-    QTest::newRow("table before its guest") << 4 << false << QStringList()
-                                            << QStringLiteral("Two") << QString();
-    QTest::newRow("shift without a group") << 5 << true << QStringList { "Dan Declined" }
-                                           << QString() << QString();
+    QTest::newRow("guest before a table") << 3 << false << QStringList() << QString() << QString();
+    QTest::newRow("table before its guest")
+            << 4 << false << QStringList() << QStringLiteral("Two") << QString();
+    QTest::newRow("shift without a group")
+            << 5 << true << QStringList { "Dan Declined" } << QString() << QString();
     QTest::newRow("empty seat") << 6 << false << QStringList() << QString() << QString();
     QTest::newRow("editing in place") << 7 << false << QStringList() << QString() << QString();
 }

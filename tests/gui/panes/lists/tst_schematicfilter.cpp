@@ -57,8 +57,7 @@ private slots:
     void scratchPlanTakesNoUndoStep();
 
 private:
-    template<class T>
-    T *bar(const char *name) const
+    template<class T> T *bar(const char *name) const
     {
         return m_filter->findChild<T *>(QLatin1String(name));
     }
@@ -353,11 +352,10 @@ void tst_SchematicFilter::tableOrderNeedsTwoTables()
     QVERIFY(!button->isEnabled());
 
     int dialogs = 0;
-    MNMainWinImpl::setTableOrderDialogRunner(
-            [&dialogs, this](QWidget *, MNDocument *document) {
-                QCOMPARE(document, m_doc);
-                ++dialogs;
-            });
+    MNMainWinImpl::setTableOrderDialogRunner([&dialogs, this](QWidget *, MNDocument *document) {
+        QCOMPARE(document, m_doc);
+        ++dialogs;
+    });
     // The bar asks again when it is shown.
     m_page->hide();
     m_page->show();
@@ -462,8 +460,8 @@ void tst_SchematicFilter::lockCell()
     const int before = undoCount();
     int shownIndex = -1;
     QStringList entries;
-    commit(m_view, m_view->findSeatItem(m_plan.roundTable, 0),
-           MNSchematicListView::LockedColumn, [&](QWidget *editor) {
+    commit(m_view, m_view->findSeatItem(m_plan.roundTable, 0), MNSchematicListView::LockedColumn,
+           [&](QWidget *editor) {
                auto *combo = qobject_cast<QComboBox *>(editor);
                QVERIFY(combo);
                shownIndex = combo->currentIndex();
@@ -519,8 +517,7 @@ void tst_SchematicFilter::scratchPlanTakesNoUndoStep()
            [](QWidget *editor) { qobject_cast<QLineEdit *>(editor)->setText("Buffet"); });
     QCOMPARE(plan.rectTable->name(), QStringLiteral("Buffet"));
     commit(page.view(), page.view()->findSeatItem(plan.rectTable, 0),
-           MNSchematicListView::LockedColumn,
-           [](QWidget *editor) {
+           MNSchematicListView::LockedColumn, [](QWidget *editor) {
                QSignalBlocker quiet(editor);
                qobject_cast<QComboBox *>(editor)->setCurrentIndex(1);
            });

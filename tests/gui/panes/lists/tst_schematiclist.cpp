@@ -606,8 +606,9 @@ void tst_SchematicList::unassignWarnsAboutLockedGuests()
         QVERIFY(!m_doc->findGuest(m_plan.guests.at(i)));
     QVERIFY(m_doc->findGuest(m_plan.guests.at(0)));
     QVERIFY(m_doc->findGuest(m_plan.guests.at(1)));
-    QCOMPARE(m_messages, (QStringList { "2 locked guest(s) not unassigned. You must unlock "
-                                        "guests before unassigning." }));
+    QCOMPARE(m_messages,
+             (QStringList { "2 locked guest(s) not unassigned. You must unlock "
+                            "guests before unassigning." }));
     QVERIFY(seatRow(m_plan.roundTable, 2)->text(0).isEmpty());
 
     // Only locked guests left: nothing to unassign.
@@ -692,8 +693,9 @@ void tst_SchematicList::proximityNeedsTwoGuests()
     seatRow(m_plan.roundTable, 2)->setSelected(true);
     QVERIFY(m_list->canSetProximity());
     m_list->setSelectionProximity(MNGuest::NotNearTo);
-    QCOMPARE(lastMessage(), QStringLiteral("You must select at least 2 guests to set their "
-                                           "proximity."));
+    QCOMPARE(lastMessage(),
+             QStringLiteral("You must select at least 2 guests to set their "
+                            "proximity."));
 
     // A table row brings its guests: Fred and Gina with Carl.
     m_list->findTableItem(m_plan.rectTable)->setSelected(true);
@@ -732,8 +734,8 @@ void tst_SchematicList::selectObjectsSelectsSeatsAndTables()
     QSignalSpy selectionChanged(m_list.get(), &QTreeWidget::itemSelectionChanged);
     seatRow(m_plan.roundTable, 4)->setSelected(true);
     selectionChanged.clear();
-    m_list->selectObjects({}, { m_plan.guests.at(3), m_plan.guests.at(4) },
-                          { m_plan.rectTable }, true);
+    m_list->selectObjects({}, { m_plan.guests.at(3), m_plan.guests.at(4) }, { m_plan.rectTable },
+                          true);
     QCOMPARE(selectionChanged.count(), 0);
     QList<QTreeWidgetItem *> selected = m_list->selectedItems();
     QCOMPARE(selected.size(), 2); // Eve has no seat
@@ -802,9 +804,9 @@ void tst_SchematicList::largePlanRowsFollowThePlan()
         tables.append(addTable(doc, QStringLiteral("T%1").arg(t), 10));
     for (int g = 0; g < 4000; ++g) {
         MNGuest *guest = doc.addGuest(QString(), false, QStringLiteral("Guest %1").arg(g),
-                                      QString(), QStringLiteral("G"), QString::number(g),
-                                      QString(), QString(), 0, 0, false, QString(), MNPixmap(),
-                                      false, 1, QString(), MNGuestContact(), {}, nullptr, false);
+                                      QString(), QStringLiteral("G"), QString::number(g), QString(),
+                                      QString(), 0, 0, false, QString(), MNPixmap(), false, 1,
+                                      QString(), MNGuestContact(), {}, nullptr, false);
         doc.setOccupant(tables.at(g / 8), g % 8, guest);
     }
     doc.endSignalBlock();
