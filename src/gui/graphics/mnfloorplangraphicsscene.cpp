@@ -493,6 +493,14 @@ void MNFloorPlanGraphicsScene::updatePrepareAutoLayout()
     clearItems();
 }
 
+void MNFloorPlanGraphicsScene::deleteObjectItem(MNGraphicsItem *item)
+{
+    if (!item)
+        return;
+    delete item;
+    update();
+}
+
 void MNFloorPlanGraphicsScene::updateEditedObject(MNGraphicsItem *item, MNGraphicalObject *object)
 {
     if (!item)
@@ -517,10 +525,7 @@ void MNFloorPlanGraphicsScene::updateOnEditShape(MNShape *shape)
 
 void MNFloorPlanGraphicsScene::updateOnDeleteShape(MNShape *shape)
 {
-    if (MNGraphicsItem *item = findShapeItem(shape)) {
-        delete item;
-        update();
-    }
+    deleteObjectItem(findShapeItem(shape));
 }
 
 void MNFloorPlanGraphicsScene::updateOnNewImage(MNFloorPlanImage *image)
@@ -537,10 +542,7 @@ void MNFloorPlanGraphicsScene::updateOnEditImage(MNFloorPlanImage *image)
 
 void MNFloorPlanGraphicsScene::updateOnDeleteImage(MNFloorPlanImage *image)
 {
-    if (MNGraphicsItem *item = findImageItem(image)) {
-        delete item;
-        update();
-    }
+    deleteObjectItem(findImageItem(image));
 }
 
 void MNFloorPlanGraphicsScene::updateOnNewText(MNText *text)
@@ -557,10 +559,7 @@ void MNFloorPlanGraphicsScene::updateOnEditText(MNText *text)
 
 void MNFloorPlanGraphicsScene::updateOnDeleteText(MNText *text)
 {
-    if (MNGraphicsItem *item = findTextItem(text)) {
-        delete item;
-        update();
-    }
+    deleteObjectItem(findTextItem(text));
 }
 
 void MNFloorPlanGraphicsScene::updateOnNewWall(MNWall *wall)
@@ -571,8 +570,5 @@ void MNFloorPlanGraphicsScene::updateOnNewWall(MNWall *wall)
 
 void MNFloorPlanGraphicsScene::updateOnDeleteWall(MNWall *wall)
 {
-    if (MNGraphicsItem *item = findWallItem(wall)) {
-        delete item;
-        update();
-    }
+    deleteObjectItem(findWallItem(wall));
 }

@@ -109,6 +109,7 @@ protected slots:
 
 private:
     void placeItem(MNGraphicsItem *item, MNGraphicalObject *object, bool turn);
+    void deleteObjectItem(MNGraphicsItem *item);
     void updateEditedObject(MNGraphicsItem *item, MNGraphicalObject *object);
     // Shows the key again without taking its showing for a change of the plan.
     void restoreColourKey();
