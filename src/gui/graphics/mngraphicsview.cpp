@@ -141,10 +141,7 @@ void MNGraphicsView::paintEvent(QPaintEvent *event)
         hint = emptyHint();
     } else if (plan && plan->guestCount() > 0 && plan->assignedGuestCount() == 0) {
         MNShellServices *shell = shellServices();
-        QMainWindow *window = shell ? shell->shellWindow() : nullptr;
-        auto *assign = window
-                ? window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))
-                : nullptr;
+        QAction *assign = shell ? shell->commandAction(MNCommand::AssignSeatsTask) : nullptr;
         hint = assign && assign->isChecked()
                 ? tr("Drag guests to tables or auto assign")
                 : tr("Click on the '4.Assign' task button to begin assigning seats");

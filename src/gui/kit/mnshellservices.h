@@ -42,7 +42,8 @@ enum class MNCommand {
     ProximityHates,
     GuestPropertyMenu,
     TablePropertyMenu,
-    ShowSelectedInMenu
+    ShowSelectedInMenu,
+    AssignSeatsTask
 };
 
 // Dialogs of the shell that later parts provide. A command that leads to one

@@ -317,6 +317,8 @@ QAction *MNMainWinImpl::commandAction(MNCommand command) const
         return m_ui->m_editTablePropertyMenu->menuAction();
     case MNCommand::ShowSelectedInMenu:
         return m_ui->m_viewShowSelectedInMenu->menuAction();
+    case MNCommand::AssignSeatsTask:
+        return m_ui->m_assignSeatsTaskAction;
     }
     return nullptr;
 }
