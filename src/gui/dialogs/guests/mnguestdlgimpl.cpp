@@ -210,17 +210,7 @@ void MNGuestDlgImpl::setUpInsert()
     }
 
     connect(m_addButton, &QPushButton::clicked, this, &MNGuestDlgImpl::accept);
-    connect(w->m_anonCheckBox, &QCheckBox::toggled, this, &MNGuestDlgImpl::updateAnon);
-    connect(w->m_titleCombo, &QComboBox::editTextChanged, this,
-            &MNGuestDlgImpl::updateGroupAndDisplayNames);
-    connect(w->m_suffixCombo, &QComboBox::editTextChanged, this,
-            &MNGuestDlgImpl::updateGroupAndDisplayNames);
-    connect(w->m_firstNameLineEdit, &QLineEdit::textChanged, this,
-            &MNGuestDlgImpl::updateGroupAndDisplayNames);
-    connect(w->m_lastNameLineEdit, &QLineEdit::textChanged, this,
-            &MNGuestDlgImpl::updateGroupAndDisplayNames);
-    connect(w, &MNGuestWidgetImpl::customFieldChanged, this,
-            &MNGuestDlgImpl::updateGroupAndDisplayNames);
+    connectNameFields();
     connect(m_groupWidget->m_newAddGroupComboBox, &QComboBox::activated, this,
             &MNGuestDlgImpl::changeCreateAddGroupStatus);
     connect(m_groupWidget->m_newAddGroupComboBox, &QComboBox::activated, this,
@@ -236,22 +226,17 @@ void MNGuestDlgImpl::setUpInsert()
     w->m_anonCheckBox->setFocus();
     if (m_mode == Mode::InsertGuest) {
         QTimer::singleShot(5000, this, [this] {
-            if (QPushButton *help = helpButton())
+            QPushButton *help = helpButton();
+            if (help && help->isVisible())
                 showBalloonTip(help, QStringLiteral("help_button"), tr("Help button"),
                                tr("Click help buttons to get online help."), QString(), 10000);
         });
     }
 }
 
-void MNGuestDlgImpl::setUpEditGuest()
+// The fields the group and display names are made from.
+void MNGuestDlgImpl::connectNameFields()
 {
-    m_okButton = m_buttonBox->addButton(QDialogButtonBox::Ok);
-    m_buttonBox->addButton(QDialogButtonBox::Cancel);
-    m_buttonBox->addButton(QDialogButtonBox::Help);
-    m_applyButton = m_buttonBox->addButton(QDialogButtonBox::Apply);
-    if (m_document->guestCount() < navigationListLimit)
-        buildNavigationList();
-
     MNGuestWidgetImpl *w = m_guestWidget;
     connect(w->m_anonCheckBox, &QCheckBox::toggled, this, &MNGuestDlgImpl::updateAnon);
     connect(w->m_titleCombo, &QComboBox::editTextChanged, this,
@@ -264,6 +249,18 @@ void MNGuestDlgImpl::setUpEditGuest()
             &MNGuestDlgImpl::updateGroupAndDisplayNames);
     connect(w, &MNGuestWidgetImpl::customFieldChanged, this,
             &MNGuestDlgImpl::updateGroupAndDisplayNames);
+}
+
+void MNGuestDlgImpl::setUpEditGuest()
+{
+    m_okButton = m_buttonBox->addButton(QDialogButtonBox::Ok);
+    m_buttonBox->addButton(QDialogButtonBox::Cancel);
+    m_buttonBox->addButton(QDialogButtonBox::Help);
+    m_applyButton = m_buttonBox->addButton(QDialogButtonBox::Apply);
+    if (m_document->guestCount() < navigationListLimit)
+        buildNavigationList();
+
+    connectNameFields();
     connect(m_groupWidget->m_groupNameEdit, &QLineEdit::textChanged, this,
             &MNGuestDlgImpl::updateGroupAndDisplayNames);
     connect(m_okButton, &QPushButton::clicked, this, &MNGuestDlgImpl::accept);

@@ -58,6 +58,7 @@ private:
 
     void buildForm();
     void setUpInsert();
+    void connectNameFields();
     void setUpEditGuest();
     void setUpEditGroup();
     void finishSetUp();
