@@ -9,6 +9,7 @@
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnguest.h"
+#include "mnguestslistview.h"
 #include "mnovalseatlayout.h"
 #include "mnpixmap.h"
 #include "mnseatgraphicsitem.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
 
@@ -289,9 +291,57 @@ void renderToPixmapAtScaleOne(benchmark::State &state)
     state.counters["pixmapMB"] = double(picture.width()) * picture.height() * 4 / 1e6;
 }
 
+// Moving the mouse down the guests list: each row hovered marks its guest's
+// seat on the floor plan (the list's signal to the scene), then the scene's
+// pending repaint is handled.
+void hoverDownTheGuestsList(benchmark::State &state)
+{
+    PaneBench &bench = benchPane(int(state.range(0)));
+    MNGuestsListView list(nullptr, bench.doc.get());
+    list.populate();
+    QObject::connect(&list, &MNGuestsListView::hoveringOver, bench.view->graphicsScene(),
+                     &MNGraphicsScene::highlightGuests);
+    QList<QTreeWidgetItem *> rows;
+    for (MNGuest *guest : bench.doc->guests()) {
+        if (QTreeWidgetItem *row = list.findGuestItem(guest))
+            rows.append(row);
+    }
+    int next = 0;
+    for (auto _ : state) {
+        list.reportHoverItem(rows.at(next));
+        QCoreApplication::processEvents();
+        next = (next + 1) % int(rows.size());
+    }
+    list.reportHoverItem(nullptr);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// One guest edited: the scene updates that guest's seat and does not
+// rebuild (the item count and the first item stay).
+void editOneGuest(benchmark::State &state)
+{
+    PaneBench &bench = benchPane(int(state.range(0)));
+    MNGuest *guest = nullptr;
+    for (MNGuest *candidate : bench.doc->guests()) {
+        if (bench.doc->findGuest(candidate))
+            guest = candidate;
+    }
+    MNSeatGraphicsItem *seat = bench.view->graphicsScene()->seatItemOfGuest(guest);
+    bool vip = guest->isVip();
+    for (auto _ : state) {
+        vip = !vip;
+        bench.doc->setGuestVip(guest, vip);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rebuilt"] =
+            bench.view->graphicsScene()->seatItemOfGuest(guest) == seat ? 0.0 : 1.0;
+}
+
 BENCHMARK(floorPlanSceneRebuild)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestDropEndToEnd)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(renderToPixmapAtScaleOne)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(hoverDownTheGuestsList)->Arg(10)->Arg(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(editOneGuest)->Arg(10)->Arg(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(buildAllItems)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(repaintAtZoomToFit)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(rebuildAndRepaint)->Arg(10)->Arg(60)->Arg(250)->Unit(benchmark::kMillisecond);

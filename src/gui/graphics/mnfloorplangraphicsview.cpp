@@ -1,16 +1,40 @@
 #include "mnfloorplangraphicsview.h"
 
+#include "mnballoontips.h"
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mngraphicalobject.h"
+#include "mnmessages.h"
+#include "mnroomgraphicsitem.h"
+#include "mnseatgraphicsitem.h"
+#include "mnshellservices.h"
+#include "mnsignalblocker.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+#include "mnusersettings.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <cmath>
 
 namespace {
+
+const int kAddTableTipDelayMilliseconds = 11000;
 
 // The scene lives as long as the view: the view's parent may only be set
 // once the scene exists.
 MNFloorPlanGraphicsScene *newScene(MNDocument *document)
 {
     return new MNFloorPlanGraphicsScene(nullptr, document);
+}
+
+QString freezeName()
+{
+    return QObject::tr("Freeze floor plan");
 }
 
 } // namespace
@@ -25,7 +49,15 @@ MNFloorPlanGraphicsView::MNFloorPlanGraphicsView(QWidget *parent, MNDocument *do
     : MNGraphicsView(parent, document, scene), m_floorPlanScene(scene)
 {
     scene->setParent(this);
+    setObjectName(QStringLiteral("Floor Plan"));
+    setMouseTracking(true);
     zoomBy(0.125f);
+    connect(scene, &MNFloorPlanGraphicsScene::resizedByDrag, this,
+            &MNFloorPlanGraphicsView::onResizedByDrag);
+    setToolTip(tr("<b>Floor plan pane</b><br/>Displays an aerial view of table, seats and "
+                  "assigned guests. You can drag tables and drag guests between seats. Guests "
+                  "can be dragged to seats or tables from the <b>Guests</b> or <b>Groups</b> "
+                  "panes if you select <b>View&gt;Assign Seats</b>."));
     scene->updateOnRefresh();
 }
 
@@ -60,4 +92,435 @@ QString MNFloorPlanGraphicsView::emptyHint() const
 {
     return tr("Insert tables") + QStringLiteral("\n\n")
             + tr("Click the 'ruler' button to change floor plan size, grid or grid snap");
+}
+
+// Freezing
+
+void MNFloorPlanGraphicsView::setFrozen(bool frozen)
+{
+    m_frozen = frozen;
+    if (frozen && m_wallWindow)
+        delete m_wallWindow.data();
+    applyFreeze();
+}
+
+void MNFloorPlanGraphicsView::applyFreeze()
+{
+    if (MNRoomGraphicsItem *room = m_floorPlanScene->roomItem())
+        room->setResizable(!m_frozen);
+    const QList<MNGraphicsItem *> items = m_floorPlanScene->graphicsItems(true, false, false);
+    for (MNGraphicsItem *item : items) {
+        if (item->isMovable())
+            item->setFlag(QGraphicsItem::ItemIsMovable, !m_frozen);
+    }
+}
+
+void MNFloorPlanGraphicsView::updateOnRefresh()
+{
+    MNGraphicsView::updateOnRefresh();
+    // The scene made its items anew, movable, with a resizable room.
+    if (m_frozen)
+        applyFreeze();
+}
+
+bool MNFloorPlanGraphicsView::refuseWhileFrozen(const QString &message) const
+{
+    if (!m_frozen)
+        return false;
+    showCriticalMessage(message.arg(freezeName()), tr("OK"));
+    return true;
+}
+
+// Tool windows
+
+QPointer<QWidget> &MNFloorPlanGraphicsView::toolWindowPointer(ToolWindow kind)
+{
+    switch (kind) {
+    case ToolWindow::RenameTables:
+        return m_renameTablesWindow;
+    case ToolWindow::Wall:
+        return m_wallWindow;
+    case ToolWindow::Magnification:
+        return m_magnificationWindow;
+    case ToolWindow::TableSpacing:
+        return m_tableSpacingWindow;
+    case ToolWindow::BackgroundSizing:
+        break;
+    }
+    return m_backgroundSizingWindow;
+}
+
+QWidget *MNFloorPlanGraphicsView::toolWindow(ToolWindow kind) const
+{
+    return const_cast<MNFloorPlanGraphicsView *>(this)->toolWindowPointer(kind).data();
+}
+
+void MNFloorPlanGraphicsView::setToolWindow(ToolWindow kind, QWidget *window)
+{
+    QPointer<QWidget> &slot = toolWindowPointer(kind);
+    if (slot && slot != window)
+        delete slot.data();
+    slot = window;
+    if (window) {
+        window->setParent(this, window->windowFlags());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+void MNFloorPlanGraphicsView::closeToolWindows()
+{
+    for (ToolWindow kind : { ToolWindow::RenameTables, ToolWindow::Wall, ToolWindow::TableSpacing,
+                             ToolWindow::BackgroundSizing }) {
+        QPointer<QWidget> &slot = toolWindowPointer(kind);
+        delete slot.data();
+        slot = nullptr;
+    }
+}
+
+void MNFloorPlanGraphicsView::setMagnifierOn(bool on)
+{
+    m_magnifierOn = on;
+    viewport()->update();
+}
+
+// Commands
+
+void MNFloorPlanGraphicsView::deleteSelection()
+{
+    m_guideItem = nullptr;
+    if (refuseWhileFrozen(tr("You cannot delete floor plan items with '%1' checked.")))
+        return;
+    MNGraphicsView::deleteSelection();
+}
+
+void MNFloorPlanGraphicsView::insertSeat()
+{
+    if (refuseWhileFrozen(tr("You cannot add a seat with '%1' checked.")))
+        return;
+    MNGraphicsView::insertSeat();
+}
+
+void MNFloorPlanGraphicsView::rotateClockwise()
+{
+    if (refuseWhileFrozen(tr("You cannot rotate floor plan items with '%1' checked.")))
+        return;
+    MNGraphicsView::rotateClockwise();
+}
+
+void MNFloorPlanGraphicsView::rotateAntiClockwise()
+{
+    if (refuseWhileFrozen(tr("You cannot rotate floor plan items with '%1' checked.")))
+        return;
+    MNGraphicsView::rotateAntiClockwise();
+}
+
+void MNFloorPlanGraphicsView::moveToBack()
+{
+    if (refuseWhileFrozen(tr("You cannot move to back floor plan items with '%1' checked.")))
+        return;
+    MNGraphicsView::moveToBack();
+}
+
+bool MNFloorPlanGraphicsView::canMoveToBack() const
+{
+    for (QGraphicsItem *selected : graphicsScene()->selectedItems()) {
+        auto *top = dynamic_cast<MNGraphicsItem *>(selected);
+        if (!top || selected->parentItem())
+            continue;
+        QList<MNGraphicsItem *> candidates { top };
+        for (QGraphicsItem *child : selected->childItems()) {
+            if (auto *graphicsChild = dynamic_cast<MNGraphicsItem *>(child))
+                candidates << graphicsChild;
+        }
+        for (MNGraphicsItem *item : candidates) {
+            const QList<MNGraphicsItem *> others = graphicsScene()->overlappingItems(item, false);
+            for (MNGraphicsItem *other : others) {
+                if (other == item || other->zValue() > item->zValue())
+                    continue;
+                if (other == top || top->isAncestorOf(other) || other->isAncestorOf(item))
+                    continue;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void MNFloorPlanGraphicsView::selectObjects(const QList<MNGuest *> &guests,
+                                            const QList<MNGuest *> &seatedGuests,
+                                            const QList<MNTable *> &tables, bool scrollTo)
+{
+    Q_UNUSED(guests)
+    MNUpdatesSuspender suspended(this);
+    MNSignalBlocker quiet(this);
+    graphicsScene()->clearSelection();
+    for (MNGuest *guest : seatedGuests)
+        showGuest(guest);
+    for (MNTable *table : tables)
+        showTable(table);
+    if (!scrollTo)
+        return;
+    QGraphicsItem *centreOn = selectedTableItem();
+    if (!centreOn)
+        centreOn = selectedSeatItem();
+    if (centreOn)
+        centerOn(centreOn);
+}
+
+void MNFloorPlanGraphicsView::onResizedByDrag()
+{
+    emit zoomChanged();
+}
+
+// Mouse, pointer and visibility
+
+void MNFloorPlanGraphicsView::mousePressEvent(QMouseEvent *event)
+{
+    MNGraphicsView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || isRenameTablesWindowOpen() || isWallWindowOpen())
+        return;
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    QGraphicsItem *item = graphicsScene()->itemAt(scenePos, transform());
+    auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
+    if (!seat && item)
+        seat = dynamic_cast<MNSeatGraphicsItem *>(item->parentItem());
+    if (seat && seat->table() && seat->table()->shape() == MNTable::SeatRow)
+        showBalloonTip(this, QStringLiteral("drag_row_seats"), tr("Move a row of seats"),
+                       tr("Drag on either end of a row of seats to move it."), QString(), 10000);
+    if (m_magnifierOn)
+        viewport()->update();
+    if (!m_showGuideLinesOn)
+        return;
+    QList<QGraphicsItem *> topLevel;
+    for (QGraphicsItem *selected : graphicsScene()->selectedItems()) {
+        if (!selected->parentItem() && dynamic_cast<MNGraphicsItem *>(selected))
+            topLevel.append(selected);
+    }
+    if (topLevel.size() == 1) {
+        m_guideItem = topLevel.first();
+        viewport()->update();
+    }
+}
+
+void MNFloorPlanGraphicsView::mouseReleaseEvent(QMouseEvent *event)
+{
+    MNGraphicsView::mouseReleaseEvent(event);
+    if (m_guideItem) {
+        m_guideItem = nullptr;
+        viewport()->update();
+    }
+}
+
+void MNFloorPlanGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (pointerSnapsToDefaultButton())
+        showConfigurableWarning(
+                userSettings(), QStringLiteral("warning/snap_to_default_button"),
+                tr("You have Windows setting 'Automatically move pointer to the default button in "
+                   "a dialog box' enabled.\nThis may cause floor plan items to move "
+                   "unintentionally when you double click them.\nWe recommend you either:\n - "
+                   "uncheck this setting (in the 'Pointer Options' tab of the 'Mouse' window in "
+                   "Windows 'Start'>'Control Panel'); or\n - use right click (instead of double "
+                   "click) to access the properties of a floor plan item.\n"),
+                tr("OK "), QString());
+    MNGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void MNFloorPlanGraphicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    MNGraphicsView::mouseMoveEvent(event);
+    m_pointerPosition = event->position().toPoint();
+    // The lines follow a dragged item.
+    if (m_magnifierOn || m_guideItem)
+        viewport()->update();
+}
+
+void MNFloorPlanGraphicsView::paintEvent(QPaintEvent *event)
+{
+    MNGraphicsView::paintEvent(event);
+    if (m_guideItem && graphicsScene()->items().contains(m_guideItem)) {
+        QPainter painter(viewport());
+        paintGuideLines(painter);
+    }
+}
+
+// Guide lines and alignment
+
+void MNFloorPlanGraphicsView::setShowGuideLines(bool on)
+{
+    m_showGuideLinesOn = on;
+    if (!on)
+        m_guideItem = nullptr;
+}
+
+void MNFloorPlanGraphicsView::onHideGuideLines()
+{
+    if (!m_guideItem)
+        return;
+    m_guideItem = nullptr;
+    viewport()->update();
+}
+
+void MNFloorPlanGraphicsView::paintGuideLines(QPainter &painter)
+{
+    auto *item = dynamic_cast<MNGraphicsItem *>(m_guideItem);
+    if (!item)
+        return;
+    QPen pen(QBrush(graphicsScene()->selectedColour()), 2, Qt::SolidLine, Qt::SquareCap,
+             Qt::BevelJoin);
+    QTransform turn;
+    turn.rotate(item->angle());
+    turn.scale(zoomFactor(), zoomFactor());
+    const QPointF origin = mapFromScene(item->scenePos());
+    const auto toViewport = [&turn, &origin](const QPointF &p) { return origin + turn.map(p); };
+    const QPointF centre = toViewport(item->centre());
+    const QList<QPointF> keys = item->snapPoints();
+    if (keys.isEmpty())
+        return;
+    QPointF left = toViewport(keys.first());
+    QPointF right = left;
+    QPointF top = left;
+    QPointF bottom = left;
+    for (const QPointF &key : keys) {
+        const QPointF p = toViewport(key);
+        if (p.x() < left.x())
+            left = p;
+        if (p.x() > right.x())
+            right = p;
+        if (p.y() < top.y())
+            top = p;
+        if (p.y() > bottom.y())
+            bottom = p;
+    }
+    const auto isCentre = [&centre](const QPointF &p) {
+        return std::abs(p.x() - centre.x()) < 1e-12 && std::abs(p.y() - centre.y()) < 1e-12;
+    };
+    const QRect r = viewport()->rect();
+    for (const QPointF &p : { left, right, centre }) {
+        pen.setStyle(isCentre(p) ? Qt::SolidLine : Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(p.x(), r.top(), p.x(), r.bottom()));
+    }
+    for (const QPointF &p : { top, bottom, centre }) {
+        pen.setStyle(isCentre(p) ? Qt::SolidLine : Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(r.left(), p.y(), r.right(), p.y()));
+    }
+}
+
+bool MNFloorPlanGraphicsView::canAlignSelection() const
+{
+    int count = 0;
+    for (QGraphicsItem *selected : graphicsScene()->selectedItems()) {
+        auto *item = dynamic_cast<MNGraphicsItem *>(selected);
+        if (item && item->isAlignable() && ++count >= 2)
+            return true;
+    }
+    return false;
+}
+
+bool MNFloorPlanGraphicsView::alignHorizontally()
+{
+    return align(true);
+}
+
+bool MNFloorPlanGraphicsView::alignVertically()
+{
+    return align(false);
+}
+
+bool MNFloorPlanGraphicsView::align(bool horizontally)
+{
+    QList<MNGraphicsItem *> items;
+    for (QGraphicsItem *selected : graphicsScene()->selectedItems()) {
+        auto *item = dynamic_cast<MNGraphicsItem *>(selected);
+        if (item && item->isAlignable())
+            items.append(item);
+    }
+    if (items.isEmpty())
+        return false;
+    MNGraphicsItem *reference = items.first();
+    for (MNGraphicsItem *item : items) {
+        if (horizontally ? item->scenePos().x() < reference->scenePos().x()
+                         : item->scenePos().y() < reference->scenePos().y())
+            reference = item;
+    }
+    const double line = horizontally ? reference->scenePos().y() : reference->scenePos().x();
+    bool moved = false;
+    for (MNGraphicsItem *item : items) {
+        QPointF p = item->scenePos();
+        const double current = horizontally ? p.y() : p.x();
+        if (std::abs(current - line) <= 0.001)
+            continue;
+        if (horizontally)
+            p.setY(line);
+        else
+            p.setX(line);
+        item->setPos(p);
+        if (MNGraphicalObject *object = item->graphicalObject())
+            object->setPosition(p);
+        moved = true;
+    }
+    return moved;
+}
+
+void MNFloorPlanGraphicsView::enterEvent(QEnterEvent *event)
+{
+    MNGraphicsView::enterEvent(event);
+    m_pointerInView = true;
+}
+
+void MNFloorPlanGraphicsView::leaveEvent(QEvent *event)
+{
+    MNGraphicsView::leaveEvent(event);
+    m_pointerInView = false;
+}
+
+void MNFloorPlanGraphicsView::dragEnterEvent(QDragEnterEvent *event)
+{
+    MNGraphicsView::dragEnterEvent(event);
+    m_pointerInView = true;
+}
+
+void MNFloorPlanGraphicsView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    MNGraphicsView::dragLeaveEvent(event);
+    m_pointerInView = false;
+}
+
+void MNFloorPlanGraphicsView::dragMoveEvent(QDragMoveEvent *event)
+{
+    MNGraphicsView::dragMoveEvent(event);
+    m_pointerPosition = event->position().toPoint();
+}
+
+void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
+{
+    MNGraphicsView::showEvent(event);
+    if (m_renameTablesWindow)
+        m_renameTablesWindow->show();
+    if (m_wallWindow)
+        m_wallWindow->show();
+    if (m_magnificationWindow && m_magnifierOn)
+        m_magnificationWindow->show();
+    if (m_tableSpacingWindow && graphicsScene()->tableSpacing() != 0)
+        m_tableSpacingWindow->show();
+    QTimer::singleShot(kAddTableTipDelayMilliseconds, this, [] {
+        if (MNShellServices *shell = shellServices())
+            shell->checkForAddTableBalloonTip();
+    });
+    emit visibilityChange(true);
+}
+
+void MNFloorPlanGraphicsView::hideEvent(QHideEvent *event)
+{
+    MNGraphicsView::hideEvent(event);
+    for (QWidget *window : { m_renameTablesWindow.data(), m_wallWindow.data(),
+                             m_magnificationWindow.data(), m_tableSpacingWindow.data() }) {
+        if (window)
+            window->hide();
+    }
+    // Hiding the pane ends a measurement of the background picture.
+    delete m_backgroundSizingWindow.data();
+    emit visibilityChange(false);
 }

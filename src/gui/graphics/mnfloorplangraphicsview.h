@@ -1,8 +1,11 @@
 // The view of the Floor Plan pane, over the floor plan scene it owns for the
-// whole run.
+// whole run. It adds freezing, the bookkeeping of the tool windows that float
+// over the pane, and the pictures painted over the plan.
 #pragma once
 
 #include "mngraphicsview.h"
+
+#include <QPointer>
 
 class MNFloorPlanGraphicsScene;
 
@@ -10,6 +13,9 @@ class MNFloorPlanGraphicsView : public MNGraphicsView
 {
     Q_OBJECT
 public:
+    // The tool windows of the pane. All but the magnifier exclude each other.
+    enum class ToolWindow { RenameTables, Wall, Magnification, TableSpacing, BackgroundSizing };
+
     MNFloorPlanGraphicsView(QWidget *parent, MNDocument *document);
     ~MNFloorPlanGraphicsView() override;
 
@@ -19,11 +25,101 @@ public:
     QString viewName() const override { return QStringLiteral("floor_plan"); }
     void clearView() override;
 
+    // Freezing: items cannot be dragged, the room cannot be resized and the
+    // editing commands refuse.
+    bool isFrozen() const { return m_frozen; }
+    void setFrozen(bool frozen);
+    // Applies the frozen state to the items, which rebuilding makes anew.
+    void applyFreeze();
+
+    // Tool windows: each is a child of the view, deleted when closed; the
+    // view forgets it as it goes.
+    bool isRenameTablesWindowOpen() const { return !m_renameTablesWindow.isNull(); }
+    bool isWallWindowOpen() const { return !m_wallWindow.isNull(); }
+    bool isTableSpacingWindowOpen() const { return !m_tableSpacingWindow.isNull(); }
+    bool isBackgroundSizingActive() const { return !m_backgroundSizingWindow.isNull(); }
+    QWidget *toolWindow(ToolWindow kind) const;
+    // Takes the window as the pane's tool of that kind. Callers close the
+    // other tools first (closeToolWindows) where they exclude each other.
+    void setToolWindow(ToolWindow kind, QWidget *window);
+    // Deletes the rename-tables, wall, table spacing and background sizing
+    // windows; the magnifier stays.
+    virtual void closeToolWindows();
+    bool isMagnifierOn() const { return m_magnifierOn; }
+    void setMagnifierOn(bool on);
+
+    // MNView
+    void deleteSelection() override;
+    void insertSeat() override;
+    void rotateClockwise() override;
+    void rotateAntiClockwise() override;
+    void moveToBack() override;
+    // Printing needs the print dialog's pages, which this build lacks.
+    bool canPrint() const override { return false; }
+    void print() override { }
+    bool canMoveToBack() const override;
+    void selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &seatedGuests,
+                       const QList<MNTable *> &tables, bool scrollTo) override;
+
+    // Guide lines through the key points of the one item being dragged.
+    bool showGuideLines() const { return m_showGuideLinesOn; }
+    void setShowGuideLines(bool on);
+    QGraphicsItem *guideItem() const { return m_guideItem; }
+    // Lining up the selected items on the row of the leftmost, or the column
+    // of the topmost; true when one moved.
+    bool canAlignSelection() const;
+    bool alignHorizontally();
+    bool alignVertically();
+
+    // Whether the desktop moves the pointer onto a dialog's default button,
+    // which makes double clicks move items unintentionally. Unknown here:
+    // treated as off.
+    static bool pointerSnapsToDefaultButton() { return false; }
+
+signals:
+    void visibilityChange(bool visible);
+
+public slots:
+    void updateOnRefresh() override;
+
+protected slots:
+    void onResizedByDrag();
+    void onHideGuideLines();
+
 protected:
     QString emptyHint() const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     MNFloorPlanGraphicsView(QWidget *parent, MNDocument *document, MNFloorPlanGraphicsScene *scene);
+    // The critical refusal of a command while frozen; true when refused.
+    bool refuseWhileFrozen(const QString &message) const;
+    QPointer<QWidget> &toolWindowPointer(ToolWindow kind);
+    void paintGuideLines(QPainter &painter);
+    bool align(bool horizontally);
 
     MNFloorPlanGraphicsScene *m_floorPlanScene;
+    QPointer<QWidget> m_renameTablesWindow;
+    QPointer<QWidget> m_wallWindow;
+    QPointer<QWidget> m_magnificationWindow;
+    bool m_magnifierOn = false;
+    QPoint m_pointerPosition;
+    bool m_pointerInView = true;
+    QPointer<QWidget> m_tableSpacingWindow;
+    QPointer<QWidget> m_backgroundSizingWindow;
+    bool m_frozen = false;
+    bool m_showGuideLinesOn = true;
+    // Not owned: checked against the scene's items before use.
+    QGraphicsItem *m_guideItem = nullptr;
 };

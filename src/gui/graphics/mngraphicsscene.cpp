@@ -10,8 +10,12 @@
 #include "mnseatgraphicsitem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntexthelpers.h"
 
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 #include <cmath>
@@ -219,6 +223,134 @@ void MNGraphicsScene::seatMarked(MNSeatGraphicsItem *seat, bool marked)
         m_markedSeats.insert(seat);
     else
         m_markedSeats.remove(seat);
+}
+
+// Guest links
+
+namespace {
+
+const double kLinkZ = 9999.0;
+
+// A link line that takes itself off its scene's list when deleted, so that
+// clearing the scene leaves no stale entry behind.
+template<class Line> class MNLinkItem : public Line
+{
+public:
+    using Line::Line;
+    ~MNLinkItem() override
+    {
+        // Null once the scene is past its own destructor.
+        if (auto *owner = dynamic_cast<MNGraphicsScene *>(this->scene()))
+            owner->forgetLink(this);
+    }
+};
+
+} // namespace
+
+void MNGraphicsScene::addGuestLink(MNGuest *first, MNGuest *second, const QColor &colour,
+                                   int widthOffset)
+{
+    MNSeatGraphicsItem *firstSeat = seatItemOfGuest(first);
+    MNSeatGraphicsItem *secondSeat = seatItemOfGuest(second);
+    if (!firstSeat || !secondSeat || !firstSeat->tableItem() || !secondSeat->tableItem())
+        return;
+    MNTable *table = firstSeat->table();
+    bool curve = false;
+    if (table && table == secondSeat->table()) {
+        const int shape = table->shape();
+        curve = shape == MNTable::Custom || shape == MNTable::SeatRow
+                || (!table->isSeatOnCurve(firstSeat->seatIndex())
+                    && table->sideOfSeat(firstSeat->seatIndex())
+                            == table->sideOfSeat(secondSeat->seatIndex()));
+    }
+    QColor penColour = colour;
+    penColour.setAlpha(128);
+    const QPen pen(QBrush(penColour), 5 + widthOffset, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
+    QGraphicsItem *link = nullptr;
+    if (curve) {
+        MNSeatGraphicsItem *start = firstSeat;
+        MNSeatGraphicsItem *end = secondSeat;
+        if (firstSeat->seatIndex() >= secondSeat->seatIndex())
+            std::swap(start, end);
+        const QPointF s = start->scenePos();
+        const QPointF e = end->scenePos();
+        const QPointF d = e - s;
+        const double theta = std::atan2(d.y(), d.x());
+        const double length = std::sqrt(d.x() * d.x() + d.y() * d.y());
+        // The written-out constants, not 1/sqrt(2) and pi/4: curves match
+        // those drawn before.
+        const QPointF control =
+                s + 0.7071 * length * QPointF(std::cos(theta - 0.7855), std::sin(theta - 0.7855));
+        QPainterPath path(s);
+        path.quadTo(control, e);
+        auto *item = new MNLinkItem<QGraphicsPathItem>(path);
+        item->setPen(pen);
+        item->setBrush(Qt::NoBrush);
+        link = item;
+    } else {
+        auto *item = new MNLinkItem<QGraphicsLineItem>(
+                QLineF(firstSeat->scenePos(), secondSeat->scenePos()));
+        item->setPen(pen);
+        link = item;
+    }
+    link->setZValue(kLinkZ);
+    m_links.append(link);
+    addItem(link);
+}
+
+void MNGraphicsScene::forgetLink(QGraphicsItem *link)
+{
+    m_links.removeOne(link);
+}
+
+void MNGraphicsScene::displayProximities(int kind, const QColor &colour, bool selectedOnly,
+                                         bool includeCustom)
+{
+    Q_UNUSED(kind)
+    Q_UNUSED(colour)
+    Q_UNUSED(selectedOnly)
+    Q_UNUSED(includeCustom)
+}
+
+void MNGraphicsScene::hideAffinity()
+{
+    emit statusMessage(QString());
+    const QList<QGraphicsItem *> links = m_links;
+    m_links.clear();
+    for (QGraphicsItem *link : links)
+        delete link;
+    update();
+}
+
+void MNGraphicsScene::showProximityKind(int kind, bool selectedOnly, bool showCustomAffinity)
+{
+    displayProximities(kind, proximityColour(kind, 255), selectedOnly, showCustomAffinity);
+    update();
+}
+
+void MNGraphicsScene::showLovesAffinity(bool selectedOnly, bool showCustomAffinity)
+{
+    showProximityKind(0, selectedOnly, showCustomAffinity);
+}
+
+void MNGraphicsScene::showLikesAffinity(bool selectedOnly, bool showCustomAffinity)
+{
+    showProximityKind(1, selectedOnly, showCustomAffinity);
+}
+
+void MNGraphicsScene::showCouplesAffinity(bool selectedOnly, bool showCustomAffinity)
+{
+    showProximityKind(5, selectedOnly, showCustomAffinity);
+}
+
+void MNGraphicsScene::showDislikesAffinity(bool selectedOnly, bool showCustomAffinity)
+{
+    showProximityKind(3, selectedOnly, showCustomAffinity);
+}
+
+void MNGraphicsScene::showHatesAffinity(bool selectedOnly, bool showCustomAffinity)
+{
+    showProximityKind(4, selectedOnly, showCustomAffinity);
 }
 
 // Grid and stacking

@@ -166,6 +166,18 @@ public:
 
     // Seat markers of highlighted guests.
     void clearHighlights();
+
+    // Lines between the seats of two guests: a curve along one side of a
+    // table, a straight line otherwise. Nothing for a guest without a shown
+    // seat.
+    void addGuestLink(MNGuest *first, MNGuest *second, const QColor &colour, int widthOffset);
+    int linkCount() const { return int(m_links.size()); }
+    const QList<QGraphicsItem *> &links() const { return m_links; }
+    // Link items leave the list as they are deleted, whoever deletes them.
+    void forgetLink(QGraphicsItem *link);
+    // The pairs of one proximity kind as links; the base shows none.
+    virtual void displayProximities(int kind, const QColor &colour, bool selectedOnly,
+                                    bool includeCustom);
     // Seat items report their marker, so clearing needs no walk of the scene.
     void seatMarked(MNSeatGraphicsItem *seat, bool marked);
 
@@ -215,8 +227,17 @@ public slots:
     // Stores the mode and rebuilds.
     virtual void displaySeats(MNSeatDisplay::Enum display);
     void highlightGuests(const QList<MNGuest *> &guests);
+    // Guest links.
+    void hideAffinity();
+    void showLovesAffinity(bool selectedOnly, bool showCustomAffinity);
+    void showLikesAffinity(bool selectedOnly, bool showCustomAffinity);
+    void showCouplesAffinity(bool selectedOnly, bool showCustomAffinity);
+    void showDislikesAffinity(bool selectedOnly, bool showCustomAffinity);
+    void showHatesAffinity(bool selectedOnly, bool showCustomAffinity);
 
 private:
+    void showProximityKind(int kind, bool selectedOnly, bool showCustomAffinity);
+
     MNSeatDisplay::Enum m_seatDisplay = MNSeatDisplay::CircularName;
     int m_nameOrder = 0;
     bool m_showHeatmap = false;
@@ -239,4 +260,5 @@ private:
     // The item that shows each plan object.
     QHash<const MNGraphicalObject *, MNGraphicsItem *> m_objectItems;
     QSet<MNSeatGraphicsItem *> m_markedSeats;
+    QList<QGraphicsItem *> m_links;
 };

@@ -5,11 +5,14 @@
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mnfloorplanobjects.h"
+#include "mngetstringdlgimpl.h"
 #include "mngraphicsitem.h"
 #include "mngraphicsscene.h"
 #include "mngraphicstip.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnmessages.h"
+#include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
 #include "mnseating.h"
 #include "mnshellservices.h"
@@ -24,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QGestureEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPainter>
@@ -65,25 +69,35 @@ MNGraphicsView::MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphics
     // Any change of items may leave the cached tip naming one that is gone.
     if (document) {
         const auto reset = [this] { m_tip->reset(); };
-        connect(document, &MNDocument::eventRefresh, this, reset);
-        connect(document, &MNDocument::eventClear, this, reset);
+        connect(document, &MNDocument::eventRefresh, this, &MNGraphicsView::updateOnRefresh);
+        connect(document, &MNDocument::eventSimpleAutoLayout, this,
+                &MNGraphicsView::updateOnRefresh);
+        connect(document, &MNDocument::eventClear, this, &MNGraphicsView::updateOnClear);
         connect(document, &MNDocument::eventBeforeDeleteTable, this, reset);
         connect(document, &MNDocument::eventBeforeDeleteShape, this, reset);
         connect(document, &MNDocument::eventBeforeDeleteText, this, reset);
         connect(document, &MNDocument::eventBeforeDeleteImage, this, reset);
         connect(document, &MNDocument::eventBeforeDeleteWall, this, reset);
-        connect(document, &MNDocument::eventEditTables, this, reset);
-        connect(document, &MNDocument::eventEditGuests, this, reset);
-        connect(document, &MNDocument::eventEditSeats, this, reset);
+        connect(document, &MNDocument::eventEditTables, this, &MNGraphicsView::updateOnEdit);
+        connect(document, &MNDocument::eventEditGuests, this, &MNGraphicsView::updateOnEdit);
+        connect(document, &MNDocument::eventEditSeats, this, &MNGraphicsView::updateOnEdit);
     }
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                    | QPainter::SmoothPixmapTransform);
     setDragMode(QGraphicsView::RubberBandDrag);
     setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    setRubberBandSelectionMode(Qt::IntersectsItemShape);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->grabGesture(Qt::PinchGesture);
 }
 
-MNGraphicsView::~MNGraphicsView() = default;
+MNGraphicsView::~MNGraphicsView()
+{
+    m_tip->reset();
+    if (m_panning)
+        endHandCursor();
+}
 
 void MNGraphicsView::zoomBy(float factor)
 {
@@ -566,22 +580,57 @@ void MNGraphicsView::selectObjects(const QList<MNGuest *> &, const QList<MNGuest
 
 void MNGraphicsView::mousePressEvent(QMouseEvent *event)
 {
-    m_guestDragArmed = false;
-    QGraphicsView::mousePressEvent(event);
     const QPointF scenePos = mapToScene(event->position().toPoint());
-    const QList<QGraphicsItem *> under = m_scene->items(scenePos);
-    const bool onRoom = !under.isEmpty() && under.first()->zValue() <= -9999.0;
-    if (!onRoom && event->button() == Qt::LeftButton
-        && dynamic_cast<MNSeatGraphicsItem *>(m_scene->topSelectableItemAt(scenePos))) {
-        m_guestDragArmed = true;
-        m_pressScenePos = scenePos;
-        m_pressModifiers = event->modifiers();
+    QGraphicsItem *top = m_scene->itemAt(scenePos, transform());
+    QGraphicsItem *selectable = m_scene->topSelectableItemAt(scenePos);
+    const bool right = event->button() == Qt::RightButton;
+    // A right press over an item keeps the selection for its context menu.
+    if (!(right && selectable))
+        QGraphicsView::mousePressEvent(event);
+    m_guestDragArmed = false;
+    if (top) {
+        if (dynamic_cast<MNRoomGraphicsItem *>(top)) {
+            if (right && canZoomOut()) {
+                m_panning = true;
+                m_pressModifiers = event->modifiers();
+                m_lastPanPos = event->globalPosition().toPoint();
+                beginHandCursor();
+                setDragMode(QGraphicsView::NoDrag);
+            }
+        } else {
+            if (event->button() == Qt::LeftButton
+                && dynamic_cast<MNSeatGraphicsItem *>(selectable)) {
+                m_guestDragArmed = true;
+                m_pressScenePos = scenePos;
+                m_pressModifiers = event->modifiers();
+            }
+            if (isInteractive() && right && dynamic_cast<MNGraphicsItem *>(selectable)
+                && !selectable->isSelected()) {
+                if (!event->modifiers().testFlag(Qt::ControlModifier))
+                    m_scene->clearSelection();
+                selectable->setSelected(true);
+            }
+        }
     }
+    MNShellServices *shell = shellServices();
+    if (isInteractive() && shell)
+        shell->setActiveView(this);
 }
 
 void MNGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_guestDragArmed || event->buttons().testFlag(Qt::RightButton)) {
+    if (event->buttons().testFlag(Qt::RightButton)) {
+        QGraphicsView::mouseMoveEvent(event);
+        if (m_panning) {
+            const QPoint p = event->globalPosition().toPoint();
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + m_lastPanPos.x()
+                                            - p.x());
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + m_lastPanPos.y() - p.y());
+            m_lastPanPos = p;
+        }
+        return;
+    }
+    if (!m_guestDragArmed) {
         QGraphicsView::mouseMoveEvent(event);
         return;
     }
@@ -599,8 +648,43 @@ void MNGraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void MNGraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
+    const bool right = event->button() == Qt::RightButton;
+    if (!right)
+        QGraphicsView::mouseReleaseEvent(event);
     m_guestDragArmed = false;
-    QGraphicsView::mouseReleaseEvent(event);
+    if (m_panning) {
+        m_panning = false;
+        endHandCursor();
+        setDragMode(QGraphicsView::RubberBandDrag);
+        return;
+    }
+    if (!isInteractive())
+        return;
+    if (right) {
+        if (auto *item = dynamic_cast<MNGraphicsItem *>(firstSelectedItem()))
+            item->showContextMenu(QCursor::pos());
+    } else if (MNShellServices *shell = shellServices()) {
+        // Menus follow the new selection.
+        shell->setActiveView(this);
+    }
+}
+
+void MNGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QGraphicsView::mouseDoubleClickEvent(event);
+    editProperties();
+}
+
+void MNGraphicsView::keyReleaseEvent(QKeyEvent *event)
+{
+    QGraphicsView::keyReleaseEvent(event);
+    if (event->key() != Qt::Key_Menu)
+        return;
+    auto *item = dynamic_cast<MNGraphicsItem *>(firstSelectedItem());
+    if (!item)
+        return;
+    const QPoint scenePoint = roundedPos(item->scenePos()).toPoint();
+    item->showContextMenu(viewport()->mapToGlobal(mapFromScene(scenePoint)));
 }
 
 QList<MNGuest *> MNGraphicsView::guestsToDrag(const QPointF &pressScenePos,
@@ -816,4 +900,173 @@ void MNGraphicsView::dropEvent(QDropEvent *event)
         event->ignore();
     if (isInteractive() && shell)
         shell->setActiveView(this);
+}
+
+// Finding and showing
+
+void MNGraphicsView::updateOnClear()
+{
+    m_guestDragArmed = false;
+    viewport()->update();
+    m_tip->reset();
+}
+
+void MNGraphicsView::updateOnRefresh()
+{
+    updateOnClear();
+}
+
+void MNGraphicsView::updateOnEdit()
+{
+    m_tip->reset();
+}
+
+void MNGraphicsView::showGuest(MNGuest *guest)
+{
+    MNTable *table = nullptr;
+    int seat = -1;
+    if (document() && guest && document()->findGuest(guest, &table, &seat))
+        showSeat(table, seat);
+}
+
+void MNGraphicsView::showTable(MNTable *table)
+{
+    MNTableGraphicsItem *item = m_scene->findTableItem(table);
+    if (!item)
+        return;
+    item->setSelected(true);
+    ensureVisible(item, 50, 50);
+    m_scene->update();
+}
+
+void MNGraphicsView::showSeat(MNTable *table, int seat)
+{
+    if (!m_scene->findTableItem(table) || seat < 0 || seat >= table->seatCount(-1))
+        return;
+    MNSeatGraphicsItem *item = m_scene->seatItem(table, seat);
+    if (!item)
+        return;
+    item->setSelected(true);
+    ensureVisible(item, 50, 50);
+    m_scene->update();
+}
+
+void MNGraphicsView::setNameOrder(int order)
+{
+    m_scene->setNameOrder(order);
+    m_tip->setNameOrder(order);
+}
+
+void MNGraphicsView::setTableDisplay(int mode)
+{
+    m_scene->setTableDisplay(mode);
+}
+
+int MNGraphicsView::tableSpacing() const
+{
+    return m_scene->tableSpacing();
+}
+
+void MNGraphicsView::findText(const QString &text)
+{
+    MNBusyCursor busy;
+    MNUpdatesSuspender suspended(this);
+    bool changed = false;
+    if (text.isEmpty()) {
+        if (!m_scene->selectedItems().isEmpty()) {
+            m_scene->clearSelection();
+            changed = true;
+        }
+    } else {
+        const QList<QGraphicsItem *> all = m_scene->items();
+        for (QGraphicsItem *item : all) {
+            auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+            if (!graphicsItem || !item->flags().testFlag(QGraphicsItem::ItemIsSelectable))
+                continue;
+            const bool match = graphicsItem->matchesText(text);
+            if (match != item->isSelected()) {
+                item->setSelected(match);
+                item->update();
+                changed = true;
+            }
+        }
+    }
+    MNShellServices *shell = shellServices();
+    if (changed && isInteractive() && shell)
+        shell->setActiveView(this);
+}
+
+QString MNGraphicsView::customNameFormatHelp(const QStringList &customFields)
+{
+    const QStringList fields = { QStringLiteral("{title}"),   QStringLiteral("{first}"),
+                                 QStringLiteral("{f}"),       QStringLiteral("{last}"),
+                                 QStringLiteral("{l}"),       QStringLiteral("{suffix}"),
+                                 QStringLiteral("{display}"), QStringLiteral("{seat}"),
+                                 QStringLiteral("{meal}"),    QStringLiteral("{special}"),
+                                 QStringLiteral("{group}"),   QStringLiteral("{notes}") };
+    const QString extra = customFields.isEmpty()
+            ? QString()
+            : tr("\nYou can also use custom field(s): %1.")
+                      .arg(customFields.join(QLatin1Char(' ')));
+    const QString tags =
+            tr("The following HTML tags are supported:\nLine break: <br>\nBold: <b>...</b>\n"
+               "Italic: <i>...</i>\nBig: <big>...</big>\nSmall: <small>...</small>");
+    return tr("Any of the following fields will be substituted with the appropriate value for "
+              "each guest:\n%1\nWhere %2 and %3 are the initials of the first and last names.%4"
+              "\n\n%5\n\nExample:\n<b>{last}</b>, {first} ({special})\n\nLeading, trailing and "
+              "duplicate spaces, commas and <br>s will be removed. Empty HTML tags (e.g. "
+              "\"<br></br>\" ) and parentheses (\"()\") will be removed.")
+            .arg(fields.join(QLatin1Char(' ')), QStringLiteral("{f}"), QStringLiteral("{l}"), extra,
+                 tags);
+}
+
+void MNGraphicsView::editCustomNameFormat()
+{
+    QStringList customFields;
+    if (document()) {
+        for (const MNCustomGuestField &field : document()->customFields())
+            customFields << field.substitutionField();
+    }
+    MNGetStringDlgImpl dialog(this, tr("Custom name"), tr("Custom name:"),
+                              m_scene->customNameFormat(), customNameFormatHelp(customFields), true,
+                              -1);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(document(), tr("custom name format"));
+    m_scene->setCustomNameFormat(dialog.text());
+}
+
+QGraphicsItem *MNGraphicsView::firstSelectedItem() const
+{
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+MNSeatGraphicsItem *MNGraphicsView::selectedSeatItem() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item))
+            return seat;
+    }
+    return nullptr;
+}
+
+MNTableGraphicsItem *MNGraphicsView::selectedTableItem() const
+{
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (auto *table = dynamic_cast<MNTableGraphicsItem *>(item))
+            return table;
+    }
+    return nullptr;
+}
+
+QGraphicsItem *MNGraphicsView::topSelectableItemAt(const QPoint &viewportPoint) const
+{
+    const QList<QGraphicsItem *> under = items(viewportPoint);
+    for (QGraphicsItem *item : under) {
+        if (item->flags().testFlag(QGraphicsItem::ItemIsSelectable))
+            return item;
+    }
+    return nullptr;
 }

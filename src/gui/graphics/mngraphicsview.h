@@ -11,6 +11,8 @@
 
 class MNGraphicsScene;
 class MNGraphicsTip;
+class MNSeatGraphicsItem;
+class MNTableGraphicsItem;
 
 class MNGraphicsView : public QGraphicsView, public MNView
 {
@@ -77,8 +79,36 @@ public:
     // The guests a drag from the seat at the press point takes along.
     QList<MNGuest *> guestsToDrag(const QPointF &pressScenePos, Qt::KeyboardModifiers modifiers);
 
+    // Selects the guest's seat and scrolls to it; nothing for a guest
+    // without a seat on this scene.
+    virtual void showGuest(MNGuest *guest);
+    virtual void showTable(MNTable *table);
+    virtual void showSeat(MNTable *table, int seat);
+    // Seat labels and tips follow the same name order.
+    virtual void setNameOrder(int order);
+    void setTableDisplay(int mode);
+    int tableSpacing() const;
+    // Selects exactly the selectable items whose text contains the text
+    // (any case); an empty text clears the selection.
+    virtual void findText(const QString &text);
+    // Asks for the seat labels' custom name format; one undo step on OK.
+    void editCustomNameFormat();
+    // The help text of the custom name format prompt.
+    static QString customNameFormatHelp(const QStringList &customFields);
+    MNSeatGraphicsItem *selectedSeatItem() const;
+    MNTableGraphicsItem *selectedTableItem() const;
+    QGraphicsItem *firstSelectedItem() const;
+    // The topmost selectable item under a viewport point, or null.
+    QGraphicsItem *topSelectableItemAt(const QPoint &viewportPoint) const;
+    bool isPanning() const { return m_panning; }
+
 signals:
     void zoomChanged();
+
+public slots:
+    virtual void updateOnClear();
+    virtual void updateOnRefresh();
+    virtual void updateOnEdit();
 
 protected:
     void setZoomToFitPending(bool pending) { m_zoomToFitPending = pending; }
@@ -91,6 +121,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -106,4 +138,7 @@ private:
     bool m_guestDragArmed = false;
     QPointF m_pressScenePos;
     Qt::KeyboardModifiers m_pressModifiers;
+    // Right-drag panning over the room.
+    bool m_panning = false;
+    QPoint m_lastPanPos;
 };

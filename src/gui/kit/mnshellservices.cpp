@@ -107,6 +107,8 @@ QPointF MNShellServices::roomCentre(const MNDocument *document)
 
 void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }
 
+void MNShellServices::checkForAddTableBalloonTip() { }
+
 MNShellServices *shellServices()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))

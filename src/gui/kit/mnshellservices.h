@@ -148,6 +148,10 @@ public:
     // After tables were inserted at the centre: selects them on the floor plan
     // and the table plan and spreads them to free places, a chair apart.
     virtual void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre);
+
+    // Floor plan view: the tip about adding tables, some time after the
+    // floor plan is first shown.
+    virtual void checkForAddTableBalloonTip();
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -3,6 +3,7 @@
 #include "mnmainwinimpl.h"
 
 #include "mndocument.h"
+#include "mnfloorplanviewstate.h"
 #include "mnpanetabs.h"
 #include "mnsignalblocker.h"
 #include "mnviewsettings.h"
@@ -104,6 +105,8 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         state.frontTopTab = currentViewName(m_topPane);
         state.schematic.nameOrder = m_topPane->getSchematicView()->nameOrder();
         state.schematic.showScore = m_topPane->getSchematicFilter()->showScores();
+        // The floor plan pane's entries.
+        gatherFloorPlanViewState(*m_topPane->getFloorPlanView(), state.floorPlan);
     }
     return state;
 }
@@ -138,9 +141,12 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             m_leftPane->getGroupsFilter()->restoreViewState(
                     toPaneState(viewSettings.groups, false));
         }
-        if (m_topPane)
+        if (m_topPane) {
             m_topPane->getSchematicFilter()->setViewState(viewSettings.schematic.nameOrder,
                                                           viewSettings.schematic.showScore);
+            // The floor plan pane's entries.
+            applyFloorPlanViewState(*m_topPane->getFloorPlanView(), viewSettings.floorPlan);
+        }
     }
     emit m_document->eventRefresh();
 

@@ -618,8 +618,16 @@ void MNMainWinImpl::createScenes() { }
 // The floor plan marks the seats of the guests under the mouse in the list.
 void MNMainWinImpl::linkHoverMarks()
 {
+    MNFloorPlanGraphicsView *floorPlan = m_topPane->getFloorPlanView();
     connect(m_leftPane->getGuestsView(), &MNGuestsListView::hoveringOver,
-            m_topPane->getFloorPlanView()->floorPlanScene(), &MNGraphicsScene::highlightGuests);
+            floorPlan->floorPlanScene(), &MNGraphicsScene::highlightGuests);
+    connect(m_leftPane->getGroupsView(), &MNGuestsListView::hoveringOver,
+            floorPlan->floorPlanScene(), &MNGraphicsScene::highlightGuests);
+    // The lists' mark switch works only while the floor plan is shown.
+    connect(floorPlan, &MNFloorPlanGraphicsView::visibilityChange, m_leftPane->getGuestsFilter(),
+            &MNGuestViewFilterImpl::setHoverMarkEnabled);
+    connect(floorPlan, &MNFloorPlanGraphicsView::visibilityChange, m_leftPane->getGroupsFilter(),
+            &MNGuestViewFilterImpl::setHoverMarkEnabled);
 }
 
 // Records crashes so that the next start can offer a problem report.

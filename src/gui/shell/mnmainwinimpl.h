@@ -312,7 +312,7 @@ public slots:
     void autoSave();
     void onCheckForExternalUpdatesToPlan();
     void checkForAddGuestBalloonTip() override;
-    void checkForAddTableBalloonTip();
+    void checkForAddTableBalloonTip() override;
 
     void editDelete();
     void editProperties();

@@ -18,6 +18,7 @@ mn_add_test(tst_mainwinevents shell GUI tst_mainwinevents.cpp)
 mn_add_test(tst_folders shell GUI tst_folders.cpp)
 mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
 mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
+mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 # -- file commands: open, watch, save --
 mn_add_test(tst_fileopen files GUI tst_fileopen.cpp)

@@ -102,6 +102,8 @@ void MNGuestViewFilterImpl::setListView(MNGuestsListView *list)
     if (!list)
         return;
     m_listView = list;
+    // The list marks guests as the switch says from the start.
+    list->setHoverMarking(m_ui->m_hoverCheckBox->isChecked());
     m_ui->m_filterButton->setVisible(list->hasStatusFilters());
     m_ui->m_showAssignedComboBox->setCurrentIndex(0);
     m_ui->m_showRSVPComboBox->setCurrentIndex(0);

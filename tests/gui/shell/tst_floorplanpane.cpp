@@ -1,0 +1,186 @@
+// The Floor Plan pane in the main window: the guests list marks the seats of
+// the guests under the mouse, and the pane's choices are saved with the plan
+// and restored when it is opened.
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnguest.h"
+#include "mnmainwinimpl.h"
+#include "mnpanetabs.h"
+#include "mnplanfixture.h"
+#include "mnplanreader.h"
+#include "mnseatgraphicsitem.h"
+#include "mnshellfixture.h"
+#include "mntablegraphicsitem.h"
+#include "mnviewsettings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class tst_FloorPlanPane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void hoverInGuestsListMarksTheSeat();
+    void viewStateRestoredAndWrittenBack();
+
+private:
+    std::unique_ptr<MNShellFixture> m_shell;
+    QTemporaryDir m_dir;
+};
+
+void tst_FloorPlanPane::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+}
+
+void tst_FloorPlanPane::cleanup()
+{
+    m_shell.reset();
+}
+
+void tst_FloorPlanPane::hoverInGuestsListMarksTheSeat()
+{
+    MNMainWinImpl *window = m_shell->window();
+    const MNPlanFixture plan = buildSmallPlan(*window->getDocument());
+    emit window->getDocument()->eventRefresh();
+    // Assigning seats shows the floor plan beside the lists.
+    window->commandAction(MNCommand::AssignSeatsTask)->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentWidget(top->getFloorPlanPane());
+    window->resize(1200, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    MNGuestsListView *list = window->getLeftPane()->getGuestsView();
+    MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
+    MNGuest *ann = plan.guests.at(0);
+    MNSeatGraphicsItem *annSeat = scene->seatItemOfGuest(ann);
+    QVERIFY(annSeat);
+    QTreeWidgetItem *row = list->findGuestItem(ann);
+    list->scrollToItem(row);
+    const QPoint onAnn = list->visualItemRect(row).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(onAnn),
+                     QPointF(list->viewport()->mapToGlobal(onAnn)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QVERIFY(annSeat->isMarked());
+    int marked = 0;
+    for (MNSeatGraphicsItem *seat : scene->seatItems())
+        marked += seat->isMarked();
+    QCOMPARE(marked, 1);
+
+    // Leaving the list takes the mark away.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(list, &leave);
+    QVERIFY(!annSeat->isMarked());
+
+    // While the floor plan is hidden the lists' mark switch is off.
+    auto *hoverSwitch = window->getLeftPane()->getGuestsFilter()->findChild<QCheckBox *>(
+            QStringLiteral("m_hoverCheckBox"));
+    QVERIFY(hoverSwitch);
+    QVERIFY(hoverSwitch->isEnabled());
+    top->setCurrentWidget(top->getSchematicPane());
+    QVERIFY(!hoverSwitch->isEnabled());
+    top->setCurrentWidget(top->getFloorPlanPane());
+    QVERIFY(hoverSwitch->isEnabled());
+}
+
+void tst_FloorPlanPane::viewStateRestoredAndWrittenBack()
+{
+    MNMainWinImpl *window = m_shell->window();
+    window->setPlansFolder(m_dir.path());
+    buildSmallPlan(*window->getDocument());
+    window->getDocument()->setCustomFields(
+            { MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {}, QVariant(),
+                                 QString(), 1.0, 0) },
+            {}, true);
+    MNFloorPlanGraphicsView *view = window->getTopPane()->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+
+    MNViewSettings held;
+    MNViewSettings::FloorPlan &fp = held.floorPlan;
+    fp.nameOrder = 2;
+    fp.showSeats = 8;
+    fp.displayTable = 3;
+    fp.showGender = true;
+    fp.showVip = true;
+    fp.showPlaceSettings = 1;
+    fp.customFields = { true };
+    fp.hideEmptySeats = true;
+    fp.freeze = true;
+    fp.guidesOn = false;
+    // Entries the pane does not use yet.
+    fp.magnificationSize = 320;
+    fp.magnificationLevel = 4.5;
+    fp.tableSpacingOn = true;
+    fp.seatSpacing = 1.25;
+    fp.tableSpacingColour = QColor(12, 34, 56);
+    fp.tableSpacingTransparency = 40;
+    window->getDocument()->setNeedsSaving(false);
+    window->restorePaneViewState(held);
+
+    QCOMPARE(scene->nameOrder(), 2);
+    QCOMPARE(int(scene->seatDisplay()), 8);
+    QCOMPARE(scene->tableDisplay(), 3);
+    QVERIFY(scene->showGender());
+    QVERIFY(scene->showVip());
+    QVERIFY(!scene->showMeal());
+    QCOMPARE(scene->showPlaceSettings(), 1);
+    QCOMPARE(scene->shownCustomField(), 0);
+    QVERIFY(scene->hideEmptySeats());
+    QVERIFY(view->isFrozen());
+    QVERIFY(!view->showGuideLines());
+    const QList<MNTable *> tables = window->getDocument()->tables();
+    QVERIFY(!scene->findTableItem(tables.first())->flags().testFlag(QGraphicsItem::ItemIsMovable));
+    QVERIFY(!window->getDocument()->needsSaving());
+
+    const QString first = QDir(m_dir.path()).filePath(QStringLiteral("first.mn"));
+    QVERIFY(window->saveToFile(first));
+    MNDocument readBack;
+    MNViewSettings written;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(readBack, first, written, differentVersion, alignment), 0);
+    const MNViewSettings::FloorPlan &w = written.floorPlan;
+    QCOMPARE(w.nameOrder, 2);
+    QCOMPARE(w.showSeats, 8);
+    QCOMPARE(w.displayTable, 3);
+    QVERIFY(w.showGender);
+    QVERIFY(w.showVip);
+    QCOMPARE(w.showPlaceSettings, 1);
+    QCOMPARE(w.customFields, QList<bool> { true });
+    QVERIFY(w.hideEmptySeats);
+    QVERIFY(w.freeze);
+    QCOMPARE(w.magnificationSize, 320);
+    QCOMPARE(w.magnificationLevel, 4.5);
+    QVERIFY(!w.guidesOn);
+    QVERIFY(w.tableSpacingOn);
+    QCOMPARE(w.seatSpacing, 1.25);
+    QCOMPARE(w.tableSpacingColour, QColor(12, 34, 56));
+    QCOMPARE(w.tableSpacingTransparency, 40);
+
+    // What the user changes on the pane is what the next save writes.
+    view->setFrozen(false);
+    scene->setShowGender(false);
+    scene->setShownCustomField(-1);
+    view->setNameOrder(1);
+    QVERIFY(window->saveToFile(first));
+    MNDocument again;
+    QCOMPARE(readPlanFile(again, first, written, differentVersion, alignment), 0);
+    QVERIFY(!written.floorPlan.freeze);
+    QVERIFY(!written.floorPlan.showGender);
+    QCOMPARE(written.floorPlan.customFields, QList<bool> { false });
+    QCOMPARE(written.floorPlan.nameOrder, 1);
+    QCOMPARE(written.floorPlan.magnificationSize, 320);
+}
+
+QTEST_MAIN(tst_FloorPlanPane)
+#include "tst_floorplanpane.moc"
