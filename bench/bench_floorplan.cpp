@@ -1,8 +1,9 @@
 // The floor plan's items on generated plans of 10, 60 and 250 tables (100,
 // 600 and 2,500 guests; round, oval, rectangular and E-shaped tables mixed):
 // building every item, a full repaint at zoom-to-fit with names, a colouring
-// and every marker on, finding seats by guest, and the oval seat placement
-// without its cache.
+// and every marker on, finding seats by guest, the oval seat placement
+// without its cache, the pane's rebuild, a guest drop, the picture copy,
+// hovering down the guests list and the edit of one guest.
 #include "mnbenchmain.h"
 #include "mncontact.h"
 #include "mndocument.h"

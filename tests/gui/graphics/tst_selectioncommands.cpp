@@ -12,6 +12,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestgraphicsscene.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -34,6 +35,7 @@ private slots:
     void rotationSteps();
     void rotateTurnsTheTable();
     void copyIsCappedBeforeAllocating();
+    void copyFailureIsReported();
 
 private:
     MNGraphicsScene *scene() const { return m_view->graphicsScene(); }
@@ -167,6 +169,45 @@ void tst_SelectionCommands::copyIsCappedBeforeAllocating()
     m_view->copyToClipboard();
     QVERIFY(m_messages->entries.isEmpty());
     QVERIFY(!QApplication::clipboard()->pixmap().isNull());
+}
+
+namespace {
+
+// A plan whose picture would be less than a pixel: none can be made.
+class MNSpeckScene : public MNTestGraphicsScene
+{
+public:
+    using MNTestGraphicsScene::MNTestGraphicsScene;
+    QRectF itemsRect(double) const override { return QRectF(0.0, 0.0, 0.2, 0.2); }
+};
+
+class MNPlainView : public MNGraphicsView
+{
+public:
+    using MNGraphicsView::MNGraphicsView;
+    void zoomToFit() override { }
+    QString viewName() const override { return QStringLiteral("plain"); }
+    void clearView() override { }
+
+protected:
+    QString emptyHint() const override { return QString(); }
+};
+
+} // namespace
+
+void tst_SelectionCommands::copyFailureIsReported()
+{
+    MNSpeckScene speck(m_doc.get());
+    speck.build();
+    MNPlainView view(nullptr, m_doc.get(), &speck);
+    QApplication::clipboard()->clear();
+    view.copyToClipboard();
+    QCOMPARE(m_messages->texts(),
+             QStringList { QStringLiteral("Unable to copy floor plan to clipboard.\nYou may have "
+                                          "insufficient memory.\nTry closing some other "
+                                          "applications.") });
+    QVERIFY(QApplication::clipboard()->pixmap().isNull());
+    view.setScene(nullptr);
 }
 
 QTEST_MAIN(tst_SelectionCommands)
