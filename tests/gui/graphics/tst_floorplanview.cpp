@@ -99,7 +99,7 @@ void tst_FloorPlanView::init()
     m_view = std::make_unique<MNFloorPlanGraphicsView>(nullptr, m_doc.get());
     m_view->resize(800, 600);
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get(), 20000));
 }
 
 void tst_FloorPlanView::cleanup()

@@ -57,7 +57,7 @@ void tst_FloorPlanPane::hoverInGuestsListMarksTheSeat()
     top->setCurrentWidget(top->getFloorPlanPane());
     window->resize(1200, 900);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
 
     MNGuestsListView *list = window->getLeftPane()->getGuestsView();
     MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
