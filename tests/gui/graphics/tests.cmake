@@ -5,3 +5,6 @@ mn_add_test(tst_tableitems graphics GUI tst_tableitems.cpp)
 mn_add_test(tst_floorplanscene graphics GUI tst_floorplanscene.cpp)
 mn_add_test(tst_guestdrop graphics GUI tst_guestdrop.cpp)
 mn_add_test(tst_selectioncommands graphics GUI tst_selectioncommands.cpp)
+# -- proximity, issue and social distancing lines; the floor plan filter bar --
+mn_add_test(tst_proximitylines graphics GUI tst_proximitylines.cpp)
+mn_add_test(tst_floorplanfilter graphics GUI tst_floorplanfilter.cpp)
