@@ -165,7 +165,7 @@ void socialDistancing(benchmark::State &state)
 }
 
 // "Table 123" typed into the search field a keystroke at a time, then
-// cleared; the counter is the time per keystroke.
+// cleared: the time divided by the keystrokes counted.
 void searchPerKeystroke(benchmark::State &state)
 {
     LinesBench &bench = linesBench(2000);
@@ -176,9 +176,7 @@ void searchPerKeystroke(benchmark::State &state)
             field->setText(text.left(n));
         field->clear();
     }
-    state.counters["msPerKeystroke"] = benchmark::Counter(
-            double(text.size() + 1) / 1000.0,
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["keystrokes"] = double(text.size() + 1);
 }
 
 } // namespace
@@ -186,7 +184,7 @@ void searchPerKeystroke(benchmark::State &state)
 BENCHMARK(oneLevelAtTheLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(allLevelsAtTheLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(issuesPastTheLimit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(socialDistancing)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(socialDistancing)->Arg(1)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchPerKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -546,6 +546,8 @@ void MNFloorPlanGraphicsViewFilterImpl::search(const QString &s)
         if (changed)
             m_scene->clearSelection();
     } else {
+        // One selection change for the listeners, not one per item.
+        MNSignalBlocker quiet(m_scene);
         const QList<QGraphicsItem *> items = m_scene->items();
         for (QGraphicsItem *item : items) {
             auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
@@ -559,6 +561,8 @@ void MNFloorPlanGraphicsViewFilterImpl::search(const QString &s)
             }
         }
     }
+    if (changed && !text.isEmpty())
+        emit m_scene->selectionChanged();
     if (changed && m_view->isInteractive()) {
         if (MNShellServices *shell = shellServices())
             shell->setActiveView(m_view);
