@@ -149,6 +149,7 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
     m_findLineEdit->setToolTip(tr("Type the name of the floor plan item you wish to find. Selects "
                                   "matching, visible text only. (Ctrl+F)"));
     m_findLineEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_findLineEdit->setMinimumWidth(160);
     m_ui->row1->insertWidget(m_ui->row1->indexOf(m_ui->m_videoLabel) - 1, m_findLineEdit);
     setTabOrder(m_ui->m_colourButton, m_findLineEdit);
     setTabOrder(m_findLineEdit, m_ui->m_seatDisplayCombo);

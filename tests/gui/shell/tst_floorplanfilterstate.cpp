@@ -1,6 +1,7 @@
 // The floor plan's display options in the plan's view state: what a plan
-// stored comes back unchanged when the plan is written again, and taking it
-// over does not mark the plan as needing saving.
+// stored comes back unchanged when the plan is written again, taking it over
+// does not mark the plan as needing saving, and choices made in the bar
+// survive saving and opening the plan.
 #include "mndocument.h"
 #include "mnfloorplanfilterstate.h"
 #include "mnfloorplangraphicsscene.h"
@@ -8,8 +9,16 @@
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnmainwinimpl.h"
+#include "mnpanetabs.h"
 #include "mnplanbuilder.h"
+#include "mnplanfixture.h"
+#include "mnseatdisplay.h"
+#include "mnshellfixture.h"
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -20,6 +29,7 @@ class tst_FloorPlanFilterState : public QObject
 
 private slots:
     void storedStateComesBack();
+    void displayOptionsSurviveSaveAndOpen();
 };
 
 void tst_FloorPlanFilterState::storedStateComesBack()
@@ -95,6 +105,55 @@ void tst_FloorPlanFilterState::storedStateComesBack()
     QCOMPARE(written.tableSpacingColour, QColor(10, 20, 30, 40));
     QCOMPARE(written.tableSpacingTransparency, 60);
     QVERIFY(written.freeze);
+}
+
+void tst_FloorPlanFilterState::displayOptionsSurviveSaveAndOpen()
+{
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl *window = shell.window();
+    buildSmallPlan(*window->getDocument());
+    MNFloorPlanGraphicsViewFilterImpl *bar = window->getTopPane()->getFloorPlanFilter();
+    MNFloorPlanGraphicsScene *scene = window->getTopPane()->getFloorPlanView()->floorPlanScene();
+    const auto button = [bar](const char *name) {
+        return bar->findChild<QPushButton *>(QLatin1String(name));
+    };
+    const auto choose = [bar](const char *name, int position) {
+        auto *combo = bar->findChild<QComboBox *>(QLatin1String(name));
+        combo->setCurrentIndex(position);
+        emit combo->activated(position);
+    };
+
+    // As the user would: colour by group, names last-first, a chair per
+    // seat, and the tables' free seats.
+    button("m_groupsButton")->click();
+    choose("m_nameOrderComboBox", 2);
+    choose("m_seatDisplayCombo", 2);
+    choose("m_tableDisplayCombo", 8);
+    QVERIFY(scene->showGroups());
+    // Proximity lines come and go with the button.
+    QTest::mousePress(button("m_allAffinitiesButton"), Qt::LeftButton);
+    QTest::mouseRelease(button("m_allAffinitiesButton"), Qt::LeftButton);
+    QCOMPARE(scene->proximityLineCount(), 0);
+    QVERIFY(window->getDocument()->needsSaving());
+
+    const QString plan = dir.filePath(QStringLiteral("party.mn"));
+    QVERIFY(window->saveToFile(plan));
+    button("m_groupsButton")->click();
+    choose("m_nameOrderComboBox", 0);
+    choose("m_seatDisplayCombo", 0);
+    choose("m_tableDisplayCombo", 0);
+
+    QVERIFY(window->openPlanFile(plan, false, true));
+    QVERIFY(button("m_groupsButton")->isChecked());
+    QVERIFY(scene->showGroups());
+    QCOMPARE(bar->nameOrderCode(), MNGuest::nameOrderFromIndex(2));
+    QCOMPARE(scene->nameOrder(), MNGuest::nameOrderFromIndex(2));
+    QCOMPARE(bar->seatDisplayMode(), seatDisplayModeForComboIndex(2));
+    QCOMPARE(int(scene->seatDisplay()), seatDisplayModeForComboIndex(2));
+    QCOMPARE(bar->tableDisplayMode(), 6);
+    QCOMPARE(scene->tableDisplay(), 6);
+    QVERIFY(!window->getDocument()->needsSaving());
 }
 
 QTEST_MAIN(tst_FloorPlanFilterState)
