@@ -6,12 +6,16 @@
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestlinkset.h"
+#include "mnmessages.h"
+#include "mnproximitylines.h"
 #include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshellservices.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntexthelpers.h"
 
 #include <cmath>
 
@@ -571,4 +575,130 @@ void MNFloorPlanGraphicsScene::updateOnNewWall(MNWall *wall)
 void MNFloorPlanGraphicsScene::updateOnDeleteWall(MNWall *wall)
 {
     deleteObjectItem(findWallItem(wall));
+}
+
+// Proximity, issue and social distancing lines
+
+void MNFloorPlanGraphicsScene::drawLines(const QList<MNGuestLine> &lines, const QColor &colour)
+{
+    if (!m_proximityLinks)
+        m_proximityLinks = std::make_unique<MNGuestLinkSet>(this);
+    for (const MNGuestLine &line : lines) {
+        if (colour.isValid())
+            m_proximityLinks->add(line.first, line.second, colour, 0);
+        else
+            m_proximityLinks->add(line.first, line.second, proximityColour(line.kind, 255),
+                                  proximityLineWidthDelta(line.kind));
+    }
+}
+
+int MNFloorPlanGraphicsScene::proximityLineCount() const
+{
+    return m_proximityLinks ? m_proximityLinks->count() : 0;
+}
+
+const QList<QGraphicsItem *> &MNFloorPlanGraphicsScene::proximityLines() const
+{
+    static const QList<QGraphicsItem *> none;
+    return m_proximityLinks ? m_proximityLinks->lines() : none;
+}
+
+void MNFloorPlanGraphicsScene::hideProximityLines()
+{
+    emit statusMessage(QString());
+    if (m_proximityLinks)
+        m_proximityLinks->clear();
+    update();
+}
+
+void MNFloorPlanGraphicsScene::displayProximities(int kind, const QColor &colour,
+                                                  bool selectedOnly, bool includeCustom)
+{
+    const QSet<MNGuest *> guests = selectedOnly ? selectedGuests() : QSet<MNGuest *>();
+    const QList<MNGuestLine> lines =
+            MNProximityLines::levelLines(document(), kind, selectedOnly, includeCustom, guests);
+    if (lines.size() > MNProximityLines::kMaxLines)
+        showCriticalMessage(MNProximityLines::tooManyPairsText(int(lines.size()), false,
+                                                               selectedOnly, includeCustom),
+                            tr("OK"));
+    else
+        drawLines(lines, colour.isValid() ? colour : proximityColour(kind, 255));
+    if (proximityLineCount() > 0)
+        emit statusMessage(tr("%1 proximities shown").arg(proximityLineCount()));
+    update();
+}
+
+void MNFloorPlanGraphicsScene::showAllAffinity(bool selectedOnly, bool includeCustom)
+{
+    const QSet<MNGuest *> guests = selectedOnly ? selectedGuests() : QSet<MNGuest *>();
+    const QList<MNGuestLine> lines =
+            MNProximityLines::allLevelLines(document(), selectedOnly, includeCustom, guests);
+    if (lines.size() > MNProximityLines::kMaxLines)
+        showCriticalMessage(MNProximityLines::tooManyPairsText(int(lines.size()), true,
+                                                               selectedOnly, includeCustom),
+                            tr("OK"));
+    else
+        drawLines(lines, QColor());
+    if (proximityLineCount() > 0)
+        emit statusMessage(tr("%1 proximities shown").arg(proximityLineCount()));
+    update();
+}
+
+bool MNFloorPlanGraphicsScene::showConflicts(bool selectedOnly, bool includeCustom)
+{
+    const QSet<MNGuest *> guests = selectedOnly ? selectedGuests() : QSet<MNGuest *>();
+    QList<MNGuestLine> lines;
+    const bool complete =
+            MNProximityLines::issueLines(document(), selectedOnly, includeCustom, guests, lines);
+    drawLines(lines, QColor());
+    update();
+    if (!complete)
+        return false;
+    if (proximityLineCount() > 0)
+        emit statusMessage(tr("%1 issue(s) shown").arg(proximityLineCount()));
+    return true;
+}
+
+bool MNFloorPlanGraphicsScene::showCriticalConflicts(bool selectedOnly, bool includeCustom)
+{
+    const QSet<MNGuest *> guests = selectedOnly ? selectedGuests() : QSet<MNGuest *>();
+    QList<MNGuestLine> lines;
+    const bool complete = MNProximityLines::criticalIssueLines(document(), selectedOnly,
+                                                               includeCustom, guests, lines);
+    drawLines(lines, QColor());
+    update();
+    if (!complete)
+        return false;
+    if (proximityLineCount() > 0)
+        emit statusMessage(tr("%1 issue(s) shown").arg(proximityLineCount()));
+    return true;
+}
+
+void MNFloorPlanGraphicsScene::onShowSocialSpacing(double spacingInCanvasCoords)
+{
+    QList<MNGuestLine> lines;
+    int found = 0;
+    {
+        MNBusyCursor busy;
+        QList<MNSeatedGuest> seats;
+        for (MNSeatGraphicsItem *seat : seatItems()) {
+            if (MNGuest *guest = seat->guest())
+                seats.append({ guest, seat->mapToScene(seat->anchor()) });
+        }
+        found = MNProximityLines::socialDistancingLines(seats, spacingInCanvasCoords,
+                                                        MNProximityLines::kMaxLines, lines);
+        // Like the proximity displays: past the limit, a message and no lines.
+        if (found <= MNProximityLines::kMaxLines)
+            drawLines(lines, proximityColour(4, 255));
+    }
+    if (found > MNProximityLines::kMaxLines)
+        showCriticalMessage(MNProximityLines::tooManyDistancingText(found), tr("OK"));
+    if (proximityLineCount() > 0)
+        emit statusMessage(tr("%1 social distancing issue(s) found").arg(proximityLineCount()));
+    update();
+}
+
+void MNFloorPlanGraphicsScene::onHideSocialSpacing()
+{
+    hideProximityLines();
 }

@@ -9,7 +9,11 @@
 
 #include <QList>
 
+#include <memory>
+
 class MNFloorPlanImage;
+class MNGuestLinkSet;
+struct MNGuestLine;
 class MNGraphicsItem;
 class MNRoomGraphicsItem;
 class MNShape;
@@ -76,6 +80,17 @@ public:
     MNColourKey *colourKey() const override;
     QList<MNGuest *> shownGuests() const override;
 
+    // Proximity, issue and social distancing lines (the link lines are kept
+    // here until the scene base keeps them).
+    void displayProximities(int kind, const QColor &colour, bool selectedOnly,
+                            bool includeCustom);
+    void showAllAffinity(bool selectedOnly, bool includeCustom);
+    // False when the display stopped at its limit of lines.
+    bool showConflicts(bool selectedOnly, bool includeCustom);
+    bool showCriticalConflicts(bool selectedOnly, bool includeCustom);
+    int proximityLineCount() const;
+    const QList<QGraphicsItem *> &proximityLines() const;
+
 signals:
     void resizedByDrag();
 
@@ -104,6 +119,11 @@ public slots:
     void updateOnNewWall(MNWall *wall);
     void updateOnDeleteWall(MNWall *wall);
 
+    // Proximity, issue and social distancing lines.
+    void hideProximityLines();
+    void onShowSocialSpacing(double spacingInCanvasCoords);
+    void onHideSocialSpacing();
+
 protected slots:
     void onResizedByDrag();
 
@@ -115,4 +135,9 @@ private:
     void restoreColourKey();
 
     MNRoomGraphicsItem *m_roomItem = nullptr;
+
+    // Proximity, issue and social distancing lines.
+    // An invalid colour draws each line in its kind's colour and width.
+    void drawLines(const QList<MNGuestLine> &lines, const QColor &colour);
+    std::unique_ptr<MNGuestLinkSet> m_proximityLinks;
 };

@@ -3,7 +3,7 @@
 #include "mnmainwinimpl.h"
 
 #include "mndocument.h"
-#include "mnfloorplanviewstate.h"
+#include "mnfloorplanfilterstate.h"
 #include "mnpanetabs.h"
 #include "mnsignalblocker.h"
 #include "mnviewsettings.h"
@@ -105,8 +105,8 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         state.frontTopTab = currentViewName(m_topPane);
         state.schematic.nameOrder = m_topPane->getSchematicView()->nameOrder();
         state.schematic.showScore = m_topPane->getSchematicFilter()->showScores();
-        // The floor plan pane's entries.
-        gatherFloorPlanViewState(*m_topPane->getFloorPlanView(), state.floorPlan);
+        // The floor plan's display options, from its filter bar.
+        gatherFloorPlanFilterState(*m_topPane->getFloorPlanFilter(), state.floorPlan);
     }
     return state;
 }
@@ -144,8 +144,8 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
         if (m_topPane) {
             m_topPane->getSchematicFilter()->setViewState(viewSettings.schematic.nameOrder,
                                                           viewSettings.schematic.showScore);
-            // The floor plan pane's entries.
-            applyFloorPlanViewState(*m_topPane->getFloorPlanView(), viewSettings.floorPlan);
+            // The floor plan's display options, through its filter bar.
+            applyFloorPlanFilterState(*m_topPane->getFloorPlanFilter(), viewSettings.floorPlan);
         }
     }
     emit m_document->eventRefresh();

@@ -153,6 +153,7 @@ void MNTopTab::clearViews()
     getTableChartView()->clearView();
     getGuestChartView()->clearView();
     getStatsView()->clearView();
+    getFloorPlanFilter()->clearSearch();
     getFloorPlanView()->clearView();
     getKorvelView()->clearView();
     getStationeryView()->clearView();

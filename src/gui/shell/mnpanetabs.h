@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mnfloorplangraphicsview.h"
+#include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngroupslistview.h"
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
@@ -35,7 +36,8 @@ public:
 };
 
 // The page of each pane. A pane whose view is still to come shows a placeholder.
-using MNFloorPlanPage = MNViewAndFilter<MNFloorPlanGraphicsView, MNPlaceholderFilter>;
+using MNFloorPlanPage =
+        MNViewAndFilter<MNFloorPlanGraphicsView, MNFloorPlanGraphicsViewFilterImpl>;
 using MNKorvelPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
 using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;

@@ -7,3 +7,6 @@ mn_add_test(tst_guestdrop graphics GUI tst_guestdrop.cpp)
 mn_add_test(tst_selectioncommands graphics GUI tst_selectioncommands.cpp)
 mn_add_test(tst_guestlinks graphics GUI tst_guestlinks.cpp)
 mn_add_test(tst_floorplanview graphics GUI tst_floorplanview.cpp)
+# -- proximity, issue and social distancing lines; the floor plan filter bar --
+mn_add_test(tst_proximitylines graphics GUI tst_proximitylines.cpp)
+mn_add_test(tst_floorplanfilter graphics GUI tst_floorplanfilter.cpp)

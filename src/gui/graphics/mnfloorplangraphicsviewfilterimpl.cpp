@@ -1,0 +1,1120 @@
+#include "mnfloorplangraphicsviewfilterimpl.h"
+
+#include "mnballoontips.h"
+#include "mncursors.h"
+#include "mndialoghelpers.h"
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnfloorplanobjects.h"
+#include "mngraphicsitem.h"
+#include "mnguest.h"
+#include "mnmessages.h"
+#include "mnproximitylines.h"
+#include "mnseatdisplay.h"
+#include "mnsharedwidgets.h"
+#include "mnshellservices.h"
+#include "mnsignalblocker.h"
+#include "mntable.h"
+#include "mntexthelpers.h"
+#include "ui_mnfloorplanviewfilter.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+const char kVideoPage[] = "https://www.mensaro.app/video/floorplanv7.html";
+const int kVideoTipDelay = 5000;
+const int kTableDisplayCount = 12;
+
+struct TableDisplayRow
+{
+    int mode;
+    const char *text;
+};
+
+constexpr std::array<TableDisplayRow, kTableDisplayCount> TableDisplays = { {
+        { 0, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Name") },
+        { 1, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Name+seats") },
+        { 2, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Name+assigned") },
+        { 3, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Name+unassigned") },
+        { 8, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Name+arrived") },
+        { 9, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Name+unarrived") },
+        { 4, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Seats") },
+        { 5, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Assigned") },
+        { 6, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Unassigned") },
+        { 10, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Arrived") },
+        { 11, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Unarrived") },
+        { 7, QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "None") },
+} };
+
+// Short captions for buttons whose picture the program does not carry.
+struct Caption
+{
+    const char *button;
+    const char *text;
+};
+
+constexpr Caption Captions[] = {
+    { "m_zoomCentreButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Fit") },
+    { "m_zoomInButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "+") },
+    { "m_zoomOutButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "-") },
+    { "m_magnifyCursorButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Magnify") },
+    { "m_dimensionsButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Size") },
+    { "m_sizeBackgroundButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Scale") },
+    { "m_wallsButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Lines") },
+    { "m_addTextButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Text") },
+    { "m_addShapeButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Shape") },
+    { "m_addImageButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Image") },
+    { "m_renameTablesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Rename") },
+    { "m_tableLayoutButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Layout") },
+    { "m_vertAlignButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "V-align") },
+    { "m_horizAlignButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "H-align") },
+    { "m_rotateClockwiseButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Rotate") },
+    { "m_rotateAntiClockwiseButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Rotate back") },
+    { "m_moveToBackButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "To back") },
+    { "m_colourButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Colours") },
+    { "m_lovesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Next to") },
+    { "m_likesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Near") },
+    { "m_couplesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Near, not next") },
+    { "m_dislikesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Not next to") },
+    { "m_hatesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Not near") },
+    { "m_allAffinitiesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "All") },
+    { "m_clashesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Issues") },
+    { "m_criticalClashesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Critical") },
+    { "m_heatmapButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Heatmap") },
+    { "m_genderButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Gender") },
+    { "m_groupsButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Groups") },
+    { "m_mealButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Meal") },
+    { "m_ageButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Age") },
+    { "m_vipButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "VIP") },
+    { "m_specialButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Special") },
+    { "m_rsvpButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "RSVP") },
+    { "m_lockedButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Locked") },
+    { "m_guidesButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Guides") },
+    { "m_tableSpacingButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Spacing") },
+    { "m_colourKeyButton", QT_TRANSLATE_NOOP("MNFloorPlanViewFilter", "Key") },
+};
+
+QString filterText(const char *text)
+{
+    return QCoreApplication::translate("MNFloorPlanViewFilter", text);
+}
+
+// Checks or unchecks the button through its own slot; nothing when it
+// already is.
+void setCheckedWithSignal(QAbstractButton *button, bool checked)
+{
+    if (button->isChecked() != checked)
+        button->setChecked(checked);
+}
+
+} // namespace
+
+int tableDisplayModeForComboIndex(int position)
+{
+    if (position < 0)
+        return 0;
+    if (position >= kTableDisplayCount)
+        return position;
+    return TableDisplays[size_t(position)].mode;
+}
+
+int comboIndexForTableDisplayMode(int mode)
+{
+    for (int position = 0; position < kTableDisplayCount; ++position) {
+        if (TableDisplays[size_t(position)].mode == mode)
+            return position;
+    }
+    return 0;
+}
+
+MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *parent,
+                                                                     MNFloorPlanGraphicsView *view)
+    : QWidget(parent), m_ui(std::make_unique<Ui::MNFloorPlanViewFilter>())
+{
+    m_ui->setupUi(this);
+    // The search field takes its hint at construction, which the form cannot give.
+    m_findLineEdit = new MNFindEdit(this, tr("Search floor plan"));
+    m_findLineEdit->setObjectName(QStringLiteral("m_findLineEdit"));
+    m_findLineEdit->setToolTip(tr("Type the name of the floor plan item you wish to find. Selects "
+                                  "matching, visible text only. (Ctrl+F)"));
+    m_findLineEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_findLineEdit->setMinimumWidth(160);
+    m_ui->row1->insertWidget(m_ui->row1->indexOf(m_ui->m_videoLabel) - 1, m_findLineEdit);
+    setTabOrder(m_ui->m_colourButton, m_findLineEdit);
+    setTabOrder(m_findLineEdit, m_ui->m_seatDisplayCombo);
+    m_ui->m_freezeFloorPlanCheckBox->setText(tr("Freeze floor plan"));
+    captionButtonsWithoutPictures();
+
+    connect(m_ui->m_revealButton, &MNRevealButton::reveal, this,
+            &MNFloorPlanGraphicsViewFilterImpl::reveal);
+    connect(m_ui->m_zoomCentreButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::zoomCentre);
+    connect(m_ui->m_zoomInButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::zoomIn);
+    connect(m_ui->m_zoomOutButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::zoomOut);
+    connect(m_ui->m_rotateClockwiseButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::rotateClockwise);
+    connect(m_ui->m_rotateAntiClockwiseButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::rotateAntiClockwise);
+    connect(m_ui->m_moveToBackButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::moveToBack);
+    connect(m_findLineEdit, &QLineEdit::textChanged, this,
+            &MNFloorPlanGraphicsViewFilterImpl::search);
+    connect(m_ui->m_videoLabel, &QLabel::linkActivated, this,
+            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kVideoPage))); });
+
+    connect(m_ui->m_seatDisplayCombo, &QComboBox::activated, this,
+            &MNFloorPlanGraphicsViewFilterImpl::changeSeatDisplay);
+    connect(m_ui->m_nameOrderComboBox, &QComboBox::activated, this,
+            &MNFloorPlanGraphicsViewFilterImpl::nameOrderChanged);
+    connect(m_ui->m_placesComboBox, &QComboBox::activated, this,
+            &MNFloorPlanGraphicsViewFilterImpl::showPlaceSettings);
+    connect(m_ui->m_tableDisplayCombo, &QComboBox::activated, this,
+            &MNFloorPlanGraphicsViewFilterImpl::changeTableDisplay);
+    connect(m_ui->m_hideEmptySeatsCheckBox, &QCheckBox::toggled, this,
+            &MNFloorPlanGraphicsViewFilterImpl::hideEmptySeats);
+
+    const std::pair<QPushButton *, void (MNFloorPlanGraphicsViewFilterImpl::*)()> holdDown[] = {
+        { m_ui->m_lovesButton, &MNFloorPlanGraphicsViewFilterImpl::showLovesAffinity },
+        { m_ui->m_likesButton, &MNFloorPlanGraphicsViewFilterImpl::showLikesAffinity },
+        { m_ui->m_couplesButton, &MNFloorPlanGraphicsViewFilterImpl::showCouplesAffinity },
+        { m_ui->m_dislikesButton, &MNFloorPlanGraphicsViewFilterImpl::showDislikesAffinity },
+        { m_ui->m_hatesButton, &MNFloorPlanGraphicsViewFilterImpl::showHatesAffinity },
+        { m_ui->m_allAffinitiesButton, &MNFloorPlanGraphicsViewFilterImpl::showAllAffinity },
+        { m_ui->m_clashesButton, &MNFloorPlanGraphicsViewFilterImpl::showConflicts },
+        { m_ui->m_criticalClashesButton,
+          &MNFloorPlanGraphicsViewFilterImpl::showCriticalConflicts },
+    };
+    for (const auto &entry : holdDown) {
+        connect(entry.first, &QPushButton::pressed, this, entry.second);
+        connect(entry.first, &QPushButton::released, this,
+                &MNFloorPlanGraphicsViewFilterImpl::hideAffinity);
+    }
+    const std::pair<QPushButton *, void (MNFloorPlanGraphicsViewFilterImpl::*)(bool)> toggles[] = {
+        { m_ui->m_heatmapButton, &MNFloorPlanGraphicsViewFilterImpl::showHeatmap },
+        { m_ui->m_genderButton, &MNFloorPlanGraphicsViewFilterImpl::showGender },
+        { m_ui->m_groupsButton, &MNFloorPlanGraphicsViewFilterImpl::showGroups },
+        { m_ui->m_mealButton, &MNFloorPlanGraphicsViewFilterImpl::showMeal },
+        { m_ui->m_ageButton, &MNFloorPlanGraphicsViewFilterImpl::showAge },
+        { m_ui->m_vipButton, &MNFloorPlanGraphicsViewFilterImpl::showVIP },
+        { m_ui->m_specialButton, &MNFloorPlanGraphicsViewFilterImpl::showSpecial },
+        { m_ui->m_rsvpButton, &MNFloorPlanGraphicsViewFilterImpl::showRSVP },
+        { m_ui->m_lockedButton, &MNFloorPlanGraphicsViewFilterImpl::showLocked },
+        { m_ui->m_colourKeyButton, &MNFloorPlanGraphicsViewFilterImpl::showColourKey },
+    };
+    for (const auto &entry : toggles)
+        connect(entry.first, &QPushButton::toggled, this, entry.second);
+
+    // The main window's actions decide the rotate and move-to-back buttons.
+    if (MNShellServices *shell = shellServices()) {
+        if (QAction *action = shell->commandAction(MNCommand::EditMoveToBack))
+            connect(action, &QAction::changed, this,
+                    &MNFloorPlanGraphicsViewFilterImpl::updateMoveToBackStatus);
+        for (MNCommand command :
+             { MNCommand::EditRotateClockwise, MNCommand::EditRotateAntiClockwise }) {
+            if (QAction *action = shell->commandAction(command))
+                connect(action, &QAction::changed, this,
+                        &MNFloorPlanGraphicsViewFilterImpl::updateRotateStatus);
+        }
+    }
+
+    disableUnavailableCommands();
+    // Guide lines are on until a plan says otherwise.
+    m_ui->m_guidesButton->setChecked(true);
+    setView(view);
+
+    {
+        MNUpdatesDisabler noUpdates(this);
+        m_ui->m_revealWidget->hide();
+    }
+    for (int position = 0; position < MNSeatDisplay::Count; ++position)
+        m_ui->m_seatDisplayCombo->addItem(seatDisplayName(seatDisplayModeForComboIndex(position)));
+    m_ui->m_seatDisplayCombo->setMaxVisibleItems(MNSeatDisplay::Count);
+    fillNameOrderCombo();
+    for (const TableDisplayRow &row : TableDisplays)
+        m_ui->m_tableDisplayCombo->addItem(filterText(row.text));
+
+    // The strip of custom-field colourings goes below the display options.
+    m_customVizButtonsContainer = new QWidget(m_ui->m_revealWidget);
+    m_customVizButtonsContainer->setObjectName(QStringLiteral("m_customVizButtonsContainer"));
+    auto *stripLayout = new QHBoxLayout(m_customVizButtonsContainer);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_ui->verticalLayout->addWidget(m_customVizButtonsContainer);
+    m_customVizButtonsContainer->hide();
+
+    fitComboWidthToItems(m_ui->m_nameOrderComboBox);
+    fitComboWidthToItems(m_ui->m_seatDisplayCombo);
+    fitComboWidthToItems(m_ui->m_tableDisplayCombo);
+    fitComboWidthToItems(m_ui->m_placesComboBox);
+    setMinimumHeight(sizeHint().height());
+}
+
+MNFloorPlanGraphicsViewFilterImpl::~MNFloorPlanGraphicsViewFilterImpl() = default;
+
+void MNFloorPlanGraphicsViewFilterImpl::captionButtonsWithoutPictures()
+{
+    for (const Caption &caption : Captions) {
+        auto *button = findChild<QPushButton *>(QLatin1String(caption.button));
+        if (button && button->icon().availableSizes().isEmpty())
+            button->setText(filterText(caption.text));
+    }
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
+{
+    // The magnifier, the dimensions and colours dialogs, background scaling,
+    // lines, new texts, shapes and pictures, renaming, table layout,
+    // alignment, freezing, guide lines and table spacing come with their
+    // tools; until then their controls stay disabled and keep what a plan
+    // stored.
+    const QList<QWidget *> unavailable = {
+        m_ui->m_magnifyCursorButton,     m_ui->m_dimensionsButton,
+        m_ui->m_sizeBackgroundButton,    m_ui->m_wallsButton,
+        m_ui->m_addTextButton,           m_ui->m_addShapeButton,
+        m_ui->m_addImageButton,          m_ui->m_renameTablesButton,
+        m_ui->m_tableLayoutButton,       m_ui->m_vertAlignButton,
+        m_ui->m_horizAlignButton,        m_ui->m_colourButton,
+        m_ui->m_freezeFloorPlanCheckBox, m_ui->m_guidesButton,
+        m_ui->m_tableSpacingButton,
+    };
+    for (QWidget *control : unavailable) {
+        m_unavailable.insert(control);
+        control->setEnabled(false);
+    }
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::setCommandEnabled(QWidget *control, bool enabled)
+{
+    control->setEnabled(enabled && !m_unavailable.contains(control));
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::setView(MNFloorPlanGraphicsView *view)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_viewConnections))
+        disconnect(connection);
+    m_viewConnections.clear();
+    m_view = view;
+    m_scene = view ? view->floorPlanScene() : nullptr;
+    if (!m_view || !m_scene)
+        return;
+    m_viewConnections << connect(view, &MNGraphicsView::zoomChanged, this,
+                                 &MNFloorPlanGraphicsViewFilterImpl::updateZoomAvailable)
+                      << connect(m_scene, &QGraphicsScene::selectionChanged, this,
+                                 &MNFloorPlanGraphicsViewFilterImpl::setLayoutTablesEnabled)
+                      << connect(m_scene, &QGraphicsScene::selectionChanged, this,
+                                 &MNFloorPlanGraphicsViewFilterImpl::onHorizVertAlignEnabled)
+                      // The bar may outlive the view it serves.
+                      << connect(view, &QObject::destroyed, this, [this, view] {
+                             if (m_view == view) {
+                                 m_view = nullptr;
+                                 m_scene = nullptr;
+                             }
+                         });
+    if (MNDocument *document = view->document()) {
+        m_viewConnections
+                << connect(document, &MNDocument::eventEditCustomFields, this,
+                           &MNFloorPlanGraphicsViewFilterImpl::updateCustomFields)
+                << connect(document, &MNDocument::eventRefresh, this,
+                           &MNFloorPlanGraphicsViewFilterImpl::updateBackgroundImageSizeButton)
+                << connect(document, &MNDocument::eventClear, this,
+                           &MNFloorPlanGraphicsViewFilterImpl::updateBackgroundImageSizeButton);
+    }
+    // The status bar shows the lines' counts.
+    if (MNShellServices *shell = shellServices()) {
+        if (QMainWindow *window = shell->shellWindow()) {
+            if (QStatusBar *bar = window->statusBar())
+                m_viewConnections << connect(m_scene, &MNGraphicsScene::statusMessage, bar,
+                                             [bar](const QString &text) {
+                                                 if (text.isEmpty())
+                                                     bar->clearMessage();
+                                                 else
+                                                     bar->showMessage(text);
+                                             });
+        }
+    }
+    if (m_ui->m_nameOrderComboBox->count() > 0)
+        fillNameOrderCombo();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::setVideoLinkVisible(bool visible)
+{
+    m_videoLinkVisible = visible;
+    m_ui->m_videoLabel->setVisible(visible);
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::isVideoLinkVisible() const
+{
+    return m_videoLinkVisible;
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::clearSearch()
+{
+    m_findLineEdit->clear();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(kVideoTipDelay, this,
+                       &MNFloorPlanGraphicsViewFilterImpl::showVideoBalloonTip);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showVideoBalloonTip()
+{
+    showBalloonTip(m_ui->m_videoLabel, QStringLiteral("floor_plan_video"), tr("Watch video"),
+                   tr("Click this link to see a video on creating a floor plan."), QString(),
+                   10000);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::markNeedsSaving()
+{
+    if (m_view)
+        m_view->markNeedsSaving();
+}
+
+// State refresh rules
+
+void MNFloorPlanGraphicsViewFilterImpl::updateZoomAvailable()
+{
+    if (!m_view)
+        return;
+    setCommandEnabled(m_ui->m_zoomInButton, m_view->canZoomIn());
+    setCommandEnabled(m_ui->m_zoomOutButton, m_view->canZoomOut());
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateRotateStatus()
+{
+    MNShellServices *shell = shellServices();
+    if (!shell)
+        return;
+    if (QAction *action = shell->commandAction(MNCommand::EditRotateClockwise))
+        setCommandEnabled(m_ui->m_rotateClockwiseButton, action->isEnabled());
+    if (QAction *action = shell->commandAction(MNCommand::EditRotateAntiClockwise))
+        setCommandEnabled(m_ui->m_rotateAntiClockwiseButton, action->isEnabled());
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateMoveToBackStatus()
+{
+    MNShellServices *shell = shellServices();
+    if (!shell)
+        return;
+    if (QAction *action = shell->commandAction(MNCommand::EditMoveToBack))
+        setCommandEnabled(m_ui->m_moveToBackButton, action->isEnabled());
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::onHorizVertAlignEnabled()
+{
+    if (!m_scene)
+        return;
+    int alignable = 0;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        if (dynamic_cast<MNGraphicsItem *>(item) && !item->parentItem())
+            ++alignable;
+    }
+    setCommandEnabled(m_ui->m_vertAlignButton, alignable >= 2);
+    setCommandEnabled(m_ui->m_horizAlignButton, alignable >= 2);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::setLayoutTablesEnabled()
+{
+    if (!m_view)
+        return;
+    QList<MNGuest *> guests;
+    QList<MNGuest *> seatedGuests;
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    m_view->getSelection(guests, seatedGuests, tables, seats);
+    setCommandEnabled(m_ui->m_tableLayoutButton, tables.size() >= 2);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateBackgroundImageSizeButton()
+{
+    if (!m_view || !m_view->document())
+        return;
+    setCommandEnabled(m_ui->m_sizeBackgroundButton,
+                      !m_view->document()->floorPlanBackgroundImage().picture.isNull());
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::customFieldShown() const
+{
+    return m_scene && m_scene->shownCustomField() >= 0;
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateColourKeyStatus()
+{
+    const bool colouring = m_ui->m_genderButton->isChecked() || m_ui->m_mealButton->isChecked()
+            || m_ui->m_groupsButton->isChecked() || customFieldShown();
+    if (!colouring && m_ui->m_colourKeyButton->isChecked())
+        m_ui->m_colourKeyButton->setChecked(false);
+    m_ui->m_colourKeyButton->setEnabled(colouring);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateCustomFields()
+{
+    fillNameOrderCombo();
+    if (!m_scene || m_scene->shownCustomField() < 0)
+        return;
+    // The colouring stays with the position when a field that can colour the
+    // seats stands there again, as a rebuilt strip of field buttons does.
+    MNBusyCursor busy;
+    const int shown = m_scene->shownCustomField();
+    m_scene->setShownCustomField(-1);
+    m_customFieldStates.clear();
+    const QList<MNCustomGuestField> &fields = m_view->document()->customFields();
+    if (shown < fields.size()) {
+        const int type = fields.at(shown).type();
+        if (type == MNGuestProperty::YesNo || type == MNGuestProperty::Selection
+            || type == MNGuestProperty::Tags)
+            showCustomField(shown);
+    }
+    updateColourKeyStatus();
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateMarkerButtons()
+{
+    const int mode = seatDisplayModeForComboIndex(m_ui->m_seatDisplayCombo->currentIndex());
+    const bool seats = seatDisplayShowsPlainSymbol(mode);
+    QAbstractButton *const colourings[] = { m_ui->m_groupsButton, m_ui->m_heatmapButton,
+                                            m_ui->m_genderButton, m_ui->m_ageButton,
+                                            m_ui->m_mealButton };
+    if (!seats) {
+        for (QAbstractButton *button : colourings)
+            setCheckedWithSignal(button, false);
+        // While a plan's settings are applied the scene keeps its options.
+        if (customFieldShown() && !m_ui->m_groupsButton->signalsBlocked())
+            showCustomField(-1);
+    }
+    for (QAbstractButton *button : colourings)
+        button->setEnabled(seats);
+    m_customVizButtonsContainer->setEnabled(seats);
+
+    QAbstractButton *const markers[] = { m_ui->m_vipButton, m_ui->m_lockedButton,
+                                         m_ui->m_specialButton, m_ui->m_rsvpButton };
+    if (!seats) {
+        // The scene keeps these options for when seats are shown again.
+        MNSignalBlocker quiet;
+        for (QAbstractButton *button : markers)
+            quiet.add(button);
+        for (QAbstractButton *button : markers)
+            button->setChecked(false);
+    }
+    for (QAbstractButton *button : markers)
+        button->setEnabled(seats);
+
+    const bool names = seatDisplayShowsName(mode);
+    for (QPushButton *button :
+         { m_ui->m_lovesButton, m_ui->m_likesButton, m_ui->m_couplesButton, m_ui->m_dislikesButton,
+           m_ui->m_hatesButton, m_ui->m_allAffinitiesButton, m_ui->m_clashesButton,
+           m_ui->m_criticalClashesButton })
+        button->setEnabled(names);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::reveal(bool show)
+{
+    MNUpdatesDisabler noUpdates(this);
+    if (show) {
+        m_ui->m_revealWidget->show();
+        markBalloonTipDone(QStringLiteral("floor_plan_reveal"));
+    } else {
+        m_ui->m_revealWidget->hide();
+    }
+    setMinimumHeight(sizeHint().height());
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::search(const QString &s)
+{
+    if (!m_view || !m_scene)
+        return;
+    const QString text = s.trimmed();
+    MNBusyCursor busy;
+    MNUpdatesSuspender suspended(m_view);
+    bool changed = false;
+    if (text.isEmpty()) {
+        changed = !m_scene->selectedItems().isEmpty();
+        if (changed)
+            m_scene->clearSelection();
+    } else {
+        // One selection change for the listeners, not one per item.
+        MNSignalBlocker quiet(m_scene);
+        const QList<QGraphicsItem *> items = m_scene->items();
+        for (QGraphicsItem *item : items) {
+            auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+            if (!graphicsItem || !(item->flags() & QGraphicsItem::ItemIsSelectable))
+                continue;
+            const bool match = graphicsItem->matchesText(text);
+            if (item->isSelected() != match) {
+                item->setSelected(match);
+                item->update();
+                changed = true;
+            }
+        }
+    }
+    if (changed && !text.isEmpty())
+        emit m_scene->selectionChanged();
+    if (changed && m_view->isInteractive()) {
+        if (MNShellServices *shell = shellServices())
+            shell->setActiveView(m_view);
+    }
+}
+
+// Hold-down buttons
+
+void MNFloorPlanGraphicsViewFilterImpl::showProximityKind(int kind)
+{
+    if (!m_scene)
+        return;
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    MNBusyCursor busy;
+    m_scene->displayProximities(kind, proximityColour(kind, 255), keys & Qt::ShiftModifier,
+                                keys & Qt::AltModifier);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showLovesAffinity()
+{
+    showProximityKind(0);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showLikesAffinity()
+{
+    showProximityKind(1);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showCouplesAffinity()
+{
+    showProximityKind(5);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showDislikesAffinity()
+{
+    showProximityKind(3);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showHatesAffinity()
+{
+    showProximityKind(4);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showAllAffinity()
+{
+    if (!m_scene)
+        return;
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    MNBusyCursor busy;
+    m_scene->showAllAffinity(keys & Qt::ShiftModifier, keys & Qt::AltModifier);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showIssues(bool critical)
+{
+    if (!m_scene)
+        return;
+    const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+    const bool selectedOnly = keys & Qt::ShiftModifier;
+    const bool includeCustom = keys & Qt::AltModifier;
+    bool complete = true;
+    {
+        MNBusyCursor busy;
+        complete = critical ? m_scene->showCriticalConflicts(selectedOnly, includeCustom)
+                            : m_scene->showConflicts(selectedOnly, includeCustom);
+    }
+    if (!complete)
+        showCriticalMessage(MNProximityLines::tooManyConflictsText(selectedOnly, includeCustom),
+                            tr("OK"));
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showConflicts()
+{
+    showIssues(false);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showCriticalConflicts()
+{
+    showIssues(true);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::hideAffinity()
+{
+    if (m_scene)
+        m_scene->hideProximityLines();
+}
+
+// Colourings and markers
+
+void MNFloorPlanGraphicsViewFilterImpl::uncheckOtherColourings(QAbstractButton *keep)
+{
+    for (QAbstractButton *button : { static_cast<QAbstractButton *>(m_ui->m_heatmapButton),
+                                     static_cast<QAbstractButton *>(m_ui->m_genderButton),
+                                     static_cast<QAbstractButton *>(m_ui->m_groupsButton),
+                                     static_cast<QAbstractButton *>(m_ui->m_mealButton) }) {
+        if (button != keep)
+            setCheckedWithSignal(button, false);
+    }
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showHeatmap(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    if (show) {
+        uncheckOtherColourings(m_ui->m_heatmapButton);
+        if (customFieldShown())
+            showCustomField(-1);
+    }
+    m_scene->setShowHeatmap(show);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showGender(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    if (show) {
+        uncheckOtherColourings(m_ui->m_genderButton);
+        if (customFieldShown())
+            showCustomField(-1);
+    }
+    m_scene->setShowGender(show);
+    updateColourKeyStatus();
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showGroups(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    if (show) {
+        uncheckOtherColourings(m_ui->m_groupsButton);
+        if (customFieldShown())
+            showCustomField(-1);
+    }
+    m_scene->setShowGroups(show);
+    updateColourKeyStatus();
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showMeal(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    if (show) {
+        uncheckOtherColourings(m_ui->m_mealButton);
+        if (customFieldShown())
+            showCustomField(-1);
+    }
+    m_scene->setShowMeal(show);
+    updateColourKeyStatus();
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showCustomField(int index)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    if (index != -1)
+        uncheckOtherColourings(nullptr);
+    m_scene->setShownCustomField(index);
+    m_customFieldStates.clear();
+    if (index >= 0 && m_view && m_view->document()) {
+        m_customFieldStates = QList<bool>(m_view->document()->customFields().size(), false);
+        if (index < m_customFieldStates.size())
+            m_customFieldStates[index] = true;
+    }
+    updateColourKeyStatus();
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showAge(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setShowAge(show);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showVIP(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setShowVip(show);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showSpecial(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setShowSpecial(show);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showRSVP(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setShowRsvp(show);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showLocked(bool show)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setShowLocked(show);
+    markNeedsSaving();
+}
+
+// Combos and check boxes
+
+void MNFloorPlanGraphicsViewFilterImpl::showPlaceSettings(int placeSetting)
+{
+    if (!m_scene)
+        return;
+    m_scene->setShowPlaceSettings(placeSetting);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::changeSeatDisplay(int display)
+{
+    updateMarkerButtons();
+    if (!m_view || !m_scene)
+        return;
+    MNUpdatesDisabler noUpdates(m_view);
+    m_scene->displaySeats(MNSeatDisplay::Enum(seatDisplayModeForComboIndex(display)));
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::changeTableDisplay(int index)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setTableDisplay(tableDisplayModeForComboIndex(index));
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::nameOrderChanged(int nameOrder)
+{
+    if (!m_scene)
+        return;
+    // "Custom name..." labels the seats in the plan's custom name format.
+    m_scene->setNameOrder(MNGuest::nameOrderFromIndex(nameOrder));
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::fillNameOrderCombo()
+{
+    QComboBox *combo = m_ui->m_nameOrderComboBox;
+    const int current = combo->currentIndex();
+    MNSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(MNGuest::nameOrderNames());
+    combo->addItems({ tr("Seat number"), tr("Meal"), tr("Special req."), tr("Notes"), tr("Group"),
+                      tr("Custom name...") });
+    if (m_view && m_view->document()) {
+        for (const MNCustomGuestField &field : m_view->document()->customFields())
+            combo->addItem(field.name());
+    }
+    if (current >= 0 && current < combo->count()) {
+        combo->setCurrentIndex(current);
+    } else {
+        combo->setCurrentIndex(0);
+        if (m_scene)
+            m_scene->setNameOrder(0);
+    }
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::hideEmptySeats(bool on)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setHideEmptySeats(on);
+    markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showColourKey(bool on)
+{
+    if (!m_scene)
+        return;
+    MNBusyCursor busy;
+    m_scene->setShowColourKey(on);
+    m_scene->selectColourKeyItem();
+    markNeedsSaving();
+}
+
+// Commands
+
+void MNFloorPlanGraphicsViewFilterImpl::zoomCentre()
+{
+    if (!m_view)
+        return;
+    m_view->zoomToFit();
+    updateZoomAvailable();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::zoomIn()
+{
+    if (m_view)
+        m_view->zoomIn();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::zoomOut()
+{
+    if (m_view)
+        m_view->zoomOut();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::rotateClockwise()
+{
+    if (!m_view)
+        return;
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(), tr("Rotate clockwise"));
+    m_view->rotateClockwise();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::rotateAntiClockwise()
+{
+    if (!m_view)
+        return;
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(), tr("Rotate anti-clockwise"));
+    m_view->rotateAntiClockwise();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::moveToBack()
+{
+    if (!m_view)
+        return;
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(), tr("Move to back"));
+    m_view->moveToBack();
+}
+
+// View settings
+
+int MNFloorPlanGraphicsViewFilterImpl::nameOrderCode() const
+{
+    return MNGuest::nameOrderFromIndex(m_ui->m_nameOrderComboBox->currentIndex());
+}
+
+int MNFloorPlanGraphicsViewFilterImpl::seatDisplayMode() const
+{
+    return seatDisplayModeForComboIndex(m_ui->m_seatDisplayCombo->currentIndex());
+}
+
+int MNFloorPlanGraphicsViewFilterImpl::tableDisplayMode() const
+{
+    return tableDisplayModeForComboIndex(m_ui->m_tableDisplayCombo->currentIndex());
+}
+
+int MNFloorPlanGraphicsViewFilterImpl::placeSettings() const
+{
+    return m_ui->m_placesComboBox->currentIndex();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::heatmapShown() const
+{
+    return m_ui->m_heatmapButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::genderShown() const
+{
+    return m_ui->m_genderButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::ageShown() const
+{
+    return m_ui->m_ageButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::vipShown() const
+{
+    return m_ui->m_vipButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::groupsShown() const
+{
+    return m_ui->m_groupsButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::lockedShown() const
+{
+    return m_ui->m_lockedButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::specialShown() const
+{
+    return m_ui->m_specialButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::mealShown() const
+{
+    return m_ui->m_mealButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::rsvpShown() const
+{
+    return m_ui->m_rsvpButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::colourKeyShown() const
+{
+    return m_ui->m_colourKeyButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::isFrozen() const
+{
+    return m_ui->m_freezeFloorPlanCheckBox->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::emptySeatsHidden() const
+{
+    return m_ui->m_hideEmptySeatsCheckBox->isChecked();
+}
+
+QList<bool> MNFloorPlanGraphicsViewFilterImpl::customFieldStates() const
+{
+    return m_customFieldStates;
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::guidesShown() const
+{
+    return m_ui->m_guidesButton->isChecked();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::tableSpacingShown() const
+{
+    return m_ui->m_tableSpacingButton->isChecked();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
+        int nameOrder, bool heatmap, bool gender, bool age, bool vip, bool groups, int seatDisplay,
+        bool locked, bool special, bool meal, bool rsvp, int tableDisplay, int placeSettings,
+        int magnifierSize, double magnificationLevel, bool tableSpacingShown,
+        bool spacingShowsTables, double withSeatsSpacing, double withoutSeatsSpacing,
+        double seatsSpacing, const QColor &spacingColour, int spacingTransparency, bool guides,
+        bool colourKey, bool frozen, bool hideEmptySeats, const QList<bool> &customFieldStates)
+{
+    // Showing the colour key raises and places it; the plan keeps its own
+    // values and is not changed by being opened.
+    MNDocument *document = m_scene ? m_scene->document() : nullptr;
+    const bool needed = document && document->needsSaving();
+    MNColourKey *key = m_scene ? m_scene->colourKey() : nullptr;
+    const double keyZ = key ? key->z() : 0.0;
+    const QPointF keyPosition = key ? key->position() : QPointF();
+
+    MNSignalBlocker quiet;
+    QList<QWidget *> controls = m_ui->m_revealWidget->findChildren<QWidget *>();
+    for (QWidget *control : std::as_const(controls))
+        quiet.add(control);
+    if (m_view)
+        quiet.add(m_view);
+
+    QComboBox *names = m_ui->m_nameOrderComboBox;
+    const int namePosition = MNGuest::nameOrderToIndex(nameOrder);
+    names->setCurrentIndex(namePosition >= 0 && namePosition < names->count() ? namePosition : 0);
+    if (m_scene)
+        m_scene->setNameOrder(nameOrder);
+
+    if (tableDisplay < 0 || tableDisplay >= m_ui->m_tableDisplayCombo->count())
+        tableDisplay = 0;
+    m_ui->m_tableDisplayCombo->setCurrentIndex(comboIndexForTableDisplayMode(tableDisplay));
+    if (m_scene)
+        m_scene->setTableDisplay(tableDisplay);
+
+    const int seatMode = seatDisplay >= 0 && seatDisplay < MNSeatDisplay::Count ? seatDisplay : 0;
+    m_ui->m_seatDisplayCombo->setCurrentIndex(comboIndexForSeatDisplayMode(seatMode));
+    if (m_scene)
+        m_scene->setSeatDisplay(MNSeatDisplay::Enum(seatMode));
+
+    const std::pair<QAbstractButton *, bool> buttons[] = {
+        { m_ui->m_heatmapButton, heatmap },
+        { m_ui->m_genderButton, gender },
+        { m_ui->m_ageButton, age },
+        { m_ui->m_vipButton, vip },
+        { m_ui->m_specialButton, special },
+        { m_ui->m_groupsButton, groups },
+        { m_ui->m_lockedButton, locked },
+        { m_ui->m_mealButton, meal },
+        { m_ui->m_colourKeyButton, colourKey },
+        { m_ui->m_rsvpButton, rsvp },
+    };
+    for (const auto &entry : buttons)
+        entry.first->setChecked(entry.second);
+    if (m_scene) {
+        m_scene->setShowHeatmap(heatmap);
+        m_scene->setShowGender(gender);
+        m_scene->setShowAge(age);
+        m_scene->setShowVip(vip);
+        m_scene->setShowSpecial(special);
+        m_scene->setShowGroups(groups);
+        m_scene->setShowLocked(locked);
+        m_scene->setShowMeal(meal);
+        m_scene->setShowColourKey(colourKey);
+        m_scene->setShowRsvp(rsvp);
+    }
+
+    m_ui->m_placesComboBox->setCurrentIndex(
+            placeSettings >= 0 && placeSettings < m_ui->m_placesComboBox->count() ? placeSettings
+                                                                                  : 0);
+    if (m_scene)
+        m_scene->setShowPlaceSettings(placeSettings);
+
+    // The field shown is the first checked; a field the plan lacks is none.
+    m_customFieldStates = customFieldStates;
+    if (m_scene) {
+        const int fields =
+                m_view && m_view->document() ? int(m_view->document()->customFields().size()) : 0;
+        const int first = int(customFieldStates.indexOf(true));
+        m_scene->setShownCustomField(first >= 0 && first < fields ? first : -1);
+    }
+
+    m_magnifierSize = magnifierSize;
+    m_magnificationLevel = magnificationLevel;
+    m_tableSpacingShown = tableSpacingShown;
+    m_spacingShowsTables = spacingShowsTables;
+    m_withSeatsSpacing = withSeatsSpacing;
+    m_withoutSeatsSpacing = withoutSeatsSpacing;
+    m_seatsSpacing = seatsSpacing;
+    m_spacingColour = spacingColour;
+    m_spacingTransparency = spacingTransparency;
+    m_ui->m_guidesButton->setChecked(guides);
+    m_ui->m_tableSpacingButton->setChecked(tableSpacingShown);
+    m_ui->m_freezeFloorPlanCheckBox->setChecked(frozen);
+    m_ui->m_hideEmptySeatsCheckBox->setChecked(hideEmptySeats);
+    if (m_scene)
+        m_scene->setHideEmptySeats(hideEmptySeats);
+
+    updateMarkerButtons();
+    updateColourKeyStatus();
+
+    if (key) {
+        key->setZ(keyZ);
+        key->setPosition(keyPosition);
+    }
+    if (document && !needed && document->needsSaving())
+        document->setNeedsSaving(false);
+}

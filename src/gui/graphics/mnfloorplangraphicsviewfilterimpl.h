@@ -1,0 +1,183 @@
+// The bar above the Floor Plan pane. Its first row carries the zoom and
+// layout commands and the search field; the area opened by the "more" button
+// holds the display options: how seats, guest texts, places and tables are
+// drawn, the hold-down buttons for proximity and issue lines, one seat
+// colouring at a time, the guest markers, and the colour key. Its choices are
+// saved with the plan and handed back to it when the plan is opened.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMetaObject>
+#include <QSet>
+#include <QWidget>
+
+#include <memory>
+
+class MNFindEdit;
+class MNFloorPlanGraphicsScene;
+class MNFloorPlanGraphicsView;
+class QAbstractButton;
+class QPushButton;
+
+namespace Ui {
+class MNFloorPlanViewFilter;
+}
+
+// The table display mode shown at a position of the bar's table combo; a
+// position of 12 or more maps to itself.
+int tableDisplayModeForComboIndex(int position);
+// The position of a table display mode; 0 for a mode the combo lacks.
+int comboIndexForTableDisplayMode(int mode);
+
+class MNFloorPlanGraphicsViewFilterImpl : public QWidget
+{
+    Q_OBJECT
+public:
+    MNFloorPlanGraphicsViewFilterImpl(QWidget *parent, MNFloorPlanGraphicsView *view);
+    ~MNFloorPlanGraphicsViewFilterImpl() override;
+
+    void setView(MNFloorPlanGraphicsView *view);
+    MNFloorPlanGraphicsView *view() const { return m_view; }
+    MNFloorPlanGraphicsScene *scene() const { return m_scene; }
+    MNFindEdit *findLineEdit() const { return m_findLineEdit; }
+    // Where the strip of custom-field colouring buttons goes: an empty
+    // widget below the display options until the strip exists.
+    QWidget *customVizButtonsContainer() const { return m_customVizButtonsContainer; }
+
+    // The floor plan's video link.
+    void setVideoLinkVisible(bool visible);
+    bool isVideoLinkVisible() const;
+    void clearSearch();
+
+    // Sets every display control, and the options of the scene, from a
+    // plan's stored view settings. No slot of the bar runs, and the plan is
+    // not marked as needing saving.
+    void applyViewSettings(int nameOrder, bool heatmap, bool gender, bool age, bool vip,
+                           bool groups, int seatDisplay, bool locked, bool special, bool meal,
+                           bool rsvp, int tableDisplay, int placeSettings, int magnifierSize,
+                           double magnificationLevel, bool tableSpacingShown,
+                           bool spacingShowsTables, double withSeatsSpacing,
+                           double withoutSeatsSpacing, double seatsSpacing,
+                           const QColor &spacingColour, int spacingTransparency, bool guides,
+                           bool colourKey, bool frozen, bool hideEmptySeats,
+                           const QList<bool> &customFieldStates);
+    // View settings read when the plan is written.
+    int nameOrderCode() const;
+    int seatDisplayMode() const;
+    int tableDisplayMode() const;
+    int placeSettings() const;
+    bool heatmapShown() const;
+    bool genderShown() const;
+    bool ageShown() const;
+    bool vipShown() const;
+    bool groupsShown() const;
+    bool lockedShown() const;
+    bool specialShown() const;
+    bool mealShown() const;
+    bool rsvpShown() const;
+    bool colourKeyShown() const;
+    bool isFrozen() const;
+    bool emptySeatsHidden() const;
+    QList<bool> customFieldStates() const;
+    int magnifierSize() const { return m_magnifierSize; }
+    double magnificationLevel() const { return m_magnificationLevel; }
+    bool guidesShown() const;
+    bool tableSpacingShown() const;
+    bool spacingShowsTables() const { return m_spacingShowsTables; }
+    double withSeatsSpacing() const { return m_withSeatsSpacing; }
+    double withoutSeatsSpacing() const { return m_withoutSeatsSpacing; }
+    double seatsSpacing() const { return m_seatsSpacing; }
+    QColor tableSpacingColour() const { return m_spacingColour; }
+    int tableSpacingTransparency() const { return m_spacingTransparency; }
+
+public slots:
+    void updateZoomAvailable();
+    void updateRotateStatus();
+    void updateMoveToBackStatus();
+    void onHorizVertAlignEnabled();
+    void setLayoutTablesEnabled();
+    void updateBackgroundImageSizeButton();
+    void updateColourKeyStatus();
+    void updateCustomFields();
+    void reveal(bool show);
+    void search(const QString &s);
+    void showVideoBalloonTip();
+
+    // Display options.
+    void showLovesAffinity();
+    void showLikesAffinity();
+    void showCouplesAffinity();
+    void showDislikesAffinity();
+    void showHatesAffinity();
+    void showAllAffinity();
+    void hideAffinity();
+    void showConflicts();
+    void showCriticalConflicts();
+    void showHeatmap(bool show);
+    void showGender(bool show);
+    void showGroups(bool show);
+    void showMeal(bool show);
+    void showAge(bool show);
+    void showVIP(bool show);
+    void showSpecial(bool show);
+    void showRSVP(bool show);
+    void showLocked(bool show);
+    void showCustomField(int index);
+    void showPlaceSettings(int placeSetting);
+    void changeSeatDisplay(int display);
+    void changeTableDisplay(int index);
+    void nameOrderChanged(int nameOrder);
+    void hideEmptySeats(bool on);
+    void showColourKey(bool on);
+
+    // Commands.
+    void zoomCentre();
+    void zoomIn();
+    void zoomOut();
+    void rotateClockwise();
+    void rotateAntiClockwise();
+    void moveToBack();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void fillNameOrderCombo();
+    void updateMarkerButtons();
+    // The scene's proximity lines of one kind, Shift and Alt read as held now.
+    void showProximityKind(int kind);
+    void showIssues(bool critical);
+    // Unchecks the other colourings, each through its own slot.
+    void uncheckOtherColourings(QAbstractButton *keep);
+    bool customFieldShown() const;
+    void markNeedsSaving();
+    // Buttons whose picture is missing show a short caption instead.
+    void captionButtonsWithoutPictures();
+    // Commands whose tools are still to come stay disabled.
+    void disableUnavailableCommands();
+    // Enables the control unless its command is not available.
+    void setCommandEnabled(QWidget *control, bool enabled);
+
+    std::unique_ptr<Ui::MNFloorPlanViewFilter> m_ui;
+    MNFindEdit *m_findLineEdit = nullptr;
+    QWidget *m_customVizButtonsContainer = nullptr;
+    MNFloorPlanGraphicsView *m_view = nullptr;
+    MNFloorPlanGraphicsScene *m_scene = nullptr;
+    QList<QMetaObject::Connection> m_viewConnections;
+    bool m_videoLinkVisible = true;
+    QSet<QWidget *> m_unavailable;
+
+    // Stored view settings whose tools the pane has not got yet; written
+    // back as they were read.
+    QList<bool> m_customFieldStates;
+    int m_magnifierSize = 200;
+    double m_magnificationLevel = 3.0;
+    bool m_tableSpacingShown = false;
+    bool m_spacingShowsTables = false;
+    double m_withSeatsSpacing = 0.75;
+    double m_withoutSeatsSpacing = 0.3;
+    double m_seatsSpacing = 2.0;
+    QColor m_spacingColour;
+    int m_spacingTransparency = 75;
+};

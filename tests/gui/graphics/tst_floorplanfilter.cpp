@@ -1,0 +1,411 @@
+// The floor plan's filter bar: the display combos and their rules for the
+// marker, colouring and hold-down buttons, one colouring at a time, the colour
+// key, the issue displays' message, and a plan's stored settings taken over
+// without a change to the plan.
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnfloorplangraphicsviewfilterimpl.h"
+#include "mnguestproperty.h"
+#include "mnplanbuilder.h"
+#include "mnseatdisplay.h"
+#include "mnsharedwidgets.h"
+#include "mnshellfixture.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const kColourings[] = { "m_heatmapButton", "m_genderButton", "m_groupsButton",
+                                    "m_ageButton", "m_mealButton" };
+const char *const kMarkers[] = { "m_vipButton", "m_lockedButton", "m_specialButton",
+                                 "m_rsvpButton" };
+const char *const kHoldDown[] = { "m_lovesButton",   "m_likesButton",
+                                  "m_couplesButton", "m_dislikesButton",
+                                  "m_hatesButton",   "m_allAffinitiesButton",
+                                  "m_clashesButton", "m_criticalClashesButton" };
+
+} // namespace
+
+class tst_FloorPlanFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newBarShowsRowOneOnly();
+    void seatDisplayRules_data();
+    void seatDisplayRules();
+    void comboContents();
+    void tableDisplayPositions_data();
+    void tableDisplayPositions();
+    void oneColouringAtATime();
+    void colourKeyFollowsTheColourings();
+    void fieldColouringFollowsTheFields();
+    void tooManyConflictsMessage_data();
+    void tooManyConflictsMessage();
+    void storedSettingsChangeNothing();
+    void searchSelectsMatchingItems();
+
+private:
+    QPushButton *button(const char *name) const;
+    QComboBox *combo(const char *name) const;
+    void activate(QComboBox *box, int position);
+
+    std::unique_ptr<MNDocument> m_doc;
+    std::unique_ptr<MNFloorPlanGraphicsView> m_view;
+    std::unique_ptr<MNFloorPlanGraphicsViewFilterImpl> m_filter;
+    std::unique_ptr<MNMessageLog> m_messages;
+};
+
+void tst_FloorPlanFilter::init()
+{
+    m_doc = std::make_unique<MNDocument>();
+    m_messages = std::make_unique<MNMessageLog>();
+    // A plan with nothing in it is never marked as needing saving.
+    MNPlanBuilder(*m_doc).table(QStringLiteral("Head"), 4).at(2500, 2500).add();
+    m_view = std::make_unique<MNFloorPlanGraphicsView>(nullptr, m_doc.get());
+    // As the pane builds it: the bar first, the view attached after.
+    m_filter = std::make_unique<MNFloorPlanGraphicsViewFilterImpl>(nullptr, nullptr);
+    m_filter->setView(m_view.get());
+}
+
+void tst_FloorPlanFilter::cleanup()
+{
+    m_filter.reset();
+    m_view.reset();
+    m_messages.reset();
+    m_doc.reset();
+}
+
+QPushButton *tst_FloorPlanFilter::button(const char *name) const
+{
+    auto *found = m_filter->findChild<QPushButton *>(QLatin1String(name));
+    if (!found)
+        qFatal("no button %s", name);
+    return found;
+}
+
+QComboBox *tst_FloorPlanFilter::combo(const char *name) const
+{
+    auto *found = m_filter->findChild<QComboBox *>(QLatin1String(name));
+    if (!found)
+        qFatal("no combo %s", name);
+    return found;
+}
+
+void tst_FloorPlanFilter::activate(QComboBox *box, int position)
+{
+    box->setCurrentIndex(position);
+    emit box->activated(position);
+}
+
+void tst_FloorPlanFilter::newBarShowsRowOneOnly()
+{
+    m_filter->show();
+    QVERIFY(!m_filter->findChild<QWidget *>(QStringLiteral("m_revealWidget"))->isVisible());
+    for (const char *name :
+         { "m_sizeBackgroundButton", "m_tableLayoutButton", "m_vertAlignButton",
+           "m_horizAlignButton", "m_rotateClockwiseButton", "m_rotateAntiClockwiseButton",
+           "m_moveToBackButton", "m_colourKeyButton" })
+        QVERIFY2(!button(name)->isEnabled(), name);
+    QVERIFY(m_filter->findLineEdit()->isEnabled());
+    QCOMPARE(m_filter->findLineEdit()->hintText(), QStringLiteral("Search floor plan"));
+
+    m_filter->findChild<MNRevealButton *>(QStringLiteral("m_revealButton"))->setRevealed(true);
+    QVERIFY(m_filter->findChild<QWidget *>(QStringLiteral("m_revealWidget"))->isVisible());
+    QVERIFY(m_filter->customVizButtonsContainer());
+}
+
+void tst_FloorPlanFilter::seatDisplayRules_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("seats");
+    QTest::addColumn<bool>("names");
+
+    for (int position = 0; position < MNSeatDisplay::Count; ++position) {
+        const int mode = seatDisplayModeForComboIndex(position);
+        QTest::addRow("%s", qPrintable(seatDisplayName(mode)))
+                << position << seatDisplayShowsPlainSymbol(mode) << seatDisplayShowsName(mode);
+    }
+}
+
+void tst_FloorPlanFilter::seatDisplayRules()
+{
+    QFETCH(int, position);
+    QFETCH(bool, seats);
+    QFETCH(bool, names);
+
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    button("m_groupsButton")->setChecked(true);
+    button("m_ageButton")->setChecked(true);
+    for (const char *name : kMarkers)
+        button(name)->setChecked(true);
+    QVERIFY(scene->showGroups() && scene->showAge() && scene->showVip() && scene->showRsvp());
+
+    activate(combo("m_seatDisplayCombo"), position);
+    QCOMPARE(int(scene->seatDisplay()), seatDisplayModeForComboIndex(position));
+    for (const char *name : kColourings) {
+        QCOMPARE(button(name)->isEnabled(), seats);
+        if (!seats)
+            QVERIFY2(!button(name)->isChecked(), name);
+    }
+    for (const char *name : kMarkers) {
+        QCOMPARE(button(name)->isEnabled(), seats);
+        QCOMPARE(button(name)->isChecked(), seats);
+    }
+    QCOMPARE(m_filter->customVizButtonsContainer()->isEnabled(), seats);
+    for (const char *name : kHoldDown)
+        QCOMPARE(button(name)->isEnabled(), names);
+    // Colourings go off in the scene; markers stay there for later.
+    QCOMPARE(scene->showGroups(), seats);
+    QCOMPARE(scene->showAge(), seats);
+    QVERIFY(scene->showVip() && scene->showLocked() && scene->showSpecial() && scene->showRsvp());
+    QVERIFY(m_doc->needsSaving());
+}
+
+void tst_FloorPlanFilter::comboContents()
+{
+    QCOMPARE(combo("m_seatDisplayCombo")->count(), 14);
+    QCOMPARE(combo("m_seatDisplayCombo")->itemText(10), QStringLiteral("Name only"));
+    QCOMPARE(combo("m_tableDisplayCombo")->count(), 12);
+    QCOMPARE(combo("m_placesComboBox")->count(), 5);
+    QComboBox *names = combo("m_nameOrderComboBox");
+    QCOMPARE(names->count(), 17);
+    QCOMPARE(names->itemText(16), QStringLiteral("Custom name..."));
+
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {},
+                                                QVariant(), QString(), 1.0, 0),
+                             MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Team"), {},
+                                                QVariant(), QString(), 1.0, 1) },
+                           {}, false);
+    QCOMPARE(names->count(), 19);
+    QCOMPARE(names->itemText(18), QStringLiteral("Team"));
+
+    // The position held goes when its field goes, and the guests' texts
+    // fall back to the first order.
+    activate(names, 18);
+    QCOMPARE(m_view->floorPlanScene()->nameOrder(), 18);
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {},
+                                                QVariant(), QString(), 1.0, 0) },
+                           {}, false);
+    QCOMPARE(names->count(), 18);
+    QCOMPARE(names->currentIndex(), 0);
+    QCOMPARE(m_view->floorPlanScene()->nameOrder(), 0);
+}
+
+void tst_FloorPlanFilter::tableDisplayPositions_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Name") << 0 << 0 << QStringLiteral("Name");
+    QTest::newRow("Name+arrived") << 4 << 8 << QStringLiteral("Name+arrived");
+    QTest::newRow("Seats") << 6 << 4 << QStringLiteral("Seats");
+    QTest::newRow("Unarrived") << 10 << 11 << QStringLiteral("Unarrived");
+    QTest::newRow("None") << 11 << 7 << QStringLiteral("None");
+}
+
+void tst_FloorPlanFilter::tableDisplayPositions()
+{
+    QFETCH(int, position);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+
+    QComboBox *tables = combo("m_tableDisplayCombo");
+    QCOMPARE(tables->itemText(position), text);
+    activate(tables, position);
+    QCOMPARE(m_view->floorPlanScene()->tableDisplay(), mode);
+    QCOMPARE(tableDisplayModeForComboIndex(position), mode);
+    QCOMPARE(comboIndexForTableDisplayMode(mode), position);
+    QCOMPARE(m_filter->tableDisplayMode(), mode);
+}
+
+void tst_FloorPlanFilter::oneColouringAtATime()
+{
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    button("m_genderButton")->setChecked(true);
+    button("m_ageButton")->setChecked(true);
+    button("m_mealButton")->setChecked(true);
+    QVERIFY(!button("m_genderButton")->isChecked());
+    QVERIFY(!scene->showGender());
+    QVERIFY(scene->showMeal());
+    // A marker is no colouring.
+    QVERIFY(button("m_ageButton")->isChecked() && scene->showAge());
+
+    button("m_heatmapButton")->setChecked(true);
+    QVERIFY(!button("m_mealButton")->isChecked() && !scene->showMeal());
+    QVERIFY(scene->showHeatmap());
+
+    // A custom field's colouring turns the others off, and they turn it off.
+    m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {},
+                                                QVariant(), QString(), 1.0, 0) },
+                           {}, false);
+    m_filter->showCustomField(0);
+    QVERIFY(!button("m_heatmapButton")->isChecked() && !scene->showHeatmap());
+    QCOMPARE(scene->shownCustomField(), 0);
+    QCOMPARE(m_filter->customFieldStates(), QList<bool> { true });
+    button("m_groupsButton")->setChecked(true);
+    QCOMPARE(scene->shownCustomField(), -1);
+    QVERIFY(m_filter->customFieldStates().isEmpty());
+}
+
+void tst_FloorPlanFilter::colourKeyFollowsTheColourings()
+{
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    QPushButton *key = button("m_colourKeyButton");
+    button("m_heatmapButton")->setChecked(true);
+    QVERIFY(!key->isEnabled());
+    button("m_genderButton")->setChecked(true);
+    QVERIFY(key->isEnabled());
+    key->setChecked(true);
+    QVERIFY(scene->showColourKey());
+    button("m_genderButton")->setChecked(false);
+    QVERIFY(!key->isEnabled());
+    QVERIFY(!key->isChecked());
+    QVERIFY(!scene->showColourKey());
+}
+
+void tst_FloorPlanFilter::fieldColouringFollowsTheFields()
+{
+    const MNCustomGuestField vegan(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {}, QVariant(),
+                                   QString(), 1.0, 0);
+    const MNCustomGuestField team(MNGuestProperty::Text, QStringLiteral("Team"), {}, QVariant(),
+                                  QString(), 1.0, 0);
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    m_doc->setCustomFields({ vegan }, {}, false);
+    m_filter->showCustomField(0);
+    QCOMPARE(scene->shownCustomField(), 0);
+
+    // A field that can colour the seats at the same place keeps the colouring.
+    m_doc->setCustomFields({ vegan, team }, {}, false);
+    QCOMPARE(scene->shownCustomField(), 0);
+    QCOMPARE(m_filter->customFieldStates(), (QList<bool> { true, false }));
+    // A text field cannot.
+    m_doc->setCustomFields({ team }, {}, false);
+    QCOMPARE(scene->shownCustomField(), -1);
+    QVERIFY(m_filter->customFieldStates().isEmpty());
+}
+
+void tst_FloorPlanFilter::tooManyConflictsMessage_data()
+{
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<QString>("text");
+
+    const QString base = QStringLiteral("There are > 2000 conflicts. Too many to display.");
+    QTest::newRow("no keys") << int(Qt::NoModifier)
+                             << base
+                    + QStringLiteral(" Try again holding down the Shift key to "
+                                     "only show conflicts for selected guests.");
+    QTest::newRow("Shift") << int(Qt::ShiftModifier) << base;
+    QTest::newRow("Shift and Alt")
+            << int(Qt::ShiftModifier | Qt::AltModifier)
+            << base + QStringLiteral(" To ignore custom proximities, don't hold down the Alt key.");
+}
+
+void tst_FloorPlanFilter::tooManyConflictsMessage()
+{
+    QFETCH(int, keys);
+    QFETCH(QString, text);
+
+    // 2016 pairs at one table that wish not to be near each other.
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("Top"), 64).at(1500, 1500).add();
+    QList<MNGuest *> guests;
+    for (int i = 0; i < 64; ++i) {
+        guests << plan.guest(QStringLiteral("G%1").arg(i)).add();
+        m_doc->assignGuest(guests.last(), table, i, false, false);
+    }
+    for (int i = 0; i < 64; ++i) {
+        for (int j = i + 1; j < 64; ++j)
+            m_doc->setProximity(guests.at(i), guests.at(j), 4, false, false);
+    }
+    m_view->floorPlanScene()->updateOnRefresh();
+    m_view->floorPlanScene()->findTableItem(table)->setSelected(true);
+
+    m_filter->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_filter.get()));
+    QPushButton *clashes = button("m_clashesButton");
+    QTest::mousePress(clashes, Qt::LeftButton, Qt::KeyboardModifiers(keys));
+    QCOMPARE(m_messages->texts(), QStringList { text });
+    QCOMPARE(m_view->floorPlanScene()->proximityLineCount(), 2001);
+    // Releasing removes what the refused display left.
+    QTest::mouseRelease(clashes, Qt::LeftButton, Qt::KeyboardModifiers(keys));
+    QCOMPARE(m_view->floorPlanScene()->proximityLineCount(), 0);
+}
+
+void tst_FloorPlanFilter::storedSettingsChangeNothing()
+{
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    m_doc->setNeedsSaving(false);
+    // Gender and meal both stored: neither turns the other off.
+    m_filter->applyViewSettings(3, false, true, false, true, false, 8, false, false, true, false, 8,
+                                2, 250, 2.5, true, true, 1.0, 0.5, 1.5, QColor(Qt::red), 40, false,
+                                true, true, true, { false, true });
+    QVERIFY(!m_doc->needsSaving());
+    QVERIFY(button("m_mealButton")->isChecked() && scene->showMeal());
+    QVERIFY(scene->showGender());
+    QVERIFY(scene->showColourKey());
+    QCOMPARE(int(scene->seatDisplay()), 8);
+    QCOMPARE(combo("m_seatDisplayCombo")->currentIndex(), 1);
+    QCOMPARE(combo("m_tableDisplayCombo")->currentIndex(), 4);
+    QCOMPARE(scene->tableDisplay(), 8);
+    QCOMPARE(scene->showPlaceSettings(), 2);
+    QCOMPARE(scene->nameOrder(), 3);
+    QVERIFY(scene->hideEmptySeats());
+    QVERIFY(button("m_vipButton")->isChecked() && button("m_vipButton")->isEnabled());
+
+    // What the pane cannot use yet is written back as it was read.
+    QCOMPARE(m_filter->magnifierSize(), 250);
+    QCOMPARE(m_filter->magnificationLevel(), 2.5);
+    QVERIFY(m_filter->tableSpacingShown() && m_filter->spacingShowsTables());
+    QCOMPARE(m_filter->withSeatsSpacing(), 1.0);
+    QCOMPARE(m_filter->withoutSeatsSpacing(), 0.5);
+    QCOMPARE(m_filter->seatsSpacing(), 1.5);
+    QCOMPARE(m_filter->tableSpacingColour(), QColor(Qt::red));
+    QCOMPARE(m_filter->tableSpacingTransparency(), 40);
+    QVERIFY(!m_filter->guidesShown());
+    QVERIFY(m_filter->isFrozen());
+    QCOMPARE(m_filter->customFieldStates(), (QList<bool> { false, true }));
+    // No such field in the plan: no custom colouring.
+    QCOMPARE(scene->shownCustomField(), -1);
+
+    // A table display mode the combo lacks becomes the first. Seats shown as
+    // images: the VIP button goes unchecked, the scene keeps its option.
+    m_filter->applyViewSettings(0, false, false, false, true, false, 10, false, false, false, false,
+                                12, 0, 200, 3.0, false, false, 0.75, 0.3, 2.0, QColor(), 75, true,
+                                false, false, false, {});
+    QCOMPARE(combo("m_tableDisplayCombo")->currentIndex(), 0);
+    QCOMPARE(scene->tableDisplay(), 0);
+    QVERIFY(!button("m_vipButton")->isChecked() && !button("m_vipButton")->isEnabled());
+    QVERIFY(scene->showVip());
+    QVERIFY(!m_doc->needsSaving());
+}
+
+void tst_FloorPlanFilter::searchSelectsMatchingItems()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *top = plan.table(QStringLiteral("Top table"), 4).at(500, 500).add();
+    MNTable *side = plan.table(QStringLiteral("Side"), 4).at(1500, 500).add();
+    m_view->floorPlanScene()->updateOnRefresh();
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+
+    m_filter->findLineEdit()->setText(QStringLiteral("  top "));
+    QVERIFY(scene->findTableItem(top)->isSelected());
+    QVERIFY(!scene->findTableItem(side)->isSelected());
+    m_filter->findLineEdit()->setText(QStringLiteral(" "));
+    QVERIFY(scene->selectedItems().isEmpty());
+}
+
+QTEST_MAIN(tst_FloorPlanFilter)
+#include "tst_floorplanfilter.moc"
