@@ -118,3 +118,5 @@ MNShellServices *shellServices()
     }
     return nullptr;
 }
+
+void MNShellServices::dropUnchangedUndoCheckpoint() { }

@@ -148,6 +148,10 @@ public:
     // After tables were inserted at the centre: selects them on the floor plan
     // and the table plan and spreads them to free places, a chair apart.
     virtual void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre);
+
+    // Bulk guest editing: takes back the newest undo step when the plan has
+    // not changed since it was taken. The base keeps no undo steps.
+    virtual void dropUnchangedUndoCheckpoint();
 };
 
 // The shell of the running program, or null during start-up, shut-down and
