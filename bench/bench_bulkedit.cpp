@@ -39,9 +39,15 @@ std::unique_ptr<MNDocument> planWithFields(int guests, int fields)
     return doc;
 }
 
+// Kept between runs; dropped while the application still exists.
+std::unique_ptr<MNDocument> g_replacePlan;
+std::unique_ptr<MNMainWinImpl> g_window;
+
 void replaceDryRun(benchmark::State &state)
 {
-    static std::unique_ptr<MNDocument> doc = planWithFields(int(state.range(0)), 30);
+    if (!g_replacePlan)
+        g_replacePlan = planWithFields(int(state.range(0)), 30);
+    MNDocument *doc = g_replacePlan.get();
     QList<int> textFields;
     for (int f = 2; f < 30; ++f)
         textFields << f;
@@ -94,8 +100,6 @@ void customFieldsOk(benchmark::State &state)
     }
 }
 
-std::unique_ptr<MNMainWinImpl> g_window;
-
 void guestPropertyEdit(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -134,5 +138,8 @@ BENCHMARK(guestPropertyEdit)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, [] { g_window.reset(); });
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        g_window.reset();
+        g_replacePlan.reset();
+    });
 }
