@@ -194,9 +194,10 @@ void apply(MNDocument &document, const Result &result)
             colours.copyEntry(rename.first, rename.second);
         document.setVisualizationColours(colours);
     }
+    // Rescores itself when the old or new fields carry proximities, the only
+    // way custom values reach the score.
     document.setCustomFields(result.fields, renameGuests, true);
     document.updateVisualizationColours(false);
-    document.rescore();
     document.setNeedsSaving(true);
 }
 
