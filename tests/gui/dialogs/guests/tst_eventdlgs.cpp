@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -42,6 +43,7 @@ private slots:
     void stampGoesOnTop();
     void sortHintAndDuplicates();
     void sortLimits();
+    void sortButtonIsOffered();
 
 private:
     QString undoText() const;
@@ -227,6 +229,18 @@ void tst_EventDlgs::sortLimits()
     dialog.m_table->selectRow(4);
     dialog.m_deleteButton->click();
     QVERIFY(dialog.m_addButton->isEnabled());
+}
+
+void tst_EventDlgs::sortButtonIsOffered()
+{
+    auto *sort = m_shell->window()->findChild<QPushButton *>(QStringLiteral("m_sortButton"));
+    QVERIFY(sort);
+    QVERIFY(sort->isEnabled());
+    // Replace needs something to search.
+    MNPlanBuilder(*m_doc).guest("Ann", "Smith").add();
+    for (const char *name : { "m_fileInfoAction", "m_fileBudgetAndNumbersAction",
+                              "m_editCustomFieldsAction", "m_editReplaceTextAction" })
+        QVERIFY2(m_shell->window()->findChild<QAction *>(name)->isEnabled(), name);
 }
 
 QTEST_MAIN(tst_EventDlgs)

@@ -38,6 +38,8 @@ private slots:
     void markerIsNeverStored();
     void numberVariesStartsFromMostCommon();
     void labelOfManyGuests();
+    void fixedEntriesRecorded_data();
+    void fixedEntriesRecorded();
     void menuEntries();
     void emptyMealEntryClearsInOneStep();
     void customSubmenuFollowsFields();
@@ -184,6 +186,32 @@ void tst_MultiEdit::labelOfManyGuests()
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.at(9), QString("G9 X"));
     QVERIFY(!dialog.m_textEdit->isHidden());
+}
+
+void tst_MultiEdit::fixedEntriesRecorded_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("arrived") << "m_editRSVPArrivedAction" << int(MNGuestProperty::RsvpId)
+                             << QVariant(5);
+    QTest::newRow("sent") << "m_editRSVPSentAction" << int(MNGuestProperty::RsvpId) << QVariant(2);
+    QTest::newRow("child") << "m_editAgeChildAction" << int(MNGuestProperty::AgeId) << QVariant(1);
+    QTest::newRow("not VIP") << "m_editVIPNoAction" << int(MNGuestProperty::VipId)
+                             << QVariant(false);
+    QTest::newRow("e-mail") << "m_editGuestEmailAction" << int(MNGuestProperty::EmailId)
+                            << QVariant("...");
+}
+
+void tst_MultiEdit::fixedEntriesRecorded()
+{
+    QFETCH(QString, action);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    MNMultiEditGuestProperties *menus = m_shell->window()->multiEditGuestProperties();
+    const auto recorded = menus->actionValue(m_shell->window()->findChild<QAction *>(action));
+    QCOMPARE(recorded.first, property);
+    QCOMPARE(recorded.second, value);
 }
 
 void tst_MultiEdit::menuEntries()
