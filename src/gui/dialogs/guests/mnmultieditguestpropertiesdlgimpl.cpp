@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -175,7 +176,9 @@ void MNMultiEditGuestPropertiesDlgImpl::setUpEditor()
             m_checkBox->setTristate(true);
             m_checkBox->setCheckState(Qt::PartiallyChecked);
         } else {
-            m_checkBox->setChecked(m_mostCommon == tr("Yes"));
+            // The document's own word for yes, as the summary holds it.
+            m_checkBox->setChecked(m_mostCommon
+                                   == QCoreApplication::translate("MNDocument", "Yes"));
         }
         connect(m_checkBox, &QCheckBox::toggled, this, modified);
         connect(m_checkBox, &QCheckBox::stateChanged, this, modified);

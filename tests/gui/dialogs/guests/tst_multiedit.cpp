@@ -125,6 +125,10 @@ void tst_MultiEdit::mixedFlagsMustBeDecided()
     dialog.m_checkBox->setCheckState(Qt::Checked);
     dialog.accept();
     QVERIFY(two.at(1)->isVip());
+
+    // Shared flags start decided.
+    MNMultiEditGuestPropertiesDlgImpl same(m_shell->window(), m_doc, two, MNGuestProperty::VipId);
+    QCOMPARE(same.m_checkBox->checkState(), Qt::Checked);
 }
 
 void tst_MultiEdit::markerIsNeverStored()
