@@ -636,4 +636,3 @@ void MNMainWinImpl::showGettingStarted() { }
 
 // The import wizard on a file named on the command line.
 void MNMainWinImpl::showImportDialog(const QString &, const QString &) { }
-
