@@ -10,8 +10,10 @@
 #include "mnmainwinimpl.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
+#include "mntextlistedit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -49,6 +51,7 @@ private slots:
     void longNameIsCut();
     void unchangedOkTakesNoStep();
     void weightingAndWideDefaultsSurvive();
+    void typeAndSelectionEditors();
 
 private:
     QString undoText() const;
@@ -224,6 +227,59 @@ void tst_CustomFieldsDlg::weightingAndWideDefaultsSurvive()
     QCOMPARE(m_doc->customField(0).weighting(), 2.5);
     QCOMPARE(m_doc->customField(1).defaultValue().toInt(), 500);
     QCOMPARE(m_doc->customField(2).defaultValue().toInt(), -3);
+}
+
+void tst_CustomFieldsDlg::typeAndSelectionEditors()
+{
+    MNCustomGuestField team(MNGuestProperty::Selection, "Team", { "Red", "Blue", "Green" }, 1,
+                            QString(), 1.0, 0);
+    m_doc->setCustomFields({ team }, {}, false);
+    MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ 2 }).add();
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    QVERIFY(!table->cellWidget(0, 2));
+
+    // A new row turned into a Selection gets the stock values; its own edits
+    // never count as changed selections.
+    dialog.add();
+    auto *type = qobject_cast<QComboBox *>(table->cellWidget(1, 2));
+    QVERIFY(type);
+    type->setCurrentIndex(MNGuestProperty::Selection);
+    QCOMPARE(table->allowedValues(1), (QStringList { "Option1", "Option2" }));
+    QCOMPARE(table->defaultValue(1).toInt(), 0);
+    auto *newList = qobject_cast<MNTextListEdit *>(table->cellWidget(1, 3));
+    newList->setText("Option1,Option2,Option3");
+    emit newList->textEdited(newList->text());
+    QVERIFY(!table->selectionsChanged());
+    type->setCurrentIndex(MNGuestProperty::Number);
+    auto *spin = qobject_cast<QSpinBox *>(table->cellWidget(1, 4));
+    QVERIFY(spin);
+    QCOMPARE(spin->value(), 0);
+
+    // An existing field's values appended to: the default stays, the change counts.
+    auto *list = qobject_cast<MNTextListEdit *>(table->cellWidget(0, 3));
+    list->setText("Red,Blue,Green,Pink");
+    emit list->textEdited(list->text());
+    QCOMPARE(table->defaultValue(0).toInt(), 1);
+    QVERIFY(table->selectionsChanged());
+
+    // The plan has guests, so OK asks first; Cancel leaves everything as it was.
+    table->item(1, 1)->setText("Score");
+    m_shell->messages().answerWith("Cancel");
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().first().startsWith(
+            "You have changed the allowed selections for one or more selection properties."));
+    QCOMPARE(m_doc->customFields().size(), 1);
+
+    m_shell->messages().answerWith("Continue");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_doc->customField(0).allowedValues(),
+             (QStringList { "Red", "Blue", "Green", "Pink" }));
+    QCOMPARE(m_doc->customField(1).name(), QString("Score"));
+    QCOMPARE(m_doc->guestList().first()->customValues(), (QList<QVariant> { 2, 0 }));
 }
 
 QTEST_MAIN(tst_CustomFieldsDlg)
