@@ -3,6 +3,7 @@
 // after the last preview checked again before anything is replaced.
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnmainwinimpl.h"
 #include "mnplanbuilder.h"
 #include "mnreplacedlgimpl.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +35,7 @@ private slots:
     void previewAndApply();
     void wholeTextIgnoringCase();
     void editsAfterThePreviewAreChecked();
+    void customTextFieldsOnly();
     void commandLeavesNoStepWhenCancelled();
 
 private:
@@ -136,6 +139,33 @@ void tst_ReplaceDlg::editsAfterThePreviewAreChecked()
     QCOMPARE(dialog.m_messageLabel->text(),
              QString("<font color=\"red\"><i>Type text in 'Replace'.</i></font>"));
     QVERIFY(!commitEnabled(dialog));
+}
+
+void tst_ReplaceDlg::customTextFieldsOnly()
+{
+    m_doc->setCustomFields(
+            { MNCustomGuestField(MNGuestProperty::Number, "Points", {}, 0, QString(), 1.0, 0),
+              MNCustomGuestField(MNGuestProperty::Tags, "Hobbies", {}, QString(), "Free time", 1.0,
+                                 1) },
+            {}, false);
+    MNGuest *ann = MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ 7, "golf" }).add();
+    MNReplaceDlgImpl dialog(m_shell->window(), m_doc);
+    QList<QCheckBox *> custom;
+    for (QCheckBox *box : dialog.m_guestsGroupBox->findChildren<QCheckBox *>()) {
+        if (box->objectName().isEmpty())
+            custom << box;
+    }
+    QCOMPARE(custom.size(), 1);
+    QCOMPARE(custom.first()->text(), QString("Hobbies"));
+    QCOMPARE(custom.first()->toolTip(), QString("Free time"));
+    custom.first()->setChecked(true);
+    dialog.m_replaceEdit->setText("golf");
+    dialog.m_withEdit->setText("tennis");
+    dialog.updatePreview();
+    QCOMPARE(dialog.m_previewText->toPlainText(),
+             QString("Changes preview:\nguest Hobbies : 'golf' -> 'tennis' [1]"));
+    dialog.accept();
+    QCOMPARE(ann->customValue(1).toString(), QString("tennis"));
 }
 
 void tst_ReplaceDlg::commandLeavesNoStepWhenCancelled()
