@@ -11,8 +11,6 @@
 inline const QStringList &missingCommands()
 {
     static const QStringList actions = {
-        QStringLiteral("m_fileInfoAction"),
-        QStringLiteral("m_fileBudgetAndNumbersAction"),
         QStringLiteral("m_fileImportAction"),
         QStringLiteral("m_fileExportAction"),
         QStringLiteral("m_filePageSetupAction"),
@@ -20,8 +18,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_fileOrderPrintAction"),
         QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
-        QStringLiteral("m_editReplaceTextAction"),
-        QStringLiteral("m_editCustomFieldsAction"),
         QStringLiteral("m_editTableInsideColourAction"),
         QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),

@@ -29,8 +29,9 @@ bool MNDocument::replaceInText(bool apply, QString &value, const QString &find,
 {
     if (mode == ReplaceRegExp) {
         const QRegularExpression pattern = replacePattern(find, cs);
-        // A pattern that does not compile matches nothing.
-        if (!pattern.isValid())
+        // A pattern that does not compile, or whose match fails (the match
+        // limit), matches nothing.
+        if (!pattern.isValid() || !pattern.match(value).isValid())
             return false;
         return replaceInValue(apply, value, find, replacement, cs, mode, &pattern, label, record);
     }
@@ -111,9 +112,24 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
     const QRegularExpression *compiled = mode == ReplaceRegExp ? &pattern : nullptr;
 
     int replaced = 0;
+    // A user's pattern that runs into the engine's match limit on one value
+    // matches nothing, there and everywhere after, so a runaway pattern costs
+    // one value's limit instead of every value's.
+    bool patternFailed = false;
     // Replaces in a copy of the text and hands the result to store when the
     // change is applied; true when the value is (or would be) replaced.
     const auto visit = [&](const QString &text, const QString &label, const auto &store) {
+        if (compiled) {
+            if (patternFailed)
+                return false;
+            const QRegularExpressionMatch match = compiled->match(text);
+            if (!match.isValid()) {
+                patternFailed = true;
+                return false;
+            }
+            if (!match.hasMatch())
+                return false;
+        }
         QString value = text;
         if (!replaceInValue(apply, value, find, replacement, cs, mode, compiled, label, record))
             return false;

@@ -120,3 +120,5 @@ MNShellServices *shellServices()
     }
     return nullptr;
 }
+
+void MNShellServices::dropUnchangedUndoCheckpoint() { }

@@ -152,6 +152,9 @@ public:
     // Floor plan view: the tip about adding tables, some time after the
     // floor plan is first shown.
     virtual void checkForAddTableBalloonTip();
+    // Bulk guest editing: takes back the newest undo step when the plan has
+    // not changed since it was taken. The base keeps no undo steps.
+    virtual void dropUnchangedUndoCheckpoint();
 };
 
 // The shell of the running program, or null during start-up, shut-down and

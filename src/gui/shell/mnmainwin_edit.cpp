@@ -75,7 +75,7 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::InsertGuestIntoGroup:
         return true;
     case MNShellDialog::ChangeGroup:
-        break;
+        return true;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }

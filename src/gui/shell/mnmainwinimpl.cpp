@@ -9,6 +9,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnmessages.h"
+#include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
@@ -206,6 +207,11 @@ void MNMainWinImpl::connectCommands()
           &MNMainWinImpl::viewShowSelectedInKorvelPane },
         { &Ui::MNMainWin::m_viewShowInSchematicPaneAction,
           &MNMainWinImpl::viewShowSelectedInSchematicPane },
+        // Bulk guest editing and event data.
+        { &Ui::MNMainWin::m_fileInfoAction, &MNMainWinImpl::fileInformation },
+        { &Ui::MNMainWin::m_fileBudgetAndNumbersAction, &MNMainWinImpl::fileNumbersAndBudget },
+        { &Ui::MNMainWin::m_editReplaceTextAction, &MNMainWinImpl::editReplaceText },
+        { &Ui::MNMainWin::m_editCustomFieldsAction, &MNMainWinImpl::editCustomFields },
     };
     for (const auto &command : commands) {
         QAction *action = m_ui.get()->*command.action;
@@ -234,12 +240,10 @@ void MNMainWinImpl::connectCommands()
     // Commands whose dialogs or panes have not landed yet: shown, and kept
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {
-        &Ui::MNMainWin::m_fileInfoAction,          &Ui::MNMainWin::m_fileBudgetAndNumbersAction,
         &Ui::MNMainWin::m_fileImportAction,        &Ui::MNMainWin::m_fileExportAction,
         &Ui::MNMainWin::m_filePageSetupAction,     &Ui::MNMainWin::m_filePrintAction,
         &Ui::MNMainWin::m_fileOrderPrintAction,    &Ui::MNMainWin::m_fileEmailPlanAction,
-        &Ui::MNMainWin::m_fileCheckInGuestsAction, &Ui::MNMainWin::m_editReplaceTextAction,
-        &Ui::MNMainWin::m_editCustomFieldsAction,  &Ui::MNMainWin::m_editTableInsideColourAction,
+        &Ui::MNMainWin::m_fileCheckInGuestsAction, &Ui::MNMainWin::m_editTableInsideColourAction,
         &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
         &Ui::MNMainWin::m_helpExpertTipsAction,    &Ui::MNMainWin::m_helpWebPage,
@@ -248,6 +252,8 @@ void MNMainWinImpl::connectCommands()
     };
     for (Action action : notYetAvailable)
         (m_ui.get()->*action)->setEnabled(false);
+    // The guests pane's multi-level sort.
+    registerGuestSortDialog();
 
     connect(m_taskActions, &QActionGroup::triggered, this, &MNMainWinImpl::taskSelected);
     const QList<QAction *> tasks = m_taskActions->actions();
@@ -638,6 +644,3 @@ void MNMainWinImpl::showGettingStarted() { }
 
 // The import wizard on a file named on the command line.
 void MNMainWinImpl::showImportDialog(const QString &, const QString &) { }
-
-// The bulk guest-property submenus of the Edit menu.
-void MNMainWinImpl::createGuestPropertyMenus() { }

@@ -155,7 +155,7 @@ public:
     // After a command that took its snapshot first: when the plan did not
     // change after all, the snapshot goes again and the command leaves no
     // step behind.
-    void dropUnchangedUndoCheckpoint();
+    void dropUnchangedUndoCheckpoint() override;
     // Enabled state and texts of Undo and Redo from the snapshots.
     void updateUndoRedoActions();
     // Drops every snapshot: for a new plan, an opened plan and at exit.
@@ -625,4 +625,22 @@ private:
     QString m_exportFolder;
     QString m_imageFolder;
     QString m_textureFolder;
+
+    // ---- bulk guest editing and event data ----
+public:
+    void fileInformation();
+    void fileNumbersAndBudget();
+    void editReplaceText();
+    void editCustomFields();
+    bool changeGroupOfGuests(const QList<MNGuest *> &guests) override;
+    // The Guest Property menu's entries; null before the second-stage set-up.
+    class MNMultiEditGuestProperties *multiEditGuestProperties() const
+    {
+        return m_multiEdit.get();
+    }
+
+private:
+    // Lets the guests pane's sort button run the multi-level sort dialog.
+    static void registerGuestSortDialog();
+    std::unique_ptr<class MNMultiEditGuestProperties> m_multiEdit;
 };

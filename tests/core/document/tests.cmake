@@ -26,3 +26,5 @@ mn_add_test(tst_propertytexts document tst_propertytexts.cpp)
 mn_add_test(tst_documentqueries document tst_documentqueries.cpp)
 # -- undo snapshots --
 mn_add_test(tst_undostack document tst_undostack.cpp)
+# -- bulk guest edits: custom fields, multi-edit, replace checks, budget, sort levels --
+mn_add_test(tst_guestbulkedits document tst_guestbulkedits.cpp)

@@ -259,9 +259,8 @@ void tst_EditCommands::unchangedPlanLeavesNoStep()
 
 void tst_EditCommands::changeGroupStepOnlyForAChange()
 {
-    // The command waits for its dialog, which the pane opens.
-    QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("m_editChangeGroupAction"))
-                     ->isEnabled());
+    // The pane opens the dialog, which the shell provides.
+    QVERIFY(m_window->isDialogAvailable(MNShellDialog::ChangeGroup));
     m_view->changes = false;
     m_window->editChangeGroup();
     QCOMPARE(undoText(), QStringLiteral("&Undo"));

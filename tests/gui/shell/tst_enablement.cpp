@@ -275,7 +275,7 @@ void tst_Enablement::selectionCommandsFollowTheActiveView_data()
     QTest::newRow("shuffle") << "m_editShuffleSeatsAction"
                              << "canShuffleGuests" << true;
     QTest::newRow("change group") << "m_editChangeGroupAction"
-                                  << "canChangeGroup" << false;
+                                  << "canChangeGroup" << true;
     QTest::newRow("next to") << "m_editSetAffinityLovesAction"
                              << "canSetProximity" << true;
     QTest::newRow("not near") << "m_editSetAffinityHatesAction"

@@ -3,3 +3,8 @@ mn_add_test(tst_guestwidget dialogs GUI tst_guestwidget.cpp)
 mn_add_test(tst_guestdlg dialogs GUI tst_guestdlg.cpp)
 mn_add_test(tst_guestfamilydlg dialogs GUI tst_guestfamilydlg.cpp)
 mn_add_test(tst_groupwidgets dialogs GUI tst_groupwidgets.cpp)
+# -- bulk guest editing and event data --
+mn_add_test(tst_customfieldsdlg dialogs GUI tst_customfieldsdlg.cpp)
+mn_add_test(tst_multiedit dialogs GUI tst_multiedit.cpp)
+mn_add_test(tst_replacedlg dialogs GUI tst_replacedlg.cpp)
+mn_add_test(tst_eventdlgs dialogs GUI tst_eventdlgs.cpp)

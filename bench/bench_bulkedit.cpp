@@ -1,0 +1,145 @@
+// Bulk guest edits at the sizes a large event reaches: a find-and-replace dry
+// run over 10,000 guests with every box checked and a regular expression,
+// custom fields OK with 10,000 guests and 30 fields while 5 are deleted, and
+// one Guest Property edit of 1,000 guests reaching the panes of a main window.
+#include "mnbenchmain.h"
+#include "mnbenchplan.h"
+#include "mncustomfieldsedit.h"
+#include "mnguestproperty.h"
+#include "mnmainwinimpl.h"
+#include "mnmultieditguestproperties.h"
+#include "mnpanetabs.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The generated plan with 28 Text fields added after its two Selection ones.
+std::unique_ptr<MNDocument> planWithFields(int guests, int fields)
+{
+    auto doc = std::make_unique<MNDocument>();
+    buildBenchPlan(*doc, guests);
+    QList<MNCustomGuestField> list = doc->customFields();
+    for (int f = int(list.size()); f < fields; ++f)
+        list.append(MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Text %1").arg(f), {},
+                                       QVariant(), QString(), 1.0, f));
+    doc->setCustomFields(list, {}, false);
+    int i = 0;
+    for (MNGuest *guest : doc->guestList()) {
+        QList<QVariant> values = guest->customValues();
+        for (int f = int(values.size()); f < fields; ++f)
+            values.append(QStringLiteral("value %1 of guest %2").arg(f).arg(i));
+        guest->setCustomValues(values);
+        ++i;
+    }
+    return doc;
+}
+
+// Kept between runs; dropped while the application still exists.
+std::unique_ptr<MNDocument> g_replacePlan;
+std::unique_ptr<MNMainWinImpl> g_window;
+
+void replaceDryRun(benchmark::State &state)
+{
+    if (!g_replacePlan)
+        g_replacePlan = planWithFields(int(state.range(0)), 30);
+    MNDocument *doc = g_replacePlan.get();
+    QList<int> textFields;
+    for (int f = 2; f < 30; ++f)
+        textFields << f;
+    int values = 0;
+    for (auto _ : state) {
+        int guests = 0;
+        int groups = 0;
+        int tables = 0;
+        QMap<QString, int> changes;
+        values = doc->replaceText(false, QStringLiteral("(Guest|Family|value)(\\d+)"),
+                                  QStringLiteral("\\2-\\1"), Qt::CaseInsensitive,
+                                  MNDocument::ReplaceRegExp, true, true, true, true, true, true,
+                                  true, true, true, true, true, true, true, true, textFields,
+                                  guests, groups, tables, changes);
+        benchmark::DoNotOptimize(changes);
+    }
+    state.counters["values"] = values;
+}
+
+void customFieldsOk(benchmark::State &state)
+{
+    const int guests = int(state.range(0));
+    const auto source = planWithFields(guests, 30);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MNDocument doc;
+        doc = *source;
+        QList<MNCustomFieldRow> rows;
+        const QList<MNCustomGuestField> &fields = doc.customFields();
+        for (int f = 0; f < fields.size(); ++f) {
+            // Every sixth field goes: five of thirty.
+            if (f % 6 == 3)
+                continue;
+            const MNCustomGuestField &field = fields.at(f);
+            MNCustomFieldRow row;
+            row.type = field.type();
+            row.name = field.name();
+            row.allowedValues = field.allowedValues();
+            row.defaultValue = field.defaultValue();
+            row.index = field.id();
+            rows.append(row);
+        }
+        state.ResumeTiming();
+
+        MNCustomFieldsEdit::apply(doc, MNCustomFieldsEdit::rebuild(doc, rows));
+
+        state.PauseTiming();
+        benchmark::DoNotOptimize(doc.customFields().size());
+        state.ResumeTiming();
+    }
+}
+
+void guestPropertyEdit(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    if (!g_window) {
+        g_window = std::make_unique<MNMainWinImpl>();
+        g_window->initialise();
+        g_window->show();
+        for (const char *name : { "leftPane", "rightSplitter", "topPane" })
+            g_window->findChild<QWidget *>(QLatin1String(name))->show();
+        g_window->getLeftPane()->setCurrentPage(g_window->getLeftPane()->getGuestsPane());
+        g_window->getTopPane()->setCurrentPage(g_window->getTopPane()->getSchematicPane());
+        MNDocument plan;
+        buildBenchPlan(plan, 5000);
+        MNDocument *doc = g_window->getDocument();
+        doc->beginSignalBlock();
+        *doc = plan;
+        doc->endSignalBlock();
+        emit doc->eventRefresh();
+        QCoreApplication::processEvents();
+    }
+    MNDocument *doc = g_window->getDocument();
+    const QList<MNGuest *> guests = doc->guestList().mid(0, count);
+    int rsvp = MNGuest::RsvpSent;
+    for (auto _ : state) {
+        g_window->multiEditGuestProperties()->applyValue(guests, MNGuestProperty::RsvpId, rsvp);
+        QCoreApplication::processEvents();
+        rsvp = rsvp == MNGuest::RsvpSent ? MNGuest::RsvpAccepted : MNGuest::RsvpSent;
+    }
+}
+
+} // namespace
+
+BENCHMARK(replaceDryRun)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(customFieldsOk)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(guestPropertyEdit)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        g_window.reset();
+        g_replacePlan.reset();
+    });
+}

@@ -1,0 +1,286 @@
+// The custom fields dialog and its grid: deleting renumbers every guest's
+// values as one undo step, new indexes never reuse a deleted one, the checks
+// run before anything is applied or accepted, and weightings and wide Number
+// defaults survive an OK.
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldstable.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnmainwinimpl.h"
+#include "mnplanbuilder.h"
+#include "mnshellfixture.h"
+#include "mntextlistedit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+MNCustomGuestField field(int index, const QString &name, int type = MNGuestProperty::Text,
+                         const QVariant &defaultValue = QVariant(), double weighting = 1.0)
+{
+    return MNCustomGuestField(type, name, {}, defaultValue, QString(), weighting, index);
+}
+
+void selectRow(QTableWidget *table, int row)
+{
+    table->clearSelection();
+    table->selectRow(row);
+}
+
+} // namespace
+
+class tst_CustomFieldsDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void deletingRenumbersAsOneUndoStep();
+    void newIndexesNeverReuseDeletedOnes();
+    void refusedListChangesNothing_data();
+    void refusedListChangesNothing();
+    void failedImportValuesAreNotAccepted();
+    void longNameIsCut();
+    void unchangedOkTakesNoStep();
+    void weightingAndWideDefaultsSurvive();
+    void typeAndSelectionEditors();
+
+private:
+    QString undoText() const;
+
+    std::unique_ptr<MNShellFixture> m_shell;
+    MNDocument *m_doc = nullptr;
+};
+
+void tst_CustomFieldsDlg::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_doc = m_shell->document();
+}
+
+void tst_CustomFieldsDlg::cleanup()
+{
+    m_doc = nullptr;
+    m_shell.reset();
+}
+
+QString tst_CustomFieldsDlg::undoText() const
+{
+    return m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text();
+}
+
+void tst_CustomFieldsDlg::deletingRenumbersAsOneUndoStep()
+{
+    m_doc->setCustomFields({ field(0, "A"), field(1, "B"), field(2, "C") }, {}, false);
+    MNGuest *ann =
+            MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ "a", "b", "c" }).add();
+    m_doc->setNeedsSaving(false);
+
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    selectRow(table, 1);
+    table->del();
+    dialog.accept();
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_doc->customFields().size(), 2);
+    QCOMPARE(m_doc->customField(0).id(), 0);
+    QCOMPARE(m_doc->customField(1).id(), 1);
+    QCOMPARE(m_doc->customField(1).name(), QString("C"));
+    QCOMPARE(ann->customValues(), (QList<QVariant> { "a", "c" }));
+    QCOMPARE(undoText(), QString("&Undo Edit custom fields"));
+
+    m_shell->window()->editUndo();
+    ann = m_doc->guestList().first();
+    QCOMPARE(m_doc->customFields().size(), 3);
+    QCOMPARE(m_doc->customField(1).name(), QString("B"));
+    QCOMPARE(ann->customValues(), (QList<QVariant> { "a", "b", "c" }));
+}
+
+void tst_CustomFieldsDlg::newIndexesNeverReuseDeletedOnes()
+{
+    m_doc->setCustomFields({ field(0, "A"), field(1, "B") }, {}, false);
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    dialog.add();
+    dialog.add();
+    QCOMPARE(table->fieldIndex(2), 2);
+    QCOMPARE(table->fieldIndex(3), 3);
+    selectRow(table, 2);
+    table->del();
+    dialog.add();
+    QCOMPARE(table->fieldIndex(table->rowCount() - 1), 4);
+
+    // Only the remaining new fields reach the guests, each with its default.
+    MNGuest *ann = MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ "a", "b" }).add();
+    table->item(2, 1)->setText("C");
+    table->item(3, 1)->setText("D");
+    dialog.accept();
+    QCOMPARE(m_doc->customFields().size(), 4);
+    QCOMPARE(ann->customValueCount(), 4);
+    QCOMPARE(m_doc->customField(3).id(), 3);
+}
+
+void tst_CustomFieldsDlg::refusedListChangesNothing_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << 1 << ""
+                             << "The custom field in row 2 must have a name.";
+    QTest::newRow("built-in") << 0 << "gender"
+                              << "The custom field 'gender' in row 1 has the same name as a "
+                                 "built-in property.";
+    QTest::newRow("clash") << 1 << "DIET"
+                           << "Two or more custom fields have the same name 'Diet' (custom field "
+                              "names are not case sensitive).";
+}
+
+void tst_CustomFieldsDlg::refusedListChangesNothing()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    m_doc->setCustomFields({ field(0, "Diet"), field(1, "Drink") }, {}, false);
+    const QString undoBefore = undoText();
+
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    dialog.table()->item(row, 1)->setText(name);
+    dialog.accept();
+
+    QCOMPARE(m_shell->messages().texts(), QStringList { message });
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(m_doc->customField(0).name(), QString("Diet"));
+    QCOMPARE(m_doc->customField(1).name(), QString("Drink"));
+    QCOMPARE(undoText(), undoBefore);
+}
+
+void tst_CustomFieldsDlg::failedImportValuesAreNotAccepted()
+{
+    // The import appends values without marking the grid modified: the
+    // checks still run before the dialog may count as accepted.
+    MNCustomGuestField team(MNGuestProperty::Selection, "Team", { "Red", "Blue" }, 0, QString(),
+                            1.0, 0);
+    m_doc->setCustomFields({ team }, {}, false);
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, false);
+    dialog.appendAllowedValues("Team", { QString(31, 'x') });
+    QVERIFY(!dialog.table()->isModified());
+    dialog.accept();
+
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { "Allowed selection values must not be longer than 30 characters at row "
+                           "1." });
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Red", "Blue" }));
+
+    MNCustomFieldsDlgImpl accepted(m_shell->window(), m_doc, false);
+    accepted.appendAllowedValues("Team", { "Green" });
+    accepted.accept();
+    QCOMPARE(accepted.result(), int(QDialog::Accepted));
+    QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Red", "Blue", "Green" }));
+}
+
+void tst_CustomFieldsDlg::longNameIsCut()
+{
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    dialog.add();
+    dialog.table()->item(0, 1)->setText("  " + QString("abcdefghij").repeated(2) + "12345 ");
+    QCOMPARE(dialog.table()->item(0, 1)->text(), QString("abcdefghij").repeated(2));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { "The maximum length of custom field name is 20 characters." });
+}
+
+void tst_CustomFieldsDlg::unchangedOkTakesNoStep()
+{
+    m_doc->setCustomFields({ field(0, "Diet"), field(1, "Points", MNGuestProperty::Number, 7) }, {},
+                           false);
+    m_doc->setNeedsSaving(false);
+    const QString undoBefore = undoText();
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(undoText(), undoBefore);
+    QVERIFY(!m_doc->needsSaving());
+}
+
+void tst_CustomFieldsDlg::weightingAndWideDefaultsSurvive()
+{
+    MNCustomGuestField vegan = field(0, "Vegan", MNGuestProperty::YesNo, false, 2.5);
+    m_doc->setCustomFields({ vegan, field(1, "Big", MNGuestProperty::Number, 500),
+                             field(2, "Low", MNGuestProperty::Number, -3) },
+                           {}, false);
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    QCOMPARE(dialog.table()->defaultValue(1).toInt(), 500);
+    QCOMPARE(dialog.table()->defaultValue(2).toInt(), -3);
+    dialog.table()->item(0, 1)->setText("Vegetarian");
+    dialog.accept();
+
+    QCOMPARE(m_doc->customField(0).name(), QString("Vegetarian"));
+    QCOMPARE(m_doc->customField(0).weighting(), 2.5);
+    QCOMPARE(m_doc->customField(1).defaultValue().toInt(), 500);
+    QCOMPARE(m_doc->customField(2).defaultValue().toInt(), -3);
+}
+
+void tst_CustomFieldsDlg::typeAndSelectionEditors()
+{
+    MNCustomGuestField team(MNGuestProperty::Selection, "Team", { "Red", "Blue", "Green" }, 1,
+                            QString(), 1.0, 0);
+    m_doc->setCustomFields({ team }, {}, false);
+    MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ 2 }).add();
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    QVERIFY(!table->cellWidget(0, 2));
+
+    // A new row turned into a Selection gets the stock values; its own edits
+    // never count as changed selections.
+    dialog.add();
+    auto *type = qobject_cast<QComboBox *>(table->cellWidget(1, 2));
+    QVERIFY(type);
+    type->setCurrentIndex(MNGuestProperty::Selection);
+    QCOMPARE(table->allowedValues(1), (QStringList { "Option1", "Option2" }));
+    QCOMPARE(table->defaultValue(1).toInt(), 0);
+    auto *newList = qobject_cast<MNTextListEdit *>(table->cellWidget(1, 3));
+    newList->setText("Option1,Option2,Option3");
+    emit newList->textEdited(newList->text());
+    QVERIFY(!table->selectionsChanged());
+    type->setCurrentIndex(MNGuestProperty::Number);
+    auto *spin = qobject_cast<QSpinBox *>(table->cellWidget(1, 4));
+    QVERIFY(spin);
+    QCOMPARE(spin->value(), 0);
+
+    // An existing field's values appended to: the default stays, the change counts.
+    auto *list = qobject_cast<MNTextListEdit *>(table->cellWidget(0, 3));
+    list->setText("Red,Blue,Green,Pink");
+    emit list->textEdited(list->text());
+    QCOMPARE(table->defaultValue(0).toInt(), 1);
+    QVERIFY(table->selectionsChanged());
+
+    // The plan has guests, so OK asks first; Cancel leaves everything as it was.
+    table->item(1, 1)->setText("Score");
+    m_shell->messages().answerWith("Cancel");
+    dialog.accept();
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().first().startsWith(
+            "You have changed the allowed selections for one or more selection properties."));
+    QCOMPARE(m_doc->customFields().size(), 1);
+
+    m_shell->messages().answerWith("Continue");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_doc->customField(0).allowedValues(),
+             (QStringList { "Red", "Blue", "Green", "Pink" }));
+    QCOMPARE(m_doc->customField(1).name(), QString("Score"));
+    QCOMPARE(m_doc->guestList().first()->customValues(), (QList<QVariant> { 2, 0 }));
+}
+
+QTEST_MAIN(tst_CustomFieldsDlg)
+#include "tst_customfieldsdlg.moc"

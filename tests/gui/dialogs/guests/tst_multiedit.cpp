@@ -1,0 +1,324 @@
+// Editing one property of many guests: the Edit Guest Property dialog with
+// its "<<varies>>" start that is never stored, the Guest Property menu's
+// entries and Custom submenu, and the Change Group dialog.
+#include "mnchangegroupdlgimpl.h"
+#include "mndocument.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnmainwinimpl.h"
+#include "mnmultieditguestproperties.h"
+#include "mnmultieditguestpropertiesdlgimpl.h"
+#include "mnplanbuilder.h"
+#include "mnshellfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+class tst_MultiEdit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rsvpVariesUntilChosen();
+    void mixedFlagsMustBeDecided();
+    void markerIsNeverStored();
+    void numberVariesStartsFromMostCommon();
+    void labelOfManyGuests();
+    void fixedEntriesRecorded_data();
+    void fixedEntriesRecorded();
+    void menuEntries();
+    void emptyMealEntryClearsInOneStep();
+    void customSubmenuFollowsFields();
+    void changeGroupOffers();
+
+private:
+    QString undoText() const;
+    QList<MNGuest *> guests(int n);
+
+    std::unique_ptr<MNShellFixture> m_shell;
+    MNDocument *m_doc = nullptr;
+};
+
+void tst_MultiEdit::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_doc = m_shell->document();
+}
+
+void tst_MultiEdit::cleanup()
+{
+    m_doc = nullptr;
+    m_shell.reset();
+}
+
+QString tst_MultiEdit::undoText() const
+{
+    return m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text();
+}
+
+QList<MNGuest *> tst_MultiEdit::guests(int n)
+{
+    QList<MNGuest *> list;
+    for (int i = 0; i < n; ++i)
+        list << MNPlanBuilder(*m_doc).guest(QStringLiteral("G%1").arg(i + 1), "X").add();
+    return list;
+}
+
+void tst_MultiEdit::rsvpVariesUntilChosen()
+{
+    const QList<MNGuest *> three = guests(3);
+    three.at(0)->setRsvp(MNGuest::RsvpAccepted);
+    three.at(1)->setRsvp(MNGuest::RsvpAccepted);
+    three.at(2)->setRsvp(MNGuest::RsvpDeclined);
+    MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, three,
+                                             MNGuestProperty::RsvpId);
+    QVERIFY(!dialog.m_comboBox->isHidden());
+    QCOMPARE(dialog.m_comboBox->currentText(), QString("<<varies>>"));
+    QCOMPARE(dialog.m_comboBox->count(), 7);
+
+    dialog.accept();
+    QCOMPARE(m_shell->messages().texts(), QStringList { "This is not an acceptable value." });
+    QVERIFY(dialog.result() != QDialog::Accepted);
+
+    dialog.m_comboBox->setCurrentIndex(dialog.m_comboBox->findData(5));
+    QCOMPARE(dialog.m_comboBox->currentText(), MNGuest::rsvpName(5));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    for (const MNGuest *guest : three)
+        QCOMPARE(guest->rsvp(), 5);
+    QCOMPARE(undoText(), QString("&Undo Edit guest property"));
+
+    // The same value again changes nothing and leaves no step.
+    m_shell->window()->editUndo();
+    m_shell->window()->editRedo();
+    const QString before = undoText();
+    MNMultiEditGuestPropertiesDlgImpl again(m_shell->window(), m_doc, m_doc->guestList(),
+                                            MNGuestProperty::RsvpId);
+    again.accept();
+    QCOMPARE(again.result(), int(QDialog::Accepted));
+    QCOMPARE(undoText(), before);
+}
+
+void tst_MultiEdit::mixedFlagsMustBeDecided()
+{
+    const QList<MNGuest *> two = guests(2);
+    m_doc->setGuestsProperty({ two.at(0) }, MNGuestProperty::VipId, true);
+    MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, two, MNGuestProperty::VipId);
+    QCOMPARE(dialog.m_checkBox->checkState(), Qt::PartiallyChecked);
+    dialog.accept();
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { "The checkbox must either be checked or unchecked." });
+    dialog.m_checkBox->setCheckState(Qt::Checked);
+    dialog.accept();
+    QVERIFY(two.at(1)->isVip());
+
+    // Shared flags start decided.
+    MNMultiEditGuestPropertiesDlgImpl same(m_shell->window(), m_doc, two, MNGuestProperty::VipId);
+    QCOMPARE(same.m_checkBox->checkState(), Qt::Checked);
+}
+
+void tst_MultiEdit::markerIsNeverStored()
+{
+    const QList<MNGuest *> two = guests(2);
+    two.at(0)->setMeal("Fish");
+    two.at(1)->setMeal("Beef");
+
+    // An editable combo: edited, then the marker chosen back.
+    MNMultiEditGuestPropertiesDlgImpl meal(m_shell->window(), m_doc, two, MNGuestProperty::MealId);
+    QVERIFY(meal.m_comboBox->isEditable());
+    meal.m_comboBox->setEditText("Vegan");
+    QVERIFY(meal.isModified());
+    meal.m_comboBox->setCurrentIndex(meal.m_comboBox->count() - 1);
+    QCOMPARE(meal.m_comboBox->currentText(), QString("<<varies>>"));
+    meal.accept();
+    QVERIFY(meal.result() != QDialog::Accepted);
+    QCOMPARE(two.at(0)->meal(), QString("Fish"));
+
+    // A line edit: the marker typed back after an edit.
+    MNMultiEditGuestPropertiesDlgImpl first(m_shell->window(), m_doc, two,
+                                            MNGuestProperty::FirstNameId);
+    QCOMPARE(first.m_lineEdit->text(), QString("<<varies>>"));
+    QTest::keyClicks(first.m_lineEdit, "x");
+    first.m_lineEdit->setText("<<varies>>");
+    QVERIFY(first.isModified());
+    first.accept();
+    QVERIFY(first.result() != QDialog::Accepted);
+    QCOMPARE(two.at(0)->firstName(), QString("G1"));
+    QCOMPARE(m_shell->messages().texts(),
+             (QStringList { "This is not an acceptable value.",
+                            "This is not an acceptable value." }));
+}
+
+void tst_MultiEdit::numberVariesStartsFromMostCommon()
+{
+    m_doc->setCustomFields(
+            { MNCustomGuestField(MNGuestProperty::Number, "Points", {}, 0, QString(), 1.0, 0) }, {},
+            false);
+    const QList<MNGuest *> three = guests(3);
+    three.at(0)->setCustomValues({ 3 });
+    three.at(1)->setCustomValues({ 3 });
+    three.at(2)->setCustomValues({ 5 });
+    MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, three, 0);
+    QCOMPARE(dialog.m_intSpinBox->text(), QString("<<varies>>"));
+    dialog.m_intSpinBox->stepUp();
+    QCOMPARE(dialog.m_intSpinBox->value(), 3);
+    dialog.accept();
+    QCOMPARE(three.at(2)->customValue(0).toInt(), 3);
+}
+
+void tst_MultiEdit::labelOfManyGuests()
+{
+    const QList<MNGuest *> twelve = guests(12);
+    MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, twelve,
+                                             MNGuestProperty::NotesId);
+    const QStringList lines = dialog.m_guestsLabel->text().split('\n');
+    QCOMPARE(lines.first(), QString("12 guests selected:"));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.at(9), QString("G9 X"));
+    QVERIFY(!dialog.m_textEdit->isHidden());
+}
+
+void tst_MultiEdit::fixedEntriesRecorded_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("arrived") << "m_editRSVPArrivedAction" << int(MNGuestProperty::RsvpId)
+                             << QVariant(5);
+    QTest::newRow("sent") << "m_editRSVPSentAction" << int(MNGuestProperty::RsvpId) << QVariant(2);
+    QTest::newRow("child") << "m_editAgeChildAction" << int(MNGuestProperty::AgeId) << QVariant(1);
+    QTest::newRow("not VIP") << "m_editVIPNoAction" << int(MNGuestProperty::VipId)
+                             << QVariant(false);
+    QTest::newRow("e-mail") << "m_editGuestEmailAction" << int(MNGuestProperty::EmailId)
+                            << QVariant("...");
+}
+
+void tst_MultiEdit::fixedEntriesRecorded()
+{
+    QFETCH(QString, action);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    MNMultiEditGuestProperties *menus = m_shell->window()->multiEditGuestProperties();
+    const auto recorded = menus->actionValue(m_shell->window()->findChild<QAction *>(action));
+    QCOMPARE(recorded.first, property);
+    QCOMPARE(recorded.second, value);
+}
+
+void tst_MultiEdit::menuEntries()
+{
+    MNMultiEditGuestProperties *menus = m_shell->window()->multiEditGuestProperties();
+    QVERIFY(menus);
+    auto *title = m_shell->window()->findChild<QMenu *>("m_editTitleMenu");
+    QStringList twelve;
+    for (const char *t :
+         { "Mr", "Mrs", "Dr", "...", "", "Ms", "Prof", "Sir", "Dame", "Rev", "Lord", "Lady" })
+        twelve << t;
+    menus->updateMenu(title, MNGuestProperty::TitleId, twelve);
+    QStringList shown;
+    for (QAction *action : title->actions())
+        shown << action->text();
+    QCOMPARE(shown,
+             (QStringList { "&Dame", "&Dr", "&Mr", "&Mrs", "&Ms", "&Prof", "&Rev", "&Sir", "",
+                            "..." }));
+    QCOMPARE(menus->actionValue(title->actions().at(2)).second.toString(), QString("Mr"));
+    // Rebuilding forgets the old entries.
+    QAction *old = title->actions().first();
+    menus->updateMenu(title, MNGuestProperty::TitleId, { "Mr" });
+    QCOMPARE(title->actions().size(), 3);
+    QVERIFY(!title->actions().contains(old));
+}
+
+void tst_MultiEdit::emptyMealEntryClearsInOneStep()
+{
+    const QList<MNGuest *> three = guests(3);
+    three.at(0)->setMeal("Fish");
+    three.at(1)->setMeal("Beef");
+    MNMultiEditGuestProperties *menus = m_shell->window()->multiEditGuestProperties();
+    auto *meal = m_shell->window()->findChild<QMenu *>("m_editMealMenu");
+    menus->updateMealMenu();
+    QAction *empty = nullptr;
+    for (QAction *action : meal->actions()) {
+        if (action->text().isEmpty())
+            empty = action;
+    }
+    QVERIFY(empty);
+    const auto recorded = menus->actionValue(empty);
+    menus->applyValue(three, recorded.first, recorded.second);
+    for (const MNGuest *guest : three)
+        QVERIFY(guest->meal().isEmpty());
+    QCOMPARE(undoText(), QString("&Undo Edit guest property"));
+    m_shell->window()->editUndo();
+    QCOMPARE(m_doc->guestList().at(0)->meal(), QString("Fish"));
+    QCOMPARE(m_doc->guestList().at(1)->meal(), QString("Beef"));
+}
+
+void tst_MultiEdit::customSubmenuFollowsFields()
+{
+    MNMultiEditGuestProperties *menus = m_shell->window()->multiEditGuestProperties();
+    auto *property = m_shell->window()->findChild<QMenu *>("m_editGuestPropertyMenu");
+    QVERIFY(!menus->customMenu());
+    MNCustomGuestField team(MNGuestProperty::Selection, "Team", { "Red", "Blue", "Green" }, 0,
+                            QString(), 1.0, 0);
+    MNCustomGuestField amount(MNGuestProperty::Currency, "Gift", {}, 0.0, QString(), 1.0, 1);
+    m_doc->setCustomFields({ team, amount }, {}, false);
+    QVERIFY(menus->customMenu());
+    QCOMPARE(property->actions().last(), menus->customMenu()->menuAction());
+    const QList<QAction *> entries = menus->customMenu()->actions();
+    QCOMPARE(entries.size(), 2);
+    QStringList teamEntries;
+    for (QAction *action : entries.at(0)->menu()->actions())
+        teamEntries << action->text();
+    QCOMPARE(teamEntries, (QStringList { "Red", "Blue", "Green", "..." }));
+    QCOMPARE(menus->actionValue(entries.at(0)->menu()->actions().at(1)).second.toInt(), 1);
+    QCOMPARE(entries.at(1)->text(), QString("&Gift..."));
+
+    m_doc->setCustomFields({}, {}, false);
+    QVERIFY(!menus->customMenu());
+}
+
+void tst_MultiEdit::changeGroupOffers()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNGroup *g10 = plan.group("Group 10");
+    MNGroup *alpha = plan.group("Alpha");
+    MNGroup *g2 = plan.group("Group 2");
+    MNGroup *beta = plan.group("Beta");
+    MNGuest *ann = plan.guest("Ann", "A").group(alpha).add();
+    MNGuest *bob = plan.guest("Bob", "B").group(beta).add();
+
+    MNChangeGroupDlgImpl dialog(m_shell->window(), m_doc, { ann, bob });
+    QCOMPARE(dialog.m_groupBox->count(), 2);
+    QCOMPARE(dialog.m_groupBox->item(0)->text(), QString("Group 2"));
+    QCOMPARE(dialog.m_groupBox->item(1)->text(), QString("Group 10"));
+    dialog.m_groupBox->setCurrentRow(1);
+    dialog.accept();
+    QCOMPARE(m_doc->groupOf(ann), g10);
+    QCOMPARE(m_doc->groupOf(bob), g10);
+
+    MNGuest *cy = plan.guest("Cy", "C").group(g2).add();
+    MNGuest *di = plan.guest("Di", "D").group(alpha).add();
+    MNGuest *ed = plan.guest("Ed", "E").group(beta).add();
+    MNChangeGroupDlgImpl none(m_shell->window(), m_doc, { ann, cy, di, ed });
+    QCOMPARE(none.m_groupBox->count(), 1);
+    QCOMPARE(none.m_groupBox->item(0)->text(),
+             QString("No group available to move the guest(s) to"));
+    QVERIFY(!none.m_groupBox->isEnabled());
+    QVERIFY(!none.m_buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+QTEST_MAIN(tst_MultiEdit)
+#include "tst_multiedit.moc"
