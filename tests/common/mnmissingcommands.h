@@ -22,7 +22,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_fileCheckInGuestsAction"),
         QStringLiteral("m_editReplaceTextAction"),
         QStringLiteral("m_editCustomFieldsAction"),
-        QStringLiteral("m_editTableInsideColourAction"),
         QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),
         QStringLiteral("m_helpQuickStartAction"),

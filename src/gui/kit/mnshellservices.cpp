@@ -107,6 +107,21 @@ QPointF MNShellServices::roomCentre(const MNDocument *document)
 
 void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }
 
+void MNShellServices::dropUnchangedUndoCheckpoint() { }
+
+void MNShellServices::dropUnchangedUndoCheckpointFor(const MNDocument *document)
+{
+    if (document && document == getDocument())
+        dropUnchangedUndoCheckpoint();
+}
+
+MNRenameTablesWindow *MNShellServices::createRenameTablesWindow(QWidget *)
+{
+    return nullptr;
+}
+
+void MNShellServices::updateSelectionFromDlg(bool) { }
+
 MNShellServices *shellServices()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
