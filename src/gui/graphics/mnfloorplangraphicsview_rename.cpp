@@ -69,6 +69,13 @@ bool MNFloorPlanGraphicsView::openRenameTablesWindow()
         if (!m_renameClickFilter) {
             m_renameClickFilter = new RenameClickFilter(this);
             viewport()->installEventFilter(m_renameClickFilter);
+            // After an undo or another plan the step taken is gone: the next
+            // rename takes a new one.
+            if (MNDocument *doc = document()) {
+                const auto forgetStep = [this] { m_renameUndoTaken = false; };
+                connect(doc, &MNDocument::eventRefresh, this, forgetStep);
+                connect(doc, &MNDocument::eventClear, this, forgetStep);
+            }
         }
     }
     m_renameTablesWindow->show();

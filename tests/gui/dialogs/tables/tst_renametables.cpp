@@ -168,6 +168,14 @@ void tst_RenameTables::clicksRenameTablesAsOneUndoStep()
     for (const MNTable *table : m_doc->tables())
         names << table->name();
     QCOMPARE(names, QStringList({ "Old 0", "Old 1", "Old 2" }));
+
+    // With the window still open, the next rename is a step of its own.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tableCentre(m_doc->tables().first()));
+    QCOMPARE(m_doc->tables().first()->name(), QStringLiteral("Table 4"));
+    QCOMPARE(undoText(), QStringLiteral("&Undo renumber/rename tables"));
+    m_shell->window()->editUndo();
+    QCOMPARE(m_doc->tables().first()->name(), QStringLiteral("Old 0"));
 }
 
 void tst_RenameTables::clicksElsewhereRenameNothing()
