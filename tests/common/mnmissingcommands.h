@@ -18,7 +18,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_fileOrderPrintAction"),
         QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
-        QStringLiteral("m_editTableInsideColourAction"),
         QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),
         QStringLiteral("m_helpQuickStartAction"),

@@ -137,7 +137,7 @@ QPointer<QWidget> &MNFloorPlanGraphicsView::toolWindowPointer(ToolWindow kind)
 {
     switch (kind) {
     case ToolWindow::RenameTables:
-        return m_renameTablesWindow;
+        return m_renameToolWindow;
     case ToolWindow::Wall:
         return m_wallWindow;
     case ToolWindow::Magnification:
@@ -497,8 +497,8 @@ void MNFloorPlanGraphicsView::dragMoveEvent(QDragMoveEvent *event)
 void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
 {
     MNGraphicsView::showEvent(event);
-    if (m_renameTablesWindow)
-        m_renameTablesWindow->show();
+    if (m_renameToolWindow)
+        m_renameToolWindow->show();
     if (m_wallWindow)
         m_wallWindow->show();
     if (m_magnificationWindow && m_magnifierOn)
@@ -515,7 +515,7 @@ void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
 void MNFloorPlanGraphicsView::hideEvent(QHideEvent *event)
 {
     MNGraphicsView::hideEvent(event);
-    for (QWidget *window : { m_renameTablesWindow.data(), m_wallWindow.data(),
+    for (QWidget *window : { m_renameToolWindow.data(), m_wallWindow.data(),
                              m_magnificationWindow.data(), m_tableSpacingWindow.data() }) {
         if (window)
             window->hide();

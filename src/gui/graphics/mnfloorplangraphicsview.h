@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class MNFloorPlanGraphicsScene;
+class MNRenameTablesWindow;
 
 class MNFloorPlanGraphicsView : public MNGraphicsView
 {
@@ -110,7 +111,7 @@ private:
     bool align(bool horizontally);
 
     MNFloorPlanGraphicsScene *m_floorPlanScene;
-    QPointer<QWidget> m_renameTablesWindow;
+    QPointer<QWidget> m_renameToolWindow;
     QPointer<QWidget> m_wallWindow;
     QPointer<QWidget> m_magnificationWindow;
     bool m_magnifierOn = false;
@@ -122,4 +123,24 @@ private:
     bool m_showGuideLinesOn = true;
     // Not owned: checked against the scene's items before use.
     QGraphicsItem *m_guideItem = nullptr;
+
+    // ---- Renumbering tool: each table clicked while its window is open gets
+    // the window's next name; all of it is one undo step.
+public:
+    // Opens the window at the view's top-left corner, or shows it again.
+    // False when the shell offers none.
+    bool openRenameTablesWindow();
+    void closeRenameTablesWindow();
+    MNRenameTablesWindow *renameTablesWindow() const { return m_renameTablesWindow; }
+    // The table at a point of the viewport gets the next name.
+    void renameTableAt(const QPoint &viewportPos);
+
+public slots:
+    void renameTablesDlgDestroyed();
+
+private:
+    MNRenameTablesWindow *m_renameTablesWindow = nullptr;
+    QObject *m_renameClickFilter = nullptr;
+    // Taken at the first name that changes while the window is open.
+    bool m_renameUndoTaken = false;
 };

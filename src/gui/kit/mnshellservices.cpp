@@ -108,6 +108,18 @@ QPointF MNShellServices::roomCentre(const MNDocument *document)
 void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }
 
 void MNShellServices::checkForAddTableBalloonTip() { }
+void MNShellServices::dropUnchangedUndoCheckpointFor(const MNDocument *document)
+{
+    if (document && document == getDocument())
+        dropUnchangedUndoCheckpoint();
+}
+
+MNRenameTablesWindow *MNShellServices::createRenameTablesWindow(QWidget *)
+{
+    return nullptr;
+}
+
+void MNShellServices::updateSelectionFromDlg(bool) { }
 
 MNShellServices *shellServices()
 {

@@ -13,6 +13,7 @@ class MNDocument;
 class MNFillPicker;
 class MNGroup;
 class MNGuest;
+class MNRenameTablesWindow;
 class MNSection;
 class MNTable;
 class MNView;
@@ -57,7 +58,10 @@ enum class MNShellDialog {
     TableOrder,
     Preferences,
     TableSeats,
-    TableSize
+    TableSize,
+    // Bulk table colour and the floor plan's renumbering tool.
+    TableColour,
+    RenameTables
 };
 
 class MNShellServices
@@ -155,6 +159,15 @@ public:
     // Bulk guest editing: takes back the newest undo step when the plan has
     // not changed since it was taken. The base keeps no undo steps.
     virtual void dropUnchangedUndoCheckpoint();
+    // Bulk table dialogs, renumbering tool and the guest and group choosers.
+    // After a change whose snapshot was taken first: the snapshot goes again
+    // when the plan did not change after all.
+    void dropUnchangedUndoCheckpointFor(const MNDocument *document);
+    // The renumbering tool window for parent; null while none is available.
+    virtual MNRenameTablesWindow *createRenameTablesWindow(QWidget *parent);
+    // Runs Select Guests (true) or Select Groups (false) on the shell's plan;
+    // on OK the plan's guest or group filter holds the choice.
+    virtual void updateSelectionFromDlg(bool guests);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -51,9 +51,10 @@ void MNMainWinImpl::setTableOrderDialogRunner(TableOrderDialogRunner runner)
 
 bool MNMainWinImpl::runTableOrderDialog()
 {
-    if (!g_tableOrderDialogRunner)
-        return false;
-    g_tableOrderDialogRunner(this, m_document.get());
+    if (g_tableOrderDialogRunner)
+        g_tableOrderDialogRunner(this, m_document.get());
+    else
+        runTableOrderDialogItself();
     return true;
 }
 
@@ -64,11 +65,10 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::Preferences:
         return hasPreferencesDialog();
     case MNShellDialog::TableSeats:
-        return bool(g_tableSeatsDialogRunner);
     case MNShellDialog::TableSize:
-        return bool(g_tableSizeDialogRunner);
     case MNShellDialog::TableOrder:
-        return bool(g_tableOrderDialogRunner);
+    case MNShellDialog::TableColour:
+    case MNShellDialog::RenameTables:
     case MNShellDialog::TableProperties:
     case MNShellDialog::GuestProperties:
     case MNShellDialog::GroupProperties:
@@ -320,6 +320,8 @@ void MNMainWinImpl::editSelectedTables(bool seats)
     const TablesDialogRunner &dialog = seats ? g_tableSeatsDialogRunner : g_tableSizeDialogRunner;
     if (dialog)
         dialog(this, m_document.get(), tables);
+    else
+        runTablesDialog(seats, tables);
 }
 
 void MNMainWinImpl::editTableSeats()

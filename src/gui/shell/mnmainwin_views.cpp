@@ -252,6 +252,7 @@ void MNMainWinImpl::updateActionsOnViewChange()
         enableCommand(action, hasTables);
     enableCommand(m_ui->m_editTableSeatsAction, hasTables);
     enableCommand(m_ui->m_editTableSizeAction, hasTables);
+    enableCommand(m_ui->m_editTableInsideColourAction, hasTables);
 
     m_ui->m_editGuestPropertyMenu->setEnabled(answers(&MNView::hasSelectedGuests));
     m_ui->m_editTablePropertyMenu->setEnabled(hasTables);

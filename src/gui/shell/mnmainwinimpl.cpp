@@ -163,6 +163,7 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_editSetAffinityHatesAction, &MNMainWinImpl::editSetAffinityHates },
         { &Ui::MNMainWin::m_editTableSeatsAction, &MNMainWinImpl::editTableSeats },
         { &Ui::MNMainWin::m_editTableSizeAction, &MNMainWinImpl::editTableSizes },
+        { &Ui::MNMainWin::m_editTableInsideColourAction, &MNMainWinImpl::editTableColour },
         { &Ui::MNMainWin::m_editTableShapeToEShaped, &MNMainWinImpl::editTableShapeToEShaped },
         { &Ui::MNMainWin::m_editTableShapeToRectangular,
           &MNMainWinImpl::editTableShapeToRectangular },
@@ -233,6 +234,7 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_editPreferencesAction, { MNShellDialog::Preferences } },
         { &Ui::MNMainWin::m_editTableSeatsAction, { MNShellDialog::TableSeats } },
         { &Ui::MNMainWin::m_editTableSizeAction, { MNShellDialog::TableSize } },
+        { &Ui::MNMainWin::m_editTableInsideColourAction, { MNShellDialog::TableColour } },
     };
     for (const auto &command : dialogCommands)
         m_commandDialogs.insert(m_ui.get()->*command.action, command.dialogs);
@@ -243,7 +245,7 @@ void MNMainWinImpl::connectCommands()
         &Ui::MNMainWin::m_fileImportAction,        &Ui::MNMainWin::m_fileExportAction,
         &Ui::MNMainWin::m_filePageSetupAction,     &Ui::MNMainWin::m_filePrintAction,
         &Ui::MNMainWin::m_fileOrderPrintAction,    &Ui::MNMainWin::m_fileEmailPlanAction,
-        &Ui::MNMainWin::m_fileCheckInGuestsAction, &Ui::MNMainWin::m_editTableInsideColourAction,
+        &Ui::MNMainWin::m_fileCheckInGuestsAction,
         &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
         &Ui::MNMainWin::m_helpExpertTipsAction,    &Ui::MNMainWin::m_helpWebPage,

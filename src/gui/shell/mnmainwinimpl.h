@@ -288,14 +288,13 @@ public:
     // The Edit menu's proximity and table-shape commands.
     void setProximityOfSelection(int kind);
     void setShapeOfSelectedTables(int shape);
-    // Until the seats and size dialogs exist they run through these hooks,
-    // and their commands are enabled only while one is set; the dialog takes
-    // its own undo snapshot.
+    // Tests run the seats and size dialogs through these hooks; without one
+    // the dialogs themselves run. The dialog takes its own undo snapshot.
     using TablesDialogRunner = std::function<void(QWidget *parent, MNDocument *document,
                                                   const QList<class MNTable *> &tables)>;
     static void setTableSeatsDialogRunner(TablesDialogRunner runner);
     static void setTableSizeDialogRunner(TablesDialogRunner runner);
-    // The same for the table order dialog of the Schematic pane's bar.
+    // The same for the table order dialog.
     using TableOrderDialogRunner = std::function<void(QWidget *parent, MNDocument *document)>;
     static void setTableOrderDialogRunner(TableOrderDialogRunner runner);
     bool runTableOrderDialog() override;
@@ -460,6 +459,20 @@ public slots:
     // File > Auto Assign Multiple...: numbered plan files, one per seating;
     // the open plan stays as it was.
     void fileMultiAutoLayout();
+
+public:
+    // ---- bulk table dialogs, table order, renumbering tool, choosers ----
+    MNRenameTablesWindow *createRenameTablesWindow(QWidget *parent) override;
+    void updateSelectionFromDlg(bool guests) override;
+
+public slots:
+    // Edit > Table > Colour...: one fill for the tables selected in the pane.
+    void editTableColour();
+
+private:
+    // The seats or size dialog for tables that share one shape.
+    void runTablesDialog(bool seats, const QList<MNTable *> &tables);
+    void runTableOrderDialogItself();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -14,11 +14,31 @@
 #include "mnview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// The class names of the modal windows the command opens; each is closed as
+// soon as it shows.
+QStringList modalWindowsOf(const std::function<void()> &command)
+{
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            seen << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    closer.start(20);
+    command();
+    return seen;
+}
 
 // A pane that records what it was asked to do, changes the plan for each
 // command unless told not to, and reports the selection the test gives it.
@@ -105,6 +125,7 @@ private slots:
     void expandAndCollapseReachTheTreesOnly();
     void tableDialogsCheckTheShapes_data();
     void tableDialogsCheckTheShapes();
+    void tableDialogsRunOnTheSelection();
     void shapeChange();
     void removeEmptySeats();
     void copyUsesTheTopPage();
@@ -399,6 +420,36 @@ void tst_EditCommands::tableDialogsCheckTheShapes()
     m_window->findChild<QAction *>(QStringLiteral("m_editTableSeatsAction"))->trigger();
     m_window->findChild<QAction *>(QStringLiteral("m_editTableSizeAction"))->trigger();
     QCOMPARE(m_dialogs + m_shell->messages().texts(), QStringList() << seatsResult << sizeResult);
+}
+
+void tst_EditCommands::tableDialogsRunOnTheSelection()
+{
+    MNMainWinImpl::setTableSeatsDialogRunner(nullptr);
+    MNMainWinImpl::setTableSizeDialogRunner(nullptr);
+    m_document->setTablesShape({ m_plan.rectTable }, 0);
+    m_view->tables = { m_plan.roundTable, m_plan.rectTable };
+    m_window->updateActionsOnViewChange();
+    const auto trigger = [this](const char *action) {
+        return [this, action] { m_window->findChild<QAction *>(QLatin1String(action))->trigger(); };
+    };
+    QCOMPARE(modalWindowsOf(trigger("m_editTableInsideColourAction")),
+             QStringList { "MNEditTableColourDlgImpl" });
+    QCOMPARE(modalWindowsOf(trigger("m_editTableSeatsAction")),
+             QStringList { "MNEditTableSeatsDlgImpl" });
+    QCOMPARE(modalWindowsOf(trigger("m_editTableSizeAction")),
+             QStringList { "MNEditTableSizeDlgImpl" });
+    QCOMPARE(modalWindowsOf([this] { QVERIFY(m_window->runTableOrderDialog()); }),
+             QStringList { "MNTableOrderImpl" });
+    QCOMPARE(modalWindowsOf([this] { m_window->updateSelectionFromDlg(true); }),
+             QStringList { "MNGuestSelectionDlgImpl" });
+    QCOMPARE(modalWindowsOf([this] { m_window->updateSelectionFromDlg(false); }),
+             QStringList { "MNGroupSelectionDlgImpl" });
+    // Closed unchanged: no step to undo.
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+
+    // Without a selected table the colour command does nothing.
+    m_view->tables.clear();
+    QVERIFY(modalWindowsOf([this] { m_window->editTableColour(); }).isEmpty());
 }
 
 void tst_EditCommands::shapeChange()

@@ -112,6 +112,8 @@ private slots:
     void selectionCommandsFollowTheActiveView();
     void dialogCommandsFollowTheirDialogs_data();
     void dialogCommandsFollowTheirDialogs();
+    void tableDialogCommandsNeedSelectedTables_data();
+    void tableDialogCommandsNeedSelectedTables();
     void statusBarOpensPreferencesOnlyWithThem();
     void submenusFollowTheSelection();
     void showSelectedIn_data();
@@ -315,8 +317,6 @@ void tst_Enablement::dialogCommandsFollowTheirDialogs_data()
     QTest::addColumn<QString>("action");
 
     QTest::newRow("preferences") << "m_editPreferencesAction";
-    QTest::newRow("table seats") << "m_editTableSeatsAction";
-    QTest::newRow("table size") << "m_editTableSizeAction";
 }
 
 void tst_Enablement::dialogCommandsFollowTheirDialogs()
@@ -369,6 +369,34 @@ void tst_Enablement::dialogCommandsFollowTheirDialogs()
     openWithTable(next);
     QVERIFY(m_window->findChild<QAction *>(action)->isEnabled());
     m_window->setActiveView(nullptr);
+}
+
+void tst_Enablement::tableDialogCommandsNeedSelectedTables_data()
+{
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("table colour") << "m_editTableInsideColourAction";
+    QTest::newRow("table seats") << "m_editTableSeatsAction";
+    QTest::newRow("table size") << "m_editTableSizeAction";
+}
+
+void tst_Enablement::tableDialogCommandsNeedSelectedTables()
+{
+    QFETCH(QString, action);
+
+    // Their dialogs are always there; what they need is a table to act on.
+    m_window = makeWindow();
+    const MNPlanFixture plan = buildSmallPlan(*m_window->getDocument());
+    ScriptedView view(nullptr);
+    m_window->setActiveView(&view);
+    QAction *command = m_window->findChild<QAction *>(action);
+    QVERIFY(command);
+    QVERIFY(!command->isEnabled());
+    view.tables = { plan.roundTable };
+    m_window->updateActionsOnViewChange();
+    QVERIFY(command->isEnabled());
+    m_window->setActiveView(nullptr);
+    QVERIFY(!command->isEnabled());
 }
 
 void tst_Enablement::statusBarOpensPreferencesOnlyWithThem()

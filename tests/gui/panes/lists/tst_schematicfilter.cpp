@@ -348,8 +348,9 @@ void tst_SchematicFilter::tableOrderNeedsTwoTables()
 {
     auto *button = bar<QPushButton>("m_tableOrderButton");
     QVERIFY(button);
-    // Without its dialog the button is never offered.
-    QVERIFY(!button->isEnabled());
+    // The dialog is there, so the button is offered; a click refuses fewer
+    // than two tables.
+    QVERIFY(button->isEnabled());
 
     int dialogs = 0;
     MNMainWinImpl::setTableOrderDialogRunner([&dialogs, this](QWidget *, MNDocument *document) {

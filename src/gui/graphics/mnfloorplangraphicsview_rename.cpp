@@ -1,0 +1,131 @@
+// The floor plan's side of the renumbering tool: it opens the window, and a
+// left click on a table while the window is open renames the table.
+#include "mnfloorplangraphicsview.h"
+
+#include "mndocument.h"
+#include "mngraphicsscene.h"
+#include "mnrenametableswindow.h"
+#include "mnshellservices.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+
+#include <QEvent>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+
+namespace {
+
+// Sees the viewport's left presses while the window is open, and its hiding
+// and showing with the pane. Every event then goes on as usual.
+class RenameClickFilter : public QObject
+{
+public:
+    RenameClickFilter(MNFloorPlanGraphicsView *view) : QObject(view), m_view(view) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        MNRenameTablesWindow *window = m_view->renameTablesWindow();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (window && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                m_view->renameTableAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            break;
+        // The window goes away with the pane and comes back with it; it is
+        // a window of its own, so Qt leaves it alone.
+        case QEvent::Hide:
+            if (window)
+                window->hide();
+            break;
+        case QEvent::Show:
+            if (window)
+                window->show();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MNFloorPlanGraphicsView *m_view;
+};
+
+} // namespace
+
+bool MNFloorPlanGraphicsView::openRenameTablesWindow()
+{
+    if (!m_renameTablesWindow) {
+        // The floor plan's tools exclude each other.
+        closeToolWindows();
+        MNShellServices *shell = shellServices();
+        MNRenameTablesWindow *window = shell ? shell->createRenameTablesWindow(this) : nullptr;
+        if (!window)
+            return false;
+        m_renameTablesWindow = window;
+        setToolWindow(ToolWindow::RenameTables, window);
+        m_renameUndoTaken = false;
+        window->move(mapToGlobal(QPoint(0, 0)));
+        connect(window, &QObject::destroyed, this,
+                &MNFloorPlanGraphicsView::renameTablesDlgDestroyed);
+        if (!m_renameClickFilter) {
+            m_renameClickFilter = new RenameClickFilter(this);
+            viewport()->installEventFilter(m_renameClickFilter);
+            // After an undo or another plan the step taken is gone: the next
+            // rename takes a new one.
+            if (MNDocument *doc = document()) {
+                const auto forgetStep = [this] { m_renameUndoTaken = false; };
+                connect(doc, &MNDocument::eventRefresh, this, forgetStep);
+                connect(doc, &MNDocument::eventClear, this, forgetStep);
+            }
+        }
+    }
+    m_renameTablesWindow->show();
+    m_renameTablesWindow->raise();
+    return true;
+}
+
+void MNFloorPlanGraphicsView::closeRenameTablesWindow()
+{
+    if (MNRenameTablesWindow *window = m_renameTablesWindow) {
+        m_renameTablesWindow = nullptr;
+        delete window;
+    }
+}
+
+void MNFloorPlanGraphicsView::renameTablesDlgDestroyed()
+{
+    m_renameTablesWindow = nullptr;
+}
+
+void MNFloorPlanGraphicsView::renameTableAt(const QPoint &viewportPos)
+{
+    MNDocument *doc = document();
+    if (!m_renameTablesWindow || !scene() || !doc)
+        return;
+    QGraphicsItem *item = scene()->itemAt(mapToScene(viewportPos), transform());
+    if (!item)
+        return;
+    auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item);
+    if (!tableItem)
+        tableItem = dynamic_cast<MNTableGraphicsItem *>(item->parentItem());
+    MNTable *table = tableItem ? tableItem->table() : nullptr;
+    if (!table)
+        return;
+
+    // The number moves on even when the name stays as it was.
+    const QString name = m_renameTablesWindow->takeNextName(true);
+    const QString before = table->name();
+    MNShellServices *shell = shellServices();
+    const bool firstChange = !m_renameUndoTaken;
+    if (firstChange && shell)
+        shell->addUndoCheckpointFor(doc, tr("renumber/rename tables"));
+    doc->renameTable(table, name);
+    if (firstChange) {
+        if (table->name() != before)
+            m_renameUndoTaken = true;
+        else if (shell)
+            shell->dropUnchangedUndoCheckpointFor(doc);
+    }
+}
