@@ -35,7 +35,7 @@ public:
 
     // Tool windows: each is a child of the view, deleted when closed; the
     // view forgets it as it goes.
-    bool isRenameTablesWindowOpen() const { return !m_renameTablesWindow.isNull(); }
+    bool isRenameTablesWindowOpen() const { return !m_renameToolWindow.isNull(); }
     bool isWallWindowOpen() const { return !m_wallWindow.isNull(); }
     bool isTableSpacingWindowOpen() const { return !m_tableSpacingWindow.isNull(); }
     bool isBackgroundSizingActive() const { return !m_backgroundSizingWindow.isNull(); }

@@ -182,7 +182,7 @@ void tst_RenameTables::clicksElsewhereRenameNothing()
 {
     QVERIFY(m_view->openRenameTablesWindow());
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    QTest::mouseClick(m_view->viewport(), Qt::RightButton, Qt::NoModifier,
+    QTest::mouseClick(m_view->viewport(), Qt::MiddleButton, Qt::NoModifier,
                       tableCentre(m_tables.first()));
     QCOMPARE(nextNumber()->value(), 1);
     QCOMPARE(m_tables.first()->name(), QStringLiteral("Old 0"));
