@@ -118,3 +118,13 @@ MNShellServices *shellServices()
     }
     return nullptr;
 }
+
+bool MNShellServices::hasColoursAndFontsDialog() const
+{
+    return false;
+}
+
+bool MNShellServices::runColoursAndFontsDialog(QWidget *, MNDocument *, int, const QString &)
+{
+    return false;
+}

@@ -148,6 +148,13 @@ public:
     // After tables were inserted at the centre: selects them on the floor plan
     // and the table plan and spreads them to free places, a chair apart.
     virtual void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre);
+
+    // The colours and fonts dialog that the picture panes open: mode 3 is
+    // the table plan's look, opened on the colouring shown. False while it
+    // is not available; its buttons are then disabled.
+    virtual bool hasColoursAndFontsDialog() const;
+    virtual bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
+                                          const QString &visualization);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -5,6 +5,7 @@
 #include "mndocument.h"
 #include "mnpanetabs.h"
 #include "mnsignalblocker.h"
+#include "mntableplanviewstate.h"
 #include "mnviewsettings.h"
 #include "ui_mnmainwin.h"
 
@@ -104,6 +105,8 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         state.frontTopTab = currentViewName(m_topPane);
         state.schematic.nameOrder = m_topPane->getSchematicView()->nameOrder();
         state.schematic.showScore = m_topPane->getSchematicFilter()->showScores();
+        // The table plan's bar.
+        state.tablePlan = fromKorvelViewState(m_topPane->getKorvelFilter()->viewState());
     }
     return state;
 }
@@ -138,9 +141,13 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             m_leftPane->getGroupsFilter()->restoreViewState(
                     toPaneState(viewSettings.groups, false));
         }
-        if (m_topPane)
+        if (m_topPane) {
             m_topPane->getSchematicFilter()->setViewState(viewSettings.schematic.nameOrder,
                                                           viewSettings.schematic.showScore);
+            // The table plan's bar.
+            m_topPane->getKorvelFilter()->restoreViewState(
+                    toKorvelViewState(viewSettings.tablePlan));
+        }
     }
     emit m_document->eventRefresh();
 

@@ -625,4 +625,14 @@ private:
     QString m_exportFolder;
     QString m_imageFolder;
     QString m_textureFolder;
+
+public:
+    // ---- table plan pane: the custom seat numbering dialog ----
+    bool hasCustomSeatsDialog() const override;
+    bool editCustomSeatNumbers(QWidget *parent, const MNCustomSeatsRequest &request,
+                               QStringList &labels) override;
+
+private:
+    // Its status messages reach the status bar.
+    void connectTablePlanPane();
 };

@@ -5,6 +5,8 @@
 
 #include "mnfloorplangraphicsview.h"
 #include "mngroupslistview.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
 #include "mnschematicviewfilterimpl.h"
@@ -36,7 +38,7 @@ public:
 
 // The page of each pane. A pane whose view is still to come shows a placeholder.
 using MNFloorPlanPage = MNViewAndFilter<MNFloorPlanGraphicsView, MNPlaceholderFilter>;
-using MNKorvelPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNKorvelPage = MNViewAndFilter<MNKorvelGraphicsView, MNKorvelGraphicsViewFilterImpl>;
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
 using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;

@@ -12,3 +12,5 @@ mn_add_test(tst_getstringdlg dialogs GUI tst_getstringdlg.cpp)
 mn_add_test(tst_tablewidget dialogs GUI tst_tablewidget.cpp)
 mn_add_test(tst_addlistdlg dialogs GUI tst_addlistdlg.cpp)
 mn_add_test(tst_imagepreview kit GUI tst_imagepreview.cpp)
+# The custom visualization strip of the picture panes' bars.
+mn_add_test(tst_customvizbuttons kit GUI tst_customvizbuttons.cpp)
