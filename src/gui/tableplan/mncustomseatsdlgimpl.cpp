@@ -129,6 +129,10 @@ void MNCustomSeatsDlgImpl::onSeatTextEdited()
                           q.seatsDown2, q.sections, QString(), false, q.autoSize, q.sizeAcross,
                           q.sizeDown, q.angle, true, seatLabels(), 1, true, false,
                           q.spaceSeatsEvenly, q.fill, q.end1Curve, q.end2Curve);
+        // The seats were made anew: the current row's mark goes on again.
+        const QTableWidget *table = m_ui->m_customNumbersTableWidget;
+        if (table->currentColumn() == 0 && table->currentRow() >= 0)
+            markSeat(table->currentRow());
     }
     setModified();
 }

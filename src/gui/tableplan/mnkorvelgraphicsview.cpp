@@ -32,6 +32,11 @@ MNKorvelGraphicsView::MNKorvelGraphicsView(QWidget *parent, MNDocument *document
     scene->setParent(this);
     setObjectName(QStringLiteral("Table Plan"));
     zoomBy(0.75f);
+    // Another table is fitted at the next paint, whoever changed it.
+    connect(scene, &MNKorvelGraphicsScene::currentTableChanged, this, [this] {
+        setZoomToFitPending(true);
+        viewport()->update();
+    });
     setToolTip(tr("<b>Table plan pane</b><br/>Displays a single table with optional text legend. "
                   "Guests can be dragged to seats from the <b>Guests</b> or <b>Groups</b> panes "
                   "if you select <b>View&gt;Assign Seats</b>."));
@@ -155,6 +160,7 @@ void MNKorvelGraphicsView::selectObjects(const QList<MNGuest *> &,
 void MNKorvelGraphicsView::clearView()
 {
     m_korvelScene->updateOnClear();
+    setZoomToFitPending(true);
 }
 
 QString MNKorvelGraphicsView::emptyHint() const

@@ -729,6 +729,9 @@ void MNKorvelGraphicsViewFilterImpl::updateCustomFields()
         return;
     MNSignalBlocker quietView(m_view);
     MNDocument *plan = m_view->document();
+    // A strip button pressed again by the rebuild changes nothing of the plan.
+    const bool wasRestoring = m_restoring;
+    m_restoring = true;
     fillNameOrderCombo();
     {
         MNBusyCursor busy;
@@ -756,6 +759,7 @@ void MNKorvelGraphicsViewFilterImpl::updateCustomFields()
     }
     if (m_scene)
         m_scene->setLegendCustomFields(customLegendStates());
+    m_restoring = wasRestoring;
 }
 
 void MNKorvelGraphicsViewFilterImpl::changeColours()

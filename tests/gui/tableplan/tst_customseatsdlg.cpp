@@ -95,6 +95,9 @@ void tst_CustomSeatsDlg::selectingARowMarksOneSeat()
     QCOMPARE(marked, 1);
     dialog.resize(900, 500);
     QCOMPARE(dialog.previewScene()->seatItem(dialog.previewTable(), 4)->isMarked(), true);
+    // Typing a label draws the seats anew; the mark stays on the row's seat.
+    dialog.form()->m_customNumbersTableWidget->item(4, 0)->setText(QStringLiteral("Best man"));
+    QCOMPARE(dialog.previewScene()->seatItem(dialog.previewTable(), 4)->isMarked(), true);
 }
 
 void tst_CustomSeatsDlg::cancelAfterAnEditAsks()

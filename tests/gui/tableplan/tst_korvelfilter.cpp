@@ -15,6 +15,7 @@
 #include "mntable.h"
 #include "ui_mnkorvelviewfilter.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,9 @@ void tst_KorvelFilter::openingAPlanWithCustomFieldsLeavesItUnchanged()
     doc->setPath(file);
     QVERIFY(window->savePlan());
 
+    // A strip button down before the open is pressed again by the rebuild.
+    MNKorvelGraphicsViewFilterImpl *bar = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    bar->customVizButtons()->buttonForField(0)->click();
     QVERIFY(window->openPlanFile(file, false, true));
     QVERIFY(!doc->needsSaving());
     // A refresh of the fields by itself changes nothing either.
