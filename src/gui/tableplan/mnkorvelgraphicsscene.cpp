@@ -262,9 +262,8 @@ void MNKorvelGraphicsScene::rebuild()
     placeArrow(sceneRectangle);
 
     if (m_showLegend) {
-        m_legendItem =
-                new MNLegendGraphicsItem(this, document(), table, legendOptions(), legendColour());
-        m_legendItem->setFont(document()->korvelLegendFont());
+        m_legendItem = new MNLegendGraphicsItem(this, document(), table, legendOptions(),
+                                                legendColour(), document()->korvelLegendFont());
         const QRectF bounds = m_legendItem->boundingRect();
         m_legendItem->setPos(
                 MNLegendGraphicsItem::placement(tableRect, bounds.size(), m_legendPosition));

@@ -32,11 +32,15 @@ const int kMaxShownName = 50;
 // The icon of the resource, or a word when the picture is not there.
 void setButtonLook(QPushButton *button, const char *icon, const QString &fallback)
 {
-    const QString path = QStringLiteral(":/pngs/%1_32.png").arg(QLatin1String(icon));
-    if (QFile::exists(path))
-        button->setIcon(QIcon(path));
-    else
-        button->setText(fallback);
+    for (const char *size : { "32", "64" }) {
+        const QString path =
+                QStringLiteral(":/pngs/%1_%2.png").arg(QLatin1String(icon), QLatin1String(size));
+        if (QFile::exists(path)) {
+            button->setIcon(QIcon(path));
+            return;
+        }
+    }
+    button->setText(fallback);
 }
 
 } // namespace

@@ -73,12 +73,13 @@ QString tableOf(const QString &rows, const QString &attributes)
 
 MNLegendGraphicsItem::MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document,
                                            MNTable *table, const MNLegendOptions &options,
-                                           const QColor &colour)
+                                           const QColor &colour, const QFont &font)
     : QGraphicsTextItem(nullptr), m_document(document), m_table(table)
 {
     if (scene)
         scene->addItem(this);
     setDefaultTextColor(colour);
+    setFont(font);
     setHtml(legendHtml(document, table, options));
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
 }

@@ -32,10 +32,10 @@ struct MNLegendOptions
 class MNLegendGraphicsItem : public QGraphicsTextItem
 {
 public:
-    // Adds itself to the scene with the plan's legend colour and the HTML
-    // for the table.
+    // Adds itself to the scene with the plan's legend colour and font and the
+    // HTML for the table. The font comes first: the text is laid out once.
     MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document, MNTable *table,
-                         const MNLegendOptions &options, const QColor &colour);
+                         const MNLegendOptions &options, const QColor &colour, const QFont &font);
 
     MNTable *table() const { return m_table; }
 
