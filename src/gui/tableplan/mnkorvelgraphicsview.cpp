@@ -10,6 +10,7 @@
 #include "mntablegraphicsitem.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +36,7 @@ MNKorvelGraphicsView::MNKorvelGraphicsView(QWidget *parent, MNDocument *document
     // Another table is fitted at the next paint, whoever changed it.
     connect(scene, &MNKorvelGraphicsScene::currentTableChanged, this, [this] {
         setZoomToFitPending(true);
+        m_fitWhenShown = !isVisible();
         viewport()->update();
     });
     setToolTip(tr("<b>Table plan pane</b><br/>Displays a single table with optional text legend. "
@@ -105,8 +107,11 @@ void MNKorvelGraphicsView::zoomToFit()
     }
     MNBusyCursor busy;
     suspendUpdates();
-    const QRectF rect = m_korvelScene->items().isEmpty() ? m_korvelScene->sceneRect()
-                                                         : m_korvelScene->itemsBoundingRect();
+    // The scene rectangle holds the items with a margin of half a chair: fitted
+    // whole, it leaves no part to scroll to.
+    const QRectF rect = m_korvelScene->items().isEmpty()
+            ? m_korvelScene->sceneRect()
+            : m_korvelScene->itemsBoundingRect() | m_korvelScene->sceneRect();
     fitInView(rect.normalized(), Qt::KeepAspectRatio);
     setZoomToFitPending(false);
     resumeUpdates();
@@ -157,10 +162,21 @@ void MNKorvelGraphicsView::selectObjects(const QList<MNGuest *> &,
         centerOn(first);
 }
 
+void MNKorvelGraphicsView::showEvent(QShowEvent *event)
+{
+    MNGraphicsView::showEvent(event);
+    if (!m_fitWhenShown)
+        return;
+    m_fitWhenShown = false;
+    // After the layouts have given the view its size.
+    QTimer::singleShot(0, this, [this] { zoomToFit(); });
+}
+
 void MNKorvelGraphicsView::clearView()
 {
     m_korvelScene->updateOnClear();
     setZoomToFitPending(true);
+    m_fitWhenShown = true;
 }
 
 QString MNKorvelGraphicsView::emptyHint() const

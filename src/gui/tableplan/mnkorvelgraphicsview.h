@@ -31,10 +31,14 @@ public:
 protected:
     QString emptyHint() const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     MNKorvelGraphicsView(QWidget *parent, MNDocument *document, MNKorvelGraphicsScene *scene);
     void makeActive();
 
     MNKorvelGraphicsScene *m_korvelScene;
+    // Another table came while the pane was hidden: it is fitted once the
+    // pane has its final size.
+    bool m_fitWhenShown = true;
 };
