@@ -12,10 +12,14 @@
 #include "mntable.h"
 
 #include <QGraphicsPathItem>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -52,6 +56,8 @@ private slots:
     void allProximitiesJoinOnlyGuestsAtTheTable();
     void shiftLimitsLinesToTheSelection();
     void rebuildWhileLinesAreShownLeavesNothingDangling();
+    void criticalIssuesSkipAGuestWithOneWishFulfilled();
+    void printsOneTablePerPageAtOneScale();
     void altDownOnTheLastSeatWrapsToTheFirst();
 
 private:
@@ -284,6 +290,72 @@ void tst_KorvelScene::rebuildWhileLinesAreShownLeavesNothingDangling()
     // Clearing the plan forgets the key too.
     m_doc->clear(false, false);
     QVERIFY(!m_scene->colourKeyItem());
+}
+
+void tst_KorvelScene::criticalIssuesSkipAGuestWithOneWishFulfilled()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *here = plan.table(QStringLiteral("Here"), 8).add();
+    QList<MNGuest *> g;
+    for (int i = 0; i < 4; ++i)
+        g << plan.guest(QStringLiteral("G%1").arg(i)).add();
+    // Pairs keep the guests in address order: G0 comes first in its pairs.
+    std::sort(g.begin(), g.end());
+    // G0 sits beside G1 but far from G2; G3 is far from G2.
+    m_doc->assignGuest(g[0], here, 0, false, false);
+    m_doc->assignGuest(g[1], here, 1, false, false);
+    m_doc->assignGuest(g[2], here, 3, false, false);
+    m_doc->assignGuest(g[3], here, 5, false, false);
+    m_doc->setProximity(g[0], g[1], 0, false, false);
+    m_doc->setProximity(g[0], g[2], 0, false, false);
+    m_doc->setProximity(g[2], g[3], 0, false, false);
+    m_scene->setCurrentTable(0);
+
+    QSignalSpy status(m_scene.get(), &MNGraphicsScene::statusMessage);
+    m_scene->showConflicts(false, false);
+    QCOMPARE(m_scene->linkLineCount(), 2);
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("2 issue(s) shown"));
+    m_scene->hideAffinity();
+    // G0 has one wish fulfilled; only G2's unmet wish is critical.
+    m_scene->showCriticalConflicts(false, false);
+    QCOMPARE(m_scene->linkLineCount(), 1);
+}
+
+void tst_KorvelScene::printsOneTablePerPageAtOneScale()
+{
+    MNPlanBuilder plan(*m_doc);
+    plan.table(QStringLiteral("Small"), 4).add();
+    plan.table(QStringLiteral("Large"), 16).at(900, 500).add();
+    plan.table(QStringLiteral("Middle"), 8).at(1800, 500).add();
+    m_scene->updateOnRefresh();
+    int across = 0;
+    int down = 0;
+    QCOMPARE(m_scene->pagesForScale(800, 1000, 1.0, &across, &down), 3);
+    QCOMPARE(across, 3);
+    QCOMPARE(down, 1);
+
+    double smallest = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        m_scene->setCurrentTable(i);
+        const QRectF r = m_scene->printRect();
+        smallest = qMin(smallest, qMin(800 / r.width(), 1000 / r.height()));
+    }
+    QCOMPARE(m_scene->fitScale(800, 1000), smallest);
+    QCOMPARE(m_scene->currentTableIndex(), 2);
+
+    QImage page(800, 1000, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    m_scene->render(800, 1000, smallest, true, 0, 0, 2, &painter);
+    painter.end();
+    QCOMPARE(m_scene->currentTable()->name(), QStringLiteral("Large"));
+    // Something of the table reached the middle of the page.
+    QVERIFY(page.pixelColor(400, 500) != QColor(Qt::white)
+            || page.pixelColor(400, 300) != QColor(Qt::white));
+
+    MNDocument bare;
+    MNKorvelGraphicsScene nothing(nullptr, &bare);
+    QCOMPARE(nothing.fitScale(800, 1000), double(std::numeric_limits<float>::max()));
 }
 
 void tst_KorvelScene::altDownOnTheLastSeatWrapsToTheFirst()
