@@ -27,6 +27,7 @@ private slots:
     void planTextsAreEscapedButDisplayNamesAreNot();
     void notesBlockBreaksLines();
     void customNumbersListGuestsInLabelOrder();
+    void sectionsWithGuestsStandSideBySide();
     void placementBySide_data();
     void placementBySide();
     void seatLabelKeys_data();
@@ -143,6 +144,42 @@ void tst_KorvelLegend::customNumbersListGuestsInLabelOrder()
     const int ten = html.indexOf(QStringLiteral("Ten"));
     const int bee = html.indexOf(QStringLiteral("Bee"));
     QVERIFY(nine >= 0 && nine < ten && ten < bee);
+}
+
+void tst_KorvelLegend::sectionsWithGuestsStandSideBySide()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("E"), 0)
+                             .shape(MNTable::EShaped)
+                             .seats(0)
+                             .sections({ MNSection(QStringLiteral("Top"), 2, 0, 0),
+                                         MNSection(QStringLiteral("Middle"), 0, 2, 2),
+                                         MNSection(QStringLiteral("Bottom"), 0, 2, 2) })
+                             .add();
+    QVERIFY(table->hasSections());
+    int first = 0;
+    int last = 0;
+    table->seatRange(0, first, last);
+    m_doc->assignGuest(plan.guest(QStringLiteral("Ann")).add(), table, first, false, false);
+    table->seatRange(2, first, last);
+    m_doc->assignGuest(plan.guest(QStringLiteral("Bob")).add(), table, last, false, false);
+
+    MNLegendOptions options;
+    options.header = false;
+    options.seatNumbers = false;
+    const QString html = MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options);
+    QVERIFY2(html.contains(QStringLiteral("<b>Top</b>")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("<b>Bottom</b>")));
+    QVERIFY(!html.contains(QStringLiteral("Middle")));
+    QCOMPARE(html.count(QStringLiteral("<td width=75></td>")), 2);
+    // Each guest row ends in the spacer column.
+    QVERIFY(html.contains(QStringLiteral(">Ann</td><td></td></tr>")));
+    QVERIFY(html.indexOf(QStringLiteral("Ann")) < html.indexOf(QStringLiteral("Bob")));
+
+    // A sectioned table without guests shows no part at all.
+    m_doc->unassignGuests(m_doc->assignedGuests(), false, false);
+    QVERIFY(!MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options)
+                     .contains(QStringLiteral("Guest")));
 }
 
 void tst_KorvelLegend::placementBySide_data()
