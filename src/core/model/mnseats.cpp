@@ -24,9 +24,13 @@ MNSeatIndexAndName::~MNSeatIndexAndName() = default;
 
 bool MNSeatIndexAndName::operator<(const MNSeatIndexAndName &other) const
 {
-    if (m_sortKey == other.m_sortKey)
-        return m_seatIndex < other.m_seatIndex;
-    return m_sortKey.localeAwareCompare(other.m_sortKey) < 0;
+    // The collation may call different keys equal; the seat index then
+    // decides, so that the order stays strict.
+    const int order =
+            m_sortKey == other.m_sortKey ? 0 : m_sortKey.localeAwareCompare(other.m_sortKey);
+    if (order != 0)
+        return order < 0;
+    return m_seatIndex < other.m_seatIndex;
 }
 
 QString numberToLetters(int number)
@@ -227,7 +231,7 @@ QList<MNSeatIndexAndName> MNTable::seatIndexesAndNames(bool sort, int section) c
     for (int seat = first; seat <= last; ++seat)
         entries.append(MNSeatIndexAndName(seat, seatName(seat)));
     if (sort && (m_usesCustomSeatNumbers || !m_seatsNumberedClockwise))
-        std::sort(entries.begin(), entries.end());
+        std::stable_sort(entries.begin(), entries.end());
     return entries;
 }
 

@@ -134,3 +134,12 @@ MNShellServices *shellServices()
 }
 
 void MNShellServices::dropUnchangedUndoCheckpoint() { }
+bool MNShellServices::hasColoursAndFontsDialog() const
+{
+    return false;
+}
+
+bool MNShellServices::runColoursAndFontsDialog(QWidget *, MNDocument *, int, const QString &)
+{
+    return false;
+}

@@ -168,6 +168,12 @@ public:
     // Runs Select Guests (true) or Select Groups (false) on the shell's plan;
     // on OK the plan's guest or group filter holds the choice.
     virtual void updateSelectionFromDlg(bool guests);
+    // The colours and fonts dialog that the picture panes open: mode 3 is
+    // the table plan's look, opened on the colouring shown. False while it
+    // is not available; its buttons are then disabled.
+    virtual bool hasColoursAndFontsDialog() const;
+    virtual bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
+                                          const QString &visualization);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -6,6 +6,7 @@
 #include "mnfloorplanfilterstate.h"
 #include "mnpanetabs.h"
 #include "mnsignalblocker.h"
+#include "mntableplanviewstate.h"
 #include "mnviewsettings.h"
 #include "ui_mnmainwin.h"
 
@@ -107,6 +108,8 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         state.schematic.showScore = m_topPane->getSchematicFilter()->showScores();
         // The floor plan's display options, from its filter bar.
         gatherFloorPlanFilterState(*m_topPane->getFloorPlanFilter(), state.floorPlan);
+        // The table plan's bar.
+        state.tablePlan = fromKorvelViewState(m_topPane->getKorvelFilter()->viewState());
     }
     return state;
 }
@@ -146,6 +149,9 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
                                                           viewSettings.schematic.showScore);
             // The floor plan's display options, through its filter bar.
             applyFloorPlanFilterState(*m_topPane->getFloorPlanFilter(), viewSettings.floorPlan);
+            // The table plan's bar.
+            m_topPane->getKorvelFilter()->restoreViewState(
+                    toKorvelViewState(viewSettings.tablePlan));
         }
     }
     emit m_document->eventRefresh();

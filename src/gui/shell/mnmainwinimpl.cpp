@@ -619,8 +619,11 @@ void MNMainWinImpl::createPrinter() { }
 void MNMainWinImpl::applySeatingSettings() { }
 
 // The table-plan and floor-plan scenes.
-// The floor plan's scene lives with its view for the whole run.
-void MNMainWinImpl::createScenes() { }
+// Each scene lives with its view for the whole run.
+void MNMainWinImpl::createScenes()
+{
+    connectTablePlanPane();
+}
 
 // Guests under the pointer in the lists are marked on the floor plan.
 // The floor plan marks the seats of the guests under the mouse in the list.

@@ -656,4 +656,13 @@ private:
     // Lets the guests pane's sort button run the multi-level sort dialog.
     static void registerGuestSortDialog();
     std::unique_ptr<class MNMultiEditGuestProperties> m_multiEdit;
+public:
+    // ---- table plan pane: the custom seat numbering dialog ----
+    bool hasCustomSeatsDialog() const override;
+    bool editCustomSeatNumbers(QWidget *parent, const MNCustomSeatsRequest &request,
+                               QStringList &labels) override;
+
+private:
+    // Its status messages reach the status bar.
+    void connectTablePlanPane();
 };

@@ -6,6 +6,8 @@
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngroupslistview.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
 #include "mnschematicviewfilterimpl.h"
@@ -38,7 +40,7 @@ public:
 // The page of each pane. A pane whose view is still to come shows a placeholder.
 using MNFloorPlanPage =
         MNViewAndFilter<MNFloorPlanGraphicsView, MNFloorPlanGraphicsViewFilterImpl>;
-using MNKorvelPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNKorvelPage = MNViewAndFilter<MNKorvelGraphicsView, MNKorvelGraphicsViewFilterImpl>;
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
 using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;

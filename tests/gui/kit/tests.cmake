@@ -14,3 +14,5 @@ mn_add_test(tst_addlistdlg dialogs GUI tst_addlistdlg.cpp)
 mn_add_test(tst_imagepreview kit GUI tst_imagepreview.cpp)
 # -- double list chooser with the guest and group choosers --
 mn_add_test(tst_doublelistselection dialogs GUI tst_doublelistselection.cpp)
+# The custom visualization strip of the picture panes' bars.
+mn_add_test(tst_customvizbuttons kit GUI tst_customvizbuttons.cpp)

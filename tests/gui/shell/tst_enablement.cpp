@@ -468,13 +468,13 @@ void tst_Enablement::showSelectedIn_data()
     QTest::addColumn<bool>("hideLeftPane");
     QTest::addColumn<QString>("enabled"); // guests, groups, proximity, floor, table, schematic
 
-    // The proximity grid, the floor plan and the table plan have not landed:
-    // their stand-ins show no selection, so nothing is shown in them.
+    // The proximity grid has not landed: its stand-in shows no selection, so
+    // nothing is shown in it.
     QTest::newRow("nothing") << false << false << false << false << "000000";
     QTest::newRow("unseated guest") << true << false << false << false << "110000";
-    QTest::newRow("seated guest") << true << true << false << false << "110101";
-    QTest::newRow("empty table") << false << false << true << false << "000101";
-    QTest::newRow("left pane hidden") << true << true << false << true << "000101";
+    QTest::newRow("seated guest") << true << true << false << false << "110111";
+    QTest::newRow("empty table") << false << false << true << false << "000111";
+    QTest::newRow("left pane hidden") << true << true << false << true << "000111";
 }
 
 void tst_Enablement::showSelectedIn()

@@ -2,6 +2,7 @@
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnguestproperty.h"
+#include "mnkorvelgraphicsscene.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
 #include "mnplanbuilder.h"
@@ -404,20 +405,23 @@ void tst_Panes::clearViewsReachesEveryView()
     MNLeftTab left(nullptr, &document);
     MNBottomTab bottom(nullptr, &document);
     QCOMPARE(top.getFloorPlanView()->floorPlanScene()->tableItems().size(), 1);
+    top.getKorvelView()->korvelScene()->updateOnRefresh();
+    QCOMPARE(top.getKorvelView()->korvelScene()->tableItems().size(), 1);
     top.clearViews();
     left.clearViews();
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getKorvelView(),    top.getTableChartView(),  top.getGuestChartView(),
-        top.getVduChartView(),  top.getStationeryView(),  top.getStatsView(),
-        top.getDashboardView(), bottom.getAffinityView(),
+        top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
+        top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
+        bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
     // The lists and the floor plan are real views: cleared, they hold no rows
     // or tables.
     QVERIFY(top.getFloorPlanView()->floorPlanScene()->tableItems().isEmpty());
+    QVERIFY(top.getKorvelView()->korvelScene()->tableItems().isEmpty());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);

@@ -1,0 +1,837 @@
+#include "mnkorvelgraphicsscene.h"
+
+#include "mnarrowgraphicsitem.h"
+#include "mncolourkeygraphicsitem.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnfloorplanobjects.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnseatgraphicsitem.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+#include "mntexthelpers.h"
+
+#include <QGraphicsPathItem>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cfloat>
+#include <cmath>
+
+MNKorvelGraphicsScene::MNKorvelGraphicsScene(QObject *parent, MNDocument *document)
+    : MNGraphicsScene(parent, document, false)
+{
+    if (!document)
+        return;
+    setBackgroundFill(insideColour());
+    connect(document, &MNDocument::eventAfterDeleteTable, this,
+            &MNKorvelGraphicsScene::updateAfterDeleteTable);
+    connect(document, &MNDocument::eventAfterDeleteGuest, this,
+            &MNKorvelGraphicsScene::updateAfterDeleteGuest);
+    connect(document, &MNDocument::eventInfoChanged, this, &MNKorvelGraphicsScene::updateOnRefresh);
+}
+
+MNKorvelGraphicsScene::~MNKorvelGraphicsScene()
+{
+    m_linkLines.clear();
+    m_arrowItem = nullptr;
+    m_legendItem = nullptr;
+}
+
+MNTable *MNKorvelGraphicsScene::currentTable() const
+{
+    if (!document() || m_currentIndex < 0 || m_currentIndex >= document()->tableCount())
+        return nullptr;
+    return document()->tableAt(m_currentIndex);
+}
+
+// Navigation
+
+void MNKorvelGraphicsScene::setCurrent(int index)
+{
+    m_currentIndex = index;
+    emit currentTableChanged();
+    rebuild();
+}
+
+void MNKorvelGraphicsScene::navFirst()
+{
+    MNBusyCursor busy;
+    if (document()->tableCount() > 0 && m_currentIndex != 0)
+        setCurrent(0);
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::navLast()
+{
+    MNBusyCursor busy;
+    const int n = document()->tableCount();
+    if (n > 0 && m_currentIndex != n - 1)
+        setCurrent(n - 1);
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::navNext()
+{
+    MNBusyCursor busy;
+    if (m_currentIndex != -1 && m_currentIndex < document()->tableCount() - 1)
+        setCurrent(m_currentIndex + 1);
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::navPrev()
+{
+    MNBusyCursor busy;
+    if (m_currentIndex > 0)
+        setCurrent(m_currentIndex - 1);
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::setCurrentTable(int index)
+{
+    MNBusyCursor busy;
+    if (index != m_currentIndex && index >= -1 && index < document()->tableCount())
+        setCurrent(index);
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::setCurrentTableIndex(int index)
+{
+    if (index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    emit currentTableChanged();
+}
+
+void MNKorvelGraphicsScene::emitNavAvailability()
+{
+    const int n = document() ? document()->tableCount() : 0;
+    const int c = m_currentIndex;
+    const bool none = c == -1;
+    emit navFirstAvailable(!none && c != 0);
+    emit navLastAvailable(!none && n != c + 1);
+    emit navNextAvailable(!none && c < n - 1);
+    emit navPrevAvailable(!none && c > 0);
+    emit navComboAvailable(!none && n > 0);
+}
+
+// Options
+
+void MNKorvelGraphicsScene::setShowLegend(bool show)
+{
+    m_showLegend = show;
+    rebuild();
+}
+
+void MNKorvelGraphicsScene::setLegendPosition(int position)
+{
+    m_legendPosition = position;
+    rebuild();
+}
+
+#define MN_LEGEND_SETTER(Name, member)                                                             \
+    void MNKorvelGraphicsScene::Name(bool show)                                                    \
+    {                                                                                              \
+        m_legend.member = show;                                                                    \
+        rebuild();                                                                                 \
+    }
+MN_LEGEND_SETTER(setLegendShowHeader, header)
+MN_LEGEND_SETTER(setLegendShowSeatNumbers, seatNumbers)
+MN_LEGEND_SETTER(setLegendShowVip, vip)
+MN_LEGEND_SETTER(setLegendShowGender, gender)
+MN_LEGEND_SETTER(setLegendShowAge, age)
+MN_LEGEND_SETTER(setLegendShowMeal, meal)
+MN_LEGEND_SETTER(setLegendShowSpecial, special)
+MN_LEGEND_SETTER(setLegendShowNotes, notes)
+MN_LEGEND_SETTER(setLegendShowGroup, group)
+#undef MN_LEGEND_SETTER
+
+void MNKorvelGraphicsScene::setLegendCustomFields(const QList<bool> &flags)
+{
+    m_legend.customFields = flags;
+    rebuild();
+}
+
+MNLegendOptions MNKorvelGraphicsScene::legendOptions() const
+{
+    MNLegendOptions options = m_legend;
+    options.nameOrder = nameOrder();
+    return options;
+}
+
+void MNKorvelGraphicsScene::storeLegendOptions(bool show, int position,
+                                               const MNLegendOptions &options)
+{
+    m_showLegend = show;
+    m_legendPosition = position;
+    m_legend = options;
+}
+
+void MNKorvelGraphicsScene::setNameOrder(int order)
+{
+    MNGraphicsScene::setNameOrder(order);
+    rebuild();
+}
+
+void MNKorvelGraphicsScene::setShowColourKey(bool show)
+{
+    // The base makes or hides the key item; the rebuild places it.
+    MNGraphicsScene::setShowColourKey(show);
+    rebuild();
+}
+
+QFont MNKorvelGraphicsScene::arrowLabelFont() const
+{
+    QFont font = document() ? document()->korvelLegendFont() : QFont();
+    if (font.pointSizeF() > 24.0)
+        font.setPointSizeF(24.0);
+    return font;
+}
+
+QColor MNKorvelGraphicsScene::legendColour() const
+{
+    return document() ? document()->korvelLegendColour() : QColor(Qt::black);
+}
+
+// Rebuild
+
+void MNKorvelGraphicsScene::clearItems()
+{
+    MNBusyCursor busy;
+    // The base forgets its key item as it deletes it, and the lines go with
+    // the items: no pointer outlives what it points to.
+    removeColourKeyItem();
+    m_linkLines.clear();
+    m_arrowItem = nullptr;
+    m_legendItem = nullptr;
+    const QList<QGraphicsItem *> all = items();
+    QList<QGraphicsItem *> topLevel;
+    for (QGraphicsItem *item : all) {
+        if (!item->parentItem())
+            topLevel.append(item);
+    }
+    for (QGraphicsItem *item : std::as_const(topLevel)) {
+        if (auto *table = dynamic_cast<MNTableGraphicsItem *>(item))
+            table->deleteSeatItems();
+        delete item;
+    }
+}
+
+void MNKorvelGraphicsScene::rebuild()
+{
+    MNBusyCursor busy;
+    clearItems();
+    setBackgroundFill(insideColour());
+    if (m_currentIndex == -1 && document()->tableCount() > 0) {
+        m_currentIndex = 0;
+        emit currentTableChanged();
+    }
+    MNTable *table = currentTable();
+    if (!table) {
+        update();
+        return;
+    }
+    auto *item = new MNTableGraphicsItem(this, document(), table, false);
+    item->addToScene();
+    const bool circular = table->shape() == MNTable::Circular;
+    if (!circular)
+        item->setAngle(table->angle());
+    QRectF tableRect = item->mapRectToScene(item->boundingRect() | item->childrenBoundingRect());
+    if (circular)
+        item->setAngle(table->angle());
+    const double m = chairSizeInPlanUnits();
+    tableRect.adjust(-m / 2.0, -m / 2.0, m / 2.0, m / 2.0);
+    QRectF sceneRectangle = tableRect;
+
+    if (showColourKey()) {
+        MNGraphicsScene::setShowColourKey(true);
+        if (MNColourKeyGraphicsItem *key = colourKeyItem()) {
+            const QRectF o = key->objectRect();
+            const QPointF at(sceneRectangle.left() - o.width() / 2.0,
+                             sceneRectangle.top() + o.height() / 2.0);
+            if (MNColourKey *object = colourKey())
+                object->setPosition(at);
+            key->setPos(at);
+            bringItemToFront(key);
+            sceneRectangle |= key->sceneBoundingRect();
+        }
+    }
+
+    setArrowDirection(m_arrowDirection);
+    placeArrow(sceneRectangle);
+
+    if (m_showLegend) {
+        m_legendItem = new MNLegendGraphicsItem(this, document(), table, legendOptions(),
+                                                legendColour(), document()->korvelLegendFont());
+        const QRectF bounds = m_legendItem->boundingRect();
+        m_legendItem->setPos(
+                MNLegendGraphicsItem::placement(tableRect, bounds.size(), m_legendPosition));
+        sceneRectangle |= m_legendItem->sceneBoundingRect();
+    }
+    setSceneRect(sceneRectangle);
+    update();
+}
+
+void MNKorvelGraphicsScene::placeArrow(QRectF &sceneRectangle)
+{
+    if (!m_arrowItem || !m_arrowItem->isVisible())
+        return;
+    const QRectF a = m_arrowItem->boundingRect();
+    m_arrowItem->setPos(sceneRectangle.left() - 0.75 * a.width(),
+                        sceneRectangle.top() + 0.5 * a.height());
+    sceneRectangle |= m_arrowItem->sceneBoundingRect();
+}
+
+void MNKorvelGraphicsScene::setArrowDirection(int choice)
+{
+    m_arrowDirection = choice;
+    MNTable *current = currentTable();
+    int angle = 0;
+    bool visible = false;
+    QString label;
+    if (choice > 0 && current) {
+        switch (choice) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            angle = (choice - 1) * 90;
+            visible = true;
+            break;
+        default: {
+            const int target = choice - 5;
+            if (target >= document()->tableCount()) {
+                visible = true;
+                break;
+            }
+            MNTable *other = document()->tableAt(target);
+            label = other->name();
+            if (other == current || other->position() == current->position())
+                break;
+            angle = MNArrowGraphicsItem::angleTowards(current->position(), other->position());
+            visible = true;
+            break;
+        }
+        }
+    }
+    if (!m_arrowItem)
+        m_arrowItem = new MNArrowGraphicsItem(this);
+    m_arrowItem->setAngle(angle);
+    m_arrowItem->setLabel(label);
+    m_arrowItem->setVisible(visible);
+    m_arrowItem->update();
+    update();
+}
+
+// Following the plan
+
+QSet<MNGuest *> MNKorvelGraphicsScene::guestsAtCurrentTable() const
+{
+    const QList<MNGuest *> guests = shownGuests();
+    return QSet<MNGuest *>(guests.cbegin(), guests.cend());
+}
+
+void MNKorvelGraphicsScene::updateOnNewTable(MNTable *table)
+{
+    MNBusyCursor busy;
+    m_currentIndex = table ? document()->tableIndex(table) : -1;
+    emit currentTableChanged();
+    rebuild();
+    emitNavAvailability();
+    emit updateTables();
+}
+
+void MNKorvelGraphicsScene::updateOnEditTables(const QList<MNTable *> &tables)
+{
+    MNBusyCursor busy;
+    MNTable *current = currentTable();
+    if (current && tables.contains(current))
+        rebuild();
+    emitNavAvailability();
+    emit updateTables();
+}
+
+void MNKorvelGraphicsScene::updateOnDeleteTable(MNTable *table)
+{
+    MNBusyCursor busy;
+    const int i = document()->tableIndex(table);
+    const int c = m_currentIndex;
+    if (i < 0 || c < 0 || i > c)
+        return;
+    if (i == c && i == document()->tableCount() - 1)
+        m_currentIndex = c - 1;
+    else if (i < c)
+        m_currentIndex = c - 1;
+    clearItems();
+    update();
+    if (m_currentIndex != c)
+        emit currentTableChanged();
+}
+
+void MNKorvelGraphicsScene::updateAfterDeleteTable()
+{
+    updateOnRefresh();
+}
+
+void MNKorvelGraphicsScene::updateAfterDeleteGuest()
+{
+    updateOnChangeColourKey();
+    updateOnRefresh();
+}
+
+void MNKorvelGraphicsScene::updateOnEditGuests(const QList<MNGuest *> &guests)
+{
+    MNBusyCursor busy;
+    if (!currentTable())
+        return;
+    const QSet<MNGuest *> here = guestsAtCurrentTable();
+    if (m_showLegend) {
+        for (MNGuest *guest : guests) {
+            if (here.contains(guest)) {
+                rebuild();
+                return;
+            }
+        }
+        return;
+    }
+    for (MNGuest *guest : guests) {
+        if (!here.contains(guest))
+            continue;
+        if (MNSeatGraphicsItem *seat = seatItemOfGuest(guest))
+            seat->update();
+    }
+    updateOnChangeColourKey();
+    update();
+}
+
+void MNKorvelGraphicsScene::updateOnEditGroups(const QList<MNGroup *> &groups)
+{
+    if (!currentTable())
+        return;
+    const QSet<MNGuest *> here = guestsAtCurrentTable();
+    bool found = false;
+    for (MNGroup *group : groups) {
+        for (MNGuest *guest : group->guests()) {
+            if (!here.contains(guest))
+                continue;
+            found = true;
+            if (MNSeatGraphicsItem *seat = seatItemOfGuest(guest))
+                seat->update();
+        }
+    }
+    if (!found)
+        return;
+    if (showGroups())
+        updateOnChangeColourKey();
+    if (m_showLegend)
+        rebuild();
+    update();
+}
+
+void MNKorvelGraphicsScene::updateOnChangeColourKey()
+{
+    if (showColourKey())
+        setShowColourKey(true);
+}
+
+void MNKorvelGraphicsScene::updateOnEditSeats(const QList<TableSeat> &seats)
+{
+    MNTable *current = currentTable();
+    if (!current)
+        return;
+    if (m_showLegend) {
+        for (const TableSeat &seat : seats) {
+            if (seat.table == current) {
+                rebuild();
+                return;
+            }
+        }
+        return;
+    }
+    for (const TableSeat &seat : seats) {
+        if (seat.table != current)
+            continue;
+        if (MNSeatGraphicsItem *item = seatItem(seat.table, seat.seat))
+            item->update();
+    }
+    update();
+}
+
+void MNKorvelGraphicsScene::updateOnRefresh()
+{
+    emit updateTables();
+    rebuild();
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::updateOnClear()
+{
+    MNBusyCursor busy;
+    m_currentIndex = -1;
+    clearItems();
+    update();
+    emitNavAvailability();
+}
+
+void MNKorvelGraphicsScene::updatePrepareAutoLayout()
+{
+    clearItems();
+    update();
+}
+
+// Proximity lines
+
+void MNKorvelGraphicsScene::addGuestLink(MNGuest *first, MNGuest *second, const QColor &colour,
+                                         int widthDelta)
+{
+    MNTable *table = nullptr;
+    int seat1 = -1;
+    int seat2 = -1;
+    if (!document()->findGuest(first, &table, &seat1)
+        || !document()->findGuest(second, nullptr, &seat2))
+        return;
+    MNSeatGraphicsItem *a = seatItem(table, seat1);
+    MNSeatGraphicsItem *b = seatItem(table, seat2);
+    if (!a || !b)
+        return;
+    const QPointF p1 = a->sceneBoundingRect().center();
+    const QPointF p2 = b->sceneBoundingRect().center();
+    QPainterPath path(p1);
+    if (table->sideOfSeat(seat1) == table->sideOfSeat(seat2) && table->sideCount() > 1) {
+        MNTableGraphicsItem *tableItem = findTableItem(table);
+        const QPointF centre = tableItem ? tableItem->sceneBoundingRect().center() : p1;
+        const QPointF middle = (p1 + p2) / 2.0;
+        path.quadTo(middle + (centre - middle) * 0.5, p2);
+    } else {
+        path.lineTo(p2);
+    }
+    auto *line = new QGraphicsPathItem(path);
+    QColor c = colour;
+    c.setAlpha(128);
+    QPen pen(c, 5 + widthDelta);
+    pen.setCapStyle(Qt::RoundCap);
+    line->setPen(pen);
+    line->setZValue(1e9);
+    addItem(line);
+    m_linkLines.append(line);
+}
+
+void MNKorvelGraphicsScene::pairsAtTable(bool selectedOnly, bool includeCustom,
+                                         QList<MNGuestPair> (&pairs)[6]) const
+{
+    const QSet<MNGuest *> here = guestsAtCurrentTable();
+    if (here.isEmpty())
+        return;
+    QSet<MNGuest *> interest = here;
+    if (selectedOnly)
+        interest = selectedGuests() & here;
+    if (interest.isEmpty())
+        return;
+    QSet<MNGuestPair> levels[6];
+    document()->proximityPairsByLevel(true, includeCustom, true, interest, levels[0], levels[1],
+                                      levels[3], levels[4], levels[5]);
+    for (int kind : { 0, 1, 5, 3, 4 }) {
+        for (const MNGuestPair &pair : std::as_const(levels[kind])) {
+            if (here.contains(pair.first) && here.contains(pair.second))
+                pairs[kind].append(pair);
+        }
+        // Stored order, so lines and issues come out the same every time.
+        std::sort(pairs[kind].begin(), pairs[kind].end(),
+                  [this](const MNGuestPair &x, const MNGuestPair &y) {
+                      const int x1 = document()->guestIndex(x.first);
+                      const int y1 = document()->guestIndex(y.first);
+                      if (x1 != y1)
+                          return x1 < y1;
+                      return document()->guestIndex(x.second) < document()->guestIndex(y.second);
+                  });
+    }
+}
+
+void MNKorvelGraphicsScene::reportLines(bool issues)
+{
+    const int n = m_linkLines.size();
+    if (n == 0)
+        return;
+    emit statusMessage(issues ? tr("%1 issue(s) shown").arg(n) : tr("%1 proximities shown").arg(n));
+}
+
+void MNKorvelGraphicsScene::displayProximities(int kind, const QColor &colour, bool selectedOnly,
+                                               bool includeCustom)
+{
+    MNBusyCursor busy;
+    QList<MNGuestPair> pairs[6];
+    pairsAtTable(selectedOnly, includeCustom, pairs);
+    if (kind >= 0 && kind < 6) {
+        for (const MNGuestPair &pair : std::as_const(pairs[kind]))
+            addGuestLink(pair.first, pair.second, colour, 0);
+    }
+    reportLines(false);
+    update();
+}
+
+void MNKorvelGraphicsScene::showLovesAffinity(bool selectedOnly, bool includeCustom)
+{
+    displayProximities(0, proximityColour(0, 255), selectedOnly, includeCustom);
+}
+
+void MNKorvelGraphicsScene::showLikesAffinity(bool selectedOnly, bool includeCustom)
+{
+    displayProximities(1, proximityColour(1, 255), selectedOnly, includeCustom);
+}
+
+void MNKorvelGraphicsScene::showCouplesAffinity(bool selectedOnly, bool includeCustom)
+{
+    displayProximities(5, proximityColour(5, 255), selectedOnly, includeCustom);
+}
+
+void MNKorvelGraphicsScene::showDislikesAffinity(bool selectedOnly, bool includeCustom)
+{
+    displayProximities(3, proximityColour(3, 255), selectedOnly, includeCustom);
+}
+
+void MNKorvelGraphicsScene::showHatesAffinity(bool selectedOnly, bool includeCustom)
+{
+    displayProximities(4, proximityColour(4, 255), selectedOnly, includeCustom);
+}
+
+void MNKorvelGraphicsScene::showAllAffinity(bool selectedOnly, bool includeCustom)
+{
+    MNBusyCursor busy;
+    QList<MNGuestPair> pairs[6];
+    pairsAtTable(selectedOnly, includeCustom, pairs);
+    for (int kind : { 0, 1, 5, 3, 4 }) {
+        for (const MNGuestPair &pair : std::as_const(pairs[kind]))
+            addGuestLink(pair.first, pair.second, proximityColour(kind, 255),
+                         proximityLineWidthDelta(kind));
+    }
+    reportLines(false);
+    update();
+}
+
+bool MNKorvelGraphicsScene::showConflicts(bool selectedOnly, bool includeCustom)
+{
+    MNBusyCursor busy;
+    QList<MNGuestPair> pairs[6];
+    pairsAtTable(selectedOnly, includeCustom, pairs);
+    const auto link = [this](const MNGuestPair &pair, int kind) {
+        addGuestLink(pair.first, pair.second, proximityColour(kind, 255),
+                     proximityLineWidthDelta(kind));
+    };
+    for (const MNGuestPair &pair : std::as_const(pairs[0])) {
+        if (!document()->areNextToEachOther(pair.first, pair.second))
+            link(pair, 0);
+    }
+    for (const MNGuestPair &pair : std::as_const(pairs[5])) {
+        if (document()->areNextToEachOther(pair.first, pair.second))
+            link(pair, 5);
+    }
+    for (const MNGuestPair &pair : std::as_const(pairs[3])) {
+        if (document()->areNextToEachOther(pair.first, pair.second))
+            link(pair, 3);
+    }
+    for (const MNGuestPair &pair : std::as_const(pairs[4])) {
+        if (document()->seatedTogether(pair.first, pair.second))
+            link(pair, 4);
+    }
+    reportLines(true);
+    update();
+    return true;
+}
+
+bool MNKorvelGraphicsScene::showCriticalConflicts(bool selectedOnly, bool includeCustom)
+{
+    MNBusyCursor busy;
+    QList<MNGuestPair> pairs[6];
+    pairsAtTable(selectedOnly, includeCustom, pairs);
+    const auto link = [this](MNGuest *a, MNGuest *b, int kind) {
+        addGuestLink(a, b, proximityColour(kind, 255), proximityLineWidthDelta(kind));
+    };
+    QSet<MNGuest *> fulfilled;
+    QList<MNGuest *> firsts;
+    QHash<MNGuest *, QList<MNGuest *>> unmet;
+    for (const MNGuestPair &pair : std::as_const(pairs[0])) {
+        if (document()->areNextToEachOther(pair.first, pair.second)) {
+            fulfilled.insert(pair.first);
+            fulfilled.insert(pair.second);
+        } else {
+            if (!unmet.contains(pair.first))
+                firsts.append(pair.first);
+            unmet[pair.first].append(pair.second);
+        }
+    }
+    for (MNGuest *first : std::as_const(firsts)) {
+        if (fulfilled.contains(first))
+            continue;
+        for (MNGuest *second : unmet.value(first))
+            link(first, second, 0);
+    }
+    for (const MNGuestPair &pair : std::as_const(pairs[5])) {
+        if (document()->areNextToEachOther(pair.first, pair.second))
+            link(pair.first, pair.second, 5);
+    }
+    for (const MNGuestPair &pair : std::as_const(pairs[3])) {
+        if (document()->areNextToEachOther(pair.first, pair.second))
+            link(pair.first, pair.second, 3);
+    }
+    for (const MNGuestPair &pair : std::as_const(pairs[4]))
+        link(pair.first, pair.second, 4);
+    reportLines(true);
+    update();
+    return true;
+}
+
+void MNKorvelGraphicsScene::hideAffinity()
+{
+    MNBusyCursor busy;
+    const QList<QGraphicsPathItem *> lines = m_linkLines;
+    m_linkLines.clear();
+    qDeleteAll(lines);
+    emit statusMessage(QString());
+    update();
+}
+
+// Appearance
+
+MNGradient MNKorvelGraphicsScene::insideColour() const
+{
+    return document()->korvelInsideColour();
+}
+
+QColor MNKorvelGraphicsScene::outsideColour() const
+{
+    return insideColour().averageColour();
+}
+
+MNGradient MNKorvelGraphicsScene::seatsColour() const
+{
+    return document()->korvelSeatsColour();
+}
+
+QFont MNKorvelGraphicsScene::seatFont() const
+{
+    return document()->korvelSeatFont();
+}
+
+QColor MNKorvelGraphicsScene::seatsEdgeColour() const
+{
+    return document()->korvelSeatsEdgeColour();
+}
+
+QColor MNKorvelGraphicsScene::seatsTextColour() const
+{
+    return document()->korvelSeatsTextColour();
+}
+
+MNGradient MNKorvelGraphicsScene::tablesColour() const
+{
+    return document()->korvelTablesColour();
+}
+
+QFont MNKorvelGraphicsScene::tableFont() const
+{
+    return document()->korvelTableFont();
+}
+
+QColor MNKorvelGraphicsScene::tablesEdgeColour() const
+{
+    return document()->korvelTablesEdgeColour();
+}
+
+QColor MNKorvelGraphicsScene::tableTextColour() const
+{
+    return document()->korvelTableTextColour();
+}
+
+QColor MNKorvelGraphicsScene::selectedColour() const
+{
+    return document()->korvelSelectedColour();
+}
+
+QString MNKorvelGraphicsScene::guestLabel(MNGuest *guest) const
+{
+    return document()->korvelSeatLabel(guest);
+}
+
+QString MNKorvelGraphicsScene::customNameFormat() const
+{
+    return document()->korvelCustomNameFormat();
+}
+
+void MNKorvelGraphicsScene::setCustomNameFormat(const QString &format)
+{
+    document()->setKorvelCustomNameFormat(format);
+}
+
+QRectF MNKorvelGraphicsScene::itemsRect(double fraction) const
+{
+    QRectF r = itemsBoundingRect();
+    const double dx = std::round(r.width() * fraction);
+    const double dy = std::round(r.height() * fraction);
+    return r.adjusted(-dx, -dy, dx, dy);
+}
+
+MNColourKey *MNKorvelGraphicsScene::colourKey() const
+{
+    return document()->korvelColourKey();
+}
+
+QList<MNGuest *> MNKorvelGraphicsScene::shownGuests() const
+{
+    QList<MNGuest *> guests;
+    MNTable *table = currentTable();
+    if (!table)
+        return guests;
+    for (int seat = 0; seat < table->seatCount(); ++seat) {
+        MNGuest *guest = nullptr;
+        if (document()->guestAtSeat(table, seat, &guest) && guest)
+            guests.append(guest);
+    }
+    return guests;
+}
+
+// Printing
+
+int MNKorvelGraphicsScene::pagesForScale(int, int, double, int *across, int *down) const
+{
+    const int n = m_renderingOnePage ? 1 : document()->tableCount();
+    if (across)
+        *across = n;
+    if (down)
+        *down = 1;
+    return n;
+}
+
+double MNKorvelGraphicsScene::fitScale(int pageWidth, int pageHeight)
+{
+    double best = double(FLT_MAX);
+    for (int i = 0; i < document()->tableCount(); ++i) {
+        if (m_currentIndex != i) {
+            m_currentIndex = i;
+            emit currentTableChanged();
+        }
+        rebuild();
+        const QRectF r = printRect();
+        if (r.width() <= 0 || r.height() <= 0)
+            continue;
+        best = qMin(best, qMin(pageWidth / r.width(), pageHeight / r.height()));
+    }
+    return best;
+}
+
+void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, bool centred,
+                                   int hAdjust, int vAdjust, int page, QPainter *painter)
+{
+    const int index = page - 1;
+    if (index < 0 || index >= document()->tableCount())
+        return;
+    if (m_currentIndex != index) {
+        m_currentIndex = index;
+        emit currentTableChanged();
+    }
+    rebuild();
+    // The one table is the first page of a one-page grid.
+    m_renderingOnePage = true;
+    MNGraphicsScene::render(pageWidth, pageHeight, scale, centred, hAdjust, vAdjust, 1, painter);
+    m_renderingOnePage = false;
+}

@@ -1,0 +1,169 @@
+// The scene of the Table Plan pane: one table of the plan at a time (the
+// current table) with its seats, and around it the colour key, a direction
+// arrow and the legend. It follows the plan's changes, steps between tables,
+// draws proximity lines among the current table's guests and prints one
+// table per page.
+#pragma once
+
+#include "mngraphicsscene.h"
+#include "mnlegendgraphicsitem.h"
+#include "mnseating.h"
+
+#include <QList>
+#include <QSet>
+
+class MNArrowGraphicsItem;
+class QGraphicsPathItem;
+
+class MNKorvelGraphicsScene : public MNGraphicsScene
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("mndocument.h")
+    Q_MOC_INCLUDE("mngroup.h")
+    Q_MOC_INCLUDE("mnguest.h")
+    Q_MOC_INCLUDE("mntable.h")
+public:
+    MNKorvelGraphicsScene(QObject *parent, MNDocument *document);
+    ~MNKorvelGraphicsScene() override;
+
+    int currentTableIndex() const { return m_currentIndex; }
+    MNTable *currentTable() const;
+    void navFirst();
+    void navLast();
+    void navNext();
+    void navPrev();
+    // index: -1 or a valid table index.
+    void setCurrentTable(int index);
+    // Stores the index without a rebuild or an availability report.
+    void setCurrentTableIndex(int index);
+    void emitNavAvailability();
+
+    // 0 none, 1 up, 2 right, 3 down, 4 left, 5 + i towards table i.
+    void setArrowDirection(int choice);
+    int arrowDirection() const { return m_arrowDirection; }
+    MNArrowGraphicsItem *arrowItem() const { return m_arrowItem; }
+    MNLegendGraphicsItem *legendItem() const { return m_legendItem; }
+
+    // Legend options; each setter rebuilds.
+    void setShowLegend(bool show);
+    bool showLegend() const { return m_showLegend; }
+    // 0 automatic, 1 right of the table, 2 below it.
+    void setLegendPosition(int position);
+    int legendPosition() const { return m_legendPosition; }
+    void setLegendShowHeader(bool show);
+    void setLegendShowSeatNumbers(bool show);
+    void setLegendShowVip(bool show);
+    void setLegendShowGender(bool show);
+    void setLegendShowAge(bool show);
+    void setLegendShowMeal(bool show);
+    void setLegendShowSpecial(bool show);
+    void setLegendShowNotes(bool show);
+    void setLegendShowGroup(bool show);
+    void setLegendCustomFields(const QList<bool> &flags);
+    MNLegendOptions legendOptions() const;
+    // Stores every legend option at once, without a rebuild (a plan's view
+    // state).
+    void storeLegendOptions(bool show, int position, const MNLegendOptions &options);
+
+    void rebuild();
+    void clearItems();
+
+    QFont arrowLabelFont() const;
+    QColor legendColour() const;
+
+    // Proximity lines among the guests of the current table. selectedOnly
+    // keeps the pairs with a guest at the selected tables or seats;
+    // includeCustom adds those that the custom fields' proximities give.
+    void displayProximities(int kind, const QColor &colour, bool selectedOnly, bool includeCustom);
+    void showLovesAffinity(bool selectedOnly, bool includeCustom);
+    void showLikesAffinity(bool selectedOnly, bool includeCustom);
+    void showCouplesAffinity(bool selectedOnly, bool includeCustom);
+    void showDislikesAffinity(bool selectedOnly, bool includeCustom);
+    void showHatesAffinity(bool selectedOnly, bool includeCustom);
+    void showAllAffinity(bool selectedOnly, bool includeCustom);
+    bool showConflicts(bool selectedOnly, bool includeCustom);
+    bool showCriticalConflicts(bool selectedOnly, bool includeCustom);
+    // Removes the lines and clears the status message.
+    void hideAffinity();
+    int linkLineCount() const { return m_linkLines.size(); }
+
+    // MNGraphicsScene
+    MNGradient insideColour() const override;
+    QColor outsideColour() const override;
+    MNGradient seatsColour() const override;
+    QFont seatFont() const override;
+    QColor seatsEdgeColour() const override;
+    QColor seatsTextColour() const override;
+    MNGradient tablesColour() const override;
+    QFont tableFont() const override;
+    QColor tablesEdgeColour() const override;
+    QColor tableTextColour() const override;
+    QColor selectedColour() const override;
+    QString guestLabel(MNGuest *guest) const override;
+    QString customNameFormat() const override;
+    void setCustomNameFormat(const QString &format) override;
+    QRectF itemsRect(double fraction) const override;
+    void setNameOrder(int order) override;
+    void setShowColourKey(bool show) override;
+    void snapToGrid(QGraphicsItem *) override { }
+    void snapAllToGrid(bool) override { }
+    bool isFloorPlan() const override { return false; }
+    MNColourKey *colourKey() const override;
+    QList<MNGuest *> shownGuests() const override;
+
+    // MNPrintable: one table per page, all at one scale.
+    int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
+                      int *down) const override;
+    double fitScale(int pageWidth, int pageHeight) override;
+    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust, int vAdjust,
+                int page, QPainter *painter) override;
+    using QGraphicsScene::render;
+
+signals:
+    void currentTableChanged();
+    void navFirstAvailable(bool available);
+    void navLastAvailable(bool available);
+    void navNextAvailable(bool available);
+    void navPrevAvailable(bool available);
+    void navComboAvailable(bool available);
+    // The tables, their names or their order may have changed.
+    void updateTables();
+
+public slots:
+    void updateOnNewTable(MNTable *table) override;
+    void updateOnEditTables(const QList<MNTable *> &tables) override;
+    void updateOnDeleteTable(MNTable *table) override;
+    void updateReorderTables() override { updateOnRefresh(); }
+    void updateOnDeleteGuest(MNGuest *) override { }
+    void updateOnEditGuests(const QList<MNGuest *> &guests) override;
+    void updateOnEditGroups(const QList<MNGroup *> &groups) override;
+    void updateOnChangeColourKey() override;
+    void updateOnEditSeats(const QList<TableSeat> &seats) override;
+    void updateOnRefresh() override;
+    void updateOnClear() override;
+    void updatePrepareAutoLayout() override;
+    void updateAfterDeleteTable();
+    void updateAfterDeleteGuest();
+
+private:
+    void setCurrent(int index);
+    void placeArrow(QRectF &sceneRect);
+    QSet<MNGuest *> guestsAtCurrentTable() const;
+    // A half-transparent line between the guests' seats, bowed towards the
+    // table when both sit on the same side.
+    void addGuestLink(MNGuest *first, MNGuest *second, const QColor &colour, int widthDelta);
+    // The pairs of each level with both guests at the current table.
+    void pairsAtTable(bool selectedOnly, bool includeCustom, QList<MNGuestPair> (&pairs)[6]) const;
+    void reportLines(bool issues);
+
+    bool m_showLegend = true;
+    int m_legendPosition = 0;
+    MNLegendOptions m_legend;
+    int m_currentIndex = -1;
+    MNArrowGraphicsItem *m_arrowItem = nullptr;
+    int m_arrowDirection = 0;
+    MNLegendGraphicsItem *m_legendItem = nullptr;
+    // Owned by the scene's item tree; emptied whenever the items go.
+    QList<QGraphicsPathItem *> m_linkLines;
+    bool m_renderingOnePage = false;
+};

@@ -1,0 +1,53 @@
+// The text block the table plan shows beside or below its table: a header
+// with the event, table and guest count, one row per seated guest with the
+// chosen columns, and the table's notes. Rebuilt with the scene, never
+// edited in place.
+#pragma once
+
+#include <QGraphicsTextItem>
+#include <QList>
+#include <QRectF>
+
+class MNDocument;
+class MNTable;
+
+// What the legend lists; the scene's options.
+struct MNLegendOptions
+{
+    bool header = true;
+    bool seatNumbers = true;
+    bool vip = false;
+    bool gender = false;
+    bool age = false;
+    bool meal = false;
+    bool special = false;
+    bool notes = false;
+    bool group = false;
+    // Per custom field index; flags beyond the plan's fields are ignored.
+    QList<bool> customFields;
+    // The scene's guest name order.
+    int nameOrder = 0;
+};
+
+class MNLegendGraphicsItem : public QGraphicsTextItem
+{
+public:
+    // Adds itself to the scene with the plan's legend colour and font and the
+    // HTML for the table. The font comes first: the text is laid out once.
+    MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document, MNTable *table,
+                         const MNLegendOptions &options, const QColor &colour, const QFont &font);
+
+    MNTable *table() const { return m_table; }
+
+    // Plan texts are escaped; display names carry markup of their own and
+    // go in as they are.
+    static QString legendHtml(const MNDocument *document, const MNTable *table,
+                              const MNLegendOptions &options);
+    // 0 automatic, 1 right, 2 below: the top-left corner for a legend of the
+    // size against the table rectangle.
+    static QPointF placement(const QRectF &tableRect, const QSizeF &legendSize, int position);
+
+private:
+    MNDocument *m_document;
+    MNTable *m_table;
+};

@@ -1,0 +1,7 @@
+# -- table plan pane: one-table scene, legend, view, filter bar, seat labels --
+mn_add_test(tst_korvelscene tableplan GUI tst_korvelscene.cpp)
+mn_add_test(tst_korvellegend tableplan GUI tst_korvellegend.cpp)
+mn_add_test(tst_korvelfilter tableplan GUI tst_korvelfilter.cpp)
+mn_add_test(tst_customseatsdlg tableplan GUI tst_customseatsdlg.cpp)
+set_target_properties(tst_korvelfilter PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/tableplan)
+set_target_properties(tst_customseatsdlg PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/tableplan)

@@ -1,0 +1,259 @@
+// The Table Plan bar: its state goes out with the plan and comes back on
+// open (with the defaults for a plan that has none), refreshing the custom
+// fields after an open does not mark the plan, table names are cut for the
+// lists, and the colourings exclude each other.
+#include "mncustomvizbuttonswidget.h"
+#include "mndocument.h"
+#include "mnguestproperty.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
+#include "mnmainwinimpl.h"
+#include "mnpanetabs.h"
+#include "mnplanbuilder.h"
+#include "mnshellfixture.h"
+#include "mntable.h"
+#include "ui_mnkorvelviewfilter.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<MNCustomGuestField> threeFields()
+{
+    return { MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Band"), {}, QVariant(),
+                                QString(), 1.0, 0),
+             MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Note"), {}, QVariant(),
+                                QString(), 1.0, 1),
+             MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Side"),
+                                { QStringLiteral("Bride"), QStringLiteral("Groom") }, QVariant(),
+                                QString(), 1.0, 2) };
+}
+
+} // namespace
+
+class tst_KorvelFilter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void viewStateRoundTripsThroughSaveAndOpen();
+    void planWithoutViewStateOpensWithTheDefaults();
+    void openingAPlanWithCustomFieldsLeavesItUnchanged();
+    void longTableNamesAreCut_data();
+    void longTableNamesAreCut();
+    void colouringsExcludeEachOther();
+    void legendOffDisablesItsOptions();
+
+private:
+    QString planPath(const QString &name) const;
+
+    std::unique_ptr<MNShellFixture> m_shell;
+};
+
+void tst_KorvelFilter::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+}
+
+void tst_KorvelFilter::cleanup()
+{
+    m_shell.reset();
+}
+
+QString tst_KorvelFilter::planPath(const QString &name) const
+{
+    return QDir(m_shell->homePath()).filePath(name);
+}
+
+void tst_KorvelFilter::viewStateRoundTripsThroughSaveAndOpen()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 3; ++i)
+        plan.table(QStringLiteral("T%1").arg(i)).at(300 + 400 * i, 300).add();
+    doc->setCustomFields(threeFields(), {}, true);
+    MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    QVERIFY(filter);
+
+    MNKorvelViewState state;
+    state.nameOrder = 3;
+    state.age = true;
+    state.seatDisplay = 8;
+    state.arrowDirection = 6;
+    state.legendPosition = 2;
+    state.legendHeader = false;
+    state.legendMeal = true;
+    state.legendGroup = true;
+    state.places = 3;
+    state.hideEmptySeats = true;
+    state.customViz = { false, false, true };
+    state.customLegend = { true, false, true };
+    filter->restoreViewState(state);
+    QCOMPARE(filter->viewState().customViz, state.customViz);
+
+    const QString file = planPath(QStringLiteral("state.mn"));
+    doc->setPath(file);
+    QVERIFY(window->savePlan());
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray xml = saved.readAll();
+    QVERIFY(xml.contains("table_plan_show_custom_2"));
+    QVERIFY(!xml.contains("table_plan_show_custom_0"));
+    QVERIFY(!xml.contains("table_plan_show_custom_1"));
+    QVERIFY(xml.contains("table_plan_show_legend_custom_0"));
+    QVERIFY(!xml.contains("table_plan_show_legend_custom_1"));
+
+    filter->restoreViewState(MNKorvelViewState());
+    QVERIFY(window->openPlanFile(file, false, true));
+    const MNKorvelViewState back = filter->viewState();
+    QCOMPARE(back.nameOrder, 3);
+    QCOMPARE(back.age, true);
+    QCOMPARE(back.seatDisplay, 8);
+    QCOMPARE(back.arrowDirection, 6);
+    QCOMPARE(back.legendPosition, 2);
+    QCOMPARE(back.legendHeader, false);
+    QCOMPARE(back.legendMeal, true);
+    QCOMPARE(back.legendGroup, true);
+    QCOMPARE(back.places, 3);
+    QCOMPARE(back.hideEmptySeats, true);
+    QCOMPARE(back.customViz, state.customViz);
+    QCOMPARE(back.customLegend, state.customLegend);
+    // The scene follows the bar.
+    MNKorvelGraphicsScene *scene = filter->scene();
+    QCOMPARE(scene->legendPosition(), 2);
+    QCOMPARE(scene->legendOptions().header, false);
+    QCOMPARE(scene->shownCustomField(), 2);
+    QCOMPARE(scene->hideEmptySeats(), true);
+    QVERIFY(!m_shell->document()->needsSaving());
+}
+
+void tst_KorvelFilter::planWithoutViewStateOpensWithTheDefaults()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    MNKorvelViewState changed;
+    changed.legend = false;
+    changed.legendHeader = false;
+    changed.legendSeatNumbers = false;
+    changed.legendNotes = true;
+    changed.vip = true;
+    filter->restoreViewState(changed);
+
+    const QString file = planPath(QStringLiteral("bare.mn"));
+    QFile bare(file);
+    QVERIFY(bare.open(QIODevice::WriteOnly));
+    bare.write("<!DOCTYPE korvel>\n<root version=\"23\"/>\n");
+    bare.close();
+    QVERIFY(window->openPlanFile(file, false, true));
+
+    const MNKorvelViewState s = filter->viewState();
+    QVERIFY(s.legend && s.legendHeader && s.legendSeatNumbers);
+    QVERIFY(!s.legendNotes && !s.vip && !s.legendVip && !s.heatmap && !s.colourKey);
+    QCOMPARE(s.arrowDirection, 0);
+    QVERIFY(filter->form()->m_headerCheckBox->isEnabled());
+}
+
+void tst_KorvelFilter::openingAPlanWithCustomFieldsLeavesItUnchanged()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder(*doc).table(QStringLiteral("T")).add();
+    doc->setCustomFields(threeFields(), {}, true);
+    const QString file = planPath(QStringLiteral("fields.mn"));
+    doc->setPath(file);
+    QVERIFY(window->savePlan());
+
+    // A strip button down before the open is pressed again by the rebuild.
+    MNKorvelGraphicsViewFilterImpl *bar = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    bar->customVizButtons()->buttonForField(0)->click();
+    QVERIFY(window->openPlanFile(file, false, true));
+    QVERIFY(!doc->needsSaving());
+    // A refresh of the fields by itself changes nothing either.
+    emit doc->eventEditCustomFields();
+    QVERIFY(!doc->needsSaving());
+    MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    QCOMPARE(filter->customLegendCheckBoxes().size(), 3);
+    QCOMPARE(filter->customVizStates().size(), 3);
+}
+
+void tst_KorvelFilter::longTableNamesAreCut_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("shownLength");
+    QTest::addColumn<bool>("dots");
+    QTest::newRow("50 whole") << 50 << 50 << false;
+    QTest::newRow("51 cut") << 51 << 52 << true;
+    QTest::newRow("80 cut") << 80 << 52 << true;
+}
+
+void tst_KorvelFilter::longTableNamesAreCut()
+{
+    QFETCH(int, length);
+    QFETCH(int, shownLength);
+    QFETCH(bool, dots);
+    MNMainWinImpl *window = m_shell->window();
+    const QString name(length, QLatin1Char('x'));
+    MNPlanBuilder(*m_shell->document()).table(name).add();
+    MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    const QString shown = filter->form()->m_navComboBox->itemText(0);
+    QCOMPARE(shown.size(), shownLength);
+    QCOMPARE(shown.endsWith(QStringLiteral("...")), dots);
+    QCOMPARE(filter->form()->m_directionCombo->itemText(5), shown);
+}
+
+void tst_KorvelFilter::colouringsExcludeEachOther()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder(*doc).table(QStringLiteral("T")).add();
+    doc->setCustomFields(threeFields(), {}, true);
+    MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    Ui::MNKorvelViewFilter *f = filter->form();
+    doc->setNeedsSaving(false);
+
+    f->m_mealButton->setChecked(true);
+    QVERIFY(doc->needsSaving());
+    QVERIFY(f->m_colourKeyButton->isEnabled());
+    f->m_genderButton->setChecked(true);
+    QVERIFY(!f->m_mealButton->isChecked());
+    QVERIFY(filter->scene()->showGender() && !filter->scene()->showMeal());
+
+    filter->customVizButtons()->buttonForField(2)->click();
+    QVERIFY(!f->m_genderButton->isChecked());
+    QCOMPARE(filter->scene()->shownCustomField(), 2);
+    f->m_colourKeyButton->setChecked(true);
+    // The last colouring off takes the key with it.
+    filter->customVizButtons()->buttonForField(2)->click();
+    QCOMPARE(filter->scene()->shownCustomField(), -1);
+    QVERIFY(!f->m_colourKeyButton->isChecked());
+    QVERIFY(!f->m_colourKeyButton->isEnabled());
+}
+
+void tst_KorvelFilter::legendOffDisablesItsOptions()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNKorvelGraphicsViewFilterImpl *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    Ui::MNKorvelViewFilter *f = filter->form();
+    f->m_legendCheckBox->setChecked(false);
+    QVERIFY(!filter->scene()->showLegend());
+    for (QWidget *w : std::initializer_list<QWidget *> { f->m_legendPositionComboBox,
+                                                         f->m_headerCheckBox, f->m_groupCheckBox })
+        QVERIFY(!w->isEnabled());
+    f->m_legendCheckBox->setChecked(true);
+    QVERIFY(f->m_headerCheckBox->isEnabled());
+}
+
+QTEST_MAIN(tst_KorvelFilter)
+#include "tst_korvelfilter.moc"
