@@ -5,6 +5,8 @@
 #include "mngraphicsview.h"
 
 class MNFloorPlanGraphicsScene;
+class MNWallDlgImpl;
+class MNWallDrawingFilter;
 
 class MNFloorPlanGraphicsView : public MNGraphicsView
 {
@@ -26,4 +28,27 @@ private:
     MNFloorPlanGraphicsView(QWidget *parent, MNDocument *document, MNFloorPlanGraphicsScene *scene);
 
     MNFloorPlanGraphicsScene *m_floorPlanScene;
+
+    // Wall drawing: the "Insert Line" window, and the presses, moves,
+    // double-clicks and Escape that draw a wall while it is open.
+public:
+    void openWallWindow();
+    void closeWallWindow();
+    bool isWallWindowOpen() const { return m_wallWindow != nullptr; }
+    MNWallDlgImpl *wallWindow() const { return m_wallWindow; }
+
+protected slots:
+    void wallDlgPropertyChanged();
+    void wallDlgDestroyed();
+
+private:
+    friend class MNWallDrawingFilter;
+    // Each answers whether the event was a wall-drawing step.
+    bool wallMousePress(QMouseEvent *event);
+    void wallMouseMove(QMouseEvent *event);
+    bool wallMouseDoubleClick(QMouseEvent *event);
+    bool wallEscape();
+
+    MNWallDlgImpl *m_wallWindow = nullptr;
+    MNWallDrawingFilter *m_wallDrawingFilter = nullptr;
 };

@@ -107,6 +107,26 @@ QPointF MNShellServices::roomCentre(const MNDocument *document)
 
 void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }
 
+bool MNShellServices::hasFloorPlanObjectDialogs() const
+{
+    return false;
+}
+
+bool MNShellServices::editShape(MNShape *)
+{
+    return false;
+}
+
+bool MNShellServices::editText(MNText *)
+{
+    return false;
+}
+
+bool MNShellServices::editImage(MNFloorPlanImage *)
+{
+    return false;
+}
+
 MNShellServices *shellServices()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))

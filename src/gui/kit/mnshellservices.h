@@ -11,10 +11,13 @@
 
 class MNDocument;
 class MNFillPicker;
+class MNFloorPlanImage;
 class MNGroup;
 class MNGuest;
 class MNSection;
+class MNShape;
 class MNTable;
+class MNText;
 class MNView;
 class QAction;
 class QMainWindow;
@@ -148,6 +151,14 @@ public:
     // After tables were inserted at the centre: selects them on the floor plan
     // and the table plan and spreads them to free places, a chair apart.
     virtual void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre);
+
+    // Floor-plan shapes, texts and pictures: their property dialogs come with
+    // the shape, text and image dialogs. Until then the items are not
+    // editable and each editor answers false.
+    virtual bool hasFloorPlanObjectDialogs() const;
+    virtual bool editShape(MNShape *shape);
+    virtual bool editText(MNText *text);
+    virtual bool editImage(MNFloorPlanImage *image);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -5,3 +5,7 @@ mn_add_test(tst_tableitems graphics GUI tst_tableitems.cpp)
 mn_add_test(tst_floorplanscene graphics GUI tst_floorplanscene.cpp)
 mn_add_test(tst_guestdrop graphics GUI tst_guestdrop.cpp)
 mn_add_test(tst_selectioncommands graphics GUI tst_selectioncommands.cpp)
+# -- floor plan drawing objects, grid and placing, walls --
+mn_add_test(tst_drawingobjects graphics GUI tst_drawingobjects.cpp)
+mn_add_test(tst_floorplangrid graphics GUI tst_floorplangrid.cpp)
+mn_add_test(tst_walls graphics GUI tst_walls.cpp)
