@@ -54,11 +54,13 @@ struct CrowdedRoom
 };
 
 // Fifty tables inserted at the room's centre, as the table dialog does, and
-// spread to free places a chair apart. The free places lie in the border and
-// the gaps, so most tables walk a long spiral.
+// spread to free places a chair apart, among 250 tables 450 units (2.7 m,
+// about a table and its chairs) or 700 units apart. The free places lie in
+// the border and the gaps, so most tables walk a long spiral; where the
+// spiral gives up the table stays overlapping.
 void placeFiftyNewTables(benchmark::State &state)
 {
-    CrowdedRoom room(int(state.range(0)), 450.0);
+    CrowdedRoom room(int(state.range(0)), double(state.range(1)));
     MNDocument &doc = *room.doc;
     MNFloorPlanGraphicsScene &scene = *room.scene;
     int warnings = 0;
@@ -139,7 +141,11 @@ void paintGridAtZoomToFit(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(placeFiftyNewTables)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(placeFiftyNewTables)
+        ->Args({ 250, 450 })
+        ->Args({ 250, 700 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
 BENCHMARK(paintGridAtZoomToFit)->Arg(0)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
