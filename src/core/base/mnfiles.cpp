@@ -43,15 +43,6 @@ void setError(QString *error, const QString &reason)
         *error = reason;
 }
 
-bool isPictureSuffix(const QString &suffix)
-{
-    static const QStringList suffixes = {
-        QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
-        QStringLiteral("webp"), QStringLiteral("bmp"),
-    };
-    return suffixes.contains(suffix.toLower());
-}
-
 // SVG may name other files (an image it draws, a font, a style sheet) or
 // declare entities; a picture that does is not drawn at all.
 bool svgIsSelfContained(const QByteArray &bytes)
@@ -73,6 +64,26 @@ void releasePixmapCache()
 }
 
 } // namespace
+
+bool isPictureSuffix(const QString &suffix)
+{
+    // What the image reader reads, so that a dropped file is either a
+    // picture or something to import, never both. SVG is left out: it may
+    // name other files.
+    static const QStringList suffixes = [] {
+        QStringList list;
+        const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+        for (const QByteArray &format : formats) {
+            const QString name = QString::fromLatin1(format).toLower();
+            if (!name.startsWith(QLatin1String("svg")))
+                list.append(name);
+        }
+        if (list.contains(QLatin1String("jpeg")) && !list.contains(QLatin1String("jpg")))
+            list.append(QStringLiteral("jpg"));
+        return list;
+    }();
+    return !suffix.isEmpty() && suffixes.contains(suffix.toLower());
+}
 
 void appendDirSeparator(QString &path)
 {

@@ -92,8 +92,11 @@ QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxB
 // The format a picture of that format is saved in: itself when it can be
 // written, else PNG (GIF and SVG cannot be written).
 QString writablePictureFormat(const QString &format);
-// The one local picture file (png, jpg, jpeg, webp, bmp) the data names, or
-// empty.
+// Whether a file of that suffix is a picture: one the image reader reads
+// (SVG excepted). Every path that takes dropped or opened files as pictures
+// asks here.
+bool isPictureSuffix(const QString &suffix);
+// The one local picture file (isPictureSuffix) the data names, or empty.
 QString imageFilePathFromMimeData(const QMimeData *data);
 // The dropped picture file, else the data's own image named "webimage", else
 // a null picture.

@@ -403,6 +403,12 @@ void MNDocument::setNeedsSaving(bool needsSaving)
     emit eventNeedsSavingChange();
 }
 
+void MNDocument::setContentChanged()
+{
+    m_needsSaving = true;
+    emit eventNeedsSavingChange();
+}
+
 void MNDocument::beginSignalBlock()
 {
     if (m_signalBlockDepth++ == 0)

@@ -108,6 +108,10 @@ public:
     bool needsSaving() const { return m_needsSaving; }
     // Setting the flag is ignored while the plan has neither tables nor guests.
     void setNeedsSaving(bool needsSaving);
+    // A change of the plan's content made outside the document (positions
+    // written by the floor plan): marks the plan even when it holds only
+    // walls, shapes or pictures.
+    void setContentChanged();
     QString undoLabel() const { return m_undoLabel; }
     void setUndoLabel(const QString &label) { m_undoLabel = label; }
     // Metres; every table size and neighbourhood of this plan uses it.

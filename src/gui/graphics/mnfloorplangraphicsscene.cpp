@@ -9,13 +9,20 @@
 #include "mnguestlinkset.h"
 #include "mnmessages.h"
 #include "mnproximitylines.h"
+#include "mnimagegraphicsitem.h"
+#include "mnnewwallgraphicsitem.h"
 #include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
+#include "mnshapegraphicsitem.h"
 #include "mnshellservices.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
+#include "mntextgraphicsitem.h"
+#include "mnwallgraphicsitem.h"
+
+#include <QPen>
 
 #include <cmath>
 
@@ -163,6 +170,7 @@ void MNFloorPlanGraphicsScene::clearItems()
     removeColourKeyItem();
     clear();
     m_roomItem = nullptr;
+    m_wallBeingDrawn = nullptr;
     setupRoom();
 }
 
@@ -253,25 +261,32 @@ MNGraphicsItem *MNFloorPlanGraphicsScene::addTableItem(MNTable *table)
     return item;
 }
 
-// Shapes, texts, pictures and walls have no items yet.
-MNGraphicsItem *MNFloorPlanGraphicsScene::addShapeItem(MNShape *)
+MNGraphicsItem *MNFloorPlanGraphicsScene::addShapeItem(MNShape *shape)
 {
-    return nullptr;
+    auto *item = new MNShapeGraphicsItem(this, document(), shape);
+    placeItem(item, shape, true);
+    return item;
 }
 
-MNGraphicsItem *MNFloorPlanGraphicsScene::addTextItem(MNText *)
+MNGraphicsItem *MNFloorPlanGraphicsScene::addTextItem(MNText *text)
 {
-    return nullptr;
+    auto *item = new MNTextGraphicsItem(this, document(), text);
+    placeItem(item, text, true);
+    return item;
 }
 
-MNGraphicsItem *MNFloorPlanGraphicsScene::addImageItem(MNFloorPlanImage *)
+MNGraphicsItem *MNFloorPlanGraphicsScene::addImageItem(MNFloorPlanImage *image)
 {
-    return nullptr;
+    auto *item = new MNImageGraphicsItem(this, document(), image);
+    placeItem(item, image, true);
+    return item;
 }
 
-MNGraphicsItem *MNFloorPlanGraphicsScene::addWallItem(MNWall *)
+MNGraphicsItem *MNFloorPlanGraphicsScene::addWallItem(MNWall *wall)
 {
-    return nullptr;
+    auto *item = new MNWallGraphicsItem(this, document(), wall);
+    placeItem(item, wall, false);
+    return item;
 }
 
 // Appearance

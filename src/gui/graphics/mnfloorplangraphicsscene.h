@@ -1,8 +1,7 @@
-// The scene of the Floor Plan pane: the room, the tables with their seats and
-// the colour key, rebuilt from the plan on a refresh and kept in step with
-// the plan's change signals whether the pane is shown or not. Shapes, texts,
-// pictures and walls get items of their own kinds later; until then their
-// factories make nothing and their slots find nothing.
+// The scene of the Floor Plan pane: the room, the tables with their seats,
+// shapes, texts, pictures, walls and the colour key, rebuilt from the plan on
+// a refresh and kept in step with the plan's change signals whether the pane
+// is shown or not.
 #pragma once
 
 #include "mngraphicsscene.h"
@@ -15,6 +14,7 @@ class MNFloorPlanImage;
 class MNGuestLinkSet;
 struct MNGuestLine;
 class MNGraphicsItem;
+class MNNewWallGraphicsItem;
 class MNRoomGraphicsItem;
 class MNShape;
 class MNText;
@@ -90,6 +90,40 @@ public:
     bool showCriticalConflicts(bool selectedOnly, bool includeCustom);
     int proximityLineCount() const;
     const QList<QGraphicsItem *> &proximityLines() const;
+    // Grid and snapping, placing new items and drawing walls.
+    // The value rounded to the snap size while snapping is on (a snap size
+    // of 0 or less snaps nothing).
+    double snapValue(double value) const;
+    void snapToGrid(QGraphicsItem *item) override;
+    void snapAllToGrid(bool selectedOnly) override;
+    // Set while the magnifier renders the scene into a picture, so that the
+    // picture shows the grid as the screen does.
+    void setRenderingMagnifier(bool on) { m_renderingMagnifier = on; }
+    // Spreads new items round centre (plan units) in a grid of cells spacing
+    // apart, moves any that still overlap to the nearest free place, stores
+    // the positions and warns about overlapping items or items outside the
+    // room.
+    void placeNewItems(const QList<QGraphicsItem *> &items, double spacing, const QPointF &centre);
+    void placeNewItem(QGraphicsItem *item, double spacing, const QPointF &centre);
+    // Walks a square spiral from the item's position in steps of step; moves
+    // the item to the first place where it touches no other item. False when
+    // the spiral left the room without finding one.
+    bool findFreePlace(QGraphicsItem *item, double step);
+    // The rubber band of a new wall; thickness in plan units, units that of
+    // its length label.
+    void beginWall(const QColor &colour, double thickness, bool restrictAngles, int units,
+                   const QPointF &start);
+    void addWallPoint(const QPointF &point);
+    void moveWallEnd(const QPointF &point);
+    void setWallStyle(const QColor &colour, double thickness, bool restrictAngles, int units);
+    // Adds the last point and, with two points or more, the wall to the plan,
+    // selected; the rubber band goes in any case.
+    void finishWall(const QPointF &end);
+    void cancelWall();
+    MNNewWallGraphicsItem *wallBeingDrawn() const { return m_wallBeingDrawn; }
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &exposed) override;
 
 signals:
     void resizedByDrag();
@@ -140,4 +174,9 @@ private:
     // An invalid colour draws each line in its kind's colour and width.
     void drawLines(const QList<MNGuestLine> &lines, const QColor &colour);
     std::unique_ptr<MNGuestLinkSet> m_proximityLinks;
+    // Grid, snapping and wall drawing.
+    MNNewWallGraphicsItem *m_wallBeingDrawn = nullptr;
+    std::unique_ptr<QPen> m_majorGridPen;
+    std::unique_ptr<QPen> m_minorGridPen;
+    bool m_renderingMagnifier = false;
 };

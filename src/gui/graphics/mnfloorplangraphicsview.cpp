@@ -99,8 +99,8 @@ QString MNFloorPlanGraphicsView::emptyHint() const
 void MNFloorPlanGraphicsView::setFrozen(bool frozen)
 {
     m_frozen = frozen;
-    if (frozen && m_wallWindow)
-        delete m_wallWindow.data();
+    if (frozen && m_wallToolWindow)
+        delete m_wallToolWindow.data();
     applyFreeze();
 }
 
@@ -139,7 +139,7 @@ QPointer<QWidget> &MNFloorPlanGraphicsView::toolWindowPointer(ToolWindow kind)
     case ToolWindow::RenameTables:
         return m_renameToolWindow;
     case ToolWindow::Wall:
-        return m_wallWindow;
+        return m_wallToolWindow;
     case ToolWindow::Magnification:
         return m_magnificationWindow;
     case ToolWindow::TableSpacing:
@@ -499,8 +499,8 @@ void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
     MNGraphicsView::showEvent(event);
     if (m_renameToolWindow)
         m_renameToolWindow->show();
-    if (m_wallWindow)
-        m_wallWindow->show();
+    if (m_wallToolWindow)
+        m_wallToolWindow->show();
     if (m_magnificationWindow && m_magnifierOn)
         m_magnificationWindow->show();
     if (m_tableSpacingWindow && graphicsScene()->tableSpacing() != 0)
@@ -515,7 +515,7 @@ void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
 void MNFloorPlanGraphicsView::hideEvent(QHideEvent *event)
 {
     MNGraphicsView::hideEvent(event);
-    for (QWidget *window : { m_renameToolWindow.data(), m_wallWindow.data(),
+    for (QWidget *window : { m_renameToolWindow.data(), m_wallToolWindow.data(),
                              m_magnificationWindow.data(), m_tableSpacingWindow.data() }) {
         if (window)
             window->hide();

@@ -9,6 +9,8 @@
 
 class MNFloorPlanGraphicsScene;
 class MNRenameTablesWindow;
+class MNWallDlgImpl;
+class MNWallDrawingFilter;
 
 class MNFloorPlanGraphicsView : public MNGraphicsView
 {
@@ -36,7 +38,6 @@ public:
     // Tool windows: each is a child of the view, deleted when closed; the
     // view forgets it as it goes.
     bool isRenameTablesWindowOpen() const { return !m_renameToolWindow.isNull(); }
-    bool isWallWindowOpen() const { return !m_wallWindow.isNull(); }
     bool isTableSpacingWindowOpen() const { return !m_tableSpacingWindow.isNull(); }
     bool isBackgroundSizingActive() const { return !m_backgroundSizingWindow.isNull(); }
     QWidget *toolWindow(ToolWindow kind) const;
@@ -112,7 +113,7 @@ private:
 
     MNFloorPlanGraphicsScene *m_floorPlanScene;
     QPointer<QWidget> m_renameToolWindow;
-    QPointer<QWidget> m_wallWindow;
+    QPointer<QWidget> m_wallToolWindow;
     QPointer<QWidget> m_magnificationWindow;
     bool m_magnifierOn = false;
     QPoint m_pointerPosition;
@@ -143,4 +144,27 @@ private:
     QObject *m_renameClickFilter = nullptr;
     // Taken at the first name that changes while the window is open.
     bool m_renameUndoTaken = false;
+
+    // Wall drawing: the "Insert Line" window, and the presses, moves,
+    // double-clicks and Escape that draw a wall while it is open.
+public:
+    void openWallWindow();
+    void closeWallWindow();
+    bool isWallWindowOpen() const { return m_wallWindow != nullptr; }
+    MNWallDlgImpl *wallWindow() const { return m_wallWindow; }
+
+protected slots:
+    void wallDlgPropertyChanged();
+    void wallDlgDestroyed();
+
+private:
+    friend class MNWallDrawingFilter;
+    // Each answers whether the event was a wall-drawing step.
+    bool wallMousePress(QMouseEvent *event);
+    void wallMouseMove(QMouseEvent *event);
+    bool wallMouseDoubleClick(QMouseEvent *event);
+    bool wallEscape();
+
+    MNWallDlgImpl *m_wallWindow = nullptr;
+    MNWallDrawingFilter *m_wallDrawingFilter = nullptr;
 };

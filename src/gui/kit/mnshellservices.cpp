@@ -120,6 +120,25 @@ MNRenameTablesWindow *MNShellServices::createRenameTablesWindow(QWidget *)
 }
 
 void MNShellServices::updateSelectionFromDlg(bool) { }
+bool MNShellServices::hasFloorPlanObjectDialogs() const
+{
+    return false;
+}
+
+bool MNShellServices::editShape(MNShape *)
+{
+    return false;
+}
+
+bool MNShellServices::editText(MNText *)
+{
+    return false;
+}
+
+bool MNShellServices::editImage(MNFloorPlanImage *)
+{
+    return false;
+}
 
 MNShellServices *shellServices()
 {

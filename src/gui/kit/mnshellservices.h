@@ -11,11 +11,14 @@
 
 class MNDocument;
 class MNFillPicker;
+class MNFloorPlanImage;
 class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
 class MNSection;
+class MNShape;
 class MNTable;
+class MNText;
 class MNView;
 class QAction;
 class QMainWindow;
@@ -174,6 +177,13 @@ public:
     virtual bool hasColoursAndFontsDialog() const;
     virtual bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
                                           const QString &visualization);
+    // Floor-plan shapes, texts and pictures: their property dialogs come with
+    // the shape, text and image dialogs. Until then the items are not
+    // editable and each editor answers false.
+    virtual bool hasFloorPlanObjectDialogs() const;
+    virtual bool editShape(MNShape *shape);
+    virtual bool editText(MNText *text);
+    virtual bool editImage(MNFloorPlanImage *image);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -4,11 +4,15 @@
 
 #include "mnbusylock.h"
 #include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
+#include "mnsystem.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
+#include "mntablegraphicsitem.h"
 #include "mnusersettings.h"
 
 namespace {
@@ -177,9 +181,22 @@ bool MNMainWinImpl::editTable(MNTable *table)
     return true;
 }
 
-// Until the floor plan pane exists the new tables stay where the dialog put
-// them; selecting and spreading them belongs to its scene.
-void MNMainWinImpl::placeNewTables(const QList<MNTable *> &, const QPointF &)
+// The new tables start at the centre; the floor plan selects them and spreads
+// them to free places a chair apart.
+void MNMainWinImpl::placeNewTables(const QList<MNTable *> &tables, const QPointF &centre)
 {
+    MNFloorPlanGraphicsScene *scene =
+            m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
+    if (scene && !tables.isEmpty()) {
+        scene->clearSelection();
+        QList<QGraphicsItem *> items;
+        for (MNTable *table : tables) {
+            if (MNGraphicsItem *item = scene->findTableItem(table)) {
+                item->setSelected(true);
+                items.append(item);
+            }
+        }
+        scene->placeNewItems(items, m_document->chairSize(MNUnitPlan), centre);
+    }
     updateActionsOnViewChange();
 }

@@ -673,6 +673,14 @@ void TestFiles::pixmapFromMimeData()
         QVERIFY(::pixmapFromMimeData(&data).isNull());
     }
     QVERIFY(::pixmapFromMimeData(nullptr).isNull());
+
+    // One list for every reader of dropped files: whatever the image reader
+    // takes, never a text or SVG file.
+    QVERIFY(isPictureSuffix(QStringLiteral("GIF")));
+    QVERIFY(isPictureSuffix(QStringLiteral("jpg")));
+    QVERIFY(!isPictureSuffix(QStringLiteral("svg")));
+    QVERIFY(!isPictureSuffix(QStringLiteral("csv")));
+    QVERIFY(!isPictureSuffix(QString()));
 }
 
 void TestFiles::cachedPixmap()

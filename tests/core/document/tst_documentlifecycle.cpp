@@ -164,11 +164,18 @@ void tst_DocumentLifecycle::needsSaving()
     QVERIFY(!doc.needsSaving());
     QCOMPARE(spy.count(), 2);
 
+    // A content change is kept whatever the plan holds.
+    doc.setContentChanged();
+    QVERIFY(doc.needsSaving());
+    QCOMPARE(spy.count(), 3);
+    doc.setNeedsSaving(false);
+    QCOMPARE(spy.count(), 4);
+
     buildSmallPlan(doc, false);
     doc.setNeedsSaving(false);
     doc.setNeedsSaving(true);
     QVERIFY(doc.needsSaving());
-    QCOMPARE(spy.count(), 4);
+    QCOMPARE(spy.count(), 6);
 }
 
 void tst_DocumentLifecycle::signalBlockNesting()

@@ -10,3 +10,7 @@ mn_add_test(tst_floorplanview graphics GUI tst_floorplanview.cpp)
 # -- proximity, issue and social distancing lines; the floor plan filter bar --
 mn_add_test(tst_proximitylines graphics GUI tst_proximitylines.cpp)
 mn_add_test(tst_floorplanfilter graphics GUI tst_floorplanfilter.cpp)
+# -- floor plan drawing objects, grid and placing, walls --
+mn_add_test(tst_drawingobjects graphics GUI tst_drawingobjects.cpp)
+mn_add_test(tst_floorplangrid graphics GUI tst_floorplangrid.cpp)
+mn_add_test(tst_walls graphics GUI tst_walls.cpp)

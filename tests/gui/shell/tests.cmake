@@ -32,3 +32,5 @@ mn_add_test(tst_filesave files GUI tst_filesave.cpp)
 mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)
 # -- the rules every pane keeps --
 mn_add_test(tst_viewrules shell GUI tst_viewrules.cpp)
+# -- the floor plan in the main window: new tables spread, walls drawn and undone --
+mn_add_test(tst_floorplanshell graphics GUI tst_floorplanshell.cpp)
