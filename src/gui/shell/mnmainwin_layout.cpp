@@ -162,16 +162,18 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
     MNCommandLock lock;
     if (!lock.acquired())
         return false;
-    // The dialog's "Table Order..." may reorder the plan; Cancel puts the
-    // order back.
+    // The dialog's "Table Order..." may reorder the plan, so the step is
+    // taken first; Cancel puts a changed order back, and a step that
+    // changed nothing is dropped.
+    addUndoCheckpoint(tr("Layout tables"));
     const QList<MNTable *> order = m_document->tables();
     MNTableLayoutDialogImpl dialog(this, m_document.get(), indexes);
     if (dialog.exec() != QDialog::Accepted) {
         if (m_document->tables() != order)
             m_document->setTableOrder(order);
+        dropUnchangedUndoCheckpoint();
         return true;
     }
-    addUndoCheckpoint(tr("Layout tables"));
     const QList<QPair<MNTable *, QPointF>> positions = dialog.tablePositions();
     for (const auto &placed : positions)
         m_document->setObjectPosition(placed.first, qRound(placed.second.x()),

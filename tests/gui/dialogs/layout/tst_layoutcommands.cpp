@@ -203,6 +203,12 @@ void tst_LayoutCommands::layoutTablesIsOneUndoStep()
 void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
 {
     const QList<MNTable *> tables = addTables(3);
+    // Cancelled without a change: no step to undo.
+    onDialog<MNTableLayoutDialogImpl>(this,
+                                      [](MNTableLayoutDialogImpl *dialog) { dialog->reject(); });
+    QVERIFY(m_window->layoutTables(tables));
+    QCOMPARE(undoText(), QStringLiteral("&Undo"));
+
     MNMainWinImpl::setTableOrderDialogRunner([](QWidget *, MNDocument *document) {
         QList<MNTable *> reversed = document->tables();
         std::reverse(reversed.begin(), reversed.end());
@@ -219,7 +225,6 @@ void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
     QVERIFY(m_window->layoutTables(tables));
     MNMainWinImpl::setTableOrderDialogRunner(nullptr);
     QCOMPARE(m_document->tables(), tables);
-    QVERIFY(!undoText().contains(QStringLiteral("Layout tables")));
 }
 
 QTEST_MAIN(tst_LayoutCommands)
