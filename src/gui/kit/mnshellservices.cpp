@@ -4,6 +4,7 @@
 #include "mnsystem.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QStringList>
 #include <QWidget>
 
@@ -120,7 +121,35 @@ MNRenameTablesWindow *MNShellServices::createRenameTablesWindow(QWidget *)
 }
 
 void MNShellServices::updateSelectionFromDlg(bool) { }
+
 bool MNShellServices::hasFloorPlanObjectDialogs() const
+{
+    return false;
+}
+
+// ---- Floor-plan objects and fills.
+
+bool MNShellServices::hasTextureDialog() const
+{
+    return false;
+}
+
+bool MNShellServices::editTextureFill(QWidget *, MNDocument *, MNGradient &)
+{
+    return false;
+}
+
+bool MNShellServices::insertNewShape()
+{
+    return false;
+}
+
+bool MNShellServices::insertNewText()
+{
+    return false;
+}
+
+bool MNShellServices::insertNewImage()
 {
     return false;
 }
@@ -136,6 +165,48 @@ bool MNShellServices::editText(MNText *)
 }
 
 bool MNShellServices::editImage(MNFloorPlanImage *)
+{
+    return false;
+}
+
+QPointF MNShellServices::newFloorPlanObjectCentre(const MNDocument *document) const
+{
+    return roomCentre(document);
+}
+
+void MNShellServices::placeNewFloorPlanObject(MNGraphicalObject *, double, const QPointF &) { }
+
+QString MNShellServices::getImageFolder() const
+{
+    return QString();
+}
+
+void MNShellServices::setImageFolder(const QString &) { }
+
+QString MNShellServices::getTextureFolder() const
+{
+    return QString();
+}
+
+void MNShellServices::setTextureFolder(const QString &) { }
+
+QGraphicsScene *MNShellServices::createFloorPlanPreviewScene(QObject *, MNDocument *)
+{
+    return nullptr;
+}
+
+QRectF MNShellServices::floorPlanPreviewRect(const QGraphicsScene *scene) const
+{
+    return scene ? scene->itemsBoundingRect() : QRectF();
+}
+
+QGraphicsItem *MNShellServices::floorPlanPreviewItem(QGraphicsScene *,
+                                                     const MNGraphicalObject *) const
+{
+    return nullptr;
+}
+
+bool MNShellServices::layoutTables(const QList<MNTable *> &)
 {
     return false;
 }

@@ -12,6 +12,8 @@
 class MNDocument;
 class MNFillPicker;
 class MNFloorPlanImage;
+class MNGradient;
+class MNGraphicalObject;
 class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
@@ -21,9 +23,13 @@ class MNTable;
 class MNText;
 class MNView;
 class QAction;
+class QGraphicsItem;
+class QGraphicsScene;
 class QMainWindow;
 class QMenu;
 class QMimeData;
+class QObject;
+class QRectF;
 class QWidget;
 struct MNCustomSeatsRequest;
 
@@ -181,9 +187,46 @@ public:
     // the shape, text and image dialogs. Until then the items are not
     // editable and each editor answers false.
     virtual bool hasFloorPlanObjectDialogs() const;
+    // ---- Floor-plan objects and fills: the shape, text, picture and
+    // texture dialogs, and where new objects go.
+    virtual bool hasTextureDialog() const;
+    // Lets the user make a texture fill from the document's textures or a
+    // picture file, starting from fill; true, with fill replaced, on OK.
+    virtual bool editTextureFill(QWidget *parent, MNDocument *document, MNGradient &fill);
+    // The insert commands of the floor plan: false when refused (frozen
+    // floor plan, busy) or not available.
+    virtual bool insertNewShape();
+    virtual bool insertNewText();
+    virtual bool insertNewImage();
+    // The property dialogs of one object; false when not available.
     virtual bool editShape(MNShape *shape);
     virtual bool editText(MNText *text);
     virtual bool editImage(MNFloorPlanImage *image);
+    // Where a new floor-plan object starts, in plan units: the centre of the
+    // floor plan (of the room while there is none).
+    virtual QPointF newFloorPlanObjectCentre(const MNDocument *document) const;
+    // After an object was added at centre: selects its item alone on the
+    // floor plan and moves it to a free place within margin (plan units).
+    virtual void placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
+                                         const QPointF &centre);
+    // The folders in which pictures and textures are looked for; empty for
+    // the file chooser's own choice.
+    virtual QString getImageFolder() const;
+    virtual void setImageFolder(const QString &path);
+    virtual QString getTextureFolder() const;
+    virtual void setTextureFolder(const QString &path);
+    // A floor-plan scene of document for a dialog's preview, owned by owner,
+    // showing seats as the floor plan does; null while none is available.
+    virtual QGraphicsScene *createFloorPlanPreviewScene(QObject *owner, MNDocument *document);
+    // What such a preview shows: its visible items without the room.
+    virtual QRectF floorPlanPreviewRect(const QGraphicsScene *scene) const;
+    // The item of object in such a preview; null when it has none.
+    virtual QGraphicsItem *floorPlanPreviewItem(QGraphicsScene *scene,
+                                                const MNGraphicalObject *object) const;
+    // The floor plan's "layout tables" command on these tables (at least
+    // two): the table layout dialog, and on OK the new positions as one undo
+    // step. False when refused or not available.
+    virtual bool layoutTables(const QList<MNTable *> &tables);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -473,6 +473,31 @@ private:
     // The seats or size dialog for tables that share one shape.
     void runTablesDialog(bool seats, const QList<MNTable *> &tables);
     void runTableOrderDialogItself();
+    // ---- floor-plan objects: shape, text and picture dialogs, fill picker ----
+    MNFillPicker *createFillPicker(QWidget *parent) override;
+    bool hasTextureDialog() const override { return true; }
+    bool hasFloorPlanObjectDialogs() const override { return true; }
+    bool editTextureFill(QWidget *parent, MNDocument *document, MNGradient &fill) override;
+    bool editShape(MNShape *shape) override;
+    bool editText(MNText *text) override;
+    bool editImage(MNFloorPlanImage *image) override;
+    QPointF newFloorPlanObjectCentre(const MNDocument *document) const override;
+    void placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
+                                 const QPointF &centre) override;
+    bool hasTableSectionsDialog() const override { return true; }
+    bool editTableSections(QWidget *parent, MNDocument *document, QList<MNSection> &sections,
+                           int unit, double &overallWidth, double &overallDepth) override;
+    QGraphicsScene *createFloorPlanPreviewScene(QObject *owner, MNDocument *document) override;
+    QRectF floorPlanPreviewRect(const QGraphicsScene *scene) const override;
+    QGraphicsItem *floorPlanPreviewItem(QGraphicsScene *scene,
+                                        const MNGraphicalObject *object) const override;
+    bool layoutTables(const QList<MNTable *> &tables) override;
+
+public slots:
+    // ---- slots: insert a shape, text or picture on the floor plan ----
+    bool insertNewShape() override;
+    bool insertNewText() override;
+    bool insertNewImage() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,60 @@
+// What the picture, texture, shape and text dialogs share: colour buttons,
+// the picture combo, the size boxes in metres or feet and the large-picture
+// question.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class MNColourButton;
+class MNPixmap;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPixmap;
+class QWidget;
+
+namespace MNLayoutDlg {
+
+// Names of pictures are shown cut to this many characters; the whole name
+// is kept.
+constexpr int kShownNameLength = 18;
+// A plan-unit margin of one metre around a new object.
+constexpr double kNewObjectMargin = 167.0;
+
+void setButtonColour(MNColourButton *button, const QColor &colour);
+
+// Fills the combo with "<Select …>" (data -1) and then each picture under
+// its shortened name with a small icon and its store index as data, sorted
+// by name regardless of case; equal names keep the store's order.
+void fillPictureCombo(QComboBox *combo, const QString &selectText,
+                      const QList<MNPixmap *> &pictures);
+// Selects the item whose data is index; the first item when none has it.
+void selectPictureInCombo(QComboBox *combo, int index);
+
+// Shows the whole name shortened, with the whole name as tool tip.
+void showPictureName(QLabel *label, const QString &name);
+
+// width / height of the picture; 1.0 without one.
+double aspectRatio(const QPixmap &picture);
+
+// Converts the boxes' values between units (0 metres, 1 feet) with their
+// signals blocked when asked.
+void convertBoxes(const QList<QDoubleSpinBox *> &boxes, int fromUnit, int toUnit,
+                  bool blockSignals);
+// Sets a box's value without its signals.
+void setQuietly(QDoubleSpinBox *box, double value);
+
+// The file chooser for a picture, starting in folder; empty when cancelled.
+QString browseForPicture(QWidget *parent, const QString &folder);
+
+// Whether a picture this large may be used: asks under
+// "warning/large_floor_plan_image" when it is wider or taller than 512
+// pixels. texture picks the texture's wording.
+bool acceptLargePicture(const QPixmap &picture, bool texture);
+
+// Makes the label a link to the help topic; hidden while help cannot be shown.
+void makeHelpLink(QLabel *label, const QString &topic);
+
+} // namespace MNLayoutDlg

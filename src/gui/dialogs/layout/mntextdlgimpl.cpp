@@ -1,0 +1,161 @@
+#include "mntextdlgimpl.h"
+
+#include "mncursors.h"
+#include "mndialoghelpers.h"
+#include "mndocument.h"
+#include "mnfloorplanobjects.h"
+#include "mnlayoutdlghelpers.h"
+#include "mnobject.h"
+#include "mnshellservices.h"
+#include "mntexthelpers.h"
+#include "ui_mntextdlg.h"
+
+#include <QFontDialog>
+#include <QPushButton>
+
+using namespace MNLayoutDlg;
+
+namespace {
+
+MNTextDlgImpl::FontChooser g_fontChooser;
+
+} // namespace
+
+void MNTextDlgImpl::setFontChooserTestHook(FontChooser chooser)
+{
+    g_fontChooser = std::move(chooser);
+}
+
+MNTextDlgImpl::MNTextDlgImpl(QWidget *parent, MNDocument *document)
+    : MNDialog(parent, true),
+      m_ui(std::make_unique<Ui::MNTextDlg>()),
+      m_document(document),
+      m_text(nullptr)
+{
+    setup();
+    if (m_document && m_document->textCount() > 0) {
+        if (const MNText *last = m_document->textAt(m_document->textCount() - 1)) {
+            m_ui->m_angleSpinBox->setValue(last->angle());
+            m_font = last->font();
+            setButtonColour(m_ui->m_fontColourButton, last->colour());
+        }
+    }
+    clearModified();
+    restoreDialogGeometry(this);
+}
+
+MNTextDlgImpl::MNTextDlgImpl(QWidget *parent, MNDocument *document, MNText *text)
+    : MNDialog(parent, true),
+      m_ui(std::make_unique<Ui::MNTextDlg>()),
+      m_document(document),
+      m_text(text)
+{
+    setup();
+    restoreDialogGeometry(this);
+}
+
+MNTextDlgImpl::~MNTextDlgImpl()
+{
+    saveWidgetGeometry(this);
+}
+
+void MNTextDlgImpl::setup()
+{
+    MNBusyCursor busy;
+    m_ui->setupUi(this);
+    setupDialog(true);
+    connect(m_ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNTextDlgImpl::reject);
+    connect(m_ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNTextDlgImpl::help);
+    connect(m_ui->m_fontButton, &QPushButton::clicked, this, &MNTextDlgImpl::onChangeFont);
+    if (m_text) {
+        setWindowTitle(tr("Text Properties[*]"));
+        m_ui->m_textEdit->setText(m_text->name());
+        m_ui->m_angleSpinBox->setValue(m_text->angle());
+        setButtonColour(m_ui->m_fontColourButton, m_text->colour());
+        m_font = m_text->font();
+        m_okButton = m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
+        m_applyButton = m_ui->m_buttonBox->button(QDialogButtonBox::Apply);
+        connect(m_ui->m_buttonBox, &QDialogButtonBox::accepted, this, &MNTextDlgImpl::accept);
+        connect(m_applyButton, &QPushButton::clicked, this, &MNTextDlgImpl::apply);
+    } else {
+        setWindowTitle(tr("Insert Text[*]"));
+        m_font.setPointSize(36);
+        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
+        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Apply));
+        m_addButton = m_ui->m_buttonBox->addButton(tr("Add"), QDialogButtonBox::AcceptRole);
+        m_addButton->setDefault(true);
+        connect(m_addButton, &QPushButton::clicked, this, &MNTextDlgImpl::accept);
+        setButtonColour(m_ui->m_fontColourButton, Qt::black);
+    }
+    const auto modified = [this] { setModified(); };
+    connect(m_ui->m_textEdit, &QLineEdit::textChanged, this, &MNTextDlgImpl::updateButtons);
+    connect(m_ui->m_textEdit, &QLineEdit::textChanged, this, modified);
+    connect(m_ui->m_angleSpinBox, &QSpinBox::valueChanged, this, modified);
+    connect(m_ui->m_fontColourButton, &MNColourButton::colourChanged, this, modified);
+    clearModified();
+    updateButtons();
+    adjustSize();
+}
+
+QString MNTextDlgImpl::helpTopic() const
+{
+    return m_text ? QStringLiteral("Text_properties_window.htm")
+                  : QStringLiteral("Insert_text_window.htm");
+}
+
+void MNTextDlgImpl::accept()
+{
+    if (apply())
+        MNDialog::accept();
+}
+
+void MNTextDlgImpl::onChangeFont()
+{
+    QFont font = m_font;
+    bool ok = false;
+    if (g_fontChooser)
+        ok = g_fontChooser(font, this);
+    else
+        font = QFontDialog::getFont(&ok, m_font, this, QString());
+    if (!ok)
+        return;
+    m_font = font;
+    setModified();
+}
+
+void MNTextDlgImpl::updateButtons()
+{
+    const bool enable = !m_ui->m_textEdit->text().trimmed().isEmpty();
+    for (QPushButton *button : { m_okButton, m_applyButton, m_addButton }) {
+        if (button)
+            button->setEnabled(enable);
+    }
+}
+
+bool MNTextDlgImpl::apply()
+{
+    MNBusyCursor busy;
+    const QString text = singleLine(m_ui->m_textEdit->text());
+    // The buttons are off for a blank text; Return in the line edit is not.
+    if (text.isEmpty() || !m_document)
+        return false;
+    MNShellServices *shell = shellServices();
+    const int angle = m_ui->m_angleSpinBox->value();
+    const QColor colour = m_ui->m_fontColourButton->colour();
+    if (m_text) {
+        if (shell)
+            shell->addUndoCheckpointFor(m_document, tr("Edit floor plan text"));
+        m_document->editText(m_text, text, angle, m_font, colour);
+    } else {
+        if (shell)
+            shell->addUndoCheckpointFor(m_document, tr("New floor plan text"));
+        const QPointF centre = shell ? shell->newFloorPlanObjectCentre(m_document)
+                                     : MNShellServices::roomCentre(m_document);
+        m_addedText = m_document->addText(newObjectId(), text, centre, m_document->takeNextZOrder(),
+                                          angle, m_font, colour);
+        if (shell)
+            shell->placeNewFloorPlanObject(m_addedText, kNewObjectMargin, centre);
+    }
+    clearModified();
+    return true;
+}

@@ -1,0 +1,184 @@
+// The floor plan's objects: inserting and editing shapes, texts and
+// pictures, the fill picker the dialogs show, its texture dialog, the
+// sections dialog of the table dialog, previews, and laying tables out.
+#include "mnmainwinimpl.h"
+
+#include "mnbusylock.h"
+#include "mndocument.h"
+#include "mneshapedtabledlgimpl.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnfloorplanobjects.h"
+#include "mngradientwidgetimpl.h"
+#include "mngraphicsitem.h"
+#include "mnimagedlgimpl.h"
+#include "mnpanetabs.h"
+#include "mnshapedlgimpl.h"
+#include "mntable.h"
+#include "mntablelayoutdialogimpl.h"
+#include "mntextdlgimpl.h"
+#include "mntexturedlgimpl.h"
+
+MNFillPicker *MNMainWinImpl::createFillPicker(QWidget *parent)
+{
+    return new MNGradientWidgetImpl(parent);
+}
+
+bool MNMainWinImpl::editTextureFill(QWidget *parent, MNDocument *document, MNGradient &fill)
+{
+    MNTextureDlgImpl dialog(parent, document, fill);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fill = dialog.gradient();
+    return true;
+}
+
+bool MNMainWinImpl::insertNewShape()
+{
+    return runInsertCommand(InsertKind::Shapes, [this] {
+        MNShapeDlgImpl dialog(this, m_document.get());
+        dialog.exec();
+    });
+}
+
+bool MNMainWinImpl::insertNewText()
+{
+    return runInsertCommand(InsertKind::Texts, [this] {
+        MNTextDlgImpl dialog(this, m_document.get());
+        dialog.exec();
+    });
+}
+
+bool MNMainWinImpl::insertNewImage()
+{
+    return runInsertCommand(InsertKind::Images, [this] {
+        MNImageDlgImpl dialog(this, m_document.get());
+        dialog.exec();
+    });
+}
+
+// The floor plan's items reach these while no busy task's window is up; the
+// lock keeps other commands out while the dialog runs.
+bool MNMainWinImpl::editShape(MNShape *shape)
+{
+    if (!shape || !m_document->shapes().contains(shape))
+        return false;
+    MNBusyLock lock;
+    MNShapeDlgImpl dialog(this, m_document.get(), shape);
+    dialog.exec();
+    return true;
+}
+
+bool MNMainWinImpl::editText(MNText *text)
+{
+    if (!text || !m_document->texts().contains(text))
+        return false;
+    MNBusyLock lock;
+    MNTextDlgImpl dialog(this, m_document.get(), text);
+    dialog.exec();
+    return true;
+}
+
+bool MNMainWinImpl::editImage(MNFloorPlanImage *image)
+{
+    if (!image || !m_document->floorPlanImages().contains(image))
+        return false;
+    MNBusyLock lock;
+    MNImageDlgImpl dialog(this, m_document.get(), image);
+    dialog.exec();
+    return true;
+}
+
+QPointF MNMainWinImpl::newFloorPlanObjectCentre(const MNDocument *document) const
+{
+    const MNFloorPlanGraphicsScene *scene =
+            m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
+    if (document != m_document.get() || !scene || scene->sceneRect().isEmpty())
+        return roomCentre(document);
+    return scene->sceneRect().center();
+}
+
+// The new object's item is selected alone. Moving it to a free place within
+// the margin belongs to the scene's placing of new items.
+void MNMainWinImpl::placeNewFloorPlanObject(MNGraphicalObject *object, double, const QPointF &)
+{
+    MNFloorPlanGraphicsScene *scene =
+            m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
+    if (scene && object) {
+        scene->clearSelection();
+        if (MNGraphicsItem *item = scene->findObjectItem(object))
+            item->setSelected(true);
+    }
+    updateActionsOnViewChange();
+}
+
+bool MNMainWinImpl::editTableSections(QWidget *parent, MNDocument *document,
+                                      QList<MNSection> &sections, int unit, double &overallWidth,
+                                      double &overallDepth)
+{
+    MNEShapedTableDlgImpl dialog(parent, document, &sections, unit);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    overallWidth = dialog.totalSizeAcross(unit);
+    overallDepth = dialog.totalSizeDown(unit);
+    return true;
+}
+
+QGraphicsScene *MNMainWinImpl::createFloorPlanPreviewScene(QObject *owner, MNDocument *document)
+{
+    auto *scene = new MNFloorPlanGraphicsScene(owner, document);
+    const MNFloorPlanGraphicsScene *floorPlan =
+            m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
+    if (floorPlan)
+        scene->setSeatDisplay(floorPlan->seatDisplay());
+    scene->updateOnRefresh();
+    return scene;
+}
+
+QRectF MNMainWinImpl::floorPlanPreviewRect(const QGraphicsScene *scene) const
+{
+    if (const auto *floorPlan = qobject_cast<const MNFloorPlanGraphicsScene *>(scene))
+        return floorPlan->itemsBoundingRect(false, true);
+    return MNShellServices::floorPlanPreviewRect(scene);
+}
+
+QGraphicsItem *MNMainWinImpl::floorPlanPreviewItem(QGraphicsScene *scene,
+                                                   const MNGraphicalObject *object) const
+{
+    auto *floorPlan = qobject_cast<MNFloorPlanGraphicsScene *>(scene);
+    return floorPlan && object ? floorPlan->findObjectItem(object) : nullptr;
+}
+
+bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
+{
+    QList<int> indexes;
+    for (MNTable *table : tables) {
+        const int index = m_document->tables().indexOf(table);
+        if (index >= 0 && !indexes.contains(index))
+            indexes << index;
+    }
+    if (indexes.size() < 2)
+        return false;
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return false;
+    // The dialog's "Table Order..." may reorder the plan, so the step is
+    // taken first; Cancel puts a changed order back, and a step that
+    // changed nothing is dropped.
+    addUndoCheckpoint(tr("Layout tables"));
+    const QList<MNTable *> order = m_document->tables();
+    MNTableLayoutDialogImpl dialog(this, m_document.get(), indexes);
+    if (dialog.exec() != QDialog::Accepted) {
+        if (m_document->tables() != order)
+            m_document->setTableOrder(order);
+        dropUnchangedUndoCheckpoint();
+        return true;
+    }
+    const QList<QPair<MNTable *, QPointF>> positions = dialog.tablePositions();
+    for (const auto &placed : positions)
+        m_document->setObjectPosition(placed.first, qRound(placed.second.x()),
+                                      qRound(placed.second.y()));
+    m_document->setNeedsSaving(true);
+    updateActionsOnViewChange();
+    return true;
+}

@@ -1,0 +1,206 @@
+// The floor plan text dialog: what a new text starts with, blank and padded
+// texts, the angle box, and the undo steps of inserting and editing.
+#include "mndocument.h"
+#include "mnfloorplanobjects.h"
+#include "mnlayoutdlgtestshell.h"
+#include "mnobject.h"
+#include "mnsharedwidgets.h"
+#include "mntestsupport.h"
+#include "mntextdlgimpl.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+template<class T> T *field(const QWidget &dialog, const char *name)
+{
+    T *widget = dialog.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+QPushButton *button(const QWidget &dialog, const QString &text)
+{
+    const auto *box = field<QDialogButtonBox>(dialog, "m_buttonBox");
+    for (QAbstractButton *candidate : box->buttons()) {
+        if (candidate->text().remove(QLatin1Char('&')) == text)
+            return qobject_cast<QPushButton *>(candidate);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_TextDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newTextStartsFromLastText_data();
+    void newTextStartsFromLastText();
+    void blankTextCannotBeAdded_data();
+    void blankTextCannotBeAdded();
+    void angleStepsAndWraps();
+    void insertRecordsNewTextAndHandsItOver();
+    void editApplyAlwaysRecordsUndo();
+    void fontChoiceMarksModified();
+
+private:
+    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNLayoutDlgTestShell> m_shell;
+    MNDocument *m_doc = nullptr;
+};
+
+void tst_TextDlg::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    m_shell = std::make_unique<MNLayoutDlgTestShell>();
+    m_doc = &m_shell->doc();
+}
+
+void tst_TextDlg::cleanup()
+{
+    MNTextDlgImpl::setFontChooserTestHook(nullptr);
+    m_shell.reset();
+    m_settings.reset();
+}
+
+void tst_TextDlg::newTextStartsFromLastText_data()
+{
+    QTest::addColumn<bool>("withTexts");
+    QTest::newRow("no texts") << false;
+    QTest::newRow("copies the last text") << true;
+}
+
+void tst_TextDlg::newTextStartsFromLastText()
+{
+    QFETCH(bool, withTexts);
+    const QFont serif(QStringLiteral("Serif"), 20);
+    if (withTexts) {
+        m_doc->addText(newObjectId(), QStringLiteral("a"), QPointF(), 1, 10, QFont(), Qt::green);
+        m_doc->addText(newObjectId(), QStringLiteral("b"), QPointF(), 2, 45, serif, Qt::red);
+    }
+    MNTextDlgImpl dialog(nullptr, m_doc);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Text[*]"));
+    QCOMPARE(field<QSpinBox>(dialog, "m_angleSpinBox")->value(), withTexts ? 45 : 0);
+    QCOMPARE(field<MNColourButton>(dialog, "m_fontColourButton")->colour(),
+             withTexts ? QColor(Qt::red) : QColor(Qt::black));
+    QCOMPARE(dialog.chosenFont().pointSize(), withTexts ? 20 : 36);
+    QVERIFY(field<QLineEdit>(dialog, "m_textEdit")->text().isEmpty());
+    QVERIFY(!button(dialog, QStringLiteral("OK")));
+    QVERIFY(!button(dialog, QStringLiteral("Apply")));
+    // Taking over the last text's looks is no change of the user's.
+    QVERIFY(!dialog.isModified());
+}
+
+void tst_TextDlg::blankTextCannotBeAdded_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("empty") << QString() << false << QString();
+    QTest::newRow("blanks") << "   " << false << QString();
+    QTest::newRow("padded") << "  hi  " << true << "hi";
+    QTest::newRow("line break") << "Top\ntable " << true << "Top table";
+}
+
+void tst_TextDlg::blankTextCannotBeAdded()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, enabled);
+    QFETCH(QString, stored);
+    MNTextDlgImpl dialog(nullptr, m_doc);
+    field<QLineEdit>(dialog, "m_textEdit")->setText(typed);
+    QPushButton *add = button(dialog, QStringLiteral("Add"));
+    QCOMPARE(add->isEnabled(), enabled);
+    QCOMPARE(dialog.apply(), enabled);
+    QCOMPARE(m_doc->textCount(), enabled ? 1 : 0);
+    if (enabled)
+        QCOMPARE(m_doc->textAt(0)->name(), stored);
+    else
+        QVERIFY(m_shell->undoLabels.isEmpty());
+}
+
+void tst_TextDlg::angleStepsAndWraps()
+{
+    MNTextDlgImpl dialog(nullptr, m_doc);
+    auto *angle = field<QSpinBox>(dialog, "m_angleSpinBox");
+    angle->setValue(350);
+    angle->stepBy(1);
+    QCOMPARE(angle->value(), 355);
+    angle->stepBy(1);
+    QCOMPARE(angle->value(), 0);
+    angle->stepBy(-1);
+    QCOMPARE(angle->value(), 355);
+    QVERIFY(dialog.isModified());
+}
+
+void tst_TextDlg::insertRecordsNewTextAndHandsItOver()
+{
+    MNTextDlgImpl dialog(nullptr, m_doc);
+    field<QLineEdit>(dialog, "m_textEdit")->setText(QStringLiteral("Bar"));
+    QSignalSpy added(m_doc, &MNDocument::eventNewText);
+    button(dialog, QStringLiteral("Add"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(added.count(), 1);
+    MNText *text = m_doc->textAt(0);
+    QCOMPARE(text->name(), QStringLiteral("Bar"));
+    QCOMPARE(text->font().pointSize(), 36);
+    QCOMPARE(text->position(), m_shell->centre);
+    QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("New floor plan text") });
+    QCOMPARE(m_shell->placed, QList<MNGraphicalObject *> { text });
+    QCOMPARE(m_shell->placedMargin, 167.0);
+}
+
+void tst_TextDlg::editApplyAlwaysRecordsUndo()
+{
+    MNText *text = m_doc->addText(newObjectId(), QStringLiteral("Exit"), QPointF(5, 5), 1, 90,
+                                  QFont(), Qt::blue);
+    MNTextDlgImpl dialog(nullptr, m_doc, text);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Text Properties[*]"));
+    QCOMPARE(field<QLineEdit>(dialog, "m_textEdit")->text(), QStringLiteral("Exit"));
+    QCOMPARE(field<QSpinBox>(dialog, "m_angleSpinBox")->value(), 90);
+    QVERIFY(!button(dialog, QStringLiteral("Add")));
+    QSignalSpy edits(m_doc, &MNDocument::eventEditText);
+    button(dialog, QStringLiteral("Apply"))->click();
+    QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("Edit floor plan text") });
+    QCOMPARE(edits.count(), 0);
+    QVERIFY(dialog.isVisible() == false);
+
+    field<QLineEdit>(dialog, "m_textEdit")->setText(QStringLiteral("Way out"));
+    QVERIFY(dialog.isModified());
+    QVERIFY(dialog.apply());
+    QVERIFY(!dialog.isModified());
+    QCOMPARE(edits.count(), 1);
+    QCOMPARE(text->name(), QStringLiteral("Way out"));
+    QCOMPARE(m_shell->undoLabels.size(), 2);
+}
+
+void tst_TextDlg::fontChoiceMarksModified()
+{
+    MNTextDlgImpl::setFontChooserTestHook([](QFont &font, QWidget *) {
+        font.setPointSize(12);
+        return true;
+    });
+    MNTextDlgImpl dialog(nullptr, m_doc);
+    dialog.onChangeFont();
+    QVERIFY(dialog.isModified());
+    QCOMPARE(dialog.chosenFont().pointSize(), 12);
+    MNTextDlgImpl::setFontChooserTestHook([](QFont &, QWidget *) { return false; });
+    MNTextDlgImpl unchanged(nullptr, m_doc);
+    unchanged.onChangeFont();
+    QVERIFY(!unchanged.isModified());
+}
+
+QTEST_MAIN(tst_TextDlg)
+#include "tst_textdlg.moc"
