@@ -473,6 +473,8 @@ private:
     // The seats or size dialog for tables that share one shape.
     void runTablesDialog(bool seats, const QList<MNTable *> &tables);
     void runTableOrderDialogItself();
+
+public:
     // ---- floor-plan objects: shape, text and picture dialogs, fill picker ----
     MNFillPicker *createFillPicker(QWidget *parent) override;
     bool hasTextureDialog() const override { return true; }
