@@ -150,7 +150,7 @@ private:
 public:
     void openWallWindow();
     void closeWallWindow();
-    bool isWallWindowOpen() const { return m_wallWindow != nullptr; }
+    bool isWallWindowOpen() const { return m_wallWindow || !m_wallToolWindow.isNull(); }
     MNWallDlgImpl *wallWindow() const { return m_wallWindow; }
 
 protected slots:

@@ -177,6 +177,17 @@ void tst_BulkTableDlgs::colourOpensWithMostCommonFill()
     QCOMPARE(field<QPushButton>(dialog, "m_defaultButton")->isVisibleTo(&dialog), shown.isValid());
 }
 
+namespace {
+
+// What the picker does when the user picks a fill, whichever picker the shell gives.
+void chooseFill(MNFillPicker *picker, const MNGradient &fill)
+{
+    picker->setGradient(fill);
+    emit picker->gradientChanged(fill);
+}
+
+} // namespace
+
 void tst_BulkTableDlgs::colourStoresTheChoice()
 {
     const MNGradient planFill(QColor(Qt::yellow));
@@ -185,9 +196,8 @@ void tst_BulkTableDlgs::colourStoresTheChoice()
     m_doc->setTablesFill({ b }, MNGradient(QColor(Qt::red)));
     {
         MNEditTableColourDlgImpl dialog(nullptr, m_doc, { a, b }, planFill);
-        auto *picker = qobject_cast<MNSolidFillPicker *>(dialog.fillPicker());
-        QVERIFY(picker);
-        picker->chooseColour(Qt::green);
+        QVERIFY(dialog.fillPicker());
+        chooseFill(dialog.fillPicker(), MNGradient(QColor(Qt::green)));
         QVERIFY(dialog.isModified());
         dialog.accept();
     }
@@ -197,7 +207,7 @@ void tst_BulkTableDlgs::colourStoresTheChoice()
 
     // Choosing the plan's own colour stores "follow the plan", not a copy.
     MNEditTableColourDlgImpl dialog(nullptr, m_doc, { a, b }, planFill);
-    qobject_cast<MNSolidFillPicker *>(dialog.fillPicker())->chooseColour(Qt::yellow);
+    chooseFill(dialog.fillPicker(), MNGradient(QColor(Qt::yellow)));
     QVERIFY(!field<QPushButton>(dialog, "m_defaultButton")->isVisibleTo(&dialog));
     dialog.accept();
     QCOMPARE(a->gradient().kind(), int(MNGradient::Default));
