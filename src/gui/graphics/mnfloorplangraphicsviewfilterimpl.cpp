@@ -510,9 +510,13 @@ void MNFloorPlanGraphicsViewFilterImpl::updateCustomFields()
     if (!m_scene || !m_view->document())
         return;
     MNBusyCursor busy;
-    m_scene->setShownCustomField(-1);
-    updateColourKeyStatus();
-    markNeedsSaving();
+    // Only a colouring that goes away changes the plan: a plan that is
+    // opened or undone announces its fields too.
+    if (m_customVizButtons->anyChecked() || m_scene->shownCustomField() >= 0) {
+        m_scene->setShownCustomField(-1);
+        updateColourKeyStatus();
+        markNeedsSaving();
+    }
     // A button standing again where the checked one stood is checked again
     // and shows its field.
     m_customVizButtons->setFields(m_view->document()->customFields(),
