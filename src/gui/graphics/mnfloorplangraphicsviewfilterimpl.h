@@ -42,8 +42,8 @@ public:
     MNFloorPlanGraphicsView *view() const { return m_view; }
     MNFloorPlanGraphicsScene *scene() const { return m_scene; }
     MNFindEdit *findLineEdit() const { return m_findLineEdit; }
-    // Where the strip of custom-field colouring buttons goes: an empty
-    // widget below the display options until the strip exists.
+    // The strip of custom-field colouring buttons, below the display
+    // options, and the widget that holds it.
     QWidget *customVizButtonsContainer() const { return m_customVizButtonsContainer; }
     MNCustomVizButtonsWidget *customVizButtons() const { return m_customVizButtons; }
 
