@@ -2,6 +2,7 @@
 
 #include "mnballoontips.h"
 #include "mncursors.h"
+#include "mncustomvizbuttonswidget.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
@@ -16,6 +17,7 @@
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mntable.h"
+#include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
 #include "ui_mnfloorplanviewfilter.h"
 
@@ -35,6 +37,8 @@ namespace {
 const char kVideoPage[] = "https://www.mensaro.app/video/floorplanv7.html";
 const int kVideoTipDelay = 5000;
 const int kTableDisplayCount = 12;
+// The name order combo's "Custom name..." item.
+const int kCustomNamePosition = 16;
 
 struct TableDisplayRow
 {
@@ -170,6 +174,32 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
             &MNFloorPlanGraphicsViewFilterImpl::rotateAntiClockwise);
     connect(m_ui->m_moveToBackButton, &QPushButton::clicked, this,
             &MNFloorPlanGraphicsViewFilterImpl::moveToBack);
+    connect(m_ui->m_wallsButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::drawWall);
+    connect(m_ui->m_renameTablesButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::renameTables);
+    connect(m_ui->m_tableLayoutButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::layoutTables);
+    connect(m_ui->m_vertAlignButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::onVertAlign);
+    connect(m_ui->m_horizAlignButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::onHorizAlign);
+    connect(m_ui->m_addTextButton, &QPushButton::clicked, this, [] {
+        if (MNShellServices *shell = shellServices())
+            shell->insertNewText();
+    });
+    connect(m_ui->m_addShapeButton, &QPushButton::clicked, this, [] {
+        if (MNShellServices *shell = shellServices())
+            shell->insertNewShape();
+    });
+    connect(m_ui->m_addImageButton, &QPushButton::clicked, this, [] {
+        if (MNShellServices *shell = shellServices())
+            shell->insertNewImage();
+    });
+    connect(m_ui->m_freezeFloorPlanCheckBox, &QCheckBox::toggled, this,
+            &MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan);
+    connect(m_ui->m_guidesButton, &QPushButton::toggled, this,
+            &MNFloorPlanGraphicsViewFilterImpl::showGuides);
     connect(m_findLineEdit, &QLineEdit::textChanged, this,
             &MNFloorPlanGraphicsViewFilterImpl::search);
     connect(m_ui->m_videoLabel, &QLabel::linkActivated, this,
@@ -252,7 +282,14 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
     auto *stripLayout = new QHBoxLayout(m_customVizButtonsContainer);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     m_ui->verticalLayout->addWidget(m_customVizButtonsContainer);
-    m_customVizButtonsContainer->hide();
+    m_customVizButtons = new MNCustomVizButtonsWidget(m_customVizButtonsContainer);
+    m_customVizButtons->setObjectName(QStringLiteral("m_customVizButtons"));
+    stripLayout->addWidget(m_customVizButtons);
+    connect(m_customVizButtons, &MNCustomVizButtonsWidget::showCustomType, this,
+            &MNFloorPlanGraphicsViewFilterImpl::showCustomField);
+    if (m_view && m_view->document())
+        m_customVizButtons->setFields(m_view->document()->customFields(),
+                                      m_ui->m_tableSpacingButton);
 
     fitComboWidthToItems(m_ui->m_nameOrderComboBox);
     fitComboWidthToItems(m_ui->m_seatDisplayCombo);
@@ -274,20 +311,12 @@ void MNFloorPlanGraphicsViewFilterImpl::captionButtonsWithoutPictures()
 
 void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
 {
-    // The magnifier, the dimensions and colours dialogs, background scaling,
-    // lines, new texts, shapes and pictures, renaming, table layout,
-    // alignment, freezing, guide lines and table spacing come with their
-    // tools; until then their controls stay disabled and keep what a plan
-    // stored.
+    // The magnifier, the dimensions and colours dialogs, background scaling
+    // and table spacing come with their tools; until then their controls
+    // stay disabled and keep what a plan stored.
     const QList<QWidget *> unavailable = {
-        m_ui->m_magnifyCursorButton,     m_ui->m_dimensionsButton,
-        m_ui->m_sizeBackgroundButton,    m_ui->m_wallsButton,
-        m_ui->m_addTextButton,           m_ui->m_addShapeButton,
-        m_ui->m_addImageButton,          m_ui->m_renameTablesButton,
-        m_ui->m_tableLayoutButton,       m_ui->m_vertAlignButton,
-        m_ui->m_horizAlignButton,        m_ui->m_colourButton,
-        m_ui->m_freezeFloorPlanCheckBox, m_ui->m_guidesButton,
-        m_ui->m_tableSpacingButton,
+        m_ui->m_magnifyCursorButton, m_ui->m_dimensionsButton, m_ui->m_sizeBackgroundButton,
+        m_ui->m_colourButton,        m_ui->m_tableSpacingButton,
     };
     for (QWidget *control : unavailable) {
         m_unavailable.insert(control);
@@ -307,6 +336,7 @@ void MNFloorPlanGraphicsViewFilterImpl::setView(MNFloorPlanGraphicsView *view)
     m_viewConnections.clear();
     m_view = view;
     m_scene = view ? view->floorPlanScene() : nullptr;
+    updateRenameTablesButton();
     if (!m_view || !m_scene)
         return;
     m_viewConnections << connect(view, &MNGraphicsView::zoomChanged, this,
@@ -346,6 +376,9 @@ void MNFloorPlanGraphicsViewFilterImpl::setView(MNFloorPlanGraphicsView *view)
     }
     if (m_ui->m_nameOrderComboBox->count() > 0)
         fillNameOrderCombo();
+    if (m_customVizButtons && view->document())
+        m_customVizButtons->setFields(view->document()->customFields(),
+                                      m_ui->m_tableSpacingButton);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::setVideoLinkVisible(bool visible)
@@ -367,6 +400,8 @@ void MNFloorPlanGraphicsViewFilterImpl::clearSearch()
 void MNFloorPlanGraphicsViewFilterImpl::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The main window may offer the renaming tool only once it is complete.
+    updateRenameTablesButton();
     QTimer::singleShot(kVideoTipDelay, this,
                        &MNFloorPlanGraphicsViewFilterImpl::showVideoBalloonTip);
 }
@@ -447,15 +482,23 @@ void MNFloorPlanGraphicsViewFilterImpl::updateBackgroundImageSizeButton()
                       !m_view->document()->floorPlanBackgroundImage().picture.isNull());
 }
 
-bool MNFloorPlanGraphicsViewFilterImpl::customFieldShown() const
+void MNFloorPlanGraphicsViewFilterImpl::uncheckCustomFields()
 {
-    return m_scene && m_scene->shownCustomField() >= 0;
+    if (m_customVizButtons->anyChecked())
+        m_customVizButtons->uncheckAll();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::updateRenameTablesButton()
+{
+    MNShellServices *shell = shellServices();
+    m_ui->m_renameTablesButton->setEnabled(
+            shell && shell->isDialogAvailable(MNShellDialog::RenameTables));
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::updateColourKeyStatus()
 {
     const bool colouring = m_ui->m_genderButton->isChecked() || m_ui->m_mealButton->isChecked()
-            || m_ui->m_groupsButton->isChecked() || customFieldShown();
+            || m_ui->m_groupsButton->isChecked() || m_customVizButtons->checkedIndex() >= 0;
     if (!colouring && m_ui->m_colourKeyButton->isChecked())
         m_ui->m_colourKeyButton->setChecked(false);
     m_ui->m_colourKeyButton->setEnabled(colouring);
@@ -464,23 +507,20 @@ void MNFloorPlanGraphicsViewFilterImpl::updateColourKeyStatus()
 void MNFloorPlanGraphicsViewFilterImpl::updateCustomFields()
 {
     fillNameOrderCombo();
-    if (!m_scene || m_scene->shownCustomField() < 0)
+    if (!m_scene || !m_view->document())
         return;
-    // The colouring stays with the position when a field that can colour the
-    // seats stands there again, as a rebuilt strip of field buttons does.
     MNBusyCursor busy;
-    const int shown = m_scene->shownCustomField();
-    m_scene->setShownCustomField(-1);
-    m_customFieldStates.clear();
-    const QList<MNCustomGuestField> &fields = m_view->document()->customFields();
-    if (shown < fields.size()) {
-        const int type = fields.at(shown).type();
-        if (type == MNGuestProperty::YesNo || type == MNGuestProperty::Selection
-            || type == MNGuestProperty::Tags)
-            showCustomField(shown);
+    // Only a colouring that goes away changes the plan: a plan that is
+    // opened or undone announces its fields too.
+    if (m_customVizButtons->anyChecked() || m_scene->shownCustomField() >= 0) {
+        m_scene->setShownCustomField(-1);
+        updateColourKeyStatus();
+        markNeedsSaving();
     }
-    updateColourKeyStatus();
-    markNeedsSaving();
+    // A button standing again where the checked one stood is checked again
+    // and shows its field.
+    m_customVizButtons->setFields(m_view->document()->customFields(),
+                                  m_ui->m_tableSpacingButton);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::updateMarkerButtons()
@@ -493,9 +533,7 @@ void MNFloorPlanGraphicsViewFilterImpl::updateMarkerButtons()
     if (!seats) {
         for (QAbstractButton *button : colourings)
             setCheckedWithSignal(button, false);
-        // While a plan's settings are applied the scene keeps its options.
-        if (customFieldShown() && !m_ui->m_groupsButton->signalsBlocked())
-            showCustomField(-1);
+        uncheckCustomFields();
     }
     for (QAbstractButton *button : colourings)
         button->setEnabled(seats);
@@ -536,38 +574,8 @@ void MNFloorPlanGraphicsViewFilterImpl::reveal(bool show)
 
 void MNFloorPlanGraphicsViewFilterImpl::search(const QString &s)
 {
-    if (!m_view || !m_scene)
-        return;
-    const QString text = s.trimmed();
-    MNBusyCursor busy;
-    MNUpdatesSuspender suspended(m_view);
-    bool changed = false;
-    if (text.isEmpty()) {
-        changed = !m_scene->selectedItems().isEmpty();
-        if (changed)
-            m_scene->clearSelection();
-    } else {
-        // One selection change for the listeners, not one per item.
-        MNSignalBlocker quiet(m_scene);
-        const QList<QGraphicsItem *> items = m_scene->items();
-        for (QGraphicsItem *item : items) {
-            auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
-            if (!graphicsItem || !(item->flags() & QGraphicsItem::ItemIsSelectable))
-                continue;
-            const bool match = graphicsItem->matchesText(text);
-            if (item->isSelected() != match) {
-                item->setSelected(match);
-                item->update();
-                changed = true;
-            }
-        }
-    }
-    if (changed && !text.isEmpty())
-        emit m_scene->selectionChanged();
-    if (changed && m_view->isInteractive()) {
-        if (MNShellServices *shell = shellServices())
-            shell->setActiveView(m_view);
-    }
+    if (m_view)
+        m_view->findText(s.trimmed());
 }
 
 // Hold-down buttons
@@ -670,8 +678,7 @@ void MNFloorPlanGraphicsViewFilterImpl::showHeatmap(bool show)
     MNBusyCursor busy;
     if (show) {
         uncheckOtherColourings(m_ui->m_heatmapButton);
-        if (customFieldShown())
-            showCustomField(-1);
+        uncheckCustomFields();
     }
     m_scene->setShowHeatmap(show);
     markNeedsSaving();
@@ -684,8 +691,7 @@ void MNFloorPlanGraphicsViewFilterImpl::showGender(bool show)
     MNBusyCursor busy;
     if (show) {
         uncheckOtherColourings(m_ui->m_genderButton);
-        if (customFieldShown())
-            showCustomField(-1);
+        uncheckCustomFields();
     }
     m_scene->setShowGender(show);
     updateColourKeyStatus();
@@ -699,8 +705,7 @@ void MNFloorPlanGraphicsViewFilterImpl::showGroups(bool show)
     MNBusyCursor busy;
     if (show) {
         uncheckOtherColourings(m_ui->m_groupsButton);
-        if (customFieldShown())
-            showCustomField(-1);
+        uncheckCustomFields();
     }
     m_scene->setShowGroups(show);
     updateColourKeyStatus();
@@ -714,8 +719,7 @@ void MNFloorPlanGraphicsViewFilterImpl::showMeal(bool show)
     MNBusyCursor busy;
     if (show) {
         uncheckOtherColourings(m_ui->m_mealButton);
-        if (customFieldShown())
-            showCustomField(-1);
+        uncheckCustomFields();
     }
     m_scene->setShowMeal(show);
     updateColourKeyStatus();
@@ -730,12 +734,6 @@ void MNFloorPlanGraphicsViewFilterImpl::showCustomField(int index)
     if (index != -1)
         uncheckOtherColourings(nullptr);
     m_scene->setShownCustomField(index);
-    m_customFieldStates.clear();
-    if (index >= 0 && m_view && m_view->document()) {
-        m_customFieldStates = QList<bool>(m_view->document()->customFields().size(), false);
-        if (index < m_customFieldStates.size())
-            m_customFieldStates[index] = true;
-    }
     updateColourKeyStatus();
     markNeedsSaving();
 }
@@ -816,10 +814,13 @@ void MNFloorPlanGraphicsViewFilterImpl::changeTableDisplay(int index)
 
 void MNFloorPlanGraphicsViewFilterImpl::nameOrderChanged(int nameOrder)
 {
-    if (!m_scene)
+    if (!m_view)
         return;
-    // "Custom name..." labels the seats in the plan's custom name format.
-    m_scene->setNameOrder(MNGuest::nameOrderFromIndex(nameOrder));
+    // Each choice of "Custom name..." edits the format; the labels follow
+    // it whether or not the dialog was cancelled.
+    if (nameOrder == kCustomNamePosition)
+        m_view->editCustomNameFormat();
+    m_view->setNameOrder(MNGuest::nameOrderFromIndex(nameOrder));
     markNeedsSaving();
 }
 
@@ -840,8 +841,8 @@ void MNFloorPlanGraphicsViewFilterImpl::fillNameOrderCombo()
         combo->setCurrentIndex(current);
     } else {
         combo->setCurrentIndex(0);
-        if (m_scene)
-            m_scene->setNameOrder(0);
+        if (m_view && m_scene)
+            m_view->setNameOrder(0);
     }
 }
 
@@ -852,6 +853,12 @@ void MNFloorPlanGraphicsViewFilterImpl::hideEmptySeats(bool on)
     MNBusyCursor busy;
     m_scene->setHideEmptySeats(on);
     markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::showGuides(bool on)
+{
+    if (m_view)
+        m_view->setShowGuideLines(on);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::showColourKey(bool on)
@@ -902,6 +909,84 @@ void MNFloorPlanGraphicsViewFilterImpl::rotateAntiClockwise()
     if (MNShellServices *shell = shellServices())
         shell->addUndoCheckpointFor(m_view->document(), tr("Rotate anti-clockwise"));
     m_view->rotateAntiClockwise();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan(bool on)
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->setFrozen(on);
+    markNeedsSaving();
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::refuseWhileFrozen(const QString &message) const
+{
+    if (!m_ui->m_freezeFloorPlanCheckBox->isChecked())
+        return false;
+    showCriticalMessage(message.arg(m_ui->m_freezeFloorPlanCheckBox->text()), tr("OK"));
+    return true;
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::drawWall()
+{
+    if (!m_view || refuseWhileFrozen(tr("Uncheck '%1' to add lines.")))
+        return;
+    if (m_view->document() && !m_view->document()->snapToGridOn())
+        showBalloonTip(m_ui->m_dimensionsButton, QStringLiteral("wall_snap_grid"), tr("Snap grid"),
+                       tr("You might want to enable 'Snap to grid' in the 'Dimensions' window to "
+                          "make line drawing easier."),
+                       QString(), 10000);
+    m_view->openWallWindow();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::renameTables()
+{
+    // Renaming moves nothing, so a frozen plan allows it.
+    if (m_view)
+        m_view->openRenameTablesWindow();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::layoutTables()
+{
+    if (!m_scene || refuseWhileFrozen(tr("Uncheck '%1' to layout tables.")))
+        return;
+    // The tables in the order the scene lists them.
+    QList<MNTable *> tables;
+    for (QGraphicsItem *item : m_scene->selectedItems()) {
+        auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item);
+        if (tableItem && tableItem->table() && !tables.contains(tableItem->table()))
+            tables << tableItem->table();
+    }
+    if (tables.size() < 2) {
+        showCriticalMessage(tr("Select at least 2 tables to layout."), tr("OK"));
+        return;
+    }
+    if (MNShellServices *shell = shellServices())
+        shell->layoutTables(tables);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::align(bool horizontally)
+{
+    if (!m_view || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
+        return;
+    MNBusyCursor busy;
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(),
+                                    horizontally ? tr("Align horizontal") : tr("Align vertical"));
+    const bool moved = horizontally ? m_view->alignHorizontally() : m_view->alignVertically();
+    if (moved)
+        markNeedsSaving();
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::onHorizAlign()
+{
+    align(true);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::onVertAlign()
+{
+    align(false);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::moveToBack()
@@ -997,7 +1082,7 @@ bool MNFloorPlanGraphicsViewFilterImpl::emptySeatsHidden() const
 
 QList<bool> MNFloorPlanGraphicsViewFilterImpl::customFieldStates() const
 {
-    return m_customFieldStates;
+    return m_customVizButtons->checkedStates();
 }
 
 bool MNFloorPlanGraphicsViewFilterImpl::guidesShown() const
@@ -1030,20 +1115,22 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
     QList<QWidget *> controls = m_ui->m_revealWidget->findChildren<QWidget *>();
     for (QWidget *control : std::as_const(controls))
         quiet.add(control);
-    if (m_view)
+    if (m_view) {
         quiet.add(m_view);
+        m_view->closeToolWindows();
+    }
 
     QComboBox *names = m_ui->m_nameOrderComboBox;
     const int namePosition = MNGuest::nameOrderToIndex(nameOrder);
     names->setCurrentIndex(namePosition >= 0 && namePosition < names->count() ? namePosition : 0);
-    if (m_scene)
-        m_scene->setNameOrder(nameOrder);
+    if (m_view && m_scene)
+        m_view->setNameOrder(nameOrder);
 
     if (tableDisplay < 0 || tableDisplay >= m_ui->m_tableDisplayCombo->count())
         tableDisplay = 0;
     m_ui->m_tableDisplayCombo->setCurrentIndex(comboIndexForTableDisplayMode(tableDisplay));
-    if (m_scene)
-        m_scene->setTableDisplay(tableDisplay);
+    if (m_view && m_scene)
+        m_view->setTableDisplay(tableDisplay);
 
     const int seatMode = seatDisplay >= 0 && seatDisplay < MNSeatDisplay::Count ? seatDisplay : 0;
     m_ui->m_seatDisplayCombo->setCurrentIndex(comboIndexForSeatDisplayMode(seatMode));
@@ -1083,14 +1170,18 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
     if (m_scene)
         m_scene->setShowPlaceSettings(placeSettings);
 
-    // The field shown is the first checked; a field the plan lacks is none.
-    m_customFieldStates = customFieldStates;
-    if (m_scene) {
-        const int fields =
-                m_view && m_view->document() ? int(m_view->document()->customFields().size()) : 0;
-        const int first = int(customFieldStates.indexOf(true));
-        m_scene->setShownCustomField(first >= 0 && first < fields ? first : -1);
+    // The strip is built for the opened plan's fields before it takes their
+    // states; the field shown is the first checked.
+    if (m_view && m_view->document()) {
+        m_customVizButtons->setFields(m_view->document()->customFields(),
+                                      m_ui->m_tableSpacingButton);
+        quiet.add(m_customVizButtons);
+        for (QWidget *button : m_customVizButtons->findChildren<QWidget *>())
+            quiet.add(button);
     }
+    m_customVizButtons->setCheckedStates(customFieldStates);
+    if (m_scene)
+        m_scene->setShownCustomField(m_customVizButtons->checkedIndex());
 
     m_magnifierSize = magnifierSize;
     m_magnificationLevel = magnificationLevel;
@@ -1102,8 +1193,12 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
     m_spacingColour = spacingColour;
     m_spacingTransparency = spacingTransparency;
     m_ui->m_guidesButton->setChecked(guides);
+    if (m_view)
+        m_view->setShowGuideLines(guides);
     m_ui->m_tableSpacingButton->setChecked(tableSpacingShown);
     m_ui->m_freezeFloorPlanCheckBox->setChecked(frozen);
+    if (m_view)
+        m_view->setFrozen(frozen);
     m_ui->m_hideEmptySeatsCheckBox->setChecked(hideEmptySeats);
     if (m_scene)
         m_scene->setHideEmptySeats(hideEmptySeats);

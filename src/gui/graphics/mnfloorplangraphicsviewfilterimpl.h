@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class MNCustomVizButtonsWidget;
 class MNFindEdit;
 class MNFloorPlanGraphicsScene;
 class MNFloorPlanGraphicsView;
@@ -41,9 +42,10 @@ public:
     MNFloorPlanGraphicsView *view() const { return m_view; }
     MNFloorPlanGraphicsScene *scene() const { return m_scene; }
     MNFindEdit *findLineEdit() const { return m_findLineEdit; }
-    // Where the strip of custom-field colouring buttons goes: an empty
-    // widget below the display options until the strip exists.
+    // The strip of custom-field colouring buttons, below the display
+    // options, and the widget that holds it.
     QWidget *customVizButtonsContainer() const { return m_customVizButtonsContainer; }
+    MNCustomVizButtonsWidget *customVizButtons() const { return m_customVizButtons; }
 
     // The floor plan's video link.
     void setVideoLinkVisible(bool visible);
@@ -130,11 +132,18 @@ public slots:
     void nameOrderChanged(int nameOrder);
     void hideEmptySeats(bool on);
     void showColourKey(bool on);
+    void showGuides(bool on);
 
     // Commands.
     void zoomCentre();
     void zoomIn();
     void zoomOut();
+    void drawWall();
+    void renameTables();
+    void layoutTables();
+    void onHorizAlign();
+    void onVertAlign();
+    void freezeFloorPlan(bool on);
     void rotateClockwise();
     void rotateAntiClockwise();
     void moveToBack();
@@ -150,7 +159,13 @@ private:
     void showIssues(bool critical);
     // Unchecks the other colourings, each through its own slot.
     void uncheckOtherColourings(QAbstractButton *keep);
-    bool customFieldShown() const;
+    // Unchecks the field buttons, which turns the field's colouring off.
+    void uncheckCustomFields();
+    // The critical refusal of a layout command while the plan is frozen;
+    // true when refused.
+    bool refuseWhileFrozen(const QString &message) const;
+    void align(bool horizontally);
+    void updateRenameTablesButton();
     void markNeedsSaving();
     // Buttons whose picture is missing show a short caption instead.
     void captionButtonsWithoutPictures();
@@ -162,6 +177,7 @@ private:
     std::unique_ptr<Ui::MNFloorPlanViewFilter> m_ui;
     MNFindEdit *m_findLineEdit = nullptr;
     QWidget *m_customVizButtonsContainer = nullptr;
+    MNCustomVizButtonsWidget *m_customVizButtons = nullptr;
     MNFloorPlanGraphicsView *m_view = nullptr;
     MNFloorPlanGraphicsScene *m_scene = nullptr;
     QList<QMetaObject::Connection> m_viewConnections;
@@ -170,7 +186,6 @@ private:
 
     // Stored view settings whose tools the pane has not got yet; written
     // back as they were read.
-    QList<bool> m_customFieldStates;
     int m_magnifierSize = 200;
     double m_magnificationLevel = 3.0;
     bool m_tableSpacingShown = false;

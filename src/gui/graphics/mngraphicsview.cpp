@@ -16,6 +16,7 @@
 #include "mnseatgraphicsitem.h"
 #include "mnseating.h"
 #include "mnshellservices.h"
+#include "mnsignalblocker.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
@@ -978,18 +979,25 @@ void MNGraphicsView::findText(const QString &text)
             changed = true;
         }
     } else {
-        const QList<QGraphicsItem *> all = m_scene->items();
-        for (QGraphicsItem *item : all) {
-            auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
-            if (!graphicsItem || !item->flags().testFlag(QGraphicsItem::ItemIsSelectable))
-                continue;
-            const bool match = graphicsItem->matchesText(text);
-            if (match != item->isSelected()) {
-                item->setSelected(match);
-                item->update();
-                changed = true;
+        {
+            // One selection change for the listeners per search, not one
+            // per item.
+            MNSignalBlocker quiet(m_scene);
+            const QList<QGraphicsItem *> all = m_scene->items();
+            for (QGraphicsItem *item : all) {
+                auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+                if (!graphicsItem || !item->flags().testFlag(QGraphicsItem::ItemIsSelectable))
+                    continue;
+                const bool match = graphicsItem->matchesText(text);
+                if (match != item->isSelected()) {
+                    item->setSelected(match);
+                    item->update();
+                    changed = true;
+                }
             }
         }
+        if (changed)
+            emit m_scene->selectionChanged();
     }
     MNShellServices *shell = shellServices();
     if (changed && isInteractive() && shell)

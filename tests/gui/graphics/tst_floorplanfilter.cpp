@@ -3,6 +3,7 @@
 // key, the issue displays' message, and a plan's stored settings taken over
 // without a change to the plan.
 #include "mndocument.h"
+#include "mncustomvizbuttonswidget.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -55,6 +56,11 @@ private slots:
     void tooManyConflictsMessage();
     void storedSettingsChangeNothing();
     void searchSelectsMatchingItems();
+    void freezeThroughTheBar();
+    void layoutCommandsRefuseWhileFrozen_data();
+    void layoutCommandsRefuseWhileFrozen();
+    void wallsButtonOpensTheLineTool();
+    void alignButtonsLineUpTheSelection();
 
 private:
     QPushButton *button(const char *name) const;
@@ -251,13 +257,13 @@ void tst_FloorPlanFilter::oneColouringAtATime()
     m_doc->setCustomFields({ MNCustomGuestField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), {},
                                                 QVariant(), QString(), 1.0, 0) },
                            {}, false);
-    m_filter->showCustomField(0);
+    m_filter->customVizButtons()->buttonForField(0)->click();
     QVERIFY(!button("m_heatmapButton")->isChecked() && !scene->showHeatmap());
     QCOMPARE(scene->shownCustomField(), 0);
     QCOMPARE(m_filter->customFieldStates(), QList<bool> { true });
     button("m_groupsButton")->setChecked(true);
     QCOMPARE(scene->shownCustomField(), -1);
-    QVERIFY(m_filter->customFieldStates().isEmpty());
+    QCOMPARE(m_filter->customFieldStates(), QList<bool> { false });
 }
 
 void tst_FloorPlanFilter::colourKeyFollowsTheColourings()
@@ -283,18 +289,31 @@ void tst_FloorPlanFilter::fieldColouringFollowsTheFields()
     const MNCustomGuestField team(MNGuestProperty::Text, QStringLiteral("Team"), {}, QVariant(),
                                   QString(), 1.0, 0);
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    MNCustomVizButtonsWidget *strip = m_filter->customVizButtons();
     m_doc->setCustomFields({ vegan }, {}, false);
-    m_filter->showCustomField(0);
+    QVERIFY(strip->buttonForField(0));
+    strip->buttonForField(0)->click();
     QCOMPARE(scene->shownCustomField(), 0);
+    QVERIFY(button("m_colourKeyButton")->isEnabled());
 
     // A field that can colour the seats at the same place keeps the colouring.
     m_doc->setCustomFields({ vegan, team }, {}, false);
     QCOMPARE(scene->shownCustomField(), 0);
     QCOMPARE(m_filter->customFieldStates(), (QList<bool> { true, false }));
-    // A text field cannot.
+    // Another colouring takes over from the field.
+    button("m_mealButton")->click();
+    QCOMPARE(scene->shownCustomField(), -1);
+    QVERIFY(!strip->buttonForField(0)->isChecked());
+    strip->buttonForField(0)->click();
+    QVERIFY(!button("m_mealButton")->isChecked() && !scene->showMeal());
+    // Releasing the field's button turns its colouring off.
+    strip->buttonForField(0)->click();
+    QCOMPARE(scene->shownCustomField(), -1);
+    strip->buttonForField(0)->click();
+    // A text field cannot colour the seats.
     m_doc->setCustomFields({ team }, {}, false);
     QCOMPARE(scene->shownCustomField(), -1);
-    QVERIFY(m_filter->customFieldStates().isEmpty());
+    QCOMPARE(m_filter->customFieldStates(), QList<bool> { false });
 }
 
 void tst_FloorPlanFilter::tooManyConflictsMessage_data()
@@ -374,10 +393,10 @@ void tst_FloorPlanFilter::storedSettingsChangeNothing()
     QCOMPARE(m_filter->seatsSpacing(), 1.5);
     QCOMPARE(m_filter->tableSpacingColour(), QColor(Qt::red));
     QCOMPARE(m_filter->tableSpacingTransparency(), 40);
-    QVERIFY(!m_filter->guidesShown());
-    QVERIFY(m_filter->isFrozen());
-    QCOMPARE(m_filter->customFieldStates(), (QList<bool> { false, true }));
+    QVERIFY(!m_filter->guidesShown() && !m_view->showGuideLines());
+    QVERIFY(m_filter->isFrozen() && m_view->isFrozen());
     // No such field in the plan: no custom colouring.
+    QVERIFY(m_filter->customFieldStates().isEmpty());
     QCOMPARE(scene->shownCustomField(), -1);
 
     // A table display mode the combo lacks becomes the first. Seats shown as
@@ -405,6 +424,96 @@ void tst_FloorPlanFilter::searchSelectsMatchingItems()
     QVERIFY(!scene->findTableItem(side)->isSelected());
     m_filter->findLineEdit()->setText(QStringLiteral(" "));
     QVERIFY(scene->selectedItems().isEmpty());
+}
+
+void tst_FloorPlanFilter::freezeThroughTheBar()
+{
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    scene->updateOnRefresh();
+    MNGraphicsItem *table = scene->findTableItem(m_doc->tables().first());
+    auto *freeze = m_filter->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"));
+    QVERIFY(freeze->isEnabled());
+    m_doc->setNeedsSaving(false);
+
+    freeze->click();
+    QVERIFY(m_view->isFrozen() && m_filter->isFrozen());
+    QVERIFY(!table->flags().testFlag(QGraphicsItem::ItemIsMovable));
+    QVERIFY(m_doc->needsSaving());
+    freeze->click();
+    QVERIFY(!m_view->isFrozen());
+    QVERIFY(table->flags().testFlag(QGraphicsItem::ItemIsMovable));
+}
+
+void tst_FloorPlanFilter::layoutCommandsRefuseWhileFrozen_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lines") << "m_wallsButton" << "Uncheck 'Freeze floor plan' to add lines.";
+    QTest::newRow("layout") << "m_tableLayoutButton"
+                            << "Uncheck 'Freeze floor plan' to layout tables.";
+    QTest::newRow("vertical") << "m_vertAlignButton"
+                              << "Uncheck 'Freeze floor plan' to align items.";
+    QTest::newRow("horizontal") << "m_horizAlignButton"
+                                << "Uncheck 'Freeze floor plan' to align items.";
+}
+
+void tst_FloorPlanFilter::layoutCommandsRefuseWhileFrozen()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, message);
+    MNPlanBuilder plan(*m_doc);
+    MNTable *side = plan.table(QStringLiteral("Side"), 4).at(1000, 300).add();
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    scene->updateOnRefresh();
+    MNGraphicsItem *head = scene->findTableItem(m_doc->tables().first());
+    head->setSelected(true);
+    scene->findTableItem(side)->setSelected(true);
+    const QPointF headPosition = head->pos();
+
+    m_filter->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    m_messages->clear();
+    QPushButton *command = button(buttonName.toLatin1().constData());
+    QVERIFY(command->isEnabled());
+    command->click();
+    QCOMPARE(m_messages->withButtons(), QStringList { message + QStringLiteral("|OK") });
+    QVERIFY(!m_view->isWallWindowOpen());
+    QCOMPARE(head->pos(), headPosition);
+}
+
+void tst_FloorPlanFilter::wallsButtonOpensTheLineTool()
+{
+    button("m_wallsButton")->click();
+    QVERIFY(m_messages->entries.isEmpty());
+    QVERIFY(m_view->isWallWindowOpen());
+    // Freezing closes it.
+    m_filter->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    QVERIFY(!m_view->isWallWindowOpen());
+}
+
+void tst_FloorPlanFilter::alignButtonsLineUpTheSelection()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *side = plan.table(QStringLiteral("Side"), 4).at(1000, 300).add();
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    scene->updateOnRefresh();
+    MNGraphicsItem *head = scene->findTableItem(m_doc->tables().first());
+    MNGraphicsItem *other = scene->findTableItem(side);
+    QVERIFY(!button("m_horizAlignButton")->isEnabled());
+    head->setSelected(true);
+    QVERIFY(!button("m_tableLayoutButton")->isEnabled());
+    other->setSelected(true);
+    QVERIFY(button("m_tableLayoutButton")->isEnabled());
+    QVERIFY(button("m_vertAlignButton")->isEnabled());
+
+    // The leftmost keeps its place; the other takes its row.
+    const QPointF leftmost = other->pos();
+    const qreal headX = head->pos().x();
+    m_doc->setNeedsSaving(false);
+    button("m_horizAlignButton")->click();
+    QCOMPARE(other->pos(), leftmost);
+    QCOMPARE(head->pos().y(), leftmost.y());
+    QCOMPARE(head->pos().x(), headX);
+    QVERIFY(m_doc->needsSaving());
 }
 
 QTEST_MAIN(tst_FloorPlanFilter)

@@ -16,6 +16,7 @@
 #include "mnseatdisplay.h"
 #include "mnshellfixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,6 +132,12 @@ void tst_FloorPlanFilterState::displayOptionsSurviveSaveAndOpen()
     choose("m_seatDisplayCombo", 2);
     choose("m_tableDisplayCombo", 8);
     QVERIFY(scene->showGroups());
+    // Frozen, without guide lines.
+    MNFloorPlanGraphicsView *view = window->getTopPane()->getFloorPlanView();
+    auto *freeze = bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"));
+    freeze->click();
+    button("m_guidesButton")->click();
+    QVERIFY(view->isFrozen() && !view->showGuideLines());
     // Proximity lines come and go with the button.
     QTest::mousePress(button("m_allAffinitiesButton"), Qt::LeftButton);
     QTest::mouseRelease(button("m_allAffinitiesButton"), Qt::LeftButton);
@@ -143,8 +150,12 @@ void tst_FloorPlanFilterState::displayOptionsSurviveSaveAndOpen()
     choose("m_nameOrderComboBox", 0);
     choose("m_seatDisplayCombo", 0);
     choose("m_tableDisplayCombo", 0);
+    freeze->click();
+    button("m_guidesButton")->click();
 
     QVERIFY(window->openPlanFile(plan, false, true));
+    QVERIFY(freeze->isChecked() && view->isFrozen());
+    QVERIFY(!button("m_guidesButton")->isChecked() && !view->showGuideLines());
     QVERIFY(button("m_groupsButton")->isChecked());
     QVERIFY(scene->showGroups());
     QCOMPARE(bar->nameOrderCode(), MNGuest::nameOrderFromIndex(2));

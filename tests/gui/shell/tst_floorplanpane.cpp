@@ -2,7 +2,9 @@
 // the guests under the mouse, and the pane's choices are saved with the plan
 // and restored when it is opened.
 #include "mndocument.h"
+#include "mncustomvizbuttonswidget.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
@@ -16,6 +18,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +34,7 @@ private slots:
 
     void hoverInGuestsListMarksTheSeat();
     void viewStateRestoredAndWrittenBack();
+    void toolButtonsOpenTheirWindows();
 
 private:
     std::unique_ptr<MNShellFixture> m_shell;
@@ -168,10 +173,17 @@ void tst_FloorPlanPane::viewStateRestoredAndWrittenBack()
     QCOMPARE(w.tableSpacingTransparency, 40);
 
     // What the user changes on the pane is what the next save writes.
-    view->setFrozen(false);
-    scene->setShowGender(false);
-    scene->setShownCustomField(-1);
-    view->setNameOrder(1);
+    MNFloorPlanGraphicsViewFilterImpl *bar = window->getTopPane()->getFloorPlanFilter();
+    bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    QVERIFY(!view->isFrozen());
+    bar->findChild<QPushButton *>(QStringLiteral("m_genderButton"))->click();
+    QVERIFY(!scene->showGender());
+    bar->customVizButtons()->buttonForField(0)->click();
+    QCOMPARE(scene->shownCustomField(), -1);
+    auto *names = bar->findChild<QComboBox *>(QStringLiteral("m_nameOrderComboBox"));
+    const int namePosition = MNGuest::nameOrderToIndex(1);
+    names->setCurrentIndex(namePosition);
+    emit names->activated(namePosition);
     QVERIFY(window->saveToFile(first));
     MNDocument again;
     QCOMPARE(readPlanFile(again, first, written, differentVersion, alignment), 0);
@@ -180,6 +192,34 @@ void tst_FloorPlanPane::viewStateRestoredAndWrittenBack()
     QCOMPARE(written.floorPlan.customFields, QList<bool> { false });
     QCOMPARE(written.floorPlan.nameOrder, 1);
     QCOMPARE(written.floorPlan.magnificationSize, 320);
+}
+
+void tst_FloorPlanPane::toolButtonsOpenTheirWindows()
+{
+    MNMainWinImpl *window = m_shell->window();
+    buildSmallPlan(*window->getDocument());
+    MNFloorPlanGraphicsView *view = window->getTopPane()->getFloorPlanView();
+    MNFloorPlanGraphicsViewFilterImpl *bar = window->getTopPane()->getFloorPlanFilter();
+    const auto button = [bar](const char *name) {
+        return bar->findChild<QPushButton *>(QLatin1String(name));
+    };
+    bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    QVERIFY(view->isFrozen());
+    m_shell->messages().clear();
+
+    // Renaming moves nothing, so freezing does not stop it; lines are refused.
+    QVERIFY(button("m_renameTablesButton")->isEnabled());
+    button("m_renameTablesButton")->click();
+    QVERIFY(view->isRenameTablesWindowOpen());
+    button("m_wallsButton")->click();
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("Uncheck 'Freeze floor plan' to add lines.") });
+    QVERIFY(!view->isWallWindowOpen());
+
+    bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    button("m_wallsButton")->click();
+    QVERIFY(view->isWallWindowOpen());
+    QVERIFY(!view->isRenameTablesWindowOpen());
 }
 
 QTEST_MAIN(tst_FloorPlanPane)
