@@ -50,6 +50,8 @@ MNFloorPlanGraphicsScene::MNFloorPlanGraphicsScene(QObject *parent, MNDocument *
     connect(document, &MNDocument::eventNewWall, this, &MNFloorPlanGraphicsScene::updateOnNewWall);
     connect(document, &MNDocument::eventBeforeDeleteWall, this,
             &MNFloorPlanGraphicsScene::updateOnDeleteWall);
+    connect(document, &MNDocument::eventAutoAssignUpdate, this,
+            &MNFloorPlanGraphicsScene::updateOnAutoAssignUpdate);
     setupRoom();
 }
 
@@ -171,6 +173,7 @@ void MNFloorPlanGraphicsScene::clearItems()
     clear();
     m_roomItem = nullptr;
     m_wallBeingDrawn = nullptr;
+    m_assignmentChangeItems.clear();
     setupRoom();
 }
 
@@ -481,6 +484,7 @@ void MNFloorPlanGraphicsScene::updateOnRefresh()
 {
     MNBusyCursor busy;
     const QList<MNGraphicalObject *> selected = selectedObjects();
+    deleteAssignmentChangeItems();
     clearItems();
     setBackgroundFill(MNGradient(outsideColour()));
     if (m_roomItem)
@@ -496,6 +500,7 @@ void MNFloorPlanGraphicsScene::updateOnRefresh()
     for (MNFloorPlanImage *image : document()->floorPlanImages())
         addImageItem(image);
     restoreColourKey();
+    rebuildAssignmentChangeItems();
     for (MNGraphicalObject *object : selected)
         selectObjectItem(object);
     update();

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class MNAssignmentChangeItem;
 class MNFloorPlanImage;
 class MNGuestLinkSet;
 struct MNGuestLine;
@@ -179,4 +180,26 @@ private:
     std::unique_ptr<QPen> m_majorGridPen;
     std::unique_ptr<QPen> m_minorGridPen;
     bool m_renderingMagnifier = false;
+
+    // Seat-change arrows of the last automatic assignment, and spacing areas.
+public:
+    const QList<MNAssignmentChangeItem *> &assignmentChangeItems() const
+    {
+        return m_assignmentChangeItems;
+    }
+    // New arrows for the document's list of seat changes, one per change
+    // with at least one of its seats shown.
+    void rebuildAssignmentChangeItems();
+    // The spacing areas of the tables and seats, topmost first.
+    QList<QGraphicsItem *> spacingItems() const;
+    // Every spacing area recomputes its area, after the distances changed.
+    void updateSpacingGeometry();
+public slots:
+    // A live assignment applied a better seating: the seats repaint and the
+    // arrows follow the new changes.
+    void updateOnAutoAssignUpdate();
+
+private:
+    void deleteAssignmentChangeItems();
+    QList<MNAssignmentChangeItem *> m_assignmentChangeItems;
 };

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "mngraphicsview.h"
+#include "mnseatdisplay.h"
 
 #include <QPointer>
 
 class MNFloorPlanGraphicsScene;
 class MNRenameTablesWindow;
+class MNTableSpacingDlgImpl;
 class MNWallDlgImpl;
 class MNWallDrawingFilter;
 
@@ -167,4 +169,33 @@ private:
 
     MNWallDlgImpl *m_wallWindow = nullptr;
     MNWallDrawingFilter *m_wallDrawingFilter = nullptr;
+
+    // ---- Table and seat spacing: the spacing window, which edits the values
+    // shared by every spacing area, and the scene's spacing display.
+public:
+    // On: opens the window (closing the other tools) or shows it again, and
+    // the scene shades what the window chooses. Off: no shading, the window
+    // is hidden but kept.
+    void showTableSpacing(bool on);
+    void openTableSpacingWindow() { showTableSpacing(true); }
+    MNTableSpacingDlgImpl *tableSpacingWindow() const;
+    // The shared values, for the pane's saved state; distances in metres.
+    double seatsSpacing() const;
+    double withSeatsSpacing() const;
+    double withoutSeatsSpacing() const;
+    QColor tableSpacingColour() const;
+    int tableSpacingTransparency() const;
+    // Restores the shared values; neither repaints nor changes the display.
+    void setSpacingSettings(bool spacesTables, double withSeatsSpacing,
+                            double withoutSeatsSpacing, double seatsSpacing, QColor colour,
+                            int transparency);
+
+protected slots:
+    void onTableOrSeatsChange(MNShowSpacing::Enum showSpacing);
+    void onWithSeatsSpacingChange(double spacing);
+    void onWithoutSeatsSpacingChange(double spacing);
+    void onSeatsSpacingChange(double spacing);
+    void onTableSpacingColourChange(QColor colour);
+    void onTableSpacingTransparencyChange(int transparency);
+    void tableSpacingDlgDestroyed();
 };

@@ -13,6 +13,7 @@
 #include "mnpixmap.h"
 #include "mnseattextgraphicsitem.h"
 #include "mnshellservices.h"
+#include "mnspacinggraphicsitem.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
@@ -146,9 +147,25 @@ void MNSeatGraphicsItem::setMarked(bool marked)
         scene->seatMarked(this, marked);
 }
 
-void MNSeatGraphicsItem::updateSpacingItem() { }
+void MNSeatGraphicsItem::updateSpacingItem()
+{
+    MNGraphicsScene *scene = displayScene();
+    const bool spaced = scene && scene->tableSpacing() == MNShowSpacing::Seats;
+    if (spaced && !m_spacingItem) {
+        m_spacingItem = new MNSpacingGraphicsItem(nullptr, this);
+    } else if (!spaced && m_spacingItem) {
+        delete m_spacingItem;
+        m_spacingItem = nullptr;
+    }
+}
 
-void MNSeatGraphicsItem::updateSpacingGeometry() { }
+void MNSeatGraphicsItem::updateSpacingGeometry()
+{
+    if (!m_spacingItem)
+        return;
+    m_spacingItem->updateGeometry();
+    m_spacingItem->update();
+}
 
 void MNSeatGraphicsItem::updateGeometry()
 {

@@ -11,6 +11,7 @@
 class MNGuest;
 class MNMarkerGraphicsItem;
 class MNSeatTextGraphicsItem;
+class MNSpacingGraphicsItem;
 class MNTable;
 class MNTableGraphicsItem;
 
@@ -35,8 +36,7 @@ public:
     // The arrow of a highlighted guest.
     void setMarked(bool marked);
     bool isMarked() const { return m_marker != nullptr; }
-    // Spacing circles come with the spacing display; until then these only
-    // keep their place in the table's updates.
+    // The seat's spacing circle exists while the scene spaces seats.
     void updateSpacingItem();
     void updateSpacingGeometry();
     // What the label writes, by the scene's name order, as the guest has it.
@@ -77,4 +77,5 @@ private:
     int m_seatAngle;
     MNMarkerGraphicsItem *m_marker = nullptr;
     QPointF m_anchor;
+    MNSpacingGraphicsItem *m_spacingItem = nullptr;
 };

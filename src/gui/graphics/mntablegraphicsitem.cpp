@@ -8,6 +8,7 @@
 #include "mnguest.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshellservices.h"
+#include "mnspacinggraphicsitem.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
@@ -164,12 +165,24 @@ MNSeatGraphicsItem *MNTableGraphicsItem::seatItem(int seatIndex) const
 
 void MNTableGraphicsItem::updateSpacingItems()
 {
+    MNGraphicsScene *scene = graphicsScene() ? graphicsScene() : ownerScene();
+    const bool spaced = scene && scene->tableSpacing() == MNShowSpacing::Tables;
+    if (spaced && !m_spacing) {
+        m_spacing = new MNSpacingGraphicsItem(this, nullptr);
+    } else if (!spaced && m_spacing) {
+        delete m_spacing;
+        m_spacing = nullptr;
+    }
     for (MNSeatGraphicsItem *seat : std::as_const(m_seats))
         seat->updateSpacingItem();
 }
 
 void MNTableGraphicsItem::refreshSpacingItems()
 {
+    if (m_spacing) {
+        m_spacing->updateGeometry();
+        m_spacing->update();
+    }
     for (MNSeatGraphicsItem *seat : std::as_const(m_seats))
         seat->updateSpacingGeometry();
 }

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 class MNSeatGraphicsItem;
+class MNSpacingGraphicsItem;
 class MNTable;
 
 class MNTableGraphicsItem : public MNGraphicsItem
@@ -31,8 +32,8 @@ public:
     // Null for an index without a seat item.
     MNSeatGraphicsItem *seatItem(int seatIndex) const;
     const QList<MNSeatGraphicsItem *> &seatItems() const { return m_seats; }
-    // Spacing areas come with the spacing display; until then these pass
-    // the update on to the seats.
+    // The table's spacing area exists while the scene spaces tables; the
+    // seats keep theirs while it spaces seats.
     void updateSpacingItems();
     void refreshSpacingItems();
 
@@ -73,4 +74,5 @@ private:
     QPainterPath m_outline;
     QPainterPath m_hitShape;
     QList<MNTableLabelBox> m_labelBoxes;
+    MNSpacingGraphicsItem *m_spacing = nullptr;
 };

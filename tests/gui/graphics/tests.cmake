@@ -15,3 +15,6 @@ mn_add_test(tst_drawingobjects graphics GUI tst_drawingobjects.cpp)
 mn_add_test(tst_floorplangrid graphics GUI tst_floorplangrid.cpp)
 mn_add_test(tst_walls graphics GUI tst_walls.cpp)
 mn_add_test(tst_fillpicker graphics GUI tst_fillpicker.cpp mnrecordingshell.h)
+# -- spacing areas and assignment arrows --
+mn_add_test(tst_spacingarrows graphics GUI tst_spacingarrows.cpp)
+mn_add_test(tst_tablespacing graphics GUI tst_tablespacing.cpp)
