@@ -16,6 +16,7 @@
 #include "mnsharedwidgets.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
+#include "mnspacinggraphicsitem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
@@ -200,6 +201,12 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
             &MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan);
     connect(m_ui->m_guidesButton, &QPushButton::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::showGuides);
+    // The spacing window edits the shared spacing values; off hides it.
+    connect(m_ui->m_tableSpacingButton, &QPushButton::toggled, this, [this](bool on) {
+        m_tableSpacingShown = on;
+        if (m_view)
+            m_view->showTableSpacing(on);
+    });
     connect(m_findLineEdit, &QLineEdit::textChanged, this,
             &MNFloorPlanGraphicsViewFilterImpl::search);
     connect(m_ui->m_videoLabel, &QLabel::linkActivated, this,
@@ -311,12 +318,14 @@ void MNFloorPlanGraphicsViewFilterImpl::captionButtonsWithoutPictures()
 
 void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
 {
-    // The magnifier, the dimensions and colours dialogs, background scaling
-    // and table spacing come with their tools; until then their controls
-    // stay disabled and keep what a plan stored.
+    // The magnifier, the dimensions and colours dialogs and background
+    // scaling come with their tools; until then their controls stay disabled
+    // and keep what a plan stored.
     const QList<QWidget *> unavailable = {
-        m_ui->m_magnifyCursorButton, m_ui->m_dimensionsButton, m_ui->m_sizeBackgroundButton,
-        m_ui->m_colourButton,        m_ui->m_tableSpacingButton,
+        m_ui->m_magnifyCursorButton,
+        m_ui->m_dimensionsButton,
+        m_ui->m_sizeBackgroundButton,
+        m_ui->m_colourButton,
     };
     for (QWidget *control : unavailable) {
         m_unavailable.insert(control);
@@ -1196,6 +1205,11 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
     if (m_view)
         m_view->setShowGuideLines(guides);
     m_ui->m_tableSpacingButton->setChecked(tableSpacingShown);
+    if (m_view) {
+        m_view->setSpacingSettings(spacingShowsTables, withSeatsSpacing, withoutSeatsSpacing,
+                                   seatsSpacing, spacingColour, spacingTransparency);
+        m_view->showTableSpacing(tableSpacingShown);
+    }
     m_ui->m_freezeFloorPlanCheckBox->setChecked(frozen);
     if (m_view)
         m_view->setFrozen(frozen);
@@ -1212,4 +1226,34 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
     }
     if (document && !needed && document->needsSaving())
         document->setNeedsSaving(false);
+}
+
+bool MNFloorPlanGraphicsViewFilterImpl::spacingShowsTables() const
+{
+    return m_view ? MNSpacingGraphicsItem::spacesTables() : m_spacingShowsTables;
+}
+
+double MNFloorPlanGraphicsViewFilterImpl::withSeatsSpacing() const
+{
+    return m_view ? m_view->withSeatsSpacing() : m_withSeatsSpacing;
+}
+
+double MNFloorPlanGraphicsViewFilterImpl::withoutSeatsSpacing() const
+{
+    return m_view ? m_view->withoutSeatsSpacing() : m_withoutSeatsSpacing;
+}
+
+double MNFloorPlanGraphicsViewFilterImpl::seatsSpacing() const
+{
+    return m_view ? m_view->seatsSpacing() : m_seatsSpacing;
+}
+
+QColor MNFloorPlanGraphicsViewFilterImpl::tableSpacingColour() const
+{
+    return m_view ? m_view->tableSpacingColour() : m_spacingColour;
+}
+
+int MNFloorPlanGraphicsViewFilterImpl::tableSpacingTransparency() const
+{
+    return m_view ? m_view->tableSpacingTransparency() : m_spacingTransparency;
 }

@@ -86,12 +86,13 @@ public:
     double magnificationLevel() const { return m_magnificationLevel; }
     bool guidesShown() const;
     bool tableSpacingShown() const;
-    bool spacingShowsTables() const { return m_spacingShowsTables; }
-    double withSeatsSpacing() const { return m_withSeatsSpacing; }
-    double withoutSeatsSpacing() const { return m_withoutSeatsSpacing; }
-    double seatsSpacing() const { return m_seatsSpacing; }
-    QColor tableSpacingColour() const { return m_spacingColour; }
-    int tableSpacingTransparency() const { return m_spacingTransparency; }
+    // The spacing values as the view's window last set them.
+    bool spacingShowsTables() const;
+    double withSeatsSpacing() const;
+    double withoutSeatsSpacing() const;
+    double seatsSpacing() const;
+    QColor tableSpacingColour() const;
+    int tableSpacingTransparency() const;
 
 public slots:
     void updateZoomAvailable();
