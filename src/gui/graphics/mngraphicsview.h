@@ -129,6 +129,8 @@ protected:
 
 private:
     void rotate(bool clockwise);
+    // The Edit menu follows the selection, as it does in the lists.
+    void onSceneSelectionChanged();
     // Guests at the selected tables (seat order) and on the selected seats.
     QList<MNGuest *> selectedSeatGuests() const;
 
