@@ -9,6 +9,7 @@
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnpanetabs.h"
 #include "mnshapedlgimpl.h"
@@ -18,14 +19,11 @@
 #include "mntablegraphicsitem.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -45,26 +43,6 @@ void click(QGraphicsView *view, const QPointF &scenePos)
 {
     sendMouse(view, QEvent::MouseButtonPress, scenePos);
     sendMouse(view, QEvent::MouseButtonRelease, scenePos);
-}
-
-// Acts on the modal dialog of type T once it runs; whatever modal window is
-// left after a few seconds is closed, so no test hangs.
-template<class T> void onDialog(QObject *context, std::function<void(T *)> act)
-{
-    auto *timer = new QTimer(context);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, tries, act] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 150)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    timer->start(20);
 }
 
 } // namespace
@@ -177,7 +155,7 @@ void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()
     QVERIFY(tableItem);
     tableItem->setSelected(true);
 
-    onDialog<MNShapeDlgImpl>(this, [](MNShapeDlgImpl *dialog) {
+    onModalDialog<MNShapeDlgImpl>(this, [](MNShapeDlgImpl *dialog) {
         const auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"));
         for (QAbstractButton *button : box->buttons()) {
             if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Add"))
