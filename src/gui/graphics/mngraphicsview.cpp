@@ -92,8 +92,8 @@ MNGraphicsView::MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphics
     viewport()->setAcceptDrops(true);
     viewport()->grabGesture(Qt::PinchGesture);
     if (scene)
-        connect(scene, &QGraphicsScene::selectionChanged, this,
-                &MNGraphicsView::onSceneSelectionChanged);
+        m_selectionConnection = connect(scene, &QGraphicsScene::selectionChanged, this,
+                                        &MNGraphicsView::onSceneSelectionChanged);
 }
 
 void MNGraphicsView::onSceneSelectionChanged()
@@ -112,6 +112,7 @@ void MNGraphicsView::onSceneSelectionChanged()
 
 MNGraphicsView::~MNGraphicsView()
 {
+    disconnect(m_selectionConnection);
     m_tip->reset();
     if (m_panning)
         endHandCursor();
