@@ -106,8 +106,8 @@ void oneLevelAtTheLimit(benchmark::State &state)
     int lines = 0;
     for (auto _ : state) {
         bench.scene->displayProximities(0, QColor(Qt::red), false, false);
-        lines = bench.scene->proximityLineCount();
-        bench.scene->hideProximityLines();
+        lines = bench.scene->linkCount();
+        bench.scene->hideAffinity();
     }
     state.counters["lines"] = lines;
 }
@@ -118,8 +118,8 @@ void allLevelsAtTheLimit(benchmark::State &state)
     int lines = 0;
     for (auto _ : state) {
         bench.scene->showAllAffinity(false, false);
-        lines = bench.scene->proximityLineCount();
-        bench.scene->hideProximityLines();
+        lines = bench.scene->linkCount();
+        bench.scene->hideAffinity();
     }
     state.counters["lines"] = lines;
 }
@@ -135,8 +135,8 @@ void issuesPastTheLimit(benchmark::State &state)
             bench.scene->showCriticalConflicts(false, false);
         else
             bench.scene->showConflicts(false, false);
-        lines = bench.scene->proximityLineCount();
-        bench.scene->hideProximityLines();
+        lines = bench.scene->linkCount();
+        bench.scene->hideAffinity();
     }
     state.counters["lines"] = lines;
 }
@@ -149,7 +149,7 @@ void socialDistancing(benchmark::State &state)
     int lines = 0;
     for (auto _ : state) {
         bench.scene->onShowSocialSpacing(d);
-        lines = bench.scene->proximityLineCount();
+        lines = bench.scene->linkCount();
         bench.scene->onHideSocialSpacing();
     }
     QList<MNSeatedGuest> seats;

@@ -146,7 +146,7 @@ void BM_TablePlanAllProximities50000Pairs(benchmark::State &state)
     }
     for (auto _ : state) {
         p.scene->showAllAffinity(false, false);
-        benchmark::DoNotOptimize(p.scene->linkLineCount());
+        benchmark::DoNotOptimize(p.scene->linkCount());
         p.scene->hideAffinity();
     }
 }

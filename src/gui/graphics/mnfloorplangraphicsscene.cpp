@@ -6,11 +6,10 @@
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
-#include "mnguestlinkset.h"
-#include "mnmessages.h"
-#include "mnproximitylines.h"
 #include "mnimagegraphicsitem.h"
+#include "mnmessages.h"
 #include "mnnewwallgraphicsitem.h"
+#include "mnproximitylines.h"
 #include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshapegraphicsitem.h"
@@ -18,8 +17,8 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
-#include "mntexthelpers.h"
 #include "mntextgraphicsitem.h"
+#include "mntexthelpers.h"
 #include "mnwallgraphicsitem.h"
 
 #include <QPen>
@@ -601,34 +600,13 @@ void MNFloorPlanGraphicsScene::updateOnDeleteWall(MNWall *wall)
 
 void MNFloorPlanGraphicsScene::drawLines(const QList<MNGuestLine> &lines, const QColor &colour)
 {
-    if (!m_proximityLinks)
-        m_proximityLinks = std::make_unique<MNGuestLinkSet>(this);
     for (const MNGuestLine &line : lines) {
         if (colour.isValid())
-            m_proximityLinks->add(line.first, line.second, colour, 0);
+            addGuestLink(line.first, line.second, colour, 0);
         else
-            m_proximityLinks->add(line.first, line.second, proximityColour(line.kind, 255),
-                                  proximityLineWidthDelta(line.kind));
+            addGuestLink(line.first, line.second, proximityColour(line.kind, 255),
+                         proximityLineWidthDelta(line.kind));
     }
-}
-
-int MNFloorPlanGraphicsScene::proximityLineCount() const
-{
-    return m_proximityLinks ? m_proximityLinks->count() : 0;
-}
-
-const QList<QGraphicsItem *> &MNFloorPlanGraphicsScene::proximityLines() const
-{
-    static const QList<QGraphicsItem *> none;
-    return m_proximityLinks ? m_proximityLinks->lines() : none;
-}
-
-void MNFloorPlanGraphicsScene::hideProximityLines()
-{
-    emit statusMessage(QString());
-    if (m_proximityLinks)
-        m_proximityLinks->clear();
-    update();
 }
 
 void MNFloorPlanGraphicsScene::displayProximities(int kind, const QColor &colour,
@@ -643,8 +621,8 @@ void MNFloorPlanGraphicsScene::displayProximities(int kind, const QColor &colour
                             tr("OK"));
     else
         drawLines(lines, colour.isValid() ? colour : proximityColour(kind, 255));
-    if (proximityLineCount() > 0)
-        emit statusMessage(tr("%1 proximities shown").arg(proximityLineCount()));
+    if (linkCount() > 0)
+        emit statusMessage(tr("%1 proximities shown").arg(linkCount()));
     update();
 }
 
@@ -659,8 +637,8 @@ void MNFloorPlanGraphicsScene::showAllAffinity(bool selectedOnly, bool includeCu
                             tr("OK"));
     else
         drawLines(lines, QColor());
-    if (proximityLineCount() > 0)
-        emit statusMessage(tr("%1 proximities shown").arg(proximityLineCount()));
+    if (linkCount() > 0)
+        emit statusMessage(tr("%1 proximities shown").arg(linkCount()));
     update();
 }
 
@@ -674,8 +652,8 @@ bool MNFloorPlanGraphicsScene::showConflicts(bool selectedOnly, bool includeCust
     update();
     if (!complete)
         return false;
-    if (proximityLineCount() > 0)
-        emit statusMessage(tr("%1 issue(s) shown").arg(proximityLineCount()));
+    if (linkCount() > 0)
+        emit statusMessage(tr("%1 issue(s) shown").arg(linkCount()));
     return true;
 }
 
@@ -689,8 +667,8 @@ bool MNFloorPlanGraphicsScene::showCriticalConflicts(bool selectedOnly, bool inc
     update();
     if (!complete)
         return false;
-    if (proximityLineCount() > 0)
-        emit statusMessage(tr("%1 issue(s) shown").arg(proximityLineCount()));
+    if (linkCount() > 0)
+        emit statusMessage(tr("%1 issue(s) shown").arg(linkCount()));
     return true;
 }
 
@@ -713,12 +691,12 @@ void MNFloorPlanGraphicsScene::onShowSocialSpacing(double spacingInCanvasCoords)
     }
     if (found > MNProximityLines::kMaxLines)
         showCriticalMessage(MNProximityLines::tooManyDistancingText(found), tr("OK"));
-    if (proximityLineCount() > 0)
-        emit statusMessage(tr("%1 social distancing issue(s) found").arg(proximityLineCount()));
+    if (linkCount() > 0)
+        emit statusMessage(tr("%1 social distancing issue(s) found").arg(linkCount()));
     update();
 }
 
 void MNFloorPlanGraphicsScene::onHideSocialSpacing()
 {
-    hideProximityLines();
+    hideAffinity();
 }

@@ -12,7 +12,6 @@
 
 class MNAssignmentChangeItem;
 class MNFloorPlanImage;
-class MNGuestLinkSet;
 struct MNGuestLine;
 class MNGraphicsItem;
 class MNNewWallGraphicsItem;
@@ -81,16 +80,15 @@ public:
     MNColourKey *colourKey() const override;
     QList<MNGuest *> shownGuests() const override;
 
-    // Proximity, issue and social distancing lines (the link lines are kept
-    // here until the scene base keeps them).
+    // Proximity, issue and social distancing lines, drawn as the base's links.
     void displayProximities(int kind, const QColor &colour, bool selectedOnly,
-                            bool includeCustom);
+                            bool includeCustom) override;
     void showAllAffinity(bool selectedOnly, bool includeCustom);
     // False when the display stopped at its limit of lines.
     bool showConflicts(bool selectedOnly, bool includeCustom);
     bool showCriticalConflicts(bool selectedOnly, bool includeCustom);
-    int proximityLineCount() const;
-    const QList<QGraphicsItem *> &proximityLines() const;
+    // The filter bar's names for the base's links.
+    int proximityLineCount() const { return linkCount(); }
     // Grid and snapping, placing new items and drawing walls.
     // The value rounded to the snap size while snapping is on (a snap size
     // of 0 or less snaps nothing).
@@ -155,7 +153,7 @@ public slots:
     void updateOnDeleteWall(MNWall *wall);
 
     // Proximity, issue and social distancing lines.
-    void hideProximityLines();
+    void hideProximityLines() { hideAffinity(); }
     void onShowSocialSpacing(double spacingInCanvasCoords);
     void onHideSocialSpacing();
 
@@ -174,7 +172,6 @@ private:
     // Proximity, issue and social distancing lines.
     // An invalid colour draws each line in its kind's colour and width.
     void drawLines(const QList<MNGuestLine> &lines, const QColor &colour);
-    std::unique_ptr<MNGuestLinkSet> m_proximityLinks;
     // Grid, snapping and wall drawing.
     MNNewWallGraphicsItem *m_wallBeingDrawn = nullptr;
     std::unique_ptr<QPen> m_majorGridPen;

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QGestureEvent>
 #include <QHelpEvent>
@@ -91,10 +92,28 @@ MNGraphicsView::MNGraphicsView(QWidget *parent, MNDocument *document, MNGraphics
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     viewport()->grabGesture(Qt::PinchGesture);
+    if (scene)
+        m_selectionConnection = connect(scene, &QGraphicsScene::selectionChanged, this,
+                                        &MNGraphicsView::onSceneSelectionChanged);
+}
+
+void MNGraphicsView::onSceneSelectionChanged()
+{
+    // A view inside a dialog works on its own and never takes the Edit menu.
+    if (!isInteractive() || !isVisible() || qobject_cast<QDialog *>(window()))
+        return;
+    MNShellServices *shell = shellServices();
+    if (!shell || shell->getDocument() != document())
+        return;
+    // A rebuild while another pane is in use reselects items: that pane
+    // keeps the menu.
+    if (shell->getActiveView() == this || hasFocus() || viewport()->hasFocus())
+        shell->setActiveView(this);
 }
 
 MNGraphicsView::~MNGraphicsView()
 {
+    disconnect(m_selectionConnection);
     m_tip->reset();
     if (m_panning)
         endHandCursor();

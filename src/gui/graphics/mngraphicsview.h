@@ -129,6 +129,11 @@ protected:
 
 private:
     void rotate(bool clockwise);
+    // The Edit menu follows the selection, as it does in the lists.
+    void onSceneSelectionChanged();
+    // Cut as the view goes: the scene may outlive it or die among its
+    // children, after the view's own part is gone.
+    QMetaObject::Connection m_selectionConnection;
     // Guests at the selected tables (seat order) and on the selected seats.
     QList<MNGuest *> selectedSeatGuests() const;
 

@@ -1,9 +1,12 @@
 #include "mndialoghelpers.h"
 
+#include "mnsharedwidgets.h"
 #include "mnusersettings.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QKeySequence>
 #include <QRect>
 #include <QScreen>
 #include <QTableWidget>
@@ -120,4 +123,17 @@ QFileDialog::Options fileDialogOptions(QFileDialog::Options options)
     if (settings && !settings->useNativeFileDialogs())
         options |= QFileDialog::DontUseNativeDialog;
     return options;
+}
+
+MNToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text,
+                             const QString &tip, const QKeySequence &shortcut, const QString &icon)
+{
+    auto *button = new MNToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setShortcut(shortcut);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    return button;
 }

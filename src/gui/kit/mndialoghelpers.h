@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+class MNToolButton;
 class QComboBox;
+class QKeySequence;
 class QTableWidget;
 class QWidget;
 
@@ -31,3 +33,8 @@ QList<int> fullySelectedRows(const QTableWidget *table);
 // The options with Qt's own dialog asked for unless the user prefers the
 // system's.
 QFileDialog::Options fileDialogOptions(QFileDialog::Options options = QFileDialog::Options());
+
+// A named tool button with a 24-pixel icon, as the list dialogs put beside
+// their tables.
+MNToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text,
+                             const QString &tip, const QKeySequence &shortcut, const QString &icon);

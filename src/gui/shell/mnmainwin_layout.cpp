@@ -98,16 +98,19 @@ QPointF MNMainWinImpl::newFloorPlanObjectCentre(const MNDocument *document) cons
     return scene->sceneRect().center();
 }
 
-// The new object's item is selected alone. Moving it to a free place within
-// the margin belongs to the scene's placing of new items.
-void MNMainWinImpl::placeNewFloorPlanObject(MNGraphicalObject *object, double, const QPointF &)
+// The new object's item moves from the centre to a free place within the
+// margin and is selected alone.
+void MNMainWinImpl::placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
+                                            const QPointF &centre)
 {
     MNFloorPlanGraphicsScene *scene =
             m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
     if (scene && object) {
         scene->clearSelection();
-        if (MNGraphicsItem *item = scene->findObjectItem(object))
+        if (MNGraphicsItem *item = scene->findObjectItem(object)) {
+            scene->placeNewItem(item, margin, centre);
             item->setSelected(true);
+        }
     }
     updateActionsOnViewChange();
 }

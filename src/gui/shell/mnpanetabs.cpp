@@ -1,11 +1,11 @@
 #include "mnpanetabs.h"
 
+#include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnplaceholderview.h"
 #include "mnsharedwidgets.h"
 #include "mnsignalblocker.h"
-#include "mnusersettings.h"
 
 #include <QDesktopServices>
 #include <QIcon>
@@ -13,13 +13,11 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolTip>
 #include <QUrl>
 
 namespace {
 
 const int kVideoTipDelay = 2000;
-const int kBalloonTimeout = 10000;
 const char kVideoPage[] = "https://www.mensaro.app/video/assignv7.html";
 
 // A placeholder gets the name of the pane it stands in for; real views know
@@ -62,24 +60,6 @@ void makeWebLinkLabel(MNClickableLabel *label, const QString &url)
     label->setCursor(Qt::PointingHandCursor);
     QObject::connect(label, &MNClickableLabel::clicked, label,
                      [url] { QDesktopServices::openUrl(QUrl(url)); });
-}
-
-// A tip shown at most once per user, and only where the user can see and use
-// the widget and has tool tips switched on.
-void showBalloonTip(QWidget *widget, const QString &key, const QString &title, const QString &text,
-                    int timeout)
-{
-    if (!widget || !widget->isVisible() || !widget->isEnabled())
-        return;
-    MNUserSettings *settings = userSettings();
-    if (!settings || !settings->showToolTips())
-        return;
-    if (settings->balloonTipShown(key, true))
-        return;
-    const QString tip =
-            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
-    QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
-                       timeout < 0 ? kBalloonTimeout : timeout);
 }
 
 } // namespace
@@ -212,7 +192,7 @@ void MNLeftTab::showEvent(QShowEvent *event)
 void MNLeftTab::showVideoBalloonTip()
 {
     showBalloonTip(m_videoLink, QStringLiteral("assign_video"), tr("Watch video"),
-                   tr("Click this link to see a video on assigning seats."), kBalloonTimeout);
+                   tr("Click this link to see a video on assigning seats."));
 }
 
 MNBottomTab::MNBottomTab(QWidget *parent, MNDocument *document)

@@ -12,9 +12,7 @@
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
 
-#include <QGraphicsPathItem>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cfloat>
 #include <cmath>
@@ -34,7 +32,6 @@ MNKorvelGraphicsScene::MNKorvelGraphicsScene(QObject *parent, MNDocument *docume
 
 MNKorvelGraphicsScene::~MNKorvelGraphicsScene()
 {
-    m_linkLines.clear();
     m_arrowItem = nullptr;
     m_legendItem = nullptr;
 }
@@ -199,10 +196,9 @@ QColor MNKorvelGraphicsScene::legendColour() const
 void MNKorvelGraphicsScene::clearItems()
 {
     MNBusyCursor busy;
-    // The base forgets its key item as it deletes it, and the lines go with
-    // the items: no pointer outlives what it points to.
+    // The base forgets its key item as it deletes it, and each link line
+    // leaves the base's list as it is deleted: no pointer outlives its item.
     removeColourKeyItem();
-    m_linkLines.clear();
     m_arrowItem = nullptr;
     m_legendItem = nullptr;
     const QList<QGraphicsItem *> all = items();
@@ -482,41 +478,6 @@ void MNKorvelGraphicsScene::updatePrepareAutoLayout()
 
 // Proximity lines
 
-void MNKorvelGraphicsScene::addGuestLink(MNGuest *first, MNGuest *second, const QColor &colour,
-                                         int widthDelta)
-{
-    MNTable *table = nullptr;
-    int seat1 = -1;
-    int seat2 = -1;
-    if (!document()->findGuest(first, &table, &seat1)
-        || !document()->findGuest(second, nullptr, &seat2))
-        return;
-    MNSeatGraphicsItem *a = seatItem(table, seat1);
-    MNSeatGraphicsItem *b = seatItem(table, seat2);
-    if (!a || !b)
-        return;
-    const QPointF p1 = a->sceneBoundingRect().center();
-    const QPointF p2 = b->sceneBoundingRect().center();
-    QPainterPath path(p1);
-    if (table->sideOfSeat(seat1) == table->sideOfSeat(seat2) && table->sideCount() > 1) {
-        MNTableGraphicsItem *tableItem = findTableItem(table);
-        const QPointF centre = tableItem ? tableItem->sceneBoundingRect().center() : p1;
-        const QPointF middle = (p1 + p2) / 2.0;
-        path.quadTo(middle + (centre - middle) * 0.5, p2);
-    } else {
-        path.lineTo(p2);
-    }
-    auto *line = new QGraphicsPathItem(path);
-    QColor c = colour;
-    c.setAlpha(128);
-    QPen pen(c, 5 + widthDelta);
-    pen.setCapStyle(Qt::RoundCap);
-    line->setPen(pen);
-    line->setZValue(1e9);
-    addItem(line);
-    m_linkLines.append(line);
-}
-
 void MNKorvelGraphicsScene::pairsAtTable(bool selectedOnly, bool includeCustom,
                                          QList<MNGuestPair> (&pairs)[6]) const
 {
@@ -550,7 +511,7 @@ void MNKorvelGraphicsScene::pairsAtTable(bool selectedOnly, bool includeCustom,
 
 void MNKorvelGraphicsScene::reportLines(bool issues)
 {
-    const int n = m_linkLines.size();
+    const int n = linkCount();
     if (n == 0)
         return;
     emit statusMessage(issues ? tr("%1 issue(s) shown").arg(n) : tr("%1 proximities shown").arg(n));
@@ -568,31 +529,6 @@ void MNKorvelGraphicsScene::displayProximities(int kind, const QColor &colour, b
     }
     reportLines(false);
     update();
-}
-
-void MNKorvelGraphicsScene::showLovesAffinity(bool selectedOnly, bool includeCustom)
-{
-    displayProximities(0, proximityColour(0, 255), selectedOnly, includeCustom);
-}
-
-void MNKorvelGraphicsScene::showLikesAffinity(bool selectedOnly, bool includeCustom)
-{
-    displayProximities(1, proximityColour(1, 255), selectedOnly, includeCustom);
-}
-
-void MNKorvelGraphicsScene::showCouplesAffinity(bool selectedOnly, bool includeCustom)
-{
-    displayProximities(5, proximityColour(5, 255), selectedOnly, includeCustom);
-}
-
-void MNKorvelGraphicsScene::showDislikesAffinity(bool selectedOnly, bool includeCustom)
-{
-    displayProximities(3, proximityColour(3, 255), selectedOnly, includeCustom);
-}
-
-void MNKorvelGraphicsScene::showHatesAffinity(bool selectedOnly, bool includeCustom)
-{
-    displayProximities(4, proximityColour(4, 255), selectedOnly, includeCustom);
 }
 
 void MNKorvelGraphicsScene::showAllAffinity(bool selectedOnly, bool includeCustom)
@@ -679,16 +615,6 @@ bool MNKorvelGraphicsScene::showCriticalConflicts(bool selectedOnly, bool includ
     reportLines(true);
     update();
     return true;
-}
-
-void MNKorvelGraphicsScene::hideAffinity()
-{
-    MNBusyCursor busy;
-    const QList<QGraphicsPathItem *> lines = m_linkLines;
-    m_linkLines.clear();
-    qDeleteAll(lines);
-    emit statusMessage(QString());
-    update();
 }
 
 // Appearance

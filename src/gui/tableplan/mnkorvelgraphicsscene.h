@@ -13,7 +13,6 @@
 #include <QSet>
 
 class MNArrowGraphicsItem;
-class QGraphicsPathItem;
 
 class MNKorvelGraphicsScene : public MNGraphicsScene
 {
@@ -74,18 +73,12 @@ public:
     // Proximity lines among the guests of the current table. selectedOnly
     // keeps the pairs with a guest at the selected tables or seats;
     // includeCustom adds those that the custom fields' proximities give.
-    void displayProximities(int kind, const QColor &colour, bool selectedOnly, bool includeCustom);
-    void showLovesAffinity(bool selectedOnly, bool includeCustom);
-    void showLikesAffinity(bool selectedOnly, bool includeCustom);
-    void showCouplesAffinity(bool selectedOnly, bool includeCustom);
-    void showDislikesAffinity(bool selectedOnly, bool includeCustom);
-    void showHatesAffinity(bool selectedOnly, bool includeCustom);
+    // The lines are the base's links; its slots show one kind and hide them.
+    void displayProximities(int kind, const QColor &colour, bool selectedOnly,
+                            bool includeCustom) override;
     void showAllAffinity(bool selectedOnly, bool includeCustom);
     bool showConflicts(bool selectedOnly, bool includeCustom);
     bool showCriticalConflicts(bool selectedOnly, bool includeCustom);
-    // Removes the lines and clears the status message.
-    void hideAffinity();
-    int linkLineCount() const { return m_linkLines.size(); }
 
     // MNGraphicsScene
     MNGradient insideColour() const override;
@@ -149,9 +142,6 @@ private:
     void setCurrent(int index);
     void placeArrow(QRectF &sceneRect);
     QSet<MNGuest *> guestsAtCurrentTable() const;
-    // A half-transparent line between the guests' seats, bowed towards the
-    // table when both sit on the same side.
-    void addGuestLink(MNGuest *first, MNGuest *second, const QColor &colour, int widthDelta);
     // The pairs of each level with both guests at the current table.
     void pairsAtTable(bool selectedOnly, bool includeCustom, QList<MNGuestPair> (&pairs)[6]) const;
     void reportLines(bool issues);
@@ -163,7 +153,5 @@ private:
     MNArrowGraphicsItem *m_arrowItem = nullptr;
     int m_arrowDirection = 0;
     MNLegendGraphicsItem *m_legendItem = nullptr;
-    // Owned by the scene's item tree; emptied whenever the items go.
-    QList<QGraphicsPathItem *> m_linkLines;
     bool m_renderingOnePage = false;
 };

@@ -151,7 +151,7 @@ void tst_ProximityLines::oneLevelLimit()
         m_scene->findTableItem(m_table)->setSelected(true);
     m_scene->displayProximities(3, proximityColour(3, 255), selectedOnly, includeCustom);
 
-    QCOMPARE(m_scene->proximityLineCount(), lines);
+    QCOMPARE(m_scene->linkCount(), lines);
     QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(statusTexts(),
              lines ? QStringList { QStringLiteral("2000 proximities shown") } : QStringList());
@@ -164,7 +164,7 @@ void tst_ProximityLines::allLevelsCountNearButNotNextTo()
     setPairs(1001, 5, 1000);
 
     m_scene->showAllAffinity(false, false);
-    QCOMPARE(m_scene->proximityLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     QCOMPARE(m_messages->texts(),
              QStringList { QStringLiteral("There are 2001 pairs of guests proximities. Too many to "
                                           "display.")
@@ -173,9 +173,9 @@ void tst_ProximityLines::allLevelsCountNearButNotNextTo()
     // Lines of an earlier display stay and are counted.
     m_doc->setProximity(m_guests.at(0), m_guests.at(1), 2, false, false);
     m_scene->displayProximities(0, QColor(Qt::blue), false, false);
-    QCOMPARE(m_scene->proximityLineCount(), 999);
+    QCOMPARE(m_scene->linkCount(), 999);
     m_scene->showAllAffinity(false, false);
-    QCOMPARE(m_scene->proximityLineCount(), 999 + 2000);
+    QCOMPARE(m_scene->linkCount(), 999 + 2000);
     QCOMPARE(statusTexts().last(), QStringLiteral("2999 proximities shown"));
 }
 
@@ -186,13 +186,13 @@ void tst_ProximityLines::selectedOnlyWithNothingSelectedDrawsNothing()
     m_scene->displayProximities(0, QColor(Qt::red), true, false);
     m_scene->showAllAffinity(true, false);
     QVERIFY(m_scene->showConflicts(true, false));
-    QCOMPARE(m_scene->proximityLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     QVERIFY(m_messages->entries.isEmpty());
     QVERIFY(statusTexts().isEmpty());
 
     m_scene->findTableItem(m_table)->setSelected(true);
     m_scene->displayProximities(0, QColor(Qt::red), true, false);
-    QCOMPARE(m_scene->proximityLineCount(), 5);
+    QCOMPARE(m_scene->linkCount(), 5);
 }
 
 void tst_ProximityLines::issuesStopAfterTheLimit_data()
@@ -215,12 +215,12 @@ void tst_ProximityLines::issuesStopAfterTheLimit()
     seatGuests(80);
     setPairs(issues, 4);
     for (bool critical : { false, true }) {
-        m_scene->hideProximityLines();
+        m_scene->hideAffinity();
         m_status->clear();
         const bool result = critical ? m_scene->showCriticalConflicts(false, false)
                                      : m_scene->showConflicts(false, false);
         QCOMPARE(result, complete);
-        QCOMPARE(m_scene->proximityLineCount(), lines);
+        QCOMPARE(m_scene->linkCount(), lines);
         QCOMPARE(statusTexts(),
                  complete ? QStringList { QStringLiteral("2000 issue(s) shown") } : QStringList());
     }
@@ -239,10 +239,10 @@ void tst_ProximityLines::criticalIssuesForgiveAMetPartner()
     m_doc->setProximity(a, c, 0, false, false);
 
     QVERIFY(m_scene->showConflicts(false, false));
-    QCOMPARE(m_scene->proximityLineCount(), 1);
-    m_scene->hideProximityLines();
+    QCOMPARE(m_scene->linkCount(), 1);
+    m_scene->hideAffinity();
     QVERIFY(m_scene->showCriticalConflicts(false, false));
-    QCOMPARE(m_scene->proximityLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
 }
 
 void tst_ProximityLines::criticalNearPairAtDifferentTablesGivesOneLine()
@@ -259,10 +259,10 @@ void tst_ProximityLines::criticalNearPairAtDifferentTablesGivesOneLine()
     m_scene->updateOnRefresh();
 
     QVERIFY(m_scene->showCriticalConflicts(false, false));
-    QCOMPARE(m_scene->proximityLineCount(), 1);
-    m_scene->hideProximityLines();
+    QCOMPARE(m_scene->linkCount(), 1);
+    m_scene->hideAffinity();
     QVERIFY(m_scene->showConflicts(false, false));
-    QCOMPARE(m_scene->proximityLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
 }
 
 void tst_ProximityLines::conflictsMessage_data()
@@ -380,17 +380,17 @@ void tst_ProximityLines::distancingOnTheScene()
     QVERIFY(QLineF(pa, pc).length() > ab + 2);
 
     m_scene->onShowSocialSpacing(ab + 1);
-    QCOMPARE(m_scene->proximityLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
     QCOMPARE(statusTexts(), QStringList { QStringLiteral("1 social distancing issue(s) found") });
 
     m_status->clear();
     m_scene->onShowSocialSpacing(ab / 2);
-    QCOMPARE(m_scene->proximityLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
     QCOMPARE(statusTexts(), QStringList { QStringLiteral("1 social distancing issue(s) found") });
 
     m_status->clear();
     m_scene->onHideSocialSpacing();
-    QCOMPARE(m_scene->proximityLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     QCOMPARE(statusTexts(), QStringList { QString() });
     QVERIFY(m_messages->entries.isEmpty());
 }
@@ -409,7 +409,7 @@ void tst_ProximityLines::distancingPastTheLimitDrawsNothing()
     m_scene = std::make_unique<MNFloorPlanGraphicsScene>(nullptr, m_doc.get());
     m_scene->updateOnRefresh();
     m_scene->onShowSocialSpacing(100 * 167.0);
-    QCOMPARE(m_scene->proximityLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     QCOMPARE(m_messages->texts(),
              QStringList { QStringLiteral("There are 2415 social distancing issues. Too many to "
                                           "display. Try again with a smaller distance.") });
@@ -420,12 +420,12 @@ void tst_ProximityLines::linesGoWithARefresh()
     seatGuests(10);
     setPairs(3, 0);
     m_scene->displayProximities(0, QColor(Qt::red), false, false);
-    QCOMPARE(m_scene->proximityLineCount(), 3);
+    QCOMPARE(m_scene->linkCount(), 3);
     m_scene->updateOnRefresh();
-    QCOMPARE(m_scene->proximityLineCount(), 0);
-    QVERIFY(m_scene->proximityLines().isEmpty());
+    QCOMPARE(m_scene->linkCount(), 0);
+    QVERIFY(m_scene->links().isEmpty());
     m_scene->displayProximities(0, QColor(Qt::red), false, false);
-    QCOMPARE(m_scene->proximityLineCount(), 3);
+    QCOMPARE(m_scene->linkCount(), 3);
 }
 
 QTEST_MAIN(tst_ProximityLines)

@@ -11,6 +11,7 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmissingcommands.h"
+#include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
@@ -83,27 +84,6 @@ int lockStateSeenElsewhere(const QString &path)
     if (!helper.waitForFinished(10000))
         return -1;
     return helper.exitCode();
-}
-
-// Acts on the modal dialog of that class once it runs; a dialog still being
-// built (the backups search runs in the constructor) is waited for. Whatever
-// modal window is left after five seconds is closed, so no test hangs.
-template<class Dialog> void onModalDialog(QObject *context, std::function<void(Dialog *)> act)
-{
-    auto *timer = new QTimer(context);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, tries, act] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 250)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    timer->start(20);
 }
 
 } // namespace

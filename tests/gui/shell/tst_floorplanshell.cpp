@@ -6,16 +6,22 @@
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplanobjects.h"
 #include "mngraphicsitem.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnpanetabs.h"
+#include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -50,6 +56,9 @@ private slots:
 
     void newTablesAreSpreadAndSelected();
     void drawnWallIsOneUndoStep();
+    void insertedShapeMovesOffATableAndIsSelectedAlone();
+    void clickedTableEnablesProperties_data();
+    void clickedTableEnablesProperties();
 
 private:
     MNTopTab *showFloorPlan();
@@ -127,6 +136,91 @@ void tst_FloorPlanShell::drawnWallIsOneUndoStep()
     undo->trigger();
     QVERIFY(doc->walls().isEmpty());
     QVERIFY(view->floorPlanScene()->graphicsItems(true, false, false).isEmpty());
+}
+
+void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()
+{
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    doc->setDimensions(MNUnitMetres, 30, 15, doc->chairSize(MNUnitMetres), false, false, false, 1,
+                       0.5);
+    MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
+    scene->setupRoom();
+    const QPointF centre = window->newFloorPlanObjectCentre(doc);
+    MNTable *table = doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8,
+                                   0, {}, centre, doc->takeNextZOrder(), QString(), false, true, 0,
+                                   0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    MNTableGraphicsItem *tableItem = scene->findTableItem(table);
+    QVERIFY(tableItem);
+    tableItem->setSelected(true);
+
+    onModalDialog<MNShapeDlgImpl>(this, [](MNShapeDlgImpl *dialog) {
+        const auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"));
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Add"))
+                button->click();
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QVERIFY(window->insertNewShape());
+    QCOMPARE(doc->shapes().size(), 1);
+    MNShape *shape = doc->shapes().first();
+    MNGraphicsItem *item = scene->findShapeItem(shape);
+    QVERIFY(item);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>() << item);
+    QVERIFY(!item->collidesWithItem(tableItem));
+    QVERIFY(!item->overlapsOtherItem());
+    QVERIFY(item->pos() != centre);
+    QCOMPARE(shape->position(), item->pos());
+}
+
+void tst_FloorPlanShell::clickedTableEnablesProperties_data()
+{
+    QTest::addColumn<bool>("tablePlan");
+    QTest::newRow("floor plan") << false;
+    QTest::newRow("table plan") << true;
+}
+
+// No pane holds the Edit menu; a click on a table in a picture pane hands the
+// menu to that pane, and its selection keeps the commands in step.
+void tst_FloorPlanShell::clickedTableEnablesProperties()
+{
+    QFETCH(bool, tablePlan);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNFloorPlanGraphicsScene *floorPlan = top->getFloorPlanView()->floorPlanScene();
+    floorPlan->setupRoom();
+    MNTable *table =
+            doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8, 0, {},
+                          MNShellServices::roomCentre(doc), doc->takeNextZOrder(), QString(), false,
+                          true, 0, 0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    MNGraphicsView *view = top->getFloorPlanView();
+    if (tablePlan) {
+        top->setCurrentWidget(top->getKorvelPane());
+        view = top->getKorvelView();
+        static_cast<MNKorvelGraphicsScene *>(view->graphicsScene())->setCurrentTable(0);
+    }
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->setActiveView(nullptr);
+    auto *properties = window->findChild<QAction *>(QStringLiteral("m_editPropertiesAction"));
+    QVERIFY(!properties->isEnabled());
+
+    MNTableGraphicsItem *item = view->graphicsScene()->findTableItem(table);
+    QVERIFY(item);
+    click(view, item->sceneBoundingRect().center());
+    QVERIFY(item->isSelected());
+    QCOMPARE(window->getActiveView(), static_cast<MNView *>(view));
+    QVERIFY(properties->isEnabled());
+
+    // Later changes of the selection keep the menu in step.
+    item->setSelected(false);
+    QVERIFY(!properties->isEnabled());
+    item->setSelected(true);
+    QVERIFY(properties->isEnabled());
 }
 
 QTEST_MAIN(tst_FloorPlanShell)

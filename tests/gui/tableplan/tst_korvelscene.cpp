@@ -229,11 +229,11 @@ void tst_KorvelScene::allProximitiesJoinOnlyGuestsAtTheTable()
 
     QSignalSpy status(m_scene.get(), &MNGraphicsScene::statusMessage);
     m_scene->showAllAffinity(false, false);
-    QCOMPARE(m_scene->linkLineCount(), 2);
+    QCOMPARE(m_scene->linkCount(), 2);
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("2 proximities shown"));
 
     m_scene->hideAffinity();
-    QCOMPARE(m_scene->linkLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     QCOMPARE(status.last().at(0).toString(), QString());
     for (QGraphicsItem *item : m_scene->items())
         QVERIFY(!dynamic_cast<QGraphicsPathItem *>(item));
@@ -254,10 +254,10 @@ void tst_KorvelScene::shiftLimitsLinesToTheSelection()
     m_scene->seatItem(here, 2)->setSelected(true); // G1
 
     m_scene->showAllAffinity(true, false);
-    QCOMPARE(m_scene->linkLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
     m_scene->hideAffinity();
     m_scene->showLikesAffinity(false, false);
-    QCOMPARE(m_scene->linkLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
 }
 
 void tst_KorvelScene::rebuildWhileLinesAreShownLeavesNothingDangling()
@@ -276,16 +276,16 @@ void tst_KorvelScene::rebuildWhileLinesAreShownLeavesNothingDangling()
 
     // Button held; the plan changes under it and the scene rebuilds.
     m_scene->showLovesAffinity(false, false);
-    QCOMPARE(m_scene->linkLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
     m_doc->assignGuest(b, here, 5, false, true);
     m_scene->setShowLegend(false);
-    QCOMPARE(m_scene->linkLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     // The key item the base holds is the one in the scene.
     QVERIFY(m_scene->colourKeyItem());
     QVERIFY(m_scene->items().contains(m_scene->colourKeyItem()));
     // Button released.
     m_scene->hideAffinity();
-    QCOMPARE(m_scene->linkLineCount(), 0);
+    QCOMPARE(m_scene->linkCount(), 0);
     QCOMPARE(m_scene->seatItems().size(), 8);
     // Clearing the plan forgets the key too.
     m_doc->clear(false, false);
@@ -313,12 +313,12 @@ void tst_KorvelScene::criticalIssuesSkipAGuestWithOneWishFulfilled()
 
     QSignalSpy status(m_scene.get(), &MNGraphicsScene::statusMessage);
     m_scene->showConflicts(false, false);
-    QCOMPARE(m_scene->linkLineCount(), 2);
+    QCOMPARE(m_scene->linkCount(), 2);
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("2 issue(s) shown"));
     m_scene->hideAffinity();
     // G0 has one wish fulfilled; only G2's unmet wish is critical.
     m_scene->showCriticalConflicts(false, false);
-    QCOMPARE(m_scene->linkLineCount(), 1);
+    QCOMPARE(m_scene->linkCount(), 1);
 }
 
 void tst_KorvelScene::printsOneTablePerPageAtOneScale()

@@ -15,23 +15,6 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
-namespace {
-
-MNToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &tip,
-                         const QKeySequence &shortcut, const QString &icon)
-{
-    auto *button = new MNToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setShortcut(shortcut);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    return button;
-}
-
-} // namespace
-
 MNCustomFieldsDlgImpl::MNCustomFieldsDlgImpl(QWidget *parent, MNDocument *document, bool mayEdit)
     : MNDialog(parent), m_document(document), m_mayEdit(mayEdit)
 {
@@ -42,18 +25,18 @@ MNCustomFieldsDlgImpl::MNCustomFieldsDlgImpl(QWidget *parent, MNDocument *docume
 
     m_table = new MNCustomFieldsTable(this);
     m_table->setObjectName(QStringLiteral("m_table"));
-    m_addButton =
-            makeButton(this, "m_addButton", tr("Add"), tr("Add new field."),
-                       QKeySequence(QStringLiteral("Alt+A")), QStringLiteral(":/pngs/add_32.png"));
+    m_addButton = makeToolButton(this, "m_addButton", tr("Add"), tr("Add new field."),
+                                 QKeySequence(QStringLiteral("Alt+A")),
+                                 QStringLiteral(":/pngs/add_32.png"));
     m_deleteButton =
-            makeButton(this, "m_deleteButton", tr("Del"), tr("Delete selected field(s)."),
-                       QKeySequence(Qt::Key_Delete), QStringLiteral(":/pngs/delete_32.png"));
-    m_upButton = makeButton(this, "m_upButton", tr("Up"), tr("Move selected field(s) up."),
-                            QKeySequence(QStringLiteral("Alt+U")),
-                            QStringLiteral(":/pngs/up_arrow_32.png"));
-    m_downButton = makeButton(this, "m_downButton", tr("Down"), tr("Move selected field(s) down."),
-                              QKeySequence(QStringLiteral("Alt+D")),
-                              QStringLiteral(":/pngs/down_arrow_32.png"));
+            makeToolButton(this, "m_deleteButton", tr("Del"), tr("Delete selected field(s)."),
+                           QKeySequence(Qt::Key_Delete), QStringLiteral(":/pngs/delete_32.png"));
+    m_upButton = makeToolButton(this, "m_upButton", tr("Up"), tr("Move selected field(s) up."),
+                                QKeySequence(QStringLiteral("Alt+U")),
+                                QStringLiteral(":/pngs/up_arrow_32.png"));
+    m_downButton = makeToolButton(
+            this, "m_downButton", tr("Down"), tr("Move selected field(s) down."),
+            QKeySequence(QStringLiteral("Alt+D")), QStringLiteral(":/pngs/down_arrow_32.png"));
     m_buttonBox = new QDialogButtonBox(
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_buttonBox->setObjectName(QStringLiteral("m_buttonBox"));

@@ -14,23 +14,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-MNToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &tip,
-                         const QKeySequence &shortcut, const QString &icon)
-{
-    auto *button = new MNToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setShortcut(shortcut);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    return button;
-}
-
-} // namespace
-
 MNSortGuestsDlgImpl::MNSortGuestsDlgImpl(QWidget *parent, MNDocument *document,
                                          const QStringList &columnNames,
                                          const QList<QPair<int, int>> &levels)
@@ -44,18 +27,18 @@ MNSortGuestsDlgImpl::MNSortGuestsDlgImpl(QWidget *parent, MNDocument *document,
     m_table->setObjectName(QStringLiteral("m_table"));
     m_table->setToolTip(tr("Sort levels. The guests are sorted by the first level, then the "
                            "second level etc."));
-    m_addButton =
-            makeButton(this, "m_addButton", tr("Add"), tr("Add new sort level."),
-                       QKeySequence(QStringLiteral("Alt+A")), QStringLiteral(":/pngs/add_32.png"));
+    m_addButton = makeToolButton(this, "m_addButton", tr("Add"), tr("Add new sort level."),
+                                 QKeySequence(QStringLiteral("Alt+A")),
+                                 QStringLiteral(":/pngs/add_32.png"));
     m_deleteButton =
-            makeButton(this, "m_deleteButton", tr("Del"), tr("Delete selected sort level(s)."),
-                       QKeySequence(Qt::Key_Delete), QStringLiteral(":/pngs/delete_32.png"));
-    m_upButton = makeButton(this, "m_upButton", tr("Up"), tr("Move selected sort level(s) up."),
-                            QKeySequence(QStringLiteral("Alt+U")),
-                            QStringLiteral(":/pngs/up_arrow_32.png"));
-    m_downButton = makeButton(this, "m_downButton", tr("Down"), tr("Move selected level(s) down."),
-                              QKeySequence(QStringLiteral("Alt+D")),
-                              QStringLiteral(":/pngs/down_arrow_32.png"));
+            makeToolButton(this, "m_deleteButton", tr("Del"), tr("Delete selected sort level(s)."),
+                           QKeySequence(Qt::Key_Delete), QStringLiteral(":/pngs/delete_32.png"));
+    m_upButton = makeToolButton(this, "m_upButton", tr("Up"), tr("Move selected sort level(s) up."),
+                                QKeySequence(QStringLiteral("Alt+U")),
+                                QStringLiteral(":/pngs/up_arrow_32.png"));
+    m_downButton = makeToolButton(
+            this, "m_downButton", tr("Down"), tr("Move selected level(s) down."),
+            QKeySequence(QStringLiteral("Alt+D")), QStringLiteral(":/pngs/down_arrow_32.png"));
     m_hintLabel = new QLabel(this);
     m_hintLabel->setObjectName(QStringLiteral("m_hintLabel"));
     m_hintLabel->setTextFormat(Qt::RichText);

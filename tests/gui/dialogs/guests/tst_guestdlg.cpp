@@ -12,6 +12,7 @@
 #include "mnguestwidgetimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnshellfixture.h"
 #include "mnusersettings.h"
@@ -65,26 +66,6 @@ void typeNames(MNGuestDlgImpl &dialog, const QString &first, const QString &last
     MNGuestWidgetImpl *w = dialog.guestWidget();
     w->m_firstNameLineEdit->setText(first);
     w->m_lastNameLineEdit->setText(last);
-}
-
-// Acts on the guest dialog once it runs modally; whatever modal window is
-// left after a few seconds is closed, so no test hangs.
-void onGuestDialog(QObject *context, std::function<void(MNGuestDlgImpl *)> act)
-{
-    auto *timer = new QTimer(context);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, tries, act] {
-        auto *dialog = qobject_cast<MNGuestDlgImpl *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 150)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    timer->start(20);
 }
 
 } // namespace
@@ -432,7 +413,7 @@ void tst_GuestDlg::insertGuestCommand()
     QAction *insert =
             m_shell->window()->findChild<QAction *>(QStringLiteral("m_insertGuestAction"));
     QVERIFY(insert->isEnabled());
-    onGuestDialog(this, [](MNGuestDlgImpl *dialog) {
+    onModalDialog<MNGuestDlgImpl>(this, [](MNGuestDlgImpl *dialog) {
         typeNames(*dialog, QStringLiteral("Cy"), QStringLiteral("Dunn"));
         button(dialog, QStringLiteral("Add"))->click();
     });
@@ -451,7 +432,7 @@ void tst_GuestDlg::editCommandsReachTheDialog()
     QVERIFY(window->isDialogAvailable(MNShellDialog::InsertGuestIntoGroup));
 
     MNGuest *seen = nullptr;
-    onGuestDialog(this, [&seen](MNGuestDlgImpl *dialog) {
+    onModalDialog<MNGuestDlgImpl>(this, [&seen](MNGuestDlgImpl *dialog) {
         seen = dialog->guest();
         dialog->guestWidget()->m_lastNameLineEdit->setText(QStringLiteral("Black"));
         button(dialog, QStringLiteral("OK"))->click();
@@ -462,14 +443,14 @@ void tst_GuestDlg::editCommandsReachTheDialog()
 
     MNGroup *group = m_doc->groupOf(guest);
     MNGroup *seenGroup = nullptr;
-    onGuestDialog(this, [&seenGroup](MNGuestDlgImpl *dialog) {
+    onModalDialog<MNGuestDlgImpl>(this, [&seenGroup](MNGuestDlgImpl *dialog) {
         seenGroup = dialog->group();
         button(dialog, QStringLiteral("Cancel"))->click();
     });
     QVERIFY(window->editGroup(group));
     QCOMPARE(seenGroup, group);
 
-    onGuestDialog(this, [](MNGuestDlgImpl *dialog) {
+    onModalDialog<MNGuestDlgImpl>(this, [](MNGuestDlgImpl *dialog) {
         typeNames(*dialog, QStringLiteral("Di"), QStringLiteral("Black"));
         button(dialog, QStringLiteral("Add"))->click();
     });

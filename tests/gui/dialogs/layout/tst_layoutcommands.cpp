@@ -8,6 +8,7 @@
 #include "mnimagedlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
@@ -28,26 +29,6 @@
 #include <memory>
 
 namespace {
-
-// Acts on the modal dialog of type T once it runs; whatever modal window is
-// left after a few seconds is closed, so no test hangs.
-template<class T> void onDialog(QObject *context, std::function<void(T *)> act)
-{
-    auto *timer = new QTimer(context);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, tries, act] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 150)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    timer->start(20);
-}
 
 void clickButton(QDialog *dialog, const QString &text)
 {
@@ -110,13 +91,13 @@ void tst_LayoutCommands::insertsOpenTheirDialogs()
         title = dialog->windowTitle();
         dialog->reject();
     };
-    onDialog<MNShapeDlgImpl>(this, record);
+    onModalDialog<MNShapeDlgImpl>(this, record);
     QVERIFY(m_window->insertNewShape());
     QCOMPARE(title, QStringLiteral("Insert Shape[*]"));
-    onDialog<MNTextDlgImpl>(this, record);
+    onModalDialog<MNTextDlgImpl>(this, record);
     QVERIFY(m_window->insertNewText());
     QCOMPARE(title, QStringLiteral("Insert Text[*]"));
-    onDialog<MNImageDlgImpl>(this, record);
+    onModalDialog<MNImageDlgImpl>(this, record);
     QVERIFY(m_window->insertNewImage());
     QCOMPARE(title, QStringLiteral("Insert Image[*]"));
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
@@ -124,7 +105,7 @@ void tst_LayoutCommands::insertsOpenTheirDialogs()
 
 void tst_LayoutCommands::insertTextIsOneUndoStep()
 {
-    onDialog<MNTextDlgImpl>(this, [](MNTextDlgImpl *dialog) {
+    onModalDialog<MNTextDlgImpl>(this, [](MNTextDlgImpl *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("m_textEdit"))
                 ->setText(QStringLiteral("Dance floor"));
         clickButton(dialog, QStringLiteral("Add"));
@@ -150,7 +131,7 @@ void tst_LayoutCommands::editorsOnlyForObjectsOfThePlan()
                                           QPointF(), 1, QString(), 1, 1, 0, QFont(), Qt::black,
                                           MNGradient(QColor(Qt::white)), Qt::black);
     QString title;
-    onDialog<MNShapeDlgImpl>(this, [&title](MNShapeDlgImpl *dialog) {
+    onModalDialog<MNShapeDlgImpl>(this, [&title](MNShapeDlgImpl *dialog) {
         title = dialog->windowTitle();
         clickButton(dialog, QStringLiteral("OK"));
     });
@@ -186,7 +167,7 @@ void tst_LayoutCommands::layoutTablesIsOneUndoStep()
     const QList<MNTable *> tables = addTables(6);
     QVERIFY(!m_window->layoutTables({ tables.first() }));
     const QPointF before = tables.at(1)->position();
-    onDialog<MNTableLayoutDialogImpl>(this, [](MNTableLayoutDialogImpl *dialog) {
+    onModalDialog<MNTableLayoutDialogImpl>(this, [](MNTableLayoutDialogImpl *dialog) {
         dialog->findChild<QComboBox *>(QStringLiteral("m_orderFromSequenceComboBox"))
                 ->setCurrentIndex(1);
         clickButton(dialog, QStringLiteral("OK"));
@@ -204,8 +185,8 @@ void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
 {
     const QList<MNTable *> tables = addTables(3);
     // Cancelled without a change: no step to undo.
-    onDialog<MNTableLayoutDialogImpl>(this,
-                                      [](MNTableLayoutDialogImpl *dialog) { dialog->reject(); });
+    onModalDialog<MNTableLayoutDialogImpl>(
+            this, [](MNTableLayoutDialogImpl *dialog) { dialog->reject(); });
     QVERIFY(m_window->layoutTables(tables));
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 
@@ -214,7 +195,7 @@ void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
         std::reverse(reversed.begin(), reversed.end());
         document->setTableOrder(reversed);
     });
-    onDialog<MNTableLayoutDialogImpl>(this, [](MNTableLayoutDialogImpl *dialog) {
+    onModalDialog<MNTableLayoutDialogImpl>(this, [](MNTableLayoutDialogImpl *dialog) {
         dialog->findChild<QPushButton *>(QStringLiteral("m_tableOrderButton"))->click();
         QDialog *layout = dialog;
         // Discard the changed layout.

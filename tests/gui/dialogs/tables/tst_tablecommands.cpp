@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnpanetabs.h"
 #include "mnschematicitems.h"
@@ -24,26 +25,6 @@
 #include <memory>
 
 namespace {
-
-// Acts on the table dialog once it runs modally; whatever modal window is
-// left after a few seconds is closed, so no test hangs.
-void onTableDialog(QObject *context, std::function<void(MNTableDlgImpl *)> act)
-{
-    auto *timer = new QTimer(context);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, tries, act] {
-        auto *dialog = qobject_cast<MNTableDlgImpl *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 150)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-        else if (QWidget *other = QApplication::activeModalWidget())
-            other->close();
-    });
-    timer->start(20);
-}
 
 void clickButton(MNTableDlgImpl *dialog, const QString &text)
 {
@@ -175,7 +156,7 @@ void tst_TableCommands::insertOpensShape()
     QVERIFY(command);
     QVERIFY(command->isEnabled());
     QString shown;
-    onTableDialog(this, [&shown](MNTableDlgImpl *dialog) {
+    onModalDialog<MNTableDlgImpl>(this, [&shown](MNTableDlgImpl *dialog) {
         shown = dialog->windowTitle();
         QVERIFY(!dialog->table());
         dialog->reject();
@@ -188,7 +169,7 @@ void tst_TableCommands::insertOpensShape()
 
 void tst_TableCommands::insertAddsOneUndoStep()
 {
-    onTableDialog(this, [](MNTableDlgImpl *dialog) {
+    onModalDialog<MNTableDlgImpl>(this, [](MNTableDlgImpl *dialog) {
         dialog->findChild<QSpinBox *>(QStringLiteral("m_numTablesSpinBox"))->setValue(3);
         clickButton(dialog, QStringLiteral("Add"));
     });
@@ -217,7 +198,7 @@ void tst_TableCommands::doubleClickEditsTable()
     QVERIFY(rect.isValid());
 
     MNTable *edited = nullptr;
-    onTableDialog(this, [&edited](MNTableDlgImpl *dialog) {
+    onModalDialog<MNTableDlgImpl>(this, [&edited](MNTableDlgImpl *dialog) {
         edited = dialog->table();
         dialog->findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(12);
         clickButton(dialog, QStringLiteral("OK"));
@@ -246,7 +227,7 @@ void tst_TableCommands::propertiesEditsSelectedTable()
     QVERIFY(properties->isEnabled());
 
     QString title;
-    onTableDialog(this, [&title](MNTableDlgImpl *dialog) {
+    onModalDialog<MNTableDlgImpl>(this, [&title](MNTableDlgImpl *dialog) {
         title = dialog->windowTitle();
         clickButton(dialog, QStringLiteral("Cancel"));
     });
