@@ -386,8 +386,7 @@ void MNFloorPlanGraphicsViewFilterImpl::setView(MNFloorPlanGraphicsView *view)
     if (m_ui->m_nameOrderComboBox->count() > 0)
         fillNameOrderCombo();
     if (m_customVizButtons && view->document())
-        m_customVizButtons->setFields(view->document()->customFields(),
-                                      m_ui->m_tableSpacingButton);
+        m_customVizButtons->setFields(view->document()->customFields(), m_ui->m_tableSpacingButton);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::setVideoLinkVisible(bool visible)
@@ -528,8 +527,7 @@ void MNFloorPlanGraphicsViewFilterImpl::updateCustomFields()
     }
     // A button standing again where the checked one stood is checked again
     // and shows its field.
-    m_customVizButtons->setFields(m_view->document()->customFields(),
-                                  m_ui->m_tableSpacingButton);
+    m_customVizButtons->setFields(m_view->document()->customFields(), m_ui->m_tableSpacingButton);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::updateMarkerButtons()
@@ -1250,7 +1248,13 @@ double MNFloorPlanGraphicsViewFilterImpl::seatsSpacing() const
 
 QColor MNFloorPlanGraphicsViewFilterImpl::tableSpacingColour() const
 {
-    return m_view ? m_view->tableSpacingColour() : m_spacingColour;
+    if (!m_view)
+        return m_spacingColour;
+    // The areas paint with the window's transparency; a colour the user did
+    // not change goes back exactly as the plan stored it.
+    const QColor shown = m_view->tableSpacingColour();
+    return m_spacingColour.isValid() && shown.rgb() == m_spacingColour.rgb() ? m_spacingColour
+                                                                             : shown;
 }
 
 int MNFloorPlanGraphicsViewFilterImpl::tableSpacingTransparency() const

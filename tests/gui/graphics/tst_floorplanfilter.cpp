@@ -2,8 +2,8 @@
 // marker, colouring and hold-down buttons, one colouring at a time, the colour
 // key, the issue displays' message, and a plan's stored settings taken over
 // without a change to the plan.
-#include "mndocument.h"
 #include "mncustomvizbuttonswidget.h"
+#include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -61,6 +61,7 @@ private slots:
     void layoutCommandsRefuseWhileFrozen();
     void wallsButtonOpensTheLineTool();
     void alignButtonsLineUpTheSelection();
+    void spacingButtonShowsTheSpacingWindow();
 
 private:
     QPushButton *button(const char *name) const;
@@ -448,7 +449,8 @@ void tst_FloorPlanFilter::layoutCommandsRefuseWhileFrozen_data()
 {
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<QString>("message");
-    QTest::newRow("lines") << "m_wallsButton" << "Uncheck 'Freeze floor plan' to add lines.";
+    QTest::newRow("lines") << "m_wallsButton"
+                           << "Uncheck 'Freeze floor plan' to add lines.";
     QTest::newRow("layout") << "m_tableLayoutButton"
                             << "Uncheck 'Freeze floor plan' to layout tables.";
     QTest::newRow("vertical") << "m_vertAlignButton"
@@ -518,3 +520,27 @@ void tst_FloorPlanFilter::alignButtonsLineUpTheSelection()
 
 QTEST_MAIN(tst_FloorPlanFilter)
 #include "tst_floorplanfilter.moc"
+
+void tst_FloorPlanFilter::spacingButtonShowsTheSpacingWindow()
+{
+    QPushButton *spacing = button("m_tableSpacingButton");
+    QVERIFY(spacing->isEnabled());
+    spacing->click();
+    QVERIFY(m_view->isTableSpacingWindowOpen());
+    QVERIFY(m_filter->tableSpacingShown());
+    // Off hides the shading; the window is kept for the next time.
+    spacing->click();
+    QVERIFY(!m_filter->tableSpacingShown());
+    QVERIFY(m_view->isTableSpacingWindowOpen());
+
+    // A plan's stored spacing values reach the window and come back unchanged.
+    m_filter->applyViewSettings(0, false, false, false, false, false, 0, false, false, false, false,
+                                0, 0, 200, 3.0, true, true, 1.25, 0.5, 1.5, QColor(10, 20, 30, 40),
+                                60, true, false, false, false, {});
+    QVERIFY(m_filter->spacingShowsTables());
+    QCOMPARE(m_filter->withSeatsSpacing(), 1.25);
+    QCOMPARE(m_filter->withoutSeatsSpacing(), 0.5);
+    QCOMPARE(m_filter->seatsSpacing(), 1.5);
+    QCOMPARE(m_filter->tableSpacingColour(), QColor(10, 20, 30, 40));
+    QCOMPARE(m_filter->tableSpacingTransparency(), 60);
+}
