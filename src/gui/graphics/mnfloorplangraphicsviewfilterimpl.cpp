@@ -11,6 +11,7 @@
 #include "mngraphicsitem.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mnnameordercombo.h"
 #include "mnproximitylines.h"
 #include "mnseatdisplay.h"
 #include "mnsharedwidgets.h"
@@ -833,24 +834,9 @@ void MNFloorPlanGraphicsViewFilterImpl::nameOrderChanged(int nameOrder)
 
 void MNFloorPlanGraphicsViewFilterImpl::fillNameOrderCombo()
 {
-    QComboBox *combo = m_ui->m_nameOrderComboBox;
-    const int current = combo->currentIndex();
-    MNSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItems(MNGuest::nameOrderNames());
-    combo->addItems({ tr("Seat number"), tr("Meal"), tr("Special req."), tr("Notes"), tr("Group"),
-                      tr("Custom name...") });
-    if (m_view && m_view->document()) {
-        for (const MNCustomGuestField &field : m_view->document()->customFields())
-            combo->addItem(field.name());
-    }
-    if (current >= 0 && current < combo->count()) {
-        combo->setCurrentIndex(current);
-    } else {
-        combo->setCurrentIndex(0);
-        if (m_view && m_scene)
-            m_view->setNameOrder(0);
-    }
+    const MNDocument *document = m_view ? m_view->document() : nullptr;
+    if (!::fillNameOrderCombo(m_ui->m_nameOrderComboBox, document) && m_view && m_scene)
+        m_view->setNameOrder(0);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::hideEmptySeats(bool on)

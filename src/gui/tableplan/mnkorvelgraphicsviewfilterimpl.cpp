@@ -5,9 +5,9 @@
 #include "mncustomvizbuttonswidget.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
-#include "mngetstringdlgimpl.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnnameordercombo.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
@@ -429,36 +429,17 @@ void MNKorvelGraphicsViewFilterImpl::nameOrderChanged(int position)
 {
     if (!m_scene)
         return;
-    if (position == kNameOrderCustom) {
-        MNGetStringDlgImpl dialog(this, tr("Custom Name Format"), tr("Custom name:"),
-                                  m_scene->customNameFormat(), QString(), true);
-        if (dialog.exec() == QDialog::Accepted)
-            m_scene->setCustomNameFormat(dialog.text());
-    }
+    if (position == kNameOrderCustom && m_view)
+        m_view->editCustomNameFormat();
     m_scene->setNameOrder(MNGuest::nameOrderFromIndex(position));
     markNeedsSaving();
 }
 
 void MNKorvelGraphicsViewFilterImpl::fillNameOrderCombo()
 {
-    QComboBox *combo = m_ui->m_nameOrderComboBox;
-    const int position = combo->currentIndex();
-    MNSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItems(MNGuest::nameOrderNames());
-    combo->addItems({ tr("Seat number"), tr("Meal"), tr("Special req."), tr("Notes"), tr("Group"),
-                      tr("Custom name...") });
-    if (m_view && m_view->document()) {
-        for (const MNCustomGuestField &field : m_view->document()->customFields())
-            combo->addItem(field.name());
-    }
-    if (position >= 0 && position < combo->count()) {
-        combo->setCurrentIndex(position);
-    } else {
-        combo->setCurrentIndex(0);
-        if (m_scene)
-            m_scene->setNameOrder(0);
-    }
+    const MNDocument *document = m_view ? m_view->document() : nullptr;
+    if (!::fillNameOrderCombo(m_ui->m_nameOrderComboBox, document) && m_scene)
+        m_scene->setNameOrder(0);
 }
 
 // Colourings
