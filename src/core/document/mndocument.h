@@ -80,6 +80,19 @@ struct MNFloorPlanBackgroundImage
 using MNGuestPair = QPair<MNGuest *, MNGuest *>;
 using MNProximityTable = QHash<MNGuestPair, int>;
 
+// The room, chair and grid sizes of a plan in one unit.
+struct MNDimensions
+{
+    double roomWidth = 0.0;
+    double roomLength = 0.0;
+    double chairSize = 0.0;
+    bool drawGrid = false;
+    bool printGrid = false;
+    bool snapGrid = false;
+    int gridSize = 0;
+    double snapSize = 0.0;
+};
+
 class MNDocument : public QObject, public MNSeating
 {
     Q_OBJECT
@@ -489,6 +502,7 @@ public:
     int units() const { return m_units; }
     double chairSize(int unit) const;
     // Every size converted into unit; the grid size is rounded half away from zero.
+    MNDimensions dimensions(int unit) const;
     void dimensionsInUnits(int unit, double &roomWidth, double &roomLength, double &chairSize,
                            bool &drawGrid, bool &printGrid, bool &snapGrid, int &gridSize,
                            double &snapSize) const;
@@ -502,6 +516,7 @@ public:
     void setDimensions(int unit, double roomWidth, double roomLength, double chairSize,
                        bool drawGridOn, bool printGridOn, bool snapGridOn, int drawGridSize,
                        double snapGridSize);
+    void setDimensions(int unit, const MNDimensions &dimensions);
     // Emits eventUnitsChange; a code other than 0, 1 or 2 is refused.
     void setUnits(int units);
     void setDrawGridOn(bool on);

@@ -50,6 +50,20 @@ void MNDocument::dimensionsInUnits(int unit, double &roomWidth, double &roomLeng
     snapSize = convertLength(m_snapSize, m_units, unit);
 }
 
+MNDimensions MNDocument::dimensions(int unit) const
+{
+    MNDimensions d;
+    dimensionsInUnits(unit, d.roomWidth, d.roomLength, d.chairSize, d.drawGrid, d.printGrid,
+                      d.snapGrid, d.gridSize, d.snapSize);
+    return d;
+}
+
+void MNDocument::setDimensions(int unit, const MNDimensions &d)
+{
+    setDimensions(unit, d.roomWidth, d.roomLength, d.chairSize, d.drawGrid, d.printGrid, d.snapGrid,
+                  d.gridSize, d.snapSize);
+}
+
 double MNDocument::tableSizeAcross(const MNTable *table, int unit) const
 {
     if (!table)

@@ -84,16 +84,8 @@ MNFloorPlanGraphicsScene *MNFloorPlanGraphicsScene::createFloorPlanScene(QObject
 
 void MNFloorPlanGraphicsScene::setupRoom()
 {
-    double width = 0.0;
-    double length = 0.0;
-    double chair = 0.0;
-    bool drawGrid = false;
-    bool printGrid = false;
-    bool snapGrid = false;
-    int gridSize = 0;
-    double snapSize = 0.0;
-    document()->dimensionsInUnits(MNUnitPlan, width, length, chair, drawGrid, printGrid, snapGrid,
-                                  gridSize, snapSize);
+    const auto [width, length, chair, drawGrid, printGrid, snapGrid, gridSize, snapSize] =
+            document()->dimensions(MNUnitPlan);
     setSceneRect(0.0, 0.0, width, length);
     if (m_roomItem) {
         m_roomItem->setRect(0.0, 0.0, width, length);
@@ -145,21 +137,11 @@ void MNFloorPlanGraphicsScene::onResizedByDrag()
     if (MNShellServices *shell = shellServices())
         shell->addUndoCheckpointFor(document(), tr("Resize room"));
     const int unit = document()->units();
-    double width = 0.0;
-    double length = 0.0;
-    double chair = 0.0;
-    bool drawGrid = false;
-    bool printGrid = false;
-    bool snapGrid = false;
-    int gridSize = 0;
-    double snapSize = 0.0;
-    document()->dimensionsInUnits(unit, width, length, chair, drawGrid, printGrid, snapGrid,
-                                  gridSize, snapSize);
+    MNDimensions dimensions = document()->dimensions(unit);
     const QRectF room = m_roomItem->rect();
-    width = convertLength(room.width(), MNUnitPlan, unit);
-    length = convertLength(room.height(), MNUnitPlan, unit);
-    document()->setDimensions(unit, width, length, chair, drawGrid, printGrid, snapGrid, gridSize,
-                              snapSize);
+    dimensions.roomWidth = convertLength(room.width(), MNUnitPlan, unit);
+    dimensions.roomLength = convertLength(room.height(), MNUnitPlan, unit);
+    document()->setDimensions(unit, dimensions);
     fitItemsIntoRoom();
     update();
     emit resizedByDrag();

@@ -83,16 +83,8 @@ void MNFloorPlanGraphicsScene::snapAllToGrid(bool selectedOnly)
 void MNFloorPlanGraphicsScene::drawForeground(QPainter *painter, const QRectF &exposed)
 {
     MNGraphicsScene::drawForeground(painter, exposed);
-    double width = 0.0;
-    double length = 0.0;
-    double chair = 0.0;
-    bool drawGrid = false;
-    bool printGrid = false;
-    bool snapGrid = false;
-    int gridSize = 0;
-    double snapSize = 0.0;
-    document()->dimensionsInUnits(MNUnitPlan, width, length, chair, drawGrid, printGrid, snapGrid,
-                                  gridSize, snapSize);
+    const auto [width, length, chair, drawGrid, printGrid, snapGrid, gridSize, snapSize] =
+            document()->dimensions(MNUnitPlan);
     if (!drawGrid || gridSize <= 0 || !m_roomItem)
         return;
     if (isOutputDevice(painter->device()) && !printGrid && !m_renderingMagnifier)

@@ -23,18 +23,9 @@ void copyLooks(const MNDocument &from, MNDocument &to)
 {
     to.setFloorPlanLook(from.floorPlanLook());
     to.setKorvelLook(from.korvelLook());
-    double width = 0.0;
-    double length = 0.0;
-    double chair = 0.0;
-    bool drawGrid = false;
-    bool printGrid = false;
-    bool snapGrid = false;
-    int gridSize = 0;
-    double snapSize = 0.0;
-    from.dimensionsInUnits(MNUnitMetres, width, length, chair, drawGrid, printGrid, snapGrid,
-                           gridSize, snapSize);
-    to.setDimensions(MNUnitMetres, width, length, chair, false, printGrid, snapGrid, gridSize,
-                     snapSize);
+    MNDimensions dimensions = from.dimensions(MNUnitMetres);
+    dimensions.drawGrid = false;
+    to.setDimensions(MNUnitMetres, dimensions);
 }
 
 } // namespace

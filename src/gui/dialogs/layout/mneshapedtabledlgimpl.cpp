@@ -48,13 +48,9 @@ MNEShapedTableDlgImpl::MNEShapedTableDlgImpl(QWidget *parent, MNDocument *docume
     // and picture of a large plan would be wasted.
     if (document) {
         m_preview->setFloorPlanLook(document->floorPlanLook());
-        double width = 0, length = 0, chair = 0, snap = 0;
-        bool draw = false, print = false, snapOn = false;
-        int gridSize = 0;
-        document->dimensionsInUnits(MNUnitMetres, width, length, chair, draw, print, snapOn,
-                                    gridSize, snap);
-        m_preview->setDimensions(MNUnitMetres, width, length, chair, false, print, snapOn, gridSize,
-                                 snap);
+        MNDimensions dimensions = document->dimensions(MNUnitMetres);
+        dimensions.drawGrid = false;
+        m_preview->setDimensions(MNUnitMetres, dimensions);
     }
     m_preview->setDrawGridOn(false);
     m_ui->m_graphicsView->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
