@@ -365,7 +365,7 @@ void tst_GuestsList::titleRanksCompareAsNumbers()
     MNGuest::setTitleRanks(preferred, {});
     MNDocument doc;
     MNGroup *group = doc.addGroup(QString(), MNGroupContact(), "G", QString());
-    for (const QString &title : { "T10001", "T9", "Unranked", "T10" }) {
+    for (const char *title : { "T10001", "T9", "Unranked", "T10" }) {
         doc.addGuest(QString(), false, title, title, "F", "L", QString(), QString(), 0, 0, false,
                      QString(), MNPixmap(), false, 0, QString(), MNGuestContact(), {}, group,
                      false);
