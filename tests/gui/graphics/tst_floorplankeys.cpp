@@ -30,6 +30,7 @@ private slots:
     void guideLinesOnlyForOneItem();
     void frozenArrowsMoveNothing();
     void tableAndSeatNavigation();
+    void escapeEndsBackgroundSizing();
 
 private:
     MNTableGraphicsItem *tableItem(MNTable *table) const
@@ -197,6 +198,21 @@ void tst_FloorPlanKeys::tableAndSeatNavigation()
     // From a seat, table navigation shows its table.
     QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(m_view->selectedTableItem(), scene->findTableItem(m_a));
+}
+
+void tst_FloorPlanKeys::escapeEndsBackgroundSizing()
+{
+    MNTableGraphicsItem *item = tableItem(m_a);
+    item->setSelected(true);
+    m_view->setToolWindow(MNFloorPlanGraphicsView::ToolWindow::BackgroundSizing,
+                          new QWidget(m_view.get()));
+    QVERIFY(m_view->isBackgroundSizingActive());
+    m_doc->setNeedsSaving(false);
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+    QVERIFY(!m_view->isBackgroundSizingActive());
+    QVERIFY(!m_doc->needsSaving());
+    QVERIFY(m_shell->checkpoints.isEmpty());
+    QCOMPARE(item->pos(), QPointF(500, 500));
 }
 
 QTEST_MAIN(tst_FloorPlanKeys)
