@@ -6,9 +6,11 @@
 #include "mngraphicsview.h"
 #include "mnseatdisplay.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 class MNFloorPlanGraphicsScene;
+class QTimer;
 class MNRenameTablesWindow;
 class MNTableSpacingDlgImpl;
 class MNWallDlgImpl;
@@ -198,4 +200,24 @@ protected slots:
     void onTableSpacingColourChange(QColor colour);
     void onTableSpacingTransparencyChange(int transparency);
     void tableSpacingDlgDestroyed();
+
+    // ---- Keyboard: Alt+arrows and Ctrl+[ ] step between tables and seats,
+    // the arrows nudge the selection (one undo step per burst of presses).
+public:
+    // The gap after which the next nudge starts a new undo step.
+    static constexpr int nudgeBurstGapMs = 1000;
+    static constexpr int nudgeGuideLinesMs = 750;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // True when something moved.
+    bool nudgeSelection(int key, Qt::KeyboardModifiers modifiers);
+    void navigateTables(bool forward);
+    void navigateSeats(bool down);
+
+    QTimer *m_nudgeGuideTimer = nullptr;
+    QElapsedTimer m_nudgeBurstClock;
+    QList<QGraphicsItem *> m_nudgeBurstItems;
 };

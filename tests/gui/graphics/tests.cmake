@@ -18,3 +18,5 @@ mn_add_test(tst_fillpicker graphics GUI tst_fillpicker.cpp mnrecordingshell.h)
 # -- spacing areas and assignment arrows --
 mn_add_test(tst_spacingarrows graphics GUI tst_spacingarrows.cpp)
 mn_add_test(tst_tablespacing graphics GUI tst_tablespacing.cpp)
+# -- floor plan keys: nudging and stepping between tables and seats --
+mn_add_test(tst_floorplankeys graphics GUI tst_floorplankeys.cpp)

@@ -1,0 +1,195 @@
+// The floor plan's own keys: stepping between tables and seats, nudging the
+// selection with the arrow keys, and Escape for the tools.
+#include "mnfloorplangraphicsview.h"
+
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mngraphicsitem.h"
+#include "mnseatgraphicsitem.h"
+#include "mnshellservices.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+bool hasSeats(const MNTable *table)
+{
+    return table && table->seatCount() > 0;
+}
+
+} // namespace
+
+void MNFloorPlanGraphicsView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool arrow =
+            key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+
+    if ((alt && (key == Qt::Key_Left || key == Qt::Key_Right))
+        || (ctrl && (key == Qt::Key_BracketLeft || key == Qt::Key_BracketRight))) {
+        navigateTables(key == Qt::Key_Right || key == Qt::Key_BracketRight);
+    } else if (alt && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        navigateSeats(key == Qt::Key_Down);
+    } else if (arrow && !m_frozen) {
+        nudgeSelection(key, modifiers);
+        event->accept();
+        return;
+    } else if (key == Qt::Key_Escape) {
+        // Deleting the sizing window ends the measurement.
+        const bool sizing = !m_backgroundSizingWindow.isNull();
+        delete m_backgroundSizingWindow.data();
+        if (wallEscape() || sizing)
+            event->accept();
+        else
+            MNGraphicsView::keyPressEvent(event);
+        return;
+    } else {
+        MNGraphicsView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (MNShellServices *shell = shellServices())
+        shell->setActiveView(this);
+}
+
+bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modifiers)
+{
+    MNDocument *doc = document();
+    if (!doc)
+        return false;
+    QList<MNGraphicsItem *> items;
+    QList<QGraphicsItem *> selected;
+    // Seats are child items and move only with their table.
+    for (QGraphicsItem *item : graphicsScene()->selectedItems()) {
+        auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
+        if (!item->parentItem() && graphicsItem && graphicsItem->graphicalObject()) {
+            items.append(graphicsItem);
+            selected.append(item);
+        }
+    }
+    if (items.isEmpty())
+        return false;
+
+    beginBusyCursor();
+    double snapSize = 0.0;
+    // A non-positive snap size counts as no snapping.
+    const bool snapping = doc->snapToGrid(MNUnitPlan, snapSize) && snapSize > 0.0;
+    const double step = snapping ? snapSize
+                                 : convertLength((modifiers & Qt::ShiftModifier) ? 0.01 : 0.05,
+                                                 MNUnitMetres, MNUnitPlan);
+    QPointF delta;
+    if (key == Qt::Key_Left)
+        delta = QPointF(-step, 0.0);
+    else if (key == Qt::Key_Right)
+        delta = QPointF(step, 0.0);
+    else if (key == Qt::Key_Up)
+        delta = QPointF(0.0, -step);
+    else
+        delta = QPointF(0.0, step);
+
+    // Presses in quick succession on the same items are one undo step; the
+    // plan objects still hold the positions from before the first.
+    const bool sameBurst = m_nudgeBurstClock.isValid()
+            && m_nudgeBurstClock.elapsed() <= nudgeBurstGapMs && m_nudgeBurstItems == selected;
+    if (!sameBurst) {
+        if (MNShellServices *shell = shellServices())
+            shell->addUndoCheckpointFor(doc,
+                                        QCoreApplication::translate("MNGraphicsItem", "Move item"));
+    }
+    m_nudgeBurstItems = selected;
+    m_nudgeBurstClock.start();
+
+    for (MNGraphicsItem *item : std::as_const(items)) {
+        item->setPos(item->pos() + delta);
+        if (snapping)
+            graphicsScene()->snapToGrid(item);
+        item->storePosition();
+    }
+    doc->setNeedsSaving(true);
+
+    if (m_showGuideLinesOn && items.size() == 1) {
+        m_guideItem = items.first();
+        viewport()->update();
+        if (!m_nudgeGuideTimer) {
+            m_nudgeGuideTimer = new QTimer(this);
+            m_nudgeGuideTimer->setSingleShot(true);
+            connect(m_nudgeGuideTimer, &QTimer::timeout, this,
+                    &MNFloorPlanGraphicsView::onHideGuideLines);
+        }
+        // Shown until a short while after the last press.
+        m_nudgeGuideTimer->start(nudgeGuideLinesMs);
+    }
+    endBusyCursor();
+    return true;
+}
+
+void MNFloorPlanGraphicsView::navigateTables(bool forward)
+{
+    MNDocument *doc = document();
+    if (!doc)
+        return;
+    if (MNTableGraphicsItem *tableItem = selectedTableItem()) {
+        if (doc->tableCount() <= 1)
+            return;
+        MNTable *table = forward ? doc->nextTable(tableItem->table(), false)
+                                 : doc->previousTable(tableItem->table(), false);
+        if (!table)
+            return;
+        graphicsScene()->clearSelection();
+        showTable(table);
+    } else if (MNSeatGraphicsItem *seatItem = selectedSeatItem()) {
+        MNTable *table = seatItem->table();
+        graphicsScene()->clearSelection();
+        showTable(table);
+    } else if (doc->tableCount() > 0) {
+        graphicsScene()->clearSelection();
+        showTable(forward ? doc->tables().first() : doc->tables().last());
+    }
+}
+
+void MNFloorPlanGraphicsView::navigateSeats(bool down)
+{
+    MNDocument *doc = document();
+    if (!doc)
+        return;
+    MNTable *table = nullptr;
+    int seat = 0;
+    if (MNSeatGraphicsItem *seatItem = selectedSeatItem()) {
+        table = seatItem->table();
+        seat = seatItem->seatIndex() + (down ? 1 : -1);
+        if (seat < 0) {
+            table = doc->previousTable(table, true);
+            seat = hasSeats(table) ? table->seatCount() - 1 : 0;
+        } else if (table && seat >= table->seatCount()) {
+            table = doc->nextTable(table, true);
+            seat = 0;
+        }
+    } else if (MNTableGraphicsItem *tableItem = selectedTableItem();
+               tableItem && hasSeats(tableItem->table())) {
+        table = tableItem->table();
+        seat = down ? 0 : table->seatCount() - 1;
+    } else {
+        QList<MNTable *> seated;
+        for (MNTable *candidate : doc->tables()) {
+            if (hasSeats(candidate))
+                seated.append(candidate);
+        }
+        if (seated.isEmpty())
+            return;
+        table = down ? seated.first() : seated.last();
+        seat = down ? 0 : table->seatCount() - 1;
+    }
+    if (!hasSeats(table))
+        return;
+    graphicsScene()->clearSelection();
+    showSeat(table, seat);
+}
