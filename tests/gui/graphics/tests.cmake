@@ -18,3 +18,5 @@ mn_add_test(tst_fillpicker graphics GUI tst_fillpicker.cpp mnrecordingshell.h)
 # -- spacing areas and assignment arrows --
 mn_add_test(tst_spacingarrows graphics GUI tst_spacingarrows.cpp)
 mn_add_test(tst_tablespacing graphics GUI tst_tablespacing.cpp)
+# -- pictures dropped on the floor plan --
+mn_add_test(tst_droppedpictures graphics GUI tst_droppedpictures.cpp mnrecordingshell.h)
