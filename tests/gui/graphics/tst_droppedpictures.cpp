@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +39,7 @@ private slots:
     void warningSwitchedOffDoesNotAsk();
     void frozenPlanRefuses();
     void emptyPictureAddsNothing();
+    void droppedPictureFile();
     void dragNearAnEdgeScrolls();
 
 private:
@@ -197,6 +199,26 @@ void tst_DroppedPictures::emptyPictureAddsNothing()
     QVERIFY(m_shell->checkpoints.isEmpty());
     QVERIFY(m_questions.isEmpty());
     QVERIFY(m_messages->entries.isEmpty());
+}
+
+void tst_DroppedPictures::droppedPictureFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stage.png"));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    QVERIFY(image.save(path));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(path) });
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_view->viewport(), &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_view->viewport(), &drop);
+    QCOMPARE(m_doc->floorPlanImages().size(), 1);
+    QCOMPARE(m_doc->floorPlanImages().first()->sizeAcross(), 2.0);
+    QCOMPARE(m_doc->floorPlanImages().first()->sizeDown(), 1.5);
+    QCOMPARE(m_shell->checkpoints, QStringList(QStringLiteral("Dropped image")));
 }
 
 void tst_DroppedPictures::dragNearAnEdgeScrolls()
