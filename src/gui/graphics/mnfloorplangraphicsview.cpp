@@ -480,18 +480,21 @@ void MNFloorPlanGraphicsView::dragEnterEvent(QDragEnterEvent *event)
 {
     MNGraphicsView::dragEnterEvent(event);
     m_pointerInView = true;
+    acceptPictureDrag(event);
 }
 
 void MNFloorPlanGraphicsView::dragLeaveEvent(QDragLeaveEvent *event)
 {
     MNGraphicsView::dragLeaveEvent(event);
     m_pointerInView = false;
+    stopAutoScroll();
 }
 
 void MNFloorPlanGraphicsView::dragMoveEvent(QDragMoveEvent *event)
 {
     MNGraphicsView::dragMoveEvent(event);
     m_pointerPosition = event->position().toPoint();
+    startAutoScrollDelay();
 }
 
 void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
@@ -515,6 +518,7 @@ void MNFloorPlanGraphicsView::showEvent(QShowEvent *event)
 void MNFloorPlanGraphicsView::hideEvent(QHideEvent *event)
 {
     MNGraphicsView::hideEvent(event);
+    stopAutoScroll();
     for (QWidget *window : { m_renameToolWindow.data(), m_wallToolWindow.data(),
                              m_magnificationWindow.data(), m_tableSpacingWindow.data() }) {
         if (window)

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class MNFloorPlanGraphicsScene;
+class MNPixmap;
 class QTimer;
 class MNRenameTablesWindow;
 class MNTableSpacingDlgImpl;
@@ -220,4 +221,36 @@ private:
     QTimer *m_nudgeGuideTimer = nullptr;
     QElapsedTimer m_nudgeBurstClock;
     QList<QGraphicsItem *> m_nudgeBurstItems;
+    // ---- Dropped pictures and auto-scroll: a picture dropped on the plan
+    // becomes a floor-plan image at the drop point; any drag near an edge
+    // scrolls the view.
+public:
+    // The image's size in metres: 0.005 m a pixel, each side within 0.5-5 m.
+    static QSizeF droppedImageSize(const QSize &pixels);
+    // Whether the picture is large enough to ask before it is used.
+    static bool isLargeDroppedImage(const QSize &pixels);
+    // Adds the picture as an image at the viewport point: refused while
+    // frozen, and nothing (no undo step either) for an empty picture or when
+    // the user declines a large one. True when an image was added.
+    bool addDroppedPicture(const MNPixmap &picture, const QPoint &viewportPos);
+
+    // Whether a drag near an edge has the view scrolling, or about to.
+    bool isAutoScrolling() const { return m_autoScrollDelayTimer || m_autoScrollRepeatTimer; }
+
+public slots:
+    // One step of scrolling towards the edge the dragging pointer is near.
+    void autoScroll();
+
+protected:
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // Takes a drag of raw image data the base view would turn away.
+    void acceptPictureDrag(QDragEnterEvent *event);
+    // Starts the delay before the first step unless it runs already.
+    void startAutoScrollDelay();
+    void stopAutoScroll();
+
+    QTimer *m_autoScrollDelayTimer = nullptr;
+    QTimer *m_autoScrollRepeatTimer = nullptr;
 };

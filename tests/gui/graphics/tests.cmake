@@ -20,3 +20,5 @@ mn_add_test(tst_spacingarrows graphics GUI tst_spacingarrows.cpp)
 mn_add_test(tst_tablespacing graphics GUI tst_tablespacing.cpp)
 # -- floor plan keys: nudging and stepping between tables and seats --
 mn_add_test(tst_floorplankeys graphics GUI tst_floorplankeys.cpp)
+# -- pictures dropped on the floor plan --
+mn_add_test(tst_droppedpictures graphics GUI tst_droppedpictures.cpp mnrecordingshell.h)
