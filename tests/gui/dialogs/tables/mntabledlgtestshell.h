@@ -5,33 +5,19 @@
 
 #include "mncustomseatsrequest.h"
 #include "mndocument.h"
-#include "mnshellservices.h"
+#include "mnstubshell.h"
 
-#include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
-class MNTableDlgTestShell : public QMainWindow, public MNShellServices
+class MNTableDlgTestShell : public MNStubShell
 {
 public:
-    QMainWindow *shellWindow() override { return this; }
     MNDocument *getDocument() const override { return m_document.get(); }
     MNDocument &doc() { return *m_document; }
     void addUndoCheckpoint(const QString &label) override { undoLabels << label; }
-    void setProgressPercent(int, bool) override { }
-    void setProgress(int, int) override { }
-    MNView *getActiveView() const override { return nullptr; }
-    void setActiveView(MNView *) override { }
-    bool isFloorPlanViewVisible() const override { return false; }
-    QAction *commandAction(MNCommand) const override { return nullptr; }
-    bool savePlan() override { return false; }
-    bool openPlanFile(const QString &, bool, bool) override { return false; }
-    void applyChangedPreferences(QWidget *, PreferencesPage) override { }
-    bool shuffleGuests(const QList<MNGuest *> &, int, bool) override { return false; }
-    void showSuggestionMenu(QMenu *) override { }
-    void checkForAddGuestBalloonTip() override { }
 
     bool hasTableSectionsDialog() const override { return bool(sectionsDialog); }
     bool editTableSections(QWidget *, MNDocument *, QList<MNSection> &sections, int unit,
