@@ -177,12 +177,6 @@ void MNFloorPlanGraphicsView::closeToolWindows()
     }
 }
 
-void MNFloorPlanGraphicsView::setMagnifierOn(bool on)
-{
-    m_magnifierOn = on;
-    viewport()->update();
-}
-
 // Commands
 
 void MNFloorPlanGraphicsView::deleteSelection()
@@ -287,8 +281,6 @@ void MNFloorPlanGraphicsView::mousePressEvent(QMouseEvent *event)
     if (seat && seat->table() && seat->table()->shape() == MNTable::SeatRow)
         showBalloonTip(this, QStringLiteral("drag_row_seats"), tr("Move a row of seats"),
                        tr("Drag on either end of a row of seats to move it."), QString(), 10000);
-    if (m_magnifierOn)
-        viewport()->update();
     if (!m_showGuideLinesOn)
         return;
     QList<QGraphicsItem *> topLevel;
@@ -330,14 +322,18 @@ void MNFloorPlanGraphicsView::mouseMoveEvent(QMouseEvent *event)
 {
     MNGraphicsView::mouseMoveEvent(event);
     m_pointerPosition = event->position().toPoint();
-    // The lines follow a dragged item.
-    if (m_magnifierOn || m_guideItem)
+    // The lines follow a dragged item. The magnifier repaints its own area.
+    if (m_guideItem)
         viewport()->update();
 }
 
 void MNFloorPlanGraphicsView::paintEvent(QPaintEvent *event)
 {
     MNGraphicsView::paintEvent(event);
+    if (m_magnifierOn && m_pointerInView) {
+        QPainter painter(viewport());
+        paintMagnifier(painter);
+    }
     if (m_guideItem && graphicsScene()->items().contains(m_guideItem)) {
         QPainter painter(viewport());
         paintGuideLines(painter);

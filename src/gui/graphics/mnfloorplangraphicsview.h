@@ -7,6 +7,8 @@
 #include "mnseatdisplay.h"
 
 #include <QElapsedTimer>
+#include <QBitmap>
+#include <QPixmap>
 #include <QPointer>
 
 class MNFloorPlanGraphicsScene;
@@ -253,4 +255,35 @@ private:
 
     QTimer *m_autoScrollDelayTimer = nullptr;
     QTimer *m_autoScrollRepeatTimer = nullptr;
+    // ---- Magnifier: an enlarged circle of the plan round the pointer, with
+    // its settings window.
+public:
+    int magnifierSize() const { return m_magnifierSize; }
+    double magnificationLevel() const { return m_magnificationLevel; }
+    // Restores the saved values; an open window shows them.
+    void setMagnification(int size, double level);
+    // The viewport squares of a circle of size round pos: where it is drawn,
+    // the neighbourhood it enlarges, and what a pointer move repaints.
+    static QRect magnifierTargetRect(QPoint pos, int size);
+    static QRect magnifierSourceRect(QPoint pos, int size, double level);
+    static QRect magnifierArea(QPoint pos, int size);
+    const QBitmap &magnifierMask() const { return m_magnifierMask; }
+    const QPixmap &magnifierImage() const { return m_magnifierImage; }
+
+protected slots:
+    void magnificationDlgDestroyed();
+    void magnificationSizeChanged(int size);
+    void magnificationLevelChanged(double level);
+
+private:
+    friend class MNMagnifierTracker;
+    void updateMagnifierArea();
+    void updateMagnifierAreaAt(QPoint pos);
+    void paintMagnifier(QPainter &painter);
+
+    int m_magnifierSize = 200;
+    double m_magnificationLevel = 3.0;
+    QBitmap m_magnifierMask;
+    QPixmap m_magnifierImage;
+    QObject *m_magnifierTracker = nullptr;
 };

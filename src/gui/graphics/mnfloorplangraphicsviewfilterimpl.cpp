@@ -200,6 +200,8 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
     });
     connect(m_ui->m_freezeFloorPlanCheckBox, &QCheckBox::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan);
+    connect(m_ui->m_magnifyCursorButton, &QPushButton::toggled, this,
+            &MNFloorPlanGraphicsViewFilterImpl::magnifyUnderCursor);
     connect(m_ui->m_guidesButton, &QPushButton::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::showGuides);
     // The spacing window edits the shared spacing values; off hides it.
@@ -319,11 +321,10 @@ void MNFloorPlanGraphicsViewFilterImpl::captionButtonsWithoutPictures()
 
 void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
 {
-    // The magnifier, the dimensions and colours dialogs and background
-    // scaling come with their tools; until then their controls stay disabled
-    // and keep what a plan stored.
+    // The dimensions and colours dialogs and background scaling come with
+    // their tools; until then their controls stay disabled and keep what a
+    // plan stored.
     const QList<QWidget *> unavailable = {
-        m_ui->m_magnifyCursorButton,
         m_ui->m_dimensionsButton,
         m_ui->m_sizeBackgroundButton,
         m_ui->m_colourButton,
@@ -349,6 +350,8 @@ void MNFloorPlanGraphicsViewFilterImpl::setView(MNFloorPlanGraphicsView *view)
     updateRenameTablesButton();
     if (!m_view || !m_scene)
         return;
+    // A plan's magnifier values may have come before the view.
+    view->setMagnification(m_magnifierSize, m_magnificationLevel);
     m_viewConnections << connect(view, &MNGraphicsView::zoomChanged, this,
                                  &MNFloorPlanGraphicsViewFilterImpl::updateZoomAvailable)
                       << connect(m_scene, &QGraphicsScene::selectionChanged, this,
@@ -1178,6 +1181,8 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
 
     m_magnifierSize = magnifierSize;
     m_magnificationLevel = magnificationLevel;
+    if (m_view)
+        m_view->setMagnification(magnifierSize, magnificationLevel);
     m_tableSpacingShown = tableSpacingShown;
     m_spacingShowsTables = spacingShowsTables;
     m_withSeatsSpacing = withSeatsSpacing;

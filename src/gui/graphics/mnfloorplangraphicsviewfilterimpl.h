@@ -82,8 +82,8 @@ public:
     bool isFrozen() const;
     bool emptySeatsHidden() const;
     QList<bool> customFieldStates() const;
-    int magnifierSize() const { return m_magnifierSize; }
-    double magnificationLevel() const { return m_magnificationLevel; }
+    int magnifierSize() const;
+    double magnificationLevel() const;
     bool guidesShown() const;
     bool tableSpacingShown() const;
     // The spacing values as the view's window last set them.
@@ -196,4 +196,8 @@ private:
     double m_seatsSpacing = 2.0;
     QColor m_spacingColour;
     int m_spacingTransparency = 75;
+
+    // ---- Magnifier button: the view's magnifier and its window on or off.
+public slots:
+    void magnifyUnderCursor(bool on);
 };

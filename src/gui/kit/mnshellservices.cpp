@@ -120,6 +120,31 @@ MNRenameTablesWindow *MNShellServices::createRenameTablesWindow(QWidget *)
     return nullptr;
 }
 
+MNMagnificationWindow *MNShellServices::createMagnificationWindow(QWidget *, int, double)
+{
+    return nullptr;
+}
+
+MNBackgroundSizingWindow *MNShellServices::createBackgroundSizingWindow(QWidget *, int)
+{
+    return nullptr;
+}
+
+bool MNShellServices::runFeatureMeasurementDialog(QWidget *, MNFeatureMeasurement &)
+{
+    return false;
+}
+
+bool MNShellServices::hasDimensionsDialog() const
+{
+    return false;
+}
+
+bool MNShellServices::runDimensionsDialog(QWidget *, MNDocument *, bool *)
+{
+    return false;
+}
+
 void MNShellServices::updateSelectionFromDlg(bool) { }
 
 bool MNShellServices::hasFloorPlanObjectDialogs() const

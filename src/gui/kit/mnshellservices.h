@@ -17,6 +17,9 @@ class MNGraphicalObject;
 class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
+class MNMagnificationWindow;
+class MNBackgroundSizingWindow;
+struct MNFeatureMeasurement;
 class MNSection;
 class MNShape;
 class MNTable;
@@ -174,6 +177,22 @@ public:
     void dropUnchangedUndoCheckpointFor(const MNDocument *document);
     // The renumbering tool window for parent; null while none is available.
     virtual MNRenameTablesWindow *createRenameTablesWindow(QWidget *parent);
+    // Floor plan magnifier: its settings window for parent, starting at size
+    // and level; null while none is available.
+    virtual MNMagnificationWindow *createMagnificationWindow(QWidget *parent, int size,
+                                                             double level);
+    // Background picture scaling: the tool window for parent with the
+    // direction chosen last, and the modal dialog that takes the measured
+    // feature's real length (true on OK, measurement then holds the entry).
+    // Null and false while they are not available.
+    virtual MNBackgroundSizingWindow *createBackgroundSizingWindow(QWidget *parent,
+                                                                   int direction);
+    virtual bool runFeatureMeasurementDialog(QWidget *parent, MNFeatureMeasurement &measurement);
+    // The room's dimensions dialog: on OK it stores the dimensions with its
+    // own undo step and sets *snapRequested when snapping to a new grid
+    // began. False while it is not available; its button is then disabled.
+    virtual bool hasDimensionsDialog() const;
+    virtual bool runDimensionsDialog(QWidget *parent, MNDocument *document, bool *snapRequested);
     // Runs Select Guests (true) or Select Groups (false) on the shell's plan;
     // on OK the plan's guest or group filter holds the choice.
     virtual void updateSelectionFromDlg(bool guests);

@@ -465,6 +465,14 @@ public:
     MNRenameTablesWindow *createRenameTablesWindow(QWidget *parent) override;
     void updateSelectionFromDlg(bool guests) override;
 
+public:
+    // ---- floor plan magnifier and background scaling windows ----
+    MNMagnificationWindow *createMagnificationWindow(QWidget *parent, int size,
+                                                     double level) override;
+    MNBackgroundSizingWindow *createBackgroundSizingWindow(QWidget *parent,
+                                                           int direction) override;
+    bool runFeatureMeasurementDialog(QWidget *parent, MNFeatureMeasurement &measurement) override;
+
 public slots:
     // Edit > Table > Colour...: one fill for the tables selected in the pane.
     void editTableColour();

@@ -6,7 +6,7 @@
 #include <QEvent>
 
 MNBackgroundImageSizingDlgImpl::MNBackgroundImageSizingDlgImpl(QWidget *parent, int direction)
-    : MNToolWidget(parent), m_ui(std::make_unique<Ui::MNBackgroundImageSizingDlg>())
+    : MNBackgroundSizingWindow(parent), m_ui(std::make_unique<Ui::MNBackgroundImageSizingDlg>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_ui->setupUi(this);
@@ -36,7 +36,7 @@ bool MNBackgroundImageSizingDlgImpl::eventFilter(QObject *watched, QEvent *event
         showHelpTopicThroughHook(QStringLiteral("use_an_image_of_the_venue.htm"));
         return true;
     }
-    return MNToolWidget::eventFilter(watched, event);
+    return MNBackgroundSizingWindow::eventFilter(watched, event);
 }
 
 MNBackgroundImageSizingDlg2Impl::MNBackgroundImageSizingDlg2Impl(QWidget *parent, double distance,

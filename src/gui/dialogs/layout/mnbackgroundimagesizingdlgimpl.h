@@ -5,7 +5,7 @@
 #pragma once
 
 #include "mndialog.h"
-#include "mntoolwidget.h"
+#include "mnbackgroundsizingwindow.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class MNBackgroundImageSizingDlg;
 class MNBackgroundImageSizingDlg2;
 } // namespace Ui
 
-class MNBackgroundImageSizingDlgImpl : public MNToolWidget
+class MNBackgroundImageSizingDlgImpl : public MNBackgroundSizingWindow
 {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
     MNBackgroundImageSizingDlgImpl(QWidget *parent, int direction);
     ~MNBackgroundImageSizingDlgImpl() override;
 
-    int direction() const;
+    int direction() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -11,7 +11,7 @@ const int kSliderMaximum = 100;
 } // namespace
 
 MNMagnificationDlgImpl::MNMagnificationDlgImpl(QWidget *parent, int size, double level)
-    : MNToolWidget(parent), m_ui(std::make_unique<Ui::MNMagnificationDlg>())
+    : MNMagnificationWindow(parent), m_ui(std::make_unique<Ui::MNMagnificationDlg>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_ui->setupUi(this);

@@ -3,7 +3,7 @@
 // the view tells it what changed otherwise.
 #pragma once
 
-#include "mntoolwidget.h"
+#include "mnmagnificationwindow.h"
 
 #include <memory>
 
@@ -11,15 +11,15 @@ namespace Ui {
 class MNMagnificationDlg;
 }
 
-class MNMagnificationDlgImpl : public MNToolWidget
+class MNMagnificationDlgImpl : public MNMagnificationWindow
 {
     Q_OBJECT
 public:
     MNMagnificationDlgImpl(QWidget *parent, int size, double level);
     ~MNMagnificationDlgImpl() override;
 
-    void setSize(int size);
-    void setLevel(double level);
+    void setSize(int size) override;
+    void setLevel(double level) override;
     void showLevel(double level);
 
     // Diameters run from 100 to 500 pixels and levels from 1.5 to 30 over
@@ -28,10 +28,6 @@ public:
     static int positionForSize(int size);
     static double levelForPosition(int position);
     static int positionForLevel(double level);
-
-signals:
-    void sizeChange(int size);
-    void levelChange(double level);
 
 public slots:
     void sizeSliderMoved(int position);
