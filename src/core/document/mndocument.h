@@ -646,6 +646,8 @@ public:
     // plans are refused.
     // Moving a table with guests among other tables rescores the plan.
     void setObjectPosition(class MNGraphicalObject *object, int x, int y);
+    // Several objects moved at once (plan units): one rescoring, one change.
+    void setObjectPositions(const QList<QPair<class MNGraphicalObject *, QPoint>> &positions);
     void setObjectZ(class MNGraphicalObject *object, double z);
     // Only a new order of exactly the plan's tables is taken; emits eventReorderTables.
     void setTableOrder(const QList<MNTable *> &tables);

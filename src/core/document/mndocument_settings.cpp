@@ -339,18 +339,34 @@ bool MNDocument::ownsObject(const MNGraphicalObject *object) const
 
 void MNDocument::setObjectPosition(MNGraphicalObject *object, int x, int y)
 {
-    if (!ownsObject(object))
-        return;
-    const QPointF position(x, y);
-    if (object->position() == position)
-        return;
-    object->setPosition(position);
+    setObjectPositions({ qMakePair(object, QPoint(x, y)) });
+}
 
-    auto *table = dynamic_cast<MNTable *>(object);
-    if (table) {
+void MNDocument::setObjectPositions(const QList<QPair<MNGraphicalObject *, QPoint>> &positions)
+{
+    bool changed = false;
+    bool tableWithGuestsMoved = false;
+    bool tableMoved = false;
+    for (const auto &[object, point] : positions) {
+        if (!ownsObject(object))
+            continue;
+        const QPointF position(point);
+        if (object->position() == position)
+            continue;
+        object->setPosition(position);
+        changed = true;
+        if (auto *table = dynamic_cast<MNTable *>(object)) {
+            tableMoved = true;
+            tableWithGuestsMoved = tableWithGuestsMoved || table->hasGuests();
+        }
+    }
+    if (!changed)
+        return;
+    if (tableMoved) {
         clearTableCache();
-        // Which tables lie near each other may have changed.
-        if (m_tables.size() > 1 && table->hasGuests())
+        // Which tables lie near each other may have changed: one rescoring
+        // for the lot.
+        if (m_tables.size() > 1 && tableWithGuestsMoved)
             rescore();
     }
     settingChanged();

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 bool hasSeats(const MNTable *table)
@@ -108,12 +110,17 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     m_nudgeBurstItems = selected;
     m_nudgeBurstClock.start();
 
+    // Stored together, so the plan is rescored once per press.
+    QList<QPair<MNGraphicalObject *, QPoint>> positions;
+    positions.reserve(items.size());
     for (MNGraphicsItem *item : std::as_const(items)) {
         item->setPos(item->pos() + delta);
         if (snapping)
             graphicsScene()->snapToGrid(item);
-        item->storePosition();
+        positions.append(qMakePair(item->graphicalObject(),
+                                   QPoint(int(std::lround(item->x())), int(std::lround(item->y())))));
     }
+    doc->setObjectPositions(positions);
     doc->setNeedsSaving(true);
 
     if (m_showGuideLinesOn && items.size() == 1) {

@@ -182,6 +182,10 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
             &MNFloorPlanGraphicsViewFilterImpl::renameTables);
     connect(m_ui->m_tableLayoutButton, &QPushButton::clicked, this,
             &MNFloorPlanGraphicsViewFilterImpl::layoutTables);
+    connect(m_ui->m_dimensionsButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::changeDimensions);
+    connect(m_ui->m_colourButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::changeColours);
     connect(m_ui->m_vertAlignButton, &QPushButton::clicked, this,
             &MNFloorPlanGraphicsViewFilterImpl::onVertAlign);
     connect(m_ui->m_horizAlignButton, &QPushButton::clicked, this,
@@ -321,13 +325,12 @@ void MNFloorPlanGraphicsViewFilterImpl::captionButtonsWithoutPictures()
 
 void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
 {
-    // The dimensions and colours dialogs and background scaling come with
-    // their tools; until then their controls stay disabled and keep what a
-    // plan stored.
+    // Background scaling comes with its tool; until then its button stays
+    // disabled. The dialog buttons follow the shell (updateShellButtons).
+    m_ui->m_dimensionsButton->setEnabled(false);
+    m_ui->m_colourButton->setEnabled(false);
     const QList<QWidget *> unavailable = {
-        m_ui->m_dimensionsButton,
         m_ui->m_sizeBackgroundButton,
-        m_ui->m_colourButton,
     };
     for (QWidget *control : unavailable) {
         m_unavailable.insert(control);
@@ -414,6 +417,7 @@ void MNFloorPlanGraphicsViewFilterImpl::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The main window may offer the renaming tool only once it is complete.
     updateRenameTablesButton();
+    updateShellButtons();
     QTimer::singleShot(kVideoTipDelay, this,
                        &MNFloorPlanGraphicsViewFilterImpl::showVideoBalloonTip);
 }

@@ -200,4 +200,12 @@ private:
     // ---- Magnifier button: the view's magnifier and its window on or off.
 public slots:
     void magnifyUnderCursor(bool on);
+
+    // ---- Dimensions and colours buttons: dialogs the shell provides.
+public slots:
+    void changeDimensions();
+    void changeColours();
+
+private:
+    void updateShellButtons();
 };

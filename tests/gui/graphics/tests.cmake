@@ -23,3 +23,4 @@ mn_add_test(tst_floorplankeys graphics GUI tst_floorplankeys.cpp)
 # -- pictures dropped on the floor plan --
 mn_add_test(tst_droppedpictures graphics GUI tst_droppedpictures.cpp mnrecordingshell.h)
 mn_add_test(tst_magnifier graphics GUI tst_magnifier.cpp mnrecordingshell.h)
+mn_add_test(tst_floorplandimensions graphics GUI tst_floorplandimensions.cpp mnrecordingshell.h)

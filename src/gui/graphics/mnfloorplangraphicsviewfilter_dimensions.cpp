@@ -1,0 +1,93 @@
+// The floor plan bar's dimensions and colours buttons: both open dialogs of
+// the preferences, which the shell provides when it has them.
+#include "mnballoontips.h"
+#include "mnbusylock.h"
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnfloorplangraphicsviewfilterimpl.h"
+#include "mnmessages.h"
+#include "mnshellservices.h"
+
+#include "ui_mnfloorplanviewfilter.h"
+
+namespace {
+
+// Restores the scene's item index whatever way the dialog ends.
+class NoItemIndex
+{
+public:
+    explicit NoItemIndex(QGraphicsScene *scene) : m_scene(scene)
+    {
+        m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    }
+    ~NoItemIndex() { m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex); }
+    NoItemIndex(const NoItemIndex &) = delete;
+    NoItemIndex &operator=(const NoItemIndex &) = delete;
+
+private:
+    QGraphicsScene *m_scene;
+};
+
+} // namespace
+
+void MNFloorPlanGraphicsViewFilterImpl::updateShellButtons()
+{
+    // Only what the shell can open is offered.
+    MNShellServices *shell = shellServices();
+    m_ui->m_dimensionsButton->setEnabled(shell && shell->hasDimensionsDialog());
+    m_ui->m_colourButton->setEnabled(shell && shell->hasColoursAndFontsDialog());
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::changeDimensions()
+{
+    if (!m_view || !m_scene || !m_view->document())
+        return;
+    if (m_view->isFrozen()) {
+        showCriticalMessage(tr("Uncheck '%1' to change the floor plan dimensions.")
+                                    .arg(m_ui->m_freezeFloorPlanCheckBox->text()),
+                            tr("OK"));
+        return;
+    }
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNShellServices *shell = shellServices();
+    if (!shell)
+        return;
+    MNBusyLock lock;
+    NoItemIndex noIndex(m_scene);
+    bool snapRequested = false;
+    if (!shell->runDimensionsDialog(this, m_view->document(), &snapRequested))
+        return;
+    m_scene->setupRoom();
+    if (snapRequested && !m_scene->itemsExceptRoom(true, false, true).isEmpty()) {
+        const int answer = showInformationMessage(
+                tr("Would you like to snap all current tables, shapes and text to the new snap "
+                   "grid?"),
+                tr("Don't snap"), tr("Snap"));
+        if (answer == 1)
+            m_scene->snapAllToGrid(false);
+    }
+    m_scene->updateOnRefresh();
+    updateZoomAvailable();
+    updateBackgroundImageSizeButton();
+    if (m_ui->m_sizeBackgroundButton->isVisible() && m_ui->m_sizeBackgroundButton->isEnabled())
+        showBalloonTip(m_ui->m_sizeBackgroundButton, QStringLiteral("scale_background_image"),
+                       tr("Scale background image"),
+                       tr("Click here to scale the background image correctly."), QString(), 10000);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::changeColours()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNShellServices *shell = shellServices();
+    if (!shell || !m_scene || !m_view)
+        return;
+    MNBusyLock lock;
+    shell->runColoursAndFontsDialog(this, m_view->document(), 0, m_scene->colourKeyProperty());
+}
