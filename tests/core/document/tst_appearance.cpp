@@ -688,6 +688,21 @@ void tst_Appearance::setObjectPosition()
     QSignalSpy score(&single, &MNDocument::eventScoreChange);
     single.setObjectPosition(only, 800, 800);
     QVERIFY(score.isEmpty());
+
+    // Several at once (a nudged selection): one rescoring and one change for
+    // the lot; objects that stay put or belong elsewhere are skipped.
+    log.names.clear();
+    m_doc->setObjectPositions({ qMakePair(plan.roundTable, QPoint(500, 500)),
+                                qMakePair(plan.rectTable, QPoint(1000, 600)),
+                                qMakePair(shape, QPoint(40, 60)),
+                                qMakePair(only, QPoint(1, 1)) });
+    QCOMPARE(plan.roundTable->position(), QPointF(500, 500));
+    QCOMPARE(plan.rectTable->position(), QPointF(1000, 600));
+    QCOMPARE(only->position(), QPointF(800, 800));
+    QCOMPARE(log.names, (QStringList { "score", "modified" }));
+    log.names.clear();
+    m_doc->setObjectPositions({ qMakePair(plan.roundTable, QPoint(500, 500)) });
+    QVERIFY(log.names.isEmpty());
 }
 
 void tst_Appearance::setObjectPositionRefusesForeignObjects()
