@@ -402,11 +402,14 @@ void MNGraphicsView::insertSeat()
         const qsizetype ib = order.indexOf(b.table);
         return ia != ib ? ia < ib : a.seat < b.seat;
     });
+    // Each insertion raises the numbers of the seats after it, so every seat
+    // is inserted at its raised number and lands before its selected seat.
     QList<TableSeat> reselect = seats;
-    for (const TableSeat &entry : seats) {
-        document()->insertSeat(entry.table, entry.seat, false);
+    for (qsizetype i = 0; i < reselect.size(); ++i) {
+        const TableSeat at = reselect.at(i);
+        document()->insertSeat(at.table, at.seat, false);
         for (TableSeat &other : reselect) {
-            if (other.table == entry.table && other.seat >= entry.seat)
+            if (other.table == at.table && other.seat >= at.seat)
                 ++other.seat;
         }
     }

@@ -178,9 +178,11 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
         return true;
     }
     const QList<QPair<MNTable *, QPointF>> positions = dialog.tablePositions();
+    // Stored together: one rescoring for the lot.
+    QList<QPair<MNGraphicalObject *, QPoint>> stored;
     for (const auto &placed : positions)
-        m_document->setObjectPosition(placed.first, qRound(placed.second.x()),
-                                      qRound(placed.second.y()));
+        stored.append(qMakePair(placed.first, placed.second.toPoint()));
+    m_document->setObjectPositions(stored);
     m_document->setNeedsSaving(true);
     updateActionsOnViewChange();
     return true;

@@ -36,6 +36,7 @@ private slots:
     void rotateTurnsTheTable();
     void copyIsCappedBeforeAllocating();
     void copyFailureIsReported();
+    void insertSeatLandsBeforeEachSelectedSeat();
 
 private:
     MNGraphicsScene *scene() const { return m_view->graphicsScene(); }
@@ -208,6 +209,29 @@ void tst_SelectionCommands::copyFailureIsReported()
                                           "applications.") });
     QVERIFY(QApplication::clipboard()->pixmap().isNull());
     view.setScene(nullptr);
+}
+
+void tst_SelectionCommands::insertSeatLandsBeforeEachSelectedSeat()
+{
+    // Seats 2 and 5 of A selected: the second insertion must use the number
+    // the first one raised, so both guests move on by exactly their new seat.
+    MNGuest *atTwo = seat(m_a, 2);
+    MNGuest *atFour = seat(m_a, 4);
+    MNGuest *atFive = seat(m_a, 5);
+    MNGuest *atSix = seat(m_a, 6);
+    scene()->seatItem(m_a, 2)->setSelected(true);
+    scene()->seatItem(m_a, 5)->setSelected(true);
+    m_view->insertSeat();
+    QCOMPARE(m_a->seatCount(), 10);
+    QCOMPARE(m_a->guest(3), atTwo);
+    QCOMPARE(m_a->guest(5), atFour);
+    QCOMPARE(m_a->guest(7), atFive);
+    QCOMPARE(m_a->guest(8), atSix);
+    QVERIFY(!m_a->guest(2));
+    QVERIFY(!m_a->guest(6));
+    // The selected guests' seats stay selected.
+    QVERIFY(scene()->seatItem(m_a, 3)->isSelected());
+    QVERIFY(scene()->seatItem(m_a, 7)->isSelected());
 }
 
 QTEST_MAIN(tst_SelectionCommands)
