@@ -443,6 +443,9 @@ bool MNFloorPlanGraphicsView::align(bool horizontally)
     }
     const double line = horizontally ? reference->scenePos().y() : reference->scenePos().x();
     bool moved = false;
+    // Stored through the plan together: moved tables change who sits near
+    // whom, and the plan is rescored once.
+    QList<QPair<MNGraphicalObject *, QPoint>> positions;
     for (MNGraphicsItem *item : items) {
         QPointF p = item->scenePos();
         const double current = horizontally ? p.y() : p.x();
@@ -454,9 +457,11 @@ bool MNFloorPlanGraphicsView::align(bool horizontally)
             p.setX(line);
         item->setPos(p);
         if (MNGraphicalObject *object = item->graphicalObject())
-            object->setPosition(p);
+            positions.append(qMakePair(object, p.toPoint()));
         moved = true;
     }
+    if (document() && !positions.isEmpty())
+        document()->setObjectPositions(positions);
     return moved;
 }
 

@@ -971,12 +971,16 @@ void MNFloorPlanGraphicsViewFilterImpl::align(bool horizontally)
     if (!m_view || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
         return;
     MNBusyCursor busy;
-    if (MNShellServices *shell = shellServices())
+    MNShellServices *shell = shellServices();
+    if (shell)
         shell->addUndoCheckpointFor(m_view->document(),
                                     horizontally ? tr("Align horizontal") : tr("Align vertical"));
     const bool moved = horizontally ? m_view->alignHorizontally() : m_view->alignVertically();
     if (moved)
         markNeedsSaving();
+    else if (shell)
+        // Nothing moved: the step would only push real history out.
+        shell->dropUnchangedUndoCheckpointFor(m_view->document());
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::onHorizAlign()

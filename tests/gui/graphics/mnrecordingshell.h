@@ -21,6 +21,9 @@ public:
 
     MNDocument *getDocument() const override { return m_document; }
     void addUndoCheckpoint(const QString &label) override { checkpoints << label; }
+    // A step dropped again because nothing changed.
+    void dropUnchangedUndoCheckpoint() override { ++droppedCheckpoints; }
+    int droppedCheckpoints = 0;
     bool editGuest(MNGuest *guest) override
     {
         editedGuests << guest;

@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
+#include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngetstringdlgimpl.h"
 #include "mnguest.h"
 #include "mnplanbuilder.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -433,6 +435,23 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     QVERIFY(m_view->alignVertically());
     QCOMPARE(m_a->position().x(), 300.0);
     QCOMPARE(m_b->position().x(), 1500.0);
+
+    // Through the bar: a selection already in line leaves no undo step and
+    // marks nothing.
+    MNFloorPlanGraphicsViewFilterImpl bar(nullptr, nullptr);
+    bar.setView(m_view.get());
+    bar.onHorizVertAlignEnabled();
+    m_doc->setNeedsSaving(false);
+    m_shell->checkpoints.clear();
+    bar.findChild<QPushButton *>(QStringLiteral("m_vertAlignButton"))->click();
+    QCOMPARE(m_shell->checkpoints, QStringList { "Align vertical" });
+    QCOMPARE(m_shell->droppedCheckpoints, 1);
+    QVERIFY(!m_doc->needsSaving());
+    scene->findTableItem(m_a)->setPos(300, 900);
+    bar.findChild<QPushButton *>(QStringLiteral("m_horizAlignButton"))->click();
+    QCOMPARE(m_shell->droppedCheckpoints, 1);
+    QCOMPARE(m_a->position(), QPointF(300, 700));
+    QVERIFY(m_doc->needsSaving());
 }
 
 QTEST_MAIN(tst_FloorPlanView)
