@@ -81,13 +81,6 @@ void MNFloorPlanGraphicsViewFilterImpl::changeDimensions()
 
 void MNFloorPlanGraphicsViewFilterImpl::changeColours()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
-        return;
-    }
-    MNShellServices *shell = shellServices();
-    if (!shell || !m_scene || !m_view)
-        return;
-    MNBusyLock lock;
-    shell->runColoursAndFontsDialog(this, m_view->document(), 0, m_scene->colourKeyProperty());
+    if (m_scene && m_view)
+        openColoursAndFonts(this, m_view->document(), 0, m_scene->colourKeyProperty());
 }

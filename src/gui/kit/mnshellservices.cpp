@@ -1,5 +1,6 @@
 #include "mnshellservices.h"
 
+#include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnsystem.h"
 
@@ -257,4 +258,18 @@ bool MNShellServices::hasColoursAndFontsDialog() const
 bool MNShellServices::runColoursAndFontsDialog(QWidget *, MNDocument *, int, const QString &)
 {
     return false;
+}
+
+void openColoursAndFonts(QWidget *parent, MNDocument *document, int page,
+                         const QString &colouring)
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNShellServices *shell = shellServices();
+    if (!shell || !document)
+        return;
+    MNBusyLock lock;
+    shell->runColoursAndFontsDialog(parent, document, page, colouring);
 }

@@ -251,3 +251,9 @@ public:
 // The shell of the running program, or null during start-up, shut-down and
 // in tests without a main window.
 MNShellServices *shellServices();
+
+// The picture panes' colours button: the colours and fonts dialog on page
+// (0 floor plan, 3 table plan) opened on the colouring shown, unless another
+// command is running.
+void openColoursAndFonts(QWidget *parent, MNDocument *document, int page,
+                         const QString &colouring);

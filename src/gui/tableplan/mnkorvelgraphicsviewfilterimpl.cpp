@@ -749,15 +749,8 @@ void MNKorvelGraphicsViewFilterImpl::updateCustomFields()
 
 void MNKorvelGraphicsViewFilterImpl::changeColours()
 {
-    if (isApplicationBusy()) {
-        showApplicationBusyMessage();
-        return;
-    }
-    MNShellServices *shell = shellServices();
-    if (!shell || !m_scene || !m_view)
-        return;
-    MNBusyLock lock;
-    shell->runColoursAndFontsDialog(this, m_view->document(), 3, m_scene->colourKeyProperty());
+    if (m_scene && m_view)
+        openColoursAndFonts(this, m_view->document(), 3, m_scene->colourKeyProperty());
 }
 
 void MNKorvelGraphicsViewFilterImpl::onTermsButtonClicked()
