@@ -202,6 +202,8 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
             &MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan);
     connect(m_ui->m_magnifyCursorButton, &QPushButton::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::magnifyUnderCursor);
+    connect(m_ui->m_sizeBackgroundButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::sizeBackgroundImage);
     connect(m_ui->m_guidesButton, &QPushButton::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::showGuides);
     // The spacing window edits the shared spacing values; off hides it.
@@ -326,7 +328,6 @@ void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
     // plan stored.
     const QList<QWidget *> unavailable = {
         m_ui->m_dimensionsButton,
-        m_ui->m_sizeBackgroundButton,
         m_ui->m_colourButton,
     };
     for (QWidget *control : unavailable) {
@@ -490,8 +491,11 @@ void MNFloorPlanGraphicsViewFilterImpl::updateBackgroundImageSizeButton()
 {
     if (!m_view || !m_view->document())
         return;
+    // Scaling needs the shell's sizing window as well as a picture.
+    MNShellServices *shell = shellServices();
     setCommandEnabled(m_ui->m_sizeBackgroundButton,
-                      !m_view->document()->floorPlanBackgroundImage().picture.isNull());
+                      !m_view->document()->floorPlanBackgroundImage().picture.isNull() && shell
+                              && shell->isDialogAvailable(MNShellDialog::BackgroundSizing));
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::uncheckCustomFields()

@@ -148,6 +148,8 @@ public slots:
     void rotateClockwise();
     void rotateAntiClockwise();
     void moveToBack();
+    // Opens the view's background picture scaling tool.
+    void sizeBackgroundImage();
 
 protected:
     void showEvent(QShowEvent *event) override;

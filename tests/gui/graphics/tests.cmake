@@ -23,3 +23,5 @@ mn_add_test(tst_floorplankeys graphics GUI tst_floorplankeys.cpp)
 # -- pictures dropped on the floor plan --
 mn_add_test(tst_droppedpictures graphics GUI tst_droppedpictures.cpp mnrecordingshell.h)
 mn_add_test(tst_magnifier graphics GUI tst_magnifier.cpp mnrecordingshell.h)
+# -- scaling the background picture by measuring it --
+mn_add_test(tst_backgroundsizing graphics GUI tst_backgroundsizing.cpp mnrecordingshell.h)
