@@ -153,9 +153,9 @@ void MNFloorPlanGraphicsView::backgroundImageSizingDlgDestroyed()
 
 void MNFloorPlanGraphicsView::suppressToolTips(bool suppress)
 {
-    if (suppress && !m_toolTipBlocker)
+    if (suppress && !m_toolTipBlocker) {
         m_toolTipBlocker = new MNToolTipBlocker(this);
-    else if (!suppress && m_toolTipBlocker) {
+    } else if (!suppress && m_toolTipBlocker) {
         delete m_toolTipBlocker;
         m_toolTipBlocker = nullptr;
     }
