@@ -301,6 +301,7 @@ void MNFloorPlanGraphicsView::mouseReleaseEvent(QMouseEvent *event)
         m_guideItem = nullptr;
         viewport()->update();
     }
+    backgroundSizingMouseRelease(event);
 }
 
 void MNFloorPlanGraphicsView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -325,6 +326,7 @@ void MNFloorPlanGraphicsView::mouseMoveEvent(QMouseEvent *event)
     // The lines follow a dragged item. The magnifier repaints its own area.
     if (m_guideItem)
         viewport()->update();
+    backgroundSizingMouseMove(event);
 }
 
 void MNFloorPlanGraphicsView::paintEvent(QPaintEvent *event)
@@ -337,6 +339,10 @@ void MNFloorPlanGraphicsView::paintEvent(QPaintEvent *event)
     if (m_guideItem && graphicsScene()->items().contains(m_guideItem)) {
         QPainter painter(viewport());
         paintGuideLines(painter);
+    }
+    if (m_sizingState >= 2) {
+        QPainter painter(viewport());
+        paintMeasureArrow(painter);
     }
 }
 

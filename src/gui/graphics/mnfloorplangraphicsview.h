@@ -286,4 +286,58 @@ private:
     QBitmap m_magnifierMask;
     QPixmap m_magnifierImage;
     QObject *m_magnifierTracker = nullptr;
+    // ---- Background picture scaling
+    // The user clicks the two ends of a feature of the background picture,
+    // enters its real length, and the picture (and the room, if asked) takes
+    // the size that makes the measured stretch that long.
+public:
+    // The measuring direction the sizing window offers.
+    enum SizingDirection { SizingFree = 0, SizingHorizontal = 1, SizingVertical = 2 };
+    // The picture's new size in metres when a stretch measured as
+    // measuredMetres is really enteredMetres long. delta is the first point
+    // less the second, in plan units; it chooses the side that scales when
+    // the direction is free. An empty size when nothing can change: a zero
+    // distance, or a picture without pixels.
+    static QSizeF scaledBackgroundImageSize(const QSizeF &currentSize, const QSize &pixels,
+                                            double measuredMetres, double enteredMetres,
+                                            int direction, const QPointF &delta);
+    // Sizes outside 5 to 200 metres either way are asked about first.
+    static bool isUnusualBackgroundImageSize(const QSizeF &metres);
+    // The second point under the pointer, held to the direction.
+    static QPointF constrainedSizingPoint(const QPointF &start, const QPointF &pointer,
+                                          int direction);
+    // The two filled heads of the arrow between viewport points; none when
+    // the points lie too close to draw an arrow.
+    static QList<QPolygon> measureArrowHeads(const QPoint &from, const QPoint &to);
+
+    // Opens the sizing window, or shows it again; nothing when the shell
+    // offers none.
+    void startBackgroundImageSizing();
+    // 0 idle, 1 waiting for the first point, 2 the second point follows the
+    // pointer, 3 the length is being asked.
+    int sizingState() const { return m_sizingState; }
+    QPointF sizingStart() const { return m_sizingStart; }
+    QPointF sizingEnd() const { return m_sizingEnd; }
+
+public slots:
+    void backgroundImageSizingDlgDestroyed();
+
+private:
+    // The direction chosen in the window now.
+    int sizingDirection() const;
+    void backgroundSizingMouseMove(QMouseEvent *event);
+    void backgroundSizingMouseRelease(QMouseEvent *event);
+    // The second click: asks for the length and scales the picture.
+    void finishBackgroundImageMeasurement(int direction);
+    void applyBackgroundImageSize(const QSizeF &metres, bool autoSizeRoom);
+    void paintMeasureArrow(QPainter &painter);
+    void suppressToolTips(bool suppress);
+
+    int m_sizingState = 0;
+    QPointF m_sizingStart;
+    QPointF m_sizingEnd;
+    QObject *m_toolTipBlocker = nullptr;
+    // Context of the window's destroyed() connection: a member, so the
+    // connection ends before the base class deletes the window as a child.
+    QObject m_sizingWindowWatch;
 };

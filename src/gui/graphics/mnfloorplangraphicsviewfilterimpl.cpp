@@ -206,6 +206,8 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
             &MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan);
     connect(m_ui->m_magnifyCursorButton, &QPushButton::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::magnifyUnderCursor);
+    connect(m_ui->m_sizeBackgroundButton, &QPushButton::clicked, this,
+            &MNFloorPlanGraphicsViewFilterImpl::sizeBackgroundImage);
     connect(m_ui->m_guidesButton, &QPushButton::toggled, this,
             &MNFloorPlanGraphicsViewFilterImpl::showGuides);
     // The spacing window edits the shared spacing values; off hides it.
@@ -325,22 +327,17 @@ void MNFloorPlanGraphicsViewFilterImpl::captionButtonsWithoutPictures()
 
 void MNFloorPlanGraphicsViewFilterImpl::disableUnavailableCommands()
 {
-    // Background scaling comes with its tool; until then its button stays
-    // disabled. The dialog buttons follow the shell (updateShellButtons).
+    // The buttons of dialogs and windows that the shell provides stay off
+    // until it says it has them (updateShellButtons,
+    // updateBackgroundImageSizeButton).
     m_ui->m_dimensionsButton->setEnabled(false);
     m_ui->m_colourButton->setEnabled(false);
-    const QList<QWidget *> unavailable = {
-        m_ui->m_sizeBackgroundButton,
-    };
-    for (QWidget *control : unavailable) {
-        m_unavailable.insert(control);
-        control->setEnabled(false);
-    }
+    m_ui->m_sizeBackgroundButton->setEnabled(false);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::setCommandEnabled(QWidget *control, bool enabled)
 {
-    control->setEnabled(enabled && !m_unavailable.contains(control));
+    control->setEnabled(enabled);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::setView(MNFloorPlanGraphicsView *view)
@@ -494,8 +491,11 @@ void MNFloorPlanGraphicsViewFilterImpl::updateBackgroundImageSizeButton()
 {
     if (!m_view || !m_view->document())
         return;
+    // Scaling needs the shell's sizing window as well as a picture.
+    MNShellServices *shell = shellServices();
     setCommandEnabled(m_ui->m_sizeBackgroundButton,
-                      !m_view->document()->floorPlanBackgroundImage().picture.isNull());
+                      !m_view->document()->floorPlanBackgroundImage().picture.isNull() && shell
+                              && shell->isDialogAvailable(MNShellDialog::BackgroundSizing));
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::uncheckCustomFields()

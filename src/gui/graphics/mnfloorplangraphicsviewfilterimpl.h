@@ -148,6 +148,8 @@ public slots:
     void rotateClockwise();
     void rotateAntiClockwise();
     void moveToBack();
+    // Opens the view's background picture scaling tool.
+    void sizeBackgroundImage();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -170,9 +172,8 @@ private:
     void markNeedsSaving();
     // Buttons whose picture is missing show a short caption instead.
     void captionButtonsWithoutPictures();
-    // Commands whose tools are still to come stay disabled.
+    // Buttons of the shell's dialogs start disabled.
     void disableUnavailableCommands();
-    // Enables the control unless its command is not available.
     void setCommandEnabled(QWidget *control, bool enabled);
 
     std::unique_ptr<Ui::MNFloorPlanViewFilter> m_ui;
@@ -183,7 +184,6 @@ private:
     MNFloorPlanGraphicsScene *m_scene = nullptr;
     QList<QMetaObject::Connection> m_viewConnections;
     bool m_videoLinkVisible = true;
-    QSet<QWidget *> m_unavailable;
 
     // Stored view settings whose tools the pane has not got yet; written
     // back as they were read.

@@ -73,7 +73,9 @@ enum class MNShellDialog {
     TableSize,
     // Bulk table colour and the floor plan's renumbering tool.
     TableColour,
-    RenameTables
+    RenameTables,
+    // The floor plan's background picture scaling window.
+    BackgroundSizing
 };
 
 class MNShellServices

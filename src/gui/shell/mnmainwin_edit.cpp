@@ -76,6 +76,9 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
         return true;
     case MNShellDialog::ChangeGroup:
         return true;
+    // The view's background picture scaling asks for its windows.
+    case MNShellDialog::BackgroundSizing:
+        return true;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }

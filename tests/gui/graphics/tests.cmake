@@ -24,3 +24,5 @@ mn_add_test(tst_floorplankeys graphics GUI tst_floorplankeys.cpp)
 mn_add_test(tst_droppedpictures graphics GUI tst_droppedpictures.cpp mnrecordingshell.h)
 mn_add_test(tst_magnifier graphics GUI tst_magnifier.cpp mnrecordingshell.h)
 mn_add_test(tst_floorplandimensions graphics GUI tst_floorplandimensions.cpp mnrecordingshell.h)
+# -- scaling the background picture by measuring it --
+mn_add_test(tst_backgroundsizing graphics GUI tst_backgroundsizing.cpp mnrecordingshell.h)

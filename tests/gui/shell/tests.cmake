@@ -34,3 +34,5 @@ mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)
 mn_add_test(tst_viewrules shell GUI tst_viewrules.cpp)
 # -- the floor plan in the main window: new tables spread, walls drawn and undone --
 mn_add_test(tst_floorplanshell graphics GUI tst_floorplanshell.cpp)
+# -- the background picture scaled by measuring it, in the main window --
+mn_add_test(tst_backgroundsizingshell graphics GUI tst_backgroundsizingshell.cpp)
