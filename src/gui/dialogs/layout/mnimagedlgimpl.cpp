@@ -58,9 +58,7 @@ void MNImageDlgImpl::setup()
     m_ui->m_stampButton->setFixedWidth(
             m_ui->m_stampButton->fontMetrics().horizontalAdvance(stampText));
 
-    m_shownUnit = m_document && m_document->units() == MNUnitFeet ? MNUnitFeet : MNUnitMetres;
-    if (m_shownUnit == MNUnitFeet)
-        m_ui->m_unitsComboBox->setCurrentIndex(1);
+    m_shownUnit = showPlanUnit(m_ui->m_unitsComboBox, m_document);
 
     const int stored = m_document ? m_document->imagePictures().size() : 0;
     const bool listed = stored >= 1 && stored <= kMaxListedPictures;
@@ -195,13 +193,8 @@ void MNImageDlgImpl::updateFromPreview()
     for (QWidget *label :
          { m_ui->m_nameLabel, m_ui->m_nameLabel2, m_ui->m_pixelsLabel, m_ui->m_pixelsLabel2 })
         label->show();
-    if (constrained()) {
-        const double ratio = aspectRatio();
-        if (m_ui->m_sizeAcrossSpinBox->value() > m_ui->m_sizeDownSpinBox->value())
-            setQuietly(m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox->value() * ratio);
-        else
-            setQuietly(m_ui->m_sizeDownSpinBox, m_ui->m_sizeAcrossSpinBox->value() / ratio);
-    }
+    if (constrained())
+        fitSizeToPicture(m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox, aspectRatio());
     if (m_addButton)
         m_addButton->setEnabled(true);
 }
@@ -276,11 +269,8 @@ void MNImageDlgImpl::onStamp()
 
 void MNImageDlgImpl::onUpdateUnits()
 {
-    const int unit = m_ui->m_unitsComboBox->currentIndex() == 1 ? MNUnitFeet : MNUnitMetres;
-    if (unit == m_shownUnit)
-        return;
-    convertBoxes({ m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox }, m_shownUnit, unit, true);
-    m_shownUnit = unit;
+    switchUnit(m_ui->m_unitsComboBox, { m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox },
+               m_shownUnit, true);
 }
 
 void MNImageDlgImpl::accept()

@@ -2,6 +2,7 @@
 
 #include "mndialog.h"
 #include "mndialoghelpers.h"
+#include "mndocument.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"
 #include "mnsharedwidgets.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
@@ -134,6 +136,63 @@ void makeHelpLink(QLabel *label, const QString &topic)
     QObject::connect(label, &QLabel::linkActivated, label,
                      [topic] { showHelpTopicThroughHook(topic); });
     label->setVisible(MNDialog::isHelpAvailable());
+}
+
+int showPlanUnit(QComboBox *units, const MNDocument *document)
+{
+    const int unit = document && document->units() == MNUnitFeet ? MNUnitFeet : MNUnitMetres;
+    if (unit == MNUnitFeet)
+        units->setCurrentIndex(1);
+    return unit;
+}
+
+int comboUnit(const QComboBox *units)
+{
+    return units->currentIndex() == 1 ? MNUnitFeet : MNUnitMetres;
+}
+
+void switchUnit(const QComboBox *units, const QList<QDoubleSpinBox *> &boxes, int &shownUnit,
+                bool blockSignals)
+{
+    const int unit = comboUnit(units);
+    if (unit == shownUnit)
+        return;
+    convertBoxes(boxes, shownUnit, unit, blockSignals);
+    shownUnit = unit;
+}
+
+void fitSizeToPicture(QDoubleSpinBox *across, QDoubleSpinBox *down, double ratio)
+{
+    if (across->value() > down->value())
+        setQuietly(across, down->value() * ratio);
+    else
+        setQuietly(down, across->value() / ratio);
+}
+
+namespace {
+
+FontChooser &fontChooserHook()
+{
+    static FontChooser chooser;
+    return chooser;
+}
+
+} // namespace
+
+bool chooseFont(QFont &font, QWidget *parent)
+{
+    if (const FontChooser &hook = fontChooserHook())
+        return hook(font, parent);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QString());
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+void setFontChooserTestHook(FontChooser chooser)
+{
+    fontChooserHook() = std::move(chooser);
 }
 
 } // namespace MNLayoutDlg

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class MNColourButton;
+class MNDocument;
 class MNPixmap;
 class QComboBox;
 class QDoubleSpinBox;
@@ -45,6 +49,24 @@ void convertBoxes(const QList<QDoubleSpinBox *> &boxes, int fromUnit, int toUnit
                   bool blockSignals);
 // Sets a box's value without its signals.
 void setQuietly(QDoubleSpinBox *box, double value);
+
+// The units combo (0 metres, 1 feet) set to the plan's unit, metres for a
+// plan in any other; returns the unit shown.
+int showPlanUnit(QComboBox *units, const MNDocument *document);
+// The unit the combo shows.
+int comboUnit(const QComboBox *units);
+// After the combo changed: the boxes' values go from shownUnit into the
+// combo's unit, which becomes shownUnit.
+void switchUnit(const QComboBox *units, const QList<QDoubleSpinBox *> &boxes, int &shownUnit,
+                bool blockSignals);
+// A new picture of the given width / height ratio: the larger box keeps its
+// value and the other follows the picture's proportions.
+void fitSizeToPicture(QDoubleSpinBox *across, QDoubleSpinBox *down, double ratio);
+
+// The font dialog; false when cancelled. Tests put their own chooser in.
+using FontChooser = std::function<bool(QFont &font, QWidget *parent)>;
+bool chooseFont(QFont &font, QWidget *parent);
+void setFontChooserTestHook(FontChooser chooser);
 
 // The file chooser for a picture, starting in folder; empty when cancelled.
 QString browseForPicture(QWidget *parent, const QString &folder);

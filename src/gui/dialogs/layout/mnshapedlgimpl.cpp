@@ -13,7 +13,6 @@
 #include "mnwidgethelpers.h"
 #include "ui_mnshapedlg.h"
 
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -21,18 +20,11 @@ using namespace MNLayoutDlg;
 
 namespace {
 
-MNShapeDlgImpl::FontChooser g_fontChooser;
-
 // The kind combo's own order.
 const int kComboKinds[] = { MNShape::Square, MNShape::Rectangle, MNShape::Circle,
                             MNShape::Ellipse };
 
 } // namespace
-
-void MNShapeDlgImpl::setFontChooserTestHook(FontChooser chooser)
-{
-    g_fontChooser = std::move(chooser);
-}
 
 int MNShapeDlgImpl::kindOfComboIndex(int index)
 {
@@ -94,9 +86,7 @@ void MNShapeDlgImpl::setup()
         m_ui->m_insideGradientWidget->hide();
     }
 
-    m_shownUnit = m_document && m_document->units() == MNUnitFeet ? MNUnitFeet : MNUnitMetres;
-    if (m_shownUnit == MNUnitFeet)
-        m_ui->m_unitsComboBox->setCurrentIndex(1);
+    m_shownUnit = showPlanUnit(m_ui->m_unitsComboBox, m_document);
 
     connect(m_ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNShapeDlgImpl::reject);
     connect(m_ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNShapeDlgImpl::help);
@@ -205,16 +195,8 @@ void MNShapeDlgImpl::onShapeChange()
 
 void MNShapeDlgImpl::onChangeFont()
 {
-    QFont font = m_font;
-    bool ok = false;
-    if (g_fontChooser)
-        ok = g_fontChooser(font, this);
-    else
-        font = QFontDialog::getFont(&ok, m_font, this, QString());
-    if (!ok)
-        return;
-    m_font = font;
-    setModified();
+    if (chooseFont(m_font, this))
+        setModified();
 }
 
 void MNShapeDlgImpl::stamp()
@@ -224,11 +206,8 @@ void MNShapeDlgImpl::stamp()
 
 void MNShapeDlgImpl::updateUnits()
 {
-    const int unit = m_ui->m_unitsComboBox->currentIndex() == 1 ? MNUnitFeet : MNUnitMetres;
-    if (unit == m_shownUnit)
-        return;
-    convertBoxes({ m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox }, m_shownUnit, unit, false);
-    m_shownUnit = unit;
+    switchUnit(m_ui->m_unitsComboBox, { m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox },
+               m_shownUnit, false);
 }
 
 void MNShapeDlgImpl::accept()
@@ -242,7 +221,7 @@ bool MNShapeDlgImpl::apply()
     MNBusyCursor busy;
     if (!m_document)
         return false;
-    const int unit = m_ui->m_unitsComboBox->currentIndex() == 1 ? MNUnitFeet : MNUnitMetres;
+    const int unit = comboUnit(m_ui->m_unitsComboBox);
     const double width = convertLength(m_ui->m_sizeAcrossSpinBox->value(), unit, MNUnitMetres);
     const double height = hasDownSize()
             ? convertLength(m_ui->m_sizeDownSpinBox->value(), unit, MNUnitMetres)

@@ -8,7 +8,6 @@
 
 #include <QFont>
 
-#include <functional>
 #include <memory>
 
 class MNDocument;
@@ -35,9 +34,6 @@ public:
     // The shape kind of each entry of the kind combo, in combo order.
     static int kindOfComboIndex(int index);
     static int comboIndexOfKind(int kind);
-
-    using FontChooser = std::function<bool(QFont &font, QWidget *parent)>;
-    static void setFontChooserTestHook(FontChooser chooser);
 
 public slots:
     void accept() override;

@@ -10,20 +10,13 @@
 #include "mntexthelpers.h"
 #include "ui_mntextdlg.h"
 
-#include <QFontDialog>
 #include <QPushButton>
 
 using namespace MNLayoutDlg;
 
-namespace {
-
-MNTextDlgImpl::FontChooser g_fontChooser;
-
-} // namespace
-
 void MNTextDlgImpl::setFontChooserTestHook(FontChooser chooser)
 {
-    g_fontChooser = std::move(chooser);
+    MNLayoutDlg::setFontChooserTestHook(std::move(chooser));
 }
 
 MNTextDlgImpl::MNTextDlgImpl(QWidget *parent, MNDocument *document)
@@ -111,16 +104,8 @@ void MNTextDlgImpl::accept()
 
 void MNTextDlgImpl::onChangeFont()
 {
-    QFont font = m_font;
-    bool ok = false;
-    if (g_fontChooser)
-        ok = g_fontChooser(font, this);
-    else
-        font = QFontDialog::getFont(&ok, m_font, this, QString());
-    if (!ok)
-        return;
-    m_font = font;
-    setModified();
+    if (chooseFont(m_font, this))
+        setModified();
 }
 
 void MNTextDlgImpl::updateButtons()

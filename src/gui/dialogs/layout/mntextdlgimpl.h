@@ -3,10 +3,9 @@
 #pragma once
 
 #include "mndialog.h"
+#include "mnlayoutdlghelpers.h"
 
 #include <QFont>
-
-#include <functional>
 
 #include <memory>
 
@@ -33,7 +32,7 @@ public:
     MNText *addedText() const { return m_addedText; }
     QFont chosenFont() const { return m_font; }
     // The font chooser; tests replace it. Returns false when cancelled.
-    using FontChooser = std::function<bool(QFont &font, QWidget *parent)>;
+    using FontChooser = MNLayoutDlg::FontChooser;
     static void setFontChooserTestHook(FontChooser chooser);
 
 public slots:

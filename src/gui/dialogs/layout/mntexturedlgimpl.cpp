@@ -27,9 +27,7 @@ MNTextureDlgImpl::MNTextureDlgImpl(QWidget *parent, MNDocument *document, const 
     setupDialog(true);
     m_ui->m_browseButton->setText(tr("Browse..."));
 
-    m_shownUnit = m_document && m_document->units() == MNUnitFeet ? MNUnitFeet : MNUnitMetres;
-    if (m_shownUnit == MNUnitFeet)
-        m_ui->m_unitsComboBox->setCurrentIndex(1);
+    m_shownUnit = showPlanUnit(m_ui->m_unitsComboBox, m_document);
 
     const bool hasTextures = m_document && !m_document->textures().isEmpty();
     if (hasTextures)
@@ -138,11 +136,7 @@ void MNTextureDlgImpl::updateFromPreview()
     for (QWidget *label :
          { m_ui->m_nameLabel, m_ui->m_nameLabel2, m_ui->m_pixelsLabel, m_ui->m_pixelsLabel2 })
         label->show();
-    const double ratio = aspectRatio();
-    if (m_ui->m_sizeAcrossSpinBox->value() > m_ui->m_sizeDownSpinBox->value())
-        setQuietly(m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox->value() * ratio);
-    else
-        setQuietly(m_ui->m_sizeDownSpinBox, m_ui->m_sizeAcrossSpinBox->value() / ratio);
+    fitSizeToPicture(m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox, aspectRatio());
     if (m_addButton)
         m_addButton->setEnabled(true);
 }
@@ -204,11 +198,8 @@ void MNTextureDlgImpl::onImageChanged(const QString &path)
 
 void MNTextureDlgImpl::onUpdateUnits()
 {
-    const int unit = m_ui->m_unitsComboBox->currentIndex() == 1 ? MNUnitFeet : MNUnitMetres;
-    if (unit == m_shownUnit)
-        return;
-    convertBoxes({ m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox }, m_shownUnit, unit, true);
-    m_shownUnit = unit;
+    switchUnit(m_ui->m_unitsComboBox, { m_ui->m_sizeAcrossSpinBox, m_ui->m_sizeDownSpinBox },
+               m_shownUnit, true);
 }
 
 void MNTextureDlgImpl::accept()
