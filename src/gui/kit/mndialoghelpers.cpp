@@ -3,7 +3,9 @@
 #include "mnsharedwidgets.h"
 #include "mnusersettings.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeySequence>
@@ -136,4 +138,25 @@ MNToolButton *makeToolButton(QWidget *parent, const char *name, const QString &t
     button->setIcon(QIcon(icon));
     button->setIconSize(QSize(24, 24));
     return button;
+}
+
+QDialogButtonBox *layOutListDialog(QWidget *dialog, QWidget *table,
+                                   const QList<QWidget *> &buttons, QWidget *below)
+{
+    auto *buttonBox = new QDialogButtonBox(
+            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+    buttonBox->setObjectName(QStringLiteral("m_buttonBox"));
+    auto *column = new QVBoxLayout;
+    for (QWidget *button : buttons)
+        column->addWidget(button);
+    column->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addWidget(table, 1);
+    top->addLayout(column);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addLayout(top, 1);
+    if (below)
+        layout->addWidget(below);
+    layout->addWidget(buttonBox);
+    return buttonBox;
 }

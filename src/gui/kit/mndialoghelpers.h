@@ -9,6 +9,7 @@
 class MNToolButton;
 class QComboBox;
 class QKeySequence;
+class QDialogButtonBox;
 class QTableWidget;
 class QWidget;
 
@@ -38,3 +39,8 @@ QFileDialog::Options fileDialogOptions(QFileDialog::Options options = QFileDialo
 // their tables.
 MNToolButton *makeToolButton(QWidget *parent, const char *name, const QString &text,
                              const QString &tip, const QKeySequence &shortcut, const QString &icon);
+// Lays out a list dialog: the table with its buttons in a column on the
+// right, then the widget below (if any), then OK, Cancel and Help, which it
+// returns (named "m_buttonBox").
+QDialogButtonBox *layOutListDialog(QWidget *dialog, QWidget *table,
+                                   const QList<QWidget *> &buttons, QWidget *below = nullptr);

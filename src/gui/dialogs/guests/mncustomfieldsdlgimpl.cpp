@@ -37,20 +37,8 @@ MNCustomFieldsDlgImpl::MNCustomFieldsDlgImpl(QWidget *parent, MNDocument *docume
     m_downButton = makeToolButton(
             this, "m_downButton", tr("Down"), tr("Move selected field(s) down."),
             QKeySequence(QStringLiteral("Alt+D")), QStringLiteral(":/pngs/down_arrow_32.png"));
-    m_buttonBox = new QDialogButtonBox(
-            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    m_buttonBox->setObjectName(QStringLiteral("m_buttonBox"));
-
-    auto *buttons = new QVBoxLayout;
-    for (QWidget *button : { m_addButton, m_deleteButton, m_upButton, m_downButton })
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_table, 1);
-    top->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(m_buttonBox);
+    m_buttonBox = layOutListDialog(this, m_table,
+                                   { m_addButton, m_deleteButton, m_upButton, m_downButton });
     setupDialog(true);
 
     connect(m_addButton, &QToolButton::clicked, this, &MNCustomFieldsDlgImpl::add);

@@ -42,21 +42,8 @@ MNSortGuestsDlgImpl::MNSortGuestsDlgImpl(QWidget *parent, MNDocument *document,
     m_hintLabel = new QLabel(this);
     m_hintLabel->setObjectName(QStringLiteral("m_hintLabel"));
     m_hintLabel->setTextFormat(Qt::RichText);
-    m_buttonBox = new QDialogButtonBox(
-            QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    m_buttonBox->setObjectName(QStringLiteral("m_buttonBox"));
-
-    auto *buttons = new QVBoxLayout;
-    for (QWidget *button : { m_addButton, m_deleteButton, m_upButton, m_downButton })
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_table, 1);
-    top->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(m_hintLabel);
-    layout->addWidget(m_buttonBox);
+    m_buttonBox = layOutListDialog(
+            this, m_table, { m_addButton, m_deleteButton, m_upButton, m_downButton }, m_hintLabel);
     setupDialog(true);
 
     m_table->setColumnNames(columnNames);
