@@ -6,11 +6,10 @@
 #include "mneshapedtabledlgimpl.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mngraphicsitem.h"
-#include "mnshellservices.h"
+#include "mnstubshell.h"
 #include "mntablelayoutdialogimpl.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -19,25 +18,12 @@
 namespace {
 
 // Gives the dialogs their preview scenes as the main window would.
-class BenchShell : public QMainWindow, public MNShellServices
+class BenchShell : public MNStubShell
 {
 public:
     explicit BenchShell(MNDocument *document) : m_document(document) { }
-    QMainWindow *shellWindow() override { return this; }
     MNDocument *getDocument() const override { return m_document; }
     void addUndoCheckpoint(const QString &) override { }
-    void setProgressPercent(int, bool) override { }
-    void setProgress(int, int) override { }
-    MNView *getActiveView() const override { return nullptr; }
-    void setActiveView(MNView *) override { }
-    bool isFloorPlanViewVisible() const override { return false; }
-    QAction *commandAction(MNCommand) const override { return nullptr; }
-    bool savePlan() override { return false; }
-    bool openPlanFile(const QString &, bool, bool) override { return false; }
-    void applyChangedPreferences(QWidget *, PreferencesPage) override { }
-    bool shuffleGuests(const QList<MNGuest *> &, int, bool) override { return false; }
-    void showSuggestionMenu(QMenu *) override { }
-    void checkForAddGuestBalloonTip() override { }
     QGraphicsScene *createFloorPlanPreviewScene(QObject *owner, MNDocument *document) override
     {
         auto *scene = new MNFloorPlanGraphicsScene(owner, document);
