@@ -35,8 +35,10 @@ void MNFloorPlanGraphicsViewFilterImpl::updateShellButtons()
 {
     // Only what the shell can open is offered.
     MNShellServices *shell = shellServices();
-    m_ui->m_dimensionsButton->setEnabled(shell && shell->hasDimensionsDialog());
-    m_ui->m_colourButton->setEnabled(shell && shell->hasColoursAndFontsDialog());
+    m_ui->m_dimensionsButton->setEnabled(shell
+                                         && shell->isDialogAvailable(MNShellDialog::Dimensions));
+    m_ui->m_colourButton->setEnabled(shell
+                                     && shell->isDialogAvailable(MNShellDialog::ColoursAndFonts));
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::changeDimensions()

@@ -136,11 +136,6 @@ bool MNShellServices::runFeatureMeasurementDialog(QWidget *, MNFeatureMeasuremen
     return false;
 }
 
-bool MNShellServices::hasDimensionsDialog() const
-{
-    return false;
-}
-
 bool MNShellServices::runDimensionsDialog(QWidget *, MNDocument *, bool *)
 {
     return false;
@@ -250,11 +245,6 @@ MNShellServices *shellServices()
 }
 
 void MNShellServices::dropUnchangedUndoCheckpoint() { }
-bool MNShellServices::hasColoursAndFontsDialog() const
-{
-    return false;
-}
-
 bool MNShellServices::runColoursAndFontsDialog(QWidget *, MNDocument *, int, const QString &)
 {
     return false;

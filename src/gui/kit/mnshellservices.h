@@ -75,7 +75,10 @@ enum class MNShellDialog {
     TableColour,
     RenameTables,
     // The floor plan's background picture scaling window.
-    BackgroundSizing
+    BackgroundSizing,
+    // The preferences' room dimensions and colours-and-fonts dialogs.
+    Dimensions,
+    ColoursAndFonts
 };
 
 class MNShellServices
@@ -192,16 +195,15 @@ public:
     virtual bool runFeatureMeasurementDialog(QWidget *parent, MNFeatureMeasurement &measurement);
     // The room's dimensions dialog: on OK it stores the dimensions with its
     // own undo step and sets *snapRequested when snapping to a new grid
-    // began. False while it is not available; its button is then disabled.
-    virtual bool hasDimensionsDialog() const;
+    // began. While it is not available (MNShellDialog::Dimensions) its
+    // button is disabled.
     virtual bool runDimensionsDialog(QWidget *parent, MNDocument *document, bool *snapRequested);
     // Runs Select Guests (true) or Select Groups (false) on the shell's plan;
     // on OK the plan's guest or group filter holds the choice.
     virtual void updateSelectionFromDlg(bool guests);
     // The colours and fonts dialog that the picture panes open: mode 3 is
-    // the table plan's look, opened on the colouring shown. False while it
-    // is not available; its buttons are then disabled.
-    virtual bool hasColoursAndFontsDialog() const;
+    // the table plan's look, opened on the colouring shown. While it is not
+    // available (MNShellDialog::ColoursAndFonts) its buttons are disabled.
     virtual bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
                                           const QString &visualization);
     // Floor-plan shapes, texts and pictures: their property dialogs come with

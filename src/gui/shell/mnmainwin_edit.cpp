@@ -79,6 +79,10 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     // The view's background picture scaling asks for its windows.
     case MNShellDialog::BackgroundSizing:
         return true;
+    // They come with the preferences.
+    case MNShellDialog::Dimensions:
+    case MNShellDialog::ColoursAndFonts:
+        return false;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }

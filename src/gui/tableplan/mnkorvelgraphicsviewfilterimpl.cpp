@@ -216,7 +216,7 @@ void MNKorvelGraphicsViewFilterImpl::updateShellButtons()
 {
     // Only what the shell can open is offered.
     MNShellServices *shell = shellServices();
-    m_ui->m_colourButton->setEnabled(shell && shell->hasColoursAndFontsDialog());
+    m_ui->m_colourButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::ColoursAndFonts));
     m_ui->m_termsButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::Preferences));
 }
 

@@ -24,14 +24,18 @@ class DialogShell : public MNRecordingShell
 public:
     using MNRecordingShell::MNRecordingShell;
 
-    bool hasDimensionsDialog() const override { return bool(dimensions); }
+    bool isDialogAvailable(MNShellDialog dialog) const override
+    {
+        return dialog == MNShellDialog::Dimensions         ? bool(dimensions)
+                : dialog == MNShellDialog::ColoursAndFonts ? coloursAvailable
+                                                           : false;
+    }
     bool runDimensionsDialog(QWidget *, MNDocument *document, bool *snapRequested) override
     {
         ++dimensionsRuns;
         indexDuringDialog = scene ? scene->itemIndexMethod() : QGraphicsScene::BspTreeIndex;
         return dimensions(document, snapRequested);
     }
-    bool hasColoursAndFontsDialog() const override { return coloursAvailable; }
     bool runColoursAndFontsDialog(QWidget *, MNDocument *document, int mode,
                                   const QString &visualization) override
     {
