@@ -1,6 +1,7 @@
 #include "mnsignallog.h"
 
 #include <QMetaMethod>
+#include <QList>
 
 MNSignalLog::MNSignalLog(QObject *sender)
 {

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
+#include <QMetaMethod>
 
 #include <functional>
 

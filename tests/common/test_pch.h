@@ -1,6 +1,6 @@
-// Precompiled headers shared by every test executable.
+// Precompiled headers shared by every test executable: the widget layers'
+// and QtTest's.
 #pragma once
-#include <QtCore/QtCore>
-#include <QtGui/QtGui>
-#include <QtTest/QtTest>
-#include <QtWidgets/QtWidgets>
+#include "gui_pch.h"
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>

@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QMimeData>
 
 #include <algorithm>
 

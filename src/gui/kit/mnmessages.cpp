@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QMainWindow>
+#include <QWidget>
 
 namespace {
 

@@ -8,4 +8,4 @@ mn_add_test(tst_autoassign assign tst_autoassign.cpp)
 mn_add_test(tst_multiseating assign tst_multiseating.cpp)
 # -- the same seatings for fixed seeds on large generated plans --
 mn_add_test(tst_searchrepeats assign tst_searchrepeats.cpp)
-target_include_directories(tst_searchrepeats PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_include_directories(tests_core_assign PRIVATE ${PROJECT_SOURCE_DIR}/bench)

@@ -9,6 +9,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -584,5 +585,5 @@ void TestAutoAssign::fixedSeedRunRepeatsItself()
     }
 }
 
-QTEST_GUILESS_MAIN(TestAutoAssign)
+MN_TEST_GUILESS_MAIN(TestAutoAssign)
 #include "tst_autoassign.moc"

@@ -9,6 +9,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -710,5 +711,5 @@ void TestGeneticSolver::findsTheBestSeating()
     QCOMPARE(solver.bestScore(), bestKnown);
 }
 
-QTEST_GUILESS_MAIN(TestGeneticSolver)
+MN_TEST_GUILESS_MAIN(TestGeneticSolver)
 #include "tst_geneticsolver.moc"

@@ -4,6 +4,7 @@
 #include "mnguest.h"
 #include "mnmultiseating.h"
 #include "mnplanfixture.h"
+#include "mntestmain.h"
 
 #include <QDir>
 #include <QtTest>
@@ -193,5 +194,5 @@ void tst_MultiSeating::loopStopsWithoutWriting()
     QCOMPARE(attempts, writes);
 }
 
-QTEST_GUILESS_MAIN(tst_MultiSeating)
+MN_TEST_GUILESS_MAIN(tst_MultiSeating)
 #include "tst_multiseating.moc"

@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -175,5 +176,5 @@ void TestSearchRepeats::recordedRun()
     QCOMPARE(seatingDigest(doc), digest);
 }
 
-QTEST_GUILESS_MAIN(TestSearchRepeats)
+MN_TEST_GUILESS_MAIN(TestSearchRepeats)
 #include "tst_searchrepeats.moc"

@@ -6,6 +6,7 @@
 #include "mnseatingsolution.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -377,5 +378,5 @@ void TestSeatingSolution::strongestProximityValue()
     QCOMPARE(solution.strongestProximityValue(guest, others), value);
 }
 
-QTEST_GUILESS_MAIN(TestSeatingSolution)
+MN_TEST_GUILESS_MAIN(TestSeatingSolution)
 #include "tst_seatingsolution.moc"

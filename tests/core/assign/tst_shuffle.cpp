@@ -3,6 +3,7 @@
 #include "mnassigntestplan.h"
 #include "mnshuffle.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QTest>
 
@@ -135,5 +136,5 @@ void TestShuffle::lockedGuestsRefusal()
              QStringLiteral("2 selected guests are locked. Locked guests cannot be shuffled."));
 }
 
-QTEST_GUILESS_MAIN(TestShuffle)
+MN_TEST_GUILESS_MAIN(TestShuffle)
 #include "tst_shuffle.moc"

@@ -3,6 +3,7 @@
 #include "mnassigntestplan.h"
 #include "mnseatsuggestions.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QTest>
 
@@ -195,5 +196,5 @@ void TestSuggestions::planIsUnchanged()
     QCOMPARE(doc.totalScore(), score);
 }
 
-QTEST_GUILESS_MAIN(TestSuggestions)
+MN_TEST_GUILESS_MAIN(TestSuggestions)
 #include "tst_suggestions.moc"

@@ -1,5 +1,6 @@
 #include "mnfiles.h"
 #include "mnpixmap.h"
+#include "mntestmain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -731,5 +732,5 @@ void TestFiles::indexOfSamePixmap()
     QCOMPARE(::indexOfSamePixmap(list.at(0), {}), -1);
 }
 
-QTEST_MAIN(TestFiles)
+MN_TEST_MAIN(TestFiles)
 #include "tst_files.moc"

@@ -1,5 +1,6 @@
 // The list of recently used plans as the settings keep it.
 #include "mnrecentplans.h"
+#include "mntestmain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,5 +79,5 @@ void tst_RecentPlanList::addPlan()
     QCOMPARE(recorded, !path.endsWith(QLatin1String(".MNB")));
 }
 
-QTEST_GUILESS_MAIN(tst_RecentPlanList)
+MN_TEST_GUILESS_MAIN(tst_RecentPlanList)
 #include "tst_recentplanlist.moc"

@@ -2,6 +2,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -446,5 +447,5 @@ void tst_system::timeStamp()
              qPrintable(stamp));
 }
 
-QTEST_GUILESS_MAIN(tst_system)
+MN_TEST_GUILESS_MAIN(tst_system)
 #include "tst_system.moc"

@@ -1,4 +1,5 @@
 #include "mntexthelpers.h"
+#include "mntestmain.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -715,5 +716,5 @@ void TestTextHelpers::sortNumericallyLongMixedList()
 }
 
 // Font metrics need a QGuiApplication; no widgets are linked.
-QTEST_MAIN(TestTextHelpers)
+MN_TEST_MAIN(TestTextHelpers)
 #include "tst_texthelpers.moc"

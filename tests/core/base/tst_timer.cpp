@@ -1,5 +1,6 @@
 // The timer that passes on only the timeouts that do not come too early.
 #include "mntimer.h"
+#include "mntestmain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -85,5 +86,5 @@ void tst_Timer::runsOnTheRealClock()
     QVERIFY(spy.wait(2000));
 }
 
-QTEST_GUILESS_MAIN(tst_Timer)
+MN_TEST_GUILESS_MAIN(tst_Timer)
 #include "tst_timer.moc"

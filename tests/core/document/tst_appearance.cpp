@@ -14,6 +14,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -870,5 +871,5 @@ void tst_Appearance::filtersAndVisualizationColours()
              QList<QColor> { QColor(Qt::cyan) });
 }
 
-QTEST_MAIN(tst_Appearance)
+MN_TEST_MAIN(tst_Appearance)
 #include "tst_appearance.moc"

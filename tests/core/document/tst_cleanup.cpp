@@ -15,6 +15,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QMetaMethod>
 #include <QPixmap>
@@ -486,5 +487,5 @@ void TestCleanup::visualisationColoursFollowValues()
     QCOMPARE(colours.values(QStringLiteral("Tags")), QStringList { QString() });
 }
 
-QTEST_MAIN(TestCleanup)
+MN_TEST_MAIN(TestCleanup)
 #include "tst_cleanup.moc"

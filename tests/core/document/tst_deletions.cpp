@@ -14,6 +14,7 @@
 #include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QTest>
@@ -696,5 +697,5 @@ void tst_Deletions::deleteFloorPlanObjects()
     QVERIFY(log.names.isEmpty());
 }
 
-QTEST_MAIN(tst_Deletions)
+MN_TEST_MAIN(tst_Deletions)
 #include "tst_deletions.moc"

@@ -12,6 +12,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -656,5 +657,5 @@ void tst_DocumentAdd::incompatibleRsvpSeated()
     QCOMPARE(doc.incompatibleRsvpSeatedCount(), expected);
 }
 
-QTEST_MAIN(tst_DocumentAdd)
+MN_TEST_MAIN(tst_DocumentAdd)
 #include "tst_documentadd.moc"

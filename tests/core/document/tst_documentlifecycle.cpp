@@ -11,6 +11,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QLocale>
@@ -624,5 +625,5 @@ void tst_DocumentLifecycle::visualisationColours()
     QVERIFY(doc.visualizationColours().contains(QStringLiteral("Gender")));
 }
 
-QTEST_MAIN(tst_DocumentLifecycle)
+MN_TEST_MAIN(tst_DocumentLifecycle)
 #include "tst_documentlifecycle.moc"

@@ -9,6 +9,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QPixmap>
 #include <QtTest>
@@ -614,5 +615,5 @@ void tst_DocumentQueries::pictureIndexes()
     QCOMPARE(m_doc->findTextureIndex(larger), -1);
 }
 
-QTEST_MAIN(tst_DocumentQueries)
+MN_TEST_MAIN(tst_DocumentQueries)
 #include "tst_documentqueries.moc"

@@ -16,6 +16,7 @@
 #include "mntestsupport.h"
 #include "mntitles.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QTest>
@@ -1052,5 +1053,5 @@ void tst_Edits::countReplacement()
     QCOMPARE(tally.size(), 2);
 }
 
-QTEST_MAIN(tst_Edits)
+MN_TEST_MAIN(tst_Edits)
 #include "tst_edits.moc"

@@ -11,6 +11,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -331,5 +332,5 @@ void TestFilling::randomUnassignedGuest()
         QVERIFY(guests.contains(m_doc->randomUnassignedGuest(true)));
 }
 
-QTEST_GUILESS_MAIN(TestFilling)
+MN_TEST_GUILESS_MAIN(TestFilling)
 #include "tst_filling.moc"

@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mntexthelpers.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QLocale>
@@ -555,5 +556,5 @@ void tst_FillText::webGroupAndTableDescriptions()
     QCOMPARE(valueOf(rect, "Guests"), QStringLiteral("Fred Brown,Gina Green"));
 }
 
-QTEST_MAIN(tst_FillText)
+MN_TEST_MAIN(tst_FillText)
 #include "tst_filltext.moc"

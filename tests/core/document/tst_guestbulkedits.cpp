@@ -11,6 +11,7 @@
 #include "mnplanbuilder.h"
 #include "mnreplacerules.h"
 #include "mnsortlevelrules.h"
+#include "mntestmain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -362,5 +363,5 @@ void TestGuestBulkEdits::sortLevels()
                      "and try again."));
 }
 
-QTEST_GUILESS_MAIN(TestGuestBulkEdits)
+MN_TEST_GUILESS_MAIN(TestGuestBulkEdits)
 #include "tst_guestbulkedits.moc"

@@ -11,6 +11,7 @@
 #include "mnsummarystatistics.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -515,5 +516,5 @@ void tst_Labels::codesOutOfRangeAreNotCounted()
     QCOMPARE(sliceCounts(charts.at(6)), QStringList({ "Undefined=2", "Male=0", "Female=0" }));
 }
 
-QTEST_MAIN(tst_Labels)
+MN_TEST_MAIN(tst_Labels)
 #include "tst_labels.moc"

@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QLocale>
 #include <QPixmap>
@@ -562,5 +563,5 @@ void tst_PropertyTexts::uniquePropertyName()
     QCOMPARE(m_doc->uniquePropertyName(text), name);
 }
 
-QTEST_MAIN(tst_PropertyTexts)
+MN_TEST_MAIN(tst_PropertyTexts)
 #include "tst_propertytexts.moc"

@@ -13,6 +13,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QMetaMethod>
 #include <QPointF>
@@ -400,5 +401,5 @@ void TestProximityOps::seatedTogether()
     QVERIFY(!m_doc->seatedTogether(g.at(5), nullptr));
 }
 
-QTEST_GUILESS_MAIN(TestProximityOps)
+MN_TEST_GUILESS_MAIN(TestProximityOps)
 #include "tst_proximityops.moc"

@@ -14,6 +14,7 @@
 #include "mnsignallog.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QMetaMethod>
 #include <QPixmap>
@@ -560,5 +561,5 @@ void TestReplace::takeContents()
     QVERIFY(scratch.guestFilter().isEmpty());
 }
 
-QTEST_MAIN(TestReplace)
+MN_TEST_MAIN(TestReplace)
 #include "tst_replace.moc"

@@ -7,6 +7,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -666,5 +667,5 @@ void tst_SeatingQueries::documentQueries()
     QCOMPARE(doc.guestIndex(plan.guests.at(7)), 7);
 }
 
-QTEST_MAIN(tst_SeatingQueries)
+MN_TEST_MAIN(tst_SeatingQueries)
 #include "tst_seatingqueries.moc"

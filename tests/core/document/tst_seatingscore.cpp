@@ -7,6 +7,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -871,5 +872,5 @@ void tst_SeatingScore::documentIncrementalEqualsFullRescore()
     QVERIFY(doc.assignedGuestCount() > 20);
 }
 
-QTEST_MAIN(tst_SeatingScore)
+MN_TEST_MAIN(tst_SeatingScore)
 #include "tst_seatingscore.moc"

@@ -9,6 +9,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QTest>
 
@@ -577,5 +578,5 @@ void TestSeatOperations::singleLineValues()
     QVERIFY(!single.at(3).isValid());
 }
 
-QTEST_MAIN(TestSeatOperations)
+MN_TEST_MAIN(TestSeatOperations)
 #include "tst_seatoperations.moc"

@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QLocale>
@@ -426,5 +427,5 @@ void tst_SetProperty::byField()
     QCOMPARE(modified.count(), 1);
 }
 
-QTEST_MAIN(tst_SetProperty)
+MN_TEST_MAIN(tst_SetProperty)
 #include "tst_setproperty.moc"

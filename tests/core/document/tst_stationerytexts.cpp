@@ -12,6 +12,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QDate>
 #include <QLocale>
@@ -427,5 +428,5 @@ void tst_StationeryTexts::tableCards()
     QCOMPARE(m_doc->stationeryItemCount(), 0);
 }
 
-QTEST_MAIN(tst_StationeryTexts)
+MN_TEST_MAIN(tst_StationeryTexts)
 #include "tst_stationerytexts.moc"

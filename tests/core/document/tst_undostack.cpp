@@ -6,6 +6,7 @@
 #include "mnplanbuilder.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
+#include "mntestmain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -354,5 +355,5 @@ void tst_UndoStack::dropUnchangedCheckpoint()
     QCOMPARE(stack.index(), index);
 }
 
-QTEST_GUILESS_MAIN(tst_UndoStack)
+MN_TEST_GUILESS_MAIN(tst_UndoStack)
 #include "tst_undostack.moc"

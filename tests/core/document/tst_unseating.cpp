@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QTest>
 
@@ -633,5 +634,5 @@ void TestUnseating::lengthUnitName()
     QCOMPARE(MNDocument::lengthUnitName(unit, abbreviated), expected);
 }
 
-QTEST_MAIN(TestUnseating)
+MN_TEST_MAIN(TestUnseating)
 #include "tst_unseating.moc"

@@ -3,6 +3,7 @@
 #include "mnbackups.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -108,5 +109,5 @@ void tst_Backups::findsOnlyThePlansBackups()
     QVERIFY(findBackupsOfPlan(QStringLiteral("/plans/Brown.mn"), dir.path()).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_Backups)
+MN_TEST_GUILESS_MAIN(tst_Backups)
 #include "tst_backups.moc"

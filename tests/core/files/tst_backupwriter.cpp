@@ -6,6 +6,7 @@
 #include "mnplanreader.h"
 #include "mntestsupport.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QDate>
 #include <QDir>
@@ -241,5 +242,5 @@ void tst_BackupWriter::reminder()
     QCOMPARE(isBackupReminderDue(count), due);
 }
 
-QTEST_MAIN(tst_BackupWriter)
+MN_TEST_MAIN(tst_BackupWriter)
 #include "tst_backupwriter.moc"

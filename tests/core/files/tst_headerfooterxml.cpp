@@ -4,6 +4,7 @@
 #include "mnpixmap.h"
 #include "mnstationerydocument.h"
 #include "mnxmldocument.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -231,5 +232,5 @@ void TestHeaderFooterXml::stationeryDefaultsAndOptions()
     QCOMPARE(design.images().at(1)->format(), QStringLiteral("JPG"));
 }
 
-QTEST_MAIN(TestHeaderFooterXml)
+MN_TEST_MAIN(TestHeaderFooterXml)
 #include "tst_headerfooterxml.moc"

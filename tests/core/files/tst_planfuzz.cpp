@@ -17,6 +17,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -323,5 +324,5 @@ void TestPlanFuzz::largeFileThatIsNotAPlan()
     QCOMPARE(doc.guestCount(), 4);
 }
 
-QTEST_MAIN(TestPlanFuzz)
+MN_TEST_MAIN(TestPlanFuzz)
 #include "tst_planfuzz.moc"

@@ -1,6 +1,7 @@
 // The lock beside an open plan: refused to a second process, taken over from
 // a dead one, never creating the plan, and kept until a new lock is held.
 #include "mnplanlock.h"
+#include "mntestmain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -248,5 +249,5 @@ void TestPlanLock::fileTime()
     QVERIFY(planFileTime(path) > seen);
 }
 
-QTEST_GUILESS_MAIN(TestPlanLock)
+MN_TEST_GUILESS_MAIN(TestPlanLock)
 #include "tst_planlock.moc"

@@ -9,6 +9,7 @@
 #include "mnviewsettings.h"
 #include "mnxmlcompare.h"
 #include "mnxmldocument.h"
+#include "mntestmain.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -502,5 +503,5 @@ void TestPlanOpenSave::keepsWhatTheFileHolds()
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(TestPlanOpenSave)
+MN_TEST_MAIN(TestPlanOpenSave)
 #include "tst_planopensave.moc"

@@ -14,6 +14,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -896,5 +897,5 @@ void TestPlanReader::fontsConvertedOnce()
     QCOMPARE(read.doc.korvelLegendFont().pointSize(), 8);
 }
 
-QTEST_MAIN(TestPlanReader)
+MN_TEST_MAIN(TestPlanReader)
 #include "tst_planreader.moc"

@@ -20,6 +20,7 @@
 #include "mnviewsettings.h"
 #include "mnxmlcompare.h"
 #include "mnxmldocument.h"
+#include "mntestmain.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -510,5 +511,5 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
     QCOMPARE(reread.guests().at(1)->picture()->toImage().pixelColor(0, 0), QColor(Qt::green));
 }
 
-QTEST_MAIN(TestPlanRoundTrip)
+MN_TEST_MAIN(TestPlanRoundTrip)
 #include "tst_planroundtrip.moc"

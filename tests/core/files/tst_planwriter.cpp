@@ -14,6 +14,7 @@
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnxmldocument.h"
+#include "mntestmain.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -817,5 +818,5 @@ void tst_PlanWriter::concurrentWriteRefused()
     QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy), int(PlanWriteOk));
 }
 
-QTEST_MAIN(tst_PlanWriter)
+MN_TEST_MAIN(tst_PlanWriter)
 #include "tst_planwriter.moc"

@@ -9,6 +9,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -139,5 +140,5 @@ void TestSamplePlan::titlesFitTheGuests()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
-QTEST_MAIN(TestSamplePlan)
+MN_TEST_MAIN(TestSamplePlan)
 #include "tst_sampleplan.moc"

@@ -4,6 +4,7 @@
 #include "mnsystem.h"
 #include "mnviewsettings.h"
 #include "mnxmldocument.h"
+#include "mntestmain.h"
 
 #include <QTest>
 
@@ -689,5 +690,5 @@ void TestViewSettings::sortLevelsAndPlanLists()
              QStringList({ QStringLiteral("/a/one.mn"), QStringLiteral("/b/two.mn") }));
 }
 
-QTEST_GUILESS_MAIN(TestViewSettings)
+MN_TEST_GUILESS_MAIN(TestViewSettings)
 #include "tst_viewsettings.moc"

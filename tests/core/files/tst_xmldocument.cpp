@@ -1,4 +1,5 @@
 #include "mnxmldocument.h"
+#include "mntestmain.h"
 
 #include <QColor>
 #include <QFont>
@@ -347,5 +348,5 @@ void tst_XmlDocument::encodedTextIsPlainAscii()
     QCOMPARE(MNXMLDocument::attributeString(e, QStringLiteral("a")), every);
 }
 
-QTEST_MAIN(tst_XmlDocument)
+MN_TEST_MAIN(tst_XmlDocument)
 #include "tst_xmldocument.moc"

@@ -1,5 +1,6 @@
 #include "mngradient.h"
 #include "mnpixmap.h"
+#include "mntestmain.h"
 
 #include <QBrush>
 #include <QImage>
@@ -427,5 +428,5 @@ void TestFills::storeOnce()
     qDeleteAll(store);
 }
 
-QTEST_MAIN(TestFills)
+MN_TEST_MAIN(TestFills)
 #include "tst_fills.moc"

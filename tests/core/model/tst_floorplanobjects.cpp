@@ -1,5 +1,6 @@
 #include "mnfloorplanobjects.h"
 #include "mnpixmap.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QtTest>
@@ -284,5 +285,5 @@ void TestFloorPlanObjects::colourKey()
     QVERIFY(key.notes().isEmpty());
 }
 
-QTEST_MAIN(TestFloorPlanObjects)
+MN_TEST_MAIN(TestFloorPlanObjects)
 #include "tst_floorplanobjects.moc"

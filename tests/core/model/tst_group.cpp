@@ -5,6 +5,7 @@
 #include "mnpixmap.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QHash>
 #include <QtTest>
@@ -471,5 +472,5 @@ void tst_Group::partialGroupListOrder()
     QCOMPARE(byMember.count(), 0);
 }
 
-QTEST_MAIN(tst_Group)
+MN_TEST_MAIN(tst_Group)
 #include "tst_group.moc"

@@ -5,6 +5,7 @@
 #include "mnpixmap.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QHash>
 #include <QImage>
@@ -660,5 +661,5 @@ void tst_Guest::groupMemberOrder()
     QCOMPARE(groupMemberLessThan(b.get(), a.get()), bFirst);
 }
 
-QTEST_MAIN(tst_Guest)
+MN_TEST_MAIN(tst_Guest)
 #include "tst_guest.moc"

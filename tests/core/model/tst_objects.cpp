@@ -2,6 +2,7 @@
 #include "mnobject.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -300,5 +301,5 @@ void tst_objects::contactEquality()
                                 QString(), QString(), QString(), QString(), QString(), QString())));
 }
 
-QTEST_GUILESS_MAIN(tst_objects)
+MN_TEST_GUILESS_MAIN(tst_objects)
 #include "tst_objects.moc"

@@ -3,6 +3,7 @@
 #include "mnguest.h"
 #include "mnpartialgroup.h"
 #include "mnpartialgroupsort.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -77,5 +78,5 @@ void tst_PartialGroupSort::sorted()
     QCOMPARE(names, order);
 }
 
-QTEST_GUILESS_MAIN(tst_PartialGroupSort)
+MN_TEST_GUILESS_MAIN(tst_PartialGroupSort)
 #include "tst_partialgroupsort.moc"

@@ -1,5 +1,6 @@
 #include "mnfixedpoint.h"
 #include "mnguestproperty.h"
+#include "mntestmain.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -589,5 +590,5 @@ void TestProperties::localeString()
     QLocale::setDefault(previous);
 }
 
-QTEST_GUILESS_MAIN(TestProperties)
+MN_TEST_GUILESS_MAIN(TestProperties)
 #include "tst_properties.moc"

@@ -2,6 +2,7 @@
 #include "mnguest.h"
 #include "mnseats.h"
 #include "mntable.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -882,5 +883,5 @@ void tst_Seats::seatsOutsideTheTableChangeNothing()
     QVERIFY(!empty->hasGuests());
 }
 
-QTEST_MAIN(tst_Seats)
+MN_TEST_MAIN(tst_Seats)
 #include "tst_seats.moc"

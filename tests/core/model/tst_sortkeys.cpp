@@ -6,6 +6,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -389,5 +390,5 @@ void tst_sortkeys::seatOrderMatchesWalk()
     QCOMPARE(list.guests, seatOrderByWalk(seating, feed));
 }
 
-QTEST_GUILESS_MAIN(tst_sortkeys)
+MN_TEST_GUILESS_MAIN(tst_sortkeys)
 #include "tst_sortkeys.moc"

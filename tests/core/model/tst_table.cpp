@@ -3,6 +3,7 @@
 #include "mnovalseatlayout.h"
 #include "mntable.h"
 #include "mntablesizes.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -718,5 +719,5 @@ void tst_Table::ovalTableSizes()
     QVERIFY(::ovalTableSizeAcross(24, Chair) > ::ovalTableSizeAcross(10, Chair));
 }
 
-QTEST_MAIN(tst_Table)
+MN_TEST_MAIN(tst_Table)
 #include "tst_table.moc"

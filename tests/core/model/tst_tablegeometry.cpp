@@ -4,6 +4,7 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegeometry.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -527,5 +528,5 @@ void tst_TableGeometry::ovalSolverWithoutChairSizeStaysFinite()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_TableGeometry)
+MN_TEST_GUILESS_MAIN(tst_TableGeometry)
 #include "tst_tablegeometry.moc"

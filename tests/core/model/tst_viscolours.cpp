@@ -1,5 +1,6 @@
 #include "mncolourcombinator.h"
 #include "mnvisualizationcolours.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -317,5 +318,5 @@ void TestVisColours::copiesAreIndependent()
     QCOMPARE(assigned.colours(Meal, QStringLiteral("Fish")), pair(Qt::red, Qt::red));
 }
 
-QTEST_GUILESS_MAIN(TestVisColours)
+MN_TEST_GUILESS_MAIN(TestVisColours)
 #include "tst_viscolours.moc"

@@ -1,6 +1,7 @@
 #include "mnterm.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -267,5 +268,5 @@ void tst_terms::olderGroupIgnoredOnceSaved()
     QCOMPARE(third->term(QStringLiteral("Guest")), QStringLiteral("Guest"));
 }
 
-QTEST_GUILESS_MAIN(tst_terms)
+MN_TEST_GUILESS_MAIN(tst_terms)
 #include "tst_terms.moc"

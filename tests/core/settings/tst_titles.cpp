@@ -1,6 +1,7 @@
 #include "mntestsupport.h"
 #include "mntitles.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -299,5 +300,5 @@ void tst_titles::sortKeysFollowParticles()
     QCOMPARE(store->lastNameSortKey(name), QStringLiteral("Berg"));
 }
 
-QTEST_GUILESS_MAIN(tst_titles)
+MN_TEST_GUILESS_MAIN(tst_titles)
 #include "tst_titles.moc"

@@ -3,6 +3,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -799,5 +800,5 @@ void TestUserSettings::resolutionSettings()
     QCOMPARE(MNResolutionSettings().highDpiScaleFactorRounding(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestUserSettings)
+MN_TEST_GUILESS_MAIN(TestUserSettings)
 #include "tst_usersettings.moc"

@@ -13,6 +13,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -612,5 +613,5 @@ void tst_BackgroundSizing::barButtonNeedsPictureAndWindow()
     QVERIFY(!button->isEnabled());
 }
 
-QTEST_MAIN(tst_BackgroundSizing)
+MN_TEST_MAIN(tst_BackgroundSizing)
 #include "tst_backgroundsizing.moc"

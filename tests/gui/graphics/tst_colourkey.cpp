@@ -12,6 +12,7 @@
 #include "mntable.h"
 #include "mntestgraphicsscene.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QtTest>
@@ -332,5 +333,5 @@ void tst_ColourKey::markerSettersRefillAnExistingKey()
              (QStringList { QStringLiteral("V01"), QStringLiteral("V02"), QStringLiteral("V03") }));
 }
 
-QTEST_MAIN(tst_ColourKey)
+MN_TEST_MAIN(tst_ColourKey)
 #include "tst_colourkey.moc"

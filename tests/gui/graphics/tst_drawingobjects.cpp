@@ -15,6 +15,7 @@
 #include "mntextgraphicsitem.h"
 #include "mnviewsettings.h"
 #include "mnwallgraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -322,5 +323,5 @@ void tst_DrawingObjects::objectsSurviveSaveAndReopen()
     QCOMPARE(reread.floorPlanImages().first()->pixmap()->size(), QSize(40, 20));
 }
 
-QTEST_MAIN(tst_DrawingObjects)
+MN_TEST_MAIN(tst_DrawingObjects)
 #include "tst_drawingobjects.moc"

@@ -14,6 +14,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -274,5 +275,5 @@ void tst_DroppedPictures::dragNearAnEdgeScrolls()
     QCOMPARE(horizontal->value(), droppedAt);
 }
 
-QTEST_MAIN(tst_DroppedPictures)
+MN_TEST_MAIN(tst_DroppedPictures)
 #include "tst_droppedpictures.moc"

@@ -9,6 +9,7 @@
 #include "mnrecordingshell.h"
 #include "mnsharedwidgets.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
+#include <QPainter>
 
 #include <functional>
 #include <memory>
@@ -291,5 +293,5 @@ void tst_FillPicker::dialAtEightPaintsLikeZero()
     QCOMPARE(preview->gradient(), zero);
 }
 
-QTEST_MAIN(tst_FillPicker)
+MN_TEST_MAIN(tst_FillPicker)
 #include "tst_fillpicker.moc"

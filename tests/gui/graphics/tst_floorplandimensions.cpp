@@ -9,6 +9,7 @@
 #include "mnroomgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -229,5 +230,5 @@ void tst_FloorPlanDimensions::coloursOpenOnTheShownColouring()
     QCOMPARE(m_shell->colourRuns, (QStringList { "0|", "0|Gender" }));
 }
 
-QTEST_MAIN(tst_FloorPlanDimensions)
+MN_TEST_MAIN(tst_FloorPlanDimensions)
 #include "tst_floorplandimensions.moc"

@@ -14,6 +14,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -518,7 +519,7 @@ void tst_FloorPlanFilter::alignButtonsLineUpTheSelection()
     QVERIFY(m_doc->needsSaving());
 }
 
-QTEST_MAIN(tst_FloorPlanFilter)
+MN_TEST_MAIN(tst_FloorPlanFilter)
 #include "tst_floorplanfilter.moc"
 
 void tst_FloorPlanFilter::spacingButtonShowsTheSpacingWindow()

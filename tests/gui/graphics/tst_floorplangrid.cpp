@@ -10,6 +10,7 @@
 #include "mnrecordingshell.h"
 #include "mnshellfixture.h"
 #include "mnsystem.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -306,5 +307,5 @@ void tst_FloorPlanGrid::itemLargerThanTheRoomIsOutside()
                      "plan' pane or drag the bottom right corner of the room).")));
 }
 
-QTEST_MAIN(tst_FloorPlanGrid)
+MN_TEST_MAIN(tst_FloorPlanGrid)
 #include "tst_floorplangrid.moc"

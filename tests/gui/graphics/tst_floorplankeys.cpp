@@ -10,6 +10,7 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -215,5 +216,5 @@ void tst_FloorPlanKeys::escapeEndsBackgroundSizing()
     QCOMPARE(item->pos(), QPointF(500, 500));
 }
 
-QTEST_MAIN(tst_FloorPlanKeys)
+MN_TEST_MAIN(tst_FloorPlanKeys)
 #include "tst_floorplankeys.moc"

@@ -14,6 +14,7 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
@@ -305,5 +306,5 @@ void tst_FloorPlanScene::tipTextIsShortenedAndBroken()
     QCOMPARE(MNGraphicsTip::shapedText(text), shown);
 }
 
-QTEST_MAIN(tst_FloorPlanScene)
+MN_TEST_MAIN(tst_FloorPlanScene)
 #include "tst_floorplanscene.moc"

@@ -14,6 +14,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -454,5 +455,5 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     QVERIFY(m_doc->needsSaving());
 }
 
-QTEST_MAIN(tst_FloorPlanView)
+MN_TEST_MAIN(tst_FloorPlanView)
 #include "tst_floorplanview.moc"

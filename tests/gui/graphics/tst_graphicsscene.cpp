@@ -12,6 +12,7 @@
 #include "mntablegraphicsitem.h"
 #include "mntestgraphicsscene.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -499,5 +500,5 @@ void tst_GraphicsScene::repaintOnScoreOnlyWithHeatmap()
     QCOMPARE(changed.size(), 1);
 }
 
-QTEST_MAIN(tst_GraphicsScene)
+MN_TEST_MAIN(tst_GraphicsScene)
 #include "tst_graphicsscene.moc"

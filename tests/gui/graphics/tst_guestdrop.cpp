@@ -10,6 +10,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -228,5 +229,5 @@ void tst_GuestDrop::previewSelectsTheSeatsToFill()
     QCOMPARE(scene->selectedItems().size(), 1);
 }
 
-QTEST_MAIN(tst_GuestDrop)
+MN_TEST_MAIN(tst_GuestDrop)
 #include "tst_guestdrop.moc"

@@ -7,6 +7,7 @@
 #include "mnseatgraphicsitem.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
+#include "mntestmain.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -258,5 +259,5 @@ void tst_GuestLinks::proximityEntryPoints()
     QVERIFY(m_scene->calls.at(1).includeCustom);
 }
 
-QTEST_MAIN(tst_GuestLinks)
+MN_TEST_MAIN(tst_GuestLinks)
 #include "tst_guestlinks.moc"

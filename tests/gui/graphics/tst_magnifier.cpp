@@ -7,6 +7,7 @@
 #include "mnmagnificationwindow.h"
 #include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
+#include "mntestmain.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -238,5 +239,5 @@ void tst_Magnifier::barButtonSwitchesTheMagnifier()
     QVERIFY(!window()->isVisible());
 }
 
-QTEST_MAIN(tst_Magnifier)
+MN_TEST_MAIN(tst_Magnifier)
 #include "tst_magnifier.moc"

@@ -12,6 +12,7 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
+#include "mntestmain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -428,5 +429,5 @@ void tst_ProximityLines::linesGoWithARefresh()
     QCOMPARE(m_scene->linkCount(), 3);
 }
 
-QTEST_MAIN(tst_ProximityLines)
+MN_TEST_MAIN(tst_ProximityLines)
 #include "tst_proximitylines.moc"

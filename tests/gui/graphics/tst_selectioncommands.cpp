@@ -13,6 +13,7 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntestgraphicsscene.h"
+#include "mntestmain.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -234,5 +235,5 @@ void tst_SelectionCommands::insertSeatLandsBeforeEachSelectedSeat()
     QVERIFY(scene()->seatItem(m_a, 7)->isSelected());
 }
 
-QTEST_MAIN(tst_SelectionCommands)
+MN_TEST_MAIN(tst_SelectionCommands)
 #include "tst_selectioncommands.moc"

@@ -10,6 +10,7 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -397,5 +398,5 @@ void tst_SpacingArrows::sceneShowsChangesOfLiveAssignment()
     QVERIFY(scene.assignmentChangeItems().isEmpty());
 }
 
-QTEST_MAIN(tst_SpacingArrows)
+MN_TEST_MAIN(tst_SpacingArrows)
 #include "tst_spacingarrows.moc"

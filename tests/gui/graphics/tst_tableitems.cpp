@@ -18,6 +18,7 @@
 #include "mntablegraphicsitem.h"
 #include "mntestgraphicsscene.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -672,5 +673,5 @@ void tst_TableItems::snapPoints()
     QVERIFY(scene.findTableItem(oldHead)->snapPoints().isEmpty());
 }
 
-QTEST_MAIN(tst_TableItems)
+MN_TEST_MAIN(tst_TableItems)
 #include "tst_tableitems.moc"

@@ -11,6 +11,7 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntablespacingdlgimpl.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -300,5 +301,5 @@ void tst_TableSpacing::switchingOffKeepsTheWindow()
     QCOMPARE(view.floorPlanScene()->tableSpacing(), int(MNShowSpacing::Tables));
 }
 
-QTEST_MAIN(tst_TableSpacing)
+MN_TEST_MAIN(tst_TableSpacing)
 #include "tst_tablespacing.moc"

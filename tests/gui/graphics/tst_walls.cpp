@@ -14,6 +14,7 @@
 #include "mnusersettings.h"
 #include "mnwalldlgimpl.h"
 #include "mnwallgraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -356,5 +357,5 @@ void tst_Walls::windowChangesRestyleTheWallInProgress()
     QCOMPARE(view.floorPlanScene()->wallBeingDrawn()->pen().widthF(), 83.5);
 }
 
-QTEST_MAIN(tst_Walls)
+MN_TEST_MAIN(tst_Walls)
 #include "tst_walls.moc"

@@ -3,6 +3,7 @@
 #include "mnaddlistdlgimpl.h"
 #include "mntestsupport.h"
 #include "mntextlistedit.h"
+#include "mntestmain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <QLabel>
+#include <QString>
 
 #include <functional>
 
@@ -160,5 +163,5 @@ void tst_AddListDlg::dialogRestoresGeometry()
     QCOMPARE(second.size(), QSize(400, 380));
 }
 
-QTEST_MAIN(tst_AddListDlg)
+MN_TEST_MAIN(tst_AddListDlg)
 #include "tst_addlistdlg.moc"

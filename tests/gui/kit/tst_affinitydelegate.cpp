@@ -6,12 +6,14 @@
 #include "mnapplication.h"
 #include "mnguest.h"
 #include "mnwidgethelpers.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QtTest>
+#include <QHeaderView>
 
 #include <memory>
 
@@ -391,5 +393,5 @@ void tst_AffinityDelegate::updateCellsWithoutColumnsDoesNothing()
     QVERIFY(grid->updatesEnabled());
 }
 
-QTEST_MAIN(tst_AffinityDelegate)
+MN_TEST_MAIN(tst_AffinityDelegate)
 #include "tst_affinitydelegate.moc"

@@ -3,6 +3,7 @@
 // the pressed position kept over a rebuild, and a restore that emits nothing.
 #include "mncustomvizbuttonswidget.h"
 #include "mnguestproperty.h"
+#include "mntestmain.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -124,5 +125,5 @@ void tst_CustomVizButtons::restoreLeavesSeveralDownQuietly()
     QCOMPARE(emitted(spy), QList<int> { -1 });
 }
 
-QTEST_MAIN(tst_CustomVizButtons)
+MN_TEST_MAIN(tst_CustomVizButtons)
 #include "tst_customvizbuttons.moc"

@@ -6,6 +6,7 @@
 #include "mntestsupport.h"
 #include "mntoolwidget.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -353,5 +354,5 @@ void tst_DialogBase::toolWidget()
     QCOMPARE(m_helpTopics.size(), 1);
 }
 
-QTEST_MAIN(tst_DialogBase)
+MN_TEST_MAIN(tst_DialogBase)
 #include "tst_dialogbase.moc"

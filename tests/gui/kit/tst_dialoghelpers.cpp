@@ -2,6 +2,7 @@
 #include "mnpagesizes.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -326,5 +327,5 @@ void tst_DialogHelpers::pageSizes()
     QCOMPARE(pageSizeName(QPageSize(QPageSize::A6)), QString());
 }
 
-QTEST_MAIN(tst_DialogHelpers)
+MN_TEST_MAIN(tst_DialogHelpers)
 #include "tst_dialoghelpers.moc"

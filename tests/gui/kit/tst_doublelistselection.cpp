@@ -8,6 +8,7 @@
 #include "mnguestselectiondlgimpl.h"
 #include "mnplanbuilder.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -208,5 +209,5 @@ void tst_DoubleListSelection::groupsStoreTheirFilter()
     QCOMPARE(m_doc->groupFilter(), QList<MNGroup *>({ jones, smith }));
 }
 
-QTEST_MAIN(tst_DoubleListSelection)
+MN_TEST_MAIN(tst_DoubleListSelection)
 #include "tst_doublelistselection.moc"

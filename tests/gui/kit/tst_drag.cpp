@@ -8,6 +8,7 @@
 #include "mnplanfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -420,5 +421,5 @@ void tst_Drag::warningFilterConsumesNullArguments()
     QVERIFY(!filter.eventFilter(&filter, &event));
 }
 
-QTEST_MAIN(tst_Drag)
+MN_TEST_MAIN(tst_Drag)
 #include "tst_drag.moc"

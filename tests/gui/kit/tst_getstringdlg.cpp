@@ -4,6 +4,7 @@
 #include "mngetlistselectiondlgimpl.h"
 #include "mngetstringdlgimpl.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -194,5 +195,5 @@ void tst_GetStringDlg::chooserRestoresGeometry()
     QCOMPARE(second.size(), QSize(420, 333));
 }
 
-QTEST_MAIN(tst_GetStringDlg)
+MN_TEST_MAIN(tst_GetStringDlg)
 #include "tst_getstringdlg.moc"

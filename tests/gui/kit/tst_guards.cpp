@@ -4,6 +4,7 @@
 #include "mncursors.h"
 #include "mnmessages.h"
 #include "mnsignalblocker.h"
+#include "mntestmain.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -240,5 +241,5 @@ void tst_Guards::updatesDisablerSurvivesItsWidget()
     delete widget;
 }
 
-QTEST_MAIN(tst_Guards)
+MN_TEST_MAIN(tst_Guards)
 #include "tst_guards.moc"

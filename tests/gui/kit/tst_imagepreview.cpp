@@ -2,6 +2,7 @@
 // of pictures and of files that are none, and the fitted drawing rectangle.
 #include "mnimagepreview.h"
 #include "mnshellfixture.h"
+#include "mntestmain.h"
 
 #include <QImage>
 #include <QMimeData>
@@ -121,5 +122,5 @@ void tst_ImagePreview::fittedRect()
     QCOMPARE(MNImagePreview::fittedRect(QSize(100, 300), QSize(128, 128)), QRect(43, 0, 42, 128));
 }
 
-QTEST_MAIN(tst_ImagePreview)
+MN_TEST_MAIN(tst_ImagePreview)
 #include "tst_imagepreview.moc"

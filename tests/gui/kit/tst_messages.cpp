@@ -5,6 +5,7 @@
 #include "mnmessages.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -483,5 +484,5 @@ void tst_Messages::shortcutsShownInNestedMenus()
     QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
 }
 
-QTEST_MAIN(tst_Messages)
+MN_TEST_MAIN(tst_Messages)
 #include "tst_messages.moc"

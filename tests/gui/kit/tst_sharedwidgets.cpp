@@ -4,6 +4,7 @@
 #include "mnsharedwidgets.h"
 #include "mntestsupport.h"
 #include "mntextencoding.h"
+#include "mntestmain.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -420,5 +421,5 @@ void tst_SharedWidgets::findEditHint()
     QCOMPARE(edit->hintText(), QString("WWWWWWWW"));
 }
 
-QTEST_MAIN(tst_SharedWidgets)
+MN_TEST_MAIN(tst_SharedWidgets)
 #include "tst_sharedwidgets.moc"

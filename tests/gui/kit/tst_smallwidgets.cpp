@@ -2,6 +2,7 @@
 // button row of the family dialog.
 #include "mnadddeleteguestbuttonsimpl.h"
 #include "mnnotimerspinbox.h"
+#include "mntestmain.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -147,5 +148,5 @@ void tst_SmallWidgets::altGPressesInsertGuest()
     QVERIFY(deleted.isEmpty());
 }
 
-QTEST_MAIN(tst_SmallWidgets)
+MN_TEST_MAIN(tst_SmallWidgets)
 #include "tst_smallwidgets.moc"

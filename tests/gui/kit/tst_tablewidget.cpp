@@ -3,6 +3,7 @@
 #include "mntablewidget.h"
 #include "mntestsupport.h"
 #include "mntextlistedit.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -344,5 +345,5 @@ void tst_TableWidget::lineEditCell()
     QVERIFY(fixed->findChild<QToolButton *>()->isHidden());
 }
 
-QTEST_MAIN(tst_TableWidget)
+MN_TEST_MAIN(tst_TableWidget)
 #include "tst_tablewidget.moc"

@@ -1,11 +1,11 @@
 # -- start-up, application, main window, form and icons --
 mn_add_test(tst_startup shell GUI tst_startup.cpp)
-target_compile_definitions(tst_startup PRIVATE MENSARO_PROGRAM="$<TARGET_FILE:mensaro>")
-add_dependencies(tst_startup mensaro)
+target_compile_definitions(tests_gui_shell PRIVATE MENSARO_PROGRAM="$<TARGET_FILE:mensaro>")
+add_dependencies(tests_gui_shell mensaro)
 mn_add_test(tst_application shell GUI tst_application.cpp)
 mn_add_test(tst_mainwindow shell GUI tst_mainwindow.cpp)
 mn_add_test(tst_mainwinform shell GUI tst_mainwinform.cpp)
-set_target_properties(tst_mainwinform PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/shell)
+set_target_properties(tests_gui_shell PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/shell)
 # -- panes, active view, command enablement --
 mn_add_test(tst_panes shell GUI tst_panes.cpp)
 mn_add_test(tst_enablement shell GUI tst_enablement.cpp)
@@ -24,9 +24,9 @@ mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 mn_add_test(tst_floorplanfilterstate shell GUI tst_floorplanfilterstate.cpp)
 # -- file commands: open, watch, save --
 mn_add_test(tst_fileopen files GUI tst_fileopen.cpp)
-target_compile_definitions(tst_fileopen PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
-add_dependencies(tst_fileopen planlockhelper)
-target_include_directories(tst_fileopen PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_compile_definitions(tests_gui_shell PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
+add_dependencies(tests_gui_shell planlockhelper)
+target_include_directories(tests_gui_shell PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 mn_add_test(tst_filesave files GUI tst_filesave.cpp)
 # -- automatic assignment commands --
 mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)

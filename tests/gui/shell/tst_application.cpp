@@ -1,6 +1,7 @@
 // The application object as the program builds it: the look it gives every
 // window.
 #include "mnapplication.h"
+#include "mntestmain.h"
 
 #include <QPalette>
 #include <QStyle>
@@ -76,7 +77,7 @@ void tst_Application::inactiveSelectionIsReadable()
     QVERIFY(palette.color(QPalette::Active, QPalette::Highlight) != selection);
 }
 
-int main(int argc, char **argv)
+static int runApplicationTest(int argc, char **argv)
 {
     // The application's settings store lives in the home folder: a fresh one.
     QTemporaryDir home;
@@ -90,4 +91,5 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
+MN_TEST_CUSTOM_MAIN(runApplicationTest)
 #include "tst_application.moc"

@@ -12,6 +12,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,5 +333,5 @@ void tst_ApplyPrefs::styleCaseAlone()
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
 }
 
-QTEST_MAIN(tst_ApplyPrefs)
+MN_TEST_MAIN(tst_ApplyPrefs)
 #include "tst_applyprefs.moc"

@@ -14,6 +14,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <QCheckBox>
 
 #include <functional>
 #include <memory>
@@ -792,5 +794,5 @@ void tst_AutoAssignCommands::samplePlanAssignedSavedAndReopened()
     QVERIFY(m_window->getStatusBar()->numbersText().contains(scoreText));
 }
 
-QTEST_MAIN(tst_AutoAssignCommands)
+MN_TEST_MAIN(tst_AutoAssignCommands)
 #include "tst_autoassigncommands.moc"

@@ -11,6 +11,7 @@
 #include "mnpanetabs.h"
 #include "mnshellfixture.h"
 #include "mnsystem.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,5 +117,5 @@ void tst_BackgroundSizingShell::measuredPictureIsOneUndoStep()
     QCOMPARE(m_shell->document()->floorPlanBackgroundImage().height, 15.0);
 }
 
-QTEST_MAIN(tst_BackgroundSizingShell)
+MN_TEST_MAIN(tst_BackgroundSizingShell)
 #include "tst_backgroundsizingshell.moc"

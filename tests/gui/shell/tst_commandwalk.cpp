@@ -16,6 +16,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
+#include <QLabel>
 
 #include <memory>
 
@@ -433,5 +435,5 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
                  qPrintable(action + QStringLiteral(" left a step to undo but changed nothing")));
 }
 
-QTEST_MAIN(tst_CommandWalk)
+MN_TEST_MAIN(tst_CommandWalk)
 #include "tst_commandwalk.moc"

@@ -12,6 +12,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -544,5 +545,5 @@ void tst_EditCommands::preferencesOpenAtGeneral()
     QCOMPARE(parents, QList<QWidget *>() << m_window.get() << &dialog << &dialog);
 }
 
-QTEST_MAIN(tst_EditCommands)
+MN_TEST_MAIN(tst_EditCommands)
 #include "tst_editcommands.moc"

@@ -17,6 +17,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
+#include "mntestmain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -875,5 +876,5 @@ void tst_Enablement::destroyedViewIsNoLongerActive()
     QVERIFY(!action("m_editSelectAllAction")->isEnabled());
 }
 
-QTEST_MAIN(tst_Enablement)
+MN_TEST_MAIN(tst_Enablement)
 #include "tst_enablement.moc"

@@ -22,6 +22,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -732,5 +733,5 @@ void tst_FileOpen::backupsCommandShowsBackups()
     QVERIFY(m_window->getDocument()->path().isEmpty());
 }
 
-QTEST_MAIN(tst_FileOpen)
+MN_TEST_MAIN(tst_FileOpen)
 #include "tst_fileopen.moc"

@@ -14,6 +14,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -536,5 +537,5 @@ void tst_FileSave::undoAfterSaveAs()
              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(tst_FileSave)
+MN_TEST_MAIN(tst_FileSave)
 #include "tst_filesave.moc"

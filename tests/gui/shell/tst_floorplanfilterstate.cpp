@@ -15,6 +15,7 @@
 #include "mnplanfixture.h"
 #include "mnseatdisplay.h"
 #include "mnshellfixture.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,5 +168,5 @@ void tst_FloorPlanFilterState::displayOptionsSurviveSaveAndOpen()
     QVERIFY(!window->getDocument()->needsSaving());
 }
 
-QTEST_MAIN(tst_FloorPlanFilterState)
+MN_TEST_MAIN(tst_FloorPlanFilterState)
 #include "tst_floorplanfilterstate.moc"

@@ -15,6 +15,7 @@
 #include "mnshellfixture.h"
 #include "mntablegraphicsitem.h"
 #include "mnviewsettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -222,5 +223,5 @@ void tst_FloorPlanPane::toolButtonsOpenTheirWindows()
     QVERIFY(!view->isRenameTablesWindowOpen());
 }
 
-QTEST_MAIN(tst_FloorPlanPane)
+MN_TEST_MAIN(tst_FloorPlanPane)
 #include "tst_floorplanpane.moc"

@@ -17,6 +17,7 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -223,5 +224,5 @@ void tst_FloorPlanShell::clickedTableEnablesProperties()
     QVERIFY(properties->isEnabled());
 }
 
-QTEST_MAIN(tst_FloorPlanShell)
+MN_TEST_MAIN(tst_FloorPlanShell)
 #include "tst_floorplanshell.moc"

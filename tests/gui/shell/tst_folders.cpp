@@ -14,6 +14,7 @@
 #include "mntestsupport.h"
 #include "mntimer.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -362,5 +363,5 @@ void tst_Folders::productFolderInTheUsersDocuments()
     QCOMPARE(window.getPlansFolder(), product);
 }
 
-QTEST_MAIN(tst_Folders)
+MN_TEST_MAIN(tst_Folders)
 #include "tst_folders.moc"

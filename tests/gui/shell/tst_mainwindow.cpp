@@ -14,6 +14,7 @@
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
+#include <QLabel>
 
 #include <memory>
 #include <vector>
@@ -546,5 +548,5 @@ void tst_MainWindow::statusBarViewIcon()
     QCOMPARE(bar.numbersText(), QStringLiteral("Guests: 3, Assigned: 1"));
 }
 
-QTEST_MAIN(tst_MainWindow)
+MN_TEST_MAIN(tst_MainWindow)
 #include "tst_mainwindow.moc"

@@ -14,6 +14,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -322,5 +323,5 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
     QCOMPARE(rowTexts(schematic), seatRows);
 }
 
-QTEST_MAIN(tst_MainWinEvents)
+MN_TEST_MAIN(tst_MainWinEvents)
 #include "tst_mainwinevents.moc"

@@ -1,5 +1,6 @@
 // The main window's form as the user meets it, before the window's own set-up runs.
 #include "ui_mnmainwin.h"
+#include "mntestmain.h"
 
 #include <QActionGroup>
 #include <QFile>
@@ -792,5 +793,5 @@ void TestMainWinForm::taskGroup()
     QCOMPARE(chosen.last().at(0).value<QAction *>(), ui.m_addTablesTaskAction);
 }
 
-QTEST_MAIN(TestMainWinForm)
+MN_TEST_MAIN(TestMainWinForm)
 #include "tst_mainwinform.moc"

@@ -10,6 +10,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
+#include "mntestmain.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -602,5 +603,5 @@ void tst_Panes::bottomPagesFollowAClearedPlan()
     QVERIFY(bottom.customFieldPages().isEmpty());
 }
 
-QTEST_MAIN(tst_Panes)
+MN_TEST_MAIN(tst_Panes)
 #include "tst_panes.moc"

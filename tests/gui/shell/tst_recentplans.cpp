@@ -6,6 +6,7 @@
 #include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -142,5 +143,5 @@ void tst_RecentPlans::activationPostsChecks()
     window.removeEventFilter(&counter);
 }
 
-QTEST_MAIN(tst_RecentPlans)
+MN_TEST_MAIN(tst_RecentPlans)
 #include "tst_recentplans.moc"

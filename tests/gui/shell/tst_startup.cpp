@@ -3,6 +3,7 @@
 #include "mnmainwinimpl.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -122,5 +123,5 @@ void TestStartup::programWithoutDisplaySaysSo()
     QVERIFY2(err.contains(QStringLiteral("graphical display")), qPrintable(err));
 }
 
-QTEST_MAIN(TestStartup)
+MN_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -15,6 +15,7 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnview.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -469,5 +470,5 @@ void tst_TaskToolBar::busyRefusesRefreshAndTitleDots()
             QStringLiteral("The application is currently busy with another task.")));
 }
 
-QTEST_MAIN(tst_TaskToolBar)
+MN_TEST_MAIN(tst_TaskToolBar)
 #include "tst_tasktoolbar.moc"

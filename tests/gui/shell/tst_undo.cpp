@@ -13,6 +13,7 @@
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QtTest>
@@ -217,5 +218,5 @@ void tst_Undo::cancelledShapeDialogStillMarksTheTip()
     QVERIFY(settings->balloonTipShown(QStringLiteral("add_shape"), false));
 }
 
-QTEST_MAIN(tst_Undo)
+MN_TEST_MAIN(tst_Undo)
 #include "tst_undo.moc"

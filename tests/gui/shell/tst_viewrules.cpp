@@ -10,6 +10,7 @@
 #include "mnsignallog.h"
 #include "mntable.h"
 #include "mnview.h"
+#include "mntestmain.h"
 
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -294,5 +295,5 @@ void tst_ViewRules::clearViewDropsTheSelection()
     QVERIFY(!view->hasSelectedGuests());
 }
 
-QTEST_MAIN(tst_ViewRules)
+MN_TEST_MAIN(tst_ViewRules)
 #include "tst_viewrules.moc"

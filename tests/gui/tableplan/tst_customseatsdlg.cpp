@@ -12,6 +12,7 @@
 #include "mnseatgraphicsitem.h"
 #include "mntable.h"
 #include "ui_mncustomseatsdlg.h"
+#include "mntestmain.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -122,5 +123,5 @@ void tst_CustomSeatsDlg::cancelAfterAnEditAsks()
     setConfigurableWarningTestHook(nullptr);
 }
 
-QTEST_MAIN(tst_CustomSeatsDlg)
+MN_TEST_MAIN(tst_CustomSeatsDlg)
 #include "tst_customseatsdlg.moc"

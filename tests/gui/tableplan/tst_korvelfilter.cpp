@@ -14,6 +14,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "ui_mnkorvelviewfilter.h"
+#include "mntestmain.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -255,5 +256,5 @@ void tst_KorvelFilter::legendOffDisablesItsOptions()
     QVERIFY(f->m_headerCheckBox->isEnabled());
 }
 
-QTEST_MAIN(tst_KorvelFilter)
+MN_TEST_MAIN(tst_KorvelFilter)
 #include "tst_korvelfilter.moc"

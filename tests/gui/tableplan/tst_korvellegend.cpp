@@ -8,6 +8,7 @@
 #include "mnplanbuilder.h"
 #include "mnseats.h"
 #include "mntable.h"
+#include "mntestmain.h"
 
 #include <QtTest>
 
@@ -247,5 +248,5 @@ void tst_KorvelLegend::seatLabelsSortStrictly()
     QVERIFY((upper < lower) != (lower < upper));
 }
 
-QTEST_MAIN(tst_KorvelLegend)
+MN_TEST_MAIN(tst_KorvelLegend)
 #include "tst_korvellegend.moc"

@@ -10,6 +10,7 @@
 #include "mnplanbuilder.h"
 #include "mnseatgraphicsitem.h"
 #include "mntable.h"
+#include "mntestmain.h"
 
 #include <QGraphicsPathItem>
 #include <QImage>
@@ -384,5 +385,5 @@ void tst_KorvelScene::altDownOnTheLastSeatWrapsToTheFirst()
     QCOMPARE(selectedSeat(), 0);
 }
 
-QTEST_MAIN(tst_KorvelScene)
+MN_TEST_MAIN(tst_KorvelScene)
 #include "tst_korvelscene.moc"

@@ -5,6 +5,7 @@
 #include "mngaevent.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -158,5 +159,5 @@ void TestAutoLayoutProgress::simpleMethods()
     QCOMPARE(labelText(dialog, "m_startScoreLabel"), QStringLiteral("-700"));
 }
 
-QTEST_MAIN(TestAutoLayoutProgress)
+MN_TEST_MAIN(TestAutoLayoutProgress)
 #include "tst_autolayoutprogress.moc"

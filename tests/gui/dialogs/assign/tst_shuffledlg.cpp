@@ -2,6 +2,7 @@
 #include "mnassigntestplan.h"
 #include "mnshuffledlgimpl.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -48,5 +49,5 @@ void TestShuffleDlg::applyAndAccept()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(TestShuffleDlg)
+MN_TEST_MAIN(TestShuffleDlg)
 #include "tst_shuffledlg.moc"

@@ -10,6 +10,7 @@
 #include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -424,5 +425,5 @@ void tst_FindPlansDlg::pseudoFileSystems()
              (QStringList { "/proc", "/sys", "/dev", "/run" }));
 }
 
-QTEST_MAIN(tst_FindPlansDlg)
+MN_TEST_MAIN(tst_FindPlansDlg)
 #include "tst_findplansdlg.moc"

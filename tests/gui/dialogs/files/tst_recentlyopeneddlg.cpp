@@ -4,6 +4,7 @@
 #include "mnrecentlyopeneddlgimpl.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,5 +230,5 @@ void tst_RecentlyOpenedDlg::doubleClickChooses()
     QCOMPARE(dialog.selectedPath(), second);
 }
 
-QTEST_MAIN(tst_RecentlyOpenedDlg)
+MN_TEST_MAIN(tst_RecentlyOpenedDlg)
 #include "tst_recentlyopeneddlg.moc"

@@ -11,6 +11,7 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mntextlistedit.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -282,5 +283,5 @@ void tst_CustomFieldsDlg::typeAndSelectionEditors()
     QCOMPARE(m_doc->guestList().first()->customValues(), (QList<QVariant> { 2, 0 }));
 }
 
-QTEST_MAIN(tst_CustomFieldsDlg)
+MN_TEST_MAIN(tst_CustomFieldsDlg)
 #include "tst_customfieldsdlg.moc"

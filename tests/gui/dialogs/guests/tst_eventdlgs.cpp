@@ -13,6 +13,7 @@
 #include "mnsortguestsdlgimpl.h"
 #include "mnsortgueststable.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -243,5 +244,5 @@ void tst_EventDlgs::sortButtonIsOffered()
         QVERIFY2(m_shell->window()->findChild<QAction *>(name)->isEnabled(), name);
 }
 
-QTEST_MAIN(tst_EventDlgs)
+MN_TEST_MAIN(tst_EventDlgs)
 #include "tst_eventdlgs.moc"

@@ -10,6 +10,7 @@
 #include "mnmainwinimpl.h"
 #include "mnobject.h"
 #include "mnshellfixture.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,6 +19,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <QLabel>
 
 namespace {
 
@@ -166,5 +168,5 @@ void tst_GroupWidgets::chooserSwitches()
     QVERIFY(widget.m_groupNotesEdit->isEnabled());
 }
 
-QTEST_MAIN(tst_GroupWidgets)
+MN_TEST_MAIN(tst_GroupWidgets)
 #include "tst_groupwidgets.moc"

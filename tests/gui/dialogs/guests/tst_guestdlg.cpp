@@ -16,6 +16,7 @@
 #include "mnobject.h"
 #include "mnshellfixture.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -464,5 +465,5 @@ void tst_GuestDlg::editCommandsReachTheDialog()
     QVERIFY(!window->editGroup(other.groupOf(stranger)));
 }
 
-QTEST_MAIN(tst_GuestDlg)
+MN_TEST_MAIN(tst_GuestDlg)
 #include "tst_guestdlg.moc"

@@ -16,6 +16,7 @@
 #include "mnshellfixture.h"
 #include "mnsignallog.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -302,5 +303,5 @@ void tst_GuestFamilyDlg::commandsOpenTheDialog()
     QCOMPARE(undoText(), undo);
 }
 
-QTEST_MAIN(tst_GuestFamilyDlg)
+MN_TEST_MAIN(tst_GuestFamilyDlg)
 #include "tst_guestfamilydlg.moc"

@@ -11,6 +11,7 @@
 #include "mnshellfixture.h"
 #include "mntitles.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,5 +210,5 @@ void tst_GuestWidget::defaultPictureFollowsGender()
     QVERIFY(widget.picture().isNull());
 }
 
-QTEST_MAIN(tst_GuestWidget)
+MN_TEST_MAIN(tst_GuestWidget)
 #include "tst_guestwidget.moc"

@@ -11,6 +11,7 @@
 #include "mnmultieditguestpropertiesdlgimpl.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+#include <QPlainTextEdit>
 
 #include <memory>
 
@@ -320,5 +322,5 @@ void tst_MultiEdit::changeGroupOffers()
     QVERIFY(!none.m_buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
-QTEST_MAIN(tst_MultiEdit)
+MN_TEST_MAIN(tst_MultiEdit)
 #include "tst_multiedit.moc"

@@ -8,6 +8,7 @@
 #include "mnplanbuilder.h"
 #include "mnreplacedlgimpl.h"
 #include "mnshellfixture.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,5 +184,5 @@ void tst_ReplaceDlg::commandLeavesNoStepWhenCancelled()
     QCOMPARE(window->findChild<QAction *>("m_editUndoAction")->text(), before);
 }
 
-QTEST_MAIN(tst_ReplaceDlg)
+MN_TEST_MAIN(tst_ReplaceDlg)
 #include "tst_replacedlg.moc"

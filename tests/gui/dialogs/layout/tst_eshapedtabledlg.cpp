@@ -9,6 +9,7 @@
 #include "mnobject.h"
 #include "mnpixmap.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -266,5 +267,5 @@ void tst_EShapedTableDlg::previewPlanHoldsLooksOnly()
     QCOMPARE(m_doc->tables().size(), 0);
 }
 
-QTEST_MAIN(tst_EShapedTableDlg)
+MN_TEST_MAIN(tst_EShapedTableDlg)
 #include "tst_eshapedtabledlg.moc"

@@ -12,6 +12,7 @@
 #include "mnpixmap.h"
 #include "mntestsupport.h"
 #include "mntexturedlgimpl.h"
+#include "mntestmain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <QCheckBox>
 
 #include <memory>
 
@@ -435,5 +437,5 @@ void tst_ImageDlg::textureInFeet()
     QCOMPARE(dialog.gradient().tileSize(), 3.28 / 3.281);
 }
 
-QTEST_MAIN(tst_ImageDlg)
+MN_TEST_MAIN(tst_ImageDlg)
 #include "tst_imagedlg.moc"

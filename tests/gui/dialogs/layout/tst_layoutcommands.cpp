@@ -15,6 +15,7 @@
 #include "mntable.h"
 #include "mntablelayoutdialogimpl.h"
 #include "mntextdlgimpl.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,5 +209,5 @@ void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
     QCOMPARE(m_document->tables(), tables);
 }
 
-QTEST_MAIN(tst_LayoutCommands)
+MN_TEST_MAIN(tst_LayoutCommands)
 #include "tst_layoutcommands.moc"

@@ -5,6 +5,7 @@
 #include "mnmagnificationdlgimpl.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,5 +199,5 @@ void tst_LayoutTools::measurementDialogValues()
     QVERIFY(dialog.autoSizeRoom());
 }
 
-QTEST_MAIN(tst_LayoutTools)
+MN_TEST_MAIN(tst_LayoutTools)
 #include "tst_layouttools.moc"

@@ -9,6 +9,7 @@
 #include "mnsharedwidgets.h"
 #include "mnsignallog.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -235,5 +236,5 @@ void tst_ShapeDlg::insertRecordsNewShapeAndHandsItOver()
     QCOMPARE(m_shell->placedAt, m_shell->centre);
 }
 
-QTEST_MAIN(tst_ShapeDlg)
+MN_TEST_MAIN(tst_ShapeDlg)
 #include "tst_shapedlg.moc"

@@ -9,6 +9,7 @@
 #include "mntablelayoutdialogimpl.h"
 #include "mntablelayoutgrid.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -256,5 +257,5 @@ void tst_TableLayoutDlg::orderFromTableOrderDialog()
     QCOMPARE(dialog.tablePositions().first().first->name(), QStringLiteral("6"));
 }
 
-QTEST_MAIN(tst_TableLayoutDlg)
+MN_TEST_MAIN(tst_TableLayoutDlg)
 #include "tst_tablelayoutdlg.moc"

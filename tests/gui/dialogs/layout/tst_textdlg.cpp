@@ -7,6 +7,7 @@
 #include "mnsharedwidgets.h"
 #include "mntestsupport.h"
 #include "mntextdlgimpl.h"
+#include "mntestmain.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -202,5 +203,5 @@ void tst_TextDlg::fontChoiceMarksModified()
     QVERIFY(!unchanged.isModified());
 }
 
-QTEST_MAIN(tst_TextDlg)
+MN_TEST_MAIN(tst_TextDlg)
 #include "tst_textdlg.moc"

@@ -12,6 +12,7 @@
 #include "mnshellfixture.h"
 #include "mnsolidfillpicker.h"
 #include "mntable.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -424,5 +425,5 @@ void tst_BulkTableDlgs::sizeAppliedOnce()
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 }
 
-QTEST_MAIN(tst_BulkTableDlgs)
+MN_TEST_MAIN(tst_BulkTableDlgs)
 #include "tst_bulktabledlgs.moc"

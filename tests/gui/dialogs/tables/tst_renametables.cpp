@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QLabel>
@@ -230,5 +231,5 @@ void tst_RenameTables::windowHidesWithThePane()
     QCOMPARE(m_view->renameTablesWindow(), window);
 }
 
-QTEST_MAIN(tst_RenameTables)
+MN_TEST_MAIN(tst_RenameTables)
 #include "tst_renametables.moc"

@@ -12,6 +12,7 @@
 #include "mntabledlgimpl.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,5 +247,5 @@ void tst_TableCommands::editTableOfAnotherPlanRefused()
     QVERIFY(!m_window->editTable(nullptr));
 }
 
-QTEST_MAIN(tst_TableCommands)
+MN_TEST_MAIN(tst_TableCommands)
 #include "tst_tablecommands.moc"

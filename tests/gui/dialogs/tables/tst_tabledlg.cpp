@@ -10,6 +10,7 @@
 #include "mntabledlgimpl.h"
 #include "mntabledlgtestshell.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -791,5 +792,5 @@ void tst_TableDlg::navigationAnswers()
     }
 }
 
-QTEST_MAIN(tst_TableDlg)
+MN_TEST_MAIN(tst_TableDlg)
 #include "tst_tabledlg.moc"

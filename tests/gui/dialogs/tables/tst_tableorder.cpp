@@ -7,6 +7,7 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntableorderimpl.h"
+#include "mntestmain.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -229,5 +230,5 @@ void tst_TableOrder::okWithTheSameOrderChangesNothing()
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 }
 
-QTEST_MAIN(tst_TableOrder)
+MN_TEST_MAIN(tst_TableOrder)
 #include "tst_tableorder.moc"

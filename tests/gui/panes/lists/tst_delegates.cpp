@@ -20,6 +20,7 @@
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -489,5 +490,5 @@ void tst_Delegates::scratchPlanTakesNoUndoStep()
     QCOMPARE(m_window->getActiveView(), active);
 }
 
-QTEST_MAIN(tst_Delegates)
+MN_TEST_MAIN(tst_Delegates)
 #include "tst_delegates.moc"

@@ -19,6 +19,7 @@
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -394,5 +395,5 @@ void tst_GroupsList::filesAreHandedToImport()
             QStringLiteral("The application is currently busy with another task.")));
 }
 
-QTEST_MAIN(tst_GroupsList)
+MN_TEST_MAIN(tst_GroupsList)
 #include "tst_groupslist.moc"

@@ -12,6 +12,7 @@
 #include "mnsharedwidgets.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,5 +276,5 @@ void tst_GuestFilter::viewStateRoundTrip()
     QCOMPARE(bar.viewState().columnOrder, saved.columnOrder);
 }
 
-QTEST_MAIN(tst_GuestFilter)
+MN_TEST_MAIN(tst_GuestFilter)
 #include "tst_guestfilter.moc"

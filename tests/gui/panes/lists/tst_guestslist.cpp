@@ -16,6 +16,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mntestmain.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -703,5 +704,5 @@ void tst_GuestsList::listInDialogNeverBecomesActive()
     QCOMPARE(list->selectedGuests().size(), 1);
 }
 
-QTEST_MAIN(tst_GuestsList)
+MN_TEST_MAIN(tst_GuestsList)
 #include "tst_guestslist.moc"

@@ -20,6 +20,7 @@
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnwidgethelpers.h"
+#include "mntestmain.h"
 
 #include <QMenu>
 #include <QMimeData>
@@ -852,5 +853,5 @@ void tst_SchematicDnd::rowMenusOfferTheEditCommands()
     QVERIFY(!tableEntries.contains(QStringLiteral("Guest suggestions")));
 }
 
-QTEST_MAIN(tst_SchematicDnd)
+MN_TEST_MAIN(tst_SchematicDnd)
 #include "tst_schematicdnd.moc"

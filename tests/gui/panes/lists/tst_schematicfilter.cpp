@@ -16,6 +16,7 @@
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnviewandfilter.h"
+#include "mntestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -526,5 +527,5 @@ void tst_SchematicFilter::scratchPlanTakesNoUndoStep()
     QCOMPARE(undoCount(), before);
 }
 
-QTEST_MAIN(tst_SchematicFilter)
+MN_TEST_MAIN(tst_SchematicFilter)
 #include "tst_schematicfilter.moc"

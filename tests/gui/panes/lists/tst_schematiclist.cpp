@@ -14,6 +14,7 @@
 #include "mnschematiclistview.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mntestmain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -827,5 +828,5 @@ void tst_SchematicList::largePlanRowsFollowThePlan()
     QCOMPARE(list.findTableItem(tables.at(499)), list.topLevelItem(0));
 }
 
-QTEST_MAIN(tst_SchematicList)
+MN_TEST_MAIN(tst_SchematicList)
 #include "tst_schematiclist.moc"
