@@ -118,10 +118,6 @@ public:
     // selection commands act on it.
     MNView *getActiveView() const override { return m_activeView; }
     void setActiveView(MNView *view) override;
-    // While a plan is opened or its view state restored, changes of the active
-    // pane are no changes of the plan. Calls nest.
-    void beginViewStateRestore();
-    void endViewStateRestore();
     // Offers to unseat guests whose RSVP state no longer allows a seat.
     void checkIncompatibleRsvp();
     // Selects in target what is selected in source; nothing when either is null.
@@ -536,7 +532,7 @@ private:
     void updateMostRecentAction();
     void createScenes();
     void linkHoverMarks();
-    void updateTaskToolBar(bool markModified);
+    void updateTaskToolBar();
     void updateChangedDoc();
     void setPaneIconSizes(int size);
     void zoomToFit();
@@ -568,7 +564,6 @@ private:
 
     MNView *m_activeView = nullptr;
     QMetaObject::Connection m_activeViewGuard;
-    int m_viewStateRestoreDepth = 0;
     // ---- private: undo and redo, recent plans, window services, insert commands ----
     // Built with the first snapshot; a child of the window.
     MNUndoStack *undoStack();
