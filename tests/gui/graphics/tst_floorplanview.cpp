@@ -43,6 +43,8 @@ private slots:
     void customNameFormat_data();
     void customNameFormat();
     void freezeLocksItemsAndRefusesCommands();
+    void dragUndoStepOnlyWhenItemsMove_data();
+    void dragUndoStepOnlyWhenItemsMove();
     void toolWindowsBookkeeping();
     void guideLinesFollowOneDraggedItem();
     void alignOnTheLeftmostRow();
@@ -344,6 +346,38 @@ void tst_FloorPlanView::freezeLocksItemsAndRefusesCommands()
     QVERIFY(scene->findTableItem(m_a)->flags().testFlag(QGraphicsItem::ItemIsMovable));
     QVERIFY(scene->roomItem()->resizeHandle());
     QVERIFY(!m_view->canPrint());
+}
+
+void tst_FloorPlanView::dragUndoStepOnlyWhenItemsMove_data()
+{
+    QTest::addColumn<bool>("frozen");
+    QTest::newRow("frozen plan: nothing moves") << true;
+    QTest::newRow("table moved") << false;
+}
+
+void tst_FloorPlanView::dragUndoStepOnlyWhenItemsMove()
+{
+    QFETCH(bool, frozen);
+
+    m_view->setFrozen(frozen);
+    m_doc->setNeedsSaving(false);
+    MNTableGraphicsItem *table = m_view->floorPlanScene()->findTableItem(m_a);
+    m_view->ensureVisible(table);
+    const QPointF from = table->scenePos();
+    const QPointF to = from + QPointF(320, 160);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+
+    if (frozen) {
+        QCOMPARE(m_a->position(), from);
+        QVERIFY(m_shell->checkpoints.isEmpty());
+        QVERIFY(!m_doc->needsSaving());
+    } else {
+        QVERIFY(m_a->position() != from);
+        QCOMPARE(m_shell->checkpoints, QStringList { QStringLiteral("Move item") });
+        QVERIFY(m_doc->needsSaving());
+    }
 }
 
 void tst_FloorPlanView::toolWindowsBookkeeping()
