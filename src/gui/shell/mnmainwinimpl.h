@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -567,7 +568,8 @@ private:
     // ---- private: undo and redo, recent plans, window services, insert commands ----
     // Built with the first snapshot; a child of the window.
     MNUndoStack *undoStack();
-    void afterUndoRestore();
+    // Focus: the widget that had the keyboard focus before the restore.
+    void afterUndoRestore(const QPointer<QWidget> &focus);
     // Posts the checks that activating and deactivating the window call for.
     bool event(QEvent *event) override;
     void applyPaneUpdates(bool scheduleRepaint);
