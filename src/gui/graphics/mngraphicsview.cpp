@@ -231,9 +231,11 @@ QRect MNGraphicsView::freePlace(const QSize &box, const QRect &area, const QVect
     std::vector<int> sums(stride * (size_t(rows) + 1), 0);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            sums[size_t(r + 1) * stride + size_t(c + 1)] = used[size_t(r) * size_t(columns) + size_t(c)]
+            sums[size_t(r + 1) * stride + size_t(c + 1)] =
+                    used[size_t(r) * size_t(columns) + size_t(c)]
                     + sums[size_t(r) * stride + size_t(c + 1)]
-                    + sums[size_t(r + 1) * stride + size_t(c)] - sums[size_t(r) * stride + size_t(c)];
+                    + sums[size_t(r + 1) * stride + size_t(c)]
+                    - sums[size_t(r) * stride + size_t(c)];
         }
     }
     const auto isFree = [&](const QRect &place) {

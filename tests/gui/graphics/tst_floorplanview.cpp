@@ -537,7 +537,8 @@ void tst_FloorPlanView::hintCoversNoItem()
 {
     QFETCH(bool, tableInTheMiddle);
 
-    MNGuest *guest = MNPlanBuilder(*m_doc).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNGuest *guest =
+            MNPlanBuilder(*m_doc).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
     const QRectF tables = scene->findTableItem(m_a)->sceneBoundingRect().united(
             scene->findTableItem(m_b)->sceneBoundingRect());

@@ -358,10 +358,10 @@ void tst_TaskToolBar::lookingLeavesThePlanUnchanged_data()
                                   "m_printTaskAction" };
     for (const char *task : tasks)
         QTest::newRow(task) << QStringList { QStringLiteral("task:") + QLatin1String(task) };
-    QTest::newRow("every step in turn") << QStringList {
-        "task:m_assignSeatsTaskAction", "task:m_addGuestsTaskAction",
-        "task:m_setProximityTaskAction", "task:m_addTablesTaskAction", "task:m_printTaskAction"
-    };
+    QTest::newRow("every step in turn")
+            << QStringList { "task:m_assignSeatsTaskAction", "task:m_addGuestsTaskAction",
+                             "task:m_setProximityTaskAction", "task:m_addTablesTaskAction",
+                             "task:m_printTaskAction" };
     QTest::newRow("every tab of the top pane")
             << QStringList { "task:m_addTablesTaskAction", "top", "task:m_assignSeatsTaskAction",
                              "top" };
@@ -431,8 +431,8 @@ void tst_TaskToolBar::lookingLeavesThePlanUnchanged()
             for (QWidget *page : { static_cast<QWidget *>(top->getFloorPlanPane()),
                                    static_cast<QWidget *>(top->getKorvelPane()) }) {
                 top->setCurrentWidget(page);
-                for (const char *name : { "m_zoomInButton", "m_zoomOutButton",
-                                          "m_zoomCentreButton" }) {
+                for (const char *name :
+                     { "m_zoomInButton", "m_zoomOutButton", "m_zoomCentreButton" }) {
                     if (auto *zoom = page->findChild<QPushButton *>(QLatin1String(name)))
                         zoom->click();
                 }
