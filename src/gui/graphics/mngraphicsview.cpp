@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
 #include <QGestureEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -39,6 +40,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -163,34 +165,173 @@ bool MNGraphicsView::canZoomOut() const
     return 1.5 * z * s.width() > w || 1.5 * z * s.height() > h;
 }
 
+QString MNGraphicsView::hintText() const
+{
+    MNDocument *plan = document();
+    if (plan && plan->tableCount() == 0)
+        return emptyHint();
+    if (plan && plan->guestCount() > 0 && plan->assignedGuestCount() == 0) {
+        MNShellServices *shell = shellServices();
+        QAction *assign = shell ? shell->commandAction(MNCommand::AssignSeatsTask) : nullptr;
+        return assign && assign->isChecked()
+                ? tr("Drag guests to tables or auto assign")
+                : tr("Click on the '4.Assign' task button to begin assigning seats");
+    }
+    return QString();
+}
+
+QFont MNGraphicsView::hintFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    return font;
+}
+
+// The viewport rectangles of what the plan shows there; the room is the
+// floor the hint may lie on.
+QVector<QRect> MNGraphicsView::occupiedViewportRects() const
+{
+    QVector<QRect> rects;
+    const QList<QGraphicsItem *> shown = items(viewport()->rect(), Qt::IntersectsItemBoundingRect);
+    rects.reserve(shown.size());
+    for (const QGraphicsItem *item : shown) {
+        if (dynamic_cast<const MNRoomGraphicsItem *>(item->topLevelItem()))
+            continue;
+        rects.append(mapFromScene(item->sceneBoundingRect()).boundingRect());
+    }
+    return rects;
+}
+
+// The first place for a box of that size in the area, from its centre
+// outwards, that none of the rectangles touches; null when there
+// is none. The area is looked at in cells of a few pixels, summed so that
+// each place is checked at once.
+QRect MNGraphicsView::freePlace(const QSize &box, const QRect &area, const QVector<QRect> &taken)
+{
+    if (box.isEmpty() || box.width() > area.width() || box.height() > area.height())
+        return QRect();
+    const int cell = 6;
+    const int columns = (area.width() + cell - 1) / cell;
+    const int rows = (area.height() + cell - 1) / cell;
+    const auto column = [&](int x) { return qBound(0, (x - area.left()) / cell, columns - 1); };
+    const auto row = [&](int y) { return qBound(0, (y - area.top()) / cell, rows - 1); };
+
+    std::vector<int> used(size_t(columns) * size_t(rows), 0);
+    for (const QRect &rect : taken) {
+        const QRect part = rect.intersected(area);
+        if (part.isEmpty())
+            continue;
+        for (int r = row(part.top()); r <= row(part.bottom()); ++r) {
+            for (int c = column(part.left()); c <= column(part.right()); ++c)
+                used[size_t(r) * size_t(columns) + size_t(c)] = 1;
+        }
+    }
+    // sums[(r, c)]: used cells above and left of cell (r, c).
+    const size_t stride = size_t(columns) + 1;
+    std::vector<int> sums(stride * (size_t(rows) + 1), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            sums[size_t(r + 1) * stride + size_t(c + 1)] =
+                    used[size_t(r) * size_t(columns) + size_t(c)]
+                    + sums[size_t(r) * stride + size_t(c + 1)]
+                    + sums[size_t(r + 1) * stride + size_t(c)]
+                    - sums[size_t(r) * stride + size_t(c)];
+        }
+    }
+    const auto isFree = [&](const QRect &place) {
+        const int r0 = row(place.top());
+        const int r1 = row(place.bottom()) + 1;
+        const int c0 = column(place.left());
+        const int c1 = column(place.right()) + 1;
+        return sums[size_t(r1) * stride + size_t(c1)] - sums[size_t(r0) * stride + size_t(c1)]
+                - sums[size_t(r1) * stride + size_t(c0)] + sums[size_t(r0) * stride + size_t(c0)]
+                == 0;
+    };
+
+    const int stepY = qMax(cell, box.height() / 2);
+    const int stepX = qMax(cell, box.width() / 4);
+    const QPoint centre = area.center();
+    const int reachY = (area.height() - box.height()) / 2 / stepY + 1;
+    const int reachX = (area.width() - box.width()) / 2 / stepX + 1;
+    // Up and down first: a hint that stays centred reads as part of the pane.
+    for (int j = 0; j <= 2 * reachX; ++j) {
+        const int dx = (j + 1) / 2 * stepX * (j % 2 ? -1 : 1);
+        for (int i = 0; i <= 2 * reachY; ++i) {
+            const int dy = (i + 1) / 2 * stepY * (i % 2 ? -1 : 1);
+            QRect place(QPoint(0, 0), box);
+            place.moveCenter(centre + QPoint(dx, dy));
+            if (area.contains(place) && isFree(place))
+                return place;
+        }
+    }
+    return QRect();
+}
+
 void MNGraphicsView::paintEvent(QPaintEvent *event)
 {
     const bool fitting = m_zoomToFitPending;
     if (fitting)
         zoomToFit();
-    QGraphicsView::paintEvent(event);
-    QString hint;
-    MNDocument *plan = document();
-    if (plan && plan->tableCount() == 0) {
-        hint = emptyHint();
-    } else if (plan && plan->guestCount() > 0 && plan->assignedGuestCount() == 0) {
-        MNShellServices *shell = shellServices();
-        QAction *assign = shell ? shell->commandAction(MNCommand::AssignSeatsTask) : nullptr;
-        hint = assign && assign->isChecked()
-                ? tr("Drag guests to tables or auto assign")
-                : tr("Click on the '4.Assign' task button to begin assigning seats");
-    }
+
+    // The hint never hides the plan: it goes where nothing is drawn, or
+    // behind the items when there is no such place.
+    const QString hint = hintText();
+    QRect place;
+    bool behind = false;
     if (!hint.isEmpty()) {
+        const QSize box = QFontMetrics(hintFont())
+                                  .boundingRect(viewport()->rect(), Qt::AlignCenter, hint)
+                                  .size()
+                + QSize(12, 6);
+        place = freePlace(box, viewport()->rect(), occupiedViewportRects());
+        if (place.isNull()) {
+            behind = true;
+            place = QRect(QPoint(0, 0), box);
+            place.moveCenter(viewport()->rect().center());
+        }
+    }
+    if (place != m_hintPlace || behind != m_hintBehind || hint != m_hint) {
+        // What this paint does not reach is painted next.
+        viewport()->update(m_hintPlace.united(place));
+        m_hintPlace = place;
+        m_hintBehind = behind;
+        m_hint = hint;
+    }
+
+    QGraphicsView::paintEvent(event);
+    if (!hint.isEmpty() && !behind) {
         QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        QFont font = QApplication::font();
-        font.setPointSize(10);
-        painter.setFont(font);
-        painter.setPen(Qt::gray);
-        painter.drawText(viewport()->rect(), Qt::AlignCenter, hint);
+        paintHint(painter);
     }
     if (fitting)
         emit zoomChanged();
+}
+
+void MNGraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    if (m_hint.isEmpty() || !m_hintBehind)
+        return;
+    painter->save();
+    painter->resetTransform();
+    paintHint(*painter);
+    painter->restore();
+}
+
+void MNGraphicsView::paintHint(QPainter &painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(hintFont());
+    painter.setPen(Qt::gray);
+    painter.drawText(m_hintPlace, Qt::AlignCenter, m_hint);
+}
+
+void MNGraphicsView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    // The scrolled pixels carry the hint along; it stays put in the viewport.
+    if (!m_hint.isEmpty())
+        viewport()->update();
 }
 
 void MNGraphicsView::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include "mnview.h"
 
 #include <QGraphicsView>
+#include <QVector>
 
 #include <memory>
 
@@ -101,6 +102,13 @@ public:
     // The topmost selectable item under a viewport point, or null.
     QGraphicsItem *topSelectableItemAt(const QPoint &viewportPoint) const;
     bool isPanning() const { return m_panning; }
+    // Where the hint over the plan was last painted, in viewport pixels;
+    // null while there is none.
+    QRect hintPlace() const { return m_hintPlace; }
+    bool isHintBehindItems() const { return m_hintBehind; }
+    // The first place for a box in the area, from its centre outwards, that
+    // none of the rectangles touches; null when there is none.
+    static QRect freePlace(const QSize &box, const QRect &area, const QVector<QRect> &taken);
 
 signals:
     void zoomChanged();
@@ -115,6 +123,8 @@ protected:
     // The text painted over the plan, or empty.
     virtual QString emptyHint() const = 0;
     void paintEvent(QPaintEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -128,6 +138,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The hint for what the plan still lacks, or empty.
+    QString hintText() const;
+    static QFont hintFont();
+    QVector<QRect> occupiedViewportRects() const;
+    void paintHint(QPainter &painter) const;
     void rotate(bool clockwise);
     // The Edit menu follows the selection, as it does in the lists.
     void onSceneSelectionChanged();
@@ -140,6 +155,9 @@ private:
     MNGraphicsScene *m_scene;
     std::unique_ptr<MNGraphicsTip> m_tip;
     bool m_zoomToFitPending = true;
+    QString m_hint;
+    QRect m_hintPlace;
+    bool m_hintBehind = false;
     bool m_guestDragArmed = false;
     QPointF m_pressScenePos;
     Qt::KeyboardModifiers m_pressModifiers;

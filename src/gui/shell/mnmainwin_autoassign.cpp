@@ -245,7 +245,7 @@ void MNMainWinImpl::fileMultiAutoLayout()
     if (written && dialog.reportChoice() != MNMultiSeatingDlgImpl::NoReport) {
         if (!m_ui->m_assignSeatsTaskAction->isChecked() && !m_ui->m_printTaskAction->isChecked()) {
             m_ui->m_printTaskAction->setChecked(true);
-            updateTaskToolBar(false);
+            updateTaskToolBar();
         }
         if (m_topPane)
             m_topPane->setCurrentPage(m_topPane->getStatsPane());

@@ -145,9 +145,7 @@ void MNMainWinImpl::fileNew()
         }
         m_document->updateVisualizationColours(false);
         keepViewState(MNViewSettings());
-        beginViewStateRestore();
         setActiveView(nullptr);
-        endViewStateRestore();
         zoomFloorPlanToFit();
     }
 
@@ -286,7 +284,6 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     const bool watching = isExternalChangeWatchRunning();
     stopExternalChangeWatch();
 
-    beginViewStateRestore();
     suspendPaneUpdates();
     clearAllViews();
     if (settings)
@@ -409,7 +406,6 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     }
 
     resumePaneUpdates();
-    endViewStateRestore();
     QCoreApplication::processEvents();
 
     if (read) {

@@ -127,7 +127,7 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
     if (after.hideCommonToolbarIcons != before.hideCommonToolbarIcons
         || after.toolbarIconSize != before.toolbarIconSize
         || after.toolbarText != before.toolbarText)
-        updateTaskToolBar(false);
+        updateTaskToolBar();
     if (after.buttonIconSize != before.buttonIconSize)
         applyToolButtonIconSize();
 

@@ -61,13 +61,13 @@ void showTaskTip(QWidget *button, const QString &key, const QString &title, cons
 
 void MNMainWinImpl::taskSelected(QAction *)
 {
-    updateTaskToolBar(true);
+    updateTaskToolBar();
 }
 
 // Rebuilds the tool bars and the View menu for the checked task and shows the
-// panes it works on. markModified: the user chose the task, so the plan's
-// saved view state changes.
-void MNMainWinImpl::updateTaskToolBar(bool markModified)
+// panes it works on. The task is part of the view state, written with the
+// plan whenever it is saved; choosing one is no change to the plan.
+void MNMainWinImpl::updateTaskToolBar()
 {
     MNBusyCursor busy;
     hideBalloonTipThroughHook();
@@ -171,14 +171,8 @@ void MNMainWinImpl::updateTaskToolBar(bool markModified)
             view = m_bottomPane->currentView();
             found = true;
         }
-        if (found) {
-            // A rebuild the user did not ask for is no change of the plan.
-            if (!markModified)
-                beginViewStateRestore();
+        if (found)
             setActiveView(view);
-            if (!markModified)
-                endViewStateRestore();
-        }
     }
     updatePrintAction();
     updateCopyAction();
@@ -228,10 +222,6 @@ void MNMainWinImpl::updateTaskToolBar(bool markModified)
         }
         break;
     }
-
-    // The checked task is saved with the plan.
-    if (markModified && !isPlanEmpty())
-        m_document->setNeedsSaving(true);
 }
 
 void MNMainWinImpl::setToolBarStyle()

@@ -10,11 +10,14 @@
 #include "mnrecentplans.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
+#include "mnview.h"
 #include "ui_mnmainwin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QSplitter>
 
 namespace {
@@ -51,8 +54,9 @@ void MNMainWinImpl::editUndo()
     if (!lock.acquired())
         return;
     MNBusyCursor busy;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     if (undoStack()->undo())
-        afterUndoRestore();
+        afterUndoRestore(focus);
     else
         updateUndoRedoActions();
 }
@@ -63,16 +67,27 @@ void MNMainWinImpl::editRedo()
     if (!lock.acquired())
         return;
     MNBusyCursor busy;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     if (undoStack()->redo())
-        afterUndoRestore();
+        afterUndoRestore(focus);
     else
         updateUndoRedoActions();
 }
 
-void MNMainWinImpl::afterUndoRestore()
+void MNMainWinImpl::afterUndoRestore(const QPointer<QWidget> &focus)
 {
     updateUndoRedoActions();
     updateActionsOnViewChange();
+
+    // The panes were rebuilt and a control that lost its use (a command
+    // button without a selection) handed the focus on to the next one in
+    // line. The keys go on where they went, or to the pane worked in.
+    if (!focus || QApplication::focusWidget() == focus)
+        return;
+    if (focus->isEnabled() && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+    else if (QWidget *pane = viewWidget(m_activeView); pane && pane->isVisible())
+        pane->setFocus(Qt::OtherFocusReason);
 }
 
 void MNMainWinImpl::updateUndoRedoActions()

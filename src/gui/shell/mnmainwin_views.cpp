@@ -108,24 +108,10 @@ void MNMainWinImpl::setActiveView(MNView *view)
                 icon = widget->windowIcon().pixmap(16, 16, QIcon::Normal, QIcon::Off);
             m_statusBar->setViewIcon(icon);
         }
-
-        // The active pane is saved with the plan. Restoring it is no change,
-        // so a plan just opened does not ask to be saved.
-        if (m_initialised && m_viewStateRestoreDepth == 0)
-            m_document->setNeedsSaving(true);
+        // The active pane is written with the plan's view state when the
+        // plan is saved; looking at another pane changes nothing to save.
     }
     updateActionsOnViewChange();
-}
-
-void MNMainWinImpl::beginViewStateRestore()
-{
-    ++m_viewStateRestoreDepth;
-}
-
-void MNMainWinImpl::endViewStateRestore()
-{
-    if (m_viewStateRestoreDepth > 0)
-        --m_viewStateRestoreDepth;
 }
 
 bool MNMainWinImpl::focusNextPrevChild(bool next)

@@ -122,7 +122,6 @@ void MNMainWinImpl::keepViewState(const MNViewSettings &viewSettings)
 void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
 {
     keepViewState(viewSettings);
-    beginViewStateRestore();
 
     const QList<QAction *> tasks = m_taskActions->actions();
     if (viewSettings.task >= 0 && viewSettings.task < tasks.size()) {
@@ -134,7 +133,7 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             task->setChecked(false);
         m_taskActions->setExclusive(true);
     }
-    updateTaskToolBar(false);
+    updateTaskToolBar();
 
     {
         // The panes take their choices; the plan itself does not change.
@@ -160,6 +159,4 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
         || viewSettings.frontLeftTab == QLatin1String("groups"))
         showPageNamed(m_leftPane, viewSettings.frontLeftTab);
     showPageNamed(m_topPane, viewSettings.frontTopTab);
-
-    endViewStateRestore();
 }

@@ -351,7 +351,7 @@ void MNMainWinImpl::initialise(QObject *splash)
 
     createPanes();
     m_ui->m_helpContextSensitiveAction->setShortcut(QKeySequence(QStringLiteral("F1")));
-    updateTaskToolBar(false);
+    updateTaskToolBar();
 
     connect(m_document.get(), &MNDocument::eventModified, this, &MNMainWinImpl::updateChangedDoc);
     updateChangedDoc();

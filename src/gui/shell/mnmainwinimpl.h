@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -118,10 +119,6 @@ public:
     // selection commands act on it.
     MNView *getActiveView() const override { return m_activeView; }
     void setActiveView(MNView *view) override;
-    // While a plan is opened or its view state restored, changes of the active
-    // pane are no changes of the plan. Calls nest.
-    void beginViewStateRestore();
-    void endViewStateRestore();
     // Offers to unseat guests whose RSVP state no longer allows a seat.
     void checkIncompatibleRsvp();
     // Selects in target what is selected in source; nothing when either is null.
@@ -536,7 +533,7 @@ private:
     void updateMostRecentAction();
     void createScenes();
     void linkHoverMarks();
-    void updateTaskToolBar(bool markModified);
+    void updateTaskToolBar();
     void updateChangedDoc();
     void setPaneIconSizes(int size);
     void zoomToFit();
@@ -568,11 +565,11 @@ private:
 
     MNView *m_activeView = nullptr;
     QMetaObject::Connection m_activeViewGuard;
-    int m_viewStateRestoreDepth = 0;
     // ---- private: undo and redo, recent plans, window services, insert commands ----
     // Built with the first snapshot; a child of the window.
     MNUndoStack *undoStack();
-    void afterUndoRestore();
+    // Focus: the widget that had the keyboard focus before the restore.
+    void afterUndoRestore(const QPointer<QWidget> &focus);
     // Posts the checks that activating and deactivating the window call for.
     bool event(QEvent *event) override;
     void applyPaneUpdates(bool scheduleRepaint);

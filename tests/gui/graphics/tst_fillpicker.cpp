@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDial>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimer>

@@ -44,9 +44,15 @@ private slots:
     void customNameFormat_data();
     void customNameFormat();
     void freezeLocksItemsAndRefusesCommands();
+    void dragUndoStepOnlyWhenItemsMove_data();
+    void dragUndoStepOnlyWhenItemsMove();
     void toolWindowsBookkeeping();
     void guideLinesFollowOneDraggedItem();
     void alignOnTheLeftmostRow();
+    void freePlaceFromTheMiddleOut_data();
+    void freePlaceFromTheMiddleOut();
+    void hintCoversNoItem_data();
+    void hintCoversNoItem();
 
 private:
     // Sends a mouse event to the viewport at a scene point.
@@ -347,6 +353,38 @@ void tst_FloorPlanView::freezeLocksItemsAndRefusesCommands()
     QVERIFY(!m_view->canPrint());
 }
 
+void tst_FloorPlanView::dragUndoStepOnlyWhenItemsMove_data()
+{
+    QTest::addColumn<bool>("frozen");
+    QTest::newRow("frozen plan: nothing moves") << true;
+    QTest::newRow("table moved") << false;
+}
+
+void tst_FloorPlanView::dragUndoStepOnlyWhenItemsMove()
+{
+    QFETCH(bool, frozen);
+
+    m_view->setFrozen(frozen);
+    m_doc->setNeedsSaving(false);
+    MNTableGraphicsItem *table = m_view->floorPlanScene()->findTableItem(m_a);
+    m_view->ensureVisible(table);
+    const QPointF from = table->scenePos();
+    const QPointF to = from + QPointF(320, 160);
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+
+    if (frozen) {
+        QCOMPARE(m_a->position(), from);
+        QVERIFY(m_shell->checkpoints.isEmpty());
+        QVERIFY(!m_doc->needsSaving());
+    } else {
+        QVERIFY(m_a->position() != from);
+        QCOMPARE(m_shell->checkpoints, QStringList { QStringLiteral("Move item") });
+        QVERIFY(m_doc->needsSaving());
+    }
+}
+
 void tst_FloorPlanView::toolWindowsBookkeeping()
 {
     using Tool = MNFloorPlanGraphicsView::ToolWindow;
@@ -453,6 +491,84 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     QCOMPARE(m_shell->droppedCheckpoints, 1);
     QCOMPARE(m_a->position(), QPointF(300, 700));
     QVERIFY(m_doc->needsSaving());
+}
+
+void tst_FloorPlanView::freePlaceFromTheMiddleOut_data()
+{
+    // The place must lie within "within"; a null one means there is none.
+    QTest::addColumn<QVector<QRect>>("taken");
+    QTest::addColumn<QRect>("within");
+    const QRect middle(300, 290, 200, 20);
+    QTest::newRow("nothing there: the middle") << QVector<QRect>() << middle;
+    QTest::newRow("something beside the middle")
+            << QVector<QRect> { QRect(0, 0, 250, 600), QRect(560, 0, 240, 600) } << middle;
+    QTest::newRow("a band across the middle: just below it")
+            << QVector<QRect> { QRect(0, 250, 800, 60) } << QRect(300, 310, 200, 40);
+    QTest::newRow("only the top left corner free")
+            << QVector<QRect> { QRect(0, 40, 800, 560), QRect(240, 0, 560, 600) }
+            << QRect(0, 0, 240, 40);
+    QTest::newRow("no room anywhere") << QVector<QRect> { QRect(-5, -5, 900, 700) } << QRect();
+}
+
+void tst_FloorPlanView::freePlaceFromTheMiddleOut()
+{
+    QFETCH(QVector<QRect>, taken);
+    QFETCH(QRect, within);
+    const QRect place = MNGraphicsView::freePlace(QSize(200, 20), QRect(0, 0, 800, 600), taken);
+    if (within.isNull()) {
+        QVERIFY(place.isNull());
+        return;
+    }
+    QCOMPARE(place.size(), QSize(200, 20));
+    QVERIFY(within.contains(place));
+    for (const QRect &rect : std::as_const(taken))
+        QVERIFY(!rect.intersects(place));
+}
+
+void tst_FloorPlanView::hintCoversNoItem_data()
+{
+    QTest::addColumn<bool>("tableInTheMiddle");
+    QTest::newRow("table in the middle of the view") << true;
+    QTest::newRow("floor in the middle of the view") << false;
+}
+
+// The hint for a plan without seated guests never hides a table, a seat or
+// a name; where the middle of the view is free it stays there.
+void tst_FloorPlanView::hintCoversNoItem()
+{
+    QFETCH(bool, tableInTheMiddle);
+
+    MNGuest *guest =
+            MNPlanBuilder(*m_doc).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    const QRectF tables = scene->findTableItem(m_a)->sceneBoundingRect().united(
+            scene->findTableItem(m_b)->sceneBoundingRect());
+    m_view->centerOn(tableInTheMiddle ? scene->findTableItem(m_a)->scenePos()
+                                      : QPointF(tables.center().x(), tables.bottom() + 900));
+    const QImage withHint = m_view->viewport()->grab().toImage();
+    // The same view without the hint: the guest goes, nothing else changes.
+    m_doc->deleteGuests({ guest }, false, true);
+    const QImage without = m_view->viewport()->grab().toImage();
+    QCOMPARE(withHint.size(), without.size());
+
+    QList<QRect> items;
+    for (QGraphicsItem *item : scene->items()) {
+        if (dynamic_cast<MNTableGraphicsItem *>(item) || dynamic_cast<MNSeatGraphicsItem *>(item))
+            items << m_view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+    }
+    QRect hint;
+    for (int y = 0; y < withHint.height(); ++y) {
+        for (int x = 0; x < withHint.width(); ++x) {
+            if (withHint.pixel(x, y) == without.pixel(x, y))
+                continue;
+            hint |= QRect(x, y, 1, 1);
+            for (const QRect &item : std::as_const(items))
+                QVERIFY2(!item.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(hint.width() > 100);
+    if (!tableInTheMiddle)
+        QVERIFY(qAbs(hint.center().y() - withHint.height() / 2) < 10);
 }
 
 MN_TEST_MAIN(tst_FloorPlanView)

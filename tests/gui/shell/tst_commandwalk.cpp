@@ -24,6 +24,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -66,8 +67,13 @@ QString contextName(Context context)
 // - A table shape (Edit > Table Property > Shape) with a table of that shape
 //   selected: the menu offers every shape, and the one the table has leaves
 //   it as it is.
-QString deliberateNoOp(const QString &action, Context context, const MNTable *selectedTable)
+// - The task step the window shows already: the steps are a choice like
+//   radio buttons, and looking at a step is no change to the plan.
+QString deliberateNoOp(const QString &action, Context context, const MNTable *selectedTable,
+                       bool checked)
 {
+    if (checked && action.endsWith(QLatin1String("TaskAction")))
+        return QStringLiteral("the step the window shows already: a choice, like a radio button");
     static const QHash<QString, int> shapes {
         { QStringLiteral("m_editTableShapeToCircular"), 0 },
         { QStringLiteral("m_editTableShapeToRectangular"), 1 },
@@ -402,7 +408,8 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
     });
     closer.start(20);
 
-    const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable);
+    const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable,
+                                        command->isCheckable() && command->isChecked());
     // A copy must show on the clipboard even when it repeats the last one.
     QApplication::clipboard()->clear();
     const Probe before = probe();

@@ -18,6 +18,7 @@
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "mntestmain.h"
+#include "mnviewsettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -126,7 +127,7 @@ private slots:
     void planCommands();
     void caption();
     void statusNumbers();
-    void activePaneMarksThePlan();
+    void activePaneLeavesThePlanUnchanged();
     void modifiedMarkFollowsThePlan();
     void mostRecentPlan_data();
     void mostRecentPlan();
@@ -706,28 +707,26 @@ void tst_Enablement::statusNumbers()
     QCOMPARE(m_window->getStatusBar()->numbersText(), QStringLiteral("Guests: 8"));
 }
 
-void tst_Enablement::activePaneMarksThePlan()
+// The active pane is part of the view state, written whenever the plan is
+// saved; choosing one is no change to save.
+void tst_Enablement::activePaneLeavesThePlanUnchanged()
 {
     m_window = makeWindow();
     MNDocument *document = m_window->getDocument();
     auto *top = m_window->findChild<MNTopTab *>(QStringLiteral("topPane"));
     QVERIFY(top);
 
-    // An empty plan has nothing to save, whatever pane is active.
     top->setCurrentIndex(3);
     QVERIFY(!document->needsSaving());
 
     buildSmallPlan(*document);
     document->setNeedsSaving(false);
-    // Restoring the view state of a plan is no change to it.
-    m_window->beginViewStateRestore();
-    top->setCurrentIndex(4);
-    m_window->endViewStateRestore();
-    QVERIFY(!document->needsSaving());
-
-    // The user's choice of pane is saved with the plan.
-    top->setCurrentIndex(5);
-    QVERIFY(document->needsSaving());
+    for (int index : { 4, 5, 0 }) {
+        top->setCurrentIndex(index);
+        QVERIFY(!document->needsSaving());
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(m_window->gatherViewState().frontTopTab, top->currentView()->viewName());
+    }
 }
 
 void tst_Enablement::modifiedMarkFollowsThePlan()

@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
+#include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mnfloorplanobjects.h"
 #include "mngraphicsitem.h"
 #include "mnkorvelgraphicsscene.h"
@@ -60,6 +61,8 @@ private slots:
     void insertedShapeMovesOffATableAndIsSelectedAlone();
     void clickedTableEnablesProperties_data();
     void clickedTableEnablesProperties();
+    void undoKeepsTheKeyboardFocus_data();
+    void undoKeepsTheKeyboardFocus();
 
 private:
     MNTopTab *showFloorPlan();
@@ -222,6 +225,67 @@ void tst_FloorPlanShell::clickedTableEnablesProperties()
     QVERIFY(!properties->isEnabled());
     item->setSelected(true);
     QVERIFY(properties->isEnabled());
+}
+
+void tst_FloorPlanShell::undoKeepsTheKeyboardFocus_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("floor plan") << QString();
+    // The button loses its use with the selection: the floor plan has the keys.
+    QTest::newRow("rotate button") << QStringLiteral("m_rotateClockwiseButton");
+}
+
+// Undo and redo rebuild the floor plan; the keys go on where they went, never
+// into the search box.
+void tst_FloorPlanShell::undoKeepsTheKeyboardFocus()
+{
+    QFETCH(QString, focused);
+
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    view->floorPlanScene()->setupRoom();
+    const QPointF centre = MNShellServices::roomCentre(doc);
+    MNTable *table = doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8,
+                                   0, {}, centre, doc->takeNextZOrder(), QString(), false, true, 0,
+                                   0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    MNTableGraphicsItem *item = view->floorPlanScene()->findTableItem(table);
+    view->setFocus(Qt::MouseFocusReason);
+    if (focused.isEmpty()) {
+        sendMouse(view, QEvent::MouseButtonPress, item->scenePos());
+        sendMouse(view, QEvent::MouseMove, item->scenePos() + QPointF(400, 300));
+        sendMouse(view, QEvent::MouseButtonRelease, item->scenePos());
+        QVERIFY(table->position() != centre);
+    } else {
+        click(view, item->scenePos());
+        QVERIFY(item->isSelected());
+        auto *button = top->getFloorPlanFilter()->findChild<QPushButton *>(focused);
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(table->angle(), 45);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+    }
+    QWidget *before = QApplication::focusWidget();
+
+    auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    auto *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QWidget *expected = focused.isEmpty() ? before : view;
+    for (QAction *command : { undo, redo, undo }) {
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    // Undo puts new plan elements in place of the old.
+    QCOMPARE(doc->tableCount(), 1);
+    QCOMPARE(doc->tables().first()->position(), centre);
+    QCOMPARE(doc->tables().first()->angle(), 0);
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)

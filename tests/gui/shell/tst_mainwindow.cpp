@@ -17,6 +17,7 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>

@@ -16,10 +16,12 @@
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "mntestmain.h"
+#include "mnviewsettings.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -97,8 +99,10 @@ private slots:
     void taskRows();
     void viewMenuFollowsTheTasks();
     void hiddenActiveViewIsReplaced();
-    void choosingATaskMarksOnlyAPlanWithContent_data();
-    void choosingATaskMarksOnlyAPlanWithContent();
+    void choosingATaskLeavesThePlanUnchanged_data();
+    void choosingATaskLeavesThePlanUnchanged();
+    void lookingLeavesThePlanUnchanged_data();
+    void lookingLeavesThePlanUnchanged();
     void taskHintsAreRecorded();
     void insertButtonsCarryTheDragFilterOnce();
 
@@ -315,14 +319,16 @@ void tst_TaskToolBar::hiddenActiveViewIsReplaced()
     QCOMPARE(window.getActiveView(), viewOf(left->currentListView()));
 }
 
-void tst_TaskToolBar::choosingATaskMarksOnlyAPlanWithContent_data()
+void tst_TaskToolBar::choosingATaskLeavesThePlanUnchanged_data()
 {
     QTest::addColumn<bool>("withGuest");
     QTest::newRow("empty plan") << false;
     QTest::newRow("plan with a guest") << true;
 }
 
-void tst_TaskToolBar::choosingATaskMarksOnlyAPlanWithContent()
+// The task is saved with the plan's view state whenever the plan is saved;
+// choosing one is no change to save.
+void tst_TaskToolBar::choosingATaskLeavesThePlanUnchanged()
 {
     QFETCH(bool, withGuest);
 
@@ -332,10 +338,121 @@ void tst_TaskToolBar::choosingATaskMarksOnlyAPlanWithContent()
     if (withGuest)
         addGuest(document, QStringLiteral("Mrs"));
     document->setNeedsSaving(false);
-    QVERIFY(!document->needsSaving());
 
     action(window, "m_addTablesTaskAction")->trigger();
-    QCOMPARE(document->needsSaving(), withGuest);
+    QVERIFY(!document->needsSaving());
+    QCOMPARE(window.gatherViewState().task, 2);
+    action(window, "m_printTaskAction")->trigger();
+    QVERIFY(!document->needsSaving());
+    QCOMPARE(window.gatherViewState().task, 4);
+}
+
+// What the user does, one step at a time: "task:<action>", "top", "left" or
+// "bottom" (every tab of that pane in turn), "zoom" (the zoom buttons of
+// every picture pane), "scroll" (the floor plan) or "save".
+void tst_TaskToolBar::lookingLeavesThePlanUnchanged_data()
+{
+    QTest::addColumn<QStringList>("steps");
+
+    const char *const tasks[] = { "m_addGuestsTaskAction", "m_setProximityTaskAction",
+                                  "m_addTablesTaskAction", "m_assignSeatsTaskAction",
+                                  "m_printTaskAction" };
+    for (const char *task : tasks)
+        QTest::newRow(task) << QStringList { QStringLiteral("task:") + QLatin1String(task) };
+    QTest::newRow("every step in turn")
+            << QStringList { "task:m_assignSeatsTaskAction", "task:m_addGuestsTaskAction",
+                             "task:m_setProximityTaskAction", "task:m_addTablesTaskAction",
+                             "task:m_printTaskAction" };
+    QTest::newRow("every tab of the top pane")
+            << QStringList { "task:m_addTablesTaskAction", "top", "task:m_assignSeatsTaskAction",
+                             "top" };
+    QTest::newRow("every tab of the left pane")
+            << QStringList { "task:m_addGuestsTaskAction", "left" };
+    QTest::newRow("every tab of the bottom pane")
+            << QStringList { "task:m_setProximityTaskAction", "bottom" };
+    QTest::newRow("zoom and scroll")
+            << QStringList { "task:m_addTablesTaskAction", "zoom", "scroll" };
+    QTest::newRow("saved, then a step")
+            << QStringList { "save", "task:m_addTablesTaskAction", "task:m_addGuestsTaskAction" };
+}
+
+// Opening the sample plan and only looking at it never asks to save it.
+void tst_TaskToolBar::lookingLeavesThePlanUnchanged()
+{
+    QFETCH(QStringList, steps);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("wedding-120.mn"));
+    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+
+    // The window lets go of the plan's lock before its folder goes.
+    const auto closeFirst = qScopeGuard([this] { m_shell->closeWindow(); });
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1400, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->openPlanFile(path, false, true));
+    QTest::qWait(20);
+    MNDocument *document = window->getDocument();
+    QVERIFY(document->guestCount() > 0);
+    QAction *undo = action(*window, "m_editUndoAction");
+
+    const auto unchanged = [&](const QString &after) {
+        QCoreApplication::processEvents();
+        QVERIFY2(!document->needsSaving(), qPrintable(after));
+        QVERIFY2(!window->isWindowModified(), qPrintable(after));
+        QVERIFY2(!undo->isEnabled(), qPrintable(after));
+    };
+    const auto everyTab = [&](QTabWidget *pane, const QString &name) {
+        QVERIFY(pane->isVisible());
+        for (int i = pane->count() - 1; i >= 0; --i) {
+            if (!pane->isTabEnabled(i))
+                continue;
+            pane->setCurrentIndex(i);
+            unchanged(name + QStringLiteral(" tab ") + pane->tabText(i));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    };
+
+    unchanged(QStringLiteral("opening"));
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(QLatin1String("task:"))) {
+            action(*window, step.mid(5).toLatin1().constData())->trigger();
+        } else if (step == QLatin1String("top")) {
+            everyTab(window->getTopPane(), step);
+        } else if (step == QLatin1String("left")) {
+            everyTab(window->getLeftPane(), step);
+        } else if (step == QLatin1String("bottom")) {
+            everyTab(window->getBottomPane(), step);
+        } else if (step == QLatin1String("zoom")) {
+            MNTopTab *top = window->getTopPane();
+            for (QWidget *page : { static_cast<QWidget *>(top->getFloorPlanPane()),
+                                   static_cast<QWidget *>(top->getKorvelPane()) }) {
+                top->setCurrentWidget(page);
+                for (const char *name :
+                     { "m_zoomInButton", "m_zoomOutButton", "m_zoomCentreButton" }) {
+                    if (auto *zoom = page->findChild<QPushButton *>(QLatin1String(name)))
+                        zoom->click();
+                }
+            }
+        } else if (step == QLatin1String("scroll")) {
+            MNTopTab *top = window->getTopPane();
+            top->setCurrentWidget(top->getFloorPlanPane());
+            MNGraphicsView *view = top->getFloorPlanView();
+            view->zoomIn();
+            view->zoomIn();
+            view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        } else if (step == QLatin1String("save")) {
+            QVERIFY(window->savePlan());
+        }
+        unchanged(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void tst_TaskToolBar::taskHintsAreRecorded()

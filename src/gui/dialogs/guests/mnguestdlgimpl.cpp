@@ -223,7 +223,8 @@ void MNGuestDlgImpl::setUpInsert()
     updateGroupAndDisplayNames();
     finishSetUp();
     w->onUpdateDefaultGuestImage();
-    w->m_anonCheckBox->setFocus();
+    // A new guest is named first: typing goes into the first name.
+    w->m_firstNameLineEdit->setFocus();
     if (m_mode == Mode::InsertGuest) {
         QTimer::singleShot(5000, this, [this] {
             QPushButton *help = helpButton();

@@ -92,6 +92,8 @@ private slots:
     void editGroupRenames();
     void navigationButtons();
     void insertGuestCommand();
+    void insertStartsInTheFirstName_data();
+    void insertStartsInTheFirstName();
     void editCommandsReachTheDialog();
 
 private:
@@ -422,6 +424,38 @@ void tst_GuestDlg::insertGuestCommand()
     QCOMPARE(m_doc->guestCount(), 1);
     QCOMPARE(m_doc->guests().first()->lastName(), QStringLiteral("Dunn"));
     QCOMPARE(undoText(), QStringLiteral("&Undo Insert guest"));
+}
+
+void tst_GuestDlg::insertStartsInTheFirstName_data()
+{
+    QTest::addColumn<bool>("intoGroup");
+    QTest::newRow("Insert > Guest") << false;
+    QTest::newRow("insert into a group") << true;
+}
+
+// What the user types first, before touching the mouse, is the first name.
+void tst_GuestDlg::insertStartsInTheFirstName()
+{
+    QFETCH(bool, intoGroup);
+
+    MNMainWinImpl *window = m_shell->window();
+    MNGroup *group = addGroup(*m_doc, QStringLiteral("Browns"));
+    QString focused;
+    QString typed;
+    onModalDialog<MNGuestDlgImpl>(this, [&](MNGuestDlgImpl *dialog) {
+        QWidget *focus = dialog->focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        if (focus)
+            QTest::keyClicks(focus, QStringLiteral("Cy"));
+        typed = dialog->guestWidget()->m_firstNameLineEdit->text();
+        button(dialog, QStringLiteral("Cancel"))->click();
+    });
+    if (intoGroup)
+        window->insertNewGuestIntoGroup(group);
+    else
+        window->findChild<QAction *>(QStringLiteral("m_insertGuestAction"))->trigger();
+    QCOMPARE(focused, QStringLiteral("m_firstNameLineEdit"));
+    QCOMPARE(typed, QStringLiteral("Cy"));
 }
 
 void tst_GuestDlg::editCommandsReachTheDialog()
