@@ -13,6 +13,7 @@
 #include "mnsortlevelrules.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(MNCustomFieldRow)
@@ -59,6 +60,8 @@ private slots:
     void newFieldsAndShortenedSelections();
     void shortenedSelectionKeepsValueInList_data();
     void shortenedSelectionKeepsValueInList();
+    void mostCommonIsFirstOfEquals_data();
+    void mostCommonIsFirstOfEquals();
     void menuAndComboChoices();
     void offeredGroups();
     void replaceChecksAndMessages_data();
@@ -238,6 +241,36 @@ void TestGuestBulkEdits::shortenedSelectionKeepsValueInList()
     QCOMPARE(ann->customValue(0), result);
     QCOMPARE(doc.customFieldText(ann, 0, false),
              result.isValid() ? values.at(result.toInt()) : QString());
+}
+
+void TestGuestBulkEdits::mostCommonIsFirstOfEquals_data()
+{
+    QTest::addColumn<QStringList>("meals");
+    QTest::addColumn<QString>("mostCommon");
+
+    QTest::newRow("two equals, the later first") << QStringList { "Fish", "Beef" } << "Beef";
+    QTest::newRow("two equals after a single")
+            << QStringList { "Veal", "Fish", "Beef", "Fish", "Beef" } << "Beef";
+    QTest::newRow("three equals") << QStringList { "Cod", "Lamb", "Beef" } << "Beef";
+    QTest::newRow("capitals sort first") << QStringList { "beef", "Fish" } << "Fish";
+    QTest::newRow("none set sorts first") << QStringList { "Fish", "" } << "";
+    QTest::newRow("more beats order") << QStringList { "Beef", "Fish", "Fish" } << "Fish";
+    QTest::newRow("all the same") << QStringList { "Fish", "Fish" } << "Fish";
+}
+
+void TestGuestBulkEdits::mostCommonIsFirstOfEquals()
+{
+    QFETCH(QStringList, meals);
+    QFETCH(QString, mostCommon);
+    MNDocument doc;
+    QList<MNGuest *> guests;
+    for (const QString &meal : meals)
+        guests << MNPlanBuilder(doc).guest("G", QString::number(guests.size())).meal(meal).add();
+    const MNGuestProperty *property = doc.guestPropertyById(MNGuestProperty::MealId);
+    QVERIFY(property);
+    const MNMultiEdit::ValueSummary summary = MNMultiEdit::summarize(doc, guests, *property);
+    QCOMPARE(summary.mostCommon, mostCommon);
+    QCOMPARE(summary.varies, QSet<QString>(meals.cbegin(), meals.cend()).size() > 1);
 }
 
 void TestGuestBulkEdits::menuAndComboChoices()

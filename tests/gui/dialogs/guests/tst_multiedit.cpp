@@ -3,6 +3,7 @@
 // entries and Custom submenu, and the Change Group dialog.
 #include "mnchangegroupdlgimpl.h"
 #include "mndocument.h"
+#include "mnfixedpoint.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
@@ -14,12 +15,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -37,6 +40,8 @@ private slots:
     void mixedFlagsMustBeDecided();
     void markerIsNeverStored();
     void numberVariesStartsFromMostCommon();
+    void spinBoxStartsFromFirstOfEquals_data();
+    void spinBoxStartsFromFirstOfEquals();
     void labelOfManyGuests();
     void fixedEntriesRecorded_data();
     void fixedEntriesRecorded();
@@ -178,6 +183,47 @@ void tst_MultiEdit::numberVariesStartsFromMostCommon()
     QCOMPARE(dialog.m_intSpinBox->value(), 3);
     dialog.accept();
     QCOMPARE(three.at(2)->customValue(0).toInt(), 3);
+}
+
+void tst_MultiEdit::spinBoxStartsFromFirstOfEquals_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("start");
+
+    const int number = MNGuestProperty::Number;
+    const int currency = MNGuestProperty::Currency;
+    QTest::newRow("number, the later first") << number << QList<double> { 5, 3 } << 3.0;
+    // Text order, not number order: "10" sorts before "9".
+    QTest::newRow("number, text order") << number << QList<double> { 9, 10 } << 10.0;
+    QTest::newRow("number, two pairs") << number << QList<double> { 7, 4, 7, 4, 1 } << 4.0;
+    QTest::newRow("currency, the later first") << currency << QList<double> { 2.5, 1.25 } << 1.25;
+}
+
+void tst_MultiEdit::spinBoxStartsFromFirstOfEquals()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, values);
+    QFETCH(double, start);
+    m_doc->setCustomFields({ MNCustomGuestField(type, "Points", {}, 0, QString(), 1.0, 0) }, {},
+                           false);
+    const QList<MNGuest *> all = guests(int(values.size()));
+    for (int i = 0; i < values.size(); ++i) {
+        all.at(i)->setCustomValues({ type == MNGuestProperty::Number
+                                             ? QVariant(int(values.at(i)))
+                                             : MNFixedPoint::fromDouble(values.at(i)).toVariant() });
+    }
+    MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, all, 0);
+    // The first step of the arrows leaves the marker for the most common value.
+    if (type == MNGuestProperty::Number) {
+        QCOMPARE(dialog.m_intSpinBox->text(), QString("<<varies>>"));
+        dialog.m_intSpinBox->stepUp();
+        QCOMPARE(dialog.m_intSpinBox->value(), int(start));
+    } else {
+        QCOMPARE(dialog.m_doubleSpinBox->text(), QString("<<varies>>"));
+        dialog.m_doubleSpinBox->stepUp();
+        QCOMPARE(dialog.m_doubleSpinBox->value(), start);
+    }
 }
 
 void tst_MultiEdit::labelOfManyGuests()
