@@ -278,8 +278,10 @@ void tst_MultiEdit::menuEntries()
     for (QAction *action : title->actions())
         shown << action->text();
     QCOMPARE(shown,
-             (QStringList { "&Dame", "&Dr", "&Mr", "&Mrs", "&Ms", "&Prof", "&Rev", "&Sir", "",
-                            "..." }));
+             (QStringList { "&Dame", "&Dr", "&Mr", "&Mrs", "&Ms", "&Prof", "&Rev", "&Sir",
+                            "<none>", "..." }));
+    // The entry that clears the title says so, and clears it.
+    QCOMPARE(menus->actionValue(title->actions().at(8)).second.toString(), QString());
     QCOMPARE(menus->actionValue(title->actions().at(2)).second.toString(), QString("Mr"));
     // Rebuilding forgets the old entries.
     QAction *old = title->actions().first();
@@ -298,7 +300,7 @@ void tst_MultiEdit::emptyMealEntryClearsInOneStep()
     menus->updateMealMenu();
     QAction *empty = nullptr;
     for (QAction *action : meal->actions()) {
-        if (action->text().isEmpty())
+        if (action->text() == "<none>")
             empty = action;
     }
     QVERIFY(empty);
