@@ -209,9 +209,10 @@ void tst_MultiEdit::spinBoxStartsFromFirstOfEquals()
                            false);
     const QList<MNGuest *> all = guests(int(values.size()));
     for (int i = 0; i < values.size(); ++i) {
+        const double value = values.at(i);
         all.at(i)->setCustomValues({ type == MNGuestProperty::Number
-                                             ? QVariant(int(values.at(i)))
-                                             : MNFixedPoint::fromDouble(values.at(i)).toVariant() });
+                                             ? QVariant(int(value))
+                                             : MNFixedPoint::fromDouble(value).toVariant() });
     }
     MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, all, 0);
     // The first step of the arrows leaves the marker for the most common value.

@@ -375,9 +375,11 @@ void tst_LayoutCommands::dialogsFitAtMinimumSize_data()
                                                          { tableOfShape(document, shape) });
                    });
     }
-    QTest::newRow("colour of one table") << WindowMaker([grey](QWidget *parent, MNDocument *document) {
-        return new MNEditTableColourDlgImpl(parent, document, { document->tableAt(0) }, grey);
-    });
+    QTest::newRow("colour of one table")
+            << WindowMaker([grey](QWidget *parent, MNDocument *document) {
+                   return new MNEditTableColourDlgImpl(parent, document, { document->tableAt(0) },
+                                                       grey);
+               });
     QTest::newRow("table order") << WindowMaker([](QWidget *parent, MNDocument *document) {
         return new MNTableOrderImpl(parent, document);
     });
@@ -418,10 +420,11 @@ void tst_LayoutCommands::dialogsFitAtMinimumSize_data()
     QTest::newRow("edit guest") << WindowMaker([](QWidget *parent, MNDocument *document) {
         return new MNGuestDlgImpl(parent, document, document->guestList().first());
     });
-    const QList<QPair<const char *, int>> kinds = { { "insert couple", MNGuestFamilyDlgImpl::Couple },
-                                                    { "insert family", MNGuestFamilyDlgImpl::Family },
-                                                    { "insert friends",
-                                                      MNGuestFamilyDlgImpl::Friends } };
+    const QList<QPair<const char *, int>> kinds = {
+        { "insert couple", MNGuestFamilyDlgImpl::Couple },
+        { "insert family", MNGuestFamilyDlgImpl::Family },
+        { "insert friends", MNGuestFamilyDlgImpl::Friends }
+    };
     for (const auto &[row, kind] : kinds) {
         QTest::newRow(row) << WindowMaker([kind = kind](QWidget *parent, MNDocument *document) {
             return new MNGuestFamilyDlgImpl(parent, document, kind);
