@@ -4,8 +4,14 @@
 #include "mnusersettings.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeySequence>
+#include <QLayout>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -17,6 +23,9 @@ MNShowHelpTopicHook showHelpTopicHook;
 std::function<void()> hideBalloonTipHook;
 
 const QString modifiedPlaceholder = QStringLiteral("[*]");
+// The window manager's icon, buttons and margins beside a title; its title
+// font is unknown, so the title is measured in bold.
+const int kTitleBarExtras = 140;
 
 } // namespace
 
@@ -75,9 +84,58 @@ void MNDialog::setupDialog(bool useStyleHelper)
     m_setUp = true;
 }
 
+int MNDialog::titleBarWidth() const
+{
+    QString title = windowTitle();
+    title.replace(modifiedPlaceholder, isWindowModified() ? QStringLiteral("*") : QString());
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
+}
+
+void MNDialog::fitTitle()
+{
+    // The layout sets the minimum size of its window unless a width was set;
+    // this one is set, so it follows the layout's minimum from here on.
+    // Not while the form is being built: measuring then would fix the sizes
+    // of widgets whose texts are still to come.
+    QLayout *box = layout();
+    if (!isWindow() || !box || box->sizeConstraint() != QLayout::SetDefaultConstraint
+        || !testAttribute(Qt::WA_WState_Polished))
+        return;
+    const int least =
+            qMax(box->totalMinimumSize().width(), qMin(titleBarWidth(), maximumWidth()));
+    if (minimumWidth() != least)
+        setMinimumWidth(least);
+}
+
+void MNDialog::remeasureCombos()
+{
+    // A form adds a combo's entries empty and names them afterwards; a combo
+    // measured in between keeps a minimum width for empty texts, which only
+    // a style change makes it forget.
+    const QList<QComboBox *> combos = findChildren<QComboBox *>();
+    for (QComboBox *combo : combos) {
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(combo, &change);
+    }
+}
+
+bool MNDialog::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        remeasureCombos();
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::LayoutRequest
+        || event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange)
+        fitTitle();
+    return handled;
+}
+
 void MNDialog::showEvent(QShowEvent *event)
 {
     applyHelpAvailability();
+    fitTitle();
     QDialog::showEvent(event);
 }
 

@@ -51,6 +51,9 @@ public:
 
     // The largest size a dialog may take on a screen with this available area.
     static QSize screenCappedSize(const QSize &available);
+    // The width a title bar needs to show the whole title beside the window
+    // manager's icon and buttons; the dialog is never narrower.
+    int titleBarWidth() const;
 
 public slots:
     // Closes without saving; asks "Discard changes?" first when modified.
@@ -63,10 +66,13 @@ public slots:
     bool adjustWidthToScreen();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void applyHelpAvailability();
+    void fitTitle();
+    void remeasureCombos();
 
     MNStyleHelper *m_styleHelper = nullptr;
     QShortcut *m_helpShortcut = nullptr;

@@ -282,9 +282,26 @@ void MNFindEdit::paintEvent(QPaintEvent *event)
 
 // MNToolButton
 
+namespace {
+
+const QSize kToolButtonLeast(48, 44);
+
+} // namespace
+
 MNToolButton::MNToolButton(QWidget *parent) : QToolButton(parent)
 {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(24, 24));
-    setMinimumSize(48, 44);
+}
+
+// A floor through the hints, not a fixed minimum, so that a longer text
+// still gets the room it needs.
+QSize MNToolButton::sizeHint() const
+{
+    return QToolButton::sizeHint().expandedTo(kToolButtonLeast);
+}
+
+QSize MNToolButton::minimumSizeHint() const
+{
+    return QToolButton::minimumSizeHint().expandedTo(kToolButtonLeast);
 }

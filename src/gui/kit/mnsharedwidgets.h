@@ -126,4 +126,7 @@ class MNToolButton : public QToolButton
     Q_OBJECT
 public:
     explicit MNToolButton(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };

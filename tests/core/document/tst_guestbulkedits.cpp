@@ -14,6 +14,7 @@
 #include "mntestmain.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(MNCustomFieldRow)
@@ -58,6 +59,10 @@ private slots:
     void carryOverFollowsIndexNotPosition();
     void unchangedListIsRecognised();
     void newFieldsAndShortenedSelections();
+    void shortenedSelectionKeepsValueInList_data();
+    void shortenedSelectionKeepsValueInList();
+    void mostCommonIsFirstOfEquals_data();
+    void mostCommonIsFirstOfEquals();
     void menuAndComboChoices();
     void offeredGroups();
     void replaceChecksAndMessages_data();
@@ -190,6 +195,83 @@ void TestGuestBulkEdits::newFieldsAndShortenedSelections()
     QCOMPARE(MNCustomFieldsEdit::rebuildValues(old, 2, rows), (QList<QVariant> { 1, 1, "dflt" }));
     // An unset Selection stays unset.
     QCOMPARE(MNCustomFieldsEdit::rebuildValues({ QVariant(), 2 }, 2, rows).at(0), QVariant());
+}
+
+void TestGuestBulkEdits::shortenedSelectionKeepsValueInList_data()
+{
+    QTest::addColumn<QVariant>("held");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QVariant>("result");
+
+    // Positions in a list of four values A, B, C, D cut to its first kept values.
+    QTest::newRow("4 cut to 2, on the 3rd") << QVariant(2) << 2 << QVariant(1);
+    QTest::newRow("4 cut to 2, on the 4th") << QVariant(3) << 2 << QVariant(1);
+    QTest::newRow("4 cut to 2, on the 2nd") << QVariant(1) << 2 << QVariant(1);
+    QTest::newRow("4 cut to 2, on the 1st") << QVariant(0) << 2 << QVariant(0);
+    QTest::newRow("4 cut to 3, on the 4th") << QVariant(3) << 3 << QVariant(2);
+    QTest::newRow("4 cut to 3, on the 3rd") << QVariant(2) << 3 << QVariant(2);
+    QTest::newRow("4 kept, on the 4th") << QVariant(3) << 4 << QVariant(3);
+    QTest::newRow("unset stays unset") << QVariant() << 2 << QVariant();
+}
+
+void TestGuestBulkEdits::shortenedSelectionKeepsValueInList()
+{
+    QFETCH(QVariant, held);
+    QFETCH(int, kept);
+    QFETCH(QVariant, result);
+    const int sel = MNGuestProperty::Selection;
+    const QStringList values = QStringList { "A", "B", "C", "D" }.mid(0, kept);
+
+    // As the only field, and as the second of two fields cut alike, whose
+    // slot differs from its place in the list.
+    const QList<MNCustomFieldRow> alone { row(0, "Team", sel, values) };
+    QCOMPARE(MNCustomFieldsEdit::rebuildValues({ held }, 1, alone), (QList<QVariant> { result }));
+    const QList<MNCustomFieldRow> two { row(1, "Team", sel, values), row(0, "Side", sel, values) };
+    QCOMPARE(MNCustomFieldsEdit::rebuildValues({ held, held }, 2, two),
+             (QList<QVariant> { result, result }));
+
+    // Through the plan: the guest's stored position names one of the values.
+    MNDocument doc;
+    doc.setCustomFields({ MNCustomGuestField(sel, "Team", { "A", "B", "C", "D" }, 0, QString(), 1.0,
+                                             0) },
+                        {}, false);
+    MNGuest *ann = MNPlanBuilder(doc).guest("Ann", "Smith").customValues({ held }).add();
+    QList<MNCustomFieldRow> rows { rowOf(doc.customField(0)) };
+    rows[0].allowedValues = values;
+    MNCustomFieldsEdit::apply(doc, MNCustomFieldsEdit::rebuild(doc, rows));
+    QCOMPARE(ann->customValue(0), result);
+    QCOMPARE(doc.customFieldText(ann, 0, false),
+             result.isValid() ? values.at(result.toInt()) : QString());
+}
+
+void TestGuestBulkEdits::mostCommonIsFirstOfEquals_data()
+{
+    QTest::addColumn<QStringList>("meals");
+    QTest::addColumn<QString>("mostCommon");
+
+    QTest::newRow("two equals, the later first") << QStringList { "Fish", "Beef" } << "Beef";
+    QTest::newRow("two equals after a single")
+            << QStringList { "Veal", "Fish", "Beef", "Fish", "Beef" } << "Beef";
+    QTest::newRow("three equals") << QStringList { "Cod", "Lamb", "Beef" } << "Beef";
+    QTest::newRow("capitals sort first") << QStringList { "beef", "Fish" } << "Fish";
+    QTest::newRow("none set sorts first") << QStringList { "Fish", "" } << "";
+    QTest::newRow("more beats order") << QStringList { "Beef", "Fish", "Fish" } << "Fish";
+    QTest::newRow("all the same") << QStringList { "Fish", "Fish" } << "Fish";
+}
+
+void TestGuestBulkEdits::mostCommonIsFirstOfEquals()
+{
+    QFETCH(QStringList, meals);
+    QFETCH(QString, mostCommon);
+    MNDocument doc;
+    QList<MNGuest *> guests;
+    for (const QString &meal : meals)
+        guests << MNPlanBuilder(doc).guest("G", QString::number(guests.size())).meal(meal).add();
+    const MNGuestProperty *property = doc.guestPropertyById(MNGuestProperty::MealId);
+    QVERIFY(property);
+    const MNMultiEdit::ValueSummary summary = MNMultiEdit::summarize(doc, guests, *property);
+    QCOMPARE(summary.mostCommon, mostCommon);
+    QCOMPARE(summary.varies, QSet<QString>(meals.cbegin(), meals.cend()).size() > 1);
 }
 
 void TestGuestBulkEdits::menuAndComboChoices()

@@ -157,8 +157,7 @@ void MNGuestWidgetImpl::buildForm()
             tr("Type or select a guest title, e.g. \"Mr\" or \"Dr\".\nAuto-capitalisation can be "
                "turned on in the 'Preferences' window.\nThe drop-down list is automatically "
                "populated from all the titles in this plan and 'Preferences>Titles'."));
-    m_titleCombo->setMinimumWidth(
-            m_titleCombo->fontMetrics().horizontalAdvance(QStringLiteral("Mrs.xxxxxx")));
+    fitTitleCombo();
     m_titleLabel = buddyLabel(tr("Title:"), m_titleCombo, this);
     m_titleLabel->setObjectName(QStringLiteral("m_titleLabel"));
 
@@ -348,6 +347,20 @@ void MNGuestWidgetImpl::setTitleChoices(const QStringList &choices)
 {
     MNSignalBlocker blocker(m_titleCombo);
     replaceItems(m_titleCombo, choices);
+    fitTitleCombo();
+}
+
+void MNGuestWidgetImpl::fitTitleCombo()
+{
+    // Room to type a short title, and every offered title shown whole. A
+    // combo keeps the size it measured first, so a new one measures the list.
+    const int typed = m_titleCombo->fontMetrics().horizontalAdvance(QStringLiteral("Mrs.xxxxxx"));
+    QComboBox probe(this);
+    probe.hide();
+    probe.setEditable(true);
+    for (int i = 0; i < m_titleCombo->count(); ++i)
+        probe.addItem(m_titleCombo->itemText(i));
+    m_titleCombo->setMinimumWidth(qMax(typed, probe.minimumSizeHint().width()));
 }
 
 void MNGuestWidgetImpl::setSuffixChoices(const QStringList &choices)

@@ -127,6 +127,7 @@ private:
     };
 
     void buildForm();
+    void fitTitleCombo();
     void showPicture(const MNPixmap &picture);
     void updatePictureToolTip();
     void selectPictureInCombo(const MNPixmap &picture);

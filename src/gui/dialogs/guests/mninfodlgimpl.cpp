@@ -39,7 +39,6 @@ MNInfoDlgImpl::MNInfoDlgImpl(QWidget *parent, MNDocument *document)
     m_dateEdit = new QDateEdit(this);
     m_dateEdit->setObjectName(QStringLiteral("m_dateEdit"));
     m_dateEdit->setCalendarPopup(true);
-    m_dateEdit->setMinimumWidth(75);
     m_dateEdit->setToolTip(tr("Date of the event."));
     m_dateLabel->setBuddy(m_dateEdit);
     m_dateFormatLabel = new QLabel(this);

@@ -128,8 +128,10 @@ void MNMultiEditGuestProperties::updateMenu(QMenu *menu, int prop, const QString
     forgetMenuActions(menu);
     const QStringList entries = MNMultiEdit::menuChoices(texts);
     for (const QString &text : entries) {
-        const QString title =
-                text.isEmpty() || text == kChoose ? text : withAcceleratorPrefix(text);
+        // The empty entry clears the property; a blank line would not say so.
+        const QString title = text.isEmpty() ? tr("<none>")
+                : text == kChoose            ? text
+                                             : withAcceleratorPrefix(text);
         record(menu->addAction(title), prop, text);
     }
 }

@@ -73,15 +73,19 @@ MNMultiEditGuestPropertiesDlgImpl::MNMultiEditGuestPropertiesDlgImpl(QWidget *pa
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_guestsLabel, 0, 0, 1, 2);
-    layout->addWidget(m_propertyLabel, 1, 0);
-    int row = 1;
+    layout->addWidget(m_propertyLabel, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    // One editor shows, beside the label; the others take no room.
     for (QWidget *editor : std::initializer_list<QWidget *> {
                  m_comboBox, m_lineEdit, m_checkBox, m_textEdit, m_intSpinBox, m_doubleSpinBox }) {
         editor->setToolTip(tr("Set new value."));
         editor->hide();
-        layout->addWidget(editor, row++, 1);
+        layout->addWidget(editor, 1, 1);
     }
-    layout->addWidget(m_buttonBox, row, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    // Room for the marker and a value of some length in any editor.
+    layout->setColumnMinimumWidth(
+            1, fontMetrics().horizontalAdvance(MNMultiEdit::variesMarker() + QString(10, 'x')));
+    layout->addWidget(m_buttonBox, 2, 0, 1, 2);
     setupDialog(true);
 
     connect(m_buttonBox, &QDialogButtonBox::accepted, this,

@@ -47,6 +47,10 @@ MNReplaceDlgImpl::MNReplaceDlgImpl(QWidget *parent, MNDocument *document)
     replaceLabel->setBuddy(m_replaceTypeComboBox);
     m_replaceEdit = new QLineEdit(this);
     m_replaceEdit->setObjectName(QStringLiteral("m_replaceEdit"));
+    // The row shares its width with the type combo and the check box; the
+    // text to find keeps room for a few words.
+    m_replaceEdit->setMinimumWidth(
+            m_replaceEdit->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('x'))));
     m_caseSensitiveCheckBox = makeBox(this, "m_caseSensitiveCheckBox", tr("case sensitive"),
                                       tr("Check for case sensitive matching."));
     m_caseSensitiveCheckBox->setChecked(true);

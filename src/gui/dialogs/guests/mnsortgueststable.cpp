@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 
 MNSortGuestsTable::MNSortGuestsTable(QWidget *parent)
     : MNTableWidget(parent, 2, MNSortLevels::MaxLevels),
@@ -14,6 +15,7 @@ MNSortGuestsTable::MNSortGuestsTable(QWidget *parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     verticalHeader()->show();
     setSortingEnabled(false);
+    fitColumns();
 }
 
 MNSortGuestsTable::~MNSortGuestsTable() = default;
@@ -23,6 +25,29 @@ void MNSortGuestsTable::setColumnNames(const QStringList &names)
     m_columnNames = names;
     if (!m_columnNames.isEmpty() && m_columnNames.first().isEmpty())
         m_columnNames.first() = tr("Icon");
+    fitColumns();
+}
+
+void MNSortGuestsTable::fitColumns()
+{
+    // The stretched columns would squeeze their combos with the dialog: the
+    // grid is never narrower than both combos need side by side.
+    const auto needed = [this](const QStringList &items) {
+        // A combo keeps the size it measured first, so each list gets its own.
+        QComboBox probe(this);
+        probe.hide();
+        probe.addItems(items);
+        return probe.minimumSizeHint().width();
+    };
+    const int column = needed(m_columnNames);
+    const int order = needed(m_orderNames);
+    // A cell widget leaves the grid line of its cell free.
+    const int section = qMax(column, order) + (showGrid() ? 1 : 0);
+    horizontalHeader()->setMinimumSectionSize(section);
+    const int rowNumbers = fontMetrics().horizontalAdvance(QStringLiteral("99"))
+            + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    setMinimumWidth(2 * section + rowNumbers + 2 * frameWidth()
+                    + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
 }
 
 void MNSortGuestsTable::setSortLevels(const QList<QPair<int, int>> &levels)

@@ -29,6 +29,8 @@ public slots:
     void del() override;
 
 private:
+    void fitColumns();
+
     QStringList m_columnNames;
     QStringList m_orderNames;
 };

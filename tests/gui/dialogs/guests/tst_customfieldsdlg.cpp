@@ -53,6 +53,8 @@ private slots:
     void unchangedOkTakesNoStep();
     void weightingAndWideDefaultsSurvive();
     void typeAndSelectionEditors();
+    void cutSelectionListKeepsValuesInside_data();
+    void cutSelectionListKeepsValuesInside();
 
 private:
     QString undoText() const;
@@ -281,6 +283,51 @@ void tst_CustomFieldsDlg::typeAndSelectionEditors()
              (QStringList { "Red", "Blue", "Green", "Pink" }));
     QCOMPARE(m_doc->customField(1).name(), QString("Score"));
     QCOMPARE(m_doc->guestList().first()->customValues(), (QList<QVariant> { 2, 0 }));
+}
+
+void tst_CustomFieldsDlg::cutSelectionListKeepsValuesInside_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("guestAfter");
+    QTest::addColumn<int>("defaultAfter");
+
+    // Four values; the guest's value and the default both on position held.
+    // A guest past the end takes the last value, a default past it the first.
+    QTest::newRow("cut to 2, on the 3rd") << 2 << "Red,Blue" << 1 << 0;
+    QTest::newRow("cut to 2, on the 2nd") << 1 << "Red,Blue" << 1 << 1;
+    QTest::newRow("cut to 3, on the 4th") << 3 << "Red,Blue,Green" << 2 << 0;
+    QTest::newRow("cut to 3, on the 3rd") << 2 << "Red,Blue,Green" << 2 << 2;
+}
+
+void tst_CustomFieldsDlg::cutSelectionListKeepsValuesInside()
+{
+    QFETCH(int, held);
+    QFETCH(QString, values);
+    QFETCH(int, guestAfter);
+    QFETCH(int, defaultAfter);
+    MNCustomGuestField team(MNGuestProperty::Selection, "Team", { "Red", "Blue", "Green", "Pink" },
+                            held, QString(), 1.0, 0);
+    m_doc->setCustomFields({ team }, {}, false);
+    MNGuest *ann = MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ held }).add();
+
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    QCOMPARE(table->defaultValue(0).toInt(), held);
+    auto *list = qobject_cast<MNTextListEdit *>(table->cellWidget(0, 3));
+    list->setText(values);
+    emit list->textEdited(list->text());
+    QCOMPARE(table->defaultValue(0).toInt(), defaultAfter);
+    m_shell->messages().answerWith("Continue");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    const QStringList allowed = values.split(',');
+    QCOMPARE(m_doc->customField(0).allowedValues(), allowed);
+    QCOMPARE(m_doc->customField(0).defaultValue().toInt(), defaultAfter);
+    ann = m_doc->guestList().first();
+    QCOMPARE(ann->customValue(0).toInt(), guestAfter);
+    QCOMPARE(m_doc->customFieldText(ann, 0, false), allowed.at(guestAfter));
 }
 
 MN_TEST_MAIN(tst_CustomFieldsDlg)

@@ -3,6 +3,7 @@
 // entries and Custom submenu, and the Change Group dialog.
 #include "mnchangegroupdlgimpl.h"
 #include "mndocument.h"
+#include "mnfixedpoint.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -40,6 +42,8 @@ private slots:
     void mixedFlagsMustBeDecided();
     void markerIsNeverStored();
     void numberVariesStartsFromMostCommon();
+    void spinBoxStartsFromFirstOfEquals_data();
+    void spinBoxStartsFromFirstOfEquals();
     void labelOfManyGuests();
     void fixedEntriesRecorded_data();
     void fixedEntriesRecorded();
@@ -183,6 +187,48 @@ void tst_MultiEdit::numberVariesStartsFromMostCommon()
     QCOMPARE(three.at(2)->customValue(0).toInt(), 3);
 }
 
+void tst_MultiEdit::spinBoxStartsFromFirstOfEquals_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("start");
+
+    const int number = MNGuestProperty::Number;
+    const int currency = MNGuestProperty::Currency;
+    QTest::newRow("number, the later first") << number << QList<double> { 5, 3 } << 3.0;
+    // Text order, not number order: "10" sorts before "9".
+    QTest::newRow("number, text order") << number << QList<double> { 9, 10 } << 10.0;
+    QTest::newRow("number, two pairs") << number << QList<double> { 7, 4, 7, 4, 1 } << 4.0;
+    QTest::newRow("currency, the later first") << currency << QList<double> { 2.5, 1.25 } << 1.25;
+}
+
+void tst_MultiEdit::spinBoxStartsFromFirstOfEquals()
+{
+    QFETCH(int, type);
+    QFETCH(QList<double>, values);
+    QFETCH(double, start);
+    m_doc->setCustomFields({ MNCustomGuestField(type, "Points", {}, 0, QString(), 1.0, 0) }, {},
+                           false);
+    const QList<MNGuest *> all = guests(int(values.size()));
+    for (int i = 0; i < values.size(); ++i) {
+        const double value = values.at(i);
+        all.at(i)->setCustomValues({ type == MNGuestProperty::Number
+                                             ? QVariant(int(value))
+                                             : MNFixedPoint::fromDouble(value).toVariant() });
+    }
+    MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, all, 0);
+    // The first step of the arrows leaves the marker for the most common value.
+    if (type == MNGuestProperty::Number) {
+        QCOMPARE(dialog.m_intSpinBox->text(), QString("<<varies>>"));
+        dialog.m_intSpinBox->stepUp();
+        QCOMPARE(dialog.m_intSpinBox->value(), int(start));
+    } else {
+        QCOMPARE(dialog.m_doubleSpinBox->text(), QString("<<varies>>"));
+        dialog.m_doubleSpinBox->stepUp();
+        QCOMPARE(dialog.m_doubleSpinBox->value(), start);
+    }
+}
+
 void tst_MultiEdit::labelOfManyGuests()
 {
     const QList<MNGuest *> twelve = guests(12);
@@ -235,8 +281,10 @@ void tst_MultiEdit::menuEntries()
     for (QAction *action : title->actions())
         shown << action->text();
     QCOMPARE(shown,
-             (QStringList { "&Dame", "&Dr", "&Mr", "&Mrs", "&Ms", "&Prof", "&Rev", "&Sir", "",
-                            "..." }));
+             (QStringList { "&Dame", "&Dr", "&Mr", "&Mrs", "&Ms", "&Prof", "&Rev", "&Sir",
+                            "<none>", "..." }));
+    // The entry that clears the title says so, and clears it.
+    QCOMPARE(menus->actionValue(title->actions().at(8)).second.toString(), QString());
     QCOMPARE(menus->actionValue(title->actions().at(2)).second.toString(), QString("Mr"));
     // Rebuilding forgets the old entries.
     QAction *old = title->actions().first();
@@ -255,7 +303,7 @@ void tst_MultiEdit::emptyMealEntryClearsInOneStep()
     menus->updateMealMenu();
     QAction *empty = nullptr;
     for (QAction *action : meal->actions()) {
-        if (action->text().isEmpty())
+        if (action->text() == "<none>")
             empty = action;
     }
     QVERIFY(empty);

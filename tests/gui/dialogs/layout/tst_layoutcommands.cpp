@@ -1,26 +1,57 @@
 // The main window's floor-plan object commands: inserting a shape, text or
 // picture runs its dialog and leaves one undo step; the object editors open
 // on objects of the plan only; the fill picker and the sections dialog are
-// offered to the other dialogs.
+// offered to the other dialogs. And every dialog of the plan, at its minimum
+// size, still shows its texts, controls and title whole.
+#include "mnautolayoutprogressdlgimpl.h"
+#include "mnbackgroundimagesizingdlgimpl.h"
+#include "mnchangegroupdlgimpl.h"
+#include "mncustomfieldsdlgimpl.h"
 #include "mndocument.h"
+#include "mnedittablecolourdlgimpl.h"
+#include "mnedittableseatsdlgimpl.h"
+#include "mnedittablesizedlgimpl.h"
+#include "mneshapedtabledlgimpl.h"
 #include "mnfillpicker.h"
+#include "mnfindplansdlgimpl.h"
 #include "mnfloorplanobjects.h"
+#include "mnguestdlgimpl.h"
+#include "mnguestfamilydlgimpl.h"
+#include "mnguestproperty.h"
 #include "mnimagedlgimpl.h"
+#include "mninfodlgimpl.h"
+#include "mnmagnificationdlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmodaldialog.h"
+#include "mnmultieditguestpropertiesdlgimpl.h"
+#include "mnmultiseatingdlgimpl.h"
+#include "mnnumbersandbudgetdlgimpl.h"
 #include "mnobject.h"
+#include "mnplanbuilder.h"
+#include "mnrecentlyopeneddlgimpl.h"
+#include "mnrenametablesdlgimpl.h"
+#include "mnreplacedlgimpl.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
+#include "mnshuffledlgimpl.h"
+#include "mnsortguestsdlgimpl.h"
 #include "mntable.h"
+#include "mntabledlgimpl.h"
 #include "mntablelayoutdialogimpl.h"
+#include "mntableorderimpl.h"
 #include "mntextdlgimpl.h"
 #include "mntestmain.h"
+#include "mntexturedlgimpl.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -43,7 +74,109 @@ void clickButton(QDialog *dialog, const QString &text)
     QFAIL(qPrintable(QStringLiteral("no button ") + text));
 }
 
+// Makes a dialog or tool window on the plan, parented to the window.
+using WindowMaker = std::function<QWidget *(QWidget *parent, MNDocument *document)>;
+
+// A plan with a table of each shape, guests with meals and custom fields of
+// the kinds whose editors differ.
+void fillPlan(MNDocument &document)
+{
+    MNPlanBuilder plan(document);
+    document.setCustomFields(
+            { MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Team"),
+                                 { QStringLiteral("Red"), QStringLiteral("Blue") }, 0, QString(),
+                                 1.0, 0),
+              MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Points"), {}, 0,
+                                 QString(), 1.0, 1),
+              MNCustomGuestField(MNGuestProperty::Currency, QStringLiteral("Gift"), {}, 0.0,
+                                 QString(), 1.0, 2) },
+            {}, false);
+    MNGroup *family = plan.group(QStringLiteral("Smith family"));
+    for (int i = 0; i < 4; ++i) {
+        plan.guest(QStringLiteral("Guest%1").arg(i), QStringLiteral("Smith"))
+                .meal(i % 2 ? QStringLiteral("Fish") : QStringLiteral("Beef"))
+                .group(family)
+                .add();
+    }
+    for (int shape = MNTable::Circular; shape <= MNTable::HalfSerpentine; ++shape) {
+        if (shape >= MNTable::OldHead && shape <= MNTable::OldHeadLast)
+            continue; // codes only old plan files hold
+        plan.table(QStringLiteral("Table %1").arg(shape))
+                .shape(shape)
+                .seats(3, 2, 2, 1)
+                .at(200.0 * shape, 300)
+                .add();
+    }
+}
+
+MNTable *tableOfShape(MNDocument *document, int shape)
+{
+    for (MNTable *table : document->tables()) {
+        if (table->shape() == shape)
+            return table;
+    }
+    return nullptr;
+}
+
+// What a widget needs to show its text whole. A combo remembers the size it
+// measured first, so a new one with the same entries measures them.
+QSize neededSize(QWidget *widget)
+{
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    if (!combo)
+        return widget->minimumSizeHint();
+    QComboBox probe;
+    probe.setFont(combo->font());
+    probe.setEditable(combo->isEditable());
+    probe.setIconSize(combo->iconSize());
+    probe.setSizeAdjustPolicy(combo->sizeAdjustPolicy());
+    probe.setMinimumContentsLength(combo->minimumContentsLength());
+    for (int i = 0; i < combo->count(); ++i)
+        probe.addItem(combo->itemIcon(i), combo->itemText(i));
+    return probe.minimumSizeHint();
+}
+
+// The labels, buttons, combos and spin boxes cut short, each as
+// "class name 'text' size < needed".
+QStringList clippedWidgets(QWidget *window)
+{
+    QStringList clipped;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            text = combo->currentText();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            text = spin->text();
+        else
+            continue;
+        const QSize needed = neededSize(widget);
+        // A height fixed on purpose (buttons matched to their row) is kept;
+        // a pixel or two of frame is not a cut text.
+        const bool fixedHeight = widget->minimumHeight() == widget->maximumHeight();
+        if (widget->width() >= needed.width()
+            && (fixedHeight || widget->height() >= needed.height() - 2))
+            continue;
+        clipped << QStringLiteral("%1 %2 '%3' %4x%5 < %6x%7")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                widget->objectName(), text.left(30))
+                           .arg(widget->width())
+                           .arg(widget->height())
+                           .arg(needed.width())
+                           .arg(needed.height());
+    }
+    return clipped;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(WindowMaker)
 
 class tst_LayoutCommands : public QObject
 {
@@ -58,6 +191,8 @@ private slots:
     void otherDialogsGetPickerAndSections();
     void layoutTablesIsOneUndoStep();
     void cancelledLayoutRestoresTableOrder();
+    void dialogsFitAtMinimumSize_data();
+    void dialogsFitAtMinimumSize();
 
 private:
     QString undoText() const;
@@ -207,6 +342,171 @@ void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
     QVERIFY(m_window->layoutTables(tables));
     MNMainWinImpl::setTableOrderDialogRunner(nullptr);
     QCOMPARE(m_document->tables(), tables);
+}
+
+void tst_LayoutCommands::dialogsFitAtMinimumSize_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    const MNGradient grey(QColor(Qt::gray));
+
+    for (int shape = MNTable::Circular; shape <= MNTable::HalfSerpentine; ++shape) {
+        if (shape >= MNTable::OldHead && shape <= MNTable::OldHeadLast)
+            continue;
+        const QString name = MNTable::shapeName(shape, true);
+        QTest::newRow(qPrintable(QStringLiteral("insert %1 table").arg(name)))
+                << WindowMaker([shape, grey](QWidget *parent, MNDocument *document) {
+                       return new MNTableDlgImpl(parent, document, shape, grey);
+                   });
+        QTest::newRow(qPrintable(QStringLiteral("edit %1 table").arg(name)))
+                << WindowMaker([shape, grey](QWidget *parent, MNDocument *document) {
+                       return new MNTableDlgImpl(parent, document, tableOfShape(document, shape),
+                                                 grey);
+                   });
+    }
+    for (int shape : { int(MNTable::Circular), int(MNTable::Custom) }) {
+        const QString name = MNTable::shapeName(shape, true);
+        QTest::newRow(qPrintable(QStringLiteral("%1 table seats").arg(name)))
+                << WindowMaker([shape](QWidget *parent, MNDocument *document) {
+                       return new MNEditTableSeatsDlgImpl(parent, document,
+                                                          { tableOfShape(document, shape) });
+                   });
+        QTest::newRow(qPrintable(QStringLiteral("%1 table size").arg(name)))
+                << WindowMaker([shape](QWidget *parent, MNDocument *document) {
+                       return new MNEditTableSizeDlgImpl(parent, document,
+                                                         { tableOfShape(document, shape) });
+                   });
+    }
+    QTest::newRow("colour of one table")
+            << WindowMaker([grey](QWidget *parent, MNDocument *document) {
+                   return new MNEditTableColourDlgImpl(parent, document, { document->tableAt(0) },
+                                                       grey);
+               });
+    QTest::newRow("table order") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNTableOrderImpl(parent, document);
+    });
+    QTest::newRow("rename tables") << WindowMaker([](QWidget *parent, MNDocument *) {
+        return new MNRenameTablesDlgImpl(parent);
+    });
+
+    static QList<MNSection> sections = { MNSection(MNSection::defaultName(0), 10, 0, 0),
+                                         MNSection(MNSection::defaultName(1), 1, 5, 5) };
+    QTest::newRow("E-shaped sections") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNEShapedTableDlgImpl(parent, document, &sections, 0);
+    });
+    QTest::newRow("insert shape") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNShapeDlgImpl(parent, document);
+    });
+    QTest::newRow("insert text") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNTextDlgImpl(parent, document);
+    });
+    QTest::newRow("insert picture") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNImageDlgImpl(parent, document);
+    });
+    QTest::newRow("texture") << WindowMaker([grey](QWidget *parent, MNDocument *document) {
+        return new MNTextureDlgImpl(parent, document, grey);
+    });
+    QTest::newRow("lay out tables") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNTableLayoutDialogImpl(parent, document, { 0, 1, 2 });
+    });
+    QTest::newRow("magnifier") << WindowMaker([](QWidget *parent, MNDocument *) {
+        return new MNMagnificationDlgImpl(parent, 200, 2.0);
+    });
+    QTest::newRow("background sizing") << WindowMaker([](QWidget *parent, MNDocument *) {
+        return new MNBackgroundImageSizingDlgImpl(parent, 0);
+    });
+
+    QTest::newRow("insert guest") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNGuestDlgImpl(parent, document);
+    });
+    QTest::newRow("edit guest") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNGuestDlgImpl(parent, document, document->guestList().first());
+    });
+    const QList<QPair<const char *, int>> kinds = {
+        { "insert couple", MNGuestFamilyDlgImpl::Couple },
+        { "insert family", MNGuestFamilyDlgImpl::Family },
+        { "insert friends", MNGuestFamilyDlgImpl::Friends }
+    };
+    for (const auto &[row, kind] : kinds) {
+        QTest::newRow(row) << WindowMaker([kind = kind](QWidget *parent, MNDocument *document) {
+            return new MNGuestFamilyDlgImpl(parent, document, kind);
+        });
+    }
+    // The guest property dialog shows one editor of six kinds.
+    const QList<QPair<const char *, int>> properties = {
+        { "meal property", MNGuestProperty::MealId },
+        { "title property", MNGuestProperty::TitleId },
+        { "RSVP property", MNGuestProperty::RsvpId },
+        { "notes property", MNGuestProperty::NotesId },
+        { "first name property", MNGuestProperty::FirstNameId },
+        { "VIP property", MNGuestProperty::VipId },
+        { "Selection property", 0 },
+        { "Number property", 1 },
+        { "Currency property", 2 }
+    };
+    for (const auto &[row, property] : properties) {
+        QTest::newRow(row)
+                << WindowMaker([property = property](QWidget *parent, MNDocument *document) {
+                       return new MNMultiEditGuestPropertiesDlgImpl(parent, document,
+                                                                    document->guestList(),
+                                                                    property);
+                   });
+    }
+    QTest::newRow("change group") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNChangeGroupDlgImpl(parent, document, document->guestList());
+    });
+    QTest::newRow("custom fields") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNCustomFieldsDlgImpl(parent, document, true);
+    });
+    QTest::newRow("replace") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNReplaceDlgImpl(parent, document);
+    });
+    QTest::newRow("sort guests") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNSortGuestsDlgImpl(
+                parent, document,
+                { QStringLiteral("First"), QStringLiteral("Last"), QStringLiteral("Group") },
+                { { 0, 0 }, { 1, 1 } });
+    });
+    QTest::newRow("event information") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNInfoDlgImpl(parent, document);
+    });
+    QTest::newRow("numbers and budget") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNNumbersAndBudgetDlgImpl(parent, document);
+    });
+
+    QTest::newRow("assign progress") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNAutoLayoutProgressDlgImpl(parent, document);
+    });
+    QTest::newRow("several seatings") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNMultiSeatingDlgImpl(parent, document);
+    });
+    QTest::newRow("shuffle") << WindowMaker([](QWidget *parent, MNDocument *document) {
+        return new MNShuffleDlgImpl(parent, document, document->guestList());
+    });
+    QTest::newRow("find plans") << WindowMaker([](QWidget *parent, MNDocument *) {
+        return new MNFindPlansDlgImpl(parent, false, QDir::homePath());
+    });
+    QTest::newRow("recent plans") << WindowMaker([](QWidget *parent, MNDocument *) {
+        return new MNRecentlyOpenedDlgImpl(
+                parent, { QDir::home().filePath(QStringLiteral("Summer party.mn")) }, QString());
+    });
+}
+
+void tst_LayoutCommands::dialogsFitAtMinimumSize()
+{
+    QFETCH(WindowMaker, make);
+    fillPlan(*m_document);
+    std::unique_ptr<QWidget> window(make(m_window, m_document));
+    // As on a large screen: the test screen's size must not decide.
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(1, 1);
+    window->show();
+    QCoreApplication::processEvents();
+    window->resize(1, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(clippedWidgets(window.get()), QStringList());
+    // The window manager shows the title beside its own icon and buttons.
+    if (auto *dialog = qobject_cast<MNDialog *>(window.get()))
+        QVERIFY2(dialog->width() >= dialog->titleBarWidth(), qPrintable(dialog->windowTitle()));
 }
 
 MN_TEST_MAIN(tst_LayoutCommands)

@@ -68,6 +68,8 @@ private slots:
     void seatsNeverCutUneditedTables_data();
     void seatsNeverCutUneditedTables();
     void seatsAppliedToEveryTable();
+    void seatsOfEachSideKept_data();
+    void seatsOfEachSideKept();
 
     void sizeRefusals_data();
     void sizeRefusals();
@@ -332,6 +334,54 @@ void tst_BulkTableDlgs::seatsAppliedToEveryTable()
     QCOMPARE(a->seatCount(), 12);
     QCOMPARE(b->seatCount(), 12);
     QCOMPARE(undoText(), QStringLiteral("&Undo Edit Table Seats"));
+}
+
+void tst_BulkTableDlgs::seatsOfEachSideKept_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QList<int>>("first");
+    QTest::addColumn<QList<int>>("stored");
+
+    // Every count differs, so a count shown or stored in the wrong field shows;
+    // only the first field is edited, the others go back as they were shown.
+    QTest::newRow("half serpentine") << int(MNTable::HalfSerpentine) << QList<int> { 6, 1, 3, 2 }
+                                     << QList<int> { 7, 1, 3, 2 };
+    QTest::newRow("serpentine") << int(MNTable::Serpentine) << QList<int> { 9, 2, 5, 1 }
+                                << QList<int> { 10, 2, 5, 1 };
+    QTest::newRow("custom") << int(MNTable::Custom) << QList<int> { 5, 3, 2, 1 }
+                            << QList<int> { 6, 3, 2, 1 };
+    QTest::newRow("rectangular") << int(MNTable::Rectangular) << QList<int> { 4, 2, 0, 0 }
+                                 << QList<int> { 5, 2, 0, 0 };
+    QTest::newRow("semi-circular") << int(MNTable::SemiCircular) << QList<int> { 3, 5, 0, 0 }
+                                   << QList<int> { 4, 5, 0, 0 };
+}
+
+void tst_BulkTableDlgs::seatsOfEachSideKept()
+{
+    QFETCH(int, shape);
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, stored);
+
+    const auto sides = [](const MNTable *t) {
+        return QList<int> { t->seatsAcross(), t->seatsDown(), t->seatsAcross2(), t->seatsDown2() };
+    };
+    MNTable *a = table(QStringLiteral("A"), shape, first.at(0), first.at(1), first.at(2),
+                       first.at(3));
+    MNTable *b = table(QStringLiteral("B"), shape, 1, 1, shape == MNTable::Rectangular ? 0 : 1,
+                       shape == MNTable::Rectangular ? 0 : 1);
+    QCOMPARE(sides(a), first);
+    MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, { a, b });
+    QList<int> shown;
+    for (const char *name : { "m_seatsAcrossSpinBox", "m_seatsDownSpinBox",
+                              "m_seatsAcrossSpinBox_2", "m_seatsDownSpinBox_2" }) {
+        QSpinBox *side = spin(dialog, name);
+        shown << (side->isVisibleTo(&dialog) ? side->value() : 0);
+    }
+    QCOMPARE(shown, first);
+    spin(dialog, "m_seatsAcrossSpinBox")->setValue(stored.at(0));
+    dialog.accept();
+    QCOMPARE(sides(a), stored);
+    QCOMPARE(sides(b), stored);
 }
 
 void tst_BulkTableDlgs::sizeRefusals_data()

@@ -106,6 +106,40 @@ QStringList sideValues(const MNTableDlgImpl &dialog)
     return values;
 }
 
+// Types the counts into the side fields the user can change, in field order.
+void typeSides(const MNTableDlgImpl &dialog, const QList<int> &counts)
+{
+    const char *names[] = { "m_seatsAcrossSpinBox", "m_seatsDownSpinBox", "m_seatsAcrossSpinBox_2",
+                            "m_seatsDownSpinBox_2" };
+    for (int i = 0; i < 4; ++i) {
+        QSpinBox *side = spin(dialog, names[i]);
+        if (side->isVisibleTo(&dialog) && side->isEnabled())
+            side->setValue(counts.value(i));
+    }
+}
+
+QStringList asTexts(const QList<int> &counts)
+{
+    QStringList texts;
+    for (int count : counts)
+        texts << QString::number(count);
+    return texts;
+}
+
+QList<int> storedSides(const MNTable *table)
+{
+    return { table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
+             table->seatsDown2() };
+}
+
+// The counts as stored: the fields a shape does not show are 0.
+QList<int> padded(QList<int> counts)
+{
+    while (counts.size() < 4)
+        counts << 0;
+    return counts;
+}
+
 QString sectionsText(const MNTable *table)
 {
     QStringList parts;
@@ -154,6 +188,8 @@ private slots:
     void editWithoutChangeRecordsUndo();
     void editStoresDefaultFillAsDefault();
     void editKeepsSeatsBeyondTypedCap();
+    void sideCountsStoredAsTyped_data();
+    void sideCountsStoredAsTyped();
     void navigationButtons_data();
     void navigationButtons();
     void navigationSaveRefusedStays();
@@ -701,6 +737,66 @@ void tst_TableDlg::editKeepsSeatsBeyondTypedCap()
     QVERIFY(dialog.apply());
     QCOMPARE(row->seatCount(), 150);
     QCOMPARE(row->guest(149), guest);
+}
+
+void tst_TableDlg::sideCountsStoredAsTyped_data()
+{
+    QTest::addColumn<int>("shape");
+    // The shown side fields in order: on Add, then typed on a later edit.
+    QTest::addColumn<QList<int>>("added");
+    QTest::addColumn<QList<int>>("edited");
+
+    // Every count differs from the others, so a count in the wrong field shows.
+    QTest::newRow("half serpentine") << int(MNTable::HalfSerpentine) << QList<int> { 6, 1, 3, 2 }
+                                     << QList<int> { 7, 2, 4, 1 };
+    QTest::newRow("serpentine") << int(MNTable::Serpentine) << QList<int> { 9, 2, 5, 1 }
+                                << QList<int> { 8, 1, 4, 3 };
+    QTest::newRow("custom") << int(MNTable::Custom) << QList<int> { 5, 3, 2, 1 }
+                            << QList<int> { 4, 2, 6, 1 };
+    QTest::newRow("rectangular") << int(MNTable::Rectangular) << QList<int> { 4, 2 }
+                                 << QList<int> { 3, 1 };
+    QTest::newRow("semi-circular") << int(MNTable::SemiCircular) << QList<int> { 3, 5 }
+                                   << QList<int> { 2, 6 };
+    QTest::newRow("banquet") << int(MNTable::Banquet) << QList<int> { 6, 0 } << QList<int> { 5, 0 };
+}
+
+void tst_TableDlg::sideCountsStoredAsTyped()
+{
+    QFETCH(int, shape);
+    QFETCH(QList<int>, added);
+    QFETCH(QList<int>, edited);
+    const auto total = [](const QList<int> &counts, int shape) {
+        int seats = 0;
+        for (int count : counts)
+            seats += count;
+        return shape == MNTable::Rectangular || shape == MNTable::Banquet ? 2 * seats : seats;
+    };
+    {
+        MNTableDlgImpl dialog(m_shell.get(), m_doc, shape, MNGradient());
+        typeSides(dialog, added);
+        QCOMPARE(sideValues(dialog), asTexts(added));
+        button(dialog, QStringLiteral("Add"))->click();
+    }
+    QCOMPARE(m_doc->tableCount(), 1);
+    MNTable *table = m_doc->tableAt(0);
+    QCOMPARE(storedSides(table), padded(added));
+    QCOMPARE(table->seatCount(), total(added, shape));
+
+    // Opened again, each count is in its own field, and OK alone keeps them.
+    {
+        MNTableDlgImpl dialog(m_shell.get(), m_doc, table, MNGradient());
+        QCOMPARE(sideValues(dialog), asTexts(added));
+        button(dialog, QStringLiteral("OK"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(storedSides(table), padded(added));
+
+    MNTableDlgImpl dialog(m_shell.get(), m_doc, table, MNGradient());
+    typeSides(dialog, edited);
+    button(dialog, QStringLiteral("Apply"))->click();
+    QCOMPARE(storedSides(table), padded(edited));
+    QCOMPARE(table->seatCount(), total(edited, shape));
+    QCOMPARE(sideValues(dialog), asTexts(edited));
 }
 
 void tst_TableDlg::navigationButtons_data()
