@@ -15,22 +15,38 @@
 //                  improvements cost; and the longest the progress dialog,
 //                  and the status bar while the first population is made,
 //                  go without news
+//   window/2000/{floorplan,schematic}
+//                  the search alone (a plan no window shows, live display
+//                  off) and File > Auto Assign Seats in the main window (live
+//                  display on, the Guests pane and the floor plan or the
+//                  Schematic pane in sight), same plan, same seed, one after
+//                  the other: both times, both scores, their ratio, whether
+//                  the seatings are the same, how often the window was
+//                  repainted and the longest it went without handling events.
+//                  The plan: 2,000 generated guests, half of those who accept
+//                  seated, proximities through the fields Side, Circle and
+//                  Dancer.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mngaevent.h"
 #include "mngeneticsolver.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnplangenerator.h"
 #include "mnseatingsolution.h"
 #include "mnusersettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -52,6 +68,18 @@ std::map<int, std::unique_ptr<LiveWindow>> &windows()
     return all;
 }
 
+// Every run starts from the given plan.
+void showPlan(LiveWindow &live, const MNDocument &plan)
+{
+    live.doc->beginSignalBlock();
+    *live.doc = plan;
+    live.doc->endSignalBlock();
+    live.doc->rescore();
+    emit live.doc->eventRefresh();
+    QCoreApplication::processEvents();
+}
+
+// The window of a size of bench plan; 0 for one without a plan of its own.
 LiveWindow &liveWindow(int guests)
 {
     std::unique_ptr<LiveWindow> &live = windows()[guests];
@@ -59,6 +87,7 @@ LiveWindow &liveWindow(int guests)
         live = std::make_unique<LiveWindow>();
         live->window = std::make_unique<MNMainWinImpl>();
         live->window->initialise();
+        live->window->resize(1600, 1000);
         live->window->show();
         for (const char *name : { "leftPane", "rightSplitter", "topPane" })
             live->window->findChild<QWidget *>(QLatin1String(name))->show();
@@ -66,17 +95,14 @@ LiveWindow &liveWindow(int guests)
         MNLeftTab *left = live->window->getLeftPane();
         top->setCurrentPage(top->getSchematicPane());
         left->setCurrentPage(left->getGuestsPane());
-        live->plan = std::make_unique<MNDocument>();
-        buildBenchPlan(*live->plan, guests);
         live->doc = live->window->getDocument();
+        if (guests > 0) {
+            live->plan = std::make_unique<MNDocument>();
+            buildBenchPlan(*live->plan, guests);
+        }
     }
-    // Every run starts from the generated plan.
-    live->doc->beginSignalBlock();
-    *live->doc = *live->plan;
-    live->doc->endSignalBlock();
-    live->doc->rescore();
-    emit live->doc->eventRefresh();
-    QCoreApplication::processEvents();
+    if (live->plan)
+        showPlan(*live, *live->plan);
     return *live;
 }
 
@@ -211,6 +237,175 @@ void liveRun(benchmark::State &state, int guests)
     state.counters["longest seeding wait s"] = watcher->longestSeedingWait;
 }
 
+std::map<int, std::unique_ptr<MNDocument>> &windowPlans()
+{
+    static std::map<int, std::unique_ptr<MNDocument>> plans;
+    return plans;
+}
+
+// The plan of the window benchmark, built once per size.
+const MNDocument &windowPlan(int guests)
+{
+    std::unique_ptr<MNDocument> &plan = windowPlans()[guests];
+    if (!plan) {
+        plan = std::make_unique<MNDocument>();
+        MNPlanGeneratorOptions options;
+        options.guestCount = guests;
+        options.pictureCount = 0;
+        options.seatedPercent = 50;
+        buildGeneratedPlan(*plan, options);
+        QList<MNCustomGuestField> fields = plan->customFields();
+        MNCustomGuestField dancer(MNGuestProperty::YesNo, QStringLiteral("Dancer"), {},
+                                  QVariant(false), QString(), 1.0, int(fields.size()));
+        dancer.setAffinity(1, 1, MNGuest::NearTo);
+        fields.append(dancer);
+        plan->setCustomFields(fields, {}, false);
+        seedRandom(7);
+        for (MNGuest *guest : plan->guestList())
+            guest->appendCustomValue(QVariant(randomIndex(3) == 0));
+        plan->rescore();
+        plan->setNeedsSaving(false);
+    }
+    return *plan;
+}
+
+// Every guest's table (by position) and seat.
+std::vector<std::pair<int, int>> seatingOf(const MNDocument &doc)
+{
+    const QList<MNTable *> tables = doc.tableList();
+    std::vector<std::pair<int, int>> seating;
+    for (MNGuest *guest : doc.guestList()) {
+        MNTable *table = nullptr;
+        int seat = -1;
+        doc.findGuest(guest, &table, &seat);
+        seating.emplace_back(table ? int(tables.indexOf(table)) : -1, seat);
+    }
+    return seating;
+}
+
+// Counts the window's repaints (one per update request of a window) and the
+// longest gap between the ticks of a timer that asks to run every 10 ms.
+class WindowWatcher : public QObject
+{
+public:
+    WindowWatcher()
+    {
+        m_clock.start();
+        m_ticker.setInterval(10);
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker, [this] {
+            const double now = seconds();
+            longestGap = qMax(longestGap, now - m_lastTick);
+            m_lastTick = now;
+        });
+        m_ticker.start();
+        qApp->installEventFilter(this);
+    }
+    ~WindowWatcher() override { qApp->removeEventFilter(this); }
+    int repaints = 0;
+    double longestGap = 0.0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
+            ++repaints;
+        return false;
+    }
+
+private:
+    double seconds() const { return double(m_clock.nsecsElapsed()) / 1e9; }
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    double m_lastTick = 0.0;
+};
+
+void searchAndWindow(benchmark::State &state, int guests, bool floorPlan)
+{
+    const MNDocument &plan = windowPlan(guests);
+    const quint32 seed = 1;
+    const int criterion = g_settings->solverStopCriteria();
+    const int maxSeconds = g_settings->solverMaxSeconds();
+    const int limit = g_settings->solverMaxGenerationsUnimproved();
+    double alone = 0.0;
+    double windowed = 0.0;
+    double aloneCpu = 0.0;
+    double windowCpu = 0.0;
+    int aloneScore = 0;
+    int windowScore = 0;
+    bool same = false;
+    int updates = 0;
+    int repaints = 0;
+    double longestGap = 0.0;
+    for (auto _ : state) {
+        // The search by itself.
+        std::vector<std::pair<int, int>> aloneSeating;
+        {
+            MNDocument doc(plan);
+            g_settings->setAutoAssignAnimation(false);
+            seedRandom(seed);
+            QElapsedTimer timer;
+            timer.start();
+            const std::clock_t cpu = std::clock();
+            doc.assignSeatsAutomatically(nullptr, criterion, maxSeconds, limit);
+            alone = double(timer.nsecsElapsed()) / 1e9;
+            aloneCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+            aloneScore = doc.totalScore();
+            aloneSeating = seatingOf(doc);
+        }
+
+        // The same in the window, as the user starts it.
+        LiveWindow &live = liveWindow(0);
+        showPlan(live, plan);
+        MNTopTab *top = live.window->getTopPane();
+        top->setCurrentPage(floorPlan ? static_cast<QWidget *>(top->getFloorPlanPane())
+                                      : static_cast<QWidget *>(top->getSchematicPane()));
+        live.window->zoomFloorPlanToFit();
+        QCoreApplication::processEvents();
+        g_settings->setAutoAssignAnimation(true);
+        int shown = 0;
+        QObject::connect(live.doc, &MNDocument::eventAutoAssignUpdate, live.window.get(),
+                         [&shown] { ++shown; });
+        seedRandom(seed);
+        {
+            WindowWatcher watcher;
+            QElapsedTimer timer;
+            timer.start();
+            const std::clock_t cpu = std::clock();
+            live.window->fileAutoLayout();
+            windowed = double(timer.nsecsElapsed()) / 1e9;
+            windowCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+            repaints = watcher.repaints;
+            longestGap = watcher.longestGap;
+        }
+        QObject::disconnect(live.doc, &MNDocument::eventAutoAssignUpdate, live.window.get(),
+                            nullptr);
+        updates = shown;
+        windowScore = live.doc->totalScore();
+        same = seatingOf(*live.doc) == aloneSeating;
+    }
+    state.counters["search s"] = alone;
+    state.counters["window s"] = windowed;
+    state.counters["ratio"] = alone > 0.0 ? windowed / alone : 0.0;
+    state.counters["cpu ratio"] = aloneCpu > 0.0 ? windowCpu / aloneCpu : 0.0;
+    state.counters["search score"] = aloneScore;
+    state.counters["window score"] = windowScore;
+    state.counters["same seating"] = same ? 1 : 0;
+    state.counters["updates shown"] = updates;
+    state.counters["repaints"] = repaints;
+    state.counters["longest gap s"] = longestGap;
+    std::fprintf(
+            stderr,
+            "search alone %.2f s (cpu %.2f s), score %d; window %.2f s (cpu %.2f s), score %d; "
+            "ratio %.2f (cpu %.2f); %s seating; %d updates shown, %d repaints, longest gap "
+            "%.3f s\n",
+            alone, aloneCpu, aloneScore, windowed, windowCpu, windowScore,
+            alone > 0.0 ? windowed / alone : 0.0, aloneCpu > 0.0 ? windowCpu / aloneCpu : 0.0,
+            same ? "same" : "DIFFERENT", updates, repaints, longestGap);
+    if (!same)
+        state.SkipWithError("the window's seating differs from the search's");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,12 +416,21 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("MENSARO_OFFLINE", "1");
     return runBenchmarks<QApplication>(
-            argc, argv, [] { windows().clear(); },
+            argc, argv,
+            [] {
+                windows().clear();
+                windowPlans().clear();
+            },
             [](MNBenchEnvironment &environment) {
                 g_settings = &environment.settings;
                 environment.settings.setShowGettingStarted(false);
                 environment.settings.setRecentShowAtStart(0);
-                setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+                setMessageBoxTestHook([](const MNMessageBoxRequest &request) {
+                    std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+                    return 0;
+                });
+                // "Yes" to re-assigning the seated guests.
+                setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
                 for (const int guests : { 2000, 5000 }) {
                     const std::string size = std::to_string(guests);
                     benchmark::RegisterBenchmark(("liveupdate/" + size + "/child").c_str(),
@@ -242,5 +446,11 @@ int main(int argc, char **argv)
                             ->Iterations(1)
                             ->Unit(benchmark::kMillisecond);
                 }
+                for (const bool floorPlan : { true, false })
+                    benchmark::RegisterBenchmark(floorPlan ? "window/2000/floorplan"
+                                                           : "window/2000/schematic",
+                                                 searchAndWindow, 2000, floorPlan)
+                            ->Iterations(1)
+                            ->Unit(benchmark::kMillisecond);
             });
 }

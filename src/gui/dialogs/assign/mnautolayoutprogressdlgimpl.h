@@ -5,11 +5,14 @@
 
 #include "mndialog.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MNDocument;
 class MNGuest;
@@ -49,10 +52,17 @@ protected:
 
 private:
     void requestStop();
+    // The search reports every generation; the numbers change on screen at
+    // most ten times a second, and the last ones always show.
+    void showNumbersWhenDue();
+    void showPendingNumbers();
 
     std::unique_ptr<Ui::MNAutoLayoutProgressDlg> m_ui;
     // The run may outlast neither; a plan that goes stops being asked to abort.
     QPointer<MNDocument> m_document;
     bool m_closed = false;
     std::optional<QList<MNGuest *>> m_listOrder;
+    std::optional<std::pair<int, int>> m_pendingNumbers;
+    QElapsedTimer m_numbersShown;
+    QTimer m_numbersTimer;
 };

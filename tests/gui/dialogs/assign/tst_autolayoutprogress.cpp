@@ -7,6 +7,7 @@
 #include "mnusersettings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +32,36 @@ QString labelText(const QWidget &dialog, const char *name)
     return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
+// Counts, while it lives, the progress events the dialog gets and the
+// paints of one of its labels, and keeps the last numbers reported.
+class NumbersWatcher : public QObject
+{
+public:
+    explicit NumbersWatcher(QWidget *label) : m_label(label) { qApp->installEventFilter(this); }
+    ~NumbersWatcher() override { qApp->removeEventFilter(this); }
+    int events = 0;
+    int paints = 0;
+    int seatings = 0;
+    int bestScore = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == MNGAEvent::EventType) {
+            const auto *progress = static_cast<MNGAEvent *>(event);
+            ++events;
+            seatings = progress->seatings();
+            bestScore = progress->bestScore();
+        } else if (event->type() == QEvent::Paint && object == m_label) {
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_label;
+};
+
 } // namespace
 
 class TestAutoLayoutProgress : public QObject
@@ -40,6 +71,7 @@ private slots:
     void init();
     void form();
     void progressEvents();
+    void numbersFollowTheClock();
     void escapeCancelsTheRun_data();
     void escapeCancelsTheRun();
     void simpleMethods_data();
@@ -92,6 +124,34 @@ void TestAutoLayoutProgress::progressEvents()
     dialog.close();
     QVERIFY(doc.isAbortRequested());
     QVERIFY(dialog.isClosed());
+}
+
+void TestAutoLayoutProgress::numbersFollowTheClock()
+{
+    // Thousands of generations in a moment.
+    m_settings.store()->setSolverStopCriteria(4);
+    m_settings.store()->setSolverMaxGenerationsUnimproved(3000);
+    MNDocument doc;
+    buildUnseatedPlan(doc);
+    MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
+    NumbersWatcher watcher(dialog.findChild<QLabel *>(QStringLiteral("m_triedLabel")));
+    QElapsedTimer clock;
+    clock.start();
+    dialog.runAutoAssign();
+    const qint64 tenths = clock.elapsed() / 100;
+
+    QVERIFY2(watcher.events > tenths + 4,
+             qPrintable(QStringLiteral("%1 events in %2 tenths: too few to tell")
+                                .arg(watcher.events)
+                                .arg(tenths)));
+    // Shown, then changed at most ten times a second.
+    QVERIFY(watcher.paints >= 1);
+    QVERIFY2(watcher.paints <= tenths + 3,
+             qPrintable(QStringLiteral("%1 paints in %2 tenths").arg(watcher.paints).arg(tenths)));
+    // The last numbers of the run, as soon as it returns.
+    QCOMPARE(labelText(dialog, "m_triedLabel"), QString::number(watcher.seatings));
+    QCOMPARE(labelText(dialog, "m_currentScoreLabel"), QString::number(watcher.bestScore));
+    QCOMPARE(watcher.bestScore, doc.totalScore());
 }
 
 void TestAutoLayoutProgress::escapeCancelsTheRun_data()
