@@ -20,9 +20,10 @@
 //                  off) and File > Auto Assign Seats in the main window (live
 //                  display on, the Guests pane and the floor plan or the
 //                  Schematic pane in sight), same plan, same seed, one after
-//                  the other: both times, both scores, their ratio, whether
-//                  the seatings are the same, how often the window was
-//                  repainted and the longest it went without handling events.
+//                  the other, five rounds: both times, both scores, the
+//                  ratio of the fastest of each, whether the seatings are the
+//                  same, how often the window was repainted and the longest
+//                  it went without handling events.
 //                  The plan: 2,000 generated guests, half of those who accept
 //                  seated, proximities through the fields Side, Circle and
 //                  Dancer.
@@ -46,9 +47,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
+#include <time.h>
 
 namespace {
 
@@ -320,88 +321,127 @@ private:
     double m_lastTick = 0.0;
 };
 
-void searchAndWindow(benchmark::State &state, int guests, bool floorPlan)
+// The processor time of this thread, in seconds.
+double threadSeconds()
 {
-    const MNDocument &plan = windowPlan(guests);
-    const quint32 seed = 1;
-    const int criterion = g_settings->solverStopCriteria();
-    const int maxSeconds = g_settings->solverMaxSeconds();
-    const int limit = g_settings->solverMaxGenerationsUnimproved();
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// One round: the search alone, then the window's run. The times are wall
+// clock; cpu is this thread's processor time, which suffers less from other
+// work on the machine.
+struct Round
+{
     double alone = 0.0;
-    double windowed = 0.0;
     double aloneCpu = 0.0;
-    double windowCpu = 0.0;
     int aloneScore = 0;
+    double windowed = 0.0;
+    double windowCpu = 0.0;
     int windowScore = 0;
     bool same = false;
     int updates = 0;
     int repaints = 0;
     double longestGap = 0.0;
-    for (auto _ : state) {
-        // The search by itself.
-        std::vector<std::pair<int, int>> aloneSeating;
-        {
-            MNDocument doc(plan);
-            g_settings->setAutoAssignAnimation(false);
-            seedRandom(seed);
-            QElapsedTimer timer;
-            timer.start();
-            const std::clock_t cpu = std::clock();
-            doc.assignSeatsAutomatically(nullptr, criterion, maxSeconds, limit);
-            alone = double(timer.nsecsElapsed()) / 1e9;
-            aloneCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-            aloneScore = doc.totalScore();
-            aloneSeating = seatingOf(doc);
-        }
+};
 
-        // The same in the window, as the user starts it.
-        LiveWindow &live = liveWindow(0);
-        showPlan(live, plan);
-        MNTopTab *top = live.window->getTopPane();
-        top->setCurrentPage(floorPlan ? static_cast<QWidget *>(top->getFloorPlanPane())
-                                      : static_cast<QWidget *>(top->getSchematicPane()));
-        live.window->zoomFloorPlanToFit();
-        QCoreApplication::processEvents();
-        g_settings->setAutoAssignAnimation(true);
-        int shown = 0;
-        QObject::connect(live.doc, &MNDocument::eventAutoAssignUpdate, live.window.get(),
-                         [&shown] { ++shown; });
+Round searchAndWindowRound(const MNDocument &plan, bool floorPlan)
+{
+    const quint32 seed = 1;
+    const int criterion = g_settings->solverStopCriteria();
+    const int maxSeconds = g_settings->solverMaxSeconds();
+    const int limit = g_settings->solverMaxGenerationsUnimproved();
+    Round round;
+
+    // The search by itself.
+    std::vector<std::pair<int, int>> aloneSeating;
+    {
+        MNDocument doc(plan);
+        g_settings->setAutoAssignAnimation(false);
         seedRandom(seed);
-        {
-            WindowWatcher watcher;
-            QElapsedTimer timer;
-            timer.start();
-            const std::clock_t cpu = std::clock();
-            live.window->fileAutoLayout();
-            windowed = double(timer.nsecsElapsed()) / 1e9;
-            windowCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-            repaints = watcher.repaints;
-            longestGap = watcher.longestGap;
-        }
-        QObject::disconnect(live.doc, &MNDocument::eventAutoAssignUpdate, live.window.get(),
-                            nullptr);
-        updates = shown;
-        windowScore = live.doc->totalScore();
-        same = seatingOf(*live.doc) == aloneSeating;
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = threadSeconds();
+        doc.assignSeatsAutomatically(nullptr, criterion, maxSeconds, limit);
+        round.alone = double(timer.nsecsElapsed()) / 1e9;
+        round.aloneCpu = threadSeconds() - cpu;
+        round.aloneScore = doc.totalScore();
+        aloneSeating = seatingOf(doc);
     }
-    state.counters["search s"] = alone;
-    state.counters["window s"] = windowed;
-    state.counters["ratio"] = alone > 0.0 ? windowed / alone : 0.0;
-    state.counters["cpu ratio"] = aloneCpu > 0.0 ? windowCpu / aloneCpu : 0.0;
-    state.counters["search score"] = aloneScore;
-    state.counters["window score"] = windowScore;
+
+    // The same in the window, as the user starts it.
+    LiveWindow &live = liveWindow(0);
+    showPlan(live, plan);
+    MNTopTab *top = live.window->getTopPane();
+    top->setCurrentPage(floorPlan ? static_cast<QWidget *>(top->getFloorPlanPane())
+                                  : static_cast<QWidget *>(top->getSchematicPane()));
+    live.window->zoomFloorPlanToFit();
+    QCoreApplication::processEvents();
+    g_settings->setAutoAssignAnimation(true);
+    int shown = 0;
+    QObject::connect(live.doc, &MNDocument::eventAutoAssignUpdate, live.window.get(),
+                     [&shown] { ++shown; });
+    seedRandom(seed);
+    {
+        WindowWatcher watcher;
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = threadSeconds();
+        live.window->fileAutoLayout();
+        round.windowed = double(timer.nsecsElapsed()) / 1e9;
+        round.windowCpu = threadSeconds() - cpu;
+        round.repaints = watcher.repaints;
+        round.longestGap = watcher.longestGap;
+    }
+    QObject::disconnect(live.doc, &MNDocument::eventAutoAssignUpdate, live.window.get(), nullptr);
+    round.updates = shown;
+    round.windowScore = live.doc->totalScore();
+    round.same = seatingOf(*live.doc) == aloneSeating;
+    std::fprintf(stderr,
+                 "  search alone %.2f s (cpu %.2f s), score %d; window %.2f s (cpu %.2f s), "
+                 "score %d; %s seating; %d updates shown, %d repaints, longest gap %.3f s\n",
+                 round.alone, round.aloneCpu, round.aloneScore, round.windowed, round.windowCpu,
+                 round.windowScore, round.same ? "same" : "DIFFERENT", round.updates,
+                 round.repaints, round.longestGap);
+    return round;
+}
+
+// Rounds one after the other; on a busy machine the fastest of each kind
+// tells best what the run itself costs.
+void searchAndWindow(benchmark::State &state, int guests, bool floorPlan)
+{
+    const MNDocument &plan = windowPlan(guests);
+    std::vector<Round> rounds;
+    for (auto _ : state)
+        rounds.push_back(searchAndWindowRound(plan, floorPlan));
+    if (rounds.empty())
+        return;
+    Round best = rounds.front();
+    bool same = true;
+    for (const Round &round : rounds) {
+        best.alone = qMin(best.alone, round.alone);
+        best.aloneCpu = qMin(best.aloneCpu, round.aloneCpu);
+        best.windowed = qMin(best.windowed, round.windowed);
+        best.windowCpu = qMin(best.windowCpu, round.windowCpu);
+        best.longestGap = qMax(best.longestGap, round.longestGap);
+        same = same && round.same;
+    }
+    const double ratio = best.alone > 0.0 ? best.windowed / best.alone : 0.0;
+    const double cpuRatio = best.aloneCpu > 0.0 ? best.windowCpu / best.aloneCpu : 0.0;
+    state.counters["search s"] = best.alone;
+    state.counters["window s"] = best.windowed;
+    state.counters["ratio"] = ratio;
+    state.counters["cpu ratio"] = cpuRatio;
+    state.counters["search score"] = best.aloneScore;
+    state.counters["window score"] = best.windowScore;
     state.counters["same seating"] = same ? 1 : 0;
-    state.counters["updates shown"] = updates;
-    state.counters["repaints"] = repaints;
-    state.counters["longest gap s"] = longestGap;
-    std::fprintf(
-            stderr,
-            "search alone %.2f s (cpu %.2f s), score %d; window %.2f s (cpu %.2f s), score %d; "
-            "ratio %.2f (cpu %.2f); %s seating; %d updates shown, %d repaints, longest gap "
-            "%.3f s\n",
-            alone, aloneCpu, aloneScore, windowed, windowCpu, windowScore,
-            alone > 0.0 ? windowed / alone : 0.0, aloneCpu > 0.0 ? windowCpu / aloneCpu : 0.0,
-            same ? "same" : "DIFFERENT", updates, repaints, longestGap);
+    state.counters["longest gap s"] = best.longestGap;
+    std::fprintf(stderr,
+                 "fastest of %d: search alone %.2f s (cpu %.2f s), window %.2f s (cpu %.2f s), "
+                 "ratio %.2f (cpu %.2f); seatings %s; longest gap %.3f s\n",
+                 int(rounds.size()), best.alone, best.aloneCpu, best.windowed, best.windowCpu,
+                 ratio, cpuRatio, same ? "the same" : "DIFFERENT", best.longestGap);
     if (!same)
         state.SkipWithError("the window's seating differs from the search's");
 }
@@ -450,7 +490,7 @@ int main(int argc, char **argv)
                     benchmark::RegisterBenchmark(floorPlan ? "window/2000/floorplan"
                                                            : "window/2000/schematic",
                                                  searchAndWindow, 2000, floorPlan)
-                            ->Iterations(1)
+                            ->Iterations(5)
                             ->Unit(benchmark::kMillisecond);
             });
 }

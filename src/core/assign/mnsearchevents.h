@@ -26,7 +26,7 @@ class MNLiveDisplayPacer
 {
 public:
     static constexpr qint64 MinInterval = 100'000'000;
-    static constexpr qint64 MaxInterval = 2'000'000'000;
+    static constexpr qint64 MaxInterval = 5'000'000'000;
     static constexpr double MaxShare = 0.2;
 
     // Whether an improvement may be shown at now, eventTime being

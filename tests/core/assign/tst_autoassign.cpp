@@ -481,8 +481,9 @@ void TestAutoAssign::liveDisplayPacing_data()
     QTest::newRow("events before it do not count")
             << true << 1000 << 1001 << 900 << 1100 << 900 << true;
     QTest::newRow("applying counts") << true << 1000 << 1100 << 0 << 1400 << 0 << false;
-    QTest::newRow("two seconds, whatever it costs")
-            << true << 1000 << 1100 << 0 << 3000 << 1900 << true;
+    QTest::newRow("costly, under five seconds") << true << 1000 << 1100 << 0 << 5999 << 1900 << false;
+    QTest::newRow("five seconds, whatever it costs")
+            << true << 1000 << 1100 << 0 << 6000 << 4900 << true;
 }
 
 void TestAutoAssign::liveDisplayPacing()

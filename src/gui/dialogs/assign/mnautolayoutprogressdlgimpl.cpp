@@ -42,6 +42,7 @@ MNAutoLayoutProgressDlgImpl::MNAutoLayoutProgressDlgImpl(QWidget *parent, MNDocu
     m_ui->m_startScoreLabel->setText(start);
     m_ui->m_currentScoreLabel->setText(start);
     addShortcut(this, QKeySequence(Qt::Key_Escape), this, &QWidget::close);
+    m_ui->m_progressBar->installEventFilter(this);
     m_numbersTimer.setSingleShot(true);
     connect(&m_numbersTimer, &QTimer::timeout, this,
             &MNAutoLayoutProgressDlgImpl::showPendingNumbers);
@@ -114,6 +115,18 @@ void MNAutoLayoutProgressDlgImpl::customEvent(QEvent *event)
         m_pendingNumbers = std::make_pair(progress->bestScore(), progress->seatings());
         showNumbersWhenDue();
     }
+}
+
+bool MNAutoLayoutProgressDlgImpl::eventFilter(QObject *watched, QEvent *event)
+{
+    // The style moves the busy bar sixty times a second; it shows its steps
+    // as often as the numbers change.
+    if (watched == m_ui->m_progressBar && event->type() == QEvent::StyleAnimationUpdate) {
+        if (m_barShown.isValid() && m_barShown.elapsed() < NumbersIntervalMs)
+            return true;
+        m_barShown.start();
+    }
+    return MNDialog::eventFilter(watched, event);
 }
 
 void MNAutoLayoutProgressDlgImpl::showNumbersWhenDue()

@@ -48,12 +48,14 @@ public slots:
 
 protected:
     void customEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void requestStop();
     // The search reports every generation; the numbers change on screen at
-    // most ten times a second, and the last ones always show.
+    // most ten times a second, and the last ones always show. The busy bar
+    // moves as often.
     void showNumbersWhenDue();
     void showPendingNumbers();
 
@@ -64,5 +66,6 @@ private:
     std::optional<QList<MNGuest *>> m_listOrder;
     std::optional<std::pair<int, int>> m_pendingNumbers;
     QElapsedTimer m_numbersShown;
+    QElapsedTimer m_barShown;
     QTimer m_numbersTimer;
 };

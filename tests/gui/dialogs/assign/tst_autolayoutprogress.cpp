@@ -33,14 +33,19 @@ QString labelText(const QWidget &dialog, const char *name)
 }
 
 // Counts, while it lives, the progress events the dialog gets and the
-// paints of one of its labels, and keeps the last numbers reported.
+// paints of one of its labels and of its busy bar, and keeps the last
+// numbers reported.
 class NumbersWatcher : public QObject
 {
 public:
-    explicit NumbersWatcher(QWidget *label) : m_label(label) { qApp->installEventFilter(this); }
+    NumbersWatcher(QWidget *label, QWidget *bar) : m_label(label), m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
     ~NumbersWatcher() override { qApp->removeEventFilter(this); }
     int events = 0;
     int paints = 0;
+    int barPaints = 0;
     int seatings = 0;
     int bestScore = 0;
 
@@ -52,14 +57,16 @@ protected:
             ++events;
             seatings = progress->seatings();
             bestScore = progress->bestScore();
-        } else if (event->type() == QEvent::Paint && object == m_label) {
-            ++paints;
+        } else if (event->type() == QEvent::Paint) {
+            paints += object == m_label ? 1 : 0;
+            barPaints += object == m_bar ? 1 : 0;
         }
         return false;
     }
 
 private:
     QWidget *m_label;
+    QWidget *m_bar;
 };
 
 } // namespace
@@ -134,7 +141,8 @@ void TestAutoLayoutProgress::numbersFollowTheClock()
     MNDocument doc;
     buildUnseatedPlan(doc);
     MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
-    NumbersWatcher watcher(dialog.findChild<QLabel *>(QStringLiteral("m_triedLabel")));
+    NumbersWatcher watcher(dialog.findChild<QLabel *>(QStringLiteral("m_triedLabel")),
+                           dialog.findChild<QProgressBar *>(QStringLiteral("m_progressBar")));
     QElapsedTimer clock;
     clock.start();
     dialog.runAutoAssign();
@@ -148,6 +156,11 @@ void TestAutoLayoutProgress::numbersFollowTheClock()
     QVERIFY(watcher.paints >= 1);
     QVERIFY2(watcher.paints <= tenths + 3,
              qPrintable(QStringLiteral("%1 paints in %2 tenths").arg(watcher.paints).arg(tenths)));
+    // The busy bar moves as often, not at the style's sixty a second.
+    QVERIFY2(watcher.barPaints <= tenths + 3,
+             qPrintable(QStringLiteral("%1 paints of the bar in %2 tenths")
+                                .arg(watcher.barPaints)
+                                .arg(tenths)));
     // The last numbers of the run, as soon as it returns.
     QCOMPARE(labelText(dialog, "m_triedLabel"), QString::number(watcher.seatings));
     QCOMPARE(labelText(dialog, "m_currentScoreLabel"), QString::number(watcher.bestScore));
