@@ -8,8 +8,8 @@ namespace {
 // Input is handled within this time, well under what a person notices.
 constexpr qint64 EventInterval = 5'000'000;
 
-qint64 eventTime = 0;
-qint64 lastEvents = 0;
+qint64 eventsTotal = 0;
+qint64 lastEventsEnd = 0;
 
 QElapsedTimer &eventClock()
 {
@@ -25,19 +25,19 @@ void letSearchEventsRun()
 {
     const qint64 start = eventClock().nsecsElapsed();
     QCoreApplication::processEvents();
-    lastEvents = eventClock().nsecsElapsed();
-    eventTime += lastEvents - start;
+    lastEventsEnd = eventClock().nsecsElapsed();
+    eventsTotal += lastEventsEnd - start;
 }
 
 void letSearchEventsRunWhenDue()
 {
-    if (eventClock().nsecsElapsed() - lastEvents >= EventInterval)
+    if (eventClock().nsecsElapsed() - lastEventsEnd >= EventInterval)
         letSearchEventsRun();
 }
 
 qint64 searchEventNanoseconds()
 {
-    return eventTime;
+    return eventsTotal;
 }
 
 bool MNLiveDisplayPacer::isDue(qint64 now, qint64 eventTime) const

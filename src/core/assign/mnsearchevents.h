@@ -7,7 +7,7 @@
 #include <QtGlobal>
 
 // Handles the pending events of the application (input, timers, repaints)
-// and adds the time that took to eventNanoseconds().
+// and adds the time that took to searchEventNanoseconds().
 void letSearchEventsRun();
 // The same within a step of the search, when a few milliseconds have passed
 // since events were last handled: the children of a generation are each too
