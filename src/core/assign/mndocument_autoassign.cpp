@@ -7,11 +7,13 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmemoryexception.h"
+#include "mnsearchevents.h"
 #include "mnseatingsolution.h"
 #include "mntable.h"
 #include "mnusersettings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
@@ -88,6 +90,11 @@ void MNDocument::assignSeatsAutomatically(
     bool cancelled = false;
     bool outOfMemory = false;
     std::unique_ptr<MNGeneticSolver> solver;
+    // The live display shows what a person can follow, not every improvement:
+    // a repaint of a large plan can take longer than many generations.
+    MNLiveDisplayPacer pacer;
+    QElapsedTimer clock;
+    clock.start();
 
     // The candidates are compared with the plan's present score.
     rescore();
@@ -115,7 +122,7 @@ void MNDocument::assignSeatsAutomatically(
                 solver->addSeededSolution();
                 if (seedingProgress)
                     seedingProgress(solver->populationCount(), target);
-                QCoreApplication::processEvents();
+                letSearchEventsRun();
                 if (m_abortRequested) {
                     cancelled = true;
                     break;
@@ -128,20 +135,22 @@ void MNDocument::assignSeatsAutomatically(
         for (int generation = 0; !cancelled; ++generation) {
             if (solver->isFinished())
                 break;
-            QCoreApplication::processEvents();
+            letSearchEventsRun();
             if (m_abortRequested) {
                 cancelled = true;
                 break;
             }
             target += solver->nextGeneration(generation <= LastSeededGeneration);
-            QCoreApplication::processEvents();
+            letSearchEventsRun();
             solver->rankAndCull();
             postProgress(progress, target, solver->bestScore());
-            if (animate) {
+            const qint64 now = clock.nsecsElapsed();
+            if (animate && pacer.isDue(now, searchEventNanoseconds())) {
                 MNSeating *best = solver->bestSolution();
                 if (best && isBetterThanPlan(*best)) {
                     applySeatingSolution(best, true);
                     emit eventAutoAssignUpdate();
+                    pacer.shown(now, clock.nsecsElapsed(), searchEventNanoseconds());
                 }
             }
         }

@@ -2,13 +2,12 @@
 
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnsearchevents.h"
 #include "mnseatingsolution.h"
 #include "mnsolutionlayout.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mnusersettings.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,11 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-void letEventsRun()
-{
-    QCoreApplication::processEvents();
-}
 
 // Refuses matrices whose size cannot even be expressed before the document
 // tries to allocate them.
@@ -467,7 +461,7 @@ void MNGeneticSolver::seedSolution(MNSeatingSolution *solution)
         if (table->seatCount() - solution->lockedAt(table) < 1)
             continue;
         if (filled % 20 == 0)
-            letEventsRun();
+            letSearchEventsRunWhenDue();
         fillTable(solution, table, candidates, hasVipTable, alternate, toPlace, unlocked, placed,
                   considered);
         ++filled;
@@ -575,7 +569,7 @@ int MNGeneticSolver::nextGeneration(bool seed)
 
         const int mutations = int(float(m_populationSize) * m_mutationShare);
         for (int i = 0; i < mutations && !m_population.isEmpty(); ++i) {
-            letEventsRun();
+            letSearchEventsRunWhenDue();
             MNSeatingSolution *parent = m_population.at(randomIndex(populationCount()));
             if (parent->unlockedSeatedGuestCount() <= 0)
                 continue;
@@ -595,7 +589,7 @@ int MNGeneticSolver::nextGeneration(bool seed)
         if (m_crossWholeTable || m_crossSeatRun) {
             const int crossings = int(float(m_populationSize) * m_crossoverShare);
             for (int i = 0; i < crossings; ++i) {
-                letEventsRun();
+                letSearchEventsRunWhenDue();
                 const int count = populationCount();
                 // Two different parents are needed.
                 if (count < 2)

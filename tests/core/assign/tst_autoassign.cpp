@@ -6,12 +6,14 @@
 #include "mngaevent.h"
 #include "mnguestproperty.h"
 #include "mnplanfixture.h"
+#include "mnsearchevents.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -194,6 +196,9 @@ private slots:
     void cancelKeepsTheBestSeating();
     void liveDisplay_data();
     void liveDisplay();
+    void liveDisplayPacing_data();
+    void liveDisplayPacing();
+    void liveDisplayFollowsTheClock();
     void outOfMemoryKeepsTheBestSeating();
     void noBetterSeatingAppliesNothing();
     void lockedAndBarredGuests_data();
@@ -454,6 +459,90 @@ void TestAutoAssign::liveDisplay()
         QCOMPARE(updates, 0);
         QVERIFY(unchangedDuringRun);
     }
+}
+
+void TestAutoAssign::liveDisplayPacing_data()
+{
+    // One improvement shown from applyStart to applyEnd (ms), with the
+    // events handled until then taking eventsAtEnd; then is the next one due
+    // at now, the events having taken eventsNow?
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<int>("applyStart");
+    QTest::addColumn<int>("applyEnd");
+    QTest::addColumn<int>("eventsAtEnd");
+    QTest::addColumn<int>("now");
+    QTest::addColumn<int>("eventsNow");
+    QTest::addColumn<bool>("due");
+    QTest::newRow("the first at once") << false << 0 << 0 << 0 << 0 << 0 << true;
+    QTest::newRow("not ten a second") << true << 1000 << 1001 << 0 << 1099 << 0 << false;
+    QTest::newRow("cheap, a tenth later") << true << 1000 << 1001 << 0 << 1100 << 0 << true;
+    // Applying took 10 ms, the repaint after it 100 ms: a fifth of the time.
+    QTest::newRow("costly, too soon") << true << 1000 << 1010 << 50 << 1540 << 150 << false;
+    QTest::newRow("costly, its share") << true << 1000 << 1010 << 50 << 1550 << 150 << true;
+    QTest::newRow("events before it do not count")
+            << true << 1000 << 1001 << 900 << 1100 << 900 << true;
+    QTest::newRow("applying counts") << true << 1000 << 1100 << 0 << 1400 << 0 << false;
+    QTest::newRow("costly, under five seconds") << true << 1000 << 1100 << 0 << 5999 << 1900 << false;
+    QTest::newRow("five seconds, whatever it costs")
+            << true << 1000 << 1100 << 0 << 6000 << 4900 << true;
+}
+
+void TestAutoAssign::liveDisplayPacing()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(int, applyStart);
+    QFETCH(int, applyEnd);
+    QFETCH(int, eventsAtEnd);
+    QFETCH(int, now);
+    QFETCH(int, eventsNow);
+    QFETCH(bool, due);
+    const qint64 ms = 1'000'000;
+    MNLiveDisplayPacer pacer;
+    if (shownBefore)
+        pacer.shown(applyStart * ms, applyEnd * ms, eventsAtEnd * ms);
+    QCOMPARE(pacer.isDue(now * ms, eventsNow * ms), due);
+}
+
+void TestAutoAssign::liveDisplayFollowsTheClock()
+{
+    // Nobody seated: the search improves on most of its first generations.
+    MNDocument start;
+    buildSearchPlan(start, 150, true, 3);
+    start.unassignGuests(start.guests(), true, false);
+    start.rescore();
+
+    m_settings.store()->setAutoAssignAnimation(false);
+    MNDocument atTheEnd(start);
+    seedRandom(9);
+    atTheEnd.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 300);
+
+    m_settings.store()->setAutoAssignAnimation(true);
+    MNDocument live(start);
+    int updates = 0;
+    connect(&live, &MNDocument::eventAutoAssignUpdate, &live, [&] { ++updates; });
+    ProgressReceiver receiver;
+    seedRandom(9);
+    QElapsedTimer clock;
+    clock.start();
+    live.assignSeatsAutomatically(&receiver, GenerationCriterion, 600, 300);
+    const qint64 tenths = clock.elapsed() / 100;
+    QCoreApplication::processEvents();
+
+    int improvements = 0;
+    for (int i = 1; i < receiver.events.size(); ++i)
+        improvements += receiver.events.at(i).second > receiver.events.at(i - 1).second ? 1 : 0;
+    // Shown at once, then at most ten a second, however many improvements.
+    QVERIFY2(improvements > tenths + 2,
+             qPrintable(QStringLiteral("%1 improvements in %2 ms: too few to tell")
+                                .arg(improvements)
+                                .arg(clock.elapsed())));
+    QVERIFY(updates >= 1);
+    QVERIFY2(updates <= tenths + 1,
+             qPrintable(QStringLiteral("%1 updates in %2 tenths").arg(updates).arg(tenths)));
+    // The improvements left unshown still end in the plan: the seating is
+    // the one the same search gives without the live display.
+    QCOMPARE(seatingDigest(live), seatingDigest(atTheEnd));
+    QCOMPARE(live.totalScore(), atTheEnd.totalScore());
 }
 
 void TestAutoAssign::outOfMemoryKeepsTheBestSeating()

@@ -9,6 +9,7 @@
 #include "mntestmain.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMap>
 #include <QPainter>

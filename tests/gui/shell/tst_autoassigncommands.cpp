@@ -4,6 +4,8 @@
 #include "mnbusylock.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
+#include "mngaevent.h"
+#include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmultiseatingdlgimpl.h"
@@ -11,6 +13,7 @@
 #include "mnplanfixture.h"
 #include "mnplanreader.h"
 #include "mnstatusbar.h"
+#include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
@@ -21,9 +24,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,7 +36,9 @@
 #include <QCheckBox>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,6 +95,96 @@ void whenMultiSeatingShows(std::function<void(MNMultiSeatingDlgImpl &)> fill, in
     });
 }
 
+// Every row of a list, its children after it, as the text of its columns.
+QStringList rowTexts(const QTreeWidget *list)
+{
+    QStringList rows;
+    std::function<void(const QTreeWidgetItem *)> add = [&](const QTreeWidgetItem *item) {
+        QStringList columns;
+        for (int c = 0; c < item->columnCount(); ++c)
+            columns << item->text(c);
+        rows << columns.join(QLatin1Char('|'));
+        for (int i = 0; i < item->childCount(); ++i)
+            add(item->child(i));
+    };
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        add(list->topLevelItem(i));
+    return rows;
+}
+
+// What the screen shows of the widget (only its left part when the window
+// is wider than the screen), and what painting that part now gives.
+QImage shownOnScreen(QWidget *widget)
+{
+    const QPoint corner = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+            ->grabWindow(widget->window()->winId(), corner.x(), corner.y(), widget->width(),
+                         widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage paintedNow(QWidget *widget, const QImage &shown)
+{
+    return widget->grab(QRect(QPoint(0, 0), shown.size()))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels that differ by more than the rounding of a gradient painted in
+// parts rather than whole.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 8 || qAbs(qGreen(p) - qGreen(q)) > 8
+                || qAbs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Counts, while it lives, the paints of the widgets watched and the
+// improvements the search reports to its progress dialog.
+class RunWatcher : public QObject
+{
+public:
+    explicit RunWatcher(const QList<QWidget *> &watched) : m_watched(watched)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~RunWatcher() override { qApp->removeEventFilter(this); }
+    std::map<QWidget *, int> paints;
+    int improvements = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (QWidget *widget : std::as_const(m_watched)) {
+                if (object == widget)
+                    ++paints[widget];
+            }
+        } else if (event->type() == MNGAEvent::EventType) {
+            const int best = static_cast<MNGAEvent *>(event)->bestScore();
+            if (m_best && best > *m_best)
+                ++improvements;
+            m_best = best;
+        }
+        return false;
+    }
+
+private:
+    QList<QWidget *> m_watched;
+    std::optional<int> m_best;
+};
+
 } // namespace
 
 class tst_AutoAssignCommands : public QObject
@@ -126,6 +223,7 @@ private slots:
     void multiSeatingWritesNumberedPlans();
     void multiSeatingCancelledChangesNothing();
     void samplePlanAssignedSavedAndReopened();
+    void liveDisplayFollowsTheClockAndEndsExact();
 
 private:
     QTemporaryDir m_home;
@@ -793,6 +891,91 @@ void tst_AutoAssignCommands::samplePlanAssignedSavedAndReopened()
     QCOMPARE(seatingOf(*m_document), seating);
     QCOMPARE(m_document->totalScore(), score);
     QVERIFY(m_window->getStatusBar()->numbersText().contains(scoreText));
+}
+
+// The panes in sight follow the search at most ten times a second however
+// often it improves, and when the run ends they show its seating exactly.
+void tst_AutoAssignCommands::liveDisplayFollowsTheClockAndEndsExact()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
+    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
+    QVERIFY(m_window->openPlanFile(path, false, true));
+    // Nobody seated: the search improves on most of its first generations.
+    m_document->unassignGuests(m_document->guests(), true, true);
+    MNUserSettings *settings = m_settings->store();
+    settings->setSolverMaxGenerationsUnimproved(300);
+
+    // Where the same search ends without the live display.
+    settings->setAutoAssignAnimation(false);
+    QStringList expected;
+    {
+        MNDocument plain(*m_document);
+        seedRandom(5);
+        plain.assignSeatsAutomatically(nullptr, 4, 600, 300);
+        expected = seatingOf(plain);
+    }
+    settings->setAutoAssignAnimation(true);
+
+    m_window->setGeometry(m_window->screen()->availableGeometry());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The floor plan and the Guests list in sight.
+    for (const char *name : { "leftPane", "rightSplitter", "topPane" })
+        child<QWidget>(m_window.get(), name)->show();
+    MNTopTab *top = m_window->getTopPane();
+    MNLeftTab *left = m_window->getLeftPane();
+    top->setCurrentPage(top->getFloorPlanPane());
+    left->setCurrentPage(left->getGuestsPane());
+    MNGuestsListView *guests = left->getGuestsView();
+    QWidget *floorPlan = top->getFloorPlanView()->viewport();
+    QTRY_VERIFY(floorPlan->isVisible() && guests->viewport()->isVisible());
+    QCoreApplication::processEvents();
+
+    int updates = 0;
+    connect(m_document, &MNDocument::eventAutoAssignUpdate, this, [&updates] { ++updates; });
+    qint64 tenths = 0;
+    RunWatcher watcher({ floorPlan, guests->viewport() });
+    {
+        seedRandom(5);
+        QElapsedTimer clock;
+        clock.start();
+        m_window->fileAutoLayout();
+        tenths = clock.elapsed() / 100;
+    }
+    disconnect(m_document, &MNDocument::eventAutoAssignUpdate, this, nullptr);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QVERIFY2(watcher.improvements > tenths + 3,
+             qPrintable(QStringLiteral("%1 improvements in %2 tenths: too few to tell")
+                                .arg(watcher.improvements)
+                                .arg(tenths)));
+    QVERIFY(updates >= 1);
+    QVERIFY2(updates <= tenths + 1,
+             qPrintable(QStringLiteral("%1 updates in %2 tenths").arg(updates).arg(tenths)));
+    // One paint per update, besides those of the dialog taking and giving
+    // back the focus.
+    for (const auto &[widget, paints] : watcher.paints)
+        QVERIFY2(paints <= updates + 3,
+                 qPrintable(QStringLiteral("%1 paints of %2 for %3 updates")
+                                    .arg(paints)
+                                    .arg(widget->parent()->metaObject()->className())
+                                    .arg(updates)));
+
+    // The plan holds the search's seating, and what is on screen once the
+    // window has caught up is what the panes show when built afresh.
+    QCOMPARE(seatingOf(*m_document), expected);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage floorPlanShown = shownOnScreen(floorPlan);
+    const QImage guestsShown = shownOnScreen(guests->viewport());
+    const QStringList rows = rowTexts(guests);
+    QVERIFY(floorPlanShown.width() > 100 && guestsShown.width() > 100);
+    QCOMPARE(differingPixels(floorPlanShown, paintedNow(floorPlan, floorPlanShown)), 0);
+    QCOMPARE(differingPixels(guestsShown, paintedNow(guests->viewport(), guestsShown)), 0);
+    emit m_document->eventRefresh();
+    QCoreApplication::processEvents();
+    QCOMPARE(rowTexts(guests), rows);
+    QCOMPARE(differingPixels(paintedNow(floorPlan, floorPlanShown), floorPlanShown), 0);
 }
 
 MN_TEST_MAIN(tst_AutoAssignCommands)

@@ -8,10 +8,18 @@
 #include "ui_mnautolayoutprogressdlg.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+
+// Ten changes a second are as many as a person can read.
+constexpr qint64 NumbersIntervalMs = 100;
+
+} // namespace
 
 MNAutoLayoutProgressDlgImpl::MNAutoLayoutProgressDlgImpl(QWidget *parent, MNDocument *document)
     : MNDialog(parent, false,
@@ -34,6 +42,10 @@ MNAutoLayoutProgressDlgImpl::MNAutoLayoutProgressDlgImpl(QWidget *parent, MNDocu
     m_ui->m_startScoreLabel->setText(start);
     m_ui->m_currentScoreLabel->setText(start);
     addShortcut(this, QKeySequence(Qt::Key_Escape), this, &QWidget::close);
+    m_ui->m_progressBar->installEventFilter(this);
+    m_numbersTimer.setSingleShot(true);
+    connect(&m_numbersTimer, &QTimer::timeout, this,
+            &MNAutoLayoutProgressDlgImpl::showPendingNumbers);
     adjustSize();
 }
 
@@ -85,6 +97,8 @@ void MNAutoLayoutProgressDlgImpl::runAutoAssign()
                 [](int done, int total) { setStatusProgressRatio(done, total); });
         break;
     }
+    QCoreApplication::sendPostedEvents(this, MNGAEvent::EventType);
+    showPendingNumbers();
 }
 
 void MNAutoLayoutProgressDlgImpl::updateNumbers(int score, int solutions)
@@ -97,8 +111,41 @@ void MNAutoLayoutProgressDlgImpl::customEvent(QEvent *event)
 {
     if (event->type() != MNGAEvent::EventType)
         return;
-    if (const auto *progress = dynamic_cast<const MNGAEvent *>(event))
-        updateNumbers(progress->bestScore(), progress->seatings());
+    if (const auto *progress = dynamic_cast<const MNGAEvent *>(event)) {
+        m_pendingNumbers = std::make_pair(progress->bestScore(), progress->seatings());
+        showNumbersWhenDue();
+    }
+}
+
+bool MNAutoLayoutProgressDlgImpl::eventFilter(QObject *watched, QEvent *event)
+{
+    // The style moves the busy bar sixty times a second; it shows its steps
+    // as often as the numbers change.
+    if (watched == m_ui->m_progressBar && event->type() == QEvent::StyleAnimationUpdate) {
+        if (m_barShown.isValid() && m_barShown.elapsed() < NumbersIntervalMs)
+            return true;
+        m_barShown.start();
+    }
+    return MNDialog::eventFilter(watched, event);
+}
+
+void MNAutoLayoutProgressDlgImpl::showNumbersWhenDue()
+{
+    const qint64 since = m_numbersShown.isValid() ? m_numbersShown.elapsed() : NumbersIntervalMs;
+    if (since >= NumbersIntervalMs)
+        showPendingNumbers();
+    else if (!m_numbersTimer.isActive())
+        m_numbersTimer.start(int(NumbersIntervalMs - since));
+}
+
+void MNAutoLayoutProgressDlgImpl::showPendingNumbers()
+{
+    m_numbersTimer.stop();
+    if (!m_pendingNumbers)
+        return;
+    updateNumbers(m_pendingNumbers->first, m_pendingNumbers->second);
+    m_pendingNumbers.reset();
+    m_numbersShown.start();
 }
 
 void MNAutoLayoutProgressDlgImpl::requestStop()

@@ -5,11 +5,14 @@
 
 #include "mndialog.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MNDocument;
 class MNGuest;
@@ -45,14 +48,24 @@ public slots:
 
 protected:
     void customEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void requestStop();
+    // The search reports every generation; the numbers change on screen at
+    // most ten times a second, and the last ones always show. The busy bar
+    // moves as often.
+    void showNumbersWhenDue();
+    void showPendingNumbers();
 
     std::unique_ptr<Ui::MNAutoLayoutProgressDlg> m_ui;
     // The run may outlast neither; a plan that goes stops being asked to abort.
     QPointer<MNDocument> m_document;
     bool m_closed = false;
     std::optional<QList<MNGuest *>> m_listOrder;
+    std::optional<std::pair<int, int>> m_pendingNumbers;
+    QElapsedTimer m_numbersShown;
+    QElapsedTimer m_barShown;
+    QTimer m_numbersTimer;
 };

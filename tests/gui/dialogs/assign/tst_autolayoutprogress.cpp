@@ -8,6 +8,7 @@
 #include "mntestmain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +33,43 @@ QString labelText(const QWidget &dialog, const char *name)
     return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
+// Counts, while it lives, the progress events the dialog gets and the
+// paints of one of its labels and of its busy bar, and keeps the last
+// numbers reported.
+class NumbersWatcher : public QObject
+{
+public:
+    NumbersWatcher(QWidget *label, QWidget *bar) : m_label(label), m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NumbersWatcher() override { qApp->removeEventFilter(this); }
+    int events = 0;
+    int paints = 0;
+    int barPaints = 0;
+    int seatings = 0;
+    int bestScore = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == MNGAEvent::EventType) {
+            const auto *progress = static_cast<MNGAEvent *>(event);
+            ++events;
+            seatings = progress->seatings();
+            bestScore = progress->bestScore();
+        } else if (event->type() == QEvent::Paint) {
+            paints += object == m_label ? 1 : 0;
+            barPaints += object == m_bar ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_label;
+    QWidget *m_bar;
+};
+
 } // namespace
 
 class TestAutoLayoutProgress : public QObject
@@ -41,6 +79,7 @@ private slots:
     void init();
     void form();
     void progressEvents();
+    void numbersFollowTheClock();
     void escapeCancelsTheRun_data();
     void escapeCancelsTheRun();
     void simpleMethods_data();
@@ -93,6 +132,40 @@ void TestAutoLayoutProgress::progressEvents()
     dialog.close();
     QVERIFY(doc.isAbortRequested());
     QVERIFY(dialog.isClosed());
+}
+
+void TestAutoLayoutProgress::numbersFollowTheClock()
+{
+    // Thousands of generations in a moment.
+    m_settings.store()->setSolverStopCriteria(4);
+    m_settings.store()->setSolverMaxGenerationsUnimproved(3000);
+    MNDocument doc;
+    buildUnseatedPlan(doc);
+    MNAutoLayoutProgressDlgImpl dialog(nullptr, &doc);
+    NumbersWatcher watcher(dialog.findChild<QLabel *>(QStringLiteral("m_triedLabel")),
+                           dialog.findChild<QProgressBar *>(QStringLiteral("m_progressBar")));
+    QElapsedTimer clock;
+    clock.start();
+    dialog.runAutoAssign();
+    const qint64 tenths = clock.elapsed() / 100;
+
+    QVERIFY2(watcher.events > tenths + 4,
+             qPrintable(QStringLiteral("%1 events in %2 tenths: too few to tell")
+                                .arg(watcher.events)
+                                .arg(tenths)));
+    // Shown, then changed at most ten times a second.
+    QVERIFY(watcher.paints >= 1);
+    QVERIFY2(watcher.paints <= tenths + 3,
+             qPrintable(QStringLiteral("%1 paints in %2 tenths").arg(watcher.paints).arg(tenths)));
+    // The busy bar moves as often, not at the style's sixty a second.
+    QVERIFY2(watcher.barPaints <= tenths + 3,
+             qPrintable(QStringLiteral("%1 paints of the bar in %2 tenths")
+                                .arg(watcher.barPaints)
+                                .arg(tenths)));
+    // The last numbers of the run, as soon as it returns.
+    QCOMPARE(labelText(dialog, "m_triedLabel"), QString::number(watcher.seatings));
+    QCOMPARE(labelText(dialog, "m_currentScoreLabel"), QString::number(watcher.bestScore));
+    QCOMPARE(watcher.bestScore, doc.totalScore());
 }
 
 void TestAutoLayoutProgress::escapeCancelsTheRun_data()
