@@ -953,9 +953,9 @@ void tst_AutoAssignCommands::liveDisplayFollowsTheClockAndEndsExact()
     QVERIFY2(updates <= tenths + 1,
              qPrintable(QStringLiteral("%1 updates in %2 tenths").arg(updates).arg(tenths)));
     // One paint per update, besides those of the dialog taking and giving
-    // back the focus.
+    // back the focus and of the hint leaving the plan once guests are seated.
     for (const auto &[widget, paints] : watcher.paints)
-        QVERIFY2(paints <= updates + 3,
+        QVERIFY2(paints <= updates + 5,
                  qPrintable(QStringLiteral("%1 paints of %2 for %3 updates")
                                     .arg(paints)
                                     .arg(widget->parent()->metaObject()->className())
