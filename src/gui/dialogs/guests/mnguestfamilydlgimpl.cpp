@@ -120,8 +120,9 @@ MNGuestFamilyDlgImpl::MNGuestFamilyDlgImpl(QWidget *parent, MNDocument *document
     if (m_kind != Friends && !members.isEmpty())
         connect(members.first()->m_lastNameLineEdit, &QLineEdit::textChanged, this,
                 &MNGuestFamilyDlgImpl::updateLastName);
+    // Typing goes into the first partner's first name, as for a single guest.
     if (m_kind == Couple && !members.isEmpty())
-        members.first()->m_anonCheckBox->setFocus();
+        members.first()->m_firstNameLineEdit->setFocus();
     for (MNGuestWidgetImpl *member : members)
         connect(member, &MNGuestWidgetImpl::customFieldChanged, this,
                 &MNGuestFamilyDlgImpl::updateGroupAndDisplayNames);

@@ -100,6 +100,7 @@ void tst_GuestFamilyDlg::coupleStartsAndFollowsLastName()
     MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Couple);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Couple[*]"));
     QCOMPARE(dialog.column()->numGuests(), 2);
+    QCOMPARE(dialog.focusWidget(), member(dialog, 0)->m_firstNameLineEdit);
     QCOMPARE(member(dialog, 0)->m_titleCombo->currentText(), QStringLiteral("Mr"));
     QCOMPARE(member(dialog, 0)->m_genderComboBox->currentIndex(), 1);
     QCOMPARE(member(dialog, 1)->m_titleCombo->currentText(), QStringLiteral("Mrs"));
