@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QPair>
 #include <QStringList>

@@ -13,6 +13,7 @@
 #include "mnusersettings.h"
 
 #include <QDropEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
 
