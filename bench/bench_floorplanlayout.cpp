@@ -1,18 +1,24 @@
 // Placing new tables and drawing the grid on the floor plan: 50 new tables
-// spread into a room already crowded with 250 round tables, and the room
+// spread into a room already crowded with 250 round tables, many tables
+// inserted at once through the main window's table dialog, and the room
 // painted at zoom-to-fit with and without its grid.
 #include "mnbenchmain.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnobject.h"
+#include "mnpanetabs.h"
 #include "mnsystem.h"
 #include "mntable.h"
+#include "mntabledlgimpl.h"
 #include "mntablegraphicsitem.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSpinBox>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +107,45 @@ void placeFiftyNewTables(benchmark::State &state)
     state.counters["warnings"] = double(warnings) / double(state.iterations());
 }
 
+std::unique_ptr<MNMainWinImpl> g_window;
+
+// Insert > Circular Table on a new plan with the guests step showing, as a
+// new user meets it: the dialog's Add with range(0) tables of range(1) seats,
+// until every pane has taken the new tables in. Undo takes them out again
+// between runs.
+void insertTablesThroughWindow(benchmark::State &state)
+{
+    const int tables = int(state.range(0));
+    const int seats = int(state.range(1));
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    if (!g_window) {
+        g_window = std::make_unique<MNMainWinImpl>();
+        g_window->initialise();
+        g_window->resize(1600, 1000);
+        g_window->show();
+        QCoreApplication::processEvents();
+    }
+    MNMainWinImpl &window = *g_window;
+    MNDocument *doc = window.getDocument();
+    auto *undo = window.findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    int added = 0;
+    for (auto _ : state) {
+        MNTableDlgImpl dialog(&window, doc, MNTable::Circular, doc->floorPlanTablesColour());
+        dialog.findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(seats);
+        dialog.findChild<QSpinBox *>(QStringLiteral("m_numTablesSpinBox"))->setValue(tables);
+        dialog.apply();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        added = doc->tableCount();
+        undo->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    setMessageBoxTestHook({});
+    state.counters["tables"] = double(added);
+}
+
 std::unique_ptr<CrowdedRoom> g_gridRoom;
 
 // The whole room in a 1600 x 1000 picture (zoom-to-fit of a 250-table plan,
@@ -146,9 +191,18 @@ BENCHMARK(placeFiftyNewTables)
         ->Args({ 250, 700 })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+BENCHMARK(insertTablesThroughWindow)
+        ->Args({ 999, 99 })
+        ->Args({ 100, 99 })
+        ->Args({ 999, 8 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 BENCHMARK(paintGridAtZoomToFit)->Arg(0)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, [] { g_gridRoom.reset(); });
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        g_window.reset();
+        g_gridRoom.reset();
+    });
 }

@@ -3,6 +3,7 @@
 // It is the only thing that changes the plan and the only thing that emits.
 #pragma once
 
+#include "mnfreeplaces.h"
 #include "mngradient.h"
 #include "mnguestproperty.h"
 #include "mnheaderfooter.h"
@@ -212,6 +213,11 @@ public:
                       const QStringList &customSeatNumbers, int seatsNumberedFrom,
                       bool seatsNumberedClockwise, bool numberSeatsBySection, bool spaceSeatsEvenly,
                       const MNGradient &colour, int end1Curve, int end2Curve);
+    // Tables the caller made, taken over into the plan together and
+    // announced once: eventRefresh, then eventModified, so that every pane
+    // rebuilds once however many there are. Null tables and tables the plan
+    // holds already are left out.
+    void addTables(const QList<MNTable *> &tables);
     MNShape *addShape(const QString &id, int kind, const QString &name, const QPointF &position,
                       double z, const QString &notes, double width, double height, int angle,
                       const QFont &font, const QColor &fontColour, const MNGradient &inside,
@@ -233,6 +239,11 @@ public:
     bool insertSeat(MNTable *table, int seatIndex, bool rescore);
     QString nextTableName() const;
     QString nextSeatRowName() const;
+    // The next count free names at once, each counting the ones before it
+    // and those taken as used: a batch of tables named without asking the
+    // plan again for every one.
+    QStringList nextTableNames(int count, const QStringList &taken = {}) const;
+    QStringList nextSeatRowNames(int count, const QStringList &taken = {}) const;
     MNTable *findSeatRowByName(const QString &name, bool exact) const;
     // Round the table order; null for a table that is not in the plan.
     MNTable *nextTable(MNTable *table, bool skipTablesWithoutSeats) const;
@@ -649,6 +660,14 @@ public:
     // Several objects moved at once (plan units): one rescoring, one change.
     void setObjectPositions(const QList<QPair<class MNGraphicalObject *, QPoint>> &positions);
     void setObjectZ(class MNGraphicalObject *object, double z);
+    // What the object covers on the floor plan round its position, in plan
+    // units and as turned: a table with its chairs. Empty for a colour key.
+    // The object need not belong to the plan.
+    QRectF floorPlanExtent(const class MNGraphicalObject *object) const;
+    // Places for new objects of these extents (floorPlanExtent), a block of
+    // cells spacing apart from the room's top left corner, each moved where
+    // it lies inside the room clear of every object of the plan; plan units.
+    MNFreePlaces::Result findFreePlaces(const QList<QRectF> &extents, double spacing) const;
     // Only a new order of exactly the plan's tables is taken; emits eventReorderTables.
     void setTableOrder(const QList<MNTable *> &tables);
     // Null for an index outside the list.

@@ -19,10 +19,12 @@
 
 namespace {
 
-// The pattern with the first number (or letter sequence) that makes a name
-// nobody has yet; the pattern itself when it holds neither placeholder.
-QString nextFreeName(const QString &pattern, const QString &numberField, const QString &letterField,
-                     const std::function<bool(const QString &)> &taken)
+// The count first names the pattern makes that nobody has yet, each taken by
+// the ones before it; the pattern itself when it holds neither placeholder.
+// normal gives the form in which names count as the same.
+QStringList nextFreeNames(const QString &pattern, const QString &numberField,
+                          const QString &letterField, int count, QSet<QString> &taken,
+                          const std::function<QString(const QString &)> &normal)
 {
     QString field;
     bool letters = false;
@@ -32,17 +34,22 @@ QString nextFreeName(const QString &pattern, const QString &numberField, const Q
         field = letterField;
         letters = true;
     } else {
-        return pattern;
+        return QStringList(qMax(0, count), pattern);
     }
-    // Every n gives another name, so at most one more than the number of
-    // names taken is tried.
-    for (int n = 1;; ++n) {
+    QStringList names;
+    // Names are only added on the way, so a number found taken stays taken:
+    // every n is tried once, at most once more than the names taken.
+    for (int n = 1; names.size() < count; ++n) {
         QString candidate = pattern;
         candidate.replace(field, letters ? numberToLetters(n) : QString::number(n),
                           Qt::CaseInsensitive);
-        if (!taken(candidate))
-            return candidate;
+        const QString key = normal(candidate);
+        if (taken.contains(key))
+            continue;
+        taken.insert(key);
+        names.append(candidate);
     }
+    return names;
 }
 
 } // namespace
@@ -137,6 +144,28 @@ MNTable *MNDocument::addTable(const QString &id, int shape, const QString &name,
     emit eventNewTable(table);
     emit eventModified();
     return table;
+}
+
+void MNDocument::addTables(const QList<MNTable *> &tables)
+{
+    const QSet<const MNTable *> own(m_tables.cbegin(), m_tables.cend());
+    QSet<const MNTable *> taken;
+    for (MNTable *table : tables) {
+        if (!table || own.contains(table) || taken.contains(table))
+            continue;
+        taken.insert(table);
+        table->setName(singleLine(table->name()));
+        m_seatScoreVectors.insert(
+                table, QList<MNSeatScoreVector>(table->seatCount(), MNSeatScoreVector {}));
+        m_tableScores.insert(table, 0);
+        m_tables.append(table);
+    }
+    if (taken.isEmpty())
+        return;
+    clearTableCache();
+    m_needsSaving = true;
+    emit eventRefresh();
+    emit eventModified();
 }
 
 MNShape *MNDocument::addShape(const QString &id, int kind, const QString &name,
@@ -235,31 +264,44 @@ bool MNDocument::insertSeat(MNTable *table, int seatIndex, bool rescore)
 
 QString MNDocument::nextTableName() const
 {
+    return nextTableNames(1).value(0);
+}
+
+QStringList MNDocument::nextTableNames(int count, const QStringList &taken) const
+{
     const QString pattern = userSettings() ? userSettings()->newTableName()
                                            : QStringLiteral("Table {next_table_num}");
     // Names count as the same trimmed and in any letter case; seat rows too.
+    const auto normal = [](const QString &name) { return name.trimmed().toLower(); };
     QSet<QString> names;
-    names.reserve(m_tables.size());
+    names.reserve(m_tables.size() + taken.size() + qMax(0, count));
     for (const MNTable *table : m_tables)
-        names.insert(table->name().trimmed().toLower());
-    return nextFreeName(pattern, QStringLiteral("{next_table_num}"),
-                        QStringLiteral("{next_table_letter}"), [&](const QString &candidate) {
-                            return names.contains(candidate.trimmed().toLower());
-                        });
+        names.insert(normal(table->name()));
+    for (const QString &name : taken)
+        names.insert(normal(name));
+    return nextFreeNames(pattern, QStringLiteral("{next_table_num}"),
+                         QStringLiteral("{next_table_letter}"), count, names, normal);
 }
 
 QString MNDocument::nextSeatRowName() const
 {
+    return nextSeatRowNames(1).value(0);
+}
+
+QStringList MNDocument::nextSeatRowNames(int count, const QStringList &taken) const
+{
     const QString pattern =
             userSettings() ? userSettings()->newRowName() : QStringLiteral("Row {next_row_num}");
     // As findSeatRowByName(name, false) compares: any letter case, untrimmed.
+    const auto normal = [](const QString &name) { return name.toCaseFolded(); };
     QSet<QString> names;
-    names.reserve(m_tables.size());
+    names.reserve(m_tables.size() + taken.size() + qMax(0, count));
     for (const MNTable *table : m_tables)
-        names.insert(table->name().toCaseFolded());
-    return nextFreeName(
-            pattern, QStringLiteral("{next_row_num}"), QStringLiteral("{next_row_letter}"),
-            [&](const QString &candidate) { return names.contains(candidate.toCaseFolded()); });
+        names.insert(normal(table->name()));
+    for (const QString &name : taken)
+        names.insert(normal(name));
+    return nextFreeNames(pattern, QStringLiteral("{next_row_num}"),
+                         QStringLiteral("{next_row_letter}"), count, names, normal);
 }
 
 MNTable *MNDocument::findSeatRowByName(const QString &name, bool exact) const

@@ -11,6 +11,7 @@
 #include <memory>
 
 class MNAssignmentChangeItem;
+class MNFreePlaces;
 class MNFloorPlanImage;
 struct MNGuestLine;
 class MNGraphicsItem;
@@ -99,14 +100,14 @@ public:
     // picture shows the grid as the screen does.
     void setRenderingMagnifier(bool on) { m_renderingMagnifier = on; }
     // Spreads new items round centre (plan units) in a grid of cells spacing
-    // apart, moves any that still overlap to the nearest free place, stores
-    // the positions and warns about overlapping items or items outside the
-    // room.
+    // apart, moves any that still overlap another or cross the walls to the
+    // nearest free place inside the room, stores the positions and warns
+    // about overlapping items or items outside the room.
     void placeNewItems(const QList<QGraphicsItem *> &items, double spacing, const QPointF &centre);
     void placeNewItem(QGraphicsItem *item, double spacing, const QPointF &centre);
     // Walks a square spiral from the item's position in steps of step; moves
-    // the item to the first place where it touches no other item. False when
-    // the spiral left the room without finding one.
+    // the item to the first place inside the room where it touches no other
+    // item. False when the spiral passed the whole room without finding one.
     bool findFreePlace(QGraphicsItem *item, double step);
     // The rubber band of a new wall; thickness in plan units, units that of
     // its length label.
@@ -161,6 +162,8 @@ protected slots:
     void onResizedByDrag();
 
 private:
+    // Every item of the plan but those given stands in the way of new ones.
+    void addObstacles(MNFreePlaces &places, const QList<QGraphicsItem *> &except) const;
     void placeItem(MNGraphicsItem *item, MNGraphicalObject *object, bool turn);
     void deleteObjectItem(MNGraphicsItem *item);
     void updateEditedObject(MNGraphicsItem *item, MNGraphicalObject *object);

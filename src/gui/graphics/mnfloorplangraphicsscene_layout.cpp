@@ -7,6 +7,7 @@
 #include "mngraphicalobject.h"
 #include "mngraphicsitem.h"
 #include "mnmessages.h"
+#include "mnnewitemswarning.h"
 #include "mnroomgraphicsitem.h"
 #include "mnsystem.h"
 #include "mntexthelpers.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPen>
 
-#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -132,6 +132,26 @@ void MNFloorPlanGraphicsScene::drawForeground(QPainter *painter, const QRectF &e
 
 // Placing new items
 
+namespace {
+
+// What the item covers round its position, as turned, with its seats.
+QRectF extentOf(const QGraphicsItem *item)
+{
+    return item->mapRectToScene(item->boundingRect().united(item->childrenBoundingRect()))
+            .translated(-item->pos());
+}
+
+} // namespace
+
+void MNFloorPlanGraphicsScene::addObstacles(MNFreePlaces &places,
+                                            const QList<QGraphicsItem *> &except) const
+{
+    for (MNGraphicsItem *other : graphicsItems(true, false, false)) {
+        if (!except.contains(other))
+            places.addObstacle(extentOf(other).translated(other->pos()));
+    }
+}
+
 void MNFloorPlanGraphicsScene::placeNewItem(QGraphicsItem *item, double spacing,
                                             const QPointF &centre)
 {
@@ -146,75 +166,22 @@ void MNFloorPlanGraphicsScene::placeNewItems(const QList<QGraphicsItem *> &newIt
         if (item)
             items.append(item);
     }
-    double snapSize = 0.0;
-    const bool snapping = document()->snapToGrid(MNUnitPlan, snapSize) && snapSize > 0.0;
-    const double sceneW = sceneRect().width();
-    const double sceneH = sceneRect().height();
-
-    int overlapping = 0;
+    MNFreePlaces::Result placed;
     if (!items.isEmpty()) {
         MNBusyCursor busy;
-        QGraphicsItem *first = items.first();
-        const QRectF extent =
-                QTransform()
-                        .rotate(itemAngle(first))
-                        .mapRect(first->boundingRect().united(first->childrenBoundingRect()));
-        double cellW = spacing + extent.width();
-        double cellH = spacing + extent.height();
-        if (snapping) {
-            cellW = snapValue(cellW);
-            cellH = snapValue(cellH);
-        }
-
-        const int n = int(items.size());
-        int rows = 1;
-        int columns = 1;
-        if (n > 1 && cellW > 0.0 && cellH > 0.0 && sceneW > 0.0 && sceneH > 0.0) {
-            // The room's shape counted in cells.
-            const double a = (sceneW / cellW) / (sceneH / cellH);
-            double bestM = DBL_MAX;
-            int bestE = n;
-            for (int r = 1; r <= n; ++r) {
-                const int c = qMax(1, (n + r - 1) / r);
-                const int e = c * r - n;
-                const double ratio = double(c) / r;
-                const double m = std::fabs(ratio - a) / (a + ratio);
-                if ((e < c && e < r && m < bestM) || (m == bestM && e <= bestE)) {
-                    bestM = m;
-                    bestE = e;
-                    rows = r;
-                    columns = c;
-                }
-            }
-        } else if (n > 1) {
-            columns = n;
-        }
-
-        const double x0 = snapValue(centre.x() - (columns - 1) * cellW * 0.5);
-        const double y0 = snapValue(centre.y() - (rows - 1) * cellH * 0.5);
-        const double maxX = snapping ? snapValue(sceneW) : sceneW;
-        const double maxY = snapping ? snapValue(sceneH) : sceneH;
-        for (int k = 0; k < n; ++k) {
-            const int i = k / columns;
-            const int j = k % columns;
-            const double x = qBound(0.0, x0 + j * cellW, qMax(0.0, maxX));
-            const double y = qBound(0.0, y0 + i * cellH, qMax(0.0, maxY));
-            items.at(k)->setPos(x, y);
-            snapToGrid(items.at(k));
-        }
-
-        const double step = qMax(snapSize, 0.5 * qMin(cellW, cellH));
-        for (QGraphicsItem *item : items) {
-            auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
-            if (!graphicsItem || !graphicsItem->overlapsOtherItem())
-                continue;
-            if (!findFreePlace(item, step)) {
+        double snapSize = 0.0;
+        const bool snapping = document()->snapToGrid(MNUnitPlan, snapSize);
+        MNFreePlaces places(sceneRect().size(), snapSize, snapping);
+        addObstacles(places, items);
+        QList<QRectF> extents;
+        for (QGraphicsItem *item : items)
+            extents.append(extentOf(item));
+        placed = places.place(extents, spacing, centre);
+        for (int k = 0; k < items.size(); ++k) {
+            QGraphicsItem *item = items.at(k);
+            item->setPos(placed.positions.at(k));
+            if (placed.overlaps.at(k))
                 bringItemToFront(item);
-                ++overlapping;
-            }
-        }
-        for (QGraphicsItem *item : items) {
-            snapToGrid(item);
             auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
             if (MNGraphicalObject *object =
                         graphicsItem ? graphicsItem->graphicalObject() : nullptr)
@@ -223,76 +190,30 @@ void MNFloorPlanGraphicsScene::placeNewItems(const QList<QGraphicsItem *> &newIt
         document()->rescore();
         document()->setContentChanged();
     }
-
-    if (overlapping > 0) {
-        showWarningMessage(
-                tr("At least one item is overlapping another item. You might like to Undo this "
-                   "operation and increase the room size (click the ruler button at the top of "
-                   "the 'Floor plan' pane or drag the bottom right corner of the room)."),
-                tr("OK"));
-        return;
+    // The selection counts with its seats: a table whose chairs stand
+    // outside is outside.
+    bool outside = placed.outside;
+    if (m_roomItem && !outside) {
+        QRectF selected;
+        for (QGraphicsItem *item : itemsExceptRoom(true, true, true))
+            selected |=
+                    item->mapRectToScene(item->boundingRect().united(item->childrenBoundingRect()));
+        outside = !selected.isNull() && !m_roomItem->rect().contains(selected);
     }
-    const QRectF placed = itemsBoundingRect(true, true);
-    if (m_roomItem && !placed.isNull() && !m_roomItem->rect().contains(placed))
-        showWarningMessage(
-                tr("At least one new item is outside the boundary of the room. You might like to "
-                   "increase the room size (click the ruler button at the top of the 'Floor "
-                   "plan' pane or drag the bottom right corner of the room)."),
-                tr("OK"));
+    warnAboutNewItems(placed.overlapping, outside);
 }
 
 bool MNFloorPlanGraphicsScene::findFreePlace(QGraphicsItem *item, double step)
 {
-    // A step of nothing would never leave the start.
-    if (!item || !(step > 0.0) || !std::isfinite(step))
+    if (!item)
         return false;
     double snapSize = 0.0;
-    const bool snapping = document()->snapToGrid(MNUnitPlan, snapSize) && snapSize > 0.0;
-    // A smaller step would be rounded back onto the same place.
-    if (snapping)
-        step = qMax(step, snapSize);
-    const QRectF r = item->boundingRect().united(item->childrenBoundingRect());
-    // Every item has some extent; a bare point would spiral for ever.
-    const double w = qMax(r.width(), 1.0);
-    const double h = qMax(r.height(), 1.0);
-    const double sceneW = sceneRect().width();
-    const double sceneH = sceneRect().height();
-    static const int dx[4] = { 1, 0, -1, 0 };
-    static const int dy[4] = { 0, -1, 0, 1 };
-
-    double x = item->x();
-    double y = item->y();
-    int leg = 0;
-    for (int direction = 0;; direction = (direction + 1) % 4) {
-        if (direction == 0 || direction == 2)
-            ++leg;
-        for (int s = 0; s < leg; ++s) {
-            x += step * dx[direction];
-            y += step * dy[direction];
-            if (snapping) {
-                x = snapValue(x);
-                y = snapValue(y);
-            }
-            if (x < 0.0 || x > sceneW || y < 0.0 || y > sceneH) {
-                if (w * leg > sceneW || h * leg > sceneH)
-                    return false;
-                continue;
-            }
-            QRectF candidate(0.0, 0.0, r.width(), r.height());
-            candidate.moveCenter(QPointF(x, y));
-            const QList<QGraphicsItem *> found = items(candidate, Qt::IntersectsItemBoundingRect);
-            bool free = true;
-            for (QGraphicsItem *other : found) {
-                if (other != item && !item->isAncestorOf(other)
-                    && dynamic_cast<MNGraphicsItem *>(other)) {
-                    free = false;
-                    break;
-                }
-            }
-            if (free) {
-                item->setPos(x, y);
-                return true;
-            }
-        }
-    }
+    const bool snapping = document()->snapToGrid(MNUnitPlan, snapSize);
+    MNFreePlaces places(sceneRect().size(), snapSize, snapping);
+    addObstacles(places, { item });
+    QPointF position = item->pos();
+    if (!places.findFreePlace(extentOf(item), position, step))
+        return false;
+    item->setPos(position);
+    return true;
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -544,6 +545,17 @@ void MNGraphicsScene::selectObjectItem(const MNGraphicalObject *object)
 {
     if (MNGraphicsItem *item = findObjectItem(object))
         item->setSelected(true);
+}
+
+void MNGraphicsScene::selectObjectItems(const QList<MNGraphicalObject *> &objects)
+{
+    {
+        const QSignalBlocker quiet(this);
+        clearSelection();
+        for (const MNGraphicalObject *object : objects)
+            selectObjectItem(object);
+    }
+    emit selectionChanged();
 }
 
 QGraphicsItem *MNGraphicsScene::topSelectableItemAt(const QPointF &point) const

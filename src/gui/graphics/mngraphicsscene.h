@@ -145,6 +145,9 @@ public:
     QList<MNGraphicalObject *> selectedObjects() const;
     // Adds the object's item to the selection.
     void selectObjectItem(const MNGraphicalObject *object);
+    // The objects' items become the selection, announced once: the panes
+    // that follow the selection look at it once, not once per item.
+    void selectObjectItems(const QList<MNGraphicalObject *> &objects);
     QGraphicsItem *topSelectableItemAt(const QPointF &point) const;
     QList<MNGraphicsItem *> overlappingItems(QGraphicsItem *item, bool topLevelOnly) const;
     // The document's chair size in whole plan units.

@@ -93,21 +93,7 @@ bool MNShellServices::editCustomSeatNumbers(QWidget *, const MNCustomSeatsReques
     return false;
 }
 
-QPointF MNShellServices::newTablesCentre(const MNDocument *document) const
-{
-    return roomCentre(document);
-}
-
-QPointF MNShellServices::roomCentre(const MNDocument *document)
-{
-    if (!document)
-        return QPointF();
-    return QPointF(convertLength(document->roomWidth(), MNUnitMetres, MNUnitPlan),
-                   convertLength(document->roomLength(), MNUnitMetres, MNUnitPlan))
-            / 2.0;
-}
-
-void MNShellServices::placeNewTables(const QList<MNTable *> &, const QPointF &) { }
+void MNShellServices::newTablesPlaced(const QList<MNTable *> &, const MNFreePlaces::Result &) { }
 
 void MNShellServices::checkForAddTableBalloonTip() { }
 void MNShellServices::dropUnchangedUndoCheckpointFor(const MNDocument *document)
@@ -190,12 +176,9 @@ bool MNShellServices::editImage(MNFloorPlanImage *)
     return false;
 }
 
-QPointF MNShellServices::newFloorPlanObjectCentre(const MNDocument *document) const
+void MNShellServices::newFloorPlanObjectPlaced(MNGraphicalObject *, const MNFreePlaces::Result &)
 {
-    return roomCentre(document);
 }
-
-void MNShellServices::placeNewFloorPlanObject(MNGraphicalObject *, double, const QPointF &) { }
 
 QString MNShellServices::getImageFolder() const
 {

@@ -4,6 +4,8 @@
 // its own.
 #pragma once
 
+#include "mnfreeplaces.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -161,14 +163,11 @@ public:
     // label per seat. False on Cancel, or when not available.
     virtual bool editCustomSeatNumbers(QWidget *parent, const MNCustomSeatsRequest &request,
                                        QStringList &labels);
-    // Where new tables start before they are spread out, in plan units: the
-    // centre of the floor plan (of the room while there is none).
-    virtual QPointF newTablesCentre(const MNDocument *document) const;
-    // The centre of the plan's room in plan units.
-    static QPointF roomCentre(const MNDocument *document);
-    // After tables were inserted at the centre: selects them on the floor plan
-    // and the table plan and spreads them to free places, a chair apart.
-    virtual void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre);
+    // After tables were inserted in the places found for them: selects them
+    // on the floor plan and warns when some are left overlapping or outside
+    // the room.
+    virtual void newTablesPlaced(const QList<MNTable *> &tables,
+                                 const MNFreePlaces::Result &places);
 
     // Floor plan view: the tip about adding tables, some time after the
     // floor plan is first shown.
@@ -225,13 +224,10 @@ public:
     virtual bool editShape(MNShape *shape);
     virtual bool editText(MNText *text);
     virtual bool editImage(MNFloorPlanImage *image);
-    // Where a new floor-plan object starts, in plan units: the centre of the
-    // floor plan (of the room while there is none).
-    virtual QPointF newFloorPlanObjectCentre(const MNDocument *document) const;
-    // After an object was added at centre: selects its item alone on the
-    // floor plan and moves it to a free place within margin (plan units).
-    virtual void placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
-                                         const QPointF &centre);
+    // After an object was added in the place found for it: selects its item
+    // alone on the floor plan and warns when it overlaps or reaches outside.
+    virtual void newFloorPlanObjectPlaced(MNGraphicalObject *object,
+                                          const MNFreePlaces::Result &place);
     // The folders in which pictures and textures are looked for; empty for
     // the file chooser's own choice.
     virtual QString getImageFolder() const;

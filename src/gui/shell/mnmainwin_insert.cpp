@@ -7,6 +7,7 @@
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnmessages.h"
+#include "mnnewitemswarning.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
 #include "mnsystem.h"
@@ -181,22 +182,13 @@ bool MNMainWinImpl::editTable(MNTable *table)
     return true;
 }
 
-// The new tables start at the centre; the floor plan selects them and spreads
-// them to free places a chair apart.
-void MNMainWinImpl::placeNewTables(const QList<MNTable *> &tables, const QPointF &centre)
+void MNMainWinImpl::newTablesPlaced(const QList<MNTable *> &tables,
+                                    const MNFreePlaces::Result &places)
 {
     MNFloorPlanGraphicsScene *scene =
             m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
-    if (scene && !tables.isEmpty()) {
-        scene->clearSelection();
-        QList<QGraphicsItem *> items;
-        for (MNTable *table : tables) {
-            if (MNGraphicsItem *item = scene->findTableItem(table)) {
-                item->setSelected(true);
-                items.append(item);
-            }
-        }
-        scene->placeNewItems(items, m_document->chairSize(MNUnitPlan), centre);
-    }
+    if (scene && !tables.isEmpty())
+        scene->selectObjectItems(QList<MNGraphicalObject *>(tables.cbegin(), tables.cend()));
     updateActionsOnViewChange();
+    warnAboutNewItems(places.overlapping, places.outside);
 }

@@ -12,6 +12,7 @@
 #include "mngradientwidgetimpl.h"
 #include "mngraphicsitem.h"
 #include "mnimagedlgimpl.h"
+#include "mnnewitemswarning.h"
 #include "mnpanetabs.h"
 #include "mnshapedlgimpl.h"
 #include "mntable.h"
@@ -89,30 +90,18 @@ bool MNMainWinImpl::editImage(MNFloorPlanImage *image)
     return true;
 }
 
-QPointF MNMainWinImpl::newFloorPlanObjectCentre(const MNDocument *document) const
-{
-    const MNFloorPlanGraphicsScene *scene =
-            m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
-    if (document != m_document.get() || !scene || scene->sceneRect().isEmpty())
-        return roomCentre(document);
-    return scene->sceneRect().center();
-}
-
-// The new object's item moves from the centre to a free place within the
-// margin and is selected alone.
-void MNMainWinImpl::placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
-                                            const QPointF &centre)
+void MNMainWinImpl::newFloorPlanObjectPlaced(MNGraphicalObject *object,
+                                             const MNFreePlaces::Result &place)
 {
     MNFloorPlanGraphicsScene *scene =
             m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
     if (scene && object) {
         scene->clearSelection();
-        if (MNGraphicsItem *item = scene->findObjectItem(object)) {
-            scene->placeNewItem(item, margin, centre);
+        if (MNGraphicsItem *item = scene->findObjectItem(object))
             item->setSelected(true);
-        }
     }
     updateActionsOnViewChange();
+    warnAboutNewItems(place.overlapping, place.outside);
 }
 
 bool MNMainWinImpl::editTableSections(QWidget *parent, MNDocument *document,

@@ -189,7 +189,8 @@ public:
     // The fill new and edited tables follow: that of the table plan while it
     // shows, else that of the floor plan.
     MNGradient defaultTableFill() const;
-    void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre) override;
+    void newTablesPlaced(const QList<MNTable *> &tables,
+                         const MNFreePlaces::Result &places) override;
 
     // The guest dialog on one guest or group of the plan, or inserting into
     // a group; false for one the plan does not hold.
@@ -488,9 +489,8 @@ public:
     bool editShape(MNShape *shape) override;
     bool editText(MNText *text) override;
     bool editImage(MNFloorPlanImage *image) override;
-    QPointF newFloorPlanObjectCentre(const MNDocument *document) const override;
-    void placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
-                                 const QPointF &centre) override;
+    void newFloorPlanObjectPlaced(MNGraphicalObject *object,
+                                  const MNFreePlaces::Result &place) override;
     bool hasTableSectionsDialog() const override { return true; }
     bool editTableSections(QWidget *parent, MNDocument *document, QList<MNSection> &sections,
                            int unit, double &overallWidth, double &overallDepth) override;

@@ -9,12 +9,16 @@
 #include "mnplanfixture.h"
 #include "mnseats.h"
 #include "mnsignallog.h"
+#include "mnsystem.h"
 #include "mntable.h"
+#include "mntablegeometry.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,6 +51,15 @@ MNGuest *newGuest(MNDocument &doc, const QString &first, const MNPixmap &picture
             .add();
 }
 
+// A table made apart from any plan, as a batch of new tables is.
+MNTable *madeTable(const QString &name, int shape, int seats, const QPointF &position,
+                   int angle = 0)
+{
+    return new MNTable(QString(), shape, name, seats, 0, seats, 0, {}, position, 1.0, QString(),
+                       false, true, 0.0, 0.0, angle, false, {}, 1, true, false, true, MNGradient(),
+                       0, 0);
+}
+
 MNGuest *addGuestAt(MNDocument &doc, int pictureIndex)
 {
     return doc.addGuestWithPictureIndex(QString(), false, QStringLiteral("X"), QString(),
@@ -67,6 +80,7 @@ const MNSignalLog::Labels kSignals = {
     { "eventNewWall", "newWall" },
     { "eventNewImage", "newImage" },
     { "eventScoreChange", "score" },
+    { "eventRefresh", "refresh" },
     { "eventModified", "modified" },
     { "eventNeedsSavingChange", "needsSaving" },
 };
@@ -101,6 +115,10 @@ private slots:
     void addGuestRescores();
     void addTable();
     void addFloorPlanObjects();
+    void addTablesAnnouncedOnce();
+    void floorPlanExtents();
+    void freePlacesInsideTheRoom_data();
+    void freePlacesInsideTheRoom();
     void addFloorPlanImageWithPictureIndex_data();
     void addFloorPlanImageWithPictureIndex();
     void insertSeat();
@@ -335,6 +353,116 @@ void tst_DocumentAdd::addFloorPlanObjects()
     QVERIFY(doc.guestPictures().isEmpty());
 }
 
+void tst_DocumentAdd::addTablesAnnouncedOnce()
+{
+    MNDocument doc;
+    MNTable *existing = newTable(doc, QStringLiteral("Top"));
+    doc.setNeedsSaving(false);
+    MNTable *first =
+            madeTable(QStringLiteral(" Side\nleft "), MNTable::Circular, 8, QPointF(500, 500));
+    MNTable *second =
+            madeTable(QStringLiteral("Side right"), MNTable::Circular, 6, QPointF(900, 500));
+
+    MNSignalLog log(&doc, kSignals);
+    doc.addTables({ first, nullptr, second, existing, first });
+    QCOMPARE(doc.tables(), (QList<MNTable *> { existing, first, second }));
+    QCOMPARE(log.names, (QStringList { QStringLiteral("refresh"), QStringLiteral("modified") }));
+    QCOMPARE(first->name(), QStringLiteral("Side left"));
+    QCOMPARE(doc.seatScoreVectors().value(second).size(), 6);
+    QVERIFY(doc.needsSaving());
+
+    // Nothing new, nothing said.
+    log.names.clear();
+    doc.addTables({ existing, nullptr });
+    QVERIFY(log.names.isEmpty());
+}
+
+// What an object covers round its position: a table with its chairs, a
+// shape, picture or text with the margin of its selection, all as turned.
+void tst_DocumentAdd::floorPlanExtents()
+{
+    MNDocument doc;
+    const double chair = doc.chairSize(MNUnitPlan);
+    std::unique_ptr<MNTable> round(madeTable(QStringLiteral("R"), MNTable::Circular, 8, QPointF()));
+    const QRectF top = MNTableGeometry(*round, doc.chairSize(MNUnitMetres)).objectRect();
+    const QRectF covered = doc.floorPlanExtent(round.get());
+    QVERIFY(QLineF(covered.center(), QPointF(0, 0)).length() < 0.01);
+    QVERIFY(covered.contains(top));
+    // A chair stands out on either side.
+    QVERIFY(covered.width() > top.width() + chair);
+
+    std::unique_ptr<MNTable> row(madeTable(QStringLiteral("Row"), MNTable::SeatRow, 6, QPointF()));
+    std::unique_ptr<MNTable> turned(
+            madeTable(QStringLiteral("Row"), MNTable::SeatRow, 6, QPointF(), 90));
+    const QRectF across = doc.floorPlanExtent(row.get());
+    const QRectF down = doc.floorPlanExtent(turned.get());
+    QVERIFY(across.width() > across.height());
+    QCOMPARE(down.width(), across.height());
+    QCOMPARE(down.height(), across.width());
+
+    const MNShape stage(QString(), MNShape::Rectangle, QString(), QPointF(), 1.0, QString(), 2, 1,
+                        90, QFont(), Qt::black, MNGradient(), Qt::black);
+    QCOMPARE(doc.floorPlanExtent(&stage), QRectF(-87, -170.5, 174, 341));
+    QFont font;
+    font.setPointSize(30);
+    const MNText text(QString(), QStringLiteral("Bar"), QPointF(), 1.0, 0, font, Qt::black);
+    const QFontMetrics metrics(font);
+    QCOMPARE(doc.floorPlanExtent(&text).size(),
+             QSizeF(metrics.horizontalAdvance(QStringLiteral("Bar")) + 21, metrics.height() + 21));
+    QVERIFY(doc.floorPlanExtent(doc.floorPlanColourKey()).isEmpty());
+}
+
+void tst_DocumentAdd::freePlacesInsideTheRoom_data()
+{
+    // Room 10 x 6 m: 1670 x 1002 plan units; new items a metre apart.
+    QTest::addColumn<QRectF>("obstacle"); // a shape, plan units
+    QTest::addColumn<QRectF>("extent");
+    QTest::addColumn<int>("overlapping");
+    QTest::addColumn<bool>("outside");
+
+    QTest::newRow("empty room: its corner")
+            << QRectF() << QRectF(-150, -100, 300, 200) << 0 << false;
+    QTest::newRow("corner taken") << QRectF(0, 0, 835, 501) << QRectF(-150, -100, 300, 200) << 0
+                                  << false;
+    // A row of seats has its chairs on one side only.
+    QTest::newRow("lopsided, along a wall")
+            << QRectF(0, 167, 1670, 668) << QRectF(-600, -20, 1200, 120) << 0 << false;
+    QTest::newRow("no room left") << QRectF(0, 0, 1670, 1002) << QRectF(-150, -100, 300, 200) << 1
+                                  << false;
+    QTest::newRow("larger than the room") << QRectF() << QRectF(-1000, -50, 2000, 100) << 0 << true;
+}
+
+void tst_DocumentAdd::freePlacesInsideTheRoom()
+{
+    QFETCH(QRectF, obstacle);
+    QFETCH(QRectF, extent);
+    QFETCH(int, overlapping);
+    QFETCH(bool, outside);
+    MNDocument doc;
+    doc.setDimensions(MNUnitMetres, 10, 6, doc.chairSize(MNUnitMetres), false, false, false, 1,
+                      0.5);
+    QRectF taken;
+    if (!obstacle.isNull()) {
+        MNShape *shape =
+                doc.addShape(QString(), MNShape::Rectangle, QString(), obstacle.center(), 1.0,
+                             QString(), obstacle.width() / 167.0, obstacle.height() / 167.0, 0,
+                             QFont(), Qt::black, MNGradient(), Qt::black);
+        taken = doc.floorPlanExtent(shape).translated(shape->position());
+    }
+    const MNFreePlaces::Result places = doc.findFreePlaces({ extent }, 167);
+    QCOMPARE(places.positions.size(), 1);
+    QCOMPARE(places.overlapping, overlapping);
+    QCOMPARE(places.outside, outside);
+    const QRectF placed = extent.translated(places.positions.first());
+    const QRectF room(0, 0, 1670, 1002);
+    if (!outside)
+        QVERIFY(room.contains(placed));
+    if (overlapping == 0)
+        QVERIFY(!placed.intersects(taken));
+    if (obstacle.isNull() && !outside)
+        QCOMPARE(placed.topLeft(), QPointF(167, 167));
+}
+
 void tst_DocumentAdd::addFloorPlanImageWithPictureIndex_data()
 {
     QTest::addColumn<int>("index");
@@ -422,30 +550,40 @@ void tst_DocumentAdd::nextTableName_data()
     QTest::addColumn<QStringList>("tables");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("expected");
+    // The next three at once.
+    QTest::addColumn<QStringList>("batch");
 
     QTest::newRow("empty plan") << QString() << QStringList() << QStringList()
-                                << QStringLiteral("Table 1");
+                                << QStringLiteral("Table 1")
+                                << QStringList { "Table 1", "Table 2", "Table 3" };
     QTest::newRow("trimmed, any case")
             << QString() << QStringList { QStringLiteral("Table 1"), QStringLiteral("table 2 ") }
-            << QStringList() << QStringLiteral("Table 3");
+            << QStringList() << QStringLiteral("Table 3")
+            << QStringList { "Table 3", "Table 4", "Table 5" };
     QTest::newRow("seat rows count")
             << QString() << QStringList { QStringLiteral("Table 1"), QStringLiteral("table 2 ") }
-            << QStringList { QStringLiteral("TABLE 3") } << QStringLiteral("Table 4");
+            << QStringList { QStringLiteral("TABLE 3") } << QStringLiteral("Table 4")
+            << QStringList { "Table 4", "Table 5", "Table 6" };
     QTest::newRow("gap filled") << QString() << QStringList { QStringLiteral("Table 2") }
-                                << QStringList() << QStringLiteral("Table 1");
+                                << QStringList() << QStringLiteral("Table 1")
+                                << QStringList { "Table 1", "Table 3", "Table 4" };
     QTest::newRow("placeholder in any case replaced")
             << QStringLiteral("T{next_table_num}-{NEXT_TABLE_NUM}")
-            << QStringList { QStringLiteral("t1-1") } << QStringList() << QStringLiteral("T2-2");
+            << QStringList { QStringLiteral("t1-1") } << QStringList() << QStringLiteral("T2-2")
+            << QStringList { "T2-2", "T3-3", "T4-4" };
     QTest::newRow("no placeholder, taken")
             << QStringLiteral("Top table") << QStringList { QStringLiteral("Top table") }
-            << QStringList() << QStringLiteral("Top table");
+            << QStringList() << QStringLiteral("Top table")
+            << QStringList { "Top table", "Top table", "Top table" };
     // The number placeholder is only found in its own spelling.
     QTest::newRow("upper-case placeholder is plain text")
             << QStringLiteral("T{NEXT_TABLE_NUM}") << QStringList() << QStringList()
-            << QStringLiteral("T{NEXT_TABLE_NUM}");
+            << QStringLiteral("T{NEXT_TABLE_NUM}")
+            << QStringList { "T{NEXT_TABLE_NUM}", "T{NEXT_TABLE_NUM}", "T{NEXT_TABLE_NUM}" };
     QTest::newRow("letters") << QStringLiteral("Table {next_table_letter}")
                              << QStringList { QStringLiteral("Table A"), QStringLiteral("table b") }
-                             << QStringList() << QStringLiteral("Table C");
+                             << QStringList() << QStringLiteral("Table C")
+                             << QStringList { "Table C", "Table D", "Table E" };
 }
 
 void tst_DocumentAdd::nextTableName()
@@ -454,6 +592,7 @@ void tst_DocumentAdd::nextTableName()
     QFETCH(QStringList, tables);
     QFETCH(QStringList, rows);
     QFETCH(QString, expected);
+    QFETCH(QStringList, batch);
 
     if (!pattern.isNull())
         userSettings()->setNewTableName(pattern);
@@ -466,6 +605,7 @@ void tst_DocumentAdd::nextTableName()
     for (const QString &name : rows)
         newTable(doc, name, MNTable::SeatRow, 5);
     QCOMPARE(doc.nextTableName(), expected);
+    QCOMPARE(doc.nextTableNames(3), batch);
 }
 
 void tst_DocumentAdd::nextTableNameLetters()
@@ -493,6 +633,9 @@ void tst_DocumentAdd::nextSeatRowName()
     newTable(doc, QStringLiteral("ROW 1"), MNTable::SeatRow, 5);
     newTable(doc, QStringLiteral("row 2"), MNTable::Circular, 5);
     QCOMPARE(doc.nextSeatRowName(), QStringLiteral("Row 3"));
+    // A name about to be given counts as taken, in any letter case.
+    QCOMPARE(doc.nextSeatRowNames(2, { QStringLiteral("ROW 3") }),
+             (QStringList { QStringLiteral("Row 4"), QStringLiteral("Row 5") }));
 
     userSettings()->setNewRowName(QStringLiteral("Row {next_row_letter}"));
     QCOMPARE(doc.nextSeatRowName(), QStringLiteral("Row A"));

@@ -248,11 +248,15 @@ void tst_FloorPlanGrid::oneItemIsCentredAndHeldInTheRoom()
     QCOMPARE(shape->position(), QPointF(668, 417.5));
     QVERIFY(m_messages->entries.isEmpty());
 
-    // Two items whose block would start left of the room start at 0.
+    // Two items whose block would start left of the room start against its
+    // wall: on the first grid point that keeps the first one inside, a cell
+    // before the second.
     MNShape *other = addSquare(*m_doc, 1, QPointF(0, 0));
     MNGraphicsItem *second = scene.findShapeItem(other);
     scene.placeNewItems({ item, second }, 500, QPointF(0, 400));
-    QCOMPARE(item->x(), 0.0);
+    QCOMPARE(item->x(), 167.0);
+    QCOMPARE(second->x(), 167.0 + 668.0);
+    QVERIFY(m_messages->entries.isEmpty());
 }
 
 void tst_FloorPlanGrid::overlappingItemMovesRightFirst()

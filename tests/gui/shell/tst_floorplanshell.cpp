@@ -1,6 +1,6 @@
 // The floor plan pane inside the main window: tables the table dialog adds
-// at the centre are spread out and selected, and a wall drawn with the mouse
-// is one undo step.
+// are spread to free places inside the room and selected, and a wall drawn
+// with the mouse is one undo step.
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -13,17 +13,26 @@
 #include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnpanetabs.h"
+#include "mnroomgraphicsitem.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
+#include "mnsignallog.h"
+#include "mnstatusbar.h"
 #include "mnsystem.h"
 #include "mntable.h"
+#include "mntabledlgimpl.h"
 #include "mntablegraphicsitem.h"
 #include "mntestmain.h"
+#include "mntextdlgimpl.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -57,6 +66,10 @@ private slots:
     void cleanup();
 
     void newTablesAreSpreadAndSelected();
+    void tablesInsertedOneByOneFindRoom_data();
+    void tablesInsertedOneByOneFindRoom();
+    void batchOfTablesReachesThePanesAtOnce();
+    void newTextFindsRoomInTheDefaultFont();
     void drawnWallIsOneUndoStep();
     void insertedShapeMovesOffATableAndIsSelectedAlone();
     void clickedTableEnablesProperties_data();
@@ -66,6 +79,8 @@ private slots:
 
 private:
     MNTopTab *showFloorPlan();
+    // Runs the insert command and adds count tables with the dialog's Add.
+    void insertTables(const QString &command, int count);
 
     std::unique_ptr<MNShellFixture> m_shell;
 };
@@ -89,6 +104,25 @@ MNTopTab *tst_FloorPlanShell::showFloorPlan()
     return top;
 }
 
+void tst_FloorPlanShell::insertTables(const QString &command, int count)
+{
+    bool added = false;
+    onModalDialog<MNTableDlgImpl>(this, [count, &added](MNTableDlgImpl *dialog) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("m_numTablesSpinBox"))->setValue(count);
+        const auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"));
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Add")) {
+                button->click();
+                added = true;
+            }
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    m_shell->window()->findChild<QAction *>(command)->trigger();
+    QVERIFY(added);
+}
+
 void tst_FloorPlanShell::newTablesAreSpreadAndSelected()
 {
     MNTopTab *top = showFloorPlan();
@@ -97,13 +131,9 @@ void tst_FloorPlanShell::newTablesAreSpreadAndSelected()
                        0.5);
     MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
     scene->setupRoom();
-    const QPointF centre = MNShellServices::roomCentre(doc);
-    QList<MNTable *> tables;
-    for (int i = 0; i < 6; ++i)
-        tables.append(doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8,
-                                    0, {}, centre, doc->takeNextZOrder(), QString(), false, true, 0,
-                                    0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0));
-    m_shell->window()->placeNewTables(tables, centre);
+    insertTables(QStringLiteral("m_insertCircularTableAction"), 6);
+    const QList<MNTable *> tables = doc->tables();
+    QCOMPARE(tables.size(), 6);
 
     QSet<QPair<double, double>> places;
     for (MNTable *table : tables) {
@@ -115,6 +145,133 @@ void tst_FloorPlanShell::newTablesAreSpreadAndSelected()
     }
     QCOMPARE(places.size(), 6);
     QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_FloorPlanShell::tablesInsertedOneByOneFindRoom_data()
+{
+    QTest::addColumn<bool>("floorPlanShowing");
+    QTest::newRow("guests step") << false;
+    QTest::newRow("floor plan") << true;
+}
+
+// A new plan's room, 20 m square, takes one table of each kind after another,
+// the large E-shaped one after five others: each goes where it touches
+// nothing and stays within the walls, whichever pane is in front.
+void tst_FloorPlanShell::tablesInsertedOneByOneFindRoom()
+{
+    QFETCH(bool, floorPlanShowing);
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1600, 1000);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNTopTab *top = floorPlanShowing ? showFloorPlan() : window->getTopPane();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    QCOMPARE(view->isVisible(), floorPlanShowing);
+    const QStringList commands = { "m_insertCircularTableAction", "m_insertCircularTableAction",
+                                   "m_insertRectTableAction",     "m_insertBanquetTableAction",
+                                   "m_insertHeadTableAction",     "m_insertEShapedTableAction",
+                                   "m_insertSeatsRowAction",      "m_insertCustomTableAction" };
+    for (const QString &command : commands)
+        insertTables(command, 1);
+    MNDocument *doc = m_shell->document();
+    QCOMPARE(doc->tableCount(), commands.size());
+    QCOMPARE(m_shell->messages().texts(), QStringList());
+
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    const QRectF room = scene->roomItem()->rect();
+    QCOMPARE(room, QRectF(0, 0, 3340, 3340));
+    QList<QRectF> covered;
+    for (MNTable *table : doc->tables()) {
+        MNTableGraphicsItem *item = scene->findTableItem(table);
+        QVERIFY(item);
+        QCOMPARE(item->pos(), table->position());
+        // The table with its chairs.
+        QRectF extent;
+        QList<QGraphicsItem *> parts = item->childItems();
+        parts.append(item);
+        for (QGraphicsItem *part : std::as_const(parts)) {
+            if (dynamic_cast<MNGraphicsItem *>(part))
+                extent |= part->mapRectToScene(part->boundingRect());
+        }
+        QVERIFY2(room.contains(extent), qPrintable(table->name()));
+        for (const QRectF &other : std::as_const(covered))
+            QVERIFY2(!extent.intersects(other), qPrintable(table->name()));
+        covered.append(extent);
+    }
+}
+
+// Many tables at once come into the panes in one rebuild, with progress
+// shown meanwhile, and are selected in one go: no pane works through them
+// table by table.
+void tst_FloorPlanShell::batchOfTablesReachesThePanesAtOnce()
+{
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
+    auto *progress =
+            window->getStatusBar()->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QVERIFY(progress);
+    QList<int> shown;
+    connect(progress, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
+    MNSignalLog log(doc);
+    QSignalSpy selections(scene, &QGraphicsScene::selectionChanged);
+
+    insertTables(QStringLiteral("m_insertCircularTableAction"), 16);
+    QCOMPARE(doc->tableCount(), 16);
+    QCOMPARE(log.count(QStringLiteral("eventNewTable")), 0);
+    QCOMPARE(log.count(QStringLiteral("eventRefresh")), 1);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(scene->selectedItems().size(), 16);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(shown.first() < 100);
+    QVERIFY(progress->isHidden());
+    QCOMPARE(m_shell->messages().texts(), QStringList());
+}
+
+// The last text of the plan is huge; a new one still comes in the plan's
+// default text font, at a place inside the walls that no other object takes.
+void tst_FloorPlanShell::newTextFindsRoomInTheDefaultFont()
+{
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    doc->setDimensions(MNUnitMetres, 10, 6, doc->chairSize(MNUnitMetres), false, false, false, 1,
+                       0.5);
+    MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
+    scene->setupRoom();
+    doc->addShape(newObjectId(), MNShape::Rectangle, QStringLiteral("Stage"), QPointF(835, 501),
+                  doc->takeNextZOrder(), QString(), 4, 3, 0, QFont(), Qt::black,
+                  MNGradient(QColor(Qt::white)), Qt::black);
+    QFont huge;
+    huge.setPointSize(120);
+    doc->addText(newObjectId(), QStringLiteral("Dance"), QPointF(835, 100), doc->takeNextZOrder(),
+                 0, huge, Qt::black);
+
+    onModalDialog<MNTextDlgImpl>(this, [](MNTextDlgImpl *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_textEdit"))
+                ->setText(QStringLiteral("Welcome to our wedding"));
+        const auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"));
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Add"))
+                button->click();
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QVERIFY(window->insertNewText());
+    QCOMPARE(doc->textCount(), 2);
+    MNText *text = doc->textAt(1);
+    QFont expected;
+    expected.setPointSize(36);
+    QCOMPARE(text->font(), expected);
+    MNGraphicsItem *item = scene->findTextItem(text);
+    QVERIFY(item);
+    QCOMPARE(item->pos(), text->position());
+    QVERIFY(scene->roomItem()->rect().contains(item->sceneBoundingRect()));
+    QVERIFY(!item->overlapsOtherItem());
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>() << item);
+    QCOMPARE(m_shell->messages().texts(), QStringList());
 }
 
 void tst_FloorPlanShell::drawnWallIsOneUndoStep()
@@ -151,9 +308,10 @@ void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()
                        0.5);
     MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
     scene->setupRoom();
-    const QPointF centre = window->newFloorPlanObjectCentre(doc);
+    // Where a new shape would go first: in the room's corner.
+    const QPointF corner(300, 300);
     MNTable *table = doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8,
-                                   0, {}, centre, doc->takeNextZOrder(), QString(), false, true, 0,
+                                   0, {}, corner, doc->takeNextZOrder(), QString(), false, true, 0,
                                    0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
     MNTableGraphicsItem *tableItem = scene->findTableItem(table);
     QVERIFY(tableItem);
@@ -176,7 +334,6 @@ void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()
     QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>() << item);
     QVERIFY(!item->collidesWithItem(tableItem));
     QVERIFY(!item->overlapsOtherItem());
-    QVERIFY(item->pos() != centre);
     QCOMPARE(shape->position(), item->pos());
 }
 
@@ -199,8 +356,8 @@ void tst_FloorPlanShell::clickedTableEnablesProperties()
     floorPlan->setupRoom();
     MNTable *table =
             doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8, 0, {},
-                          MNShellServices::roomCentre(doc), doc->takeNextZOrder(), QString(), false,
-                          true, 0, 0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
+                          QPointF(1670, 1670), doc->takeNextZOrder(), QString(), false, true, 0, 0,
+                          0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
     MNGraphicsView *view = top->getFloorPlanView();
     if (tablePlan) {
         top->setCurrentWidget(top->getKorvelPane());

@@ -309,13 +309,15 @@ bool MNImageDlgImpl::apply()
     } else {
         if (shell)
             shell->addUndoCheckpointFor(m_document, tr("Insert image"));
-        const QPointF centre = shell ? shell->newFloorPlanObjectCentre(m_document)
-                                     : MNShellServices::roomCentre(m_document);
-        m_addedImage = m_document->addFloorPlanImage(
-                newObjectId(), MNPixmap(shown, m_pictureName, QString()), centre,
-                m_document->takeNextZOrder(), notes, constrained(), width, height, angle);
-        if (shell)
-            shell->placeNewFloorPlanObject(m_addedImage, kNewObjectMargin, centre);
+        MNPixmap picture(shown, m_pictureName, QString());
+        const MNFloorPlanImage model(QString(), &picture, QPointF(), 0.0, notes, constrained(),
+                                     width, height, angle);
+        addInFreePlace(m_document, model, [&](const QPointF &place) {
+            m_addedImage = m_document->addFloorPlanImage(newObjectId(), picture, place,
+                                                         m_document->takeNextZOrder(), notes,
+                                                         constrained(), width, height, angle);
+            return m_addedImage;
+        });
     }
     m_newPicture = false;
     clearModified();

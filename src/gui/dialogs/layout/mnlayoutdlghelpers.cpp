@@ -6,6 +6,7 @@
 #include "mnmessages.h"
 #include "mnpixmap.h"
 #include "mnsharedwidgets.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnsystem.h"
 #include "mnusersettings.h"
@@ -193,6 +194,17 @@ bool chooseFont(QFont &font, QWidget *parent)
 void setFontChooserTestHook(FontChooser chooser)
 {
     fontChooserHook() = std::move(chooser);
+}
+
+MNGraphicalObject *addInFreePlace(MNDocument *document, const MNGraphicalObject &model,
+                                  const std::function<MNGraphicalObject *(const QPointF &)> &add)
+{
+    const MNFreePlaces::Result place =
+            document->findFreePlaces({ document->floorPlanExtent(&model) }, kNewObjectMargin);
+    MNGraphicalObject *object = add(place.positions.value(0));
+    if (MNShellServices *shell = shellServices())
+        shell->newFloorPlanObjectPlaced(object, place);
+    return object;
 }
 
 } // namespace MNLayoutDlg

@@ -6,12 +6,14 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <functional>
 
 class MNColourButton;
 class MNDocument;
+class MNGraphicalObject;
 class MNPixmap;
 class QComboBox;
 class QDoubleSpinBox;
@@ -78,5 +80,12 @@ bool acceptLargePicture(const QPixmap &picture, bool texture);
 
 // Makes the label a link to the help topic; hidden while help cannot be shown.
 void makeHelpLink(QLabel *label, const QString &topic);
+
+// Adds a new floor-plan object where a model of it finds room inside the
+// walls, a margin clear of everything on the plan. add takes the place; the
+// shell then selects the object and warns of one left overlapping or larger
+// than the room.
+MNGraphicalObject *addInFreePlace(MNDocument *document, const MNGraphicalObject &model,
+                                  const std::function<MNGraphicalObject *(const QPointF &)> &add);
 
 } // namespace MNLayoutDlg

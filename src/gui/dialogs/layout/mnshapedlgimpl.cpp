@@ -241,13 +241,14 @@ bool MNShapeDlgImpl::apply()
     } else {
         if (shell)
             shell->addUndoCheckpointFor(m_document, tr("New shape"));
-        const QPointF centre = shell ? shell->newFloorPlanObjectCentre(m_document)
-                                     : MNShellServices::roomCentre(m_document);
-        m_addedShape = m_document->addShape(newObjectId(), kind, text, centre,
-                                            m_document->takeNextZOrder(), notes, width, height,
-                                            angle, m_font, textColour, fill(), edge);
-        if (shell)
-            shell->placeNewFloorPlanObject(m_addedShape, kNewObjectMargin, centre);
+        const MNShape model(QString(), kind, text, QPointF(), 0.0, notes, width, height, angle,
+                            m_font, textColour, fill(), edge);
+        addInFreePlace(m_document, model, [&](const QPointF &place) {
+            m_addedShape = m_document->addShape(newObjectId(), kind, text, place,
+                                                m_document->takeNextZOrder(), notes, width, height,
+                                                angle, m_font, textColour, fill(), edge);
+            return m_addedShape;
+        });
     }
     clearModified();
     return true;

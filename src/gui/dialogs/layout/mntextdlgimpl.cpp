@@ -26,10 +26,11 @@ MNTextDlgImpl::MNTextDlgImpl(QWidget *parent, MNDocument *document)
       m_text(nullptr)
 {
     setup();
+    // The last text's turn and colour carry over; its font does not, so a
+    // text made tiny or huge for one spot does not set the size of the next.
     if (m_document && m_document->textCount() > 0) {
         if (const MNText *last = m_document->textAt(m_document->textCount() - 1)) {
             m_ui->m_angleSpinBox->setValue(last->angle());
-            m_font = last->font();
             setButtonColour(m_ui->m_fontColourButton, last->colour());
         }
     }
@@ -134,12 +135,12 @@ bool MNTextDlgImpl::apply()
     } else {
         if (shell)
             shell->addUndoCheckpointFor(m_document, tr("New floor plan text"));
-        const QPointF centre = shell ? shell->newFloorPlanObjectCentre(m_document)
-                                     : MNShellServices::roomCentre(m_document);
-        m_addedText = m_document->addText(newObjectId(), text, centre, m_document->takeNextZOrder(),
-                                          angle, m_font, colour);
-        if (shell)
-            shell->placeNewFloorPlanObject(m_addedText, kNewObjectMargin, centre);
+        const MNText model(QString(), text, QPointF(), 0.0, angle, m_font, colour);
+        addInFreePlace(m_document, model, [&](const QPointF &place) {
+            m_addedText = m_document->addText(newObjectId(), text, place,
+                                              m_document->takeNextZOrder(), angle, m_font, colour);
+            return m_addedText;
+        });
     }
     clearModified();
     return true;

@@ -132,8 +132,6 @@ void MNTableDlgImpl::applyInsert()
     MNShellServices *shell = shellServices();
     if (shell)
         shell->addUndoCheckpointFor(m_document, tr("New table(s)"));
-    const QPointF centre =
-            shell ? shell->newTablesCentre(m_document) : MNShellServices::roomCentre(m_document);
 
     const bool custom = isCustomNumbering();
     if (custom)
@@ -155,24 +153,60 @@ void MNTableDlgImpl::applyInsert()
     const int end2 = s == MNTable::Custom ? ui.m_end2CurvatureSpinBox->value() : 0;
     int firstNumber = ui.m_seatsStartAtSpinBox->value();
 
-    QList<MNTable *> added;
+    const bool vip = ui.m_vipTableCheckBox->isChecked();
+    const bool autoSize = ui.m_autoSizeCheckBox->isChecked();
+    const int angle = ui.m_angleSpinBox->value();
+    const bool clockwise = ui.m_seatsDirectionCombo->currentIndex() == 0;
+    const bool bySection = s == MNTable::EShaped && ui.m_numberBySectionCheckBox->isChecked();
+    const bool evenly = ui.m_spaceSeatsEvenlyCheckBox->isChecked();
     const int count = qMax(1, ui.m_numTablesSpinBox->value());
+
+    // The places come from the plan before the tables exist, so every pane
+    // shows each table where it stays, whichever pane is showing. The tables
+    // of a batch are alike: one of them gives the room each needs.
+    const MNTable model(QString(), s, QString(), across, down, across2, down2, m_sections,
+                        QPointF(), 0.0, QString(), vip, autoSize, w, d, angle, custom,
+                        m_customSeatNumbers, firstNumber, clockwise, bySection, evenly, fill, end1,
+                        end2);
+    const MNFreePlaces::Result places =
+            m_document->findFreePlaces(QList<QRectF>(count, m_document->floorPlanExtent(&model)),
+                                       m_document->chairSize(MNUnitPlan));
+
+    QList<MNTable *> added;
+    added.reserve(count);
+    const QString firstName = ui.m_nameLineEdit->text();
+    // The tables after the first, and the next Add, take the next free names.
+    const QStringList nextNames = s == MNTable::SeatRow
+            ? m_document->nextSeatRowNames(count, { firstName })
+            : m_document->nextTableNames(count, { firstName });
     for (int i = 0; i < count; ++i) {
+        if (count > 1)
+            setStatusProgressRatio(i, count);
         const double z = m_document->takeNextZOrder();
-        MNTable *table = m_document->addTable(
-                newObjectId(), s, ui.m_nameLineEdit->text(), across, down, across2, down2,
-                m_sections, centre, z, notes, ui.m_vipTableCheckBox->isChecked(),
-                ui.m_autoSizeCheckBox->isChecked(), w, d, ui.m_angleSpinBox->value(), custom,
-                m_customSeatNumbers, firstNumber, ui.m_seatsDirectionCombo->currentIndex() == 0,
-                s == MNTable::EShaped && ui.m_numberBySectionCheckBox->isChecked(),
-                ui.m_spaceSeatsEvenlyCheckBox->isChecked(), fill, end1, end2);
-        // The next table of the batch, or of the next Add, takes the next free name.
-        ui.m_nameLineEdit->setText(s == MNTable::SeatRow ? m_document->nextSeatRowName()
-                                                         : m_document->nextTableName());
+        const QString name = i == 0 ? firstName : nextNames.value(i - 1);
+        const QPointF &place = places.positions.at(i);
+        // One table comes into the panes on its own; a batch at once, after
+        // its last table.
+        MNTable *table = count == 1
+                ? m_document->addTable(newObjectId(), s, name, across, down, across2, down2,
+                                       m_sections, place, z, notes, vip, autoSize, w, d, angle,
+                                       custom, m_customSeatNumbers, firstNumber, clockwise,
+                                       bySection, evenly, fill, end1, end2)
+                : new MNTable(newObjectId(), s, name, across, down, across2, down2, m_sections,
+                              place, z, notes, vip, autoSize, w, d, angle, custom,
+                              m_customSeatNumbers, firstNumber, clockwise, bySection, evenly, fill,
+                              end1, end2);
         added.append(table);
         if (continueNumbers)
             firstNumber += table->seatCount();
     }
+    ui.m_nameLineEdit->setText(nextNames.value(count - 1));
+    if (count > 1)
+        m_document->addTables(added);
+    m_document->rescore();
+    m_document->setContentChanged();
+    if (count > 1)
+        setStatusProgressRatio(count, count);
     if (shell)
-        shell->placeNewTables(added, centre);
+        shell->newTablesPlaced(added, places);
 }

@@ -1,5 +1,5 @@
 // A stand-in for the main window in the floor-plan object dialog tests: it
-// records undo steps and the objects handed over for placing, and gives the
+// records undo steps and the objects handed over for selecting, and gives the
 // dialogs the real fill picker.
 #pragma once
 
@@ -25,13 +25,9 @@ public:
     {
         return new MNGradientWidgetImpl(parent);
     }
-    QPointF newFloorPlanObjectCentre(const MNDocument *) const override { return centre; }
-    void placeNewFloorPlanObject(MNGraphicalObject *object, double margin,
-                                 const QPointF &at) override
+    void newFloorPlanObjectPlaced(MNGraphicalObject *object, const MNFreePlaces::Result &) override
     {
-        placed << object;
-        placedMargin = margin;
-        placedAt = at;
+        selected << object;
     }
     QGraphicsScene *createFloorPlanPreviewScene(QObject *owner, MNDocument *document) override
     {
@@ -57,10 +53,7 @@ public:
 
     QStringList undoLabels;
     std::function<bool()> tableOrderDialog;
-    QPointF centre = QPointF(500, 400);
-    QList<MNGraphicalObject *> placed;
-    double placedMargin = 0;
-    QPointF placedAt;
+    QList<MNGraphicalObject *> selected;
     QString imageFolder;
     QString textureFolder;
 

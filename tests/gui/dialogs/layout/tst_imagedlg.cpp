@@ -15,6 +15,7 @@
 #include "mntestmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -176,9 +177,10 @@ void tst_ImageDlg::insertWithoutImagesWaitsForPicture()
     QCOMPARE(image->name(), QStringLiteral("sofa"));
     QCOMPARE(image->sizeAcross(), 2.0);
     QCOMPARE(image->sizeDown(), 1.0);
-    QCOMPARE(image->position(), m_shell->centre);
+    QCOMPARE(m_doc->floorPlanExtent(image).translated(image->position()).topLeft(),
+             QPointF(167, 167));
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("Insert image") });
-    QCOMPARE(m_shell->placed, QList<MNGraphicalObject *> { image });
+    QCOMPARE(m_shell->selected, QList<MNGraphicalObject *> { image });
 }
 
 void tst_ImageDlg::constrainKeepsProportions_data()

@@ -230,10 +230,10 @@ void tst_ShapeDlg::insertRecordsNewShapeAndHandsItOver()
     QCOMPARE(m_doc->shapeCount(), 1);
     MNShape *shape = m_doc->shapeAt(0);
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("New shape") });
-    QCOMPARE(shape->position(), m_shell->centre);
-    QCOMPARE(m_shell->placed, QList<MNGraphicalObject *> { shape });
-    QCOMPARE(m_shell->placedMargin, 167.0);
-    QCOMPARE(m_shell->placedAt, m_shell->centre);
+    // Alone in the room: in its corner, a metre from both walls.
+    QCOMPARE(m_doc->floorPlanExtent(shape).translated(shape->position()).topLeft(),
+             QPointF(167, 167));
+    QCOMPARE(m_shell->selected, QList<MNGraphicalObject *> { shape });
 }
 
 MN_TEST_MAIN(tst_ShapeDlg)

@@ -80,7 +80,7 @@ void tst_TextDlg::newTextStartsFromLastText_data()
 {
     QTest::addColumn<bool>("withTexts");
     QTest::newRow("no texts") << false;
-    QTest::newRow("copies the last text") << true;
+    QTest::newRow("angle and colour of the last text") << true;
 }
 
 void tst_TextDlg::newTextStartsFromLastText()
@@ -96,7 +96,10 @@ void tst_TextDlg::newTextStartsFromLastText()
     QCOMPARE(field<QSpinBox>(dialog, "m_angleSpinBox")->value(), withTexts ? 45 : 0);
     QCOMPARE(field<MNColourButton>(dialog, "m_fontColourButton")->colour(),
              withTexts ? QColor(Qt::red) : QColor(Qt::black));
-    QCOMPARE(dialog.chosenFont().pointSize(), withTexts ? 20 : 36);
+    // The font is the plan's default for texts whatever the last text has.
+    QFont expected;
+    expected.setPointSize(36);
+    QCOMPARE(dialog.chosenFont(), expected);
     QVERIFY(field<QLineEdit>(dialog, "m_textEdit")->text().isEmpty());
     QVERIFY(!button(dialog, QStringLiteral("OK")));
     QVERIFY(!button(dialog, QStringLiteral("Apply")));
@@ -157,10 +160,10 @@ void tst_TextDlg::insertRecordsNewTextAndHandsItOver()
     MNText *text = m_doc->textAt(0);
     QCOMPARE(text->name(), QStringLiteral("Bar"));
     QCOMPARE(text->font().pointSize(), 36);
-    QCOMPARE(text->position(), m_shell->centre);
+    QCOMPARE(m_doc->floorPlanExtent(text).translated(text->position()).topLeft(),
+             QPointF(167, 167));
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("New floor plan text") });
-    QCOMPARE(m_shell->placed, QList<MNGraphicalObject *> { text });
-    QCOMPARE(m_shell->placedMargin, 167.0);
+    QCOMPARE(m_shell->selected, QList<MNGraphicalObject *> { text });
 }
 
 void tst_TextDlg::editApplyAlwaysRecordsUndo()

@@ -1,5 +1,5 @@
 // A stand-in for the main window in the table dialog tests: it records the
-// undo steps and the tables handed over for placing, and answers the
+// undo steps and the tables handed over for selecting, and answers the
 // sections and custom-seat dialogs the way the test asks.
 #pragma once
 
@@ -32,15 +32,13 @@ public:
         requests << request;
         return customSeatsDialog && customSeatsDialog(labels);
     }
-    void placeNewTables(const QList<MNTable *> &tables, const QPointF &centre) override
+    void newTablesPlaced(const QList<MNTable *> &tables, const MNFreePlaces::Result &) override
     {
-        placed = tables;
-        placedAt = centre;
+        selected = tables;
     }
 
     QStringList undoLabels;
-    QList<MNTable *> placed;
-    QPointF placedAt;
+    QList<MNTable *> selected;
     QList<MNCustomSeatsRequest> requests;
     // Answer true for OK after changing what they were given.
     std::function<bool(QList<MNSection> &, int, double &, double &)> sectionsDialog;

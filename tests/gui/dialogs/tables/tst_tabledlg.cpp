@@ -7,6 +7,7 @@
 #include "mnmessages.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnsystem.h"
 #include "mntabledlgimpl.h"
 #include "mntabledlgtestshell.h"
 #include "mntestsupport.h"
@@ -303,10 +304,28 @@ void tst_TableDlg::insertBatch()
     QCOMPARE(m_doc->tableAt(1)->z(), m_doc->tableAt(0)->z() + 1);
     QCOMPARE(m_doc->tableAt(2)->z(), m_doc->tableAt(1)->z() + 1);
     QCOMPARE(m_shell->undoLabels, QStringList({ "New table(s)" }));
-    // All three go to the floor plan together, to be selected and spread out.
-    QCOMPARE(m_shell->placed, m_doc->tables());
-    QCOMPARE(m_shell->placedAt, MNShellServices::roomCentre(m_doc));
-    QCOMPARE(m_doc->tableAt(2)->position(), m_shell->placedAt);
+    // All three come in two rows from the room's corner, a chair from the
+    // walls and clear of each other, and go to the floor plan together to be
+    // selected.
+    QCOMPARE(m_shell->selected, m_doc->tables());
+    const QPointF first = m_doc->tableAt(0)->position();
+    const QPointF second = m_doc->tableAt(1)->position();
+    const QPointF third = m_doc->tableAt(2)->position();
+    const double chair = m_doc->chairSize(MNUnitPlan);
+    QCOMPARE(m_doc->floorPlanExtent(m_doc->tableAt(0)).translated(first).topLeft(),
+             QPointF(chair, chair));
+    QCOMPARE(second.y(), first.y());
+    QVERIFY(second.x() > first.x());
+    QCOMPARE(third.x(), first.x());
+    QVERIFY(third.y() > first.y());
+    for (const MNTable *table : m_doc->tables()) {
+        const QRectF extent = m_doc->floorPlanExtent(table).translated(table->position());
+        for (const MNTable *other : m_doc->tables()) {
+            if (other != table)
+                QVERIFY(!extent.intersects(
+                        m_doc->floorPlanExtent(other).translated(other->position())));
+        }
+    }
 }
 
 void tst_TableDlg::ownNameThenGeneratedNames()
