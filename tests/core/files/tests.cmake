@@ -1,4 +1,4 @@
-# The program another process holds a plan's lock with.
+# The second process of the lock and round-trip tests.
 add_executable(planlockhelper ${CMAKE_CURRENT_LIST_DIR}/planlockhelper.cpp)
 target_link_libraries(planlockhelper PRIVATE mensaro_core)
 
@@ -8,6 +8,8 @@ mn_add_test(tst_planwriter files tst_planwriter.cpp)
 mn_add_test(tst_planreader files tst_planreader.cpp)
 mn_add_test(tst_planroundtrip files tst_planroundtrip.cpp)
 target_include_directories(tst_planroundtrip PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_compile_definitions(tst_planroundtrip PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
+add_dependencies(tst_planroundtrip planlockhelper)
 mn_add_test(tst_planfuzz files tst_planfuzz.cpp)
 target_include_directories(tst_planfuzz PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 mn_add_test(tst_sampleplan files tst_sampleplan.cpp)
