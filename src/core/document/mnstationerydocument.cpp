@@ -2,8 +2,6 @@
 
 #include "mnpixmap.h"
 
-#include <QDomDocument>
-
 MNStationeryItem::~MNStationeryItem() = default;
 
 QString MNStationeryItem::text() const

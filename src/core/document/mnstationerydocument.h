@@ -10,7 +10,6 @@
 
 class MNPixmap;
 class MNXMLDocument;
-class QDomDocument;
 class QDomElement;
 
 // One element of a design; the design owns its items and clones them on copy.
@@ -79,9 +78,10 @@ public:
 private:
     QList<MNStationeryItem *> m_items;
     QList<MNPixmap *> m_images;
-    // The block as the file held it, never changed once read (copies share
-    // it), and how many of the pool's first pictures came from it.
-    std::shared_ptr<const QDomDocument> m_source;
+    // The block as the file held it, attribute order included, never
+    // changed once read (copies share it), and how many of the pool's first
+    // pictures came from it.
+    std::shared_ptr<const MNXMLDocument> m_source;
     qsizetype m_sourceImageCount = 0;
     int m_itemsPer = 0;
     int m_filter = 4;

@@ -50,27 +50,63 @@ bool hasPlanHeader(QFile &file)
             || std::isspace(static_cast<unsigned char>(head.at(i)));
 }
 
-enum class ScanResult { WellFormed, Malformed, Refused };
+// What the streaming pass before the tree is built found.
+struct PlanScan
+{
+    enum Result { WellFormed, Malformed, Refused };
+    Result result = WellFormed;
+    // The parser's error, or why the file is refused.
+    QString message;
+    int line = 0;
+    int column = 0;
+    // The attribute names of each element inside the stationery block, in
+    // document order: the tree does not keep them in order.
+    QList<QStringList> stationeryOrders;
+};
 
 // One streaming pass before the tree is built: refuses a document type with an
 // internal subset (no plan has one, and its entities could expand without
-// bound) and nesting deeper than any plan, and gives the parser's error for a
-// text that is not well-formed.
-ScanResult scanPlan(const QByteArray &bytes, QString &message, int &line, int &column)
+// bound) and nesting deeper than any plan, gives the parser's error for a
+// text that is not well-formed, and notes the order of the stationery
+// block's attributes.
+PlanScan scanPlan(const QByteArray &bytes)
 {
+    PlanScan scan;
     QXmlStreamReader reader(bytes);
     int depth = 0;
+    // The depth of the first stationery block while inside it, else 0.
+    int stationeryDepth = 0;
+    bool stationeryDone = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            if (reader.text().contains(QLatin1Char('[')))
-                return ScanResult::Refused;
+            if (reader.text().contains(QLatin1Char('['))) {
+                scan.result = PlanScan::Refused;
+                return scan;
+            }
             break;
         case QXmlStreamReader::StartElement:
-            if (++depth > MaxPlanDepth)
-                return ScanResult::Refused;
+            if (++depth > MaxPlanDepth) {
+                scan.result = PlanScan::Refused;
+                return scan;
+            }
+            if (stationeryDepth > 0) {
+                QStringList names;
+                const QXmlStreamAttributes attributes = reader.attributes();
+                names.reserve(attributes.size());
+                for (const QXmlStreamAttribute &attribute : attributes)
+                    names << attribute.qualifiedName().toString();
+                scan.stationeryOrders << names;
+            } else if (depth == 2 && !stationeryDone
+                       && reader.name() == QLatin1String("stationery")) {
+                stationeryDepth = depth;
+            }
             break;
         case QXmlStreamReader::EndElement:
+            if (depth == stationeryDepth) {
+                stationeryDepth = 0;
+                stationeryDone = true;
+            }
             --depth;
             break;
         default:
@@ -78,11 +114,12 @@ ScanResult scanPlan(const QByteArray &bytes, QString &message, int &line, int &c
         }
     }
     if (!reader.hasError())
-        return ScanResult::WellFormed;
-    message = reader.errorString();
-    line = int(reader.lineNumber());
-    column = int(reader.columnNumber());
-    return ScanResult::Malformed;
+        return scan;
+    scan.result = PlanScan::Malformed;
+    scan.message = reader.errorString();
+    scan.line = int(reader.lineNumber());
+    scan.column = int(reader.columnNumber());
+    return scan;
 }
 
 // Logs the parser's error and gives it to the caller.
@@ -131,24 +168,18 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     QByteArray bytes = file.readAll();
     file.close();
 
-    QString message;
-    int line = 0;
-    int column = 0;
-    ScanResult scan = scanPlan(bytes, message, line, column);
-    if (scan == ScanResult::Refused)
+    PlanScan scan = scanPlan(bytes);
+    if (scan.result == PlanScan::Refused)
         return PlanReadBadFormat;
-    if (scan == ScanResult::Malformed) {
-        reportFormatError(message, line, column, errorText);
+    if (scan.result == PlanScan::Malformed) {
+        reportFormatError(scan.message, scan.line, scan.column, errorText);
         // Text written after the plan (a damaged save of old) is dropped.
         const qsizetype end = bytes.indexOf(PlanEndTag.toLatin1());
         if (end < 0)
             return PlanReadBadFormat;
         bytes.truncate(end + PlanEndTag.size());
-        QString ignored;
-        int ignoredLine = 0;
-        int ignoredColumn = 0;
-        scan = scanPlan(bytes, ignored, ignoredLine, ignoredColumn);
-        if (scan != ScanResult::WellFormed)
+        scan = scanPlan(bytes);
+        if (scan.result != PlanScan::WellFormed)
             return PlanReadBadFormat;
     }
 
@@ -162,6 +193,8 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     const QDomElement root = xml.documentElement();
     if (root.tagName() != PlanRootTag)
         return PlanReadBadFormat;
+    xml.setAttributeOrders(MNXMLDocument::childElement(root, QStringLiteral("stationery")),
+                           scan.stationeryOrders);
 
     int version = MNPlanFormatVersion;
     const QString versionText = MNXMLDocument::childValue(root, QStringLiteral("version"));

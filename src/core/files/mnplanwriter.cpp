@@ -16,8 +16,9 @@
 
 namespace {
 
-// Serialised attribute order follows the DOM's hashes: with a fixed seed the
-// same plan always gives the same bytes.
+// Attributes the writer sets are serialised in the order of the DOM's hashes:
+// with a fixed seed the same plan always gives the same bytes. Those of a
+// block kept from the file go in the order the file had.
 class DeterministicHashSeed
 {
 public:
@@ -147,7 +148,7 @@ void MNPlanWriterPrivate::showProgress(int done)
 
 QByteArray MNPlanWriterPrivate::text() const
 {
-    return m_xml.toByteArray(1);
+    return m_xml.text(1);
 }
 
 // The procedure

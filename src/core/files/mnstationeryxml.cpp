@@ -115,7 +115,7 @@ void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) co
 
     const QDomElement source = m_source->documentElement();
     for (QDomNode node = source.firstChild(); !node.isNull(); node = node.nextSibling())
-        element.appendChild(xml.importNode(node, true));
+        element.appendChild(xml.importKeepingOrder(*m_source, node));
 
     // Options the design holds are written only where they differ from what
     // the block gives, so an untouched block comes back as it was.
@@ -145,7 +145,6 @@ void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) co
 void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &element,
                                    bool readImages, bool &alignedTextFound)
 {
-    Q_UNUSED(xml);
     alignedTextFound = false;
     m_itemsPer = optionInt(element, QStringLiteral("per"), 0);
     m_filter = optionInt(element, QStringLiteral("filter"), 0);
@@ -167,8 +166,8 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
     m_source.reset();
     m_sourceImageCount = m_images.size();
     if (!element.isNull()) {
-        auto source = std::make_shared<QDomDocument>();
-        source->appendChild(source->importNode(element, true));
+        auto source = std::make_shared<MNXMLDocument>();
+        source->appendChild(source->importKeepingOrder(xml, element));
         m_source = std::move(source);
     }
 

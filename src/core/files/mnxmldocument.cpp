@@ -9,13 +9,83 @@
 #include <QDomNamedNodeMap>
 #include <QFont>
 #include <QImage>
+#include <QTextStream>
 #include <QVariant>
 
 #include <cmath>
 
 namespace {
+
 const QString valueAttribute = QStringLiteral("value");
+
+// The address of a node's shared data: the same for every handle of one node.
+class NodeKey : public QDomNode
+{
+public:
+    static const void *of(const QDomNode &node)
+    {
+        NodeKey key;
+        static_cast<QDomNode &>(key) = node;
+        return key.impl;
+    }
+};
+
+// Escaped as the DOM escapes them: markup characters always; in attribute
+// values also quotes and the line-end and tab characters, which a reader
+// would otherwise turn into blanks.
+void appendEscaped(QString &out, const QString &text, bool attribute)
+{
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        QLatin1String replacement;
+        switch (c) {
+        case u'<':
+            replacement = QLatin1String("&lt;");
+            break;
+        case u'&':
+            replacement = QLatin1String("&amp;");
+            break;
+        case u'>':
+            // Only where it would close "]]>".
+            if (i >= 2 && text.at(i - 1) == u']' && text.at(i - 2) == u']')
+                replacement = QLatin1String("&gt;");
+            break;
+        case u'"':
+            if (attribute)
+                replacement = QLatin1String("&quot;");
+            break;
+        case u'\n':
+            if (attribute)
+                replacement = QLatin1String("&#xa;");
+            break;
+        case u'\r':
+            replacement = QLatin1String("&#xd;");
+            break;
+        case u'\t':
+            if (attribute)
+                replacement = QLatin1String("&#x9;");
+            break;
+        default:
+            break;
+        }
+        if (replacement.isEmpty())
+            continue;
+        out.append(QStringView(text).mid(start, i - start));
+        out.append(replacement);
+        start = i + 1;
+    }
+    out.append(QStringView(text).mid(start));
 }
+
+void appendIndent(QString &out, int depth, int indent)
+{
+    if (indent > 0)
+        out.append(QString(qsizetype(depth) * indent, QLatin1Char(' ')));
+}
+
+} // namespace
 
 MNXMLDocument::MNXMLDocument() = default;
 
@@ -93,6 +163,160 @@ QStringList MNXMLDocument::splitList(const QString &text)
         item = plain;
     }
     return items;
+}
+
+// Attribute order and the document's text
+
+void MNXMLDocument::setAttributeOrder(const QDomElement &element, const QStringList &names)
+{
+    if (!element.isNull())
+        m_attributeOrders.insert(NodeKey::of(element), AttributeOrder { element, names });
+}
+
+void MNXMLDocument::setAttributeOrders(const QDomElement &top, const QList<QStringList> &orders)
+{
+    qsizetype next = 0;
+    // Depth first, in document order.
+    QDomNode node = top.firstChild();
+    while (!node.isNull() && next < orders.size()) {
+        if (node.isElement())
+            setAttributeOrder(node.toElement(), orders.at(next++));
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (node != top && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node == top)
+            break;
+        node = node.nextSibling();
+    }
+}
+
+const MNXMLDocument::AttributeOrder *MNXMLDocument::attributeOrder(const QDomNode &node) const
+{
+    if (m_attributeOrders.isEmpty())
+        return nullptr;
+    const auto it = m_attributeOrders.constFind(NodeKey::of(node));
+    return it == m_attributeOrders.cend() ? nullptr : &it.value();
+}
+
+void MNXMLDocument::copyAttributeOrders(const MNXMLDocument &from, const QDomNode &source,
+                                        const QDomNode &copy)
+{
+    if (from.m_attributeOrders.isEmpty())
+        return;
+    if (const AttributeOrder *order = from.attributeOrder(source))
+        setAttributeOrder(copy.toElement(), order->names);
+    QDomNode a = source.firstChild();
+    QDomNode b = copy.firstChild();
+    for (; !a.isNull() && !b.isNull(); a = a.nextSibling(), b = b.nextSibling())
+        copyAttributeOrders(from, a, b);
+}
+
+QDomNode MNXMLDocument::importKeepingOrder(const MNXMLDocument &from, const QDomNode &node)
+{
+    const QDomNode copy = importNode(node, true);
+    copyAttributeOrders(from, node, copy);
+    return copy;
+}
+
+QByteArray MNXMLDocument::text(int indent) const
+{
+    QString out;
+    // The document type is held apart from the children.
+    const QDomDocumentType type = doctype();
+    if (!type.name().isEmpty())
+        writeNode(out, type, 0, indent);
+    for (QDomNode node = firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isDocumentType())
+            writeNode(out, node, 0, indent);
+    }
+    return out.toUtf8();
+}
+
+void MNXMLDocument::writeNode(QString &out, const QDomNode &node, int depth, int indent) const
+{
+    const QDomNode previous = node.previousSibling();
+    const QDomNode next = node.nextSibling();
+    const bool afterText = !previous.isNull() && previous.isText();
+    const bool beforeText = !next.isNull() && next.isText();
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        const QDomElement element = node.toElement();
+        if (!afterText)
+            appendIndent(out, depth, indent);
+        out += QLatin1Char('<');
+        out += element.tagName();
+        const QDomNamedNodeMap attributes = element.attributes();
+        const int count = attributes.count();
+        const auto appendAttribute = [&out](const QString &name, const QString &value) {
+            out += QLatin1Char(' ');
+            out += name;
+            out += QLatin1String("=\"");
+            appendEscaped(out, value, true);
+            out += QLatin1Char('"');
+        };
+        if (const AttributeOrder *order = count > 0 ? attributeOrder(node) : nullptr) {
+            for (const QString &name : order->names) {
+                if (element.hasAttribute(name))
+                    appendAttribute(name, element.attribute(name));
+            }
+            for (int i = 0; i < count; ++i) {
+                const QDomAttr attribute = attributes.item(i).toAttr();
+                if (!order->names.contains(attribute.name()))
+                    appendAttribute(attribute.name(), attribute.value());
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const QDomAttr attribute = attributes.item(i).toAttr();
+                appendAttribute(attribute.name(), attribute.value());
+            }
+        }
+        const QDomNode first = node.firstChild();
+        if (first.isNull()) {
+            out += QLatin1String("/>");
+        } else {
+            out += QLatin1Char('>');
+            if (!first.isText() && indent != -1)
+                out += QLatin1Char('\n');
+            for (QDomNode child = first; !child.isNull(); child = child.nextSibling())
+                writeNode(out, child, depth + 1, indent);
+            if (!node.lastChild().isText())
+                appendIndent(out, depth, indent);
+            out += QLatin1String("</");
+            out += element.tagName();
+            out += QLatin1Char('>');
+        }
+        if (!beforeText && indent != -1)
+            out += QLatin1Char('\n');
+        break;
+    }
+    case QDomNode::TextNode:
+        appendEscaped(out, node.nodeValue(), false);
+        break;
+    case QDomNode::DocumentTypeNode: {
+        const QDomDocumentType type = node.toDocumentType();
+        out += QLatin1String("<!DOCTYPE ");
+        out += type.name();
+        if (!type.publicId().isEmpty())
+            out += QStringLiteral(" PUBLIC \"%1\" \"%2\"").arg(type.publicId(), type.systemId());
+        else if (!type.systemId().isEmpty())
+            out += QStringLiteral(" SYSTEM \"%1\"").arg(type.systemId());
+        out += QLatin1String(">\n");
+        break;
+    }
+    default: {
+        // Comments, character data and instructions, which no file of the
+        // program holds, as the DOM writes them.
+        QString text;
+        QTextStream stream(&text);
+        node.save(stream, indent);
+        stream.flush();
+        out += text;
+        break;
+    }
+    }
 }
 
 // Setters

@@ -6,6 +6,8 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +94,22 @@ public:
     QDomElement appendRootValue(const QString &tag, int value);
     QDomElement appendRootValue(const QString &tag, double value);
 
+    // Attribute order. The DOM keeps no order of attributes, so an element
+    // given one here (a block kept from a file, as the file had it) writes
+    // its attributes in that order, names not in it after them; others in
+    // the DOM's own order.
+    void setAttributeOrder(const QDomElement &element, const QStringList &names);
+    // The orders of the elements below top (top itself not included), one
+    // per element in document order; stops where the list ends.
+    void setAttributeOrders(const QDomElement &top, const QList<QStringList> &orders);
+    // A deep copy of node, a node of from, whose elements keep the attribute
+    // orders from gives them.
+    QDomNode importKeepingOrder(const MNXMLDocument &from, const QDomNode &node);
+
+    // The document as QDomDocument::toByteArray writes it (UTF-8, indent
+    // spaces per level, one element per line), attributes in the orders set.
+    QByteArray text(int indent = 1) const;
+
     // Text forms shared with callers that build values themselves.
     static QString doubleToText(double value);
     static QString encoded(const QString &text);
@@ -103,4 +121,18 @@ public:
     static QString joinList(const QStringList &list);
     // Split at every ","; empty items kept; an empty text is an empty list.
     static QStringList splitList(const QString &text);
+
+private:
+    struct AttributeOrder
+    {
+        // Held so that the node, whose address is the key, lives on.
+        QDomElement element;
+        QStringList names;
+    };
+    const AttributeOrder *attributeOrder(const QDomNode &node) const;
+    void copyAttributeOrders(const MNXMLDocument &from, const QDomNode &source,
+                             const QDomNode &copy);
+    void writeNode(QString &out, const QDomNode &node, int depth, int indent) const;
+
+    QHash<const void *, AttributeOrder> m_attributeOrders;
 };

@@ -1,4 +1,4 @@
-# The program another process holds a plan's lock with.
+# The second process of the lock and round-trip tests.
 add_executable(planlockhelper ${CMAKE_CURRENT_LIST_DIR}/planlockhelper.cpp)
 target_link_libraries(planlockhelper PRIVATE mensaro_core)
 

@@ -1,5 +1,5 @@
 // Plans written, read back and written again give the same bytes, with every
-// element kind and the view state; a copy write leaves the plan's path and
+// element kind and the view state, in this process and in another; a copy write leaves the plan's path and
 // needs-saving flag alone; a stationery design and the colour keys come back
 // as the plan had them.
 #include "mnplanbuilder.h"
@@ -17,15 +17,18 @@
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
+#include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnxmlcompare.h"
 #include "mnxmldocument.h"
 #include "mntestmain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +119,28 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Empty when the texts are the same, else the first line that differs in both.
+QString firstDifference(const QByteArray &expected, const QByteArray &actual)
+{
+    if (expected == actual)
+        return QString();
+    const QList<QByteArray> a = expected.split('\n');
+    const QList<QByteArray> b = actual.split('\n');
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i) {
+        if (a.at(i) == b.at(i))
+            continue;
+        int at = 0;
+        while (at < a.at(i).size() && at < b.at(i).size() && a.at(i).at(at) == b.at(i).at(at))
+            ++at;
+        const int from = qMax(0, at - 60);
+        return QStringLiteral("line %1 differs:\n%2\n%3")
+                .arg(i + 1)
+                .arg(QString::fromLatin1(a.at(i).mid(from, 160)),
+                     QString::fromLatin1(b.at(i).mid(from, 160)));
+    }
+    return QStringLiteral("the texts differ in length");
+}
+
 QDomDocument parsed(const QByteArray &text)
 {
     QDomDocument xml;
@@ -143,6 +168,7 @@ class TestPlanRoundTrip : public QObject
 private slots:
     void sameBytes_data();
     void sameBytes();
+    void sameBytesInAnotherProcess();
     void viewStateSurvives();
     void copyWriteLeavesThePlan();
     void stationeryDesignSurvives_data();
@@ -213,23 +239,55 @@ void TestPlanRoundTrip::sameBytes()
 
     const QString second = m_dir.filePath(QStringLiteral("second.mn"));
     QCOMPARE(writePlanFile(reread, second, readVs, true, SavedBy), int(PlanWriteOk));
-    const QByteArray rewritten = readBytes(second);
-    if (rewritten != written) {
-        const QList<QByteArray> a = written.split('\n');
-        const QList<QByteArray> b = rewritten.split('\n');
-        for (int i = 0; i < qMin(a.size(), b.size()); ++i) {
-            if (a.at(i) == b.at(i))
-                continue;
-            int at = 0;
-            while (at < a.at(i).size() && at < b.at(i).size() && a.at(i).at(at) == b.at(i).at(at))
-                ++at;
-            const int from = qMax(0, at - 60);
-            QFAIL(qPrintable(QStringLiteral("line %1 differs:\n%2\n%3")
-                                     .arg(i + 1)
-                                     .arg(QString::fromLatin1(a.at(i).mid(from, 160)),
-                                          QString::fromLatin1(b.at(i).mid(from, 160)))));
-        }
-        QFAIL("the files differ in length");
+    const QString difference = firstDifference(written, readBytes(second));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Every fixture plan, once written: read and written again it gives the same
+// bytes, in this process and in another one, where hashes are seeded
+// differently and the kept stationery block is read into another layout.
+void TestPlanRoundTrip::sameBytesInAnotherProcess()
+{
+    const QString installation = QStringLiteral("00000000-0000-4000-8000-000000000036");
+    m_settings.store()->setInstallationId(installation);
+    const QDir plans(testDataPath(QStringLiteral("plans")));
+    const QStringList names = plans.entryList({ QStringLiteral("*.mn") }, QDir::Files);
+    QVERIFY(names.contains(QStringLiteral("stationery_v23.mn")));
+
+    QStringList helperArguments { QStringLiteral("rewrite"), installation, SavedBy };
+    for (const QString &name : names) {
+        MNDocument doc;
+        MNViewSettings vs;
+        bool differentVersion = false;
+        bool alignment = false;
+        QCOMPARE(readPlanFile(doc, plans.filePath(name), vs, differentVersion, alignment),
+                 int(PlanReadOk));
+        const QString first = m_dir.filePath(name + QStringLiteral(".first"));
+        QCOMPARE(writePlanFile(doc, first, vs, true, SavedBy), int(PlanWriteOk));
+
+        MNDocument reread;
+        MNViewSettings readVs;
+        QCOMPARE(readPlanFile(reread, first, readVs, differentVersion, alignment),
+                 int(PlanReadOk));
+        const QString second = m_dir.filePath(name + QStringLiteral(".second"));
+        QCOMPARE(writePlanFile(reread, second, readVs, true, SavedBy), int(PlanWriteOk));
+        const QString difference = firstDifference(readBytes(first), readBytes(second));
+        QVERIFY2(difference.isEmpty(), qPrintable(name + QStringLiteral(": ") + difference));
+        helperArguments << first << m_dir.filePath(name + QStringLiteral(".other"));
+    }
+
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(MN_PLANLOCK_HELPER), helperArguments);
+    QVERIFY(helper.waitForFinished(60000));
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    for (const QString &name : names) {
+        const QString difference =
+                firstDifference(readBytes(m_dir.filePath(name + QStringLiteral(".first"))),
+                                readBytes(m_dir.filePath(name + QStringLiteral(".other"))));
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(name + QStringLiteral(" in another process: ") + difference));
     }
 }
 

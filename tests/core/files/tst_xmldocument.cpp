@@ -25,6 +25,9 @@ private slots:
     void absentAttributeDefaultsAreDecoded();
     void navigationAndValueElements();
     void serialisedLayout();
+    void textIsTheDomsText_data();
+    void textIsTheDomsText();
+    void attributeOrderIsKept();
     void encodedTextIsPlainAscii();
 };
 
@@ -332,6 +335,83 @@ void tst_XmlDocument::serialisedLayout()
     // A document made for parsing has no document type.
     MNXMLDocument plain;
     QVERIFY(plain.doctype().name().isEmpty());
+}
+
+// Without orders, the document's own text is byte for byte what the DOM
+// writes, so files keep their form.
+void tst_XmlDocument::textIsTheDomsText_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("indent");
+
+    const QString plan = QStringLiteral(
+            "<!DOCTYPE korvel>\n<root><version value=\"23\"/><guests><guest a=\"1\" b=\"x y\" "
+            "c=\"\" d=\"%2C\" e=\"f\" g=\"h\" i=\"j\" k=\"l\"/><guest/></guests>"
+            "<empty></empty></root>");
+    QTest::newRow("plan") << plan << 1;
+    QTest::newRow("plan, indent 2") << plan << 2;
+    QTest::newRow("plan, indent 0") << plan << 0;
+    QTest::newRow("plan, on one line") << plan << -1;
+    QTest::newRow("markup and line ends in values")
+            << QStringLiteral("<r a=\"&lt;&amp;&gt;&quot;'\" b=\"]]&gt; ]&gt; &gt;]]\" "
+                              "c=\"one&#xa;two&#xd;&#x9;three\" d=\"\u00e9\u4e2d\U0001F600\"/>")
+            << 1;
+    QTest::newRow("text content")
+            << QStringLiteral("<r><a>x &lt; y &amp; ]]&gt; \"q\"</a><b>t<c/>u</b><d><e/>v</d></r>")
+            << 1;
+    QTest::newRow("comment and character data")
+            << QStringLiteral("<r><!-- note --><a><![CDATA[<raw>]]></a><?pi data?></r>") << 1;
+}
+
+void tst_XmlDocument::textIsTheDomsText()
+{
+    QFETCH(QString, source);
+    QFETCH(int, indent);
+
+    MNXMLDocument xml;
+    QVERIFY(xml.setContent(source));
+    QCOMPARE(QString::fromUtf8(xml.text(indent)), QString::fromUtf8(xml.toByteArray(indent)));
+}
+
+// An element given an order writes its attributes in it, whatever order the
+// DOM keeps them in; a copy into another document keeps it.
+void tst_XmlDocument::attributeOrderIsKept()
+{
+    const QStringList names { QStringLiteral("zeta"),  QStringLiteral("wrap"),
+                              QStringLiteral("font"),  QStringLiteral("yaw"),
+                              QStringLiteral("alpha"), QStringLiteral("text"),
+                              QStringLiteral("hAlign"), QStringLiteral("x"),
+                              QStringLiteral("y"),     QStringLiteral("colour"),
+                              QStringLiteral("bold"),  QStringLiteral("beta") };
+    QString line = QStringLiteral("<item");
+    for (int i = 0; i < names.size(); ++i)
+        line += QStringLiteral(" %1=\"%2\"").arg(names.at(i)).arg(i);
+    line += QStringLiteral("/>");
+
+    MNXMLDocument source;
+    QVERIFY(source.setContent(QStringLiteral("<block><items>%1<other b=\"1\" a=\"2\"/></items>"
+                                             "</block>")
+                                      .arg(line)));
+    const QDomElement block = source.documentElement();
+    // One order per element below the block: items, item, other.
+    source.setAttributeOrders(block, { {}, names, { QStringLiteral("b"), QStringLiteral("a") } });
+    QVERIFY(source.text(-1).contains(line.toUtf8()));
+    QVERIFY(source.text(-1).contains("<other b=\"1\" a=\"2\"/>"));
+
+    MNXMLDocument copy(QStringLiteral("korvel"));
+    QDomElement root = copy.createElement(QStringLiteral("root"));
+    copy.appendChild(root);
+    root.appendChild(copy.importKeepingOrder(source, block.firstChildElement()));
+    QVERIFY(copy.text(-1).contains(line.toUtf8()));
+
+    // Names the order lacks come after it; names no longer there are passed over.
+    QDomElement item = root.firstChildElement().firstChildElement();
+    item.removeAttribute(QStringLiteral("font"));
+    item.setAttribute(QStringLiteral("added"), QStringLiteral("n"));
+    QString changed = line;
+    changed.replace(QStringLiteral(" font=\"2\""), QString());
+    changed.replace(QStringLiteral("/>"), QStringLiteral(" added=\"n\"/>"));
+    QVERIFY2(copy.text(-1).contains(changed.toUtf8()), copy.text(-1).constData());
 }
 
 void tst_XmlDocument::encodedTextIsPlainAscii()
