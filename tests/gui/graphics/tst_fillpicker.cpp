@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDial>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimer>

@@ -8,6 +8,7 @@
 #include "mnwidgethelpers.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMap>
 #include <QPainter>

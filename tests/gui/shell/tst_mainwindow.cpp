@@ -16,6 +16,7 @@
 #include "mnusersettings.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
