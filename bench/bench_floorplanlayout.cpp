@@ -109,14 +109,16 @@ void placeFiftyNewTables(benchmark::State &state)
 
 std::unique_ptr<MNMainWinImpl> g_window;
 
-// Insert > Circular Table on a new plan with the guests step showing, as a
-// new user meets it: the dialog's Add with range(0) tables of range(1) seats,
-// until every pane has taken the new tables in. Undo takes them out again
+// Insert > Circular Table on a new plan, as a new user meets it: the
+// dialog's Add with range(0) tables of range(1) seats, until every pane has
+// taken the new tables in and the window has painted them, with the guests
+// step showing (range(2) 0) or the floor plan (1). Undo takes them out again
 // between runs.
 void insertTablesThroughWindow(benchmark::State &state)
 {
     const int tables = int(state.range(0));
     const int seats = int(state.range(1));
+    const bool floorPlan = state.range(2) != 0;
     setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
     if (!g_window) {
         g_window = std::make_unique<MNMainWinImpl>();
@@ -126,6 +128,12 @@ void insertTablesThroughWindow(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     MNMainWinImpl &window = *g_window;
+    window.findChild<QAction *>(floorPlan ? QStringLiteral("m_addTablesTaskAction")
+                                          : QStringLiteral("m_addGuestsTaskAction"))
+            ->trigger();
+    if (floorPlan)
+        window.getTopPane()->setCurrentPage(window.getTopPane()->getFloorPlanPane());
+    QCoreApplication::processEvents();
     MNDocument *doc = window.getDocument();
     auto *undo = window.findChild<QAction *>(QStringLiteral("m_editUndoAction"));
     int added = 0;
@@ -134,6 +142,8 @@ void insertTablesThroughWindow(benchmark::State &state)
         dialog.findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(seats);
         dialog.findChild<QSpinBox *>(QStringLiteral("m_numTablesSpinBox"))->setValue(tables);
         dialog.apply();
+        // Until the window has painted what it shows.
+        window.repaint();
         QCoreApplication::processEvents();
 
         state.PauseTiming();
@@ -192,9 +202,9 @@ BENCHMARK(placeFiftyNewTables)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
 BENCHMARK(insertTablesThroughWindow)
-        ->Args({ 999, 99 })
-        ->Args({ 100, 99 })
-        ->Args({ 999, 8 })
+        ->Args({ 999, 99, 0 })
+        ->Args({ 999, 99, 1 })
+        ->Args({ 999, 8, 1 })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 BENCHMARK(paintGridAtZoomToFit)->Arg(0)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
