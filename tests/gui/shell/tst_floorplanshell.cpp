@@ -403,7 +403,10 @@ void tst_FloorPlanShell::undoKeepsTheKeyboardFocus()
     MNDocument *doc = m_shell->document();
     MNFloorPlanGraphicsView *view = top->getFloorPlanView();
     view->floorPlanScene()->setupRoom();
-    const QPointF centre = MNShellServices::roomCentre(doc);
+    const QPointF centre =
+            QPointF(convertLength(doc->roomWidth(), MNUnitMetres, MNUnitPlan),
+                    convertLength(doc->roomLength(), MNUnitMetres, MNUnitPlan))
+            / 2.0;
     MNTable *table = doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8,
                                    0, {}, centre, doc->takeNextZOrder(), QString(), false, true, 0,
                                    0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
