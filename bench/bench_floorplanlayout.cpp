@@ -142,10 +142,8 @@ void insertTablesThroughWindow(benchmark::State &state)
         dialog.findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(seats);
         dialog.findChild<QSpinBox *>(QStringLiteral("m_numTablesSpinBox"))->setValue(tables);
         dialog.apply();
-        // Until the window has painted what it shows.
-        window.repaint();
+        // Until the panes have taken the tables in and painted them.
         QCoreApplication::processEvents();
-
         state.PauseTiming();
         added = doc->tableCount();
         undo->trigger();

@@ -112,6 +112,16 @@ MNFreePlaces::Result MNDocument::findFreePlaces(const QList<QRectF> &extents, do
     obstacles(m_shapes);
     obstacles(m_texts);
     obstacles(m_floorPlanImages);
-    obstacles(m_walls);
+    // A wall stands in the way along its lines, not over the whole area they
+    // enclose: walls round a room would leave no place in it.
+    for (const MNWall *wall : m_walls) {
+        const QList<QPointF> points = wall->points();
+        const double half = wall->thickness() * metre / 2.0;
+        for (int i = 1; i < points.size(); ++i) {
+            const QRectF line = QRectF(points.at(i - 1) * metre, points.at(i) * metre).normalized();
+            places.addObstacle(
+                    line.adjusted(-half, -half, half, half).translated(wall->position()));
+        }
+    }
     return places.placeFromCorner(extents, spacing);
 }

@@ -150,6 +150,9 @@ void MNFloorPlanGraphicsScene::onResizedByDrag()
 void MNFloorPlanGraphicsScene::clearItems()
 {
     MNBusyCursor busy;
+    // Let go of the selection at once: items deleted while selected would
+    // each announce a change of it.
+    clearSelection();
     removeColourKeyItem();
     clear();
     m_roomItem = nullptr;

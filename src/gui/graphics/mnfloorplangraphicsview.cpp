@@ -217,24 +217,39 @@ void MNFloorPlanGraphicsView::moveToBack()
 
 bool MNFloorPlanGraphicsView::canMoveToBack() const
 {
+    // Whether something beneath the item, not part of it, touches it. The
+    // cheap tests come first and the shapes last: a plan of many seats puts
+    // many items near each one.
+    const auto below = [](MNGraphicsItem *top, MNGraphicsItem *item, MNGraphicsScene *scene) {
+        const QList<QGraphicsItem *> near =
+                scene->items(item->sceneBoundingRect(), Qt::IntersectsItemBoundingRect);
+        for (QGraphicsItem *candidate : near) {
+            if (candidate == item || candidate->zValue() > item->zValue())
+                continue;
+            auto *other = dynamic_cast<MNGraphicsItem *>(candidate);
+            if (!other || other == top || top->isAncestorOf(other) || other->isAncestorOf(item))
+                continue;
+            if (item->collidesWithItem(other, Qt::IntersectsItemShape))
+                return true;
+        }
+        return false;
+    };
+    // The items themselves first: with many selected, one of them usually
+    // answers before any of their seats is asked.
+    QList<MNGraphicsItem *> tops;
     for (QGraphicsItem *selected : graphicsScene()->selectedItems()) {
         auto *top = dynamic_cast<MNGraphicsItem *>(selected);
         if (!top || selected->parentItem())
             continue;
-        QList<MNGraphicsItem *> candidates { top };
-        for (QGraphicsItem *child : selected->childItems()) {
-            if (auto *graphicsChild = dynamic_cast<MNGraphicsItem *>(child))
-                candidates << graphicsChild;
-        }
-        for (MNGraphicsItem *item : candidates) {
-            const QList<MNGraphicsItem *> others = graphicsScene()->overlappingItems(item, false);
-            for (MNGraphicsItem *other : others) {
-                if (other == item || other->zValue() > item->zValue())
-                    continue;
-                if (other == top || top->isAncestorOf(other) || other->isAncestorOf(item))
-                    continue;
+        if (below(top, top, graphicsScene()))
+            return true;
+        tops << top;
+    }
+    for (MNGraphicsItem *top : std::as_const(tops)) {
+        for (QGraphicsItem *child : top->childItems()) {
+            auto *graphicsChild = dynamic_cast<MNGraphicsItem *>(child);
+            if (graphicsChild && below(top, graphicsChild, graphicsScene()))
                 return true;
-            }
         }
     }
     return false;

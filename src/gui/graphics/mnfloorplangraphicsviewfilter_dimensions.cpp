@@ -17,16 +17,16 @@ namespace {
 class NoItemIndex
 {
 public:
-    explicit NoItemIndex(QGraphicsScene *scene) : m_scene(scene)
+    explicit NoItemIndex(MNGraphicsScene *scene) : m_scene(scene)
     {
         m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     }
-    ~NoItemIndex() { m_scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex); }
+    ~NoItemIndex() { m_scene->useItemIndex(); }
     NoItemIndex(const NoItemIndex &) = delete;
     NoItemIndex &operator=(const NoItemIndex &) = delete;
 
 private:
-    QGraphicsScene *m_scene;
+    MNGraphicsScene *m_scene;
 };
 
 } // namespace

@@ -24,6 +24,7 @@
 MNGraphicsScene::MNGraphicsScene(QObject *parent, MNDocument *document, bool scalable)
     : QGraphicsScene(parent), MNPrintable(scalable, true, true), m_document(document)
 {
+    useItemIndex();
     if (!document)
         return;
     connect(document, &MNDocument::eventNewTable, this, &MNGraphicsScene::updateOnNewTable);
@@ -52,6 +53,14 @@ MNGraphicsScene::MNGraphicsScene(QObject *parent, MNDocument *document, bool sca
     connect(document, &MNDocument::eventVisualizationColoursChanged, this,
             &MNGraphicsScene::updateOnRefresh);
     connect(document, &MNDocument::eventScoreChange, this, &MNGraphicsScene::updateOnChangeScore);
+}
+
+void MNGraphicsScene::useItemIndex()
+{
+    // 1024 leaves: a few items each in a plan of thousands of seats.
+    constexpr int kTreeDepth = 10;
+    setItemIndexMethod(BspTreeIndex);
+    setBspTreeDepth(kTreeDepth);
 }
 
 MNGraphicsScene::~MNGraphicsScene()
@@ -497,6 +506,15 @@ QList<MNTableGraphicsItem *> MNGraphicsScene::tableItems() const
             result.append(table);
     }
     return result;
+}
+
+bool MNGraphicsScene::hasTableItems() const
+{
+    for (const MNGraphicsItem *item : m_objectItems) {
+        if (dynamic_cast<const MNTableGraphicsItem *>(item))
+            return true;
+    }
+    return false;
 }
 
 QList<MNSeatGraphicsItem *> MNGraphicsScene::seatItems() const

@@ -45,6 +45,11 @@ public:
     ~MNGraphicsScene() override;
 
     MNDocument *document() const { return m_document; }
+    // The item index the scene keeps: a tree of fixed depth. Left to itself
+    // the tree grows with the number of items, and a large item then lies in
+    // every one of its many leaves: a thousand tables of a hundred seats over
+    // one another made it take minutes and gigabytes.
+    void useItemIndex();
 
     // Appearance, from the plan's look for this scene.
     virtual MNGradient insideColour() const = 0;
@@ -138,6 +143,8 @@ public:
     MNSeatGraphicsItem *seatItemOfGuest(const MNGuest *guest) const;
     // In descending stacking order.
     QList<MNTableGraphicsItem *> tableItems() const;
+    // Without listing them: a plan of many seats has many items.
+    bool hasTableItems() const;
     QList<MNSeatGraphicsItem *> seatItems() const;
     // The guests at the selected tables and on the selected seats.
     QSet<MNGuest *> selectedGuests() const;

@@ -695,7 +695,7 @@ void MNGraphicsView::selectAll()
 
 bool MNGraphicsView::canSelectAll() const
 {
-    return !m_scene->tableItems().isEmpty();
+    return m_scene->hasTableItems();
 }
 
 void MNGraphicsView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,

@@ -2,7 +2,6 @@
 
 #include "mnbusylock.h"
 #include "mndocument.h"
-#include "mnsystem.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

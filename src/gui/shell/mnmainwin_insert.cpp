@@ -10,10 +10,8 @@
 #include "mnnewitemswarning.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
-#include "mnsystem.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
-#include "mntablegraphicsitem.h"
 #include "mnusersettings.h"
 
 namespace {

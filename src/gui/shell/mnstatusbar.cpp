@@ -64,6 +64,10 @@ void MNStatusBar::setPreferencesAvailable(bool available)
 
 void MNStatusBar::setProgress(int value)
 {
+    // A finished bar goes before it takes the value, so that it does not
+    // paint the window for a state about to be left.
+    if (value == 100)
+        m_progressBar->hide();
     m_progressBar->setValue(value);
     m_progressBar->setVisible(value != 100);
 }

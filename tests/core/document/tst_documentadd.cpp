@@ -419,17 +419,22 @@ void tst_DocumentAdd::freePlacesInsideTheRoom_data()
     QTest::addColumn<QRectF>("extent");
     QTest::addColumn<int>("overlapping");
     QTest::addColumn<bool>("outside");
+    QTest::addColumn<bool>("walled"); // walls along the four sides
 
     QTest::newRow("empty room: its corner")
-            << QRectF() << QRectF(-150, -100, 300, 200) << 0 << false;
+            << QRectF() << QRectF(-150, -100, 300, 200) << 0 << false << false;
     QTest::newRow("corner taken") << QRectF(0, 0, 835, 501) << QRectF(-150, -100, 300, 200) << 0
-                                  << false;
+                                  << false << false;
     // A row of seats has its chairs on one side only.
     QTest::newRow("lopsided, along a wall")
-            << QRectF(0, 167, 1670, 668) << QRectF(-600, -20, 1200, 120) << 0 << false;
+            << QRectF(0, 167, 1670, 668) << QRectF(-600, -20, 1200, 120) << 0 << false << false;
     QTest::newRow("no room left") << QRectF(0, 0, 1670, 1002) << QRectF(-150, -100, 300, 200) << 1
-                                  << false;
-    QTest::newRow("larger than the room") << QRectF() << QRectF(-1000, -50, 2000, 100) << 0 << true;
+                                  << false << false;
+    QTest::newRow("larger than the room")
+            << QRectF() << QRectF(-1000, -50, 2000, 100) << 0 << true << false;
+    // Walls stand in the way along their lines only.
+    QTest::newRow("walls round the room")
+            << QRectF() << QRectF(-150, -100, 300, 200) << 0 << false << true;
 }
 
 void tst_DocumentAdd::freePlacesInsideTheRoom()
@@ -438,6 +443,7 @@ void tst_DocumentAdd::freePlacesInsideTheRoom()
     QFETCH(QRectF, extent);
     QFETCH(int, overlapping);
     QFETCH(bool, outside);
+    QFETCH(bool, walled);
     MNDocument doc;
     doc.setDimensions(MNUnitMetres, 10, 6, doc.chairSize(MNUnitMetres), false, false, false, 1,
                       0.5);
@@ -449,6 +455,10 @@ void tst_DocumentAdd::freePlacesInsideTheRoom()
                              QFont(), Qt::black, MNGradient(), Qt::black);
         taken = doc.floorPlanExtent(shape).translated(shape->position());
     }
+    if (walled)
+        doc.addWall(QString(), QPointF(0, 0),
+                    { QPointF(0, 0), QPointF(10, 0), QPointF(10, 6), QPointF(0, 6), QPointF(0, 0) },
+                    0.2, Qt::black, 1.0);
     const MNFreePlaces::Result places = doc.findFreePlaces({ extent }, 167);
     QCOMPARE(places.positions.size(), 1);
     QCOMPARE(places.overlapping, overlapping);

@@ -230,7 +230,8 @@ void tst_FloorPlanShell::batchOfTablesReachesThePanesAtOnce()
 }
 
 // The last text of the plan is huge; a new one still comes in the plan's
-// default text font, at a place inside the walls that no other object takes.
+// default text font, at a place inside the walls that no other object takes:
+// here only the strips along two walls are free, no deeper than the text.
 void tst_FloorPlanShell::newTextFindsRoomInTheDefaultFont()
 {
     MNTopTab *top = showFloorPlan();
@@ -240,13 +241,13 @@ void tst_FloorPlanShell::newTextFindsRoomInTheDefaultFont()
                        0.5);
     MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
     scene->setupRoom();
-    doc->addShape(newObjectId(), MNShape::Rectangle, QStringLiteral("Stage"), QPointF(835, 501),
-                  doc->takeNextZOrder(), QString(), 4, 3, 0, QFont(), Qt::black,
-                  MNGradient(QColor(Qt::white)), Qt::black);
+    doc->addShape(newObjectId(), MNShape::Rectangle, QStringLiteral("Dance floor"),
+                  QPointF(835, 501), doc->takeNextZOrder(), QString(), 10, 4.8, 0, QFont(),
+                  Qt::black, MNGradient(QColor(Qt::white)), Qt::black);
     QFont huge;
     huge.setPointSize(120);
-    doc->addText(newObjectId(), QStringLiteral("Dance"), QPointF(835, 100), doc->takeNextZOrder(),
-                 0, huge, Qt::black);
+    doc->addText(newObjectId(), QStringLiteral("Bar"), QPointF(1400, 700), doc->takeNextZOrder(), 0,
+                 huge, Qt::black);
 
     onModalDialog<MNTextDlgImpl>(this, [](MNTextDlgImpl *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("m_textEdit"))

@@ -181,7 +181,8 @@ void MNTableDlgImpl::applyInsert()
             : m_document->nextTableNames(count, { firstName });
     for (int i = 0; i < count; ++i) {
         if (count > 1)
-            setStatusProgressRatio(i, count);
+            // The tables are made in the first half; the panes take the rest.
+            setStatusProgressRatio(i, 2 * count);
         const double z = m_document->takeNextZOrder();
         const QString name = i == 0 ? firstName : nextNames.value(i - 1);
         const QPointF &place = places.positions.at(i);
@@ -205,8 +206,10 @@ void MNTableDlgImpl::applyInsert()
         m_document->addTables(added);
     m_document->rescore();
     m_document->setContentChanged();
-    if (count > 1)
-        setStatusProgressRatio(count, count);
+    // Done without a paint of its own: the panes paint the new tables once,
+    // selected.
+    if (count > 1 && shell)
+        shell->setProgressPercent(100, false);
     if (shell)
         shell->newTablesPlaced(added, places);
 }
