@@ -309,7 +309,17 @@ QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxB
     const qint64 needed = qint64(size.width()) * size.height() * 4;
     if (maxBytes >= 0 && needed > maxBytes)
         return QImage();
-    const QImage image = reader.read();
+    QImage image;
+    // The image reader refuses by itself a picture over its allocation limit
+    // (128 MB unless set), which a picture within a caller's budget may pass:
+    // such a picture is given an image of its size and format to be read
+    // into, which the reader fills in place.
+    const QImage::Format pixelFormat = reader.imageFormat();
+    if (maxBytes >= 0 && needed > (qint64(QImageReader::allocationLimit()) << 20)
+        && pixelFormat != QImage::Format_Invalid)
+        image = QImage(size, pixelFormat);
+    if (!reader.read(&image))
+        image = QImage();
     if (cost)
         *cost = image.isNull() ? 0 : needed;
     return image;

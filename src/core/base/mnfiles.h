@@ -85,8 +85,9 @@ QImage imageFromHex(const QString &text, const QString &format);
 // that is PNG, JPEG, GIF, BMP or WebP, or SVG that names nothing outside
 // itself (which would be read from this computer or the network when it is
 // drawn), and when decoded it takes at most maxBytes of memory (any amount
-// when maxBytes is negative); else null. cost (optional) receives the memory
-// the decoded picture takes.
+// the image reader allows when maxBytes is negative; a budget given lifts the
+// reader's own limit); else null. cost (optional) receives the memory the
+// decoded picture takes.
 QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes = -1,
                      qint64 *cost = nullptr);
 // The format a picture of that format is saved in: itself when it can be

@@ -75,9 +75,9 @@ size_t pixmapContentHash(const QPixmap &pixmap)
     return hash;
 }
 
-MNPixmap pixmapFromImage(const QImage &image, const QString &name, const QString &format)
+MNPixmap pixmapFromImage(QImage image, const QString &name, const QString &format)
 {
-    return MNPixmap(QPixmap::fromImage(image), name, format);
+    return MNPixmap(QPixmap::fromImage(std::move(image)), name, format);
 }
 
 bool pixmapsMatch(const MNPixmap &a, const MNPixmap &b, bool compareNames)

@@ -175,6 +175,7 @@ private slots:
     void colourKeysOnlyWhenThePlanHasThem_data();
     void colourKeysOnlyWhenThePlanHasThem();
     void picturesOfEveryFormatSurvive();
+    void largePicturesWithinTheBudgetSurvive();
 
 private:
     QTemporaryDir m_dir;
@@ -566,6 +567,64 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
     }
     QCOMPARE(reread.guests().at(0)->picture()->toImage().pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(reread.guests().at(1)->picture()->toImage().pixelColor(0, 0), QColor(Qt::green));
+}
+
+// Pictures past the image reader's own limit (128 MB decoded) but within the
+// plan's picture budget, as a phone's photo of the venue can be: they open,
+// and a save keeps them.
+void TestPlanRoundTrip::largePicturesWithinTheBudgetSurvive()
+{
+    const auto pngHex = [](int width, int height, const QColor &colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toHex();
+    };
+    // 5800 x 5800 decodes to 134.6 MB, 3000 x 2000 to 24 MB.
+    const QSize venue(5800, 5800);
+    const QSize stage(3000, 2000);
+    const QByteArray text = "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n"
+                            " <floor_plan_background_image name=\"venue\" format=\"PNG\" "
+                            "width=\"20\" height=\"20\" data=\""
+            + pngHex(venue.width(), venue.height(), QColor(10, 120, 30))
+            + "\"/>\n <images>\n  <image name=\"stage\" format=\"PNG\" data=\""
+            + pngHex(stage.width(), stage.height(), QColor(200, 40, 40))
+            + "\"/>\n </images>\n <floorplan_images>\n  <floorplan_image image=\"0\" "
+              "X_metres=\"2\" Y_metres=\"2\" size_across=\"3\" size_down=\"2\"/>\n"
+              " </floorplan_images>\n</root>\n";
+    const QString first = m_dir.filePath(QStringLiteral("venue.mn"));
+    {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    const QString second = m_dir.filePath(QStringLiteral("venue-saved.mn"));
+    for (const QString &path : { first, second }) {
+        MNDocument doc;
+        MNViewSettings vs;
+        bool differentVersion = false;
+        bool alignment = false;
+        int dropped = -1;
+        QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment, nullptr, nullptr, {},
+                              &dropped),
+                 int(PlanReadOk));
+        QCOMPARE(dropped, 0);
+        const QPixmap &background = doc.floorPlanBackgroundImage().picture;
+        QCOMPARE(background.size(), venue);
+        QCOMPARE(background.toImage().pixelColor(venue.width() - 1, venue.height() - 1),
+                 QColor(10, 120, 30));
+        QCOMPARE(doc.imageCount(), 1);
+        const MNPixmap *picture = doc.floorPlanImages().at(0)->pixmap();
+        QVERIFY(picture);
+        QCOMPARE(picture->size(), stage);
+        QCOMPARE(picture->toImage().pixelColor(0, 0), QColor(200, 40, 40));
+        if (path == first)
+            QCOMPARE(writePlanFile(doc, second, vs, false, SavedBy), int(PlanWriteOk));
+    }
 }
 
 QTEST_MAIN(TestPlanRoundTrip)
