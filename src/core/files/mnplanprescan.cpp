@@ -261,7 +261,7 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
 }
 
 bool restoreLongValues(QDomDocument &xml, const QByteArray &bytes, const MNPlanPrescan &prescan,
-                       qsizetype textEnd, QString *message)
+                       qsizetype textEnd, QString &message, int &line, int &column)
 {
     const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;
     const qsizetype count =
@@ -272,14 +272,15 @@ bool restoreLongValues(QDomDocument &xml, const QByteArray &bytes, const MNPlanP
             - values.cbegin();
     qsizetype next = 0;
     const auto fail = [&]() {
-        if (message) {
-            const MNPlanPrescan::LongValue &taken = values.at(next);
-            *message = QCoreApplication::translate("MNPlanReader",
-                                                   "The value of \"%1\" in a <%2> element is "
-                                                   "not well-formed.")
-                               .arg(QString::fromUtf8(taken.attribute),
-                                    QString::fromUtf8(taken.tag));
-        }
+        const MNPlanPrescan::LongValue &taken = values.at(next);
+        message = QCoreApplication::translate("MNPlanReader",
+                                              "The value of \"%1\" in a <%2> element is not "
+                                              "well-formed")
+                          .arg(QString::fromUtf8(taken.attribute), QString::fromUtf8(taken.tag));
+        const char *start = bytes.constData();
+        line = 1 + int(std::count(start, start + taken.offset, '\n'));
+        const qsizetype lineStart = bytes.lastIndexOf('\n', taken.offset - 1) + 1;
+        column = 1 + int(taken.offset - lineStart);
         return false;
     };
     qsizetype index = 0;

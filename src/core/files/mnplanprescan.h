@@ -54,8 +54,9 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes);
 QString tooLongValueMessage(const QString &tag, const QString &attribute, qint64 size);
 
 // Puts the long values whose stand-ins lie before textEnd back into the
-// tree parsed from the prescan's text. False (with the parser's kind of
-// message) when a value is not well-formed XML or the tree does not have
-// the element and attribute where the bytes had them.
+// tree parsed from the prescan's text. False when a value is not well-formed
+// XML or the tree does not have the element and attribute where the bytes
+// had them; message, line and column then say which value, as the parser's
+// errors do.
 bool restoreLongValues(QDomDocument &xml, const QByteArray &bytes, const MNPlanPrescan &prescan,
-                       qsizetype textEnd, QString *message);
+                       qsizetype textEnd, QString &message, int &line, int &column);

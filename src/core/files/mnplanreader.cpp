@@ -267,8 +267,10 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         return PlanReadBadFormat;
     text.clear();
     QString valueError;
-    if (!restoreLongValues(xml, bytes, prescan, textEnd, &valueError)) {
-        reportRefusal(valueError, errorText);
+    int line = 0;
+    int column = 0;
+    if (!restoreLongValues(xml, bytes, prescan, textEnd, valueError, line, column)) {
+        reportFormatError(valueError, line, column, errorText);
         return PlanReadBadFormat;
     }
     bytes.clear();

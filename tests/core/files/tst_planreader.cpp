@@ -15,8 +15,10 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mnxmldocument.h"
 
 #include <QBuffer>
+#include <QDomDocument>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -101,6 +103,8 @@ private slots:
     void texturesKeptOnlyWhenUsed();
     void picturesPastTheBudget_data();
     void picturesPastTheBudget();
+    void longValuesReadAsTheParserReadsThem_data();
+    void longValuesReadAsTheParserReadsThem();
     void damagedIndexesArePassedOver();
     void damagedCodesAndCounts();
     void oldVersions_data();
@@ -133,6 +137,14 @@ void TestPlanReader::resultCodes_data()
             << plan(QByteArray(), "<!DOCTYPE korvel>\n<root>\n <version value=\"2x\"/>\n")
             << int(PlanReadBadFormat) << false;
     QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip data") << int(PlanReadBadFormat) << true;
+    // Values long enough to be read apart from the parser are judged as it
+    // judges them.
+    const QByteArray padding(300, 'x');
+    QTest::newRow("markup in a long value")
+            << plan(" <notes value=\"" + padding + "<b>\"/>\n") << int(PlanReadBadFormat) << true;
+    QTest::newRow("unknown reference in a long value")
+            << plan(" <notes value=\"" + padding + "&nbsp;\"/>\n") << int(PlanReadBadFormat)
+            << true;
 }
 
 void TestPlanReader::resultCodes()
@@ -826,6 +838,42 @@ void TestPlanReader::picturesPastTheBudget()
         QVERIFY(!doc.guests().at(0)->picture()->isNull());
     if (stationery > 0)
         QVERIFY(!doc.stationeryDocument().images().at(0)->isNull());
+}
+
+// Values long enough to be read apart from the parser give the text the
+// parser gives a value: references replaced, line ends and tabs made blanks,
+// every character kept.
+void TestPlanReader::longValuesReadAsTheParserReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+
+    QTest::newRow("plain") << QByteArray("Ann Bob ");
+    QTest::newRow("references") << QByteArray("a &amp; b &lt; c &gt; d &quot; e &apos; f &#65;&#x42;");
+    QTest::newRow("line ends and tabs") << QByteArray("one\r\ntwo\rthree\nfour\tfive");
+    QTest::newRow("references to line ends") << QByteArray("&#10;&#13;&#9;&#xA;");
+    QTest::newRow("other scripts") << QByteArray("\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80 '");
+    QTest::newRow("percent-encoded") << QByteArray("%C3%A9%20%25%2C 100% %zz");
+}
+
+void TestPlanReader::longValuesReadAsTheParserReadsThem()
+{
+    QFETCH(QByteArray, raw);
+
+    const QByteArray value = raw + QByteArray(300, 'x') + raw;
+    // What the parser makes of the value, decoded as every value is.
+    QDomDocument reference;
+    QVERIFY(reference.setContent("<r v=\"" + value + "\"/>"));
+    const QString expected =
+            MNXMLDocument::decoded(reference.documentElement().attribute(QStringLiteral("v")));
+
+    const QString path = write(QStringLiteral("long.mn"),
+                               plan(" <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+                                    "  <guest first_name=\"A\" notes=\""
+                                    + value + "\" group=\"0\"/>\n </guests>\n"));
+    Read read(path);
+    QCOMPARE(read.result, int(PlanReadOk));
+    QCOMPARE(read.doc.guestCount(), 1);
+    QCOMPARE(read.doc.guests().at(0)->notes(), expected);
 }
 
 void TestPlanReader::damagedIndexesArePassedOver()
