@@ -254,6 +254,45 @@ inline QList<HugeValue> hugeValueKinds()
              HugeValue::ShapeFill };
 }
 
+// One guest picture of width x height pixels of noise, which PNG cannot make
+// smaller: a file mostly of picture data.
+inline QByteArray noisePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = 0xff000000u | state;
+        }
+    }
+    return plan(" <guest_images>\n  <image name=\"noise\" format=\"PNG\" data=\""
+                + pngData(image).toHex()
+                + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n"
+                  " <guests>\n  <guest first_name=\"A\" image=\"0\" group=\"0\"/>\n"
+                  " </guests>\n");
+}
+
+// count floor-plan pictures of width x height pixels of one colour each:
+// small files that take much memory decoded.
+inline QByteArray largeFlatPictures(int count, int width, int height)
+{
+    QByteArray images = " <images>\n";
+    QByteArray objects = " <floorplan_images>\n";
+    for (int i = 0; i < count; ++i) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(QRgb(0xff000000u | quint32(i * 2654435761u >> 8))));
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\"PNG\" data=\""
+                + pngData(image).toHex() + "\"/>\n";
+        objects += "  <floorplan_image image=\"" + QByteArray::number(i)
+                + "\" X_metres=\"1\" Y_metres=\"1\" size_across=\"2\" size_down=\"1\"/>\n";
+    }
+    return plan(images + " </images>\n" + objects + " </floorplan_images>\n");
+}
+
 // count copies of one table of ten seats that names guests, as a damaged
 // copy repeating a line might hold.
 inline QByteArray repeatedTables(int count)

@@ -112,6 +112,10 @@ QList<HostileCase> hostileCases(qint64 hugeBytes)
     cases << HostileCase { "selection of 200000 values",
                            [] { return mnhostile::selectionValues(200000); } };
     cases << HostileCase { "3000 pictures", [] { return mnhostile::manyPictures(3000, 6); } };
+    cases << HostileCase { "picture of noise, 3000 x 2600",
+                           [] { return mnhostile::noisePicture(3000, 2600); } };
+    cases << HostileCase { "9 pictures of 4000 x 2000 (budget)",
+                           [] { return mnhostile::largeFlatPictures(9, 4000, 2000); } };
     return cases;
 }
 

@@ -283,7 +283,39 @@ QImage imageFromHex(const QString &text, const QString &format)
 {
     if (text.isEmpty())
         return QImage();
-    return decodePicture(QByteArray::fromHex(text.toLatin1()), format);
+    return decodePicture(bytesFromHex(text), format);
+}
+
+QByteArray bytesFromHex(QStringView text)
+{
+    // Pairs of digits, read forward; any other character or an odd count
+    // goes to Qt's reading, which skips such characters.
+    const auto digit = [](char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return int(c - u'0');
+        if (c >= u'a' && c <= u'f')
+            return int(c - u'a' + 10);
+        if (c >= u'A' && c <= u'F')
+            return int(c - u'A' + 10);
+        return -1;
+    };
+    const qsizetype size = text.size();
+    if (size % 2 == 0) {
+        QByteArray bytes(size / 2, Qt::Uninitialized);
+        char *out = bytes.data();
+        const char16_t *in = text.utf16();
+        qsizetype i = 0;
+        for (; i < size; i += 2) {
+            const int high = digit(in[i]);
+            const int low = digit(in[i + 1]);
+            if (high < 0 || low < 0)
+                break;
+            out[i / 2] = char(high << 4 | low);
+        }
+        if (i == size)
+            return bytes;
+    }
+    return QByteArray::fromHex(text.toLatin1());
 }
 
 QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes, qint64 *cost)

@@ -69,8 +69,7 @@ QImage MNPlanReaderPrivate::decodeWithinBudget(const QString &hex, const QString
     if (hex.isEmpty())
         return QImage();
     qint64 cost = 0;
-    QImage image =
-            decodePicture(QByteArray::fromHex(hex.toLatin1()), format, m_pictureBudget, &cost);
+    QImage image = decodePicture(bytesFromHex(hex), format, m_pictureBudget, &cost);
     if (image.isNull()) {
         ++m_droppedPictures;
         return QImage();
