@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -251,17 +252,43 @@ void TestPlanRoundTrip::sameBytesInAnotherProcess()
     const QString installation = QStringLiteral("00000000-0000-4000-8000-000000000036");
     m_settings.store()->setInstallationId(installation);
     const QDir plans(testDataPath(QStringLiteral("plans")));
-    const QStringList names = plans.entryList({ QStringLiteral("*.mn") }, QDir::Files);
-    QVERIFY(names.contains(QStringLiteral("stationery_v23.mn")));
+    QStringList paths;
+    for (const QString &name : plans.entryList({ QStringLiteral("*.mn") }, QDir::Files))
+        paths << plans.filePath(name);
+    QVERIFY(paths.contains(plans.filePath(QStringLiteral("stationery_v23.mn"))));
+    // And values long enough to be read apart from the parser, in the kept
+    // stationery block too.
+    {
+        QImage noise(40, 40, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb(x * 6, y * 6, (x * y) % 256));
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        noise.save(&buffer, "PNG");
+        const QByteArray text = QByteArray(300, 'w') + "%20%26%3C &amp; &#10; \xc3\xa9";
+        QFile file(m_dir.filePath(QStringLiteral("long_values.mn")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n <notes value=\"" + text
+                   + "\"/>\n <stationery>\n  <images>\n   <image name=\"noise\" format=\"PNG\" "
+                     "data=\""
+                   + png.toHex()
+                   + "\"/>\n  </images>\n  <text_items>\n   <text_item zorder=\"1\" text=\""
+                   + text + "\" wrap=\"1\" hAlign=\"4\"/>\n  </text_items>\n </stationery>\n"
+                     "</root>\n");
+        paths << file.fileName();
+    }
 
     QStringList helperArguments { QStringLiteral("rewrite"), installation, SavedBy };
-    for (const QString &name : names) {
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
         MNDocument doc;
         MNViewSettings vs;
         bool differentVersion = false;
         bool alignment = false;
-        QCOMPARE(readPlanFile(doc, plans.filePath(name), vs, differentVersion, alignment),
-                 int(PlanReadOk));
+        QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment), int(PlanReadOk));
         const QString first = m_dir.filePath(name + QStringLiteral(".first"));
         QCOMPARE(writePlanFile(doc, first, vs, true, SavedBy), int(PlanWriteOk));
 
@@ -282,7 +309,8 @@ void TestPlanRoundTrip::sameBytesInAnotherProcess()
     QVERIFY(helper.waitForFinished(60000));
     QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
     QCOMPARE(helper.exitCode(), 0);
-    for (const QString &name : names) {
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
         const QString difference =
                 firstDifference(readBytes(m_dir.filePath(name + QStringLiteral(".first"))),
                                 readBytes(m_dir.filePath(name + QStringLiteral(".other"))));
