@@ -129,6 +129,11 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
         const qsizetype length = qsizetype(std::strlen(text));
         return size - at >= length && std::memcmp(data + at, text, size_t(length)) == 0;
     };
+    // Just past the next end, or -1 when there is none.
+    const auto skipPast = [&bytes](qsizetype from, const char *end) {
+        const qsizetype at = bytes.indexOf(end, from);
+        return at < 0 ? qsizetype(-1) : at + qsizetype(std::strlen(end));
+    };
     qsizetype pos = 0;
     // The bytes up to here are in the text already.
     qsizetype copied = 0;
@@ -141,10 +146,6 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
         if (!open)
             break;
         pos = open - data;
-        const auto skipPast = [&](qsizetype from, const char *end) {
-            const qsizetype at = bytes.indexOf(end, from);
-            return at < 0 ? qsizetype(-1) : at + qsizetype(std::strlen(end));
-        };
         if (startsWith(pos, "<!--")) {
             pos = skipPast(pos + 4, "-->");
         } else if (startsWith(pos, "<![CDATA[")) {
