@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 
 namespace mnhostile {
 
@@ -126,6 +127,191 @@ inline QByteArray oneLargeGroup(int count, int repeats, int version)
     }
     return plan(" <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests + " </guests>\n",
                 version);
+}
+
+
+// A text of about size bytes: piece repeated, joined by separator.
+inline QByteArray repeated(const QByteArray &piece, const QByteArray &separator, qint64 size)
+{
+    QByteArray text;
+    const qint64 step = piece.size() + separator.size();
+    text.reserve(size + step);
+    while (text.size() + step <= size) {
+        if (!text.isEmpty())
+            text += separator;
+        text += piece;
+    }
+    return text;
+}
+
+// One attribute of about size bytes in each of the places a value can be
+// large: the kinds whose reading once took seconds and gigabytes.
+enum class HugeValue {
+    TableFill,
+    AssignedList,
+    SelectionValues,
+    HiddenFields,
+    ReportPlans,
+    Font,
+    GuestName,
+    EventNote,
+    CustomSeatNumbers,
+    ShapeFill
+};
+
+// count elements each with one value of about size bytes of that kind.
+inline QByteArray hugeValue(HugeValue kind, qint64 size, int count = 1)
+{
+    const auto times = [count](const QByteArray &element) {
+        QByteArray elements;
+        elements.reserve(element.size() * count);
+        for (int i = 0; i < count; ++i)
+            elements += element;
+        return elements;
+    };
+    switch (kind) {
+    case HugeValue::TableFill:
+        return plan(" <tables>\n"
+                    + times("  <table table=\"T\" shape=\"0\" assigned=\"-1%2C-1\" colour=\""
+                            + repeated("1", "%2C", size) + "\"/>\n")
+                    + " </tables>\n");
+    case HugeValue::AssignedList:
+        return plan(" <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+                    "  <guest first_name=\"A\" group=\"0\"/>\n </guests>\n <tables>\n"
+                    + times("  <table table=\"T\" shape=\"0\" assigned=\""
+                            + repeated("0", "%2C", size) + "\"/>\n")
+                    + " </tables>\n");
+    case HugeValue::SelectionValues:
+        return plan(" <guest_custom_fields>\n"
+                    + times("  <guest_custom_field type=\"4\" name=\"S\" index=\"0\" "
+                            "selections=\""
+                            + repeated("v", "%2C", size) + "\"/>\n")
+                    + " </guest_custom_fields>\n");
+    case HugeValue::HiddenFields:
+        return plan(" <selection_filters>\n"
+                    + times("  <hidden_checkin_fields value=\"" + repeated("f", "%2C", size)
+                            + "\"/>\n")
+                    + " </selection_filters>\n");
+    case HugeValue::ReportPlans:
+        return plan(times(" <report_plans plans=\"" + repeated("p", "%2C", size) + "\"/>\n"));
+    case HugeValue::Font:
+        return plan(times(" <floor_plan_font value=\"" + repeated("Arial", "%2C", size)
+                          + "\"/>\n"));
+    case HugeValue::GuestName:
+        return plan(" <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+                    + times("  <guest first_name=\"" + repeated("Ann", " ", size)
+                            + "\" group=\"0\"/>\n")
+                    + " </guests>\n");
+    case HugeValue::EventNote:
+        return plan(times(" <notes value=\"" + repeated("note", " ", size) + "\"/>\n"));
+    case HugeValue::CustomSeatNumbers:
+        return plan(" <tables>\n"
+                    + times("  <table table=\"T\" shape=\"0\" assigned=\"-1%2C-1\" "
+                            "uses_custom_seat_numbers=\"1\" custom_seat_numbers=\""
+                            + repeated("A1", "%2C", size) + "\"/>\n")
+                    + " </tables>\n");
+    case HugeValue::ShapeFill:
+        return plan(" <floorplan_shapes>\n"
+                    + times("  <shape shape=\"0\" name=\"S\" inside_gradient=\""
+                            + repeated("1", "%2C", size) + "\"/>\n")
+                    + " </floorplan_shapes>\n");
+    }
+    return QByteArray();
+}
+
+inline const char *hugeValueName(HugeValue kind)
+{
+    switch (kind) {
+    case HugeValue::TableFill:
+        return "table fill";
+    case HugeValue::AssignedList:
+        return "assigned list";
+    case HugeValue::SelectionValues:
+        return "selection values";
+    case HugeValue::HiddenFields:
+        return "hidden fields";
+    case HugeValue::ReportPlans:
+        return "report plan list";
+    case HugeValue::Font:
+        return "font";
+    case HugeValue::GuestName:
+        return "guest name";
+    case HugeValue::EventNote:
+        return "event note";
+    case HugeValue::CustomSeatNumbers:
+        return "custom seat numbers";
+    case HugeValue::ShapeFill:
+        return "shape fill";
+    }
+    return "";
+}
+
+inline QList<HugeValue> hugeValueKinds()
+{
+    return { HugeValue::TableFill,      HugeValue::AssignedList, HugeValue::SelectionValues,
+             HugeValue::HiddenFields,   HugeValue::ReportPlans,  HugeValue::Font,
+             HugeValue::GuestName,      HugeValue::EventNote,    HugeValue::CustomSeatNumbers,
+             HugeValue::ShapeFill };
+}
+
+// One guest picture of width x height pixels of noise, which PNG cannot make
+// smaller: a file mostly of picture data.
+inline QByteArray noisePicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = 0xff000000u | state;
+        }
+    }
+    return plan(" <guest_images>\n  <image name=\"noise\" format=\"PNG\" data=\""
+                + pngData(image).toHex()
+                + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n"
+                  " <guests>\n  <guest first_name=\"A\" image=\"0\" group=\"0\"/>\n"
+                  " </guests>\n");
+}
+
+// count floor-plan pictures of width x height pixels of one colour each:
+// small files that take much memory decoded.
+inline QByteArray largeFlatPictures(int count, int width, int height)
+{
+    QByteArray images = " <images>\n";
+    QByteArray objects = " <floorplan_images>\n";
+    for (int i = 0; i < count; ++i) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(QRgb(0xff000000u | quint32(i * 2654435761u >> 8))));
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\"PNG\" data=\""
+                + pngData(image).toHex() + "\"/>\n";
+        objects += "  <floorplan_image image=\"" + QByteArray::number(i)
+                + "\" X_metres=\"1\" Y_metres=\"1\" size_across=\"2\" size_down=\"1\"/>\n";
+    }
+    return plan(images + " </images>\n" + objects + " </floorplan_images>\n");
+}
+
+// count copies of one table of ten seats that names guests, as a damaged
+// copy repeating a line might hold.
+inline QByteArray repeatedTables(int count)
+{
+    QByteArray guests = " <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n";
+    for (int i = 0; i < 10; ++i)
+        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" group=\"0\"/>\n";
+    guests += " </guests>\n";
+    const QByteArray line = "  <table id=\"T1\" table=\"Table 1\" shape=\"0\" "
+                            "assigned=\"0%2C1%2C2%2C3%2C4%2C5%2C6%2C7%2C8%2C9\" X=\"500\" "
+                            "Y=\"500\" X_metres=\"3\" Y_metres=\"3\" Z=\"1001\" "
+                            "colour=\"250%2C245%2C230%2C220%2C200%2C170%2C1\" notes=\"\" "
+                            "auto_size=\"1\" size_across=\"1.5\" size_down=\"1.5\" "
+                            "angle=\"0\" vip_table=\"0\"/>\n";
+    QByteArray tables = " <tables>\n";
+    tables.reserve(line.size() * count + 32);
+    for (int i = 0; i < count; ++i)
+        tables += line;
+    return plan(guests + tables + " </tables>\n");
 }
 
 } // namespace mnhostile

@@ -283,7 +283,39 @@ QImage imageFromHex(const QString &text, const QString &format)
 {
     if (text.isEmpty())
         return QImage();
-    return decodePicture(QByteArray::fromHex(text.toLatin1()), format);
+    return decodePicture(bytesFromHex(text), format);
+}
+
+QByteArray bytesFromHex(QStringView text)
+{
+    // Pairs of digits, read forward; any other character or an odd count
+    // goes to Qt's reading, which skips such characters.
+    const auto digit = [](char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return int(c - u'0');
+        if (c >= u'a' && c <= u'f')
+            return int(c - u'a' + 10);
+        if (c >= u'A' && c <= u'F')
+            return int(c - u'A' + 10);
+        return -1;
+    };
+    const qsizetype size = text.size();
+    if (size % 2 == 0) {
+        QByteArray bytes(size / 2, Qt::Uninitialized);
+        char *out = bytes.data();
+        const char16_t *in = text.utf16();
+        qsizetype i = 0;
+        for (; i < size; i += 2) {
+            const int high = digit(in[i]);
+            const int low = digit(in[i + 1]);
+            if (high < 0 || low < 0)
+                break;
+            out[i / 2] = char(high << 4 | low);
+        }
+        if (i == size)
+            return bytes;
+    }
+    return QByteArray::fromHex(text.toLatin1());
 }
 
 QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes, qint64 *cost)
@@ -309,7 +341,17 @@ QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxB
     const qint64 needed = qint64(size.width()) * size.height() * 4;
     if (maxBytes >= 0 && needed > maxBytes)
         return QImage();
-    const QImage image = reader.read();
+    QImage image;
+    // The image reader refuses by itself a picture over its allocation limit
+    // (128 MB unless set), which a picture within a caller's budget may pass:
+    // such a picture is given an image of its size and format to be read
+    // into, which the reader fills in place.
+    const QImage::Format pixelFormat = reader.imageFormat();
+    if (maxBytes >= 0 && needed > (qint64(QImageReader::allocationLimit()) << 20)
+        && pixelFormat != QImage::Format_Invalid)
+        image = QImage(size, pixelFormat);
+    if (!reader.read(&image))
+        image = QImage();
     if (cost)
         *cost = image.isNull() ? 0 : needed;
     return image;

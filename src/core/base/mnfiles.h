@@ -81,12 +81,16 @@ QString imageToHex(const QImage &image, const QString &format);
 // Non-hex characters are skipped. Null when the bytes are not such an image,
 // or not one that decodePicture accepts.
 QImage imageFromHex(const QString &text, const QString &format);
+// The bytes hex digits stand for, as QByteArray::fromHex gives them (other
+// characters skipped), without a copy of the text in between.
+QByteArray bytesFromHex(QStringView text);
 // The picture in bytes when it is of the named format (any, when empty) and
 // that is PNG, JPEG, GIF, BMP or WebP, or SVG that names nothing outside
 // itself (which would be read from this computer or the network when it is
 // drawn), and when decoded it takes at most maxBytes of memory (any amount
-// when maxBytes is negative); else null. cost (optional) receives the memory
-// the decoded picture takes.
+// the image reader allows when maxBytes is negative; a budget given lifts the
+// reader's own limit); else null. cost (optional) receives the memory the
+// decoded picture takes.
 QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes = -1,
                      qint64 *cost = nullptr);
 // The format a picture of that format is saved in: itself when it can be

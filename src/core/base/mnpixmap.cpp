@@ -66,8 +66,11 @@ size_t pixmapContentHash(const QPixmap &pixmap)
     if (pixmap.isNull())
         return 0;
     // One pixel form, so that pictures of equal pixels held in different
-    // forms hash alike; line padding is left out.
-    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    // forms hash alike; line padding is left out. An opaque 32-bit picture
+    // (0xffRRGGBB) is in that form already and is not copied.
+    QImage image = pixmap.toImage();
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
     size_t hash = qHashMulti(0, image.width(), image.height());
     const qsizetype lineBytes = qsizetype(image.width()) * 4;
     for (int y = 0; y < image.height(); ++y)
@@ -75,9 +78,9 @@ size_t pixmapContentHash(const QPixmap &pixmap)
     return hash;
 }
 
-MNPixmap pixmapFromImage(const QImage &image, const QString &name, const QString &format)
+MNPixmap pixmapFromImage(QImage image, const QString &name, const QString &format)
 {
-    return MNPixmap(QPixmap::fromImage(image), name, format);
+    return MNPixmap(QPixmap::fromImage(std::move(image)), name, format);
 }
 
 bool pixmapsMatch(const MNPixmap &a, const MNPixmap &b, bool compareNames)

@@ -41,7 +41,9 @@ private:
     mutable qint64 m_hashedKey = 0;
 };
 
-MNPixmap pixmapFromImage(const QImage &image, const QString &name, const QString &format);
+// An image passed as a temporary (or moved in) becomes the pixmap in place,
+// without a copy of its pixels.
+MNPixmap pixmapFromImage(QImage image, const QString &name, const QString &format);
 // A hash of the picture's size and pixels: equal pictures hash equal.
 size_t pixmapContentHash(const QPixmap &pixmap);
 // Same size (and name, when asked) and the same pixels.

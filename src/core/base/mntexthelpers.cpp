@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -162,9 +163,16 @@ int proximityLineWidthDelta(int kind)
 QFont fontFromText(const QString &text)
 {
     QFont font;
-    if (!text.isEmpty())
+    if (isFontText(text))
         font.fromString(text);
     return font;
+}
+
+bool isFontText(const QString &text)
+{
+    constexpr qsizetype MaxLength = 1024;
+    constexpr qsizetype MaxCommas = 16;
+    return !text.isEmpty() && text.size() <= MaxLength && text.count(QLatin1Char(',')) <= MaxCommas;
 }
 
 QFont pixelSizedFont(const QFont &font)
@@ -361,24 +369,40 @@ void percentEncode(QString &text)
 
 void percentDecode(QString &text)
 {
+    if (!text.contains(QLatin1Char('%')))
+        return;
     // Done by hand: Qt's decoder turns a stray "%" (as in "100%" typed into a
     // file) into a garbage byte. Working on the UTF-8 bytes is safe because
     // multi-byte sequences never contain ASCII bytes.
     const QByteArray input = text.toUtf8();
-    QByteArray bytes;
-    bytes.reserve(input.size());
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        if (input.at(i) == '%' && i + 2 < input.size()) {
-            const int high = hexValue(input.at(i + 1));
-            const int low = hexValue(input.at(i + 2));
+    const char *in = input.constData();
+    const qsizetype size = input.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
+    qsizetype written = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        // The stretch up to the next "%" is copied whole.
+        const char *percent = static_cast<const char *>(std::memchr(in + i, '%', size_t(size - i)));
+        const qsizetype run = (percent ? percent - in : size) - i;
+        std::memcpy(out + written, in + i, size_t(run));
+        written += run;
+        i += run;
+        if (!percent)
+            break;
+        if (i + 2 < size) {
+            const int high = hexValue(in[i + 1]);
+            const int low = hexValue(in[i + 2]);
             if (high >= 0 && low >= 0) {
-                bytes.append(char(high * 16 + low));
-                i += 2;
+                out[written++] = char(high * 16 + low);
+                i += 3;
                 continue;
             }
         }
-        bytes.append(input.at(i));
+        out[written++] = '%';
+        ++i;
     }
+    bytes.truncate(written);
     text = QString::fromUtf8(bytes);
 }
 

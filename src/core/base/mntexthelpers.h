@@ -33,7 +33,13 @@ int proximityLineWidthDelta(int kind);
 
 // Fonts and painting
 
+// The default font for a text that is no font's text form (see isFontText).
 QFont fontFromText(const QString &text);
+// Whether the text can be a font's text form: at most 17 fields between
+// commas and a length no font description comes near. QFont is given no
+// other, so a damaged file's text is neither split nor repeated in a warning
+// in full.
+bool isFontText(const QString &text);
 // The font sized in the pixels it resolves to now, so it no longer follows
 // the screen's resolution.
 QFont pixelSizedFont(const QFont &font);

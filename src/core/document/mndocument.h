@@ -691,6 +691,10 @@ public:
     QString gradientToText(const MNGradient &fill, bool byTextureIndex);
     // Marks a texture read by index as in use.
     MNGradient gradientFromText(const QString &text, bool byTextureIndex);
+    // The fields of a fill text that gradientFromText reads: the first ten
+    // non-empty ones between commas (runs of commas count as one), so a text
+    // of any length is looked at only as far as a fill goes.
+    static QStringList fillTextFields(const QString &text);
 
     // The colours colour visualisation paints on the guest's seat. Values the
     // visualisation table has not met yet are given colours there and then, so

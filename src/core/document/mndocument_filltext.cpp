@@ -88,13 +88,29 @@ QString MNDocument::gradientToText(const MNGradient &fill, bool byTextureIndex)
     return fields.join(QLatin1Char(','));
 }
 
+QStringList MNDocument::fillTextFields(const QString &text)
+{
+    // A texture fill has ten fields; a colour fill fewer.
+    constexpr qsizetype MaxFields = 10;
+    QStringList fields;
+    qsizetype start = 0;
+    while (start < text.size() && fields.size() < MaxFields) {
+        qsizetype end = text.indexOf(QLatin1Char(','), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            fields.append(text.mid(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
 MNGradient MNDocument::gradientFromText(const QString &text, bool byTextureIndex)
 {
     if (text.isEmpty())
         return MNGradient();
 
-    // Runs of commas count as one separator.
-    const QStringList fields = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList fields = fillTextFields(text);
     if (fields.size() > 9) {
         const double tileSize = fields.at(8).toDouble();
         const bool mirror = fields.at(9).toInt() != 0;

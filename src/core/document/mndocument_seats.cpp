@@ -16,8 +16,8 @@
 
 namespace {
 
-// Above this many requests a hash answers "is this our guest?" faster than
-// scanning the guest list for each request.
+// Above this many requests a hash answers "is this our guest (table)?"
+// faster than scanning the list for each request.
 constexpr qsizetype MembershipScanLimit = 32;
 
 QSet<MNGuestPair> *setOfLevel(int level, QSet<MNGuestPair> &nextTo, QSet<MNGuestPair> &near,
@@ -76,10 +76,16 @@ void MNDocument::setOccupant(MNTable *table, int seat, MNGuest *guest)
 void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore, bool notify)
 {
     QSet<const MNGuest *> ownGuests;
-    if (requests.size() > MembershipScanLimit)
+    QSet<const MNTable *> ownTables;
+    if (requests.size() > MembershipScanLimit) {
         ownGuests = QSet<const MNGuest *>(m_guests.cbegin(), m_guests.cend());
+        ownTables = QSet<const MNTable *>(m_tables.cbegin(), m_tables.cend());
+    }
     const auto isOwnGuest = [&](const MNGuest *guest) {
         return ownGuests.isEmpty() ? m_guests.contains(guest) : ownGuests.contains(guest);
+    };
+    const auto isOwnTable = [&](const MNTable *table) {
+        return ownTables.isEmpty() ? m_tables.contains(table) : ownTables.contains(table);
     };
 
     QList<MNGuest *> changedGuests;
@@ -91,7 +97,7 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
         MNGuest *guest = request.guest;
         MNTable *table = request.table;
         const int seat = request.seat;
-        if (!guest || !table || seat < 0 || seat >= table->seatCount() || !m_tables.contains(table)
+        if (!guest || !table || seat < 0 || seat >= table->seatCount() || !isOwnTable(table)
             || !isOwnGuest(guest))
             continue;
 

@@ -6,10 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class MNPixmap;
 class MNXMLDocument;
+class QImage;
 class QDomElement;
 
 // One element of a design; the design owns its items and clones them on copy.
@@ -51,11 +53,14 @@ public:
     void writeXml(MNXMLDocument &xml, QDomElement &element) const;
     // Reads the block of the element (which may be null) into the design,
     // adding to what it holds (callers start from an empty design), and keeps
-    // the block for writing; the picture pool only with readImages.
+    // the block for writing; the picture pool only with readImages, each
+    // picture decoded by decodePicture (when given) from its hex text and
+    // format (null when it is left out; the block keeps it all the same).
     // alignedTextFound tells whether a text item is aligned other than
     // centred.
+    using PictureDecoder = std::function<QImage(const QString &hex, const QString &format)>;
     void readXml(const MNXMLDocument &xml, const QDomElement &element, bool readImages,
-                 bool &alignedTextFound);
+                 bool &alignedTextFound, const PictureDecoder &decodePicture = {});
 
     // Destroys every item and image and forgets the block read; the layout
     // and options stay.

@@ -3,6 +3,7 @@
 #include "mnplanreader.h"
 
 #include "mndocument.h"
+#include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
 #include "mnxmldocument.h"
 
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <cctype>
 
 namespace {
@@ -66,14 +68,23 @@ struct PlanScan
 
 // One streaming pass before the tree is built: refuses a document type with an
 // internal subset (no plan has one, and its entities could expand without
-// bound) and nesting deeper than any plan, gives the parser's error for a
-// text that is not well-formed, and notes the order of the stationery
-// block's attributes.
+// bound), nesting deeper than any plan, more elements or attributes than the
+// tree may take and a value too long for any field (where the prescan has
+// not taken such values out already), gives the parser's error for a text
+// that is not well-formed, and notes the order of the stationery block's
+// attributes.
 PlanScan scanPlan(const QByteArray &bytes)
 {
     PlanScan scan;
     QXmlStreamReader reader(bytes);
     int depth = 0;
+    qsizetype elements = 0;
+    qsizetype attributes = 0;
+    const auto refuse = [&scan](const QString &message) {
+        scan.result = PlanScan::Refused;
+        scan.message = message;
+        return scan;
+    };
     // The depth of the first stationery block while inside it, else 0.
     int stationeryDepth = 0;
     bool stationeryDone = false;
@@ -85,23 +96,49 @@ PlanScan scanPlan(const QByteArray &bytes)
                 return scan;
             }
             break;
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
             if (++depth > MaxPlanDepth) {
                 scan.result = PlanScan::Refused;
                 return scan;
             }
+            const QXmlStreamAttributes values = reader.attributes();
+            if (++elements > MNPlanPrescan::MaxElements) {
+                return refuse(QCoreApplication::translate(
+                                      "MNPlanReader",
+                                      "The plan has too many elements to be read: more than "
+                                      "%L1 (the last one counted is a <%2> element).")
+                                      .arg(qint64(MNPlanPrescan::MaxElements))
+                                      .arg(reader.name()));
+            }
+            attributes += values.size();
+            if (attributes > MNPlanPrescan::MaxAttributes) {
+                return refuse(QCoreApplication::translate(
+                                      "MNPlanReader",
+                                      "The plan has too many values to be read: more than %L1 "
+                                      "attributes (the last ones counted are in a <%2> "
+                                      "element).")
+                                      .arg(qint64(MNPlanPrescan::MaxAttributes))
+                                      .arg(reader.name()));
+            }
+            for (const QXmlStreamAttribute &value : values) {
+                if (value.value().size() > MNPlanPrescan::MaxValueBytes
+                    && value.qualifiedName() != QLatin1String("data"))
+                    return refuse(tooLongValueMessage(reader.name().toString(),
+                                                      value.qualifiedName().toString(),
+                                                      value.value().size()));
+            }
             if (stationeryDepth > 0) {
                 QStringList names;
-                const QXmlStreamAttributes attributes = reader.attributes();
-                names.reserve(attributes.size());
-                for (const QXmlStreamAttribute &attribute : attributes)
-                    names << attribute.qualifiedName().toString();
+                names.reserve(values.size());
+                for (const QXmlStreamAttribute &value : values)
+                    names << value.qualifiedName().toString();
                 scan.stationeryOrders << names;
             } else if (depth == 2 && !stationeryDone
                        && reader.name() == QLatin1String("stationery")) {
                 stationeryDepth = depth;
             }
             break;
+        }
         case QXmlStreamReader::EndElement:
             if (depth == stationeryDepth) {
                 stationeryDepth = 0;
@@ -122,6 +159,15 @@ PlanScan scanPlan(const QByteArray &bytes)
     return scan;
 }
 
+// Logs why a file is refused and gives it to the caller.
+void reportRefusal(const QString &message, QString *errorText)
+{
+    // The message names elements and sizes, never the file's text.
+    qCWarning(lcPlanReader).noquote() << message;
+    if (errorText)
+        *errorText = message;
+}
+
 // Logs the parser's error and gives it to the caller.
 void reportFormatError(const QString &message, int line, int column, QString *errorText)
 {
@@ -139,7 +185,19 @@ void reportFormatError(const QString &message, int line, int column, QString *er
     }
 }
 
+std::atomic<qint64> pictureBudget { MNPlanReaderPrivate::MaxPictureBytes };
+
 } // namespace
+
+qint64 planPictureBudget()
+{
+    return pictureBudget.load();
+}
+
+void setPlanPictureBudget(qint64 bytes)
+{
+    pictureBudget.store(bytes < 0 ? MNPlanReaderPrivate::MaxPictureBytes : bytes);
+}
 
 int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSettings,
                  bool &differentVersion, bool &stationeryAlignmentChanged, QString *errorText,
@@ -154,6 +212,15 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         return PlanReadCannotOpen;
     if (file.size() == 0)
         return PlanReadEmptyFile;
+    if (file.size() > MNPlanPrescan::MaxFileBytes) {
+        reportRefusal(QCoreApplication::translate(
+                              "MNPlanReader",
+                              "The file is too large to be a plan: %L1 MB, at most %L2 MB.")
+                              .arg(double(file.size()) / (1 << 20), 0, 'f', 1)
+                              .arg(MNPlanPrescan::MaxFileBytes >> 20),
+                      errorText);
+        return PlanReadBadFormat;
+    }
     if (!hasPlanHeader(file)) {
         // A start that is not even XML still gets the parser's words; one that
         // is merely cut short is some other XML file.
@@ -168,24 +235,44 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     QByteArray bytes = file.readAll();
     file.close();
 
-    PlanScan scan = scanPlan(bytes);
-    if (scan.result == PlanScan::Refused)
+    // Long values go round the parser; values too long for any field are
+    // refused before the parser spends time on them.
+    MNPlanPrescan prescan = prescanPlan(bytes);
+    if (prescan.refused) {
+        reportRefusal(prescan.message, errorText);
         return PlanReadBadFormat;
+    }
+    QByteArray &text = prescan.text;
+    PlanScan scan = scanPlan(text);
+    if (scan.result == PlanScan::Refused) {
+        if (!scan.message.isEmpty())
+            reportRefusal(scan.message, errorText);
+        return PlanReadBadFormat;
+    }
     if (scan.result == PlanScan::Malformed) {
         reportFormatError(scan.message, scan.line, scan.column, errorText);
         // Text written after the plan (a damaged save of old) is dropped.
-        const qsizetype end = bytes.indexOf(PlanEndTag.toLatin1());
+        const qsizetype end = text.indexOf(PlanEndTag.toLatin1());
         if (end < 0)
             return PlanReadBadFormat;
-        bytes.truncate(end + PlanEndTag.size());
-        scan = scanPlan(bytes);
+        text.truncate(end + PlanEndTag.size());
+        scan = scanPlan(text);
         if (scan.result != PlanScan::WellFormed)
             return PlanReadBadFormat;
     }
 
     MNXMLDocument xml;
-    if (!xml.setContent(bytes, false))
+    const qsizetype textEnd = text.size();
+    if (!xml.setContent(text, false))
         return PlanReadBadFormat;
+    text.clear();
+    QString valueError;
+    int line = 0;
+    int column = 0;
+    if (!restoreLongValues(xml, bytes, prescan, textEnd, valueError, line, column)) {
+        reportFormatError(valueError, line, column, errorText);
+        return PlanReadBadFormat;
+    }
     bytes.clear();
 
     if (xml.doctype().name() != PlanDocType)

@@ -2,19 +2,31 @@
 // document, with the view state saved beside it.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 class MNDocument;
 class QString;
 struct MNViewSettings;
 
+// The decoded memory all of a plan's pictures together may take (256 MB);
+// pictures past it are left out and counted. setPlanPictureBudget sets it for
+// the plans read after (tests read with small ones); a negative value
+// restores the default.
+qint64 planPictureBudget();
+void setPlanPictureBudget(qint64 bytes);
+
 // Outcomes of readPlanFile; the caller turns them into messages.
 enum MNPlanReadResult {
     PlanReadOk = 0,
     // Not a plan (its start names no plan document type), not well-formed
     // even after cutting after "</root>", a version that is not a number, or
-    // a file no plan can be: a document type with an internal subset, or
-    // elements nested deeper than any plan nests them.
+    // a file no plan can be: a document type with an internal subset,
+    // elements nested deeper than any plan nests them, a file larger than
+    // 64 MB, a value (other than picture data) longer than any field takes,
+    // more elements or attributes than a plan may have. The error text names
+    // what is too large.
     PlanReadBadFormat = 1,
     PlanReadCannotOpen = 2,
     PlanReadEmptyFile = 7

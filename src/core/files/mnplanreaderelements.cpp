@@ -33,6 +33,23 @@ int boundedCount(int count, int maximum)
     return std::clamp(count, 0, maximum);
 }
 
+// The first entries of a list of numbers, at most maxEntries: the non-empty
+// items between commas. Views into text, so a long list costs no copies.
+QList<QStringView> listEntries(const QString &text, qsizetype maxEntries)
+{
+    QList<QStringView> entries;
+    qsizetype start = 0;
+    while (start < text.size() && entries.size() < maxEntries) {
+        qsizetype end = text.indexOf(QLatin1Char(','), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            entries.append(QStringView(text).mid(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
 } // namespace
 
 // Loads one stored picture; null when its data does not load, is not a
@@ -40,21 +57,25 @@ int boundedCount(int count, int maximum)
 // decoded picture memory.
 MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
 {
-    const QString name = attr(e, QStringLiteral("name"));
     const QString format = attr(e, QStringLiteral("format"), defaultFormat);
-    const QString hex = attr(e, QStringLiteral("data"));
-    if (hex.isEmpty())
+    QImage image = decodeWithinBudget(attr(e, QStringLiteral("data")), format);
+    if (image.isNull())
         return MNPixmap();
+    return pixmapFromImage(std::move(image), attr(e, QStringLiteral("name")), format);
+}
 
+QImage MNPlanReaderPrivate::decodeWithinBudget(const QString &hex, const QString &format)
+{
+    if (hex.isEmpty())
+        return QImage();
     qint64 cost = 0;
-    const QImage image =
-            decodePicture(QByteArray::fromHex(hex.toLatin1()), format, m_pictureBudget, &cost);
+    QImage image = decodePicture(bytesFromHex(hex), format, m_pictureBudget, &cost);
     if (image.isNull()) {
         ++m_droppedPictures;
-        return MNPixmap();
+        return QImage();
     }
     m_pictureBudget -= cost;
-    return pixmapFromImage(image, name, format);
+    return image;
 }
 
 int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
@@ -152,12 +173,11 @@ void MNPlanReaderPrivate::readCustomFields()
         int type = MNXMLDocument::attributeInt(e, QStringLiteral("type"), 0);
         if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
             type = MNGuestProperty::Text;
-        QStringList selections = type == MNGuestProperty::Selection
-                ? MNXMLDocument::attributeStringList(e, QStringLiteral("selections"))
-                : QStringList();
         // The value proximities of a field take a square of its value count.
-        if (selections.size() > MaxSelectionValues)
-            selections.resize(MaxSelectionValues);
+        const QStringList selections = type == MNGuestProperty::Selection
+                ? MNXMLDocument::attributeStringList(e, QStringLiteral("selections"), {},
+                                                     MaxSelectionValues)
+                : QStringList();
         double weighting = textDouble(e, QStringLiteral("weighting"), QStringLiteral("1"));
         MNCustomGuestField field(type, attr(e, QStringLiteral("name")), selections,
                                  QVariant(attr(e, QStringLiteral("default_value"))),
@@ -368,8 +388,7 @@ void MNPlanReaderPrivate::readTables()
             shape = MNTable::Head;
         }
 
-        QStringList assigned =
-                attr(e, QStringLiteral("assigned")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QString assigned = attr(e, QStringLiteral("assigned"));
         int across = 0, down = 0, across2 = 0, down2 = 0, end1 = 0, end2 = 0;
         bool bySection = false;
         QList<MNSection> sections;
@@ -401,7 +420,7 @@ void MNPlanReaderPrivate::readTables()
             down2 = count("seats_down_2");
             break;
         case MNTable::SeatRow:
-            across = boundedCount(int(assigned.size()), MaxSideSeats);
+            across = int(listEntries(assigned, MaxSideSeats).size());
             end1 = textInt(e, QStringLiteral("end_1_curve"));
             break;
         case MNTable::EShaped: {
@@ -426,7 +445,7 @@ void MNPlanReaderPrivate::readTables()
         }
         default:
             // Circular, head and oval tables have as many seats as entries.
-            across = boundedCount(int(assigned.size()), MaxSideSeats);
+            across = int(listEntries(assigned, MaxSideSeats).size());
             break;
         }
 
@@ -436,8 +455,15 @@ void MNPlanReaderPrivate::readTables()
         const QString name = attr(e, QStringLiteral("table"));
         const bool customNumbers =
                 textFlag(e, QStringLiteral("uses_custom_seat_numbers"), QStringLiteral("0"));
+        // Labels past the seats are kept (a table made smaller keeps them),
+        // but no more than the most seats a table of any shape could have
+        // with these sections.
+        int labelBound = 4 * MaxSideSeats;
+        for (const MNSection &section : sections)
+            labelBound += section.seatCount();
         const QStringList labels = customNumbers
-                ? MNXMLDocument::attributeStringList(e, QStringLiteral("custom_seat_numbers"))
+                ? MNXMLDocument::attributeStringList(e, QStringLiteral("custom_seat_numbers"), {},
+                                                     labelBound)
                 : QStringList();
         const bool clockwise =
                 textFlag(e, QStringLiteral("seats_numbered_clockwise"), QStringLiteral("1"));
@@ -452,9 +478,9 @@ void MNPlanReaderPrivate::readTables()
         if (!table)
             continue;
         // Entries beyond the table's seats are ignored.
-        const int seats = std::min(int(assigned.size()), table->seatCount());
-        for (int seat = 0; seat < seats; ++seat) {
-            const int guestIndex = assigned.at(seat).trimmed().toInt();
+        const QList<QStringView> entries = listEntries(assigned, table->seatCount());
+        for (int seat = 0; seat < int(entries.size()); ++seat) {
+            const int guestIndex = entries.at(seat).trimmed().toInt();
             if (guestIndex < 0 || guestIndex >= m_guestAt.size() || !m_guestAt.at(guestIndex))
                 continue;
             seating << GuestTableSeat { m_guestAt.at(guestIndex), table, seat };
@@ -593,7 +619,9 @@ bool MNPlanReaderPrivate::readStationery()
     bool alignmentChanged = false;
     m_doc.stationeryDocument().readXml(
             m_xml, MNXMLDocument::childElement(m_root, QStringLiteral("stationery")), true,
-            alignmentChanged);
+            alignmentChanged, [this](const QString &hex, const QString &format) {
+                return decodeWithinBudget(hex, format);
+            });
     return alignmentChanged;
 }
 

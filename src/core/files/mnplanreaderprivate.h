@@ -22,6 +22,7 @@ struct MNPlanLook;
 class MNXMLDocument;
 class QColor;
 class QFont;
+class QImage;
 class QPointF;
 
 class MNPlanReaderPrivate
@@ -37,7 +38,8 @@ public:
     static constexpr double MaxCoordinate = 1.0e7;
     static constexpr double MaxSizeMetres = 1.0e4;
     static constexpr int MaxFontPoints = 1000;
-    // Decoded memory all of a plan's pictures together may take.
+    // Decoded memory all of a plan's pictures together may take, unless set
+    // otherwise (setPlanPictureBudget).
     static constexpr qint64 MaxPictureBytes = qint64(256) << 20;
     // Allowed values of one Selection field.
     static constexpr int MaxSelectionValues = 1000;
@@ -116,6 +118,10 @@ private:
     void readLookColours(const QString &prefix, bool withOutside, MNPlanLook &look);
     void collectUsedTextures();
     MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
+    // The picture of a stored hex text when it decodes and fits in what is
+    // left of the picture budget, which it then takes from; else null, and
+    // counted as left out. Null, not counted, for an empty text.
+    QImage decodeWithinBudget(const QString &hex, const QString &format);
     void markTextureUse(const QString &fillText);
 
     MNDocument &m_doc;
@@ -156,7 +162,7 @@ private:
     QList<MNGuest *> m_guestAt;
     QList<MNGroup *> m_groupAt;
     QHash<MNGuest *, int> m_memberPosition;
-    qint64 m_pictureBudget = MaxPictureBytes;
+    qint64 m_pictureBudget = planPictureBudget();
     qint64 m_proximityCells = MaxProximityCells;
     int m_droppedPictures = 0;
     // The file's stacking counter; making a colour key draws on it.

@@ -130,8 +130,8 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
         background.height = size(QStringLiteral("height"), roomLength);
         const QString format = MNXMLDocument::attributeString(image, QStringLiteral("format"),
                                                               QStringLiteral("JPG"));
-        const QString data = MNXMLDocument::attributeString(image, QStringLiteral("data"));
-        background.picture = QPixmap::fromImage(imageFromHex(data, format));
+        background.picture = QPixmap::fromImage(decodeWithinBudget(
+                MNXMLDocument::attributeString(image, QStringLiteral("data")), format));
     }
     m_doc.setFloorPlanBackgroundImage(background);
 
@@ -232,7 +232,7 @@ void MNPlanReaderPrivate::readAppearance()
 void MNPlanReaderPrivate::markTextureUse(const QString &fillText)
 {
     // A texture fill has ten fields, the eighth its texture's position.
-    const QStringList fields = fillText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList fields = MNDocument::fillTextFields(fillText);
     if (fields.size() <= 9)
         return;
     bool ok = false;
@@ -263,7 +263,7 @@ void MNPlanReaderPrivate::collectUsedTextures()
 
 MNGradient MNPlanReaderPrivate::fillFromText(const QString &text)
 {
-    QStringList fields = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList fields = MNDocument::fillTextFields(text);
     if (fields.size() <= 9)
         return m_doc.gradientFromText(text, true);
     // The texture's position in the file becomes its position in the plan.

@@ -143,7 +143,8 @@ void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) co
 }
 
 void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &element,
-                                   bool readImages, bool &alignedTextFound)
+                                   bool readImages, bool &alignedTextFound,
+                                   const PictureDecoder &decodePicture)
 {
     alignedTextFound = false;
     m_itemsPer = optionInt(element, QStringLiteral("per"), 0);
@@ -177,12 +178,15 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
     for (QDomElement e = images.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString format =
                 MNXMLDocument::attributeString(e, QStringLiteral("format"), QStringLiteral("PNG"));
-        const QImage image =
-                MNXMLDocument::attributeImage(e, QStringLiteral("data"), format, QImage());
+        const QString hex = MNXMLDocument::attributeString(e, QStringLiteral("data"));
+        QImage image;
+        if (!hex.isEmpty())
+            image = decodePicture ? decodePicture(hex, format) : imageFromHex(hex, format);
         // Every entry keeps its place, so later references by pool index
         // stay right even when a picture did not decode.
         m_images.append(new MNPixmap(pixmapFromImage(
-                image, MNXMLDocument::attributeString(e, QStringLiteral("name")), format)));
+                std::move(image), MNXMLDocument::attributeString(e, QStringLiteral("name")),
+                format)));
     }
     m_sourceImageCount = m_images.size();
 }

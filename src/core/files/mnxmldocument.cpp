@@ -132,11 +132,23 @@ QString MNXMLDocument::joinList(const QStringList &list)
     return items.join(QLatin1Char(','));
 }
 
-QStringList MNXMLDocument::splitList(const QString &text)
+QStringList MNXMLDocument::splitList(const QString &text, qsizetype maxItems)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || maxItems == 0)
         return QStringList();
-    QStringList items = text.split(QLatin1Char(','));
+    QStringList items;
+    if (maxItems < 0) {
+        items = text.split(QLatin1Char(','));
+    } else {
+        qsizetype start = 0;
+        while (items.size() < maxItems) {
+            const qsizetype end = text.indexOf(QLatin1Char(','), start);
+            items.append(text.mid(start, end < 0 ? -1 : end - start));
+            if (end < 0)
+                break;
+            start = end + 1;
+        }
+    }
     for (QString &item : items) {
         if (!item.contains(QLatin1Char('%')))
             continue;
@@ -430,7 +442,7 @@ QFont MNXMLDocument::attributeFont(const QDomElement &element, const QString &na
                                    const QFont &defaultValue)
 {
     const QString text = attributeString(element, name);
-    if (text.isEmpty())
+    if (!isFontText(text))
         return defaultValue;
     QFont font;
     return font.fromString(text) ? font : defaultValue;
@@ -446,11 +458,12 @@ QImage MNXMLDocument::attributeImage(const QDomElement &element, const QString &
 }
 
 QStringList MNXMLDocument::attributeStringList(const QDomElement &element, const QString &name,
-                                               const QStringList &defaultValue)
+                                               const QStringList &defaultValue,
+                                               qsizetype maxItems)
 {
     if (!element.hasAttribute(name))
-        return splitList(joinList(defaultValue));
-    return splitList(attributeString(element, name));
+        return splitList(joinList(defaultValue), maxItems);
+    return splitList(attributeString(element, name), maxItems);
 }
 
 QVariant MNXMLDocument::attributeVariant(const QDomElement &element, const QString &name,

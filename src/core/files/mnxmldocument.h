@@ -64,8 +64,11 @@ public:
     // Null when the text does not decode to an image of that format.
     static QImage attributeImage(const QDomElement &element, const QString &name,
                                  const QString &format, const QImage &defaultValue);
+    // At most maxItems items (any number when negative): the rest of a
+    // longer list is not looked at.
     static QStringList attributeStringList(const QDomElement &element, const QString &name,
-                                           const QStringList &defaultValue = QStringList());
+                                           const QStringList &defaultValue = QStringList(),
+                                           qsizetype maxItems = -1);
     static QVariant attributeVariant(const QDomElement &element, const QString &name,
                                      const QVariant &defaultValue);
 
@@ -120,7 +123,8 @@ public:
     // or "," are written unchanged, so lists of older files read as before.
     static QString joinList(const QStringList &list);
     // Split at every ","; empty items kept; an empty text is an empty list.
-    static QStringList splitList(const QString &text);
+    // At most maxItems items when maxItems is not negative.
+    static QStringList splitList(const QString &text, qsizetype maxItems = -1);
 
 private:
     struct AttributeOrder

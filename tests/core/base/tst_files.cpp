@@ -119,6 +119,8 @@ private slots:
     void hexRoundTrip_data();
     void hexRoundTrip();
     void hexFailures();
+    void bytesFromHexAsQtReadsHex_data();
+    void bytesFromHexAsQtReadsHex();
     void decodePictureAccepts_data();
     void decodePictureAccepts();
     void writablePictureFormat();
@@ -559,6 +561,27 @@ void TestFiles::hexFailures()
     // PNG bytes are not a JPEG.
     QVERIFY(imageFromHex(imageToHex(testImage(), QStringLiteral("PNG")), QStringLiteral("JPG"))
                     .isNull());
+}
+
+// The quick reading of hex digits gives what Qt's gives, whatever the text.
+void TestFiles::bytesFromHexAsQtReadsHex_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("lower case") << QStringLiteral("0a1b2c3d4e5f6789");
+    QTest::newRow("upper case") << QStringLiteral("0A1B2C3D4E5FFF00");
+    QTest::newRow("odd count") << QStringLiteral("abc");
+    QTest::newRow("other characters") << QStringLiteral("0a 1b\n2c-3d");
+    QTest::newRow("letters past f") << QStringLiteral("0g1h");
+    QTest::newRow("other scripts") << QStringLiteral("0a\u00e91b\u4e2d");
+    QTest::newRow("odd count with others") << QStringLiteral("1 23");
+}
+
+void TestFiles::bytesFromHexAsQtReadsHex()
+{
+    QFETCH(QString, text);
+    QCOMPARE(bytesFromHex(text), QByteArray::fromHex(text.toLatin1()));
 }
 
 void TestFiles::decodePictureAccepts_data()

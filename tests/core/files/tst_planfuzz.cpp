@@ -13,6 +13,7 @@
 #include "mnhostileplans.h"
 #include "mnpixmap.h"
 #include "mnplanmutator.h"
+#include "mnplanprescan.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -97,6 +98,8 @@ private slots:
     void damagedPlans();
     void hostilePlans_data();
     void hostilePlans();
+    void hugeValues_data();
+    void hugeValues();
     void largeFileThatIsNotAPlan();
 
 private:
@@ -299,6 +302,126 @@ void TestPlanFuzz::hostilePlans()
     if (QByteArray(QTest::currentDataTag()).contains("stacked"))
         QCOMPARE(doc.tableCount(), 20000);
     checkConsistent(doc);
+}
+
+// One value too long for any field, more elements or attributes than a plan
+// may have, a file larger than a plan may be: each is refused with a message
+// that names it, before the parser spends time on it. Values within the
+// limits, and picture data of any length, are read whole.
+void TestPlanFuzz::hugeValues_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<QString>("message");
+
+    struct Place
+    {
+        mnhostile::HugeValue kind;
+        const char *attribute;
+        const char *element;
+    };
+    const QList<Place> places = {
+        { mnhostile::HugeValue::TableFill, "colour", "table" },
+        { mnhostile::HugeValue::AssignedList, "assigned", "table" },
+        { mnhostile::HugeValue::SelectionValues, "selections", "guest_custom_field" },
+        { mnhostile::HugeValue::HiddenFields, "value", "hidden_checkin_fields" },
+        { mnhostile::HugeValue::ReportPlans, "plans", "report_plans" },
+        { mnhostile::HugeValue::Font, "value", "floor_plan_font" },
+        { mnhostile::HugeValue::GuestName, "first_name", "guest" },
+        { mnhostile::HugeValue::EventNote, "value", "notes" },
+        { mnhostile::HugeValue::CustomSeatNumbers, "custom_seat_numbers", "table" },
+        { mnhostile::HugeValue::ShapeFill, "inside_gradient", "shape" },
+    };
+    const qint64 over = MNPlanPrescan::MaxValueBytes + 4096;
+    for (const Place &place : places) {
+        QTest::addRow("%s over the limit", mnhostile::hugeValueName(place.kind))
+                << mnhostile::hugeValue(place.kind, over) << qint64(0)
+                << QStringLiteral("\"%1\" in a <%2> element is too long")
+                           .arg(QLatin1String(place.attribute), QLatin1String(place.element));
+    }
+    const qint64 within = MNPlanPrescan::MaxValueBytes - 4096;
+    QTest::newRow("guest name within the limit")
+            << mnhostile::hugeValue(mnhostile::HugeValue::GuestName, within) << qint64(0)
+            << QString();
+    QTest::newRow("fills within the limit")
+            << mnhostile::hugeValue(mnhostile::HugeValue::TableFill, within, 3) << qint64(0)
+            << QString();
+    QTest::newRow("lists within the limit")
+            << mnhostile::hugeValue(mnhostile::HugeValue::CustomSeatNumbers, within, 3)
+            << qint64(0) << QString();
+    // Not a picture, but picture data: only the file's size bounds it.
+    QTest::newRow("picture data over the limit")
+            << mnhostile::plan(" <guest_images>\n  <image name=\"p\" format=\"PNG\" data=\""
+                               + QByteArray(over, '0')
+                               + "\"/>\n </guest_images>\n <groups>\n  <group name=\"G\"/>\n"
+                                 " </groups>\n <guests>\n  <guest first_name=\"A\" image=\"0\" "
+                                 "group=\"0\"/>\n </guests>\n")
+            << qint64(0) << QString();
+
+    QByteArray elements = " <guests>\n";
+    for (qsizetype i = 0; i <= MNPlanPrescan::MaxElements; ++i)
+        elements += "<a/>";
+    QTest::newRow("too many elements") << mnhostile::plan(elements + "\n </guests>\n") << qint64(0)
+                                       << QStringLiteral("too many elements");
+    QByteArray attributes = " <guests>\n";
+    for (qsizetype i = 0; i <= MNPlanPrescan::MaxAttributes / 10; ++i)
+        attributes += "<a b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" j=\"\" k=\"\"/>";
+    QTest::newRow("too many attributes")
+            << mnhostile::plan(attributes + "\n </guests>\n") << qint64(0)
+            << QStringLiteral("too many values");
+    // Sparse, so the file takes no disk.
+    QTest::newRow("file over the limit")
+            << mnhostile::plan(" <notes value=\"n\"/>\n") << MNPlanPrescan::MaxFileBytes + 1
+            << QStringLiteral("too large to be a plan");
+}
+
+void TestPlanFuzz::hugeValues()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, fileSize);
+    QFETCH(QString, message);
+
+    const QString path = m_dir.filePath(QStringLiteral("huge.mn"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        if (fileSize > 0)
+            QVERIFY(file.resize(fileSize));
+    }
+    MNDocument doc;
+    buildBenchPlan(doc, 4);
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QString error;
+    int dropped = -1;
+    QuietMessages quiet;
+    const int read = readPlanFile(doc, path, vs, differentVersion, alignment, &error, nullptr, {},
+                                  &dropped);
+    quiet.restore();
+    if (!message.isEmpty()) {
+        QCOMPARE(read, int(PlanReadBadFormat));
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(doc.guestCount(), 4);
+        return;
+    }
+    QCOMPARE(read, int(PlanReadOk));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag.startsWith("guest name")) {
+        // Read whole, as the file has it.
+        QCOMPARE(doc.guestCount(), 1);
+        QCOMPARE(doc.guests().at(0)->firstName(),
+                 QString::fromLatin1(mnhostile::repeated("Ann", " ", MNPlanPrescan::MaxValueBytes
+                                                                           - 4096)));
+    } else if (tag.startsWith("fills") || tag.startsWith("lists")) {
+        QCOMPARE(doc.tableCount(), 3);
+        checkConsistent(doc);
+    } else if (tag.startsWith("picture data")) {
+        QCOMPARE(doc.guestCount(), 1);
+        QCOMPARE(dropped, 1);
+    }
 }
 
 // A large file of another kind is turned away from its first bytes.

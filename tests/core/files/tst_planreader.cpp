@@ -9,14 +9,19 @@
 #include "mnguest.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnstationerydocument.h"
 #include "mntable.h"
 #include "mntablesizes.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mntestmain.h"
+#include "mnxmldocument.h"
 
+#include <QBuffer>
+#include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +102,10 @@ private slots:
     void customFields();
     void picturesListedTwice();
     void texturesKeptOnlyWhenUsed();
+    void picturesPastTheBudget_data();
+    void picturesPastTheBudget();
+    void longValuesReadAsTheParserReadsThem_data();
+    void longValuesReadAsTheParserReadsThem();
     void damagedIndexesArePassedOver();
     void damagedCodesAndCounts();
     void oldVersions_data();
@@ -129,6 +138,14 @@ void TestPlanReader::resultCodes_data()
             << plan(QByteArray(), "<!DOCTYPE korvel>\n<root>\n <version value=\"2x\"/>\n")
             << int(PlanReadBadFormat) << false;
     QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip data") << int(PlanReadBadFormat) << true;
+    // Values long enough to be read apart from the parser are judged as it
+    // judges them.
+    const QByteArray padding(300, 'x');
+    QTest::newRow("markup in a long value")
+            << plan(" <notes value=\"" + padding + "<b>\"/>\n") << int(PlanReadBadFormat) << true;
+    QTest::newRow("unknown reference in a long value")
+            << plan(" <notes value=\"" + padding + "&nbsp;\"/>\n") << int(PlanReadBadFormat)
+            << true;
 }
 
 void TestPlanReader::resultCodes()
@@ -690,6 +707,174 @@ void TestPlanReader::texturesKeptOnlyWhenUsed()
     QCOMPARE(fill.texture().toImage().pixelColor(1, 1), QColor(0, 0, 255));
     QCOMPARE(doc.tables().at(1)->gradient().texture().toImage().pixelColor(0, 0),
              QColor(0, 0, 255));
+}
+
+namespace {
+
+// A 16 x 16 picture of its own colour: 1,024 bytes decoded.
+QByteArray pictureHex(int n)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(QColor(40 * n % 256, 90, 200 - 30 * n));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toHex();
+}
+
+QByteArray pictureElement(const char *tag, int n)
+{
+    return "  <" + QByteArray(tag) + " name=\"p" + QByteArray::number(n)
+            + "\" format=\"PNG\" data=\"" + pictureHex(n) + "\"/>\n";
+}
+
+QByteArray guestPictures(int count)
+{
+    QByteArray images = " <guest_images>\n";
+    QByteArray guests = " <guests>\n";
+    for (int i = 0; i < count; ++i) {
+        images += pictureElement("image", i);
+        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
+                + QByteArray::number(i) + "\" group=\"0\"/>\n";
+    }
+    return images + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
+            + " </guests>\n";
+}
+
+// The picture budget of the plans read while it lives.
+class PictureBudget
+{
+public:
+    explicit PictureBudget(qint64 bytes) { setPlanPictureBudget(bytes); }
+    ~PictureBudget() { setPlanPictureBudget(-1); }
+    PictureBudget(const PictureBudget &) = delete;
+    PictureBudget &operator=(const PictureBudget &) = delete;
+};
+
+} // namespace
+
+// Pictures of every kind take from one budget of decoded memory in the order
+// the file is read (background, textures, floor-plan pictures, guest
+// pictures, stationery): those past it are left out and counted.
+void TestPlanReader::picturesPastTheBudget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("dropped");
+    // Pictures kept: background (0 or 1), textures, floor-plan pictures,
+    // guest pictures, stationery pictures.
+    QTest::addColumn<QList<int>>("kept");
+
+    QTest::newRow("guest pictures") << plan(guestPictures(3)) << 1 << QList<int> { 0, 0, 0, 2, 0 };
+
+    QByteArray images = " <images>\n";
+    QByteArray objects = " <floorplan_images>\n";
+    for (int i = 0; i < 3; ++i) {
+        images += pictureElement("image", i);
+        objects += "  <floorplan_image image=\"" + QByteArray::number(i)
+                + "\" X_metres=\"1\" Y_metres=\"1\" size_across=\"1\" size_down=\"1\"/>\n";
+    }
+    QTest::newRow("floor-plan pictures")
+            << plan(images + " </images>\n" + objects + " </floorplan_images>\n") << 1
+            << QList<int> { 0, 0, 2, 0, 0 };
+
+    QByteArray textures = " <textures>\n";
+    QByteArray tables = " <tables>\n";
+    for (int i = 0; i < 3; ++i) {
+        textures += pictureElement("texture", i);
+        tables += "  <table table=\"T" + QByteArray::number(i)
+                + "\" shape=\"0\" assigned=\"-1%2C-1\" "
+                  "colour=\"255%2C255%2C255%2C255%2C255%2C255%2C0%2C"
+                + QByteArray::number(i) + "%2C1%2C0\"/>\n";
+    }
+    QTest::newRow("textures") << plan(textures + " </textures>\n" + tables + " </tables>\n") << 1
+                              << QList<int> { 0, 2, 0, 0, 0 };
+
+    const QByteArray background = " <floor_plan_background_image name=\"room\" format=\"PNG\" "
+                                  "width=\"10\" height=\"10\" data=\""
+            + pictureHex(7) + "\"/>\n";
+    QTest::newRow("background, then guest pictures")
+            << plan(background + guestPictures(2)) << 1 << QList<int> { 1, 0, 0, 1, 0 };
+
+    QByteArray stationery = " <stationery>\n  <images>\n";
+    for (int i = 0; i < 3; ++i)
+        stationery += " " + pictureElement("image", 10 + i);
+    stationery += "  </images>\n </stationery>\n";
+    QTest::newRow("stationery pictures") << plan(stationery) << 1 << QList<int> { 0, 0, 0, 0, 2 };
+    QTest::newRow("guest pictures, then stationery")
+            << plan(guestPictures(2) + stationery) << 3 << QList<int> { 0, 0, 0, 2, 0 };
+}
+
+void TestPlanReader::picturesPastTheBudget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, dropped);
+    QFETCH(QList<int>, kept);
+
+    // Two of the pictures fit, a third does not.
+    const PictureBudget budget(2500);
+    const QString path = write(QStringLiteral("budget.mn"), bytes);
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    int droppedPictures = -1;
+    QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment, nullptr, nullptr, {},
+                          &droppedPictures),
+             int(PlanReadOk));
+    QCOMPARE(droppedPictures, dropped);
+
+    int guestPictures = 0;
+    for (const MNGuest *guest : doc.guests())
+        guestPictures += guest->picture() && !guest->picture()->isNull() ? 1 : 0;
+    int stationery = 0;
+    for (const MNPixmap *image : doc.stationeryDocument().images())
+        stationery += image->isNull() ? 0 : 1;
+    const QList<int> actual { doc.floorPlanBackgroundImage().picture.isNull() ? 0 : 1,
+                              int(doc.textures().size()), doc.imageCount(), guestPictures,
+                              stationery };
+    QCOMPARE(actual, kept);
+    // The first ones read are the ones kept.
+    if (guestPictures > 0)
+        QVERIFY(!doc.guests().at(0)->picture()->isNull());
+    if (stationery > 0)
+        QVERIFY(!doc.stationeryDocument().images().at(0)->isNull());
+}
+
+// Values long enough to be read apart from the parser give the text the
+// parser gives a value: references replaced, line ends and tabs made blanks,
+// every character kept.
+void TestPlanReader::longValuesReadAsTheParserReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+
+    QTest::newRow("plain") << QByteArray("Ann Bob ");
+    QTest::newRow("references") << QByteArray("a &amp; b &lt; c &gt; d &quot; e &apos; f &#65;&#x42;");
+    QTest::newRow("line ends and tabs") << QByteArray("one\r\ntwo\rthree\nfour\tfive");
+    QTest::newRow("references to line ends") << QByteArray("&#10;&#13;&#9;&#xA;");
+    QTest::newRow("other scripts") << QByteArray("\xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80 '");
+    QTest::newRow("percent-encoded") << QByteArray("%C3%A9%20%25%2C 100% %zz");
+}
+
+void TestPlanReader::longValuesReadAsTheParserReadsThem()
+{
+    QFETCH(QByteArray, raw);
+
+    const QByteArray value = raw + QByteArray(300, 'x') + raw;
+    // What the parser makes of the value, decoded as every value is.
+    QDomDocument reference;
+    QVERIFY(reference.setContent("<r v=\"" + value + "\"/>"));
+    const QString expected =
+            MNXMLDocument::decoded(reference.documentElement().attribute(QStringLiteral("v")));
+
+    const QString path = write(QStringLiteral("long.mn"),
+                               plan(" <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+                                    "  <guest first_name=\"A\" notes=\""
+                                    + value + "\" group=\"0\"/>\n </guests>\n"));
+    Read read(path);
+    QCOMPARE(read.result, int(PlanReadOk));
+    QCOMPARE(read.doc.guestCount(), 1);
+    QCOMPARE(read.doc.guests().at(0)->notes(), expected);
 }
 
 void TestPlanReader::damagedIndexesArePassedOver()

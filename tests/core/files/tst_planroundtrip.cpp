@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -176,6 +177,7 @@ private slots:
     void colourKeysOnlyWhenThePlanHasThem_data();
     void colourKeysOnlyWhenThePlanHasThem();
     void picturesOfEveryFormatSurvive();
+    void largePicturesWithinTheBudgetSurvive();
 
 private:
     QTemporaryDir m_dir;
@@ -251,17 +253,43 @@ void TestPlanRoundTrip::sameBytesInAnotherProcess()
     const QString installation = QStringLiteral("00000000-0000-4000-8000-000000000036");
     m_settings.store()->setInstallationId(installation);
     const QDir plans(testDataPath(QStringLiteral("plans")));
-    const QStringList names = plans.entryList({ QStringLiteral("*.mn") }, QDir::Files);
-    QVERIFY(names.contains(QStringLiteral("stationery_v23.mn")));
+    QStringList paths;
+    for (const QString &name : plans.entryList({ QStringLiteral("*.mn") }, QDir::Files))
+        paths << plans.filePath(name);
+    QVERIFY(paths.contains(plans.filePath(QStringLiteral("stationery_v23.mn"))));
+    // And values long enough to be read apart from the parser, in the kept
+    // stationery block too.
+    {
+        QImage noise(40, 40, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb(x * 6, y * 6, (x * y) % 256));
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        noise.save(&buffer, "PNG");
+        const QByteArray text = QByteArray(300, 'w') + "%20%26%3C &amp; &#10; \xc3\xa9";
+        QFile file(m_dir.filePath(QStringLiteral("long_values.mn")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n <notes value=\"" + text
+                   + "\"/>\n <stationery>\n  <images>\n   <image name=\"noise\" format=\"PNG\" "
+                     "data=\""
+                   + png.toHex()
+                   + "\"/>\n  </images>\n  <text_items>\n   <text_item zorder=\"1\" text=\""
+                   + text + "\" wrap=\"1\" hAlign=\"4\"/>\n  </text_items>\n </stationery>\n"
+                     "</root>\n");
+        paths << file.fileName();
+    }
 
     QStringList helperArguments { QStringLiteral("rewrite"), installation, SavedBy };
-    for (const QString &name : names) {
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
         MNDocument doc;
         MNViewSettings vs;
         bool differentVersion = false;
         bool alignment = false;
-        QCOMPARE(readPlanFile(doc, plans.filePath(name), vs, differentVersion, alignment),
-                 int(PlanReadOk));
+        QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment), int(PlanReadOk));
         const QString first = m_dir.filePath(name + QStringLiteral(".first"));
         QCOMPARE(writePlanFile(doc, first, vs, true, SavedBy), int(PlanWriteOk));
 
@@ -282,7 +310,8 @@ void TestPlanRoundTrip::sameBytesInAnotherProcess()
     QVERIFY(helper.waitForFinished(60000));
     QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
     QCOMPARE(helper.exitCode(), 0);
-    for (const QString &name : names) {
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
         const QString difference =
                 firstDifference(readBytes(m_dir.filePath(name + QStringLiteral(".first"))),
                                 readBytes(m_dir.filePath(name + QStringLiteral(".other"))));
@@ -567,6 +596,64 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
     }
     QCOMPARE(reread.guests().at(0)->picture()->toImage().pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(reread.guests().at(1)->picture()->toImage().pixelColor(0, 0), QColor(Qt::green));
+}
+
+// Pictures past the image reader's own limit (128 MB decoded) but within the
+// plan's picture budget, as a phone's photo of the venue can be: they open,
+// and a save keeps them.
+void TestPlanRoundTrip::largePicturesWithinTheBudgetSurvive()
+{
+    const auto pngHex = [](int width, int height, const QColor &colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toHex();
+    };
+    // 5800 x 5800 decodes to 134.6 MB, 3000 x 2000 to 24 MB.
+    const QSize venue(5800, 5800);
+    const QSize stage(3000, 2000);
+    const QByteArray text = "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n"
+                            " <floor_plan_background_image name=\"venue\" format=\"PNG\" "
+                            "width=\"20\" height=\"20\" data=\""
+            + pngHex(venue.width(), venue.height(), QColor(10, 120, 30))
+            + "\"/>\n <images>\n  <image name=\"stage\" format=\"PNG\" data=\""
+            + pngHex(stage.width(), stage.height(), QColor(200, 40, 40))
+            + "\"/>\n </images>\n <floorplan_images>\n  <floorplan_image image=\"0\" "
+              "X_metres=\"2\" Y_metres=\"2\" size_across=\"3\" size_down=\"2\"/>\n"
+              " </floorplan_images>\n</root>\n";
+    const QString first = m_dir.filePath(QStringLiteral("venue.mn"));
+    {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    const QString second = m_dir.filePath(QStringLiteral("venue-saved.mn"));
+    for (const QString &path : { first, second }) {
+        MNDocument doc;
+        MNViewSettings vs;
+        bool differentVersion = false;
+        bool alignment = false;
+        int dropped = -1;
+        QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment, nullptr, nullptr, {},
+                              &dropped),
+                 int(PlanReadOk));
+        QCOMPARE(dropped, 0);
+        const QPixmap &background = doc.floorPlanBackgroundImage().picture;
+        QCOMPARE(background.size(), venue);
+        QCOMPARE(background.toImage().pixelColor(venue.width() - 1, venue.height() - 1),
+                 QColor(10, 120, 30));
+        QCOMPARE(doc.imageCount(), 1);
+        const MNPixmap *picture = doc.floorPlanImages().at(0)->pixmap();
+        QVERIFY(picture);
+        QCOMPARE(picture->size(), stage);
+        QCOMPARE(picture->toImage().pixelColor(0, 0), QColor(200, 40, 40));
+        if (path == first)
+            QCOMPARE(writePlanFile(doc, second, vs, false, SavedBy), int(PlanWriteOk));
+    }
 }
 
 MN_TEST_MAIN(TestPlanRoundTrip)

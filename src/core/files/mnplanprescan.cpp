@@ -1,0 +1,317 @@
+#include "mnplanprescan.h"
+
+#include <QByteArrayView>
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// True when the bytes are UTF-8 (or ASCII) by their start: no UTF-16 mark and
+// no declaration of another encoding.
+bool isUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
+        return false;
+    const qsizetype start = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    if (!QByteArrayView(bytes).sliced(start).startsWith("<?xml"))
+        return true;
+    const qsizetype end = bytes.indexOf("?>", start);
+    if (end < 0)
+        return false;
+    const QByteArray declaration = bytes.mid(start, end - start).toLower();
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return true;
+    at += 8;
+    while (at < declaration.size() && (isSpace(declaration.at(at)) || declaration.at(at) == '='))
+        ++at;
+    if (at >= declaration.size() || (declaration.at(at) != '"' && declaration.at(at) != '\''))
+        return false;
+    const char quote = declaration.at(at);
+    const qsizetype close = declaration.indexOf(quote, at + 1);
+    const QByteArray name = declaration.mid(at + 1, close - at - 1).trimmed();
+    return name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii";
+}
+
+// The raw text of an attribute value as the parser gives it: references
+// replaced, literal line ends and tabs made blanks. False when the text is
+// not a well-formed value.
+bool decodeValue(const char *raw, qsizetype size, QString &value)
+{
+    const auto has = [raw, size](char c) { return std::memchr(raw, c, size_t(size)) != nullptr; };
+    if (!has('&') && !has('<') && !has('\n') && !has('\r') && !has('\t')) {
+        value = QString::fromUtf8(raw, size);
+        return true;
+    }
+    QByteArray text;
+    text.reserve(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = raw[i];
+        if (c == '<')
+            return false;
+        if (c == '\r') {
+            if (i + 1 < size && raw[i + 1] == '\n')
+                ++i;
+            text += ' ';
+            continue;
+        }
+        if (c == '\n' || c == '\t') {
+            text += ' ';
+            continue;
+        }
+        if (c != '&') {
+            text += c;
+            continue;
+        }
+        const char *semicolon =
+                static_cast<const char *>(std::memchr(raw + i, ';', size_t(std::min<qsizetype>(size - i, 12))));
+        if (!semicolon)
+            return false;
+        const QByteArrayView name(raw + i + 1, semicolon - raw - i - 1);
+        i = semicolon - raw;
+        if (name == "lt")
+            text += '<';
+        else if (name == "gt")
+            text += '>';
+        else if (name == "amp")
+            text += '&';
+        else if (name == "quot")
+            text += '"';
+        else if (name == "apos")
+            text += '\'';
+        else if (name.startsWith('#')) {
+            bool ok = false;
+            const uint code = name.startsWith("#x") ? name.sliced(2).toByteArray().toUInt(&ok, 16)
+                                                    : name.sliced(1).toByteArray().toUInt(&ok, 10);
+            if (!ok || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+            const char32_t character = code;
+            text += QString::fromUcs4(&character, 1).toUtf8();
+        } else {
+            return false;
+        }
+    }
+    value = QString::fromUtf8(text);
+    return true;
+}
+
+} // namespace
+
+QString tooLongValueMessage(const QString &tag, const QString &attribute, qint64 size)
+{
+    return QCoreApplication::translate("MNPlanReader",
+                                       "The value of \"%1\" in a <%2> element is too long to "
+                                       "read: %L3 characters, at most %L4.")
+            .arg(attribute, tag)
+            .arg(size)
+            .arg(qint64(MNPlanPrescan::MaxValueBytes));
+}
+
+MNPlanPrescan prescanPlan(const QByteArray &bytes)
+{
+    MNPlanPrescan scan;
+    if (!isUtf8(bytes)) {
+        scan.text = bytes;
+        return scan;
+    }
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    const auto startsWith = [data, size](qsizetype at, const char *text) {
+        const qsizetype length = qsizetype(std::strlen(text));
+        return size - at >= length && std::memcmp(data + at, text, size_t(length)) == 0;
+    };
+    // Just past the next end, or -1 when there is none.
+    const auto skipPast = [&bytes](qsizetype from, const char *end) {
+        const qsizetype at = bytes.indexOf(end, from);
+        return at < 0 ? qsizetype(-1) : at + qsizetype(std::strlen(end));
+    };
+    qsizetype pos = 0;
+    // The bytes up to here are in the text already.
+    qsizetype copied = 0;
+    qsizetype elements = 0;
+    int depth = 0;
+    // Anything the pass does not expect ends it; the parser then judges the
+    // rest as it is.
+    while (pos < size) {
+        const char *open = static_cast<const char *>(std::memchr(data + pos, '<', size_t(size - pos)));
+        if (!open)
+            break;
+        pos = open - data;
+        if (startsWith(pos, "<!--")) {
+            pos = skipPast(pos + 4, "-->");
+        } else if (startsWith(pos, "<![CDATA[")) {
+            pos = skipPast(pos + 9, "]]>");
+        } else if (startsWith(pos, "<?")) {
+            pos = skipPast(pos + 2, "?>");
+        } else if (startsWith(pos, "<!")) {
+            // The document type; an internal subset (which the parser's pass
+            // refuses) ends this pass.
+            qsizetype i = pos + 2;
+            char quote = 0;
+            for (; i < size; ++i) {
+                const char c = data[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '[' || c == '>') {
+                    break;
+                }
+            }
+            pos = i < size && data[i] == '>' ? i + 1 : -1;
+        } else if (startsWith(pos, "</")) {
+            const char *close =
+                    static_cast<const char *>(std::memchr(data + pos, '>', size_t(size - pos)));
+            // The end of the first element ends the pass.
+            pos = close && --depth > 0 ? close - data + 1 : -1;
+        } else {
+            ++elements;
+            qsizetype i = pos + 1;
+            const qsizetype tagStart = i;
+            while (i < size && !isSpace(data[i]) && data[i] != '/' && data[i] != '>')
+                ++i;
+            const QByteArrayView tag(data + tagStart, i - tagStart);
+            bool closed = false;
+            bool empty = false;
+            while (i < size) {
+                while (i < size && isSpace(data[i]))
+                    ++i;
+                if (i >= size)
+                    break;
+                if (data[i] == '>') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                if (data[i] == '/') {
+                    closed = empty = i + 1 < size && data[i + 1] == '>';
+                    i += 2;
+                    break;
+                }
+                const qsizetype nameStart = i;
+                while (i < size && !isSpace(data[i]) && data[i] != '=' && data[i] != '>'
+                       && data[i] != '/')
+                    ++i;
+                const QByteArrayView name(data + nameStart, i - nameStart);
+                while (i < size && isSpace(data[i]))
+                    ++i;
+                if (name.isEmpty() || i >= size || data[i] != '=')
+                    break;
+                ++i;
+                while (i < size && isSpace(data[i]))
+                    ++i;
+                if (i >= size || (data[i] != '"' && data[i] != '\''))
+                    break;
+                const char quote = data[i++];
+                const char *close =
+                        static_cast<const char *>(std::memchr(data + i, quote, size_t(size - i)));
+                if (!close)
+                    break;
+                const qsizetype valueSize = close - data - i;
+                if (valueSize >= MNPlanPrescan::LongValueBytes) {
+                    if (valueSize > MNPlanPrescan::MaxValueBytes && name != "data") {
+                        scan.refused = true;
+                        scan.message = tooLongValueMessage(QString::fromUtf8(tag),
+                                                           QString::fromUtf8(name), valueSize);
+                        scan.text.clear();
+                        scan.longValues.clear();
+                        return scan;
+                    }
+                    scan.text.append(data + copied, i - copied);
+                    MNPlanPrescan::LongValue value;
+                    value.element = elements - 1;
+                    value.tag = tag.toByteArray();
+                    value.attribute = name.toByteArray();
+                    value.offset = i;
+                    value.size = valueSize;
+                    value.textOffset = scan.text.size();
+                    scan.longValues.append(value);
+                    scan.text.append(QByteArray(std::count(data + i, close, '\n'), '\n'));
+                    copied = close - data;
+                }
+                i = close - data + 1;
+            }
+            if (!closed)
+                break;
+            pos = i;
+            if (!empty)
+                ++depth;
+            else if (depth == 0)
+                break;
+        }
+        if (pos < 0)
+            break;
+    }
+    if (scan.longValues.isEmpty()) {
+        scan.text = bytes;
+    } else {
+        scan.text.append(data + copied, size - copied);
+        scan.text.squeeze();
+    }
+    return scan;
+}
+
+bool restoreLongValues(QDomDocument &xml, const QByteArray &bytes, const MNPlanPrescan &prescan,
+                       qsizetype textEnd, QString &message, int &line, int &column)
+{
+    const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;
+    const qsizetype count =
+            std::find_if(values.cbegin(), values.cend(),
+                         [textEnd](const MNPlanPrescan::LongValue &value) {
+                             return value.textOffset >= textEnd;
+                         })
+            - values.cbegin();
+    qsizetype next = 0;
+    const auto fail = [&]() {
+        const MNPlanPrescan::LongValue &taken = values.at(next);
+        message = QCoreApplication::translate("MNPlanReader",
+                                              "The value of \"%1\" in a <%2> element is not "
+                                              "well-formed")
+                          .arg(QString::fromUtf8(taken.attribute), QString::fromUtf8(taken.tag));
+        const char *start = bytes.constData();
+        line = 1 + int(std::count(start, start + taken.offset, '\n'));
+        const qsizetype lineStart = bytes.lastIndexOf('\n', taken.offset - 1) + 1;
+        column = 1 + int(taken.offset - lineStart);
+        return false;
+    };
+    qsizetype index = 0;
+    QDomElement element = xml.documentElement();
+    // Depth first, in document order: the order the pass counted elements in.
+    while (!element.isNull() && next < count) {
+        for (; next < count && values.at(next).element == index; ++next) {
+            const MNPlanPrescan::LongValue &taken = values.at(next);
+            const QString attribute = QString::fromUtf8(taken.attribute);
+            QString value;
+            if (element.tagName() != QString::fromUtf8(taken.tag)
+                || !element.hasAttribute(attribute)
+                || !decodeValue(bytes.constData() + taken.offset, taken.size, value))
+                return fail();
+            element.setAttribute(attribute, value);
+        }
+        ++index;
+        const QDomElement child = element.firstChildElement();
+        if (!child.isNull()) {
+            element = child;
+            continue;
+        }
+        while (!element.isNull()) {
+            const QDomElement sibling = element.nextSiblingElement();
+            if (!sibling.isNull()) {
+                element = sibling;
+                break;
+            }
+            element = element.parentNode().toElement();
+        }
+    }
+    return next == count || fail();
+}
