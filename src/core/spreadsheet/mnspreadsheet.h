@@ -42,7 +42,7 @@ struct MNSpreadsheetLimits
     // Cells with a value over all worksheets.
     qint64 maxCells = 5'000'000;
     // Uncompressed bytes of XML read from one file, over all its parts.
-    qint64 maxXmlBytes = qint64(1) << 30;
+    qint64 maxXmlBytes = 256 * 1024 * 1024;
     // Characters of text over all strings kept.
     qint64 maxTextChars = 64 * 1024 * 1024;
     // Size of a .xls file (FreeXL reads it whole).
