@@ -57,7 +57,9 @@ void MNSpreadsheetReader::finishSheet(MNSpreadsheetSheet *sheet)
         *out++ = *it;
     }
     cells.erase(out, cells.end());
-    cells.shrink_to_fit();
+    // Only much room to spare is worth a copy.
+    if (cells.capacity() > cells.size() + cells.size() / 4 + 64)
+        cells.shrink_to_fit();
     if (cells.empty()) {
         sheet->m_firstRow = sheet->m_lastRow = sheet->m_firstCol = sheet->m_lastCol = 0;
         return;

@@ -130,6 +130,16 @@ public:
         return unzGetGlobalInfo64(m_zip, &info) == UNZ_OK ? qint64(info.number_entry) : -1;
     }
 
+    // The uncompressed size the zip gives for a part (not to be trusted).
+    qint64 partSize(const QString &part)
+    {
+        unz_file_info64 info;
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK ||
+            unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return 0;
+        return qint64(std::min<quint64>(info.uncompressed_size, quint64(m_budget)));
+    }
+
     enum Result { Ok, Missing, Broken, TooLarge, Stopped };
 
     // Streams one part through the parser, which returns false to stop.
@@ -142,6 +152,9 @@ public:
             return Broken;
         MNZipEntryDevice device(m_zip, &m_budget);
         QXmlStreamReader xml(&device);
+        // Names are matched by their local part, which the reader gives
+        // either way; resolving namespaces only costs time.
+        xml.setNamespaceProcessing(false);
         const bool completed = parse(xml);
         // A checksum error shows only when the whole entry was read.
         const int closed = unzCloseCurrentFile(m_zip);
@@ -201,6 +214,29 @@ QString readStringItem(QXmlStreamReader &xml)
         }
     }
     return text;
+}
+
+// The text of the current element into a buffer used again for each cell.
+void readText(QXmlStreamReader &xml, QString *text)
+{
+    text->clear();
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text->append(xml.text());
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -263,7 +299,8 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                     return fail(tr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
                 QString id;
                 for (const QXmlStreamAttribute &attribute : attributes) {
-                    if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
+                    // "r:id": the relationship id, whatever the prefix.
+                    if (attribute.name() == QLatin1String("id") && !attribute.prefix().isEmpty())
                         id = attribute.value().toString();
                 }
                 const Relationship rel = workbookRels.value(id);
@@ -346,14 +383,34 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         sheet->m_name = entry.name;
         sheet->m_strings = &m_book->m_strings;
         bool badReference = false;
+        // Growing the list of cells costs about as much as reading them: it
+        // is made as large as the sheet says it is ("dimension"), as far as
+        // the part's size (a cell takes at least 15 bytes) and the limit
+        // allow.
+        const qint64 mostCells = std::min(parts.partSize(sheetParts.value(int(i))) / 15,
+                                          m_book->m_limits.maxCells - m_cells);
+        QString value;
         result = parts.read(sheetParts.value(int(i)), [&](QXmlStreamReader &xml) {
             qint64 rowIndex = -1;
             qint64 colIndex = -1;
             while (!xml.atEnd()) {
                 if (xml.readNext() != QXmlStreamReader::StartElement)
                     continue;
+                if (xml.name() == QLatin1String("dimension")) {
+                    const QXmlStreamAttributes dimension = xml.attributes();
+                    const QStringView ref = dimension.value(QLatin1String("ref"));
+                    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+                    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                    if (colon > 0 && parseCellReference(ref.left(colon), &r1, &c1) &&
+                        parseCellReference(ref.mid(colon + 1), &r2, &c2) && r2 >= r1 && c2 >= c1) {
+                        const qint64 cells = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
+                        sheet->m_cells.reserve(size_t(std::max<qint64>(0, std::min(cells, mostCells))));
+                    }
+                    continue;
+                }
                 if (xml.name() == QLatin1String("row")) {
-                    const QStringView r = xml.attributes().value(QLatin1String("r"));
+                    const QXmlStreamAttributes rowAttributes = xml.attributes();
+                    const QStringView r = rowAttributes.value(QLatin1String("r"));
                     rowIndex = r.isEmpty() ? rowIndex + 1 : r.toLongLong() - 1;
                     colIndex = -1;
                     if (rowIndex < 0 || rowIndex >= 1048576) {
@@ -380,7 +437,6 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                 colIndex = col;
                 const QStringView type = attributes.value(QLatin1String("t"));
                 const qsizetype style = attributes.value(QLatin1String("s")).toLongLong();
-                QString value;
                 bool hasValue = false;
                 QString inlineText;
                 bool hasInline = false;
@@ -391,7 +447,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                     if (token != QXmlStreamReader::StartElement)
                         continue;
                     if (xml.name() == QLatin1String("v")) {
-                        value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                        readText(xml, &value);
                         hasValue = true;
                     } else if (xml.name() == QLatin1String("is")) {
                         inlineText = readStringItem(xml);

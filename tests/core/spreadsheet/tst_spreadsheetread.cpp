@@ -32,6 +32,7 @@ void writeZip(const QString &path, const QMap<QString, QByteArray> &parts)
 }
 
 const char *const ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
 QByteArray relationships(const QList<QPair<QByteArray, QByteArray>> &typeAndTarget)
@@ -322,6 +323,11 @@ void TestSpreadsheetRead::packageCells_data()
                       "<c r=\"C1\" t=\"d\"><v>2024-03-05</v></c></row>")
         << true << QByteArray()
         << QStringList{"0,0=2024-03-05", "0,1=1904-01-01", "0,2=2024-03-05"};
+    QTest::newRow("prefixed names")
+        << QByteArray("<x:row r=\"2\"><x:c r=\"C2\" t=\"inlineStr\"><x:is><x:t>pre</x:t></x:is></x:c>"
+                      "<x:c r=\"D2\" t=\"s\"><x:v>0</x:v></x:c></x:row>")
+        << false << QByteArray("<x:si><x:t>shared</x:t></x:si>")
+        << QStringList{"range=1,2,2,4", "1,2=pre", "1,3=shared"};
     QTest::newRow("last cell of the grid")
         << QByteArray("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>") << false
         << QByteArray() << QStringList{"range=1048575,1048576,16383,16384", "1048575,16383=1"};
@@ -468,7 +474,7 @@ void TestSpreadsheetRead::hostileFilesRefused()
     limits.maxCells = maxCells;
     book->setLimits(limits);
     QVERIFY(!book->load(path));
-    QCOMPARE(book->errorText(), error.arg(path));
+    QCOMPARE(book->errorText(), QString(error).replace(QLatin1String("%1"), path));
     QCOMPARE(book->sheetCount(), 0);
 }
 
