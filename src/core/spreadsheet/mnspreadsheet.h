@@ -40,9 +40,9 @@ enum class MNCellType {
 struct MNSpreadsheetLimits
 {
     // Cells with a value over all worksheets.
-    qint64 maxCells = 5'000'000;
+    qint64 maxCells = 2'000'000;
     // Uncompressed bytes of XML read from one file, over all its parts.
-    qint64 maxXmlBytes = 256 * 1024 * 1024;
+    qint64 maxXmlBytes = 128 * 1024 * 1024;
     // Characters of text over all strings kept.
     qint64 maxTextChars = 64 * 1024 * 1024;
     // Size of a .xls file (FreeXL reads it whole).

@@ -19,8 +19,8 @@ qsizetype MNSpreadsheetReader::addString(const QString &text)
     m_textChars += text.size();
     if (m_textChars > m_book->m_limits.maxTextChars) {
         fail(QCoreApplication::translate("MNSpreadsheet",
-                                         "The workbook holds more than %1 million characters of text.")
-                 .arg(m_book->m_limits.maxTextChars / 1000000.0, 0, 'g', 3));
+                                         "The workbook holds more than %1 characters of text.")
+                 .arg(m_book->m_limits.maxTextChars));
         return -1;
     }
     m_book->m_strings.append(text);

@@ -17,6 +17,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <functional>
 
@@ -59,13 +60,23 @@ protected:
             return -1;
         }
         *m_budget -= n;
+        // The XML reader keeps a whole text or tag in memory; no cell needs
+        // megabytes without a "<".
+        const size_t tag = std::string_view(data, size_t(n)).rfind('<');
+        m_sinceTag = tag != std::string_view::npos ? n - qint64(tag) : m_sinceTag + n;
+        if (m_sinceTag > MaxTokenBytes) {
+            m_failed = true;
+            return -1;
+        }
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    static constexpr qint64 MaxTokenBytes = 8 * 1024 * 1024;
     unzFile m_zip;
     qint64 *m_budget;
+    qint64 m_sinceTag = 0;
     bool m_exceeded = false;
     bool m_failed = false;
 };
@@ -177,6 +188,9 @@ public:
                     const QXmlStreamAttributes attributes = xml.attributes();
                     if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
                         continue;
+                    // More than any workbook has.
+                    if (map.size() >= 65536)
+                        return false;
                     map.insert(attributes.value(QLatin1String("Id")).toString(),
                                {resolveTarget(part, attributes.value(QLatin1String("Target")).toString()),
                                 attributes.value(QLatin1String("Type")).toString()});
@@ -184,6 +198,8 @@ public:
             }
             return true;
         });
+        if (*result == Stopped)
+            *result = Broken;
         return map;
     }
 
@@ -341,6 +357,8 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                 continue;
             const QXmlStreamAttributes attributes = xml.attributes();
             if (xml.name() == QLatin1String("numFmt")) {
+                if (customFormats.size() >= 65536)
+                    return fail(notWorkbook);
                 customFormats.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
                                      isDateFormatCode(attributes.value(QLatin1String("formatCode"))));
             } else if (xml.name() == QLatin1String("cellXfs")) {

@@ -442,12 +442,22 @@ void TestSpreadsheetRead::hostileFilesRefused_data()
         << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>1</v></c>"
                       "<c r=\"C1\"><v>1</v></c></row>")
         << 2 << "The workbook holds more than 2 cells.";
+    QTest::newRow("too much text")
+        << "xlsx" << QByteArray()
+        << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>0123456789</t></is></c>"
+                      "<c r=\"B1\" t=\"inlineStr\"><is><t>0123456789</t></is></c></row>")
+        << 100 << "The workbook holds more than 15 characters of text.";
     QTest::newRow("column past XFD")
         << "xlsx" << QByteArray() << QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>") << 100
         << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the sheet.";
     QTest::newRow("row past the grid")
         << "xlsx" << QByteArray() << QByteArray("<row r=\"1048577\"><c><v>1</v></c></row>") << 100
         << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the sheet.";
+    QTest::newRow("one value of megabytes")
+        << "xlsx" << QByteArray()
+        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>") + QByteArray(9 << 20, '1') +
+               QByteArray("</v></c></row>")
+        << 100 << notWorkbook;
     QTest::newRow("broken XML")
         << "xlsx" << QByteArray() << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></row>") << 100
         << notWorkbook;
@@ -472,6 +482,7 @@ void TestSpreadsheetRead::hostileFilesRefused()
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
     MNSpreadsheetLimits limits;
     limits.maxCells = maxCells;
+    limits.maxTextChars = 15;
     book->setLimits(limits);
     QVERIFY(!book->load(path));
     QCOMPARE(book->errorText(), QString(error).replace(QLatin1String("%1"), path));
