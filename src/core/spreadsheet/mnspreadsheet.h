@@ -27,11 +27,14 @@ enum class MNSheetType {
     Other = 2
 };
 
+// Dates are numbers for which the sheet's isDate answers true.
 enum class MNCellType {
     Empty = 0,
     Number = 1,
     String = 2,
     Boolean = 3,
+    // Not given by these readers: a cell with a format and no value is not
+    // kept, reads as Empty and does not widen the used range.
     Blank = 4,
     Error = 5
 };
