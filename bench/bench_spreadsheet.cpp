@@ -34,7 +34,9 @@ QString guestListPath()
         for (int c = 0; c < Columns; ++c) {
             switch (c % 5) {
             case 0:
-                worksheet_write_string(sheet, r, c, QStringLiteral("Guest %1-%2").arg(r).arg(c).toUtf8().constData(), nullptr);
+                worksheet_write_string(
+                        sheet, r, c,
+                        QStringLiteral("Guest %1-%2").arg(r).arg(c).toUtf8().constData(), nullptr);
                 break;
             case 1:
                 worksheet_write_string(sheet, r, c, c == 1 ? "Family" : "Table", nullptr);
@@ -43,7 +45,7 @@ QString guestListPath()
                 worksheet_write_number(sheet, r, c, r * 1.25 + c, nullptr);
                 break;
             case 3: {
-                lxw_datetime day = {2024, 1 + r % 12, 1 + r % 28, 0, 0, 0};
+                lxw_datetime day = { 2024, 1 + r % 12, 1 + r % 28, 0, 0, 0 };
                 worksheet_write_datetime(sheet, r, c, &day, date);
                 break;
             }
@@ -90,7 +92,8 @@ void readEveryCell(benchmark::State &state)
     for (auto _ : state) {
         std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
         book->load(path);
-        const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("guests"));
+        const MNSpreadsheetSheet *sheet =
+                findSpreadsheetSheet(book.get(), QStringLiteral("guests"));
         qsizetype characters = 0;
         for (int r = sheet->firstRow(); r < sheet->lastRow(); ++r) {
             for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c)
@@ -128,5 +131,5 @@ BENCHMARK(writeTable)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return runBenchmarks<QCoreApplication>(
-        argc, argv, [] {}, [](MNBenchEnvironment &environment) { g_dir = &environment.dir; });
+            argc, argv, [] {}, [](MNBenchEnvironment &environment) { g_dir = &environment.dir; });
 }

@@ -20,21 +20,21 @@ qsizetype MNSpreadsheetReader::addString(const QString &text)
     if (m_textChars > m_book->m_limits.maxTextChars) {
         fail(QCoreApplication::translate("MNSpreadsheet",
                                          "The workbook holds more than %1 characters of text.")
-                 .arg(m_book->m_limits.maxTextChars));
+                     .arg(m_book->m_limits.maxTextChars));
         return -1;
     }
     m_book->m_strings.append(text);
     return m_book->m_strings.size() - 1;
 }
 
-bool MNSpreadsheetReader::addCell(MNSpreadsheetSheet *sheet, quint32 row, quint32 col, MNCellType type,
-                                  bool date, double value)
+bool MNSpreadsheetReader::addCell(MNSpreadsheetSheet *sheet, quint32 row, quint32 col,
+                                  MNCellType type, bool date, double value)
 {
     if (++m_cells > m_book->m_limits.maxCells)
         return fail(QCoreApplication::translate("MNSpreadsheet",
                                                 "The workbook holds more than %1 cells.")
-                        .arg(m_book->m_limits.maxCells));
-    sheet->m_cells.push_back({row, col, type, date, value});
+                            .arg(m_book->m_limits.maxCells));
+    sheet->m_cells.push_back({ row, col, type, date, value });
     return true;
 }
 
@@ -112,8 +112,8 @@ bool MNSpreadsheetReader::parseCellReference(QStringView ref, int *row, int *col
 
 bool MNSpreadsheetReader::isBuiltInDateFormat(int id)
 {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
+            || (id >= 50 && id <= 58) || (id >= 71 && id <= 81);
 }
 
 bool MNSpreadsheetReader::isDateFormatCode(QStringView code)
@@ -144,8 +144,8 @@ bool MNSpreadsheetReader::isDateFormatCode(QStringView code)
             const QStringView inner = code.mid(i + 1, end - i - 1);
             if (!inner.isEmpty()) {
                 const QChar first = inner[0].toLower();
-                bool elapsed = first == QLatin1Char('h') || first == QLatin1Char('m') ||
-                               first == QLatin1Char('s');
+                bool elapsed = first == QLatin1Char('h') || first == QLatin1Char('m')
+                        || first == QLatin1Char('s');
                 for (const QChar ch : inner)
                     elapsed = elapsed && ch.toLower() == first;
                 if (elapsed)
@@ -180,8 +180,8 @@ QString MNSpreadsheetReader::decodeEscapes(const QString &text)
     while (at >= 0) {
         bool ok = false;
         const ushort code = at + 7 <= text.size() && text[at + 6] == QLatin1Char('_')
-                                ? QStringView(text).mid(at + 2, 4).toUShort(&ok, 16)
-                                : 0;
+                ? QStringView(text).mid(at + 2, 4).toUShort(&ok, 16)
+                : 0;
         if (ok) {
             out += QStringView(text).mid(from, at - from);
             out += QChar(code);

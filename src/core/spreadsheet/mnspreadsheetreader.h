@@ -7,7 +7,7 @@
 class MNSpreadsheetReader
 {
 public:
-    explicit MNSpreadsheetReader(MNSpreadsheetBook *book) : m_book(book) {}
+    explicit MNSpreadsheetReader(MNSpreadsheetBook *book) : m_book(book) { }
 
     bool readXlsx(const QString &path);
     bool readXls(const QString &path);

@@ -49,17 +49,19 @@ bool setError(QString *errorText, const QString &text)
 bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
                           const QList<QStringList> &rows, bool heading, QString *errorText)
 {
-    for (const QChar c : {u'\\', u'/', u'*', u'?', u':', u'[', u']'}) {
+    for (const QChar c : { u'\\', u'/', u'*', u'?', u':', u'[', u']' }) {
         if (sheetName.contains(c))
             return setError(errorText, tr("'%1' is not allowed in Excel sheet names.").arg(c));
     }
-    const QString cannotOpen = tr("Unable to open '%1'. Close the file if it is already open.").arg(path);
+    const QString cannotOpen =
+            tr("Unable to open '%1'. Close the file if it is already open.").arg(path);
     if (path.trimmed().isEmpty())
         return setError(errorText, cannotOpen);
     if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return setError(errorText, tr("Unable to write '%1': .xls workbooks can be read but not "
-                                      "written. Choose .xlsx instead.")
-                                       .arg(path));
+        return setError(errorText,
+                        tr("Unable to write '%1': .xls workbooks can be read but not "
+                           "written. Choose .xlsx instead.")
+                                .arg(path));
 
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -81,20 +83,21 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
     if (!sheet) {
         workbook_close(workbook);
-        return setError(errorText, tr("Unable to write to sheet '%1' to '%2'.").arg(sheetName, path));
+        return setError(errorText,
+                        tr("Unable to write to sheet '%1' to '%2'.").arg(sheetName, path));
     }
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
         lxw_format *format = r == 0 && heading ? bold : plain;
         for (int c = 0; c < row.size(); ++c) {
             if (!row.at(c).isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cellText(row.at(c)).constData(),
-                                       format);
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                       cellText(row.at(c)).constData(), format);
         }
     }
 
     const QString cannotWrite =
-        tr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
+            tr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
     if (workbook_close(workbook) != LXW_NO_ERROR)
         return setError(errorText, cannotWrite);
     QFile written(tempPath);

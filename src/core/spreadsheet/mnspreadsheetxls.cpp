@@ -39,8 +39,8 @@ bool MNSpreadsheetReader::readXls(const QString &path)
         return fail(tr("Unable to open '%1'.").arg(path));
     if (info.size() > limits.maxXlsBytes)
         return fail(tr("'%1' is too large to read: it is larger than %2 MB.")
-                        .arg(path)
-                        .arg(limits.maxXlsBytes / (1024 * 1024)));
+                            .arg(path)
+                            .arg(limits.maxXlsBytes / (1024 * 1024)));
     const QByteArray localPath = QFile::encodeName(path);
     const QString notWorkbook = tr("'%1' is not a workbook that can be read.").arg(path);
 
@@ -58,8 +58,8 @@ bool MNSpreadsheetReader::readXls(const QString &path)
         for (unsigned int i = 0; i < count; ++i) {
             unsigned int rows = 0;
             unsigned short columns = 0;
-            if (freexl_select_active_worksheet(probe.handle, (unsigned short)i) != FREEXL_OK ||
-                freexl_worksheet_dimensions(probe.handle, &rows, &columns) != FREEXL_OK)
+            if (freexl_select_active_worksheet(probe.handle, (unsigned short)i) != FREEXL_OK
+                || freexl_worksheet_dimensions(probe.handle, &rows, &columns) != FREEXL_OK)
                 return fail(notWorkbook);
             grid += qint64(rows) * columns;
         }
@@ -82,9 +82,9 @@ bool MNSpreadsheetReader::readXls(const QString &path)
         const char *name = nullptr;
         unsigned int rows = 0;
         unsigned short columns = 0;
-        if (freexl_get_worksheet_name(xls.handle, index, &name) != FREEXL_OK ||
-            freexl_select_active_worksheet(xls.handle, index) != FREEXL_OK ||
-            freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
+        if (freexl_get_worksheet_name(xls.handle, index, &name) != FREEXL_OK
+            || freexl_select_active_worksheet(xls.handle, index) != FREEXL_OK
+            || freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
             return fail(notWorkbook);
         MNSpreadsheetBook::SheetEntry entry;
         entry.name = QString::fromUtf8(name);
@@ -111,8 +111,9 @@ bool MNSpreadsheetReader::readXls(const QString &path)
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT: {
                     const qsizetype string = addString(QString::fromUtf8(value.value.text_value));
-                    added = string >= 0 &&
-                            addCell(sheet.get(), row, col, MNCellType::String, false, double(string));
+                    added = string >= 0
+                            && addCell(sheet.get(), row, col, MNCellType::String, false,
+                                       double(string));
                     break;
                 }
                 case FREEXL_CELL_DATE:

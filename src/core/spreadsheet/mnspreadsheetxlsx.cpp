@@ -17,9 +17,9 @@
 #include <unzip.h>
 
 #include <algorithm>
-#include <string_view>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
                 m_exceeded = true;
             return -1;
         }
-        const unsigned chunk = unsigned(std::min<qint64>({maxSize, *m_budget, 1 << 20}));
+        const unsigned chunk = unsigned(std::min<qint64>({ maxSize, *m_budget, 1 << 20 }));
         const int n = unzReadCurrentFile(m_zip, data, chunk);
         if (n < 0) {
             m_failed = true;
@@ -108,8 +108,8 @@ QString resolveTarget(const QString &from, const QString &target)
 QString relsPartOf(const QString &part)
 {
     const int slash = int(part.lastIndexOf(QLatin1Char('/')));
-    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) +
-           QLatin1String(".rels");
+    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1)
+            + QLatin1String(".rels");
 }
 
 bool isTrue(QStringView value)
@@ -145,8 +145,8 @@ public:
     qint64 partSize(const QString &part)
     {
         unz_file_info64 info;
-        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK ||
-            unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
+            || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return 0;
         return qint64(std::min<quint64>(info.uncompressed_size, quint64(m_budget)));
     }
@@ -183,17 +183,19 @@ public:
         QHash<QString, Relationship> map;
         *result = read(relsPartOf(part), [&](QXmlStreamReader &xml) {
             while (!xml.atEnd()) {
-                if (xml.readNext() == QXmlStreamReader::StartElement &&
-                    xml.name() == QLatin1String("Relationship")) {
+                if (xml.readNext() == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("Relationship")) {
                     const QXmlStreamAttributes attributes = xml.attributes();
                     if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
                         continue;
                     // More than any workbook has.
                     if (map.size() >= 65536)
                         return false;
-                    map.insert(attributes.value(QLatin1String("Id")).toString(),
-                               {resolveTarget(part, attributes.value(QLatin1String("Target")).toString()),
-                                attributes.value(QLatin1String("Type")).toString()});
+                    map.insert(
+                            attributes.value(QLatin1String("Id")).toString(),
+                            { resolveTarget(part,
+                                            attributes.value(QLatin1String("Target")).toString()),
+                              attributes.value(QLatin1String("Type")).toString() });
                 }
             }
             return true;
@@ -221,7 +223,8 @@ QString readStringItem(QXmlStreamReader &xml)
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == QLatin1String("t"))
                 text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            else if (xml.name() == QLatin1String("rPh") || xml.name() == QLatin1String("phoneticPr"))
+            else if (xml.name() == QLatin1String("rPh")
+                     || xml.name() == QLatin1String("phoneticPr"))
                 xml.skipCurrentElement();
             else
                 ++depth;
@@ -274,8 +277,8 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
 
     const auto tooLarge = [&] {
         return fail(tr("'%1' is too large to read: it holds more than %2 MB of data.")
-                        .arg(path)
-                        .arg(limits.maxXmlBytes / (1024 * 1024)));
+                            .arg(path)
+                            .arg(limits.maxXmlBytes / (1024 * 1024)));
     };
     const auto check = [&](MNXlsxParts::Result result) {
         if (result == MNXlsxParts::TooLarge)
@@ -312,7 +315,8 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                 m_book->m_date1904 = isTrue(attributes.value(QLatin1String("date1904")));
             } else if (xml.name() == QLatin1String("sheet")) {
                 if (int(m_book->m_sheets.size()) >= limits.maxSheets)
-                    return fail(tr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
+                    return fail(
+                            tr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
                 QString id;
                 for (const QXmlStreamAttribute &attribute : attributes) {
                     // "r:id": the relationship id, whatever the prefix.
@@ -359,8 +363,9 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             if (xml.name() == QLatin1String("numFmt")) {
                 if (customFormats.size() >= 65536)
                     return fail(notWorkbook);
-                customFormats.insert(attributes.value(QLatin1String("numFmtId")).toInt(),
-                                     isDateFormatCode(attributes.value(QLatin1String("formatCode"))));
+                customFormats.insert(
+                        attributes.value(QLatin1String("numFmtId")).toInt(),
+                        isDateFormatCode(attributes.value(QLatin1String("formatCode"))));
             } else if (xml.name() == QLatin1String("cellXfs")) {
                 inCellXfs = true;
             } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
@@ -381,7 +386,8 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     // cell keeps its index.
     result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+            if (xml.readNext() == QXmlStreamReader::StartElement
+                && xml.name() == QLatin1String("si")) {
                 if (addString(decodeEscapes(readStringItem(xml))) < 0)
                     return false;
             }
@@ -419,10 +425,12 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                     const QStringView ref = dimension.value(QLatin1String("ref"));
                     const qsizetype colon = ref.indexOf(QLatin1Char(':'));
                     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                    if (colon > 0 && parseCellReference(ref.left(colon), &r1, &c1) &&
-                        parseCellReference(ref.mid(colon + 1), &r2, &c2) && r2 >= r1 && c2 >= c1) {
+                    if (colon > 0 && parseCellReference(ref.left(colon), &r1, &c1)
+                        && parseCellReference(ref.mid(colon + 1), &r2, &c2) && r2 >= r1
+                        && c2 >= c1) {
                         const qint64 cells = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
-                        sheet->m_cells.reserve(size_t(std::max<qint64>(0, std::min(cells, mostCells))));
+                        sheet->m_cells.reserve(
+                                size_t(std::max<qint64>(0, std::min(cells, mostCells))));
                     }
                     continue;
                 }
@@ -479,7 +487,9 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                     if (!hasInline)
                         continue;
                     const qsizetype index = addString(decodeEscapes(inlineText));
-                    if (index < 0 || !addCell(sheet.get(), row, col, MNCellType::String, false, double(index)))
+                    if (index < 0
+                        || !addCell(sheet.get(), row, col, MNCellType::String, false,
+                                    double(index)))
                         return false;
                     continue;
                 }
@@ -493,7 +503,9 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         return false;
                 } else if (type == QLatin1String("str")) {
                     const qsizetype index = addString(decodeEscapes(value));
-                    if (index < 0 || !addCell(sheet.get(), row, col, MNCellType::String, false, double(index)))
+                    if (index < 0
+                        || !addCell(sheet.get(), row, col, MNCellType::String, false,
+                                    double(index)))
                         return false;
                 } else if (type == QLatin1String("b")) {
                     if (!addCell(sheet.get(), row, col, MNCellType::Boolean, false,
@@ -522,7 +534,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         if (badReference)
             return fail(tr("'%1' is not a workbook that can be read: the sheet '%2' names a cell "
                            "outside the sheet.")
-                            .arg(path, entry.name));
+                                .arg(path, entry.name));
         if (result == MNXlsxParts::Missing)
             return fail(notWorkbook);
         if (!check(result) || result == MNXlsxParts::Stopped)

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <zip.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace {
 
@@ -25,15 +25,17 @@ void writeZip(const QString &path, const QMap<QString, QByteArray> &parts)
         QCOMPARE(zipOpenNewFileInZip64(zip, it.key().toUtf8().constData(), nullptr, nullptr, 0,
                                        nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
                  ZIP_OK);
-        QCOMPARE(zipWriteInFileInZip(zip, it.value().constData(), unsigned(it.value().size())), ZIP_OK);
+        QCOMPARE(zipWriteInFileInZip(zip, it.value().constData(), unsigned(it.value().size())),
+                 ZIP_OK);
         QCOMPARE(zipCloseFileInZip(zip), ZIP_OK);
     }
     QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
 }
 
-const char *const ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                       "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+const char *const ns =
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 
 QByteArray relationships(const QList<QPair<QByteArray, QByteArray>> &typeAndTarget)
 {
@@ -41,9 +43,9 @@ QByteArray relationships(const QList<QPair<QByteArray, QByteArray>> &typeAndTarg
                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     int id = 1;
     for (const auto &rel : typeAndTarget) {
-        xml += "<Relationship Id=\"rId" + QByteArray::number(id++) +
-               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
-               rel.first + "\" Target=\"" + rel.second + "\"/>";
+        xml += "<Relationship Id=\"rId" + QByteArray::number(id++)
+                + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                + rel.first + "\" Target=\"" + rel.second + "\"/>";
     }
     return xml + "</Relationships>";
 }
@@ -56,24 +58,25 @@ QMap<QString, QByteArray> onePackage(const QByteArray &sheetData, bool date1904 
 {
     QMap<QString, QByteArray> parts;
     parts["[Content_Types].xml"] = "<?xml version=\"1.0\"?><Types/>";
-    parts["_rels/.rels"] = relationships({{"officeDocument", "xl/workbook.xml"}});
+    parts["_rels/.rels"] = relationships({ { "officeDocument", "xl/workbook.xml" } });
     // An absolute target, as some writers give.
-    parts["xl/_rels/workbook.xml.rels"] = relationships(
-        {{"worksheet", "/xl/worksheets/data.xml"}, {"sharedStrings", "sharedStrings.xml"},
-         {"styles", "styles.xml"}});
-    parts["xl/workbook.xml"] = QByteArray("<workbook ") + ns + "><workbookPr date1904=\"" +
-                               (date1904 ? "1" : "0") +
-                               "\"/><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>"
-                               "</sheets></workbook>";
-    parts["xl/styles.xml"] = QByteArray("<styleSheet ") + ns +
-                             "><numFmts count=\"2\"><numFmt numFmtId=\"164\" "
-                             "formatCode=\"[$-409]dd/mm/yyyy;@\"/><numFmt numFmtId=\"165\" "
-                             "formatCode=\"0.0&quot; days&quot;\"/></numFmts>"
-                             "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/>"
-                             "<xf numFmtId=\"165\"/></cellXfs></styleSheet>";
+    parts["xl/_rels/workbook.xml.rels"] =
+            relationships({ { "worksheet", "/xl/worksheets/data.xml" },
+                            { "sharedStrings", "sharedStrings.xml" },
+                            { "styles", "styles.xml" } });
+    parts["xl/workbook.xml"] = QByteArray("<workbook ") + ns + "><workbookPr date1904=\""
+            + (date1904 ? "1" : "0")
+            + "\"/><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>"
+              "</sheets></workbook>";
+    parts["xl/styles.xml"] = QByteArray("<styleSheet ") + ns
+            + "><numFmts count=\"2\"><numFmt numFmtId=\"164\" "
+              "formatCode=\"[$-409]dd/mm/yyyy;@\"/><numFmt numFmtId=\"165\" "
+              "formatCode=\"0.0&quot; days&quot;\"/></numFmts>"
+              "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/>"
+              "<xf numFmtId=\"165\"/></cellXfs></styleSheet>";
     parts["xl/sharedStrings.xml"] = QByteArray("<sst ") + ns + ">" + sharedStrings + "</sst>";
-    parts["xl/worksheets/data.xml"] =
-        QByteArray("<worksheet ") + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>";
+    parts["xl/worksheets/data.xml"] = QByteArray("<worksheet ") + ns + "><sheetData>" + sheetData
+            + "</sheetData></worksheet>";
     return parts;
 }
 
@@ -86,7 +89,8 @@ void writeTwoSheetBook(const QString &path)
     lxw_worksheet *guests = workbook_add_worksheet(book, "Guests");
     for (int r = 0; r < 10; ++r) {
         for (int c = 0; c < 3; ++c)
-            worksheet_write_string(guests, r, c, QByteArray::number(r * 10 + c).constData(), nullptr);
+            worksheet_write_string(guests, r, c, QByteArray::number(r * 10 + c).constData(),
+                                   nullptr);
     }
     workbook_add_worksheet(book, "Empty");
     lxw_chartsheet *chartSheet = workbook_add_chartsheet(book, "Chart");
@@ -108,9 +112,9 @@ void writeTwoSheetBook(const QString &path)
     worksheet_write_number(tables, 0, 2, 1234.5, nullptr);
     worksheet_write_number(tables, 0, 3, 1234567.25, money);
     worksheet_write_number(tables, 0, 4, -2.5e-7, nullptr);
-    lxw_datetime march5 = {2024, 3, 5, 18, 30, 0};
+    lxw_datetime march5 = { 2024, 3, 5, 18, 30, 0 };
     worksheet_write_datetime(tables, 1, 0, &march5, date);
-    lxw_datetime march7 = {2024, 3, 7, 0, 0, 0};
+    lxw_datetime march7 = { 2024, 3, 7, 0, 0, 0 };
     worksheet_write_datetime(tables, 1, 1, &march7, builtInDate);
     worksheet_write_number(tables, 1, 2, 45358.25, time);
     worksheet_write_boolean(tables, 2, 0, 1, nullptr);
@@ -188,8 +192,9 @@ void TestSpreadsheetRead::sheetListOfTwoSheetBook()
     const MNSpreadsheetSheetList list = spreadsheetSheetList(path, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const MNSpreadsheetSheetList expected = {
-        {QStringLiteral("Guests"), QStringLiteral("Guests (3 columns x 10 rows)")},
-        {QStringLiteral("Tables"), QStringLiteral("Tables (28 columns x 12 rows)")}};
+        { QStringLiteral("Guests"), QStringLiteral("Guests (3 columns x 10 rows)") },
+        { QStringLiteral("Tables"), QStringLiteral("Tables (28 columns x 12 rows)") }
+    };
     QCOMPARE(list, expected);
 
     // The empty worksheet is in the book, with nothing in it.
@@ -268,7 +273,7 @@ void TestSpreadsheetRead::cellTexts()
     QVERIFY2(book->load(path), qPrintable(book->errorText()));
     const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("tables"));
     QVERIFY(sheet);
-    const LocaleGuard guard{QLocale(locale)};
+    const LocaleGuard guard { QLocale(locale) };
     QCOMPARE(spreadsheetCellText(book.get(), sheet, row, column), text);
 }
 
@@ -282,55 +287,62 @@ void TestSpreadsheetRead::packageCells_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("shared, rich and inline strings")
-        << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>0</v></c>"
-                      "<c r=\"C1\" t=\"inlineStr\"><is><t>in line</t></is></c>"
-                      "<c r=\"D1\" t=\"s\"><v>7</v></c></row>")
-        << false
-        << QByteArray("<si><t xml:space=\"preserve\"> plain _x000D_ end </t></si>"
-                      "<si><r><rPr><b/></rPr><t>Ri</t></r><r><t>ch</t></r>"
-                      "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh></si>")
-        << QStringList{"range=0,1,0,3", "0,0=Rich", "0,1= plain \r end ", "0,2=in line",
-                       "0,3="};
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" "
+                          "t=\"s\"><v>0</v></c>"
+                          "<c r=\"C1\" t=\"inlineStr\"><is><t>in line</t></is></c>"
+                          "<c r=\"D1\" t=\"s\"><v>7</v></c></row>")
+            << false
+            << QByteArray("<si><t xml:space=\"preserve\"> plain _x000D_ end </t></si>"
+                          "<si><r><rPr><b/></rPr><t>Ri</t></r><r><t>ch</t></r>"
+                          "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh></si>")
+            << QStringList { "range=0,1,0,3", "0,0=Rich", "0,1= plain \r end ", "0,2=in line",
+                             "0,3=" };
     QTest::newRow("references left out, rows out of order, a cell twice")
-        << QByteArray("<row r=\"3\"><c><v>30</v></c><c><v>31</v></c><c r=\"E3\"><v>34</v></c>"
-                      "<c><v>35</v></c></row><row><c><v>40</v></c></row><row r=\"2\">"
-                      "<c r=\"B2\"><v>1</v></c><c r=\"B2\"><v>2</v></c></row>")
-        << false << QByteArray()
-        << QStringList{"range=1,4,0,6", "2,0=30", "2,1=31", "2,4=34", "2,5=35", "1,1=2",
-                       "3,0=40"};
+            << QByteArray("<row r=\"3\"><c><v>30</v></c><c><v>31</v></c><c r=\"E3\"><v>34</v></c>"
+                          "<c><v>35</v></c></row><row><c><v>40</v></c></row><row r=\"2\">"
+                          "<c r=\"B2\"><v>1</v></c><c r=\"B2\"><v>2</v></c></row>")
+            << false << QByteArray() << QStringList { "range=1,4,0,6", "2,0=30", "2,1=31", "2,4=34",
+                                                      "2,5=35",        "1,1=2",  "3,0=40" };
     QTest::newRow("cached formula values, errors and blanks")
-        << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"str\"><f>A2&amp;\"x\"</f><v>text</v></c>"
-                      "<c r=\"B1\" t=\"b\"><f>TRUE()</f><v>1</v></c>"
-                      "<c r=\"C1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
-                      "<c r=\"D1\"><f>1/3</f><v>0.33333333333333331</v></c>"
-                      "<c r=\"E1\" s=\"1\"/><c r=\"F1\"><f>NOW()</f></c></row>")
-        << false << QByteArray()
-        << QStringList{"range=0,1,0,4", "0,0=text", "0,1=true", "0,2=", "0,3=0.3333333333333333",
-                       "0,4=", "0,5="};
-    QTest::newRow("dates by style in the 1900 system")
-        << QByteArray("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45356</v></c><c r=\"B1\" s=\"2\"><v>45356</v></c>"
-                      "<c r=\"C1\" s=\"1\"><v>1</v></c><c r=\"D1\" s=\"1\"><v>59</v></c>"
-                      "<c r=\"E1\" s=\"1\"><v>60</v></c><c r=\"F1\" s=\"1\"><v>61</v></c>"
-                      "<c r=\"G1\" s=\"1\"><v>-1</v></c><c r=\"H1\" s=\"1\"><v>2958465.9</v></c>"
-                      "<c r=\"I1\" s=\"1\"><v>2958466</v></c><c r=\"J1\" s=\"99\"><v>7</v></c>"
-                      "<c r=\"K1\" t=\"d\"><v>2024-03-05T23:59:59</v></c></row>")
-        << false << QByteArray()
-        << QStringList{"0,0=2024-03-05", "0,1=45356", "0,2=1900-01-01", "0,3=1900-02-28",
-                       "0,4=1900-02-29", "0,5=1900-03-01", "0,6=", "0,7=9999-12-31", "0,8=",
-                       "0,9=7", "0,10=2024-03-05"};
-    QTest::newRow("dates in the 1904 system")
-        << QByteArray("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43894</v></c><c r=\"B1\" s=\"1\"><v>0</v></c>"
-                      "<c r=\"C1\" t=\"d\"><v>2024-03-05</v></c></row>")
-        << true << QByteArray()
-        << QStringList{"0,0=2024-03-05", "0,1=1904-01-01", "0,2=2024-03-05"};
-    QTest::newRow("prefixed names")
-        << QByteArray("<x:row r=\"2\"><x:c r=\"C2\" t=\"inlineStr\"><x:is><x:t>pre</x:t></x:is></x:c>"
-                      "<x:c r=\"D2\" t=\"s\"><x:v>0</x:v></x:c></x:row>")
-        << false << QByteArray("<x:si><x:t>shared</x:t></x:si>")
-        << QStringList{"range=1,2,2,4", "1,2=pre", "1,3=shared"};
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"str\"><f>A2&amp;\"x\"</f><v>text</v></c>"
+                          "<c r=\"B1\" t=\"b\"><f>TRUE()</f><v>1</v></c>"
+                          "<c r=\"C1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                          "<c r=\"D1\"><f>1/3</f><v>0.33333333333333331</v></c>"
+                          "<c r=\"E1\" s=\"1\"/><c r=\"F1\"><f>NOW()</f></c></row>")
+            << false << QByteArray()
+            << QStringList { "range=0,1,0,4",          "0,0=text", "0,1=true", "0,2=",
+                             "0,3=0.3333333333333333", "0,4=",     "0,5=" };
+    QTest::newRow("dates by style in the 1900 system") << QByteArray(
+            "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45356</v></c><c r=\"B1\" s=\"2\"><v>45356</v></c>"
+            "<c r=\"C1\" s=\"1\"><v>1</v></c><c r=\"D1\" s=\"1\"><v>59</v></c>"
+            "<c r=\"E1\" s=\"1\"><v>60</v></c><c r=\"F1\" s=\"1\"><v>61</v></c>"
+            "<c r=\"G1\" s=\"1\"><v>-1</v></c><c r=\"H1\" s=\"1\"><v>2958465.9</v></c>"
+            "<c r=\"I1\" s=\"1\"><v>2958466</v></c><c r=\"J1\" s=\"99\"><v>7</v></c>"
+            "<c r=\"K1\" t=\"d\"><v>2024-03-05T23:59:59</v></c></row>")
+                                                       << false << QByteArray()
+                                                       << QStringList {
+                                                              "0,0=2024-03-05", "0,1=45356",
+                                                              "0,2=1900-01-01", "0,3=1900-02-28",
+                                                              "0,4=1900-02-29", "0,5=1900-03-01",
+                                                              "0,6=",           "0,7=9999-12-31",
+                                                              "0,8=",           "0,9=7",
+                                                              "0,10=2024-03-05"
+                                                          };
+    QTest::newRow("dates in the 1904 system") << QByteArray(
+            "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43894</v></c><c r=\"B1\" s=\"1\"><v>0</v></c>"
+            "<c r=\"C1\" t=\"d\"><v>2024-03-05</v></c></row>")
+                                              << true << QByteArray()
+                                              << QStringList { "0,0=2024-03-05", "0,1=1904-01-01",
+                                                               "0,2=2024-03-05" };
+    QTest::newRow("prefixed names") << QByteArray(
+            "<x:row r=\"2\"><x:c r=\"C2\" t=\"inlineStr\"><x:is><x:t>pre</x:t></x:is></x:c>"
+            "<x:c r=\"D2\" t=\"s\"><x:v>0</x:v></x:c></x:row>")
+                                    << false << QByteArray("<x:si><x:t>shared</x:t></x:si>")
+                                    << QStringList { "range=1,2,2,4", "1,2=pre", "1,3=shared" };
     QTest::newRow("last cell of the grid")
-        << QByteArray("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>") << false
-        << QByteArray() << QStringList{"range=1048575,1048576,16383,16384", "1048575,16383=1"};
+            << QByteArray("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>") << false
+            << QByteArray()
+            << QStringList { "range=1048575,1048576,16383,16384", "1048575,16383=1" };
 }
 
 void TestSpreadsheetRead::packageCells()
@@ -347,16 +359,16 @@ void TestSpreadsheetRead::packageCells()
     QCOMPARE(book->isDate1904(), date1904);
     const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
     QVERIFY(sheet);
-    const LocaleGuard guard{QLocale(QLocale::English, QLocale::UnitedStates)};
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
     for (const QString &entry : expected) {
         const QString key = entry.section(QLatin1Char('='), 0, 0);
         const QString value = entry.section(QLatin1Char('='), 1);
         if (key == QLatin1String("range")) {
             const QString range = QStringLiteral("%1,%2,%3,%4")
-                                      .arg(sheet->firstRow())
-                                      .arg(sheet->lastRow())
-                                      .arg(sheet->firstCol())
-                                      .arg(sheet->lastCol());
+                                          .arg(sheet->firstRow())
+                                          .arg(sheet->lastRow())
+                                          .arg(sheet->firstCol())
+                                          .arg(sheet->lastCol());
             QCOMPARE(range, value);
             continue;
         }
@@ -370,11 +382,12 @@ void TestSpreadsheetRead::xlsmReadsLikeXlsx()
 {
     // The same package under the macro suffix, with a macro part beside it.
     QMap<QString, QByteArray> parts =
-        onePackage("<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>Guest</t></is></c></row>");
+            onePackage("<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>Guest</t></is></c></row>");
     parts["xl/vbaProject.bin"] = QByteArray(64, '\x01');
     const QString path = m_dir.filePath(QStringLiteral("macros.xlsm"));
     writeZip(path, parts);
-    const MNSpreadsheetSheetList expected = {{QStringLiteral("Data"), QStringLiteral("Data (2 columns x 2 rows)")}};
+    const MNSpreadsheetSheetList expected = { { QStringLiteral("Data"),
+                                                QStringLiteral("Data (2 columns x 2 rows)") } };
     QCOMPARE(spreadsheetSheetList(path), expected);
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
     QCOMPARE(book->kind(), MNSpreadsheetBook::Xlsx);
@@ -387,8 +400,9 @@ void TestSpreadsheetRead::xlsThroughFreeXL()
     // tests/data/spreadsheet/make_guests_xls.py made the fixture.
     const QString path = testDataPath(QStringLiteral("spreadsheet/guests.xls"));
     const MNSpreadsheetSheetList expected = {
-        {QStringLiteral("Guests"), QStringLiteral("Guests (8 columns x 5 rows)")},
-        {QStringLiteral("Tables"), QStringLiteral("Tables (1 columns x 2 rows)")}};
+        { QStringLiteral("Guests"), QStringLiteral("Guests (8 columns x 5 rows)") },
+        { QStringLiteral("Tables"), QStringLiteral("Tables (1 columns x 2 rows)") }
+    };
     QCOMPARE(spreadsheetSheetList(path), expected);
 
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
@@ -397,14 +411,17 @@ void TestSpreadsheetRead::xlsThroughFreeXL()
     QCOMPARE(book->sheetCount(), 3);
     const MNSpreadsheetSheet *guests = findSpreadsheetSheet(book.get(), QStringLiteral("guests"));
     QVERIFY(guests);
-    const LocaleGuard guard{QLocale(QLocale::English, QLocale::UnitedStates)};
-    const QStringList texts = {
-        spreadsheetCellText(book.get(), guests, 0, 0), spreadsheetCellText(book.get(), guests, 1, 1),
-        spreadsheetCellText(book.get(), guests, 1, 2), spreadsheetCellText(book.get(), guests, 1, 3),
-        spreadsheetCellText(book.get(), guests, 2, 1), spreadsheetCellText(book.get(), guests, 2, 2),
-        spreadsheetCellText(book.get(), guests, 2, 3), spreadsheetCellText(book.get(), guests, 4, 7)};
-    const QStringList wanted = {"First name", "Šťastná", "34",         "2024-03-05",
-                                "",           "1234.5",  "1999-12-31", "far"};
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
+    const QStringList texts = { spreadsheetCellText(book.get(), guests, 0, 0),
+                                spreadsheetCellText(book.get(), guests, 1, 1),
+                                spreadsheetCellText(book.get(), guests, 1, 2),
+                                spreadsheetCellText(book.get(), guests, 1, 3),
+                                spreadsheetCellText(book.get(), guests, 2, 1),
+                                spreadsheetCellText(book.get(), guests, 2, 2),
+                                spreadsheetCellText(book.get(), guests, 2, 3),
+                                spreadsheetCellText(book.get(), guests, 4, 7) };
+    const QStringList wanted = { "First name", "Šťastná", "34",         "2024-03-05",
+                                 "",           "1234.5",  "1999-12-31", "far" };
     QCOMPARE(texts, wanted);
     // FreeXL gives booleans as the numbers 1 and 0.
     QCOMPARE(spreadsheetCellText(book.get(), guests, 1, 4), QStringLiteral("1"));
@@ -431,36 +448,41 @@ void TestSpreadsheetRead::hostileFilesRefused_data()
     QTest::addColumn<QString>("error"); // %1: the path
 
     const QString notWorkbook = QStringLiteral("'%1' is not a workbook that can be read.");
-    QTest::newRow("not a zip") << "xlsx" << QByteArray("PK\x03\x04 not really") << QByteArray() << 100
-                               << notWorkbook;
-    QTest::newRow("empty file") << "xlsx" << QByteArray("") << QByteArray("-") << 100 << notWorkbook;
-    QTest::newRow("not an xls") << "xls" << QByteArray(2048, 'x') << QByteArray() << 100 << notWorkbook;
-    QTest::newRow("xlsx named xls") << "xls" << QByteArray() << QByteArray("<row/>") << 100
-                                    << notWorkbook;
+    QTest::newRow("not a zip") << "xlsx" << QByteArray("PK\x03\x04 not really") << QByteArray()
+                               << 100 << notWorkbook;
+    QTest::newRow("empty file") << "xlsx" << QByteArray("") << QByteArray("-") << 100
+                                << notWorkbook;
+    QTest::newRow("not an xls") << "xls" << QByteArray(2048, 'x') << QByteArray() << 100
+                                << notWorkbook;
+    QTest::newRow("xlsx named xls")
+            << "xls" << QByteArray() << QByteArray("<row/>") << 100 << notWorkbook;
     QTest::newRow("too many cells")
-        << "xlsx" << QByteArray()
-        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>1</v></c>"
-                      "<c r=\"C1\"><v>1</v></c></row>")
-        << 2 << "The workbook holds more than 2 cells.";
+            << "xlsx" << QByteArray()
+            << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>1</v></c>"
+                          "<c r=\"C1\"><v>1</v></c></row>")
+            << 2 << "The workbook holds more than 2 cells.";
     QTest::newRow("too much text")
-        << "xlsx" << QByteArray()
-        << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>0123456789</t></is></c>"
-                      "<c r=\"B1\" t=\"inlineStr\"><is><t>0123456789</t></is></c></row>")
-        << 100 << "The workbook holds more than 15 characters of text.";
+            << "xlsx" << QByteArray()
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>0123456789</t></is></c>"
+                          "<c r=\"B1\" t=\"inlineStr\"><is><t>0123456789</t></is></c></row>")
+            << 100 << "The workbook holds more than 15 characters of text.";
     QTest::newRow("column past XFD")
-        << "xlsx" << QByteArray() << QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>") << 100
-        << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the sheet.";
+            << "xlsx" << QByteArray() << QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")
+            << 100
+            << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the "
+               "sheet.";
     QTest::newRow("row past the grid")
-        << "xlsx" << QByteArray() << QByteArray("<row r=\"1048577\"><c><v>1</v></c></row>") << 100
-        << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the sheet.";
-    QTest::newRow("one value of megabytes")
-        << "xlsx" << QByteArray()
-        << QByteArray("<row r=\"1\"><c r=\"A1\"><v>") + QByteArray(9 << 20, '1') +
-               QByteArray("</v></c></row>")
-        << 100 << notWorkbook;
-    QTest::newRow("broken XML")
-        << "xlsx" << QByteArray() << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></row>") << 100
-        << notWorkbook;
+            << "xlsx" << QByteArray() << QByteArray("<row r=\"1048577\"><c><v>1</v></c></row>")
+            << 100
+            << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the "
+               "sheet.";
+    QTest::newRow("one value of megabytes") << "xlsx" << QByteArray()
+                                            << QByteArray("<row r=\"1\"><c r=\"A1\"><v>")
+                    + QByteArray(9 << 20, '1') + QByteArray("</v></c></row>")
+                                            << 100 << notWorkbook;
+    QTest::newRow("broken XML") << "xlsx" << QByteArray()
+                                << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></row>") << 100
+                                << notWorkbook;
 }
 
 void TestSpreadsheetRead::hostileFilesRefused()
@@ -509,7 +531,8 @@ void TestSpreadsheetRead::zipBombStopsAtBudget()
     book->setLimits(limits);
     QVERIFY(!book->load(path));
     QCOMPARE(book->errorText(),
-             QStringLiteral("'%1' is too large to read: it holds more than 8 MB of data.").arg(path));
+             QStringLiteral("'%1' is too large to read: it holds more than 8 MB of data.")
+                     .arg(path));
     QCOMPARE(book->sheetCount(), 0);
 }
 
@@ -522,7 +545,7 @@ void TestSpreadsheetRead::dateUnpack_data()
     QTest::newRow("7 March 2024") << false << 45358.0 << "2024-03-07 00:00:00.000";
     QTest::newRow("noon with rounding") << false << 45358.5 + 1e-10 << "2024-03-07 12:00:00.000";
     QTest::newRow("a millisecond before midnight rounds up")
-        << false << 45358.9999999999 << "2024-03-08 00:00:00.000";
+            << false << 45358.9999999999 << "2024-03-08 00:00:00.000";
     QTest::newRow("time only") << false << 0.75 << "1899-12-31 18:00:00.000";
     QTest::newRow("1904 day 0") << true << 0.0 << "1904-01-01 00:00:00.000";
     QTest::newRow("1904 last day") << true << 2957003.0 << "9999-12-31 00:00:00.000";
@@ -544,8 +567,9 @@ void TestSpreadsheetRead::dateUnpack()
     QVERIFY(book.load(path));
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
     const bool ok = book.dateUnpack(serial, &y, &mo, &d, &h, &mi, &s, &ms);
-    const QString text =
-        ok ? QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms) : QString();
+    const QString text = ok
+            ? QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms)
+            : QString();
     QCOMPARE(text, expected);
 }
 
