@@ -26,8 +26,12 @@ QString chooseFormat(const QPixmap &pixmap, const QString &format)
 } // namespace
 
 MNPictureSource::MNPictureSource(const QPixmap &standIn, const QByteArray &bytes,
-                                 const QString &format)
-    : m_bytes(bytes), m_format(format), m_key(standIn.isNull() ? 0 : standIn.cacheKey())
+                                 const QString &format, const QSize &size)
+    : m_bytes(bytes),
+      m_format(format),
+      m_key(standIn.isNull() ? 0 : standIn.cacheKey()),
+      m_width(size.width()),
+      m_height(size.height())
 {
 }
 
@@ -38,7 +42,8 @@ bool MNPictureSource::standsFor(const QPixmap &picture) const
 
 bool MNPictureSource::operator==(const MNPictureSource &other) const
 {
-    return m_key == other.m_key && m_format == other.m_format && m_bytes == other.m_bytes;
+    return m_key == other.m_key && m_format == other.m_format && size() == other.size()
+            && m_bytes == other.m_bytes;
 }
 
 MNPixmap::MNPixmap() = default;
@@ -77,14 +82,24 @@ size_t MNPixmap::contentHash() const
     return m_hash;
 }
 
-void MNPixmap::keepSource(const QByteArray &bytes, const QString &format)
+void MNPixmap::keepSource(const QByteArray &bytes, const QString &format, const QSize &size)
 {
-    m_source = MNPictureSource(*this, bytes, format);
+    m_source = MNPictureSource(*this, bytes, format, size);
 }
 
 const MNPictureSource *MNPixmap::keptSource() const
 {
     return m_source.standsFor(*this) ? &m_source : nullptr;
+}
+
+double MNPixmap::aspectRatio() const
+{
+    // A stand-in's own shape is only near the picture's.
+    if (const MNPictureSource *source = keptSource()) {
+        const QSize size = source->size();
+        return size.isValid() && !size.isEmpty() ? double(size.width()) / size.height() : 0.0;
+    }
+    return pixmapAspectRatio(*this);
 }
 
 size_t pixmapContentHash(const QPixmap &pixmap)

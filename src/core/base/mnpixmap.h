@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 class QImage;
-class QSize;
 
 // The encoded bytes a picture was read from when only a stand-in of it is
 // shown (too large for the plan's picture budget, or not decodable here):
@@ -19,13 +19,16 @@ class MNPictureSource
 {
 public:
     MNPictureSource() = default;
-    // format is the format text the file gave (empty when it gave none).
-    MNPictureSource(const QPixmap &standIn, const QByteArray &bytes, const QString &format);
+    // format is the format the bytes were read as; size the picture's own,
+    // invalid when not known.
+    MNPictureSource(const QPixmap &standIn, const QByteArray &bytes, const QString &format,
+                    const QSize &size);
 
     // True when picture is still the stand-in these bytes were kept with.
     bool standsFor(const QPixmap &picture) const;
     const QByteArray &bytes() const { return m_bytes; }
     const QString &format() const { return m_format; }
+    QSize size() const { return QSize(m_width, m_height); }
     bool operator==(const MNPictureSource &other) const;
     bool operator!=(const MNPictureSource &other) const { return !(*this == other); }
 
@@ -33,6 +36,8 @@ private:
     QByteArray m_bytes;
     QString m_format;
     qint64 m_key = 0;
+    int m_width = -1;
+    int m_height = -1;
 };
 
 class MNPixmap : public QPixmap
@@ -60,11 +65,15 @@ public:
     // finding a stored twin does not decode every stored picture again.
     size_t contentHash() const;
 
-    // Makes this picture the stand-in of the encoded bytes it was read from.
-    void keepSource(const QByteArray &bytes, const QString &format);
+    // Makes this picture the stand-in of the encoded bytes it was read from,
+    // a picture of that size (invalid when not known).
+    void keepSource(const QByteArray &bytes, const QString &format, const QSize &size);
     // The bytes this stand-in was read from; null for a picture shown as
     // read, or once its pixels changed.
     const MNPictureSource *keptSource() const;
+    // width / height of the picture, for a stand-in of the picture it stands
+    // for: 0 when that is not known, else as pixmapAspectRatio.
+    double aspectRatio() const;
 
 private:
     QString m_name;

@@ -85,7 +85,7 @@ MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &d
     }
     if (standIn.isNull())
         standIn = MNPixmap(standInTile(size), name, format);
-    standIn.keepSource(bytes, format);
+    standIn.keepSource(bytes, format, size);
     return standIn;
 }
 

@@ -870,6 +870,8 @@ void TestPlanRoundTrip::picturesPastTheBudgetAreKept_data()
     const QList<QByteArray> damaged { damagedHex(1), damagedHex(2) };
     QTest::newRow("damaged guest pictures") << GuestPicture << damaged << budget << 2 << false;
     QTest::newRow("damaged textures") << Texture << damaged << budget << 2 << false;
+    QTest::newRow("damaged floor-plan pictures")
+            << FloorPlanPicture << damaged << budget << 2 << false;
     QTest::newRow("damaged background")
             << Background << damaged.mid(0, 1) << budget << 1 << false;
 }
@@ -918,6 +920,22 @@ void TestPlanRoundTrip::picturesPastTheBudgetAreKept()
         for (const char *name : { "name", "format", "data" })
             QCOMPARE(after.at(i).attribute(QLatin1String(name)),
                      before.at(i).attribute(QLatin1String(name)));
+    }
+
+    // Pictures shown at the size the file gives them, whatever the shape of
+    // their stand-ins.
+    if (kind == FloorPlanPicture) {
+        const QString objects = QStringLiteral("floorplan_images");
+        const QString object = QStringLiteral("floorplan_image");
+        const QDomElement store =
+                parsed(readBytes(saved)).documentElement().firstChildElement(objects);
+        int count = 0;
+        for (QDomElement e = store.firstChildElement(object); !e.isNull();
+             e = e.nextSiblingElement(object), ++count) {
+            QCOMPARE(e.attribute(QStringLiteral("size_across")), QStringLiteral("1.5"));
+            QCOMPARE(e.attribute(QStringLiteral("size_down")), QStringLiteral("1"));
+        }
+        QCOMPARE(count, pictures.size());
     }
 
     // Read again with the same budget, the plan is written the same.
