@@ -18,8 +18,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
-#include <QSize>
 #include <QSet>
+#include <QSize>
 
 #include <algorithm>
 #include <cmath>

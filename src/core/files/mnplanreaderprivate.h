@@ -88,8 +88,9 @@ public:
     // which it then takes from. Otherwise it is counted as left out and
     // given as a stand-in that keeps the element's bytes to be written back:
     // the picture scaled down while read when that fits in the budget (and
-    // in the pixels stand-ins may read), else a plain tile of its shape. Null, not counted, for empty data; null and
-    // counted for data that gives no bytes.
+    // in the pixels stand-ins may read), else a plain tile of its shape.
+    // Null, not counted, for empty data; null and counted for data that gives
+    // no bytes.
     MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
 
     void step(int n = 1);

@@ -76,8 +76,7 @@ void MNPlanWriterPrivate::writeBackgroundImage()
                                           true);
     } else {
         // Always PNG, whatever the picture was loaded from.
-        MNXMLDocument::setAttributeString(element, QStringLiteral("format"),
-                                          QStringLiteral("PNG"));
+        MNXMLDocument::setAttributeString(element, QStringLiteral("format"), QStringLiteral("PNG"));
         MNXMLDocument::setAttributeImage(element, QStringLiteral("data"),
                                          background.picture.toImage(), QStringLiteral("PNG"));
     }

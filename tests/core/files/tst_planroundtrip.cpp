@@ -206,8 +206,8 @@ QByteArray planWithPictures(PictureKind kind, const QList<QByteArray> &hexes)
         body = " <images>\n";
         for (int i = 0; i < hexes.size(); ++i) {
             body += pictureElement("image", i, hexes.at(i));
-            objects += "  <floorplan_image image=\"" + QByteArray::number(i)
-                    + "\" X_metres=\"" + QByteArray::number(1 + 2 * i)
+            objects += "  <floorplan_image image=\"" + QByteArray::number(i) + "\" X_metres=\""
+                    + QByteArray::number(1 + 2 * i)
                     + "\" Y_metres=\"1\" size_across=\"1.5\" size_down=\"1\"/>\n";
         }
         body += " </images>\n <floorplan_images>\n" + objects + " </floorplan_images>\n";
@@ -309,7 +309,7 @@ QList<ShownPicture> shownPictures(const MNDocument &doc, PictureKind kind)
     case Background: {
         const MNFloorPlanBackgroundImage &background = doc.floorPlanBackgroundImage();
         shown.append(ShownPicture { background.picture,
-                                   background.source.standsFor(background.picture) });
+                                    background.source.standsFor(background.picture) });
         break;
     }
     case StationeryPicture:
@@ -872,8 +872,7 @@ void TestPlanRoundTrip::picturesPastTheBudgetAreKept_data()
     QTest::newRow("damaged textures") << Texture << damaged << budget << 2 << false;
     QTest::newRow("damaged floor-plan pictures")
             << FloorPlanPicture << damaged << budget << 2 << false;
-    QTest::newRow("damaged background")
-            << Background << damaged.mid(0, 1) << budget << 1 << false;
+    QTest::newRow("damaged background") << Background << damaged.mid(0, 1) << budget << 1 << false;
 }
 
 void TestPlanRoundTrip::picturesPastTheBudgetAreKept()
