@@ -318,26 +318,39 @@ QByteArray bytesFromHex(QStringView text)
     return QByteArray::fromHex(text.toLatin1());
 }
 
-QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes, qint64 *cost)
+namespace {
+
+// Sets reader on the bytes when they are a picture of an accepted kind that
+// agrees with the named format (any, when empty) and tells its size.
+bool openPicture(QImageReader &reader, const QByteArray &bytes, const QString &format)
 {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
     // The bytes say what they are; the named format must agree.
-    QImageReader reader(&buffer);
     const QByteArray kind = reader.format().toLower();
     static const QList<QByteArray> accepted = { "png", "jpeg", "gif", "bmp", "webp", "svg" };
     if (!accepted.contains(kind) || (kind == "svg" && !svgIsSelfContained(bytes)))
-        return QImage();
+        return false;
     QByteArray named = format.toLatin1().toLower();
     if (named == "jpg")
         named = "jpeg";
     if (!named.isEmpty() && named != kind)
-        return QImage();
+        return false;
     // The size comes from the header: a picture too large is never decoded.
-    const QSize size = reader.size();
-    if (!size.isValid())
+    return reader.size().isValid();
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes, qint64 *cost)
+{
+    if (cost)
+        *cost = 0;
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!openPicture(reader, bytes, format))
         return QImage();
+    const QSize size = reader.size();
     const qint64 needed = qint64(size.width()) * size.height() * 4;
     if (maxBytes >= 0 && needed > maxBytes)
         return QImage();
@@ -354,6 +367,47 @@ QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxB
         image = QImage();
     if (cost)
         *cost = image.isNull() ? 0 : needed;
+    return image;
+}
+
+QSize decodedPictureSize(const QByteArray &bytes, const QString &format)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return openPicture(reader, bytes, format) ? reader.size() : QSize();
+}
+
+QImage decodeReducedPicture(const QByteArray &bytes, const QString &format, int maxSide,
+                            qint64 maxBytes, qint64 *cost)
+{
+    if (cost)
+        *cost = 0;
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (maxSide <= 0 || !openPicture(reader, bytes, format))
+        return QImage();
+    const QSize size = reader.size();
+    const QSize reduced = size.boundedTo(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio))
+                                  .expandedTo(QSize(1, 1));
+    const qint64 needed = qint64(reduced.width()) * reduced.height() * 4;
+    if (needed > maxBytes)
+        return QImage();
+    // Kinds whose reader cannot scale while reading would decode at full
+    // size first.
+    if (reduced != size) {
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize))
+            return QImage();
+        reader.setScaledSize(reduced);
+    }
+    QImage image;
+    if (!reader.read(&image) || image.size() != reduced)
+        return QImage();
+    if (cost)
+        *cost = needed;
     return image;
 }
 
@@ -411,14 +465,15 @@ QPixmap cachedPixmap(const QString &path)
     return pixmap;
 }
 
-MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list)
+MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list,
+                              const MNPictureSource *source)
 {
     // Hashes first: only a picture of equal hash is compared pixel by pixel.
     size_t hash = 0;
     bool hashed = false;
     for (MNPixmap *candidate : list) {
         if (!candidate || candidate->width() != pixmap.width()
-            || candidate->height() != pixmap.height())
+            || candidate->height() != pixmap.height() || !keepsSource(*candidate, source))
             continue;
         if (!hashed) {
             hash = pixmapContentHash(pixmap);

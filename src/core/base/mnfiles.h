@@ -11,12 +11,14 @@
 
 #include <functional>
 
+class MNPictureSource;
 class MNPixmap;
 class QByteArray;
 class QIODevice;
 class QImage;
 class QMimeData;
 class QPixmap;
+class QSize;
 class QUrl;
 
 // Paths and folders
@@ -93,6 +95,16 @@ QByteArray bytesFromHex(QStringView text);
 // decoded picture takes.
 QImage decodePicture(const QByteArray &bytes, const QString &format, qint64 maxBytes = -1,
                      qint64 *cost = nullptr);
+// The size decodePicture would give the picture in bytes; invalid when it
+// would give none.
+QSize decodedPictureSize(const QByteArray &bytes, const QString &format);
+// The picture in bytes as decodePicture accepts it, scaled down to fit a
+// maxSide square (never up) while it is read, so that it is never decoded
+// at full size; null when it is not such a picture, its kind cannot be
+// scaled while read, or the scaled picture takes more than maxBytes. cost
+// (optional) receives the memory it takes.
+QImage decodeReducedPicture(const QByteArray &bytes, const QString &format, int maxSide,
+                            qint64 maxBytes, qint64 *cost = nullptr);
 // The format a picture of that format is saved in: itself when it can be
 // written, else PNG (GIF and SVG cannot be written).
 QString writablePictureFormat(const QString &format);
@@ -108,8 +120,10 @@ MNPixmap pixmapFromMimeData(const QMimeData *data);
 // Loads a picture (file or resource path) once per run; failures are cached
 // as null pixmaps. GUI thread only.
 QPixmap cachedPixmap(const QString &path);
-// The first picture in the list with the same size and pixels, or null.
-MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list);
+// The first picture in the list with the same size and pixels, or null; one
+// that keeps source too when source is given (keepsSource).
+MNPixmap *findIdenticalPixmap(const QPixmap &pixmap, const QList<MNPixmap *> &list,
+                              const MNPictureSource *source = nullptr);
 // Index of the first entry that is the same object or has the same size and
 // pixels (names not compared); -1 when none.
 int indexOfSamePixmap(const MNPixmap &pixmap, const QList<MNPixmap> &list);

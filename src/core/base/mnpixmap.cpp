@@ -25,6 +25,27 @@ QString chooseFormat(const QPixmap &pixmap, const QString &format)
 
 } // namespace
 
+MNPictureSource::MNPictureSource(const QPixmap &standIn, const QByteArray &bytes,
+                                 const QString &format, const QSize &size)
+    : m_bytes(bytes),
+      m_format(format),
+      m_key(standIn.isNull() ? 0 : standIn.cacheKey()),
+      m_width(size.width()),
+      m_height(size.height())
+{
+}
+
+bool MNPictureSource::standsFor(const QPixmap &picture) const
+{
+    return m_key != 0 && !m_bytes.isEmpty() && picture.cacheKey() == m_key;
+}
+
+bool MNPictureSource::operator==(const MNPictureSource &other) const
+{
+    return m_key == other.m_key && m_format == other.m_format && size() == other.size()
+            && m_bytes == other.m_bytes;
+}
+
 MNPixmap::MNPixmap() = default;
 
 MNPixmap::MNPixmap(const QPixmap &pixmap, const QString &name, const QString &format)
@@ -45,7 +66,7 @@ QString MNPixmap::name(int maxLength) const
 
 MNPixmap *MNPixmap::storeOnce(QList<MNPixmap *> &store) const
 {
-    if (MNPixmap *stored = findIdenticalPixmap(*this, store))
+    if (MNPixmap *stored = findIdenticalPixmap(*this, store, keptSource()))
         return stored;
     auto *copy = new MNPixmap(*this);
     store.append(copy);
@@ -59,6 +80,26 @@ size_t MNPixmap::contentHash() const
         m_hashedKey = cacheKey();
     }
     return m_hash;
+}
+
+void MNPixmap::keepSource(const QByteArray &bytes, const QString &format, const QSize &size)
+{
+    m_source = MNPictureSource(*this, bytes, format, size);
+}
+
+const MNPictureSource *MNPixmap::keptSource() const
+{
+    return m_source.standsFor(*this) ? &m_source : nullptr;
+}
+
+double MNPixmap::aspectRatio() const
+{
+    // A stand-in's own shape is only near the picture's.
+    if (const MNPictureSource *source = keptSource()) {
+        const QSize size = source->size();
+        return size.isValid() && !size.isEmpty() ? double(size.width()) / size.height() : 0.0;
+    }
+    return pixmapAspectRatio(*this);
 }
 
 size_t pixmapContentHash(const QPixmap &pixmap)
@@ -81,6 +122,14 @@ size_t pixmapContentHash(const QPixmap &pixmap)
 MNPixmap pixmapFromImage(QImage image, const QString &name, const QString &format)
 {
     return MNPixmap(QPixmap::fromImage(std::move(image)), name, format);
+}
+
+bool keepsSource(const MNPixmap &stored, const MNPictureSource *source)
+{
+    if (!source)
+        return true;
+    const MNPictureSource *own = stored.keptSource();
+    return own && own->bytes() == source->bytes();
 }
 
 bool pixmapsMatch(const MNPixmap &a, const MNPixmap &b, bool compareNames)

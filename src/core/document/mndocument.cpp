@@ -327,6 +327,7 @@ void MNDocument::clear(bool complete, bool resetRoom)
         m_roomLength = 20.0;
     }
     m_fpBackgroundImage.picture = QPixmap();
+    m_fpBackgroundImage.source = MNPictureSource();
 
     m_eventName.clear();
     m_venue.clear();

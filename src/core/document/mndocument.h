@@ -7,6 +7,7 @@
 #include "mngradient.h"
 #include "mnguestproperty.h"
 #include "mnheaderfooter.h"
+#include "mnpixmap.h"
 #include "mnplanlook.h"
 #include "mnseating.h"
 #include "mnstationerydocument.h"
@@ -72,6 +73,8 @@ struct MNFloorPlanBackgroundImage
 {
     QString name;
     QPixmap picture;
+    // The bytes the picture was read from while it is only their stand-in.
+    MNPictureSource source;
     double width = 0.0;
     double height = 0.0;
     bool constrained = false;
@@ -983,8 +986,11 @@ public:
     // Positions in the picture stores, by identity; -1 when absent.
     int floorPlanImagePixmapIndex(const MNPixmap *picture) const;
     int guestPicturePixmapIndex(const MNPixmap *picture) const;
-    // The first texture with the same size and pixels; -1 when none.
+    // The first texture with the same size and pixels; -1 when none. For a
+    // stand-in that keeps the bytes it was read from, only a texture keeping
+    // the same bytes (keepsSource).
     int findTextureIndex(const QPixmap &picture) const;
+    int findTextureIndex(const MNPixmap &picture) const;
 
 signals:
     void eventNewGuest(MNGuest *guest);

@@ -159,11 +159,12 @@ void MNDocument::setFloorPlanBackgroundImage(const MNFloorPlanBackgroundImage &i
 {
     MNFloorPlanBackgroundImage &own = m_fpBackgroundImage;
     if (own.name == image.name && own.picture.cacheKey() == image.picture.cacheKey()
-        && own.width == image.width && own.height == image.height
+        && own.source == image.source && own.width == image.width && own.height == image.height
         && own.constrained == image.constrained)
         return;
     own.name = image.name;
     own.picture = image.picture;
+    own.source = image.source;
     own.width = image.width;
     own.height = image.height;
     own.constrained = image.constrained;

@@ -2,6 +2,7 @@
 // sit relative to each other, and where a picture lies in the stores.
 #include "mndocument.h"
 
+#include "mnfiles.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
@@ -369,15 +370,13 @@ int MNDocument::guestPicturePixmapIndex(const MNPixmap *picture) const
 
 int MNDocument::findTextureIndex(const QPixmap &picture) const
 {
-    if (m_textures.isEmpty())
-        return -1;
-    const QImage image = picture.toImage();
-    for (int i = 0; i < m_textures.size(); ++i) {
-        const MNPixmap *texture = m_textures.at(i);
-        if (texture && texture->size() == picture.size() && texture->toImage() == image)
-            return i;
-    }
-    return -1;
+    return indexOfPointer(findIdenticalPixmap(picture, m_textures), m_textures);
+}
+
+int MNDocument::findTextureIndex(const MNPixmap &picture) const
+{
+    return indexOfPointer(findIdenticalPixmap(picture, m_textures, picture.keptSource()),
+                          m_textures);
 }
 
 // The lookups are caches of the proximity table: building them in a query

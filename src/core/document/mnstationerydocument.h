@@ -54,11 +54,12 @@ public:
     // Reads the block of the element (which may be null) into the design,
     // adding to what it holds (callers start from an empty design), and keeps
     // the block for writing; the picture pool only with readImages, each
-    // picture decoded by decodePicture (when given) from its hex text and
-    // format (null when it is left out; the block keeps it all the same).
-    // alignedTextFound tells whether a text item is aligned other than
-    // centred.
-    using PictureDecoder = std::function<QImage(const QString &hex, const QString &format)>;
+    // picture made by decodePicture (when given) from its "image" element and
+    // the format it has when the element names none (null when it is left
+    // out; the block keeps it all the same). alignedTextFound tells whether a
+    // text item is aligned other than centred.
+    using PictureDecoder =
+            std::function<MNPixmap(const QDomElement &image, const QString &defaultFormat)>;
     void readXml(const MNXMLDocument &xml, const QDomElement &element, bool readImages,
                  bool &alignedTextFound, const PictureDecoder &decodePicture = {});
 

@@ -11,7 +11,8 @@ class QString;
 struct MNViewSettings;
 
 // The decoded memory all of a plan's pictures together may take (256 MB);
-// pictures past it are left out and counted. setPlanPictureBudget sets it for
+// pictures past it are counted as left out and shown as stand-ins that keep
+// the bytes read, which a save writes back. setPlanPictureBudget sets it for
 // the plans read after (tests read with small ones); a negative value
 // restores the default.
 qint64 planPictureBudget();
@@ -47,7 +48,9 @@ using MNPlanReadProgress = std::function<void(int done, int total)>;
 // the plan was recovered by cutting it after "</root>". fileVersion
 // (optional) receives the version read. droppedPictures (optional) receives
 // how many of the file's pictures were left out: unreadable, of a kind not
-// accepted, or beyond the plan's picture budget.
+// accepted, or beyond the plan's picture budget. Each of them (but one whose
+// data gives no bytes) is shown as a stand-in that keeps the bytes read, so
+// that saving the plan writes it back unchanged.
 //
 // Every failure (any code but PlanReadOk) is found before doc is touched:
 // doc, its path and viewSettings are then left exactly as they were, so a

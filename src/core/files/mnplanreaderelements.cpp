@@ -15,8 +15,11 @@
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QSet>
+#include <QSize>
 
 #include <algorithm>
 #include <cmath>
@@ -52,30 +55,53 @@ QList<QStringView> listEntries(const QString &text, qsizetype maxEntries)
 
 } // namespace
 
-// Loads one stored picture; null when its data does not load, is not a
-// picture format the program shows, or would overrun the plan's budget of
-// decoded picture memory.
 MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
 {
-    const QString format = attr(e, QStringLiteral("format"), defaultFormat);
-    QImage image = decodeWithinBudget(attr(e, QStringLiteral("data")), format);
-    if (image.isNull())
+    const QString hex = attr(e, QStringLiteral("data"));
+    if (hex.isEmpty())
         return MNPixmap();
-    return pixmapFromImage(std::move(image), attr(e, QStringLiteral("name")), format);
+    const QString format = attr(e, QStringLiteral("format"), defaultFormat);
+    const QString name = attr(e, QStringLiteral("name"));
+    const QByteArray bytes = bytesFromHex(hex);
+    qint64 cost = 0;
+    QImage image = decodePicture(bytes, format, m_pictureBudget, &cost);
+    if (!image.isNull()) {
+        m_pictureBudget -= cost;
+        return pixmapFromImage(std::move(image), name, format);
+    }
+    ++m_droppedPictures;
+    if (bytes.isEmpty())
+        return MNPixmap();
+    const QSize size = decodedPictureSize(bytes, format);
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    MNPixmap standIn;
+    if (pixels > 0 && pixels <= m_standInPixels) {
+        image = decodeReducedPicture(bytes, format, StandInSide, m_pictureBudget, &cost);
+        if (!image.isNull()) {
+            m_pictureBudget -= cost;
+            m_standInPixels -= pixels;
+            standIn = pixmapFromImage(std::move(image), name, format);
+        }
+    }
+    if (standIn.isNull())
+        standIn = MNPixmap(standInTile(size), name, format);
+    standIn.keepSource(bytes, format, size);
+    return standIn;
 }
 
-QImage MNPlanReaderPrivate::decodeWithinBudget(const QString &hex, const QString &format)
+QPixmap MNPlanReaderPrivate::standInTile(const QSize &size)
 {
-    if (hex.isEmpty())
-        return QImage();
-    qint64 cost = 0;
-    QImage image = decodePicture(bytesFromHex(hex), format, m_pictureBudget, &cost);
-    if (image.isNull()) {
-        ++m_droppedPictures;
-        return QImage();
+    QSize shape(TileSide, TileSide);
+    if (size.isValid() && !size.isEmpty())
+        shape = size.scaled(shape, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const quint64 key = quint64(shape.width()) << 32 | quint64(shape.height());
+    auto it = m_standInTiles.constFind(key);
+    if (it == m_standInTiles.cend()) {
+        QPixmap tile(shape);
+        tile.fill(QColor(208, 208, 208));
+        it = m_standInTiles.insert(key, tile);
     }
-    m_pictureBudget -= cost;
-    return image;
+    return it.value();
 }
 
 int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
@@ -619,8 +645,8 @@ bool MNPlanReaderPrivate::readStationery()
     bool alignmentChanged = false;
     m_doc.stationeryDocument().readXml(
             m_xml, MNXMLDocument::childElement(m_root, QStringLiteral("stationery")), true,
-            alignmentChanged, [this](const QString &hex, const QString &format) {
-                return decodeWithinBudget(hex, format);
+            alignmentChanged, [this](const QDomElement &image, const QString &defaultFormat) {
+                return readPicture(image, defaultFormat);
             });
     return alignmentChanged;
 }

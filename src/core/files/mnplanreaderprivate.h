@@ -9,6 +9,7 @@
 #include <QDomNodeList>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,7 @@ class QColor;
 class QFont;
 class QImage;
 class QPointF;
+class QSize;
 
 class MNPlanReaderPrivate
 {
@@ -41,6 +43,11 @@ public:
     // Decoded memory all of a plan's pictures together may take, unless set
     // otherwise (setPlanPictureBudget).
     static constexpr qint64 MaxPictureBytes = qint64(256) << 20;
+    // The longest side of the stand-in shown for a picture past the budget.
+    static constexpr int StandInSide = 1024;
+    // The longest side of the plain tile shown for a picture without a
+    // scaled stand-in.
+    static constexpr int TileSide = 16;
     // Allowed values of one Selection field.
     static constexpr int MaxSelectionValues = 1000;
     // Cells of all fields' value-proximity tables together; the proximities
@@ -72,9 +79,19 @@ public:
     void readSelectionFilters();
     void readVisualizationColours();
 
-    // Pictures of the file left out because they could not be read, were of
-    // a kind not accepted, or did not fit in the picture budget.
+    // Pictures of the file not shown as they are because they could not be
+    // read, were of a kind not accepted, or did not fit in the picture budget.
     int droppedPictures() const { return m_droppedPictures; }
+
+    // The picture of a stored element (its data, format or defaultFormat,
+    // and name): decoded when it fits in what is left of the picture budget,
+    // which it then takes from. Otherwise it is counted as left out and
+    // given as a stand-in that keeps the element's bytes to be written back:
+    // the picture scaled down while read when that fits in the budget (and
+    // in the pixels stand-ins may read), else a plain tile of its shape.
+    // Null, not counted, for empty data; null and counted for data that gives
+    // no bytes.
+    MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
 
     void step(int n = 1);
     int progressTotal() const { return m_total; }
@@ -117,11 +134,9 @@ private:
     // the palette's highlight.
     void readLookColours(const QString &prefix, bool withOutside, MNPlanLook &look);
     void collectUsedTextures();
-    MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
-    // The picture of a stored hex text when it decodes and fits in what is
-    // left of the picture budget, which it then takes from; else null, and
-    // counted as left out. Null, not counted, for an empty text.
-    QImage decodeWithinBudget(const QString &hex, const QString &format);
+    // A plain tile of the shape of a picture of that size (square when the
+    // size is not known); tiles of one shape share their pixels.
+    QPixmap standInTile(const QSize &size);
     void markTextureUse(const QString &fillText);
 
     MNDocument &m_doc;
@@ -163,6 +178,10 @@ private:
     QList<MNGroup *> m_groupAt;
     QHash<MNGuest *, int> m_memberPosition;
     qint64 m_pictureBudget = planPictureBudget();
+    // Pixels of pictures past the budget that may still be read to scale
+    // them down: reading one takes time in proportion to its full size.
+    qint64 m_standInPixels = planPictureBudget();
+    QHash<quint64, QPixmap> m_standInTiles;
     qint64 m_proximityCells = MaxProximityCells;
     int m_droppedPictures = 0;
     // The file's stacking counter; making a colour key draws on it.

@@ -6,6 +6,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnheaderfooter.h"
+#include "mnpixmap.h"
 #include "mnplanreaderprivate.h"
 #include "mnsystem.h"
 #include "mntablesizes.h"
@@ -128,10 +129,10 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
         };
         background.width = size(QStringLiteral("width"), roomWidth);
         background.height = size(QStringLiteral("height"), roomLength);
-        const QString format = MNXMLDocument::attributeString(image, QStringLiteral("format"),
-                                                              QStringLiteral("JPG"));
-        background.picture = QPixmap::fromImage(decodeWithinBudget(
-                MNXMLDocument::attributeString(image, QStringLiteral("data")), format));
+        const MNPixmap picture = readPicture(image, QStringLiteral("JPG"));
+        background.picture = picture;
+        if (const MNPictureSource *source = picture.keptSource())
+            background.source = *source;
     }
     m_doc.setFloorPlanBackgroundImage(background);
 

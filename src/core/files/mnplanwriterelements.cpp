@@ -140,7 +140,13 @@ void MNPlanWriterPrivate::writePictures(QDomElement &store, const QString &tag,
     for (const MNPixmap *picture : pictures) {
         // An empty entry keeps its place, so later positions stay right.
         QDomElement element = m_xml.createElement(tag);
-        if (picture && !picture->isNull()) {
+        if (const MNPictureSource *source = picture ? picture->keptSource() : nullptr) {
+            // Shown only as a stand-in: the picture goes back as it was read.
+            MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
+            MNXMLDocument::setAttributeText(element, QStringLiteral("format"), source->format());
+            MNXMLDocument::setAttributeString(element, QStringLiteral("data"),
+                                              QString::fromLatin1(source->bytes().toHex()), true);
+        } else if (picture && !picture->isNull()) {
             const QString format = writablePictureFormat(picture->format());
             MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
             MNXMLDocument::setAttributeText(element, QStringLiteral("format"), format);

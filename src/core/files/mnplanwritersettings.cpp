@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnheaderfooter.h"
 #include "mninstallation.h"
+#include "mnpixmap.h"
 #include "mnplanreader.h"
 #include "mnsystem.h"
 #include "mnviewsettings.h"
@@ -66,10 +67,19 @@ void MNPlanWriterPrivate::writeBackgroundImage()
     MNXMLDocument::setAttributeBool(element, QStringLiteral("constrained"), background.constrained);
     MNXMLDocument::setAttributeDouble(element, QStringLiteral("width"), background.width);
     MNXMLDocument::setAttributeDouble(element, QStringLiteral("height"), background.height);
-    // Always PNG, whatever the picture was loaded from.
-    MNXMLDocument::setAttributeString(element, QStringLiteral("format"), QStringLiteral("PNG"));
-    MNXMLDocument::setAttributeImage(element, QStringLiteral("data"), background.picture.toImage(),
-                                     QStringLiteral("PNG"));
+    if (background.source.standsFor(background.picture)) {
+        // Shown only as a stand-in: the picture goes back as it was read.
+        MNXMLDocument::setAttributeString(element, QStringLiteral("format"),
+                                          background.source.format());
+        MNXMLDocument::setAttributeString(element, QStringLiteral("data"),
+                                          QString::fromLatin1(background.source.bytes().toHex()),
+                                          true);
+    } else {
+        // Always PNG, whatever the picture was loaded from.
+        MNXMLDocument::setAttributeString(element, QStringLiteral("format"), QStringLiteral("PNG"));
+        MNXMLDocument::setAttributeImage(element, QStringLiteral("data"),
+                                         background.picture.toImage(), QStringLiteral("PNG"));
+    }
     m_root.appendChild(element);
 }
 

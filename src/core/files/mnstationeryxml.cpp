@@ -85,6 +85,12 @@ QDomElement imageElement(MNXMLDocument &xml, const MNPixmap &image)
 {
     QDomElement e = xml.createElement(QStringLiteral("image"));
     MNXMLDocument::setAttributeText(e, QStringLiteral("name"), image.name());
+    if (const MNPictureSource *source = image.keptSource()) {
+        MNXMLDocument::setAttributeText(e, QStringLiteral("format"), source->format());
+        MNXMLDocument::setAttributeString(e, QStringLiteral("data"),
+                                          QString::fromLatin1(source->bytes().toHex()), true);
+        return e;
+    }
     // A picture of a format that cannot be written (GIF, SVG) goes as PNG.
     const QString format = writablePictureFormat(image.format());
     MNXMLDocument::setAttributeText(e, QStringLiteral("format"),
@@ -178,15 +184,20 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
     for (QDomElement e = images.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString format =
                 MNXMLDocument::attributeString(e, QStringLiteral("format"), QStringLiteral("PNG"));
-        const QString hex = MNXMLDocument::attributeString(e, QStringLiteral("data"));
-        QImage image;
-        if (!hex.isEmpty())
-            image = decodePicture ? decodePicture(hex, format) : imageFromHex(hex, format);
+        const QString name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+        MNPixmap picture;
+        if (decodePicture) {
+            picture = decodePicture(e, QStringLiteral("PNG"));
+        } else {
+            picture = pixmapFromImage(
+                    imageFromHex(MNXMLDocument::attributeString(e, QStringLiteral("data")), format),
+                    name, format);
+        }
         // Every entry keeps its place, so later references by pool index
         // stay right even when a picture did not decode.
-        m_images.append(new MNPixmap(pixmapFromImage(
-                std::move(image), MNXMLDocument::attributeString(e, QStringLiteral("name")),
-                format)));
+        if (picture.isNull())
+            picture = MNPixmap(QPixmap(), name, format);
+        m_images.append(new MNPixmap(std::move(picture)));
     }
     m_sourceImageCount = m_images.size();
 }

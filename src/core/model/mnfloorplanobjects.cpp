@@ -65,9 +65,12 @@ QString MNFloorPlanImage::name() const
 
 double MNFloorPlanImage::sizeDown() const
 {
-    if (!m_constrained)
+    // A picture of unknown shape (one that could not be read) keeps the
+    // height given.
+    const double ratio = m_picture ? m_picture->aspectRatio() : 1.0;
+    if (!m_constrained || ratio <= 0.0)
         return m_height;
-    return m_width / (m_picture ? pixmapAspectRatio(*m_picture) : 1.0);
+    return m_width / ratio;
 }
 
 MNWall::MNWall(const QString &id, const QPointF &position, const QList<QPointF> &points,

@@ -90,7 +90,8 @@ public:
     MNPixmap *pixmap() const { return m_picture; }
     bool isConstrained() const { return m_constrained; }
     double sizeAcross() const { return m_width; }
-    // When constrained, the height that keeps the picture's aspect ratio.
+    // When constrained, the height that keeps the picture's aspect ratio
+    // (the one a stand-in stands for; the height given when that is unknown).
     double sizeDown() const;
 
     void setImage(MNPixmap *picture) { m_picture = picture; }

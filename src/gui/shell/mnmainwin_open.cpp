@@ -344,8 +344,8 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
         }
         if (droppedPictures > 0) {
             MNArrowCursor arrow;
-            showWarningMessage(tr("%n picture(s) of this plan could not be read and were left "
-                                  "out.",
+            showWarningMessage(tr("%n picture(s) of this plan could not be shown in full and "
+                                  "appear as placeholders; the plan keeps them unchanged.",
                                   nullptr, droppedPictures),
                                tr("OK"));
         }

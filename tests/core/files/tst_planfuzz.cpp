@@ -292,9 +292,10 @@ void TestPlanFuzz::hostilePlans()
     }
     QCOMPARE(doc.guestCount(), guests);
     QCOMPARE(droppedPictures, dropped);
+    // Pictures left out stand in for the bytes read, which are never shown.
     int withPicture = 0;
     for (const MNGuest *guest : doc.guests())
-        withPicture += guest->picture() ? 1 : 0;
+        withPicture += guest->picture() && !guest->picture()->keptSource() ? 1 : 0;
     if (!doc.guestPictures().isEmpty() || dropped > 0)
         QCOMPARE(withPicture, guests - dropped);
     for (const MNCustomGuestField &field : doc.customFields())

@@ -411,7 +411,10 @@ void TestPlanReader::damagedSettingsTakeDefaults()
     QCOMPARE(doc.units(), m_settings.store()->defaultUnits());
     QVERIFY(!doc.eventDate().isValid());
     QCOMPARE(doc.floorPlanSeatsEdgeColour(), QColor(214, 165, 90));
-    QVERIFY(doc.floorPlanBackgroundImage().picture.isNull());
+    // Data that is no picture is kept as read behind a stand-in.
+    const MNFloorPlanBackgroundImage &background = doc.floorPlanBackgroundImage();
+    QVERIFY(background.source.standsFor(background.picture));
+    QCOMPARE(background.source.bytes(), QByteArray("\x00\xff", 2));
 }
 
 void TestPlanReader::currentPlan()
@@ -756,13 +759,14 @@ public:
 
 // Pictures of every kind take from one budget of decoded memory in the order
 // the file is read (background, textures, floor-plan pictures, guest
-// pictures, stationery): those past it are left out and counted.
+// pictures, stationery): those past it are counted as left out and shown as
+// stand-ins that keep the bytes read.
 void TestPlanReader::picturesPastTheBudget_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("dropped");
-    // Pictures kept: background (0 or 1), textures, floor-plan pictures,
-    // guest pictures, stationery pictures.
+    // Pictures shown as read: background (0 or 1), textures, floor-plan
+    // pictures, guest pictures, stationery pictures.
     QTest::addColumn<QList<int>>("kept");
 
     QTest::newRow("guest pictures") << plan(guestPictures(3)) << 1 << QList<int> { 0, 0, 0, 2, 0 };
@@ -824,21 +828,43 @@ void TestPlanReader::picturesPastTheBudget()
              int(PlanReadOk));
     QCOMPARE(droppedPictures, dropped);
 
+    // Every picture is there; those left out stand in for the bytes read.
+    int standIns = 0;
+    const auto shownAsRead = [&standIns](const MNPixmap *picture) {
+        if (!picture || picture->isNull())
+            return 0;
+        if (picture->keptSource()) {
+            ++standIns;
+            return 0;
+        }
+        return 1;
+    };
     int guestPictures = 0;
     for (const MNGuest *guest : doc.guests())
-        guestPictures += guest->picture() && !guest->picture()->isNull() ? 1 : 0;
+        guestPictures += shownAsRead(guest->picture());
     int stationery = 0;
     for (const MNPixmap *image : doc.stationeryDocument().images())
-        stationery += image->isNull() ? 0 : 1;
-    const QList<int> actual { doc.floorPlanBackgroundImage().picture.isNull() ? 0 : 1,
-                              int(doc.textures().size()), doc.imageCount(), guestPictures,
-                              stationery };
+        stationery += shownAsRead(image);
+    int textures = 0;
+    for (const MNPixmap *texture : doc.textures())
+        textures += shownAsRead(texture);
+    int images = 0;
+    for (const MNFloorPlanImage *image : doc.floorPlanImages())
+        images += shownAsRead(image->pixmap());
+    const MNFloorPlanBackgroundImage &background = doc.floorPlanBackgroundImage();
+    int backgrounds = background.picture.isNull() ? 0 : 1;
+    if (background.source.standsFor(background.picture)) {
+        ++standIns;
+        backgrounds = 0;
+    }
+    const QList<int> actual { backgrounds, textures, images, guestPictures, stationery };
     QCOMPARE(actual, kept);
+    QCOMPARE(standIns, dropped);
     // The first ones read are the ones kept.
     if (guestPictures > 0)
-        QVERIFY(!doc.guests().at(0)->picture()->isNull());
+        QVERIFY(!doc.guests().at(0)->picture()->keptSource());
     if (stationery > 0)
-        QVERIFY(!doc.stationeryDocument().images().at(0)->isNull());
+        QVERIFY(!doc.stationeryDocument().images().at(0)->keptSource());
 }
 
 // Values long enough to be read apart from the parser give the text the

@@ -155,12 +155,192 @@ QDomElement stationeryElement(const QDomDocument &xml)
     return xml.documentElement().firstChildElement(QStringLiteral("stationery"));
 }
 
+// The elements a plan keeps pictures in, each referred to by what shows it.
+enum PictureKind { GuestPicture, FloorPlanPicture, Texture, Background, StationeryPicture };
+
+// A solid picture of that size as PNG hex digits.
+QByteArray pngHex(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toHex();
+}
+
+// Bytes no picture reader takes.
+QByteArray damagedHex(int n)
+{
+    return QByteArray("not a picture, number " + QByteArray::number(n)).toHex();
+}
+
+QByteArray pictureElement(const char *tag, int n, const QByteArray &hex)
+{
+    return "  <" + QByteArray(tag) + " name=\"p" + QByteArray::number(n)
+            + "\" format=\"PNG\" data=\"" + hex + "\"/>\n";
+}
+
+// A plan holding the pictures as elements of the kind, the n-th shown by the
+// n-th guest, floor-plan object, table fill or stationery pool entry (a
+// background holds one).
+QByteArray planWithPictures(PictureKind kind, const QList<QByteArray> &hexes)
+{
+    QByteArray body;
+    switch (kind) {
+    case GuestPicture: {
+        QByteArray guests;
+        body = " <guest_images>\n";
+        for (int i = 0; i < hexes.size(); ++i) {
+            body += pictureElement("image", i, hexes.at(i));
+            guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
+                    + QByteArray::number(i) + "\" group=\"0\"/>\n";
+        }
+        body += " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n <guests>\n"
+                + guests + " </guests>\n";
+        break;
+    }
+    case FloorPlanPicture: {
+        QByteArray objects;
+        body = " <images>\n";
+        for (int i = 0; i < hexes.size(); ++i) {
+            body += pictureElement("image", i, hexes.at(i));
+            objects += "  <floorplan_image image=\"" + QByteArray::number(i) + "\" X_metres=\""
+                    + QByteArray::number(1 + 2 * i)
+                    + "\" Y_metres=\"1\" size_across=\"1.5\" size_down=\"1\"/>\n";
+        }
+        body += " </images>\n <floorplan_images>\n" + objects + " </floorplan_images>\n";
+        break;
+    }
+    case Texture: {
+        QByteArray tables;
+        body = " <textures>\n";
+        for (int i = 0; i < hexes.size(); ++i) {
+            body += pictureElement("texture", i, hexes.at(i));
+            tables += "  <table table=\"T" + QByteArray::number(i)
+                    + "\" shape=\"0\" assigned=\"-1%2C-1\" "
+                      "colour=\"255%2C255%2C255%2C255%2C255%2C255%2C0%2C"
+                    + QByteArray::number(i) + "%2C1%2C0\"/>\n";
+        }
+        body += " </textures>\n <tables>\n" + tables + " </tables>\n";
+        break;
+    }
+    case Background:
+        body = " <floor_plan_background_image name=\"room\" format=\"PNG\" width=\"15\" "
+               "height=\"10\" data=\""
+                + hexes.value(0) + "\"/>\n";
+        break;
+    case StationeryPicture:
+        body = " <stationery>\n  <images>\n";
+        for (int i = 0; i < hexes.size(); ++i)
+            body += " " + pictureElement("image", i, hexes.at(i));
+        body += "  </images>\n </stationery>\n";
+        break;
+    }
+    return "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + body + "</root>\n";
+}
+
+// The picture elements of the kind in a plan's text, in file order.
+QList<QDomElement> pictureElements(const QDomDocument &xml, PictureKind kind)
+{
+    const QDomElement root = xml.documentElement();
+    QDomElement store;
+    QString tag = QStringLiteral("image");
+    switch (kind) {
+    case GuestPicture:
+        store = root.firstChildElement(QStringLiteral("guest_images"));
+        break;
+    case FloorPlanPicture:
+        store = root.firstChildElement(QStringLiteral("images"));
+        break;
+    case Texture:
+        store = root.firstChildElement(QStringLiteral("textures"));
+        tag = QStringLiteral("texture");
+        break;
+    case Background:
+        store = root;
+        tag = QStringLiteral("floor_plan_background_image");
+        break;
+    case StationeryPicture:
+        store = root.firstChildElement(QStringLiteral("stationery"))
+                        .firstChildElement(QStringLiteral("images"));
+        break;
+    }
+    QList<QDomElement> elements;
+    for (QDomElement e = store.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        elements << e;
+    return elements;
+}
+
+// A picture as the plan shows it, and whether it stands in for bytes kept
+// as read.
+struct ShownPicture
+{
+    QPixmap picture;
+    bool standIn = false;
+};
+
+// The pictures of the kind in the order of what shows them.
+QList<ShownPicture> shownPictures(const MNDocument &doc, PictureKind kind)
+{
+    QList<ShownPicture> shown;
+    const auto add = [&shown](const MNPixmap *picture) {
+        if (picture)
+            shown.append(ShownPicture { *picture, picture->keptSource() != nullptr });
+        else
+            shown.append(ShownPicture());
+    };
+    switch (kind) {
+    case GuestPicture:
+        for (const MNGuest *guest : doc.guests())
+            add(guest->picture());
+        break;
+    case FloorPlanPicture:
+        for (const MNFloorPlanImage *image : doc.floorPlanImages())
+            add(image->pixmap());
+        break;
+    case Texture:
+        for (const MNTable *table : doc.tables()) {
+            const MNPixmap texture = table->gradient().texture();
+            add(&texture);
+        }
+        break;
+    case Background: {
+        const MNFloorPlanBackgroundImage &background = doc.floorPlanBackgroundImage();
+        shown.append(ShownPicture { background.picture,
+                                    background.source.standsFor(background.picture) });
+        break;
+    }
+    case StationeryPicture:
+        for (const MNPixmap *image : doc.stationeryDocument().images())
+            add(image);
+        break;
+    }
+    return shown;
+}
+
+// Reads a plan with that picture budget (-1: the default one).
+int readWithBudget(MNDocument &doc, const QString &path, qint64 budget, int &dropped)
+{
+    setPlanPictureBudget(budget);
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    dropped = -1;
+    const int result = readPlanFile(doc, path, vs, differentVersion, alignment, nullptr, nullptr,
+                                    {}, &dropped);
+    setPlanPictureBudget(-1);
+    return result;
+}
+
 // What the in-memory design is given before the plan is written again.
 enum StationeryEdit { AsRead, CopiedForUndo, OptionsEdited, OptionAdded, PictureAdded, Emptied };
 
 } // namespace
 
 Q_DECLARE_METATYPE(StationeryEdit)
+Q_DECLARE_METATYPE(PictureKind)
 
 class TestPlanRoundTrip : public QObject
 {
@@ -178,6 +358,8 @@ private slots:
     void colourKeysOnlyWhenThePlanHasThem();
     void picturesOfEveryFormatSurvive();
     void largePicturesWithinTheBudgetSurvive();
+    void picturesPastTheBudgetAreKept_data();
+    void picturesPastTheBudgetAreKept();
 
 private:
     QTemporaryDir m_dir;
@@ -653,6 +835,131 @@ void TestPlanRoundTrip::largePicturesWithinTheBudgetSurvive()
         QCOMPARE(picture->toImage().pixelColor(0, 0), QColor(200, 40, 40));
         if (path == first)
             QCOMPARE(writePlanFile(doc, second, vs, false, SavedBy), int(PlanWriteOk));
+    }
+}
+
+// A picture past the plan's picture budget, or one that does not decode, is
+// counted as left out and shown as a stand-in, but its element goes back
+// into the next save as read, still shown by what showed it; with a budget
+// large enough it opens at full size.
+void TestPlanRoundTrip::picturesPastTheBudgetAreKept_data()
+{
+    QTest::addColumn<PictureKind>("kind");
+    QTest::addColumn<QList<QByteArray>>("pictures");
+    QTest::addColumn<qint64>("budget");
+    // Left out on reading with the budget, the last ones of the file.
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<bool>("decodable");
+
+    // 1500 x 1000 takes 6 MB decoded, its stand-in 1024 x 683 2.8 MB: a
+    // budget of 10 MB takes one picture and one stand-in.
+    const QSize large(1500, 1000);
+    const QList<QByteArray> two { pngHex(large, QColor(200, 30, 30)),
+                                  pngHex(large, QColor(30, 160, 60)) };
+    const qint64 budget = qint64(10) << 20;
+    QTest::newRow("guest pictures") << GuestPicture << two << budget << 1 << true;
+    QTest::newRow("floor-plan pictures") << FloorPlanPicture << two << budget << 1 << true;
+    QTest::newRow("textures") << Texture << two << budget << 1 << true;
+    QTest::newRow("background") << Background << two.mid(0, 1) << (qint64(4) << 20) << 1 << true;
+    QTest::newRow("stationery pictures") << StationeryPicture << two << budget << 1 << true;
+    // The third finds no room for a scaled stand-in.
+    QTest::newRow("no room left for a stand-in")
+            << FloorPlanPicture << (two + QList<QByteArray> { pngHex(large, Qt::blue) }) << budget
+            << 2 << true;
+    // Alike as stand-ins, they are still two pictures.
+    const QList<QByteArray> damaged { damagedHex(1), damagedHex(2) };
+    QTest::newRow("damaged guest pictures") << GuestPicture << damaged << budget << 2 << false;
+    QTest::newRow("damaged textures") << Texture << damaged << budget << 2 << false;
+    QTest::newRow("damaged floor-plan pictures")
+            << FloorPlanPicture << damaged << budget << 2 << false;
+    QTest::newRow("damaged background") << Background << damaged.mid(0, 1) << budget << 1 << false;
+}
+
+void TestPlanRoundTrip::picturesPastTheBudgetAreKept()
+{
+    QFETCH(PictureKind, kind);
+    QFETCH(QList<QByteArray>, pictures);
+    QFETCH(qint64, budget);
+    QFETCH(int, dropped);
+    QFETCH(bool, decodable);
+
+    const QByteArray text = planWithPictures(kind, pictures);
+    const QString first = m_dir.filePath(QStringLiteral("pictures.mn"));
+    {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    const QString saved = m_dir.filePath(QStringLiteral("pictures-saved.mn"));
+    const QString again = m_dir.filePath(QStringLiteral("pictures-again.mn"));
+
+    MNDocument doc;
+    int droppedPictures = -1;
+    QCOMPARE(readWithBudget(doc, first, budget, droppedPictures), int(PlanReadOk));
+    QCOMPARE(droppedPictures, dropped);
+    const QList<ShownPicture> shown = shownPictures(doc, kind);
+    QCOMPARE(shown.size(), pictures.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        const bool left = i >= pictures.size() - dropped;
+        QCOMPARE(shown.at(i).standIn, left);
+        QVERIFY(!shown.at(i).picture.isNull());
+        if (left)
+            QVERIFY(qMax(shown.at(i).picture.width(), shown.at(i).picture.height()) <= 1024);
+    }
+    // Saved from a copy, as an undo snapshot holds the plan.
+    MNDocument copy(doc);
+    MNViewSettings vs;
+    QCOMPARE(writePlanFile(copy, saved, vs, false, SavedBy), int(PlanWriteOk));
+
+    // Each picture left out is back as the file had it.
+    const QList<QDomElement> before = pictureElements(parsed(text), kind);
+    const QList<QDomElement> after = pictureElements(parsed(readBytes(saved)), kind);
+    QCOMPARE(after.size(), before.size());
+    for (int i = pictures.size() - dropped; i < pictures.size(); ++i) {
+        for (const char *name : { "name", "format", "data" })
+            QCOMPARE(after.at(i).attribute(QLatin1String(name)),
+                     before.at(i).attribute(QLatin1String(name)));
+    }
+
+    // Pictures shown at the size the file gives them, whatever the shape of
+    // their stand-ins.
+    if (kind == FloorPlanPicture) {
+        const QString objects = QStringLiteral("floorplan_images");
+        const QString object = QStringLiteral("floorplan_image");
+        const QDomElement store =
+                parsed(readBytes(saved)).documentElement().firstChildElement(objects);
+        int count = 0;
+        for (QDomElement e = store.firstChildElement(object); !e.isNull();
+             e = e.nextSiblingElement(object), ++count) {
+            QCOMPARE(e.attribute(QStringLiteral("size_across")), QStringLiteral("1.5"));
+            QCOMPARE(e.attribute(QStringLiteral("size_down")), QStringLiteral("1"));
+        }
+        QCOMPARE(count, pictures.size());
+    }
+
+    // Read again with the same budget, the plan is written the same.
+    {
+        MNDocument reread;
+        QCOMPARE(readWithBudget(reread, saved, budget, droppedPictures), int(PlanReadOk));
+        QCOMPARE(droppedPictures, dropped);
+        QCOMPARE(writePlanFile(reread, again, vs, false, SavedBy), int(PlanWriteOk));
+        QCOMPARE(firstDifference(readBytes(saved), readBytes(again)), QString());
+    }
+
+    // With room enough, every picture shows at full size where it did.
+    MNDocument full;
+    QCOMPARE(readWithBudget(full, saved, -1, droppedPictures), int(PlanReadOk));
+    QCOMPARE(droppedPictures, decodable ? 0 : dropped);
+    const QList<ShownPicture> opened = shownPictures(full, kind);
+    QCOMPARE(opened.size(), pictures.size());
+    for (int i = 0; i < opened.size(); ++i) {
+        QCOMPARE(opened.at(i).standIn, !decodable);
+        if (!decodable)
+            continue;
+        const QImage expected = QImage::fromData(QByteArray::fromHex(pictures.at(i)), "PNG");
+        QCOMPARE(opened.at(i).picture.size(), expected.size());
+        QCOMPARE(opened.at(i).picture.toImage().pixelColor(expected.width() - 1, 0),
+                 expected.pixelColor(expected.width() - 1, 0));
     }
 }
 

@@ -256,7 +256,8 @@ void tst_FileOpen::droppedPicturesAreReported()
     QVERIFY(m_window->openPlanFile(plan, false, true));
     QCOMPARE(m_messages,
              QStringList { QStringLiteral(
-                     "1 picture(s) of this plan could not be read and were left out.|OK") });
+                     "1 picture(s) of this plan could not be shown in full and appear as "
+                     "placeholders; the plan keeps them unchanged.|OK") });
     QCOMPARE(m_window->getDocument()->guestCount(), 1);
 }
 
