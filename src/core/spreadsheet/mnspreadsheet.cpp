@@ -1,0 +1,254 @@
+#include "mnspreadsheet.h"
+
+#include "mnspreadsheetreader.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+// Sheet
+
+const MNSpreadsheetSheet::Cell *MNSpreadsheetSheet::findCell(int row, int col) const
+{
+    if (row < 0 || col < 0)
+        return nullptr;
+    const auto key = std::make_pair(quint32(row), quint32(col));
+    auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const Cell &c, const auto &k) {
+        return std::make_pair(c.row, c.col) < k;
+    });
+    if (it == m_cells.end() || it->row != key.first || it->col != key.second)
+        return nullptr;
+    return &*it;
+}
+
+MNCellType MNSpreadsheetSheet::cellType(int row, int col) const
+{
+    const Cell *cell = findCell(row, col);
+    return cell ? cell->type : MNCellType::Empty;
+}
+
+double MNSpreadsheetSheet::readNum(int row, int col) const
+{
+    const Cell *cell = findCell(row, col);
+    return cell && cell->type == MNCellType::Number ? cell->value : 0.0;
+}
+
+bool MNSpreadsheetSheet::isDate(int row, int col) const
+{
+    const Cell *cell = findCell(row, col);
+    return cell && cell->type == MNCellType::Number && cell->date;
+}
+
+QString MNSpreadsheetSheet::readStr(int row, int col) const
+{
+    const Cell *cell = findCell(row, col);
+    if (!cell || cell->type != MNCellType::String || !m_strings)
+        return QString();
+    const qsizetype index = qsizetype(cell->value);
+    return index >= 0 && index < m_strings->size() ? m_strings->at(index) : QString();
+}
+
+bool MNSpreadsheetSheet::readBool(int row, int col) const
+{
+    const Cell *cell = findCell(row, col);
+    return cell && cell->type == MNCellType::Boolean && cell->value != 0.0;
+}
+
+// Book
+
+MNSpreadsheetBook::MNSpreadsheetBook(Kind kind) : m_kind(kind) {}
+
+MNSpreadsheetBook::~MNSpreadsheetBook() = default;
+
+void MNSpreadsheetBook::clear()
+{
+    m_error.clear();
+    m_date1904 = false;
+    m_sheets.clear();
+    m_strings.clear();
+}
+
+bool MNSpreadsheetBook::load(const QString &path)
+{
+    clear();
+    MNSpreadsheetReader reader(this);
+    const bool ok = m_kind == Xls ? reader.readXls(path) : reader.readXlsx(path);
+    if (!ok) {
+        const QString reason = m_error;
+        clear();
+        m_error = reason;
+    }
+    return ok;
+}
+
+MNSheetType MNSpreadsheetBook::sheetType(int index) const
+{
+    if (index < 0 || index >= sheetCount())
+        return MNSheetType::Other;
+    return m_sheets[size_t(index)].type;
+}
+
+const MNSpreadsheetSheet *MNSpreadsheetBook::getSheet(int index) const
+{
+    if (index < 0 || index >= sheetCount())
+        return nullptr;
+    return m_sheets[size_t(index)].sheet.get();
+}
+
+QString MNSpreadsheetBook::getSheetName(int index) const
+{
+    if (index < 0 || index >= sheetCount())
+        return QString();
+    return m_sheets[size_t(index)].name;
+}
+
+bool MNSpreadsheetBook::dateUnpack(double value, int *year, int *month, int *day, int *hour,
+                                   int *minute, int *second, int *msec) const
+{
+    // 9999-12-31 in the 1900 system; the 1904 system ends 1462 days earlier.
+    const double last = m_date1904 ? 2957003.0 : 2958465.0;
+    if (!std::isfinite(value) || value < 0.0 || value >= last + 1.0)
+        return false;
+    qint64 days = qint64(std::floor(value));
+    qint64 ms = qint64(std::llround((value - double(days)) * 86400000.0));
+    if (ms >= 86400000) {
+        ++days;
+        ms -= 86400000;
+    }
+    int y = 0, m = 0, d = 0;
+    if (m_date1904) {
+        QDate(1904, 1, 1).addDays(days).getDate(&y, &m, &d);
+    } else if (days == 60) {
+        // The 1900 system counts a 29 February 1900 that never was.
+        y = 1900;
+        m = 2;
+        d = 29;
+    } else {
+        // Day 1 is 1 January 1900; day 0 its eve, as the time-only values
+        // of that system show it.
+        const QDate base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+        base.addDays(days).getDate(&y, &m, &d);
+    }
+    if (y > 9999)
+        return false;
+    if (year)
+        *year = y;
+    if (month)
+        *month = m;
+    if (day)
+        *day = d;
+    if (hour)
+        *hour = int(ms / 3600000);
+    if (minute)
+        *minute = int(ms / 60000 % 60);
+    if (second)
+        *second = int(ms / 1000 % 60);
+    if (msec)
+        *msec = int(ms % 1000);
+    return true;
+}
+
+// Free functions
+
+std::unique_ptr<MNSpreadsheetBook> createSpreadsheetBook(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return nullptr;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return std::make_unique<MNSpreadsheetBook>(suffix == QLatin1String("xls")
+                                                   ? MNSpreadsheetBook::Xls
+                                                   : MNSpreadsheetBook::Xlsx);
+}
+
+MNSpreadsheetSheetList spreadsheetSheetList(const QString &path, QString *error)
+{
+    MNSpreadsheetSheetList list;
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    if (!book)
+        return list;
+    if (!book->load(path)) {
+        if (error)
+            *error = book->errorText();
+        return list;
+    }
+    for (int i = 0; i < book->sheetCount(); ++i) {
+        if (book->sheetType(i) != MNSheetType::Worksheet)
+            continue;
+        const MNSpreadsheetSheet *sheet = book->getSheet(i);
+        if (!sheet || sheet->lastRow() <= 0 || sheet->lastCol() <= 0)
+            continue;
+        const QString name = book->getSheetName(i);
+        if (name.isEmpty())
+            continue;
+        list.append({name, QStringLiteral("%1 (%2 columns x %3 rows)")
+                               .arg(name)
+                               .arg(sheet->lastCol())
+                               .arg(sheet->lastRow())});
+    }
+    return list;
+}
+
+const MNSpreadsheetSheet *findSpreadsheetSheet(const MNSpreadsheetBook *book, const QString &name)
+{
+    if (!book)
+        return nullptr;
+    const QString wanted = name.toLower();
+    for (int i = 0; i < book->sheetCount(); ++i) {
+        if (book->sheetType(i) != MNSheetType::Worksheet)
+            continue;
+        const MNSpreadsheetSheet *sheet = book->getSheet(i);
+        if (sheet && book->getSheetName(i).toLower() == wanted)
+            return sheet;
+    }
+    return nullptr;
+}
+
+QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet, int row,
+                            int column)
+{
+    if (!book || !sheet)
+        return QString();
+    switch (sheet->cellType(row, column)) {
+    case MNCellType::Number: {
+        const double value = sheet->readNum(row, column);
+        if (!sheet->isDate(row, column)) {
+            const QLocale locale;
+            QString text = locale.toString(value, 'f', QLocale::FloatingPointShortest);
+            return text.remove(locale.groupSeparator());
+        }
+        int year = 0, month = 0, day = 0;
+        if (!book->dateUnpack(value, &year, &month, &day))
+            return QString();
+        return QStringLiteral("%1-%2-%3")
+            .arg(year, 4, 10, QLatin1Char('0'))
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(day, 2, 10, QLatin1Char('0'));
+    }
+    case MNCellType::String:
+        return sheet->readStr(row, column);
+    case MNCellType::Boolean:
+        return sheet->readBool(row, column) ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString();
+    }
+}
+
+QString formatSpreadsheetLibraryVersion(quint32 version)
+{
+    const QString hex = QString::number(version, 16);
+    QStringList parts;
+    int end = int(hex.size());
+    while (end > 0) {
+        const int start = std::max(0, end - 2);
+        QString part = hex.mid(start, end - start);
+        if (part.size() == 2 && part.startsWith(QLatin1Char('0')))
+            part.remove(0, 1);
+        parts.prepend(part);
+        end = start;
+    }
+    return parts.join(QLatin1Char('.'));
+}

@@ -1,0 +1,8 @@
+#include "mnspreadsheetreader.h"
+
+bool MNSpreadsheetReader::readXls(const QString &path)
+{
+    Q_UNUSED(path);
+    m_book->m_error = QStringLiteral("Not yet available.");
+    return false;
+}
