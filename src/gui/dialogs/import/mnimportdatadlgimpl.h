@@ -7,6 +7,7 @@
 #include "mndialog.h"
 #include "mndocument.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,6 +109,7 @@ private:
     void updateUnmappedColumnsLabel();
     void recountColumns();
     void recountColumn(int column);
+    void cellTextChanged(int row, int column);
     // With emptyHeader an empty header text is inserted where the headers
     // reach.
     void insertColumnAt(int column, bool emptyHeader = true);
@@ -139,9 +141,10 @@ private:
     MNGuestsListView *m_guestsView = nullptr;
     MNGroupsListView *m_groupsView = nullptr;
     QStringList m_columnHeaders;
-    // Non-blank data cells per column, kept so that one cell edit recounts
-    // one column only.
+    // Non-blank data cells per column, and which cells they are, kept so
+    // that a cell edit costs the same however large the grid.
     QVector<int> m_nonBlankCells;
+    QVector<QBitArray> m_nonBlankMarks;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_nextButton = nullptr;

@@ -53,6 +53,7 @@ void MNImportDataDlgImpl::addRow()
     }
     updateRowHeaders();
     fillEmptyCells();
+    recountColumns();
     finishEdit(false);
 }
 
@@ -83,7 +84,6 @@ void MNImportDataDlgImpl::insertColumnAt(int column, bool emptyHeader)
     addFieldCombo(column);
     if (emptyHeader && column < m_columnHeaders.size())
         m_columnHeaders.insert(column, QString());
-    m_nonBlankCells.insert(std::min<qsizetype>(column, m_nonBlankCells.size()), 0);
 }
 
 void MNImportDataDlgImpl::addCol()
@@ -99,7 +99,6 @@ void MNImportDataDlgImpl::addCol()
             addFieldCombo(table->columnCount() - 1);
             if (!m_columnHeaders.isEmpty())
                 m_columnHeaders.append(QString());
-            m_nonBlankCells.append(0);
         } else {
             table->clearSelection();
             insertColumnAt(columns.last() + 1);
@@ -108,6 +107,7 @@ void MNImportDataDlgImpl::addCol()
     }
     updateColumnHeaders();
     fillEmptyCells();
+    recountColumns();
     finishEdit(false);
 }
 

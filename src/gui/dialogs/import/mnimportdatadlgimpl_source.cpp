@@ -272,17 +272,25 @@ void MNImportDataDlgImpl::placeRows(const QList<QStringList> &rows, int columnCo
     MNSignalBlocker blocker(table);
     if (table->rowCount() < 1)
         table->setRowCount(1);
+    // Columns before rows: every column inserted later would move every row.
+    const int oldColumns = table->columnCount();
+    if (columnCount > oldColumns) {
+        table->setColumnCount(columnCount);
+        for (int column = oldColumns; column < columnCount; ++column)
+            addFieldCombo(column);
+    }
     const int firstRow = table->rowCount();
     table->setRowCount(firstRow + int(rows.size()));
-    while (table->columnCount() < columnCount) {
-        table->insertColumn(table->columnCount());
-        addFieldCombo(table->columnCount() - 1);
+    // The view is told once, not per cell: it repaints from the model.
+    {
+        MNSignalBlocker modelBlocker(table->model());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &fields = rows.at(r);
+            for (int c = 0; c < fields.size(); ++c)
+                table->setItem(firstRow + r, c, new QTableWidgetItem(fields.at(c)));
+        }
     }
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &fields = rows.at(r);
-        for (int c = 0; c < fields.size(); ++c)
-            table->setItem(firstRow + r, c, new QTableWidgetItem(fields.at(c)));
-    }
+    table->viewport()->update();
 }
 
 void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
@@ -477,12 +485,14 @@ void MNImportDataDlgImpl::fillEmptyCells()
 {
     QTableWidget *table = m_ui->m_previewTable;
     MNSignalBlocker blocker(table);
+    MNSignalBlocker modelBlocker(table->model());
     for (int row = 1; row < table->rowCount(); ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
             if (!table->item(row, column))
                 table->setItem(row, column, new QTableWidgetItem(QString()));
         }
     }
+    table->viewport()->update();
 }
 
 void MNImportDataDlgImpl::updateColumnHeaders()
@@ -509,25 +519,50 @@ void MNImportDataDlgImpl::updateRowHeaders()
 
 void MNImportDataDlgImpl::recountColumns()
 {
-    m_nonBlankCells.fill(0, m_ui->m_previewTable->columnCount());
-    for (int column = 0; column < m_nonBlankCells.size(); ++column)
+    const int columns = m_ui->m_previewTable->columnCount();
+    m_nonBlankCells.fill(0, columns);
+    m_nonBlankMarks.fill(QBitArray(), columns);
+    for (int column = 0; column < columns; ++column)
         recountColumn(column);
 }
 
 void MNImportDataDlgImpl::recountColumn(int column)
 {
     const QTableWidget *table = m_ui->m_previewTable;
-    if (m_nonBlankCells.size() != table->columnCount())
+    if (m_nonBlankCells.size() != table->columnCount()) {
         m_nonBlankCells.resize(table->columnCount());
+        m_nonBlankMarks.resize(table->columnCount());
+    }
     if (column < 0 || column >= m_nonBlankCells.size())
         return;
+    QBitArray marks(table->rowCount());
     int count = 0;
     for (int row = 1; row < table->rowCount(); ++row) {
         const QTableWidgetItem *item = table->item(row, column);
-        if (item && !item->text().trimmed().isEmpty())
+        if (item && !item->text().trimmed().isEmpty()) {
+            marks.setBit(row);
             ++count;
+        }
     }
     m_nonBlankCells[column] = count;
+    m_nonBlankMarks[column] = marks;
+}
+
+void MNImportDataDlgImpl::cellTextChanged(int row, int column)
+{
+    const QTableWidget *table = m_ui->m_previewTable;
+    if (m_nonBlankMarks.size() != table->columnCount() || column < 0
+        || column >= m_nonBlankMarks.size() || m_nonBlankMarks.at(column).size() != table->rowCount()) {
+        recountColumns();
+        return;
+    }
+    const QTableWidgetItem *item = table->item(row, column);
+    const bool nonBlank = row >= 1 && item && !item->text().trimmed().isEmpty();
+    QBitArray &marks = m_nonBlankMarks[column];
+    if (marks.testBit(row) != nonBlank) {
+        marks.setBit(row, nonBlank);
+        m_nonBlankCells[column] += nonBlank ? 1 : -1;
+    }
 }
 
 void MNImportDataDlgImpl::updateUnmappedColumnsLabel()
@@ -551,7 +586,7 @@ void MNImportDataDlgImpl::cellValueChanged(int row, int column)
 {
     if (row >= 1)
         m_gridEdited = true;
-    recountColumn(column);
+    cellTextChanged(row, column);
     updateUnmappedColumnsLabel();
 }
 
