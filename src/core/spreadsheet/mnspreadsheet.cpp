@@ -17,9 +17,10 @@ const MNSpreadsheetSheet::Cell *MNSpreadsheetSheet::findCell(int row, int col) c
     if (row < 0 || col < 0)
         return nullptr;
     const auto key = std::make_pair(quint32(row), quint32(col));
-    auto it = std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const Cell &c, const auto &k) {
-        return std::make_pair(c.row, c.col) < k;
-    });
+    auto it =
+            std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const Cell &c, const auto &k) {
+                return std::make_pair(c.row, c.col) < k;
+            });
     if (it == m_cells.end() || it->row != key.first || it->col != key.second)
         return nullptr;
     return &*it;
@@ -60,7 +61,7 @@ bool MNSpreadsheetSheet::readBool(int row, int col) const
 
 // Book
 
-MNSpreadsheetBook::MNSpreadsheetBook(Kind kind) : m_kind(kind) {}
+MNSpreadsheetBook::MNSpreadsheetBook(Kind kind) : m_kind(kind) { }
 
 MNSpreadsheetBook::~MNSpreadsheetBook() = default;
 
@@ -159,9 +160,8 @@ std::unique_ptr<MNSpreadsheetBook> createSpreadsheetBook(const QString &path)
     if (path.trimmed().isEmpty())
         return nullptr;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return std::make_unique<MNSpreadsheetBook>(suffix == QLatin1String("xls")
-                                                   ? MNSpreadsheetBook::Xls
-                                                   : MNSpreadsheetBook::Xlsx);
+    return std::make_unique<MNSpreadsheetBook>(
+            suffix == QLatin1String("xls") ? MNSpreadsheetBook::Xls : MNSpreadsheetBook::Xlsx);
 }
 
 MNSpreadsheetSheetList spreadsheetSheetList(const QString &path, QString *error)
@@ -184,10 +184,11 @@ MNSpreadsheetSheetList spreadsheetSheetList(const QString &path, QString *error)
         const QString name = book->getSheetName(i);
         if (name.isEmpty())
             continue;
-        list.append({name, QStringLiteral("%1 (%2 columns x %3 rows)")
-                               .arg(name)
-                               .arg(sheet->lastCol())
-                               .arg(sheet->lastRow())});
+        list.append({ name,
+                      QStringLiteral("%1 (%2 columns x %3 rows)")
+                              .arg(name)
+                              .arg(sheet->lastCol())
+                              .arg(sheet->lastRow()) });
     }
     return list;
 }
@@ -224,9 +225,9 @@ QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSh
         if (!book->dateUnpack(value, &year, &month, &day))
             return QString();
         return QStringLiteral("%1-%2-%3")
-            .arg(year, 4, 10, QLatin1Char('0'))
-            .arg(month, 2, 10, QLatin1Char('0'))
-            .arg(day, 2, 10, QLatin1Char('0'));
+                .arg(year, 4, 10, QLatin1Char('0'))
+                .arg(month, 2, 10, QLatin1Char('0'))
+                .arg(day, 2, 10, QLatin1Char('0'));
     }
     case MNCellType::String:
         return sheet->readStr(row, column);

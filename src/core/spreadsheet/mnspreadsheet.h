@@ -27,11 +27,14 @@ enum class MNSheetType {
     Other = 2
 };
 
+// Dates are numbers for which the sheet's isDate answers true.
 enum class MNCellType {
     Empty = 0,
     Number = 1,
     String = 2,
     Boolean = 3,
+    // Not given by these readers: a cell with a format and no value is not
+    // kept, reads as Empty and does not widen the used range.
     Blank = 4,
     Error = 5
 };
@@ -40,9 +43,9 @@ enum class MNCellType {
 struct MNSpreadsheetLimits
 {
     // Cells with a value over all worksheets.
-    qint64 maxCells = 5'000'000;
+    qint64 maxCells = 2'000'000;
     // Uncompressed bytes of XML read from one file, over all its parts.
-    qint64 maxXmlBytes = qint64(1) << 30;
+    qint64 maxXmlBytes = 128 * 1024 * 1024;
     // Characters of text over all strings kept.
     qint64 maxTextChars = 64 * 1024 * 1024;
     // Size of a .xls file (FreeXL reads it whole).

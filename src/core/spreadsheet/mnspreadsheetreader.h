@@ -7,11 +7,39 @@
 class MNSpreadsheetReader
 {
 public:
-    explicit MNSpreadsheetReader(MNSpreadsheetBook *book) : m_book(book) {}
+    explicit MNSpreadsheetReader(MNSpreadsheetBook *book) : m_book(book) { }
 
     bool readXlsx(const QString &path);
     bool readXls(const QString &path);
 
+    // Parsing helpers shared by both readers and reachable by tests through
+    // the book.
+
+    // "AB12" as 0-based row and column; false for anything else or a cell
+    // outside the 1048576 x 16384 grid.
+    static bool parseCellReference(QStringView ref, int *row, int *col);
+    // Whether a number format code shows dates or times.
+    static bool isDateFormatCode(QStringView code);
+    static bool isBuiltInDateFormat(int id);
+    // The serial number of an ISO 8601 date, date and time or time of day
+    // ("2024-03-05", "2024-03-05T10:30:00", "10:30:00") in the 1900 or 1904
+    // date system.
+    static bool dateSerial(const QString &text, bool date1904, double *serial);
+    // Replaces the "_xHHHH_" escapes of stored texts by their characters.
+    static QString decodeEscapes(const QString &text);
+
 private:
+    bool fail(const QString &reason);
+    // Appends a text to the book's strings within the text limit; its index,
+    // or -1 (with the error set) when the limit is reached.
+    qsizetype addString(const QString &text);
+    // Counts one more cell against the limit.
+    bool addCell(MNSpreadsheetSheet *sheet, quint32 row, quint32 col, MNCellType type, bool date,
+                 double value);
+    // Sorts a sheet's cells, keeps the last of duplicates and sets its range.
+    static void finishSheet(MNSpreadsheetSheet *sheet);
+
     MNSpreadsheetBook *m_book;
+    qint64 m_cells = 0;
+    qint64 m_textChars = 0;
 };

@@ -1,18 +1,121 @@
+// .xlsx written through libxlsxwriter. The library writes to a path of its
+// own choosing only, so the workbook goes to a temporary folder first and
+// then replaces the target in one step: a failed export never leaves a
+// half-written file where the old one was.
+
 #include "mnspreadsheet.h"
+
+#include "mnfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MNSpreadsheet", text);
+}
+
+// The built-in number format that makes a cell text.
+constexpr uint8_t TextNumberFormat = 49;
+
+// Stored texts spell characters as "_xHHHH_"; a text that holds such a
+// sequence itself gets its underscore spelt so, or it would read back as
+// the character.
+QByteArray cellText(const QString &text)
+{
+    static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(QLatin1String("_x")))
+        return text.toUtf8();
+    return QString(text).replace(escape, QStringLiteral("_x005F_")).toUtf8();
+}
+
+bool setError(QString *errorText, const QString &text)
+{
+    if (errorText)
+        *errorText = text;
+    return false;
+}
+
+} // namespace
 
 bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
                           const QList<QStringList> &rows, bool heading, QString *errorText)
 {
-    Q_UNUSED(path);
-    Q_UNUSED(sheetName);
-    Q_UNUSED(rows);
-    Q_UNUSED(heading);
-    if (errorText)
-        *errorText = QStringLiteral("Not yet available.");
-    return false;
+    for (const QChar c : { u'\\', u'/', u'*', u'?', u':', u'[', u']' }) {
+        if (sheetName.contains(c))
+            return setError(errorText, tr("'%1' is not allowed in Excel sheet names.").arg(c));
+    }
+    const QString cannotOpen =
+            tr("Unable to open '%1'. Close the file if it is already open.").arg(path);
+    if (path.trimmed().isEmpty())
+        return setError(errorText, cannotOpen);
+    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return setError(errorText,
+                        tr("Unable to write '%1': .xls workbooks can be read but not "
+                           "written. Choose .xlsx instead.")
+                                .arg(path));
+
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return setError(errorText, cannotOpen);
+    const QByteArray tempFolder = QFile::encodeName(QDir::toNativeSeparators(folder.path()));
+    const QString tempPath = folder.filePath(QStringLiteral("workbook.xlsx"));
+    lxw_workbook_options options = {};
+    options.tmpdir = const_cast<char *>(tempFolder.constData());
+    lxw_workbook *workbook = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
+    if (!workbook)
+        return setError(errorText, cannotOpen);
+
+    lxw_format *plain = workbook_add_format(workbook);
+    format_set_num_format_index(plain, TextNumberFormat);
+    lxw_format *bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    format_set_num_format_index(bold, TextNumberFormat);
+
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
+    if (!sheet) {
+        workbook_close(workbook);
+        return setError(errorText,
+                        tr("Unable to write to sheet '%1' to '%2'.").arg(sheetName, path));
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        lxw_format *format = r == 0 && heading ? bold : plain;
+        for (int c = 0; c < row.size(); ++c) {
+            if (!row.at(c).isEmpty())
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
+                                       cellText(row.at(c)).constData(), format);
+        }
+    }
+
+    const QString cannotWrite =
+            tr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
+    if (workbook_close(workbook) != LXW_NO_ERROR)
+        return setError(errorText, cannotWrite);
+    QFile written(tempPath);
+    if (!written.open(QIODevice::ReadOnly))
+        return setError(errorText, cannotWrite);
+    if (!writeFileAtomically(path, written.readAll()))
+        return setError(errorText, cannotWrite);
+    return true;
 }
 
 QString spreadsheetLibraryVersion()
 {
-    return QString();
+    // "1.1.4" as 0x01010400: each part a pair of decimal digits.
+    const QStringList parts = QString::fromLatin1(lxw_version()).split(QLatin1Char('.'));
+    quint32 version = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int part = qBound(0, parts.value(i).toInt(), 99);
+        version = (version << 8) | quint32((part / 10) << 4 | (part % 10));
+    }
+    return formatSpreadsheetLibraryVersion(version);
 }

@@ -1,8 +1,546 @@
+// .xlsx and .xlsm: a zip of XML parts. The workbook part (found through the
+// package relationships) names the sheets and, through its own
+// relationships, the parts of the sheets, the shared strings and the styles.
+// Each part is read streaming, so memory follows the cells kept, not the
+// size of the XML.
+
 #include "mnspreadsheetreader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+#include <unzip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MNSpreadsheet", text);
+}
+
+// The entry of the zip that is open for reading, passed on up to a budget
+// of bytes; past it the reader sees the end of the data and the caller learns
+// why from exceeded().
+class MNZipEntryDevice : public QIODevice
+{
+public:
+    MNZipEntryDevice(unzFile zip, qint64 *budget) : m_zip(zip), m_budget(budget)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool exceeded() const { return m_exceeded; }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (*m_budget <= 0) {
+            // Only a byte past the budget exceeds it, not a part that ends
+            // exactly at it.
+            char probe;
+            if (unzReadCurrentFile(m_zip, &probe, 1) > 0)
+                m_exceeded = true;
+            return -1;
+        }
+        const unsigned chunk = unsigned(std::min<qint64>({ maxSize, *m_budget, 1 << 20 }));
+        const int n = unzReadCurrentFile(m_zip, data, chunk);
+        if (n < 0) {
+            m_failed = true;
+            return -1;
+        }
+        *m_budget -= n;
+        // The XML reader keeps a whole text or tag in memory; no cell needs
+        // megabytes without a "<".
+        const size_t tag = std::string_view(data, size_t(n)).rfind('<');
+        m_sinceTag = tag != std::string_view::npos ? n - qint64(tag) : m_sinceTag + n;
+        if (m_sinceTag > MaxTokenBytes) {
+            m_failed = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    static constexpr qint64 MaxTokenBytes = 8 * 1024 * 1024;
+    unzFile m_zip;
+    qint64 *m_budget;
+    qint64 m_sinceTag = 0;
+    bool m_exceeded = false;
+    bool m_failed = false;
+};
+
+struct Relationship
+{
+    QString target;
+    QString type;
+};
+
+bool typeIs(const QString &type, QLatin1String last)
+{
+    return type.endsWith(QLatin1Char('/') + last);
+}
+
+// The part a relationship of the part "from" points to, as a zip entry name.
+QString resolveTarget(const QString &from, const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target).mid(1);
+    const int slash = int(from.lastIndexOf(QLatin1Char('/')));
+    const QString folder = slash < 0 ? QString() : from.left(slash + 1);
+    QString path = QDir::cleanPath(folder + target);
+    while (path.startsWith(QLatin1String("../")))
+        path.remove(0, 3);
+    return path;
+}
+
+QString relsPartOf(const QString &part)
+{
+    const int slash = int(part.lastIndexOf(QLatin1Char('/')));
+    return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1)
+            + QLatin1String(".rels");
+}
+
+bool isTrue(QStringView value)
+{
+    return value == QLatin1String("1") || value == QLatin1String("true");
+}
+
+} // namespace
+
+class MNXlsxParts
+{
+public:
+    MNXlsxParts(const QString &path, qint64 budget)
+        : m_zip(unzOpen64(QFile::encodeName(path).constData())), m_budget(budget)
+    {
+    }
+    ~MNXlsxParts()
+    {
+        if (m_zip)
+            unzClose(m_zip);
+    }
+    MNXlsxParts(const MNXlsxParts &) = delete;
+    MNXlsxParts &operator=(const MNXlsxParts &) = delete;
+
+    bool isOpen() const { return m_zip; }
+    qint64 entryCount() const
+    {
+        unz_global_info64 info;
+        return unzGetGlobalInfo64(m_zip, &info) == UNZ_OK ? qint64(info.number_entry) : -1;
+    }
+
+    // The uncompressed size the zip gives for a part (not to be trusted).
+    qint64 partSize(const QString &part)
+    {
+        unz_file_info64 info;
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
+            || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return 0;
+        return qint64(std::min<quint64>(info.uncompressed_size, quint64(m_budget)));
+    }
+
+    enum Result { Ok, Missing, Broken, TooLarge, Stopped };
+
+    // Streams one part through the parser, which returns false to stop.
+    Result read(const QString &part, const std::function<bool(QXmlStreamReader &)> &parse)
+    {
+        // Part names are compared ignoring case (2), as the format says.
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK)
+            return Missing;
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return Broken;
+        MNZipEntryDevice device(m_zip, &m_budget);
+        QXmlStreamReader xml(&device);
+        // Names are matched by their local part, which the reader gives
+        // either way; resolving namespaces only costs time.
+        xml.setNamespaceProcessing(false);
+        const bool completed = parse(xml);
+        // A checksum error shows only when the whole entry was read.
+        const int closed = unzCloseCurrentFile(m_zip);
+        if (device.exceeded())
+            return TooLarge;
+        if (!completed)
+            return Stopped;
+        if (xml.hasError() || device.failed() || closed != UNZ_OK)
+            return Broken;
+        return Ok;
+    }
+
+    QHash<QString, Relationship> relationships(const QString &part, Result *result)
+    {
+        QHash<QString, Relationship> map;
+        *result = read(relsPartOf(part), [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("Relationship")) {
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+                        continue;
+                    // More than any workbook has.
+                    if (map.size() >= 65536)
+                        return false;
+                    map.insert(
+                            attributes.value(QLatin1String("Id")).toString(),
+                            { resolveTarget(part,
+                                            attributes.value(QLatin1String("Target")).toString()),
+                              attributes.value(QLatin1String("Type")).toString() });
+                }
+            }
+            return true;
+        });
+        if (*result == Stopped)
+            *result = Broken;
+        return map;
+    }
+
+private:
+    unzFile m_zip;
+    qint64 m_budget;
+};
+
+namespace {
+
+// Reads the text of a shared string or inline string element (<si>, <is>):
+// its own <t> or the <t> of its runs, leaving out phonetic runs.
+QString readStringItem(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("t"))
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.name() == QLatin1String("rPh")
+                     || xml.name() == QLatin1String("phoneticPr"))
+                xml.skipCurrentElement();
+            else
+                ++depth;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return text;
+}
+
+// The text of the current element into a buffer used again for each cell.
+void readText(QXmlStreamReader &xml, QString *text)
+{
+    text->clear();
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text->append(xml.text());
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
 
 bool MNSpreadsheetReader::readXlsx(const QString &path)
 {
-    Q_UNUSED(path);
-    m_book->m_error = QStringLiteral("Not yet available.");
-    return false;
+    const MNSpreadsheetLimits limits = m_book->m_limits;
+    const QString notWorkbook = tr("'%1' is not a workbook that can be read.").arg(path);
+    if (!QFileInfo(path).isFile())
+        return fail(tr("Unable to open '%1'.").arg(path));
+    MNXlsxParts parts(path, limits.maxXmlBytes);
+    if (!parts.isOpen())
+        return fail(notWorkbook);
+    // A workbook has a few parts per sheet; a directory of many more is not
+    // one worth walking.
+    const qint64 entries = parts.entryCount();
+    if (entries < 0 || entries > qint64(limits.maxSheets) * 8 + 1000)
+        return fail(notWorkbook);
+
+    const auto tooLarge = [&] {
+        return fail(tr("'%1' is too large to read: it holds more than %2 MB of data.")
+                            .arg(path)
+                            .arg(limits.maxXmlBytes / (1024 * 1024)));
+    };
+    const auto check = [&](MNXlsxParts::Result result) {
+        if (result == MNXlsxParts::TooLarge)
+            return tooLarge();
+        if (result == MNXlsxParts::Broken)
+            return fail(notWorkbook);
+        return true;
+    };
+
+    // The workbook part.
+    MNXlsxParts::Result result;
+    QString workbookPart;
+    const QHash<QString, Relationship> packageRels = parts.relationships(QString(), &result);
+    if (!check(result))
+        return false;
+    for (const Relationship &rel : packageRels) {
+        if (typeIs(rel.type, QLatin1String("officeDocument")))
+            workbookPart = rel.target;
+    }
+    if (workbookPart.isEmpty())
+        workbookPart = QStringLiteral("xl/workbook.xml");
+    const QHash<QString, Relationship> workbookRels = parts.relationships(workbookPart, &result);
+    if (!check(result))
+        return false;
+
+    // Sheet names and their parts.
+    QStringList sheetParts;
+    result = parts.read(workbookPart, [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (xml.name() == QLatin1String("workbookPr")) {
+                m_book->m_date1904 = isTrue(attributes.value(QLatin1String("date1904")));
+            } else if (xml.name() == QLatin1String("sheet")) {
+                if (int(m_book->m_sheets.size()) >= limits.maxSheets)
+                    return fail(
+                            tr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
+                QString id;
+                for (const QXmlStreamAttribute &attribute : attributes) {
+                    // "r:id": the relationship id, whatever the prefix.
+                    if (attribute.name() == QLatin1String("id") && !attribute.prefix().isEmpty())
+                        id = attribute.value().toString();
+                }
+                const Relationship rel = workbookRels.value(id);
+                MNSpreadsheetBook::SheetEntry entry;
+                entry.name = decodeEscapes(attributes.value(QLatin1String("name")).toString());
+                if (typeIs(rel.type, QLatin1String("worksheet")))
+                    entry.type = MNSheetType::Worksheet;
+                else if (typeIs(rel.type, QLatin1String("chartsheet")))
+                    entry.type = MNSheetType::Chart;
+                m_book->m_sheets.push_back(std::move(entry));
+                sheetParts.append(rel.target);
+            }
+        }
+        return true;
+    });
+    if (result == MNXlsxParts::Missing)
+        return fail(notWorkbook);
+    if (!check(result) || result == MNXlsxParts::Stopped)
+        return false;
+
+    // Which cell styles show their numbers as dates.
+    QVector<bool> dateStyles;
+    QString stylesPart, stringsPart;
+    for (const Relationship &rel : workbookRels) {
+        if (typeIs(rel.type, QLatin1String("styles")))
+            stylesPart = rel.target;
+        else if (typeIs(rel.type, QLatin1String("sharedStrings")))
+            stringsPart = rel.target;
+    }
+    result = parts.read(stylesPart, [&](QXmlStreamReader &xml) {
+        QHash<int, bool> customFormats;
+        bool inCellXfs = false;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+                inCellXfs = false;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (xml.name() == QLatin1String("numFmt")) {
+                if (customFormats.size() >= 65536)
+                    return fail(notWorkbook);
+                customFormats.insert(
+                        attributes.value(QLatin1String("numFmtId")).toInt(),
+                        isDateFormatCode(attributes.value(QLatin1String("formatCode"))));
+            } else if (xml.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+                if (dateStyles.size() >= 65536)
+                    return fail(notWorkbook);
+                const int id = attributes.value(QLatin1String("numFmtId")).toInt();
+                dateStyles.append(customFormats.contains(id) ? customFormats.value(id)
+                                                             : isBuiltInDateFormat(id));
+                xml.skipCurrentElement();
+            }
+        }
+        return true;
+    });
+    if (!check(result) || result == MNXlsxParts::Stopped)
+        return false;
+
+    // Shared strings: the book's strings start with them, so a shared string
+    // cell keeps its index.
+    result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement
+                && xml.name() == QLatin1String("si")) {
+                if (addString(decodeEscapes(readStringItem(xml))) < 0)
+                    return false;
+            }
+        }
+        return true;
+    });
+    if (!check(result) || result == MNXlsxParts::Stopped)
+        return false;
+    const qsizetype sharedCount = m_book->m_strings.size();
+
+    // The worksheets.
+    for (size_t i = 0; i < m_book->m_sheets.size(); ++i) {
+        MNSpreadsheetBook::SheetEntry &entry = m_book->m_sheets[i];
+        if (entry.type != MNSheetType::Worksheet)
+            continue;
+        auto sheet = std::make_unique<MNSpreadsheetSheet>();
+        sheet->m_name = entry.name;
+        sheet->m_strings = &m_book->m_strings;
+        bool badReference = false;
+        // Growing the list of cells costs about as much as reading them: it
+        // is made as large as the sheet says it is ("dimension"), as far as
+        // the part's size (a cell takes at least 15 bytes) and the limit
+        // allow.
+        const qint64 mostCells = std::min(parts.partSize(sheetParts.value(int(i))) / 15,
+                                          m_book->m_limits.maxCells - m_cells);
+        QString value;
+        result = parts.read(sheetParts.value(int(i)), [&](QXmlStreamReader &xml) {
+            qint64 rowIndex = -1;
+            qint64 colIndex = -1;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("dimension")) {
+                    const QXmlStreamAttributes dimension = xml.attributes();
+                    const QStringView ref = dimension.value(QLatin1String("ref"));
+                    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+                    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                    if (colon > 0 && parseCellReference(ref.left(colon), &r1, &c1)
+                        && parseCellReference(ref.mid(colon + 1), &r2, &c2) && r2 >= r1
+                        && c2 >= c1) {
+                        const qint64 cells = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
+                        sheet->m_cells.reserve(
+                                size_t(std::max<qint64>(0, std::min(cells, mostCells))));
+                    }
+                    continue;
+                }
+                if (xml.name() == QLatin1String("row")) {
+                    const QXmlStreamAttributes rowAttributes = xml.attributes();
+                    const QStringView r = rowAttributes.value(QLatin1String("r"));
+                    rowIndex = r.isEmpty() ? rowIndex + 1 : r.toLongLong() - 1;
+                    colIndex = -1;
+                    if (rowIndex < 0 || rowIndex >= 1048576) {
+                        badReference = true;
+                        return false;
+                    }
+                    continue;
+                }
+                if (xml.name() != QLatin1String("c"))
+                    continue;
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const QStringView ref = attributes.value(QLatin1String("r"));
+                int row = int(std::max<qint64>(rowIndex, 0));
+                int col = int(colIndex + 1);
+                if (!ref.isEmpty() && !parseCellReference(ref, &row, &col)) {
+                    badReference = true;
+                    return false;
+                }
+                if (col >= 16384) {
+                    badReference = true;
+                    return false;
+                }
+                rowIndex = row;
+                colIndex = col;
+                const QStringView type = attributes.value(QLatin1String("t"));
+                const qsizetype style = attributes.value(QLatin1String("s")).toLongLong();
+                bool hasValue = false;
+                QString inlineText;
+                bool hasInline = false;
+                while (!xml.atEnd()) {
+                    const QXmlStreamReader::TokenType token = xml.readNext();
+                    if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
+                        break;
+                    if (token != QXmlStreamReader::StartElement)
+                        continue;
+                    if (xml.name() == QLatin1String("v")) {
+                        readText(xml, &value);
+                        hasValue = true;
+                    } else if (xml.name() == QLatin1String("is")) {
+                        inlineText = readStringItem(xml);
+                        hasInline = true;
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                bool ok = true;
+                if (type == QLatin1String("inlineStr") || (hasInline && !hasValue)) {
+                    if (!hasInline)
+                        continue;
+                    const qsizetype index = addString(decodeEscapes(inlineText));
+                    if (index < 0
+                        || !addCell(sheet.get(), row, col, MNCellType::String, false,
+                                    double(index)))
+                        return false;
+                    continue;
+                }
+                if (!hasValue)
+                    continue;
+                if (type == QLatin1String("s")) {
+                    const qsizetype index = QStringView(value).trimmed().toLongLong(&ok);
+                    if (!ok || index < 0 || index >= sharedCount)
+                        continue;
+                    if (!addCell(sheet.get(), row, col, MNCellType::String, false, double(index)))
+                        return false;
+                } else if (type == QLatin1String("str")) {
+                    const qsizetype index = addString(decodeEscapes(value));
+                    if (index < 0
+                        || !addCell(sheet.get(), row, col, MNCellType::String, false,
+                                    double(index)))
+                        return false;
+                } else if (type == QLatin1String("b")) {
+                    if (!addCell(sheet.get(), row, col, MNCellType::Boolean, false,
+                                 isTrue(QStringView(value).trimmed()) ? 1.0 : 0.0))
+                        return false;
+                } else if (type == QLatin1String("e")) {
+                    if (!addCell(sheet.get(), row, col, MNCellType::Error, false, 0.0))
+                        return false;
+                } else if (type == QLatin1String("d")) {
+                    double serial = 0.0;
+                    if (!dateSerial(value.trimmed(), m_book->m_date1904, &serial))
+                        continue;
+                    if (!addCell(sheet.get(), row, col, MNCellType::Number, true, serial))
+                        return false;
+                } else {
+                    const double number = QStringView(value).trimmed().toDouble(&ok);
+                    if (!ok || !std::isfinite(number))
+                        continue;
+                    const bool date = style >= 0 && style < dateStyles.size() && dateStyles[style];
+                    if (!addCell(sheet.get(), row, col, MNCellType::Number, date, number))
+                        return false;
+                }
+            }
+            return true;
+        });
+        if (badReference)
+            return fail(tr("'%1' is not a workbook that can be read: the sheet '%2' names a cell "
+                           "outside the sheet.")
+                                .arg(path, entry.name));
+        if (result == MNXlsxParts::Missing)
+            return fail(notWorkbook);
+        if (!check(result) || result == MNXlsxParts::Stopped)
+            return false;
+        finishSheet(sheet.get());
+        entry.sheet = std::move(sheet);
+    }
+    return true;
 }

@@ -1,0 +1,6 @@
+# Spreadsheet workbooks: reading .xlsx/.xlsm/.xls, writing .xlsx.
+mn_add_test(tst_spreadsheetread import tst_spreadsheetread.cpp)
+mn_add_test(tst_spreadsheetwrite import tst_spreadsheetwrite.cpp)
+
+# The tests build their fixtures with the libraries the layer uses.
+target_link_libraries(tests_core_spreadsheet PRIVATE mn_minizip mn_xlsxwriter)

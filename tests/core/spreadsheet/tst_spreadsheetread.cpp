@@ -1,0 +1,577 @@
+#include "mnspreadsheet.h"
+#include "mntestmain.h"
+#include "mntestsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xlsxwriter.h>
+#include <zip.h>
+
+namespace {
+
+// Writes a zip whose entries are the given parts.
+void writeZip(const QString &path, const QMap<QString, QByteArray> &parts)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    QVERIFY(zip);
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        QCOMPARE(zipOpenNewFileInZip64(zip, it.key().toUtf8().constData(), nullptr, nullptr, 0,
+                                       nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
+                 ZIP_OK);
+        QCOMPARE(zipWriteInFileInZip(zip, it.value().constData(), unsigned(it.value().size())),
+                 ZIP_OK);
+        QCOMPARE(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
+}
+
+const char *const ns =
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+QByteArray relationships(const QList<QPair<QByteArray, QByteArray>> &typeAndTarget)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><Relationships "
+                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    int id = 1;
+    for (const auto &rel : typeAndTarget) {
+        xml += "<Relationship Id=\"rId" + QByteArray::number(id++)
+                + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                + rel.first + "\" Target=\"" + rel.second + "\"/>";
+    }
+    return xml + "</Relationships>";
+}
+
+// A package of one worksheet "Data" whose sheetData is given, with shared
+// strings and styles (style 1: a date format of its own, style 2: a number
+// format with "d" only inside quotes).
+QMap<QString, QByteArray> onePackage(const QByteArray &sheetData, bool date1904 = false,
+                                     const QByteArray &sharedStrings = QByteArray())
+{
+    QMap<QString, QByteArray> parts;
+    parts["[Content_Types].xml"] = "<?xml version=\"1.0\"?><Types/>";
+    parts["_rels/.rels"] = relationships({ { "officeDocument", "xl/workbook.xml" } });
+    // An absolute target, as some writers give.
+    parts["xl/_rels/workbook.xml.rels"] =
+            relationships({ { "worksheet", "/xl/worksheets/data.xml" },
+                            { "sharedStrings", "sharedStrings.xml" },
+                            { "styles", "styles.xml" } });
+    parts["xl/workbook.xml"] = QByteArray("<workbook ") + ns + "><workbookPr date1904=\""
+            + (date1904 ? "1" : "0")
+            + "\"/><sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>"
+              "</sheets></workbook>";
+    parts["xl/styles.xml"] = QByteArray("<styleSheet ") + ns
+            + "><numFmts count=\"2\"><numFmt numFmtId=\"164\" "
+              "formatCode=\"[$-409]dd/mm/yyyy;@\"/><numFmt numFmtId=\"165\" "
+              "formatCode=\"0.0&quot; days&quot;\"/></numFmts>"
+              "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/>"
+              "<xf numFmtId=\"165\"/></cellXfs></styleSheet>";
+    parts["xl/sharedStrings.xml"] = QByteArray("<sst ") + ns + ">" + sharedStrings + "</sst>";
+    parts["xl/worksheets/data.xml"] = QByteArray("<worksheet ") + ns + "><sheetData>" + sheetData
+            + "</sheetData></worksheet>";
+    return parts;
+}
+
+// A workbook written by libxlsxwriter: "Guests" of 3 columns x 10 rows,
+// an empty worksheet, a chart sheet and "Tables" with cells of every kind.
+void writeTwoSheetBook(const QString &path)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    QVERIFY(book);
+    lxw_worksheet *guests = workbook_add_worksheet(book, "Guests");
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 3; ++c)
+            worksheet_write_string(guests, r, c, QByteArray::number(r * 10 + c).constData(),
+                                   nullptr);
+    }
+    workbook_add_worksheet(book, "Empty");
+    lxw_chartsheet *chartSheet = workbook_add_chartsheet(book, "Chart");
+    lxw_chart *chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+    chart_add_series(chart, nullptr, "=Guests!$A$1:$A$3");
+    chartsheet_set_chart(chartSheet, chart);
+
+    lxw_worksheet *tables = workbook_add_worksheet(book, "Tables");
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format *builtInDate = workbook_add_format(book);
+    format_set_num_format_index(builtInDate, 14);
+    lxw_format *time = workbook_add_format(book);
+    format_set_num_format(time, "[h]:mm");
+    lxw_format *money = workbook_add_format(book);
+    format_set_num_format(money, "#,##0.00 \"d\"");
+    worksheet_write_number(tables, 0, 0, 3, nullptr);
+    worksheet_write_number(tables, 0, 1, 0.1, nullptr);
+    worksheet_write_number(tables, 0, 2, 1234.5, nullptr);
+    worksheet_write_number(tables, 0, 3, 1234567.25, money);
+    worksheet_write_number(tables, 0, 4, -2.5e-7, nullptr);
+    lxw_datetime march5 = { 2024, 3, 5, 18, 30, 0 };
+    worksheet_write_datetime(tables, 1, 0, &march5, date);
+    lxw_datetime march7 = { 2024, 3, 7, 0, 0, 0 };
+    worksheet_write_datetime(tables, 1, 1, &march7, builtInDate);
+    worksheet_write_number(tables, 1, 2, 45358.25, time);
+    worksheet_write_boolean(tables, 2, 0, 1, nullptr);
+    worksheet_write_boolean(tables, 2, 1, 0, nullptr);
+    worksheet_write_formula_num(tables, 3, 0, "=1+2", nullptr, 3);
+    worksheet_write_formula_num(tables, 3, 1, "=A2", date, 45356);
+    worksheet_write_string(tables, 4, 0, "Zoë ∑ 日本", nullptr);
+    worksheet_write_string(tables, 4, 1, "=not a formula", nullptr);
+    worksheet_write_string(tables, 11, 27, "AB12", nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+}
+
+struct LocaleGuard
+{
+    explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
+};
+
+} // namespace
+
+class TestSpreadsheetRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bookKindBySuffix_data();
+    void bookKindBySuffix();
+    void sheetListOfTwoSheetBook();
+    void findSheetIgnoresCase();
+    void cellTexts_data();
+    void cellTexts();
+    void packageCells_data();
+    void packageCells();
+    void xlsmReadsLikeXlsx();
+    void xlsThroughFreeXL();
+    void hostileFilesRefused_data();
+    void hostileFilesRefused();
+    void zipBombStopsAtBudget();
+    void dateUnpack_data();
+    void dateUnpack();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSpreadsheetRead::bookKindBySuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind"); // -1: no book
+
+    QTest::newRow("XLS upper case") << "/data/guests.XLS" << int(MNSpreadsheetBook::Xls);
+    QTest::newRow("xlsx") << "/data/guests.xlsx" << int(MNSpreadsheetBook::Xlsx);
+    QTest::newRow("xlsm") << "/data/guests.xlsm" << int(MNSpreadsheetBook::Xlsx);
+    QTest::newRow("no suffix") << "/data/guests" << int(MNSpreadsheetBook::Xlsx);
+    QTest::newRow("xls in folder name only") << "/data.xls/guests" << int(MNSpreadsheetBook::Xlsx);
+    QTest::newRow("blanks") << "  \t " << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestSpreadsheetRead::bookKindBySuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(int, kind);
+    const std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QCOMPARE(book ? int(book->kind()) : -1, kind);
+    if (book)
+        QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::sheetListOfTwoSheetBook()
+{
+    const QString path = m_dir.filePath(QStringLiteral("two.xlsx"));
+    writeTwoSheetBook(path);
+    QString error;
+    const MNSpreadsheetSheetList list = spreadsheetSheetList(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const MNSpreadsheetSheetList expected = {
+        { QStringLiteral("Guests"), QStringLiteral("Guests (3 columns x 10 rows)") },
+        { QStringLiteral("Tables"), QStringLiteral("Tables (28 columns x 12 rows)") }
+    };
+    QCOMPARE(list, expected);
+
+    // The empty worksheet is in the book, with nothing in it.
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY(book->load(path));
+    QCOMPARE(book->sheetCount(), 4);
+    QCOMPARE(book->sheetType(2), MNSheetType::Chart);
+    QVERIFY(!book->getSheet(2));
+    const MNSpreadsheetSheet *empty = findSpreadsheetSheet(book.get(), QStringLiteral("Empty"));
+    QVERIFY(empty);
+    QCOMPARE(empty->lastRow(), 0);
+    QCOMPARE(empty->lastCol(), 0);
+    QCOMPARE(spreadsheetCellText(book.get(), empty, 0, 0), QString());
+
+    // A file that cannot be read lists nothing and says why.
+    const QString missing = m_dir.filePath(QStringLiteral("missing.xlsx"));
+    QVERIFY(spreadsheetSheetList(missing, &error).isEmpty());
+    QVERIFY(error.contains(missing));
+}
+
+void TestSpreadsheetRead::findSheetIgnoresCase()
+{
+    const QString path = m_dir.filePath(QStringLiteral("find.xlsx"));
+    writeTwoSheetBook(path);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY(book->load(path));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("GUESTS"));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->name(), QStringLiteral("Guests"));
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, 9, 2), QStringLiteral("92"));
+    QVERIFY(!findSpreadsheetSheet(book.get(), QStringLiteral("Guest")));
+    // A chart sheet is no worksheet, whatever its name.
+    QVERIFY(!findSpreadsheetSheet(book.get(), QStringLiteral("chart")));
+    QVERIFY(!findSpreadsheetSheet(nullptr, QStringLiteral("Guests")));
+}
+
+void TestSpreadsheetRead::cellTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+
+    const QString en = QStringLiteral("en_US");
+    QTest::newRow("whole number") << en << 0 << 0 << "3";
+    QTest::newRow("one tenth") << en << 0 << 1 << "0.1";
+    QTest::newRow("1234.5") << en << 0 << 2 << "1234.5";
+    QTest::newRow("no group separator, number format ignored") << en << 0 << 3 << "1234567.25";
+    QTest::newRow("small number in fixed point") << en << 0 << 4 << "-0.00000025";
+    QTest::newRow("German decimal comma") << "de_DE" << 0 << 3 << "1234567,25";
+    QTest::newRow("date of a format of its own, time dropped") << en << 1 << 0 << "2024-03-05";
+    QTest::newRow("built-in date format 14") << en << 1 << 1 << "2024-03-07";
+    QTest::newRow("elapsed hours are a date too") << en << 1 << 2 << "2024-03-07";
+    QTest::newRow("boolean true") << en << 2 << 0 << "true";
+    QTest::newRow("boolean false") << en << 2 << 1 << "false";
+    QTest::newRow("formula's cached number") << en << 3 << 0 << "3";
+    QTest::newRow("formula's cached date") << en << 3 << 1 << "2024-03-05";
+    QTest::newRow("unicode string") << en << 4 << 0 << "Zoë ∑ 日本";
+    QTest::newRow("string that looks like a formula") << en << 4 << 1 << "=not a formula";
+    QTest::newRow("sparse AB12") << en << 11 << 27 << "AB12";
+    QTest::newRow("empty inside the range") << en << 5 << 5 << "";
+    QTest::newRow("outside the range") << en << 500 << 500 << "";
+    QTest::newRow("negative row") << en << -1 << 0 << "";
+}
+
+void TestSpreadsheetRead::cellTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    const QString path = m_dir.filePath(QStringLiteral("cells.xlsx"));
+    if (!QFile::exists(path))
+        writeTwoSheetBook(path);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("tables"));
+    QVERIFY(sheet);
+    const LocaleGuard guard { QLocale(locale) };
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, row, column), text);
+}
+
+void TestSpreadsheetRead::packageCells_data()
+{
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<QByteArray>("sharedStrings");
+    // "row,column=text" for each cell that must read so; the first entry
+    // may be "range=firstRow,lastRow,firstCol,lastCol".
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("shared, rich and inline strings")
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" "
+                          "t=\"s\"><v>0</v></c>"
+                          "<c r=\"C1\" t=\"inlineStr\"><is><t>in line</t></is></c>"
+                          "<c r=\"D1\" t=\"s\"><v>7</v></c></row>")
+            << false
+            << QByteArray("<si><t xml:space=\"preserve\"> plain _x000D_ end </t></si>"
+                          "<si><r><rPr><b/></rPr><t>Ri</t></r><r><t>ch</t></r>"
+                          "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh></si>")
+            << QStringList { "range=0,1,0,3", "0,0=Rich", "0,1= plain \r end ", "0,2=in line",
+                             "0,3=" };
+    QTest::newRow("references left out, rows out of order, a cell twice")
+            << QByteArray("<row r=\"3\"><c><v>30</v></c><c><v>31</v></c><c r=\"E3\"><v>34</v></c>"
+                          "<c><v>35</v></c></row><row><c><v>40</v></c></row><row r=\"2\">"
+                          "<c r=\"B2\"><v>1</v></c><c r=\"B2\"><v>2</v></c></row>")
+            << false << QByteArray() << QStringList { "range=1,4,0,6", "2,0=30", "2,1=31", "2,4=34",
+                                                      "2,5=35",        "1,1=2",  "3,0=40" };
+    QTest::newRow("cached formula values, errors and blanks")
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"str\"><f>A2&amp;\"x\"</f><v>text</v></c>"
+                          "<c r=\"B1\" t=\"b\"><f>TRUE()</f><v>1</v></c>"
+                          "<c r=\"C1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                          "<c r=\"D1\"><f>1/3</f><v>0.33333333333333331</v></c>"
+                          "<c r=\"E1\" s=\"1\"/><c r=\"F1\"><f>NOW()</f></c></row>")
+            << false << QByteArray()
+            << QStringList { "range=0,1,0,4",          "0,0=text", "0,1=true", "0,2=",
+                             "0,3=0.3333333333333333", "0,4=",     "0,5=" };
+    QTest::newRow("dates by style in the 1900 system") << QByteArray(
+            "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45356</v></c><c r=\"B1\" s=\"2\"><v>45356</v></c>"
+            "<c r=\"C1\" s=\"1\"><v>1</v></c><c r=\"D1\" s=\"1\"><v>59</v></c>"
+            "<c r=\"E1\" s=\"1\"><v>60</v></c><c r=\"F1\" s=\"1\"><v>61</v></c>"
+            "<c r=\"G1\" s=\"1\"><v>-1</v></c><c r=\"H1\" s=\"1\"><v>2958465.9</v></c>"
+            "<c r=\"I1\" s=\"1\"><v>2958466</v></c><c r=\"J1\" s=\"99\"><v>7</v></c>"
+            "<c r=\"K1\" t=\"d\"><v>2024-03-05T23:59:59</v></c></row>")
+                                                       << false << QByteArray()
+                                                       << QStringList {
+                                                              "0,0=2024-03-05", "0,1=45356",
+                                                              "0,2=1900-01-01", "0,3=1900-02-28",
+                                                              "0,4=1900-02-29", "0,5=1900-03-01",
+                                                              "0,6=",           "0,7=9999-12-31",
+                                                              "0,8=",           "0,9=7",
+                                                              "0,10=2024-03-05"
+                                                          };
+    QTest::newRow("dates in the 1904 system") << QByteArray(
+            "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>43894</v></c><c r=\"B1\" s=\"1\"><v>0</v></c>"
+            "<c r=\"C1\" t=\"d\"><v>2024-03-05</v></c></row>")
+                                              << true << QByteArray()
+                                              << QStringList { "0,0=2024-03-05", "0,1=1904-01-01",
+                                                               "0,2=2024-03-05" };
+    QTest::newRow("prefixed names") << QByteArray(
+            "<x:row r=\"2\"><x:c r=\"C2\" t=\"inlineStr\"><x:is><x:t>pre</x:t></x:is></x:c>"
+            "<x:c r=\"D2\" t=\"s\"><x:v>0</x:v></x:c></x:row>")
+                                    << false << QByteArray("<x:si><x:t>shared</x:t></x:si>")
+                                    << QStringList { "range=1,2,2,4", "1,2=pre", "1,3=shared" };
+    QTest::newRow("last cell of the grid")
+            << QByteArray("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>") << false
+            << QByteArray()
+            << QStringList { "range=1048575,1048576,16383,16384", "1048575,16383=1" };
+}
+
+void TestSpreadsheetRead::packageCells()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(bool, date1904);
+    QFETCH(QByteArray, sharedStrings);
+    QFETCH(QStringList, expected);
+    const QString path = m_dir.filePath(QStringLiteral("package.xlsx"));
+    QFile::remove(path);
+    writeZip(path, onePackage(sheetData, date1904, sharedStrings));
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    QCOMPARE(book->isDate1904(), date1904);
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
+    for (const QString &entry : expected) {
+        const QString key = entry.section(QLatin1Char('='), 0, 0);
+        const QString value = entry.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("range")) {
+            const QString range = QStringLiteral("%1,%2,%3,%4")
+                                          .arg(sheet->firstRow())
+                                          .arg(sheet->lastRow())
+                                          .arg(sheet->firstCol())
+                                          .arg(sheet->lastCol());
+            QCOMPARE(range, value);
+            continue;
+        }
+        const int row = key.section(QLatin1Char(','), 0, 0).toInt();
+        const int col = key.section(QLatin1Char(','), 1).toInt();
+        QCOMPARE(spreadsheetCellText(book.get(), sheet, row, col), value);
+    }
+}
+
+void TestSpreadsheetRead::xlsmReadsLikeXlsx()
+{
+    // The same package under the macro suffix, with a macro part beside it.
+    QMap<QString, QByteArray> parts =
+            onePackage("<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>Guest</t></is></c></row>");
+    parts["xl/vbaProject.bin"] = QByteArray(64, '\x01');
+    const QString path = m_dir.filePath(QStringLiteral("macros.xlsm"));
+    writeZip(path, parts);
+    const MNSpreadsheetSheetList expected = { { QStringLiteral("Data"),
+                                                QStringLiteral("Data (2 columns x 2 rows)") } };
+    QCOMPARE(spreadsheetSheetList(path), expected);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QCOMPARE(book->kind(), MNSpreadsheetBook::Xlsx);
+    QVERIFY(book->load(path));
+    QCOMPARE(spreadsheetCellText(book.get(), book->getSheet(0), 1, 1), QStringLiteral("Guest"));
+}
+
+void TestSpreadsheetRead::xlsThroughFreeXL()
+{
+    // tests/data/spreadsheet/make_guests_xls.py made the fixture.
+    const QString path = testDataPath(QStringLiteral("spreadsheet/guests.xls"));
+    const MNSpreadsheetSheetList expected = {
+        { QStringLiteral("Guests"), QStringLiteral("Guests (8 columns x 5 rows)") },
+        { QStringLiteral("Tables"), QStringLiteral("Tables (1 columns x 2 rows)") }
+    };
+    QCOMPARE(spreadsheetSheetList(path), expected);
+
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QCOMPARE(book->kind(), MNSpreadsheetBook::Xls);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    QCOMPARE(book->sheetCount(), 3);
+    const MNSpreadsheetSheet *guests = findSpreadsheetSheet(book.get(), QStringLiteral("guests"));
+    QVERIFY(guests);
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
+    const QStringList texts = { spreadsheetCellText(book.get(), guests, 0, 0),
+                                spreadsheetCellText(book.get(), guests, 1, 1),
+                                spreadsheetCellText(book.get(), guests, 1, 2),
+                                spreadsheetCellText(book.get(), guests, 1, 3),
+                                spreadsheetCellText(book.get(), guests, 2, 1),
+                                spreadsheetCellText(book.get(), guests, 2, 2),
+                                spreadsheetCellText(book.get(), guests, 2, 3),
+                                spreadsheetCellText(book.get(), guests, 4, 7) };
+    const QStringList wanted = { "First name", "Šťastná", "34",         "2024-03-05",
+                                 "",           "1234.5",  "1999-12-31", "far" };
+    QCOMPARE(texts, wanted);
+    // FreeXL gives booleans as the numbers 1 and 0.
+    QCOMPARE(spreadsheetCellText(book.get(), guests, 1, 4), QStringLiteral("1"));
+    const MNSpreadsheetSheet *empty = findSpreadsheetSheet(book.get(), QStringLiteral("Empty"));
+    QVERIFY(empty);
+    QCOMPARE(empty->lastRow(), 0);
+
+    // Its grid counts against the cell limit before FreeXL builds it.
+    std::unique_ptr<MNSpreadsheetBook> small = createSpreadsheetBook(path);
+    MNSpreadsheetLimits limits;
+    limits.maxCells = 20;
+    small->setLimits(limits);
+    QVERIFY(!small->load(path));
+    QCOMPARE(small->errorText(), QStringLiteral("The workbook holds more than 20 cells."));
+    QCOMPARE(small->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::hostileFilesRefused_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("content"); // raw bytes; empty: the package below
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<int>("maxCells");
+    QTest::addColumn<QString>("error"); // %1: the path
+
+    const QString notWorkbook = QStringLiteral("'%1' is not a workbook that can be read.");
+    QTest::newRow("not a zip") << "xlsx" << QByteArray("PK\x03\x04 not really") << QByteArray()
+                               << 100 << notWorkbook;
+    QTest::newRow("empty file") << "xlsx" << QByteArray("") << QByteArray("-") << 100
+                                << notWorkbook;
+    QTest::newRow("not an xls") << "xls" << QByteArray(2048, 'x') << QByteArray() << 100
+                                << notWorkbook;
+    QTest::newRow("xlsx named xls")
+            << "xls" << QByteArray() << QByteArray("<row/>") << 100 << notWorkbook;
+    QTest::newRow("too many cells")
+            << "xlsx" << QByteArray()
+            << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>1</v></c>"
+                          "<c r=\"C1\"><v>1</v></c></row>")
+            << 2 << "The workbook holds more than 2 cells.";
+    QTest::newRow("too much text")
+            << "xlsx" << QByteArray()
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>0123456789</t></is></c>"
+                          "<c r=\"B1\" t=\"inlineStr\"><is><t>0123456789</t></is></c></row>")
+            << 100 << "The workbook holds more than 15 characters of text.";
+    QTest::newRow("column past XFD")
+            << "xlsx" << QByteArray() << QByteArray("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")
+            << 100
+            << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the "
+               "sheet.";
+    QTest::newRow("row past the grid")
+            << "xlsx" << QByteArray() << QByteArray("<row r=\"1048577\"><c><v>1</v></c></row>")
+            << 100
+            << "'%1' is not a workbook that can be read: the sheet 'Data' names a cell outside the "
+               "sheet.";
+    QTest::newRow("one value of megabytes") << "xlsx" << QByteArray()
+                                            << QByteArray("<row r=\"1\"><c r=\"A1\"><v>")
+                    + QByteArray(9 << 20, '1') + QByteArray("</v></c></row>")
+                                            << 100 << notWorkbook;
+    QTest::newRow("broken XML") << "xlsx" << QByteArray()
+                                << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></row>") << 100
+                                << notWorkbook;
+}
+
+void TestSpreadsheetRead::hostileFilesRefused()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, sheetData);
+    QFETCH(int, maxCells);
+    QFETCH(QString, error);
+    const QString path = m_dir.filePath(QStringLiteral("hostile.") + suffix);
+    QFile::remove(path);
+    if (sheetData.isEmpty() || sheetData == "-") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    } else {
+        writeZip(path, onePackage(sheetData));
+    }
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    MNSpreadsheetLimits limits;
+    limits.maxCells = maxCells;
+    limits.maxTextChars = 15;
+    book->setLimits(limits);
+    QVERIFY(!book->load(path));
+    QCOMPARE(book->errorText(), QString(error).replace(QLatin1String("%1"), path));
+    QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::zipBombStopsAtBudget()
+{
+    // 32 MB of one repeated cell packs into a few hundred kB; the reader
+    // must stop at its budget instead of inflating and keeping it all.
+    const QByteArray row = "<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    QByteArray data;
+    data.reserve(32 << 20);
+    while (data.size() < (32 << 20))
+        data += row;
+    const QString path = m_dir.filePath(QStringLiteral("bomb.xlsx"));
+    writeZip(path, onePackage(data));
+    data.clear();
+    QVERIFY(QFileInfo(path).size() < 2 << 20);
+
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    MNSpreadsheetLimits limits;
+    limits.maxXmlBytes = 8 << 20;
+    book->setLimits(limits);
+    QVERIFY(!book->load(path));
+    QCOMPARE(book->errorText(),
+             QStringLiteral("'%1' is too large to read: it holds more than 8 MB of data.")
+                     .arg(path));
+    QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::dateUnpack_data()
+{
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<QString>("expected"); // empty: no date
+
+    QTest::newRow("7 March 2024") << false << 45358.0 << "2024-03-07 00:00:00.000";
+    QTest::newRow("noon with rounding") << false << 45358.5 + 1e-10 << "2024-03-07 12:00:00.000";
+    QTest::newRow("a millisecond before midnight rounds up")
+            << false << 45358.9999999999 << "2024-03-08 00:00:00.000";
+    QTest::newRow("time only") << false << 0.75 << "1899-12-31 18:00:00.000";
+    QTest::newRow("1904 day 0") << true << 0.0 << "1904-01-01 00:00:00.000";
+    QTest::newRow("1904 last day") << true << 2957003.0 << "9999-12-31 00:00:00.000";
+    QTest::newRow("1904 past the last day") << true << 2957004.0 << "";
+    QTest::newRow("negative") << false << -0.5 << "";
+    QTest::newRow("not a number") << false << qQNaN() << "";
+    QTest::newRow("infinite") << false << qInf() << "";
+}
+
+void TestSpreadsheetRead::dateUnpack()
+{
+    QFETCH(bool, date1904);
+    QFETCH(double, serial);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("epoch.xlsx"));
+    QFile::remove(path);
+    writeZip(path, onePackage("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", date1904));
+    MNSpreadsheetBook book(MNSpreadsheetBook::Xlsx);
+    QVERIFY(book.load(path));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    const bool ok = book.dateUnpack(serial, &y, &mo, &d, &h, &mi, &s, &ms);
+    const QString text = ok
+            ? QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", y, mo, d, h, mi, s, ms)
+            : QString();
+    QCOMPARE(text, expected);
+}
+
+MN_TEST_GUILESS_MAIN(TestSpreadsheetRead)
+#include "tst_spreadsheetread.moc"
