@@ -2,6 +2,7 @@
 // the grid, the field combos' rules, Next's checks, grid editing with the
 // split and join dialogs, and what the wizard keeps of the user's settings.
 #include "mndocument.h"
+#include "mngetlistselectiondlgimpl.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -76,15 +78,20 @@ void selectRows(MNImportDataDlgImpl &wizard, const QList<int> &rows)
     table->setSelectionMode(mode);
 }
 
-// Runs act on the modal dialog of type T once it shows.
+// Runs act on the modal dialog of type T once it shows; events processed
+// before it opens do not use the turn up.
 template<typename T>
 void onModal(QObject *context, std::function<void(T *)> act)
 {
-    QTimer::singleShot(0, context, [act] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
+    auto *timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
     });
+    timer->start(0);
 }
 
 } // namespace
@@ -118,6 +125,8 @@ private slots:
     void refusedRereadRestoresEveryCombo();
     void browseRefusesPlanFiles_data();
     void browseRefusesPlanFiles();
+    void worksheetChosenFromList();
+    void worksheetChoiceCancelled();
 
 private:
     QString writeSource(const QString &name, const QByteArray &content);
@@ -572,6 +581,60 @@ void tst_ImportWizard::browseRefusesPlanFiles()
     QCOMPARE(child<QLineEdit>(*wizard, "m_sourceLineEdit")->text(),
              QDir::toNativeSeparators(refused ? first : chosen));
     QCOMPARE(cell(*wizard, 1, 0), refused ? QStringLiteral("Ann") : QStringLiteral("Bob"));
+}
+
+void tst_ImportWizard::worksheetChosenFromList()
+{
+    // Two worksheets hold values; a third is empty.
+    const QString path = testDataPath(QStringLiteral("spreadsheet/guests.xls"));
+    QStringList items;
+    QString title;
+    onModal<MNGetListSelectionDlgImpl>(this, [&](MNGetListSelectionDlgImpl *dialog) {
+        title = dialog->windowTitle();
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("m_listWidget"));
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        list->setCurrentRow(0);
+        dialog->accept();
+    });
+    auto wizard = open(path);
+    QCOMPARE(title, QStringLiteral("Select worksheet"));
+    QCOMPARE(items.size(), 2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Guests \\(\\d+ columns x \\d+ rows\\)$"))
+                     .match(items.value(0))
+                     .hasMatch(),
+             qPrintable(items.join(QLatin1Char('|'))));
+    QVERIFY(items.value(1).startsWith(QStringLiteral("Tables (1 columns x 2 rows)")));
+    QCOMPARE(child<QComboBox>(*wizard, "m_formatComboBox")->currentText(), QStringLiteral("Excel"));
+    QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(), QStringLiteral("Guests"));
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("First name"));
+    QCOMPARE(cell(*wizard, 2, 0), QStringLiteral("Anna"));
+
+    // The header row is counted among rows that hold something.
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anna"));
+    QVERIFY(m_messages.isEmpty());
+
+    QLineEdit *sheet = child<QLineEdit>(*wizard, "m_worksheetEdit");
+    sheet->setText(QStringLiteral("Empty"));
+    emit sheet->editingFinished();
+    QCOMPARE(m_messages, QStringList{ "No data found in this worksheet" });
+    QCOMPARE(wizard->grid()->rowCount(), 0);
+}
+
+void tst_ImportWizard::worksheetChoiceCancelled()
+{
+    onModal<MNGetListSelectionDlgImpl>(this,
+                                       [](MNGetListSelectionDlgImpl *dialog) { dialog->reject(); });
+    auto wizard = open(testDataPath(QStringLiteral("spreadsheet/guests.xls")));
+    QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(),
+             QStringLiteral("<none selected>"));
+    QCOMPARE(wizard->grid()->rowCount(), 0);
+    // Later reads do not ask again until the name changes.
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    QCOMPARE(wizard->grid()->rowCount(), 0);
+    QVERIFY(m_messages.isEmpty());
 }
 
 MN_TEST_MAIN(tst_ImportWizard)
