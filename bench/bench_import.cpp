@@ -43,8 +43,7 @@ QList<QStringList> guestRows(int rows, int columns)
 
 QString csvFile(int rows, int columns)
 {
-    const QString path =
-            g_dir->filePath(QStringLiteral("guests_%1x%2.csv").arg(rows).arg(columns));
+    const QString path = g_dir->filePath(QStringLiteral("guests_%1x%2.csv").arg(rows).arg(columns));
     if (QFile::exists(path))
         return path;
     QString text;

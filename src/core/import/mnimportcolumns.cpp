@@ -50,9 +50,9 @@ int firstUnsplittableColumn(const QList<QStringList> &columns, const QString &se
 
 QString guessSplitSeparator(const QList<QStringList> &columns, bool everyOccurrence)
 {
-    static const QStringList candidates{ QStringLiteral(","), QStringLiteral(";"),
-                                         QStringLiteral("+"), QStringLiteral("."),
-                                         QStringLiteral(" and ") };
+    static const QStringList candidates { QStringLiteral(","), QStringLiteral(";"),
+                                          QStringLiteral("+"), QStringLiteral("."),
+                                          QStringLiteral(" and ") };
     for (const QString &candidate : candidates) {
         if (firstUnsplittableColumn(columns, candidate, everyOccurrence) < 0)
             return candidate;
@@ -95,8 +95,8 @@ QString describeColumns(const QList<int> &columns, const QStringList &comboTexts
             entries.append(QStringLiteral(" ..."));
             break;
         }
-        QString entry = QCoreApplication::translate("MNImportColumns", "column %1")
-                                .arg(columns.at(i) + 1);
+        QString entry =
+                QCoreApplication::translate("MNImportColumns", "column %1").arg(columns.at(i) + 1);
         const QString combo = comboTexts.value(i);
         if (!combo.trimmed().isEmpty())
             entry += QStringLiteral(" (\"%1\")").arg(combo);

@@ -20,7 +20,7 @@ struct FieldText
 };
 
 // 36 to 40 take the proximity names.
-const std::array<FieldText, 36> fieldTexts{ {
+const std::array<FieldText, 36> fieldTexts { {
         { "", QT_TRANSLATE_NOOP("MNImportFields", "<ignore>") },
         { "title", QT_TRANSLATE_NOOP("MNImportFields", "Title(s)") },
         { "first_name", QT_TRANSLATE_NOOP("MNImportFields", "First name(s)") },
@@ -59,10 +59,10 @@ const std::array<FieldText, 36> fieldTexts{ {
         { "seat", QT_TRANSLATE_NOOP("MNImportFields", "Seat number") },
 } };
 
-const std::array<const char *, 5> proximityKeys{ "nextto", "nearto", "nearnotnextto", "notnextto",
-                                                 "notnearto" };
+const std::array<const char *, 5> proximityKeys { "nextto", "nearto", "nearnotnextto", "notnextto",
+                                                  "notnearto" };
 // The proximity levels of fields 36 to 40.
-const std::array<int, 5> proximityLevels{ 0, 1, 5, 3, 4 };
+const std::array<int, 5> proximityLevels { 0, 1, 5, 3, 4 };
 
 bool isSingleColumnField(int field)
 {

@@ -11,10 +11,10 @@ namespace {
 
 bool namesAProperty(const QString &line)
 {
-    static const QStringList words{ QStringLiteral("first"), QStringLiteral("last"),
-                                    QStringLiteral("title"), QStringLiteral("name"),
-                                    QStringLiteral("address"), QStringLiteral("email"),
-                                    QStringLiteral("phone"), QStringLiteral("rsvp") };
+    static const QStringList words { QStringLiteral("first"),   QStringLiteral("last"),
+                                     QStringLiteral("title"),   QStringLiteral("name"),
+                                     QStringLiteral("address"), QStringLiteral("email"),
+                                     QStringLiteral("phone"),   QStringLiteral("rsvp") };
     for (const QString &word : words) {
         if (line.contains(word, Qt::CaseInsensitive))
             return true;
@@ -137,7 +137,7 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                 return true;
             });
     if (table.cancelled)
-        table = MNSourceTable{ {}, {}, 0, true };
+        table = MNSourceTable { {}, {}, 0, true };
     return table;
 }
 

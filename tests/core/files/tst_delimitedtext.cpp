@@ -28,21 +28,29 @@ void TestDelimitedText::splitLine_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("quoted comma") << "a,\"b,c\",d" << "," << QStringList{ "a", "b,c", "d" };
-    QTest::newRow("doubled quotes") << "\"He said \"\"hi\"\"\"" << ","
-                                    << QStringList{ "He said \"hi\"" };
-    QTest::newRow("empty middle") << "A,,B" << "," << QStringList{ "A", "", "B" };
-    QTest::newRow("empty line") << "" << "," << QStringList{ "" };
-    QTest::newRow("text before quote") << "x\"y" << "," << QStringList{ "y" };
-    QTest::newRow("blanks round quotes") << " \"a\" ,  a" << ","
-                                         << QStringList{ "a", "  a" };
-    QTest::newRow("odd quote") << "a,\"b,c" << "," << QStringList{ "b", "c" };
-    QTest::newRow("semicolon") << "Smith;\"a;b\";c" << ";" << QStringList{ "Smith", "a;b", "c" };
+    QTest::newRow("quoted comma") << "a,\"b,c\",d"
+                                  << "," << QStringList { "a", "b,c", "d" };
+    QTest::newRow("doubled quotes") << "\"He said \"\"hi\"\"\""
+                                    << "," << QStringList { "He said \"hi\"" };
+    QTest::newRow("empty middle") << "A,,B"
+                                  << "," << QStringList { "A", "", "B" };
+    QTest::newRow("empty line") << ""
+                                << "," << QStringList { "" };
+    QTest::newRow("text before quote") << "x\"y"
+                                       << "," << QStringList { "y" };
+    QTest::newRow("blanks round quotes") << " \"a\" ,  a"
+                                         << "," << QStringList { "a", "  a" };
+    QTest::newRow("odd quote") << "a,\"b,c"
+                               << "," << QStringList { "b", "c" };
+    QTest::newRow("semicolon") << "Smith;\"a;b\";c"
+                               << ";" << QStringList { "Smith", "a;b", "c" };
     // A separator that means something in a pattern is taken as text.
-    QTest::newRow("dot separator") << "a.b\".\"c" << "." << QStringList{ "a", "." };
-    QTest::newRow("word separator") << "x and \"y and z\"" << " and "
-                                    << QStringList{ "x", "y and z" };
-    QTest::newRow("line break in field") << "\"a\nb\",c" << "," << QStringList{ "a b", "c" };
+    QTest::newRow("dot separator") << "a.b\".\"c"
+                                   << "." << QStringList { "a", "." };
+    QTest::newRow("word separator") << "x and \"y and z\""
+                                    << " and " << QStringList { "x", "y and z" };
+    QTest::newRow("line break in field") << "\"a\nb\",c"
+                                         << "," << QStringList { "a b", "c" };
 }
 
 void TestDelimitedText::splitLine()
@@ -57,10 +65,14 @@ void TestDelimitedText::mask_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("inside") << "a,\"b,c\",d" << "a,\"b c\",d";
-    QTest::newRow("written quote") << "\"a\"\",b\",c" << "\"a\"\" b\",c";
-    QTest::newRow("last never") << "\"a," << "\"a,";
-    QTest::newRow("short") << "," << ",";
+    QTest::newRow("inside") << "a,\"b,c\",d"
+                            << "a,\"b c\",d";
+    QTest::newRow("written quote") << "\"a\"\",b\",c"
+                                   << "\"a\"\" b\",c";
+    QTest::newRow("last never") << "\"a,"
+                                << "\"a,";
+    QTest::newRow("short") << ","
+                           << ",";
 }
 
 void TestDelimitedText::mask()
@@ -75,11 +87,16 @@ void TestDelimitedText::quote_data()
     QTest::addColumn<bool>("force");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << false << "abc" << "abc";
-    QTest::newRow("separator") << false << "a,b" << "\"a,b\"";
-    QTest::newRow("quote") << false << "a\"b" << "\"a\"\"b\"";
-    QTest::newRow("forced") << true << "abc" << "\"abc\"";
-    QTest::newRow("line break only") << false << "a\r\nb\nc" << "a b c";
+    QTest::newRow("plain") << false << "abc"
+                           << "abc";
+    QTest::newRow("separator") << false << "a,b"
+                               << "\"a,b\"";
+    QTest::newRow("quote") << false << "a\"b"
+                           << "\"a\"\"b\"";
+    QTest::newRow("forced") << true << "abc"
+                            << "\"abc\"";
+    QTest::newRow("line break only") << false << "a\r\nb\nc"
+                                     << "a b c";
 }
 
 void TestDelimitedText::quote()
@@ -90,7 +107,7 @@ void TestDelimitedText::quote()
     QCOMPARE(quoteField(force, field, QStringLiteral(",")), written);
     // What is written reads back as the field (line breaks aside).
     if (!field.contains(QLatin1Char('\n')))
-        QCOMPARE(splitOutsideQuotes(written, QStringLiteral(",")), QStringList{ field });
+        QCOMPARE(splitOutsideQuotes(written, QStringLiteral(",")), QStringList { field });
 }
 
 void TestDelimitedText::joinForcesEveryField()
@@ -110,21 +127,25 @@ void TestDelimitedText::records_data()
     QTest::addColumn<QString>("fieldSeparator");
     QTest::addColumn<Records>("records");
     QTest::newRow("quoted line break")
-            << "Name,Notes\r\nAnn,\"first\r\nsecond\"\r\nBob,x\r\n" << true << "" << ","
-            << Records{ { "Name", "Notes" }, { "Ann", "first second" }, { "Bob", "x" } };
-    QTest::newRow("blank lines") << "\n  \na,b\n\n\t\nc\n\n" << true << "" << ","
-                                 << Records{ { "a", "b" }, { "c" } };
-    QTest::newRow("old Mac line ends") << "a\rb" << true << "" << "," << Records{ { "a" }, { "b" } };
+            << "Name,Notes\r\nAnn,\"first\r\nsecond\"\r\nBob,x\r\n"
+            << true << ""
+            << "," << Records { { "Name", "Notes" }, { "Ann", "first second" }, { "Bob", "x" } };
+    QTest::newRow("blank lines") << "\n  \na,b\n\n\t\nc\n\n"
+                                 << true << ""
+                                 << "," << Records { { "a", "b" }, { "c" } };
+    QTest::newRow("old Mac line ends") << "a\rb" << true << ""
+                                       << "," << Records { { "a" }, { "b" } };
     // CSV rules with another field separator: the quoted ";" stays in its field.
-    QTest::newRow("csv semicolon") << "a;\"b;c\"\n\"d\";e" << true << "" << ";"
-                                   << Records{ { "a", "b;c" }, { "d", "e" } };
-    QTest::newRow("custom keeps quotes") << "\"a\";\"b\"" << false << "\n" << ";"
-                                         << Records{ { "\"a\"", "\"b\"" } };
+    QTest::newRow("csv semicolon") << "a;\"b;c\"\n\"d\";e" << true << ""
+                                   << ";" << Records { { "a", "b;c" }, { "d", "e" } };
+    QTest::newRow("custom keeps quotes") << "\"a\";\"b\"" << false << "\n"
+                                         << ";" << Records { { "\"a\"", "\"b\"" } };
     // A stray quote in custom text must not swallow the records after it.
-    QTest::newRow("custom stray quote") << "a\"b\tc\nd\te\nf\tg" << false << "\n" << "\t"
-                                        << Records{ { "a\"b", "c" }, { "d", "e" }, { "f", "g" } };
-    QTest::newRow("two-character records") << "a,b||  ||c,d||" << false << "||" << ","
-                                           << Records{ { "a", "b" }, { "c", "d" } };
+    QTest::newRow("custom stray quote")
+            << "a\"b\tc\nd\te\nf\tg" << false << "\n"
+            << "\t" << Records { { "a\"b", "c" }, { "d", "e" }, { "f", "g" } };
+    QTest::newRow("two-character records") << "a,b||  ||c,d||" << false << "||"
+                                           << "," << Records { { "a", "b" }, { "c", "d" } };
 }
 
 void TestDelimitedText::records()

@@ -54,22 +54,22 @@ void TestImportSource::guess_data()
     QTest::addColumn<MNSourceKind>("kind");
     QTest::addColumn<int>("separator"); // -1 when not guessed
     QTest::addColumn<int>("ignoreFirst");
-    QTest::newRow("semicolons win") << "a.csv" << QByteArray("a;b;c\nd;e,f\n")
-                                    << MNSourceKind::Csv << 3 << 0;
+    QTest::newRow("semicolons win")
+            << "a.csv" << QByteArray("a;b;c\nd;e,f\n") << MNSourceKind::Csv << 3 << 0;
     QTest::newRow("tie is CSV") << "a.csv" << QByteArray("a;b\nc,d\n") << MNSourceKind::Csv << 0
                                 << 0;
     QTest::newRow("txt with tab") << "a.txt" << QByteArray("Ann\tSmith\nBob\tJones\n")
                                   << MNSourceKind::Custom << 1 << 0;
-    QTest::newRow("txt with comma") << "a.TXT" << QByteArray("\nAnn,Smith\n")
-                                    << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("txt with comma")
+            << "a.TXT" << QByteArray("\nAnn,Smith\n") << MNSourceKind::Csv << 0 << 0;
     QTest::newRow("header") << "g.csv" << QByteArray("First Name,Last Name\nAnn,Smith\n")
                             << MNSourceKind::Csv << 0 << 1;
     QTest::newRow("header alone") << "g.csv" << QByteArray("First Name,Last Name\n")
                                   << MNSourceKind::Csv << 0 << 0;
-    QTest::newRow("no property words") << "g.csv" << QByteArray("Ann,Smith\nBob,Jones\n")
-                                       << MNSourceKind::Csv << 0 << 0;
-    QTest::newRow("blank lines not counted") << "g.csv" << QByteArray(" , \nName\n,,\n")
-                                             << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("no property words")
+            << "g.csv" << QByteArray("Ann,Smith\nBob,Jones\n") << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("blank lines not counted")
+            << "g.csv" << QByteArray(" , \nName\n,,\n") << MNSourceKind::Csv << 0 << 0;
     QTest::newRow("spreadsheet") << "g.XLSX" << QByteArray() << MNSourceKind::Spreadsheet << -1
                                  << -1;
 }
@@ -105,8 +105,9 @@ void TestImportSource::semicolonCsvKeepsQuotedValues()
     settings.ignoreFirst = guess.ignoreFirst.value_or(0);
     const MNSourceTable table =
             readTextSource(*readTextSourceFile(path, MNTextEncoding::Automatic), settings);
-    QCOMPARE(table.headers, (QStringList{ "Name", "Notes" }));
-    QCOMPARE(table.rows, (QList<QStringList>{ { "Smith; John", "likes \"jazz\"" }, { "Ann", "x" } }));
+    QCOMPARE(table.headers, (QStringList { "Name", "Notes" }));
+    QCOMPARE(table.rows,
+             (QList<QStringList> { { "Smith; John", "likes \"jazz\"" }, { "Ann", "x" } }));
 }
 
 void TestImportSource::headerAndIgnoredRows_data()
@@ -117,11 +118,13 @@ void TestImportSource::headerAndIgnoredRows_data()
     // Blank lines are not records; the comma-only line is record 3, never shown.
     const QString text = QStringLiteral("\ntitle line\n\nName,Seat\n,,\nAnn,1\nBob,2,extra\n");
     Q_UNUSED(text)
-    QTest::newRow("none") << 0 << QStringList() << QStringList{ "title line", "Name", "Ann", "Bob" };
-    QTest::newRow("one") << 1 << QStringList{ "title line" } << QStringList{ "Name", "Ann", "Bob" };
-    QTest::newRow("two") << 2 << QStringList{ "Name", "Seat" } << QStringList{ "Ann", "Bob" };
-    QTest::newRow("comma row counts") << 3 << QStringList{ "", "", "" }
-                                      << QStringList{ "Ann", "Bob" };
+    QTest::newRow("none") << 0 << QStringList()
+                          << QStringList { "title line", "Name", "Ann", "Bob" };
+    QTest::newRow("one") << 1 << QStringList { "title line" }
+                         << QStringList { "Name", "Ann", "Bob" };
+    QTest::newRow("two") << 2 << QStringList { "Name", "Seat" } << QStringList { "Ann", "Bob" };
+    QTest::newRow("comma row counts")
+            << 3 << QStringList { "", "", "" } << QStringList { "Ann", "Bob" };
 }
 
 void TestImportSource::headerAndIgnoredRows()
@@ -173,10 +176,10 @@ void TestImportSource::sizePrompts()
 
 void TestImportSource::sheetRowsCountLikeText()
 {
-    const QList<QStringList> rows{ { "", "" }, { "Name", "Seat" }, { "", "" }, { "Ann", "1" } };
+    const QList<QStringList> rows { { "", "" }, { "Name", "Seat" }, { "", "" }, { "Ann", "1" } };
     MNSourceTable table = tableFromSheetRows(rows, 2, 1);
-    QCOMPARE(table.headers, (QStringList{ "Name", "Seat" }));
-    QCOMPARE(table.rows, (QList<QStringList>{ { "Ann", "1" } }));
+    QCOMPARE(table.headers, (QStringList { "Name", "Seat" }));
+    QCOMPARE(table.rows, (QList<QStringList> { { "Ann", "1" } }));
     table = tableFromSheetRows(rows, 2, 0);
     QVERIFY(table.headers.isEmpty());
     QCOMPARE(table.rows.size(), 2);
@@ -215,10 +218,10 @@ void TestImportSource::fieldTable()
 
 void TestImportSource::fieldChoiceRules()
 {
-    QCOMPARE(fieldsClearedByChoice(26), QList<int>{ 26 });
-    QCOMPARE(fieldsClearedByChoice(18), (QList<int>{ 18, 19 }));
-    QCOMPARE(fieldsClearedByChoice(19), (QList<int>{ 19, 18 }));
-    QCOMPARE(fieldsClearedByChoice(20), QList<int>{ 20 });
+    QCOMPARE(fieldsClearedByChoice(26), QList<int> { 26 });
+    QCOMPARE(fieldsClearedByChoice(18), (QList<int> { 18, 19 }));
+    QCOMPARE(fieldsClearedByChoice(19), (QList<int> { 19, 18 }));
+    QCOMPARE(fieldsClearedByChoice(20), QList<int> { 20 });
     for (const int several : { 0, 2, 5, 16, 21, 33, 34, 35, 40, 41 })
         QVERIFY2(fieldsClearedByChoice(several).isEmpty(), qPrintable(QString::number(several)));
 }
@@ -232,11 +235,11 @@ void TestImportSource::mappingProblems_data()
             "appropriate guest property for each column using the drop-down boxes with red text.");
     const QString seat = QStringLiteral(
             "If you want to import the seat number, you must also import the table name.");
-    QTest::newRow("nothing") << QList<int>{ 0, 6 } << name;
-    QTest::newRow("seat without name: name first") << QList<int>{ 35 } << name;
-    QTest::newRow("seat without table") << QList<int>{ 3, 35 } << seat;
-    QTest::newRow("seat with table") << QList<int>{ 5, 34, 35 } << QString();
-    QTest::newRow("first name") << QList<int>{ 2 } << QString();
+    QTest::newRow("nothing") << QList<int> { 0, 6 } << name;
+    QTest::newRow("seat without name: name first") << QList<int> { 35 } << name;
+    QTest::newRow("seat without table") << QList<int> { 3, 35 } << seat;
+    QTest::newRow("seat with table") << QList<int> { 5, 34, 35 } << QString();
+    QTest::newRow("first name") << QList<int> { 2 } << QString();
 }
 
 void TestImportSource::mappingProblems()
@@ -252,12 +255,18 @@ void TestImportSource::splitRule_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<bool>("every");
     QTest::addColumn<QStringList>("parts");
-    QTest::newRow("name") << "Smith, John" << "," << true << QStringList{ "Smith", "John" };
-    QTest::newRow("every") << "a,b,c" << "," << true << QStringList{ "a", "b", "c" };
-    QTest::newRow("first") << "a,b,c" << "," << false << QStringList{ "a", "b,c" };
-    QTest::newRow("empty part") << "a,,b" << "," << true << QStringList{ "a", "", "b" };
-    QTest::newRow("absent") << " solo " << "," << true << QStringList{ "solo" };
-    QTest::newRow("case") << "Tom AND Ann" << " and " << true << QStringList{ "Tom AND Ann" };
+    QTest::newRow("name") << "Smith, John"
+                          << "," << true << QStringList { "Smith", "John" };
+    QTest::newRow("every") << "a,b,c"
+                           << "," << true << QStringList { "a", "b", "c" };
+    QTest::newRow("first") << "a,b,c"
+                           << "," << false << QStringList { "a", "b,c" };
+    QTest::newRow("empty part") << "a,,b"
+                                << "," << true << QStringList { "a", "", "b" };
+    QTest::newRow("absent") << " solo "
+                            << "," << true << QStringList { "solo" };
+    QTest::newRow("case") << "Tom AND Ann"
+                          << " and " << true << QStringList { "Tom AND Ann" };
 }
 
 void TestImportSource::splitRule()
@@ -274,12 +283,11 @@ void TestImportSource::separatorGuess_data()
     QTest::addColumn<QList<QStringList>>("columns");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<int>("unsplittable"); // with ","
-    QTest::newRow("semicolon") << QList<QStringList>{ { "Smith; John", "" } } << ";" << 0;
-    QTest::newRow("and") << QList<QStringList>{ { "Tom and Ann" } } << " and " << 0;
-    QTest::newRow("nothing") << QList<QStringList>{ { "Ann" } } << "," << 0;
-    QTest::newRow("one column lacks")
-            << QList<QStringList>{ { "a,b" }, { "c" } } << "," << 1;
-    QTest::newRow("every column") << QList<QStringList>{ { "a", "b,c" }, { "d,e" } } << "," << -1;
+    QTest::newRow("semicolon") << QList<QStringList> { { "Smith; John", "" } } << ";" << 0;
+    QTest::newRow("and") << QList<QStringList> { { "Tom and Ann" } } << " and " << 0;
+    QTest::newRow("nothing") << QList<QStringList> { { "Ann" } } << "," << 0;
+    QTest::newRow("one column lacks") << QList<QStringList> { { "a,b" }, { "c" } } << "," << 1;
+    QTest::newRow("every column") << QList<QStringList> { { "a", "b,c" }, { "d,e" } } << "," << -1;
 }
 
 void TestImportSource::separatorGuess()
@@ -294,10 +302,15 @@ void TestImportSource::separatorGuess()
 
 void TestImportSource::joinOrdersAndTexts()
 {
-    QCOMPARE(columnOrders({ 0, 1 }), (QList<QList<int>>{ { 0, 1 }, { 1, 0 } }));
+    QCOMPARE(columnOrders({ 0, 1 }), (QList<QList<int>> { { 0, 1 }, { 1, 0 } }));
     const QList<QList<int>> three = columnOrders({ 1, 2, 4 });
-    QCOMPARE(three, (QList<QList<int>>{ { 1, 2, 4 }, { 1, 4, 2 }, { 2, 1, 4 }, { 2, 4, 1 },
-                                        { 4, 1, 2 }, { 4, 2, 1 } }));
+    QCOMPARE(three,
+             (QList<QList<int>> { { 1, 2, 4 },
+                                  { 1, 4, 2 },
+                                  { 2, 1, 4 },
+                                  { 2, 4, 1 },
+                                  { 4, 1, 2 },
+                                  { 4, 2, 1 } }));
     QCOMPARE(columnOrders({ 0, 1, 2, 3 }).size(), 24);
     QCOMPARE(joinCellTexts({ "", " Smith " }, QStringLiteral(" "), false), QStringLiteral("Smith"));
     QCOMPARE(joinCellTexts({ "", "Smith" }, QStringLiteral(" "), true), QStringLiteral(" Smith"));
@@ -310,7 +323,8 @@ void TestImportSource::descriptions()
     const QString seven = describeColumns({ 0, 1, 2, 3, 4, 5, 6 }, QStringList(7, "x"));
     QCOMPARE(seven.count(QStringLiteral("column")), 5);
     QVERIFY(seven.endsWith(QStringLiteral(",  ...")));
-    QCOMPARE(unmappedColumnsText({ "Name" }), QStringLiteral("1 unmapped non-empty column(s): Name"));
+    QCOMPARE(unmappedColumnsText({ "Name" }),
+             QStringLiteral("1 unmapped non-empty column(s): Name"));
     QVERIFY(unmappedColumnsText({}).isEmpty());
     const QString long60 = unmappedColumnsText(QStringList(20, QStringLiteral("Header")));
     QVERIFY(long60.endsWith(QStringLiteral("...")));

@@ -9,9 +9,9 @@ MNImportComboTableItem::MNImportComboTableItem(QWidget *parent) : QComboBox(pare
 
 void MNImportComboTableItem::paintEvent(QPaintEvent *event)
 {
-    const QColor colour = m_popupOpen      ? QColor(Qt::black)
-            : currentIndex() == 0 ? QColor(127, 0, 0)
-                                  : QColor(0, 127, 0);
+    const QColor colour = m_popupOpen ? QColor(Qt::black)
+            : currentIndex() == 0     ? QColor(127, 0, 0)
+                                      : QColor(0, 127, 0);
     QPalette pal = palette();
     if (pal.color(QPalette::Text) != colour || pal.color(QPalette::ButtonText) != colour) {
         pal.setBrush(QPalette::All, QPalette::Text, colour);

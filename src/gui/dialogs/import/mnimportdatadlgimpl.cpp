@@ -66,10 +66,9 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         m_ui->m_existingNotReimportedMergeComboBox->setCurrentIndex(
                 settings->importExistingNotReimportedMerge());
     } else {
-        for (QWidget *widget : std::initializer_list<QWidget *>{
+        for (QWidget *widget : std::initializer_list<QWidget *> {
                      m_ui->m_newMergeLabel, m_ui->m_newMergeComboBox,
-                     m_ui->m_existingReimportedMergeLabel,
-                     m_ui->m_existingReimportedMergeComboBox,
+                     m_ui->m_existingReimportedMergeLabel, m_ui->m_existingReimportedMergeComboBox,
                      m_ui->m_existingNotReimportedMergeLabel,
                      m_ui->m_existingNotReimportedMergeComboBox, m_ui->m_vennLabel })
             widget->hide();
@@ -91,8 +90,8 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
     m_guestsView = new MNGuestsListView(this, &m_scratchDocument);
     m_guestsView->setToolTip(tr("<b>Guests to be imported</b><br>Click <b>OK</b> to accept and "
                                 "<b>Back</b> to change the guest data."));
-    m_ui->m_previewTabWidget->addTab(m_guestsView, QIcon(QStringLiteral(":/pngs/unknown_adult_32.png")),
-                                     tr("Guests"));
+    m_ui->m_previewTabWidget->addTab(
+            m_guestsView, QIcon(QStringLiteral(":/pngs/unknown_adult_32.png")), tr("Guests"));
     m_groupsView = new MNGroupsListView(this, &m_scratchDocument);
     m_groupsView->setToolTip(tr("<b>Guests and groups to be imported</b><br>Click <b>OK</b> to "
                                 "accept and <b>Back</b> to change the guest data."));
@@ -127,7 +126,8 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         if (!isOnResultPage())
             addRow();
     });
-    for (const QKeySequence &key : { QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace) }) {
+    for (const QKeySequence &key :
+         { QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace) }) {
         auto *shortcut = new QShortcut(key, m_ui->m_previewTable);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
@@ -163,7 +163,8 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
     makeHelpLink(m_ui->m_tutorialLabel, QStringLiteral("9_import_guests.htm"));
     makeHelpLink(m_ui->m_examplesLabel, QStringLiteral("Example_import_formats.htm"));
     makeHelpLink(m_ui->m_mergingLabel, QStringLiteral("Merge_import.htm"));
-    m_ui->m_mergingLabel->setVisible(m_mergeChoicesShown && m_ui->m_mergingLabel->isVisibleTo(this));
+    m_ui->m_mergingLabel->setVisible(m_mergeChoicesShown
+                                     && m_ui->m_mergingLabel->isVisibleTo(this));
     connect(m_ui->m_videoLabel, &QLabel::linkActivated, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kVideoPage))); });
 
@@ -312,12 +313,11 @@ QList<int> MNImportDataDlgImpl::selectedDataRows() const
 void MNImportDataDlgImpl::reveal(bool more)
 {
     MNUpdatesDisabler noUpdates(this);
-    for (QWidget *widget : std::initializer_list<QWidget *>{ m_ui->m_desc1, m_ui->m_desc2,
-                                                           m_ui->m_desc3, m_ui->m_desc4,
-                                                           m_ui->m_titlesButton,
-                                                           m_ui->m_suffixesButton })
+    for (QWidget *widget : std::initializer_list<QWidget *> {
+                 m_ui->m_desc1, m_ui->m_desc2, m_ui->m_desc3, m_ui->m_desc4, m_ui->m_titlesButton,
+                 m_ui->m_suffixesButton })
         widget->setVisible(!more);
-    for (QWidget *widget : std::initializer_list<QWidget *>{
+    for (QWidget *widget : std::initializer_list<QWidget *> {
                  m_ui->m_importBox, m_ui->m_addRowButton, m_ui->m_deleteRowButton,
                  m_ui->m_addColButton, m_ui->m_copyColsButton, m_ui->m_splitColsButton,
                  m_ui->m_joinColsButton, m_ui->m_deleteColButton })
@@ -334,16 +334,16 @@ void MNImportDataDlgImpl::browseSource()
     QString folder = m_ui->m_sourceLineEdit->text();
     if (folder.isEmpty() && shellServices())
         folder = shellServices()->getImportFolder();
-    QWidget *parent = isVisible() ? static_cast<QWidget *>(this)
-                                  : static_cast<QWidget *>(mainWindow());
+    QWidget *parent =
+            isVisible() ? static_cast<QWidget *>(this) : static_cast<QWidget *>(mainWindow());
     QString path;
     if (fileChooserHook()) {
         path = fileChooserHook()(parent, folder);
     } else {
-        const QString filter = QStringLiteral("%1 (%2);;%3 (*.%4)")
-                                       .arg(tr("Data"),
-                                            QStringLiteral("*.xlsx *.xls *.xlsm *.csv *.txt"),
-                                            tr("All files"), QStringLiteral("*"));
+        const QString filter =
+                QStringLiteral("%1 (%2);;%3 (*.%4)")
+                        .arg(tr("Data"), QStringLiteral("*.xlsx *.xls *.xlsm *.csv *.txt"),
+                             tr("All files"), QStringLiteral("*"));
         path = QFileDialog::getOpenFileName(parent, QString(), folder, filter, nullptr,
                                             fileDialogOptions());
     }
@@ -432,8 +432,7 @@ void MNImportDataDlgImpl::changeTitles()
 void MNImportDataDlgImpl::changeSuffixes()
 {
     if (shellServices())
-        shellServices()->applyChangedPreferences(this,
-                                                 MNShellServices::PreferencesPage::Suffixes);
+        shellServices()->applyChangedPreferences(this, MNShellServices::PreferencesPage::Suffixes);
 }
 
 void MNImportDataDlgImpl::onShowVideoBalloon()

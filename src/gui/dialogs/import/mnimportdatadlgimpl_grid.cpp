@@ -230,8 +230,7 @@ void MNImportDataDlgImpl::onSplitCols()
             }
             for (int row = 1; row < table->rowCount(); ++row) {
                 const QTableWidgetItem *item = table->item(row, column);
-                const QStringList texts =
-                        item ? dialog.splitText(item->text()) : QStringList();
+                const QStringList texts = item ? dialog.splitText(item->text()) : QStringList();
                 for (int i = 0; i < parts; ++i)
                     table->setItem(row, column + 1 + i, new QTableWidgetItem(texts.value(i)));
             }

@@ -107,10 +107,10 @@ void MNImportDataDlgImpl::changeFormat()
 void MNImportDataDlgImpl::fieldSeparatorComboChanged()
 {
     const int kind = m_ui->m_formatComboBox->currentIndex();
-    m_ui->m_fieldSeparatorLineEdit->setVisible(
-            m_ui->m_fieldSeparatorComboBox->currentIndex()
-                    == m_ui->m_fieldSeparatorComboBox->count() - 1
-            && (kind == kCustom || kind == kCsv));
+    m_ui->m_fieldSeparatorLineEdit->setVisible(m_ui->m_fieldSeparatorComboBox->currentIndex()
+                                                       == m_ui->m_fieldSeparatorComboBox->count()
+                                                               - 1
+                                               && (kind == kCustom || kind == kCsv));
 }
 
 void MNImportDataDlgImpl::recordSeparatorComboChanged()
@@ -552,7 +552,8 @@ void MNImportDataDlgImpl::cellTextChanged(int row, int column)
 {
     const QTableWidget *table = m_ui->m_previewTable;
     if (m_nonBlankMarks.size() != table->columnCount() || column < 0
-        || column >= m_nonBlankMarks.size() || m_nonBlankMarks.at(column).size() != table->rowCount()) {
+        || column >= m_nonBlankMarks.size()
+        || m_nonBlankMarks.at(column).size() != table->rowCount()) {
         recountColumns();
         return;
     }
@@ -626,8 +627,7 @@ void MNImportDataDlgImpl::onComboChanged()
 void MNImportDataDlgImpl::showHeaderRowTip()
 {
     QTableWidget *table = m_ui->m_previewTable;
-    if (m_headerRowTipShown || m_ui->m_ignoreRecordsSpinBox->value() != 0
-        || table->rowCount() <= 2)
+    if (m_headerRowTipShown || m_ui->m_ignoreRecordsSpinBox->value() != 0 || table->rowCount() <= 2)
         return;
     static const QRegularExpression words(
             QStringLiteral("first|last|title|name|address|email|phone|rsvp"),

@@ -33,8 +33,7 @@
 
 namespace {
 
-template<typename T>
-T *child(const QWidget &parent, const char *name)
+template<typename T> T *child(const QWidget &parent, const char *name)
 {
     T *widget = parent.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -80,8 +79,7 @@ void selectRows(MNImportDataDlgImpl &wizard, const QList<int> &rows)
 
 // Runs act on the modal dialog of type T once it shows; events processed
 // before it opens do not use the turn up.
-template<typename T>
-void onModal(QObject *context, std::function<void(T *)> act)
+template<typename T> void onModal(QObject *context, std::function<void(T *)> act)
 {
     auto *timer = new QTimer(context);
     QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
@@ -182,18 +180,17 @@ void tst_ImportWizard::sourceSettingsGuessed_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<int>("ignoreFirst");
     QTest::addColumn<QStringList>("firstRow");
-    QTest::newRow("semicolon csv") << "eu.csv"
-                                   << QByteArray("Name;Notes\n\"Smith; John\";\"a, b\"\nAnn;c\n")
-                                   << "CSV" << "other-->" << 1
-                                   << QStringList{ "Smith; John", "a, b" };
-    QTest::newRow("tie") << "tie.csv" << QByteArray("Ann;x\nBob,y\n") << "CSV" << "COMMA" << 0
-                         << QStringList{ "Ann;x", "" };
+    QTest::newRow("semicolon csv")
+            << "eu.csv" << QByteArray("Name;Notes\n\"Smith; John\";\"a, b\"\nAnn;c\n") << "CSV"
+            << "other-->" << 1 << QStringList { "Smith; John", "a, b" };
+    QTest::newRow("tie") << "tie.csv" << QByteArray("Ann;x\nBob,y\n") << "CSV"
+                         << "COMMA" << 0 << QStringList { "Ann;x", "" };
     QTest::newRow("tab text") << "g.txt" << QByteArray("Ann\tSmith\nBob\tJones\n") << "custom"
-                              << "TAB" << 0 << QStringList{ "Ann", "Smith" };
+                              << "TAB" << 0 << QStringList { "Ann", "Smith" };
     QTest::newRow("header") << "h.csv" << QByteArray("First Name,Last Name\nAnn,Smith\n") << "CSV"
-                            << "COMMA" << 1 << QStringList{ "Ann", "Smith" };
+                            << "COMMA" << 1 << QStringList { "Ann", "Smith" };
     QTest::newRow("header alone") << "h1.csv" << QByteArray("First Name,Last Name\n") << "CSV"
-                                  << "COMMA" << 0 << QStringList{ "First Name", "Last Name" };
+                                  << "COMMA" << 0 << QStringList { "First Name", "Last Name" };
 }
 
 void tst_ImportWizard::sourceSettingsGuessed()
@@ -228,8 +225,8 @@ void tst_ImportWizard::gridShowsHeadersAndRows()
     QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("column 3"));
     QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("property"));
     QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("row 2"));
-    QCOMPARE(rowTexts(*wizard, 1), (QStringList{ "Ann", "1", "" }));
-    QCOMPARE(rowTexts(*wizard, 2), (QStringList{ "Bob", "2", "extra" }));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Ann", "1", "" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bob", "2", "extra" }));
     for (int column = 0; column < 3; ++column)
         QCOMPARE(wizard->fieldCombo(column)->currentIndex(), 0);
 }
@@ -242,13 +239,13 @@ void tst_ImportWizard::nextChecksTheMapping_data()
     const QString name = QStringLiteral(
             "You must import at least a full name, first name or last name.\nChoose the "
             "appropriate guest property for each column using the drop-down boxes with red text.");
-    QTest::newRow("no name") << QList<int>{ 0, 0, 0 } << name << false;
-    QTest::newRow("seat, no name: name first") << QList<int>{ 0, 35, 0 } << name << false;
+    QTest::newRow("no name") << QList<int> { 0, 0, 0 } << name << false;
+    QTest::newRow("seat, no name: name first") << QList<int> { 0, 35, 0 } << name << false;
     QTest::newRow("seat without table")
-            << QList<int>{ 5, 35, 0 }
+            << QList<int> { 5, 35, 0 }
             << "If you want to import the seat number, you must also import the table name."
             << false;
-    QTest::newRow("good") << QList<int>{ 5, 35, 34 } << QString() << true;
+    QTest::newRow("good") << QList<int> { 5, 35, 34 } << QString() << true;
 }
 
 void tst_ImportWizard::nextChecksTheMapping()
@@ -260,14 +257,14 @@ void tst_ImportWizard::nextChecksTheMapping()
     for (int column = 0; column < fields.size(); ++column)
         wizard->fieldCombo(column)->setCurrentIndex(fields.at(column));
     child<QPushButton>(*wizard, "m_nextButton")->click();
-    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{ message });
+    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
     QCOMPARE(wizard->isOnResultPage(), resultPage);
     QCOMPARE(child<QPushButton>(*wizard, "m_backButton")->isEnabled(), resultPage);
     QCOMPARE(child<QPushButton>(*wizard, "m_nextButton")->isEnabled(), !resultPage);
     if (resultPage) {
         child<QPushButton>(*wizard, "m_backButton")->click();
         QVERIFY(!wizard->isOnResultPage());
-        QCOMPARE(rowTexts(*wizard, 2), (QStringList{ "Bob Jones", "4", "T1" }));
+        QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bob Jones", "4", "T1" }));
     }
 }
 
@@ -288,7 +285,7 @@ void tst_ImportWizard::singleColumnFieldsMoveAndGroupOption()
 
     wizard->fieldCombo(0)->setCurrentIndex(2);
     wizard->fieldCombo(1)->setCurrentIndex(2); // first names may fill several columns
-    QCOMPARE(wizard->combosWithValue(2), (QList<int>{ 0, 1 }));
+    QCOMPARE(wizard->combosWithValue(2), (QList<int> { 0, 1 }));
 
     wizard->fieldCombo(1)->setCurrentIndex(20); // Group
     QVERIFY(!byLastName->isChecked());
@@ -338,7 +335,7 @@ void tst_ImportWizard::addRowBelowSelection()
     QCOMPARE(cell(*wizard, 5, 0), QStringLiteral("r5"));
     QCOMPARE(cell(*wizard, 6, 0), QString());
     QCOMPARE(cell(*wizard, 7, 0), QStringLiteral("r6"));
-    QCOMPARE(wizard->selectedDataRows(), (QList<int>{ 3, 5 }));
+    QCOMPARE(wizard->selectedDataRows(), (QList<int> { 3, 5 }));
     QVERIFY(wizard->isGridEdited());
     QCOMPARE(wizard->grid()->verticalHeaderItem(7)->text(), QStringLiteral("row 7"));
 }
@@ -377,12 +374,14 @@ void tst_ImportWizard::deleteKeysOnlyInTheGridOnPageOne()
 
 void tst_ImportWizard::copyColumns()
 {
-    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Name1,Name2,Name3,Name4\na,\" b \",c,d \n"));
+    auto wizard =
+            open(writeSource(QStringLiteral("g.csv"), "Name1,Name2,Name3,Name4\na,\" b \",c,d \n"));
     wizard->fieldCombo(1)->setCurrentIndex(2);
     selectColumns(*wizard, { 1, 3 });
     child<QPushButton>(*wizard, "m_copyColsButton")->click();
-    QCOMPARE(rowTexts(*wizard, 1), (QStringList{ "a", " b ", "b", "c", "d ", "d" }));
-    QCOMPARE(wizard->columnHeaders(), (QStringList{ "Name1", "Name2", "Name2", "Name3", "Name4", "Name4" }));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "a", " b ", "b", "c", "d ", "d" }));
+    QCOMPARE(wizard->columnHeaders(),
+             (QStringList { "Name1", "Name2", "Name2", "Name3", "Name4", "Name4" }));
     QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 2);
     QCOMPARE(wizard->fieldCombo(2)->currentText(), QStringLiteral("<ignore>"));
     QCOMPARE(wizard->fieldCombo(5)->currentText(), QStringLiteral("<ignore>"));
@@ -403,10 +402,10 @@ void tst_ImportWizard::joinColumns()
         dialog->accept();
     });
     child<QPushButton>(*wizard, "m_joinColsButton")->click();
-    QCOMPARE(orders, (QStringList{ "1,2", "2,1" }));
-    QCOMPARE(rowTexts(*wizard, 1), (QStringList{ "", "Smith", "Smith" }));
-    QCOMPARE(rowTexts(*wizard, 2), (QStringList{ "Ann", "Jones", "Jones Ann" }));
-    QCOMPARE(wizard->selectedColumns(), QList<int>{ 2 });
+    QCOMPARE(orders, (QStringList { "1,2", "2,1" }));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "", "Smith", "Smith" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Ann", "Jones", "Jones Ann" }));
+    QCOMPARE(wizard->selectedColumns(), QList<int> { 2 });
 
     // Keeping empty cells keeps the separator of the empty first name.
     selectColumns(*wizard, { 0, 1 });
@@ -426,15 +425,15 @@ void tst_ImportWizard::joinRefusesFiveColumns()
     QVERIFY(child<QPushButton>(*wizard, "m_joinColsButton")->isEnabled());
     wizard->onJoinCols();
     QCOMPARE(m_messages,
-             QStringList{ "The maximum number of columns you can join in one operation is 4.\n"
-                          "Do multiple join operations to join more columns." });
+             QStringList { "The maximum number of columns you can join in one operation is 4.\n"
+                           "Do multiple join operations to join more columns." });
     QCOMPARE(wizard->grid()->columnCount(), 5);
 }
 
 void tst_ImportWizard::splitColumns()
 {
-    auto wizard = open(writeSource(QStringLiteral("g.csv"),
-                                   "Name,Tags\n\"Smith, John\",x+y\nAnn,p+q+r\n"));
+    auto wizard = open(
+            writeSource(QStringLiteral("g.csv"), "Name,Tags\n\"Smith, John\",x+y\nAnn,p+q+r\n"));
     selectColumns(*wizard, { 0, 1 });
     QString description;
     onModal<MNSplitColsDlgImpl>(this, [&](MNSplitColsDlgImpl *dialog) {
@@ -448,16 +447,16 @@ void tst_ImportWizard::splitColumns()
     });
     child<QPushButton>(*wizard, "m_splitColsButton")->click();
     QCOMPARE(description, QStringLiteral("column 1 (\"<ignore>\"), column 2 (\"<ignore>\")"));
-    QCOMPARE(m_messages, QStringList{ "',' not found in column 2. No split possible." });
+    QCOMPARE(m_messages, QStringList { "',' not found in column 2. No split possible." });
     QCOMPARE(wizard->grid()->columnCount(), 2);
 
     selectColumns(*wizard, { 0 });
     onModal<MNSplitColsDlgImpl>(this, [](MNSplitColsDlgImpl *dialog) { dialog->accept(); });
     child<QPushButton>(*wizard, "m_splitColsButton")->click();
-    QCOMPARE(rowTexts(*wizard, 1), (QStringList{ "Smith, John", "Smith", "John", "x+y" }));
-    QCOMPARE(rowTexts(*wizard, 2), (QStringList{ "Ann", "Ann", "", "p+q+r" }));
-    QCOMPARE(wizard->columnHeaders(), (QStringList{ "Name", "", "", "Tags" }));
-    QCOMPARE(wizard->selectedColumns(), (QList<int>{ 1, 2 }));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Smith, John", "Smith", "John", "x+y" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Ann", "Ann", "", "p+q+r" }));
+    QCOMPARE(wizard->columnHeaders(), (QStringList { "Name", "", "", "Tags" }));
+    QCOMPARE(wizard->selectedColumns(), (QList<int> { 1, 2 }));
     QVERIFY(wizard->fieldCombo(2));
 }
 
@@ -525,7 +524,7 @@ void tst_ImportWizard::unreadableSourceIsNamed()
 {
     const QString path = m_dir->filePath(QStringLiteral("missing.csv"));
     auto wizard = open(path);
-    QCOMPARE(m_messages, QStringList{ QStringLiteral("Unable to read '%1'.").arg(path) });
+    QCOMPARE(m_messages, QStringList { QStringLiteral("Unable to read '%1'.").arg(path) });
     QCOMPARE(wizard->grid()->columnCount(), 0);
 }
 
@@ -537,7 +536,7 @@ void tst_ImportWizard::refusedRereadRestoresEveryCombo()
     QComboBox *encoding = child<QComboBox>(*wizard, "m_encodingComboBox");
     encoding->setCurrentIndex(4);
     emit encoding->activated(4);
-    QCOMPARE(m_messages, QStringList{ "Re-importing the data may lose edits you have made." });
+    QCOMPARE(m_messages, QStringList { "Re-importing the data may lose edits you have made." });
     QCOMPARE(encoding->currentIndex(), 0);
     QComboBox *format = child<QComboBox>(*wizard, "m_formatComboBox");
     format->setCurrentIndex(2);
@@ -577,7 +576,8 @@ void tst_ImportWizard::browseRefusesPlanFiles()
     child<QPushButton>(*wizard, "m_browsePushButton")->click();
     QCOMPARE(m_messages.size(), refused ? 1 : 0);
     if (refused)
-        QVERIFY(m_messages.first().startsWith(QStringLiteral("You cannot import a Mensaro plan (.")));
+        QVERIFY(m_messages.first().startsWith(
+                QStringLiteral("You cannot import a Mensaro plan (.")));
     QCOMPARE(child<QLineEdit>(*wizard, "m_sourceLineEdit")->text(),
              QDir::toNativeSeparators(refused ? first : chosen));
     QCOMPARE(cell(*wizard, 1, 0), refused ? QStringLiteral("Ann") : QStringLiteral("Bob"));
@@ -619,7 +619,7 @@ void tst_ImportWizard::worksheetChosenFromList()
     QLineEdit *sheet = child<QLineEdit>(*wizard, "m_worksheetEdit");
     sheet->setText(QStringLiteral("Empty"));
     emit sheet->editingFinished();
-    QCOMPARE(m_messages, QStringList{ "No data found in this worksheet" });
+    QCOMPARE(m_messages, QStringList { "No data found in this worksheet" });
     QCOMPARE(wizard->grid()->rowCount(), 0);
 }
 
