@@ -17,6 +17,7 @@
 #include <memory>
 
 class MNGroupsListView;
+class MNSpreadsheetBook;
 class MNGuestsListView;
 class QComboBox;
 class QPushButton;
@@ -100,7 +101,9 @@ private:
     void restoreSourceSettings();
     void loadTextFile(const QString &path);
     void chooseWorksheet(const QString &path);
-    void loadWorksheet(const QString &path, const QString &sheetName);
+    // A loaded book is read again only when none is given.
+    void loadWorksheet(const QString &path, const QString &sheetName,
+                       const MNSpreadsheetBook *loaded = nullptr);
     void placeRows(const QList<QStringList> &rows, int columnCount);
     void addFieldCombo(int column);
     void fillEmptyCells();

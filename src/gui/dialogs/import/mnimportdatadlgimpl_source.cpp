@@ -297,11 +297,15 @@ void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return;
-    QString error;
+    // One reading of the book serves the list and the chosen sheet.
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
     MNSpreadsheetSheetList sheets;
     {
         MNBusyCursor busy;
-        sheets = spreadsheetSheetList(path, &error);
+        if (book && book->load(path))
+            sheets = spreadsheetSheetList(book.get());
+        else
+            book.reset();
     }
     QString chosen;
     if (sheets.size() == 1) {
@@ -343,23 +347,30 @@ void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
     }
     if (!chosen.isEmpty() && chosen != noneSelected()) {
         MNBusyCursor busy;
-        loadWorksheet(path, chosen);
+        loadWorksheet(path, chosen, book.get());
     }
     fillEmptyCells();
 }
 
-void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &sheetName)
+void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &sheetName,
+                                        const MNSpreadsheetBook *loaded)
 {
     if (sheetName == noneSelected())
         return;
-    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
-    if (!book || !book->load(path)) {
+    std::unique_ptr<MNSpreadsheetBook> owned;
+    const MNSpreadsheetBook *book = loaded;
+    if (!book) {
+        owned = createSpreadsheetBook(path);
+        if (owned && owned->load(path))
+            book = owned.get();
+    }
+    if (!book) {
         MNArrowCursor arrow;
         showWarningMessage(tr("Unable to get sheets from '%1'.").arg(path), tr("OK"));
         fillEmptyCells();
         return;
     }
-    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), sheetName);
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book, sheetName);
     if (!sheet) {
         fillEmptyCells();
         return;
@@ -398,7 +409,7 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
         QStringList row;
         row.reserve(columnCount);
         for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c)
-            row.append(spreadsheetCellText(book.get(), sheet, r, c));
+            row.append(spreadsheetCellText(book, sheet, r, c));
         rows.append(row);
     }
     const MNSourceTable read =
