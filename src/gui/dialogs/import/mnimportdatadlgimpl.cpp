@@ -13,12 +13,14 @@
 #include "mnusersettings.h"
 #include "ui_mnimportdatadlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QShortcut>
@@ -206,6 +208,19 @@ MNImportDataDlgImpl::~MNImportDataDlgImpl()
 QString MNImportDataDlgImpl::helpPage() const
 {
     return QStringLiteral("Import_data_window.htm");
+}
+
+void MNImportDataDlgImpl::keyPressEvent(QKeyEvent *event)
+{
+    // Return in the grid ends a cell edit; it must not press Next as well.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = QApplication::focusWidget();
+    if (enter && focus
+        && (focus == m_ui->m_previewTable || m_ui->m_previewTable->isAncestorOf(focus))) {
+        event->accept();
+        return;
+    }
+    MNDialog::keyPressEvent(event);
 }
 
 void MNImportDataDlgImpl::setUpButtons()

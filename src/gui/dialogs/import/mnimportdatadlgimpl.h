@@ -93,6 +93,9 @@ public slots:
     void onHeaderResized();
     void updateAllowedFields();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void setUpButtons();
     void connectSignals();

@@ -360,6 +360,18 @@ void tst_ImportWizard::deleteKeysOnlyInTheGridOnPageOne()
     QCOMPARE(wizard->grid()->rowCount(), 4);
 
     child<QPushButton>(*wizard, "m_backButton")->click();
+    // While a cell is edited the keys edit its text, and Return ends the
+    // edit without leaving the page.
+    selectRows(*wizard, { 1 });
+    wizard->grid()->setCurrentCell(1, 0);
+    wizard->grid()->editItem(wizard->grid()->item(1, 0));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(cell(*wizard, 1, 0), QStringLiteral("An"));
+    QVERIFY(!wizard->isOnResultPage());
+    QCOMPARE(wizard->grid()->rowCount(), 4);
     selectRows(*wizard, { 1 });
     wizard->grid()->setFocus();
     QTest::keyClick(wizard->grid(), Qt::Key_Delete);
