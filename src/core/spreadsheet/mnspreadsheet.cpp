@@ -166,16 +166,21 @@ std::unique_ptr<MNSpreadsheetBook> createSpreadsheetBook(const QString &path)
 
 MNSpreadsheetSheetList spreadsheetSheetList(const QString &path, QString *error)
 {
-    MNSpreadsheetSheetList list;
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
     if (!book)
-        return list;
+        return {};
     if (!book->load(path)) {
         if (error)
             *error = book->errorText();
-        return list;
+        return {};
     }
-    for (int i = 0; i < book->sheetCount(); ++i) {
+    return spreadsheetSheetList(book.get());
+}
+
+MNSpreadsheetSheetList spreadsheetSheetList(const MNSpreadsheetBook *book)
+{
+    MNSpreadsheetSheetList list;
+    for (int i = 0; book && i < book->sheetCount(); ++i) {
         if (book->sheetType(i) != MNSheetType::Worksheet)
             continue;
         const MNSpreadsheetSheet *sheet = book->getSheet(i);

@@ -168,6 +168,8 @@ std::unique_ptr<MNSpreadsheetBook> createSpreadsheetBook(const QString &path);
 // book's order. Empty when the file cannot be read; error (optional) then
 // receives the book's reason.
 MNSpreadsheetSheetList spreadsheetSheetList(const QString &path, QString *error = nullptr);
+// The same for a book already loaded, so that it is read once.
+MNSpreadsheetSheetList spreadsheetSheetList(const MNSpreadsheetBook *book);
 
 // The first worksheet whose name equals the given one ignoring case; null
 // when none does.

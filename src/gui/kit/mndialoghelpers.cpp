@@ -1,5 +1,7 @@
 #include "mndialoghelpers.h"
 
+#include "mndialog.h"
+
 #include "mnsharedwidgets.h"
 #include "mnusersettings.h"
 
@@ -9,6 +11,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QRect>
 #include <QScreen>
 #include <QTableWidget>
@@ -159,4 +162,13 @@ QDialogButtonBox *layOutListDialog(QWidget *dialog, QWidget *table,
         layout->addWidget(below);
     layout->addWidget(buttonBox);
     return buttonBox;
+}
+
+void makeHelpLink(QLabel *label, const QString &topic)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    QObject::connect(label, &QLabel::linkActivated, label,
+                     [topic] { showHelpTopicThroughHook(topic); });
+    label->setVisible(MNDialog::isHelpAvailable());
 }

@@ -10,6 +10,7 @@ class MNToolButton;
 class QComboBox;
 class QKeySequence;
 class QDialogButtonBox;
+class QLabel;
 class QTableWidget;
 class QWidget;
 
@@ -44,3 +45,6 @@ MNToolButton *makeToolButton(QWidget *parent, const char *name, const QString &t
 // returns (named "m_buttonBox").
 QDialogButtonBox *layOutListDialog(QWidget *dialog, QWidget *table,
                                    const QList<QWidget *> &buttons, QWidget *below = nullptr);
+
+// Makes the label a link to the help topic; hidden while help cannot be shown.
+void makeHelpLink(QLabel *label, const QString &topic);

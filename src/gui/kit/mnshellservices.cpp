@@ -184,6 +184,13 @@ QString MNShellServices::getImageFolder() const
     return QString();
 }
 
+QString MNShellServices::getImportFolder() const
+{
+    return QString();
+}
+
+void MNShellServices::setImportFolder(const QString &) { }
+
 void MNShellServices::setImageFolder(const QString &) { }
 
 QString MNShellServices::getTextureFolder() const

@@ -234,6 +234,9 @@ public:
     virtual void setImageFolder(const QString &path);
     virtual QString getTextureFolder() const;
     virtual void setTextureFolder(const QString &path);
+    // The folder in which import sources are looked for first.
+    virtual QString getImportFolder() const;
+    virtual void setImportFolder(const QString &path);
     // A floor-plan scene of document for a dialog's preview, owned by owner,
     // showing seats as the floor plan does; null while none is available.
     virtual QGraphicsScene *createFloorPlanPreviewScene(QObject *owner, MNDocument *document);

@@ -8,6 +8,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnfiles.h"
+#include "mnimportdatadlgimpl.h"
 #include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
@@ -647,5 +648,12 @@ void MNMainWinImpl::installExceptionFilter() { }
 // The getting-started window.
 void MNMainWinImpl::showGettingStarted() { }
 
-// The import wizard on a file named on the command line.
-void MNMainWinImpl::showImportDialog(const QString &, const QString &) { }
+// The import wizard on a file named on the command line. The undo step is
+// taken first, so a cancelled import leaves one with the plan unchanged.
+void MNMainWinImpl::showImportDialog(const QString &file, const QString &type)
+{
+    MNBusyLock lock;
+    addUndoCheckpoint(tr("Import data"));
+    MNImportDataDlgImpl dialog(this, m_document.get(), file, type);
+    dialog.exec();
+}

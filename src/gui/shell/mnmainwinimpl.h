@@ -225,6 +225,9 @@ public:
     // containers and fixes the button 10 pixels larger; nothing at all when a
     // container is missing.
     static void setPushButtonIconSizes(const QList<QWidget *> &containers, int size);
+    // The import wizard on file (a saved mapping chosen by type), as the
+    // command line's -import asks; the undo step comes first.
+    void showImportDialog(const QString &file, const QString &type);
 
 public slots:
     // The task tool bar's choice: tool bars and panes for that task.
@@ -542,7 +545,6 @@ private:
     void setAutoSaveTimer(bool on, int minutes);
     void showGettingStarted();
     void checkForNewerBackup();
-    void showImportDialog(const QString &file, const QString &type);
     void showRecentPlans();
     void createGuestPropertyMenus();
     void checkDarkModeStyle();

@@ -23,3 +23,5 @@ target_include_directories(tests_core_files PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 target_compile_definitions(tests_core_files PRIVATE MN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
 target_compile_definitions(tests_core_files PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
 add_dependencies(tests_core_files planlockhelper)
+# -- delimited text read for import and written for export --
+mn_add_test(tst_delimitedtext import tst_delimitedtext.cpp)

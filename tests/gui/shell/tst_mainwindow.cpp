@@ -4,6 +4,7 @@
 #include "mnbusylock.h"
 #include "mncontact.h"
 #include "mndocument.h"
+#include "mnimportdatadlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmissingcommands.h"
@@ -17,7 +18,13 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -42,6 +49,7 @@ private slots:
     void platformPluginPathIsRemoved();
     void commandLine_data();
     void commandLine();
+    void importOptionOpensTheWizard();
     void splashSwitch_data();
     void splashSwitch();
     void splashMessageFillsTheWidth();
@@ -189,6 +197,38 @@ void tst_MainWindow::commandLine()
     QTEST(line.plan, "plan");
     QTEST(line.importFile, "importFile");
     QTEST(line.importType, "importType");
+}
+
+void tst_MainWindow::importOptionOpensTheWizard()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("guests.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("First name,Last name\nAnn,Smith\n");
+    file.close();
+    MNMainWinImpl *window = m_shell->window();
+    QString shownSource;
+    int gridRows = 0;
+    QTimer *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [&, poll] {
+        auto *wizard = qobject_cast<MNImportDataDlgImpl *>(QApplication::activeModalWidget());
+        if (!wizard)
+            return;
+        poll->stop();
+        shownSource = wizard->findChild<QLineEdit *>(QStringLiteral("m_sourceLineEdit"))->text();
+        gridRows = wizard->grid()->rowCount();
+        wizard->reject();
+    });
+    poll->start(0);
+    window->showImportDialog(path, QString());
+    delete poll;
+    QCOMPARE(shownSource, path);
+    QCOMPARE(gridRows, 2);
+    // Cancelled: the plan is as it was, with the import's undo step taken.
+    QCOMPARE(m_shell->document()->guestCount(), 0);
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text(),
+             QStringLiteral("&Undo Import data"));
 }
 
 void tst_MainWindow::splashSwitch_data()

@@ -130,15 +130,6 @@ bool acceptLargePicture(const QPixmap &picture, bool texture)
             == 0;
 }
 
-void makeHelpLink(QLabel *label, const QString &topic)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QObject::connect(label, &QLabel::linkActivated, label,
-                     [topic] { showHelpTopicThroughHook(topic); });
-    label->setVisible(MNDialog::isHelpAvailable());
-}
-
 int showPlanUnit(QComboBox *units, const MNDocument *document)
 {
     const int unit = document && document->units() == MNUnitFeet ? MNUnitFeet : MNUnitMetres;

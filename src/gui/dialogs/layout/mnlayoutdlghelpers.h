@@ -78,9 +78,6 @@ QString browseForPicture(QWidget *parent, const QString &folder);
 // pixels. texture picks the texture's wording.
 bool acceptLargePicture(const QPixmap &picture, bool texture);
 
-// Makes the label a link to the help topic; hidden while help cannot be shown.
-void makeHelpLink(QLabel *label, const QString &topic);
-
 // Adds a new floor-plan object where a model of it finds room inside the
 // walls, a margin clear of everything on the plan. add takes the place; the
 // shell then selects the object and warns of one left overlapping or larger

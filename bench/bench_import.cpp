@@ -1,0 +1,131 @@
+// The import wizard's first page: reading a generated CSV of 10,000 rows x 15
+// columns and a 10,000-row worksheet into the grid, one cell edit on that
+// grid, and refilling the field combos of 200 columns.
+#include "mnbenchmain.h"
+#include "mndelimitedtext.h"
+#include "mndocument.h"
+#include "mnimportdatadlgimpl.h"
+#include "mnmessages.h"
+#include "mnspreadsheet.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTableWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QTemporaryDir *g_dir = nullptr;
+std::unique_ptr<MNDocument> g_plan;
+std::unique_ptr<MNImportDataDlgImpl> g_bigGrid;
+
+QList<QStringList> guestRows(int rows, int columns)
+{
+    QList<QStringList> table;
+    QStringList header;
+    for (int c = 0; c < columns; ++c)
+        header << QStringLiteral("Column %1").arg(c + 1);
+    table << header;
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        row << QStringLiteral("Mr & Mrs First%1 Last%1").arg(r)
+            << (r % 2 ? QStringLiteral("Accepted") : QString()) << QStringLiteral("Fish, Beef")
+            << QStringLiteral("Table %1").arg(r / 10) << QString::number(r % 10 + 1);
+        while (row.size() < columns)
+            row << QStringLiteral("value %1 \"%2\"").arg(r).arg(row.size());
+        table << row.mid(0, columns);
+    }
+    return table;
+}
+
+QString csvFile(int rows, int columns)
+{
+    const QString path = g_dir->filePath(QStringLiteral("guests_%1x%2.csv").arg(rows).arg(columns));
+    if (QFile::exists(path))
+        return path;
+    QString text;
+    for (const QStringList &row : guestRows(rows, columns))
+        text += joinFields(false, row, QStringLiteral(",")) + QLatin1Char('\n');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
+std::unique_ptr<MNImportDataDlgImpl> openWizard(const QString &path)
+{
+    return std::make_unique<MNImportDataDlgImpl>(nullptr, g_plan.get(), path);
+}
+
+void BM_ReadCsvIntoGrid(benchmark::State &state)
+{
+    const QString path = csvFile(10000, 15);
+    for (auto _ : state) {
+        auto wizard = openWizard(path);
+        benchmark::DoNotOptimize(wizard->grid()->rowCount());
+    }
+}
+BENCHMARK(BM_ReadCsvIntoGrid)->Unit(benchmark::kMillisecond);
+
+void BM_ReadWorksheetIntoGrid(benchmark::State &state)
+{
+    const QString path = g_dir->filePath(QStringLiteral("guests.xlsx"));
+    QString error;
+    if (!QFile::exists(path)
+        && !writeSpreadsheetFile(path, QStringLiteral("Guests"), guestRows(10000, 15), true,
+                                 &error)) {
+        state.SkipWithError(qPrintable(QStringLiteral("no workbook: ") + error));
+        return;
+    }
+    for (auto _ : state) {
+        auto wizard = openWizard(path);
+        if (wizard->grid()->rowCount() < 10000) {
+            state.SkipWithError("the worksheet was not read");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ReadWorksheetIntoGrid)->Unit(benchmark::kMillisecond);
+
+void BM_OneCellEditOnBigGrid(benchmark::State &state)
+{
+    if (!g_bigGrid)
+        g_bigGrid = openWizard(csvFile(10000, 15));
+    QTableWidgetItem *item = g_bigGrid->grid()->item(5000, 7);
+    int i = 0;
+    for (auto _ : state)
+        item->setText(++i % 2 ? QStringLiteral("edited") : QString());
+}
+BENCHMARK(BM_OneCellEditOnBigGrid)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshFieldCombosOf200Columns(benchmark::State &state)
+{
+    auto wizard = openWizard(csvFile(10, 200));
+    for (auto _ : state)
+        wizard->refreshFieldCombos();
+    state.counters["columns"] = wizard->grid()->columnCount();
+}
+BENCHMARK(BM_RefreshFieldCombosOf200Columns)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(
+            argc, argv,
+            [] {
+                g_bigGrid.reset();
+                g_plan.reset();
+                setMessageBoxTestHook(nullptr);
+            },
+            [](MNBenchEnvironment &environment) {
+                g_dir = &environment.dir;
+                g_plan = std::make_unique<MNDocument>();
+                // A size prompt would wait for an answer: import.
+                setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+            });
+}

@@ -1,0 +1,170 @@
+#include "mndelimitedtext.h"
+
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace {
+
+const QChar quote = QLatin1Char('"');
+
+QString lineBreaksToSpaces(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString unquoteField(QString field)
+{
+    const int first = int(field.indexOf(quote));
+    if (first >= 0) {
+        field.remove(0, first + 1);
+        const int last = int(field.lastIndexOf(quote));
+        if (last >= 0)
+            field.truncate(last);
+    }
+    field.replace(QLatin1String("\"\""), QLatin1String("\""));
+    return lineBreaksToSpaces(field);
+}
+
+} // namespace
+
+QStringList textEncodingNames()
+{
+    return { QStringLiteral("Automatic"), QStringLiteral("UTF-8"), QStringLiteral("UTF-16"),
+             QStringLiteral("UTF-32"), QStringLiteral("System") };
+}
+
+QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
+{
+    QStringConverter::Encoding chosen = QStringConverter::Utf8;
+    switch (encoding) {
+    case MNTextEncoding::Automatic:
+        chosen = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+        break;
+    case MNTextEncoding::Utf8:
+        break;
+    case MNTextEncoding::Utf16:
+        chosen = QStringConverter::Utf16;
+        break;
+    case MNTextEncoding::Utf32:
+        chosen = QStringConverter::Utf32;
+        break;
+    case MNTextEncoding::System:
+        chosen = QStringConverter::System;
+        break;
+    }
+    QStringDecoder decoder(chosen);
+    return decoder.decode(bytes);
+}
+
+QStringList splitOutsideQuotes(const QString &line, const QString &separator)
+{
+    // One pass instead of a look-ahead per separator: the quotes after a
+    // position are the line's quotes less those seen so far.
+    QStringList fields;
+    const int length = int(line.size());
+    const int sepLength = int(separator.size());
+    if (sepLength == 0)
+        return { unquoteField(line) };
+    const int totalQuotes = int(line.count(quote));
+    int quotesSeen = 0;
+    int fieldStart = 0;
+    int i = 0;
+    while (i < length) {
+        if (line.at(i) == separator.at(0) && QStringView(line).mid(i).startsWith(separator)) {
+            const int end = i + sepLength;
+            int quotesInSeparator = 0;
+            for (int k = i; k < end; ++k)
+                quotesInSeparator += line.at(k) == quote;
+            if ((totalQuotes - quotesSeen - quotesInSeparator) % 2 == 0) {
+                fields.append(unquoteField(line.mid(fieldStart, i - fieldStart)));
+                quotesSeen += quotesInSeparator;
+                i = end;
+                fieldStart = end;
+                continue;
+            }
+        }
+        quotesSeen += line.at(i) == quote;
+        ++i;
+    }
+    fields.append(unquoteField(line.mid(fieldStart)));
+    return fields;
+}
+
+QString maskSeparatorsInQuotes(const QString &text, QChar separator, QChar replacement)
+{
+    if (text.size() < 2)
+        return text;
+    QString result = text;
+    bool inside = false;
+    const int last = int(result.size()) - 1;
+    for (int i = 0; i < last; ++i) {
+        const QChar c = result.at(i);
+        if (inside && c == separator) {
+            result[i] = replacement;
+        } else if (c == quote) {
+            if (!inside)
+                inside = true;
+            else if (result.at(i + 1) == quote)
+                ++i; // a written quote: both pass, still inside
+            else
+                inside = false;
+        }
+    }
+    return result;
+}
+
+QString quoteField(bool forceQuotes, const QString &field, const QString &separator)
+{
+    QString result = field;
+    const bool hasQuote = result.contains(quote);
+    result.replace(QLatin1String("\""), QLatin1String("\"\""));
+    if (forceQuotes || hasQuote || (!separator.isEmpty() && result.contains(separator)))
+        result = quote + result + quote;
+    return lineBreaksToSpaces(result);
+}
+
+QString joinFields(bool forceQuotes, const QStringList &fields, const QString &separator)
+{
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString &field : fields)
+        quoted.append(quoteField(forceQuotes, field, separator));
+    return quoted.join(separator);
+}
+
+void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
+                          const QString &recordSeparator, const QString &fieldSeparator,
+                          const MNDelimitedRecordSink &sink)
+{
+    const bool csv = format == MNDelimitedFormat::Csv;
+    QString body = text;
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString recordEnd =
+            csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
+    const QString fieldEnd = fieldSeparator.isEmpty() ? QStringLiteral(",") : fieldSeparator;
+    // Quotes guard record ends only where they have a meaning at all.
+    if (csv && recordEnd.size() == 1)
+        body = maskSeparatorsInQuotes(body, recordEnd.at(0), QLatin1Char(' '));
+
+    qsizetype start = 0;
+    const qsizetype length = body.size();
+    while (start <= length) {
+        qsizetype end = body.indexOf(recordEnd, start);
+        if (end < 0)
+            end = length;
+        const QStringView record = QStringView(body).mid(start, end - start);
+        start = end + recordEnd.size();
+        if (record.trimmed().isEmpty()) {
+            if (end == length)
+                break;
+            continue;
+        }
+        const QStringList fields = csv ? splitOutsideQuotes(record.toString(), fieldEnd)
+                                       : record.toString().split(fieldEnd);
+        if (!sink(fields) || end == length)
+            break;
+    }
+}

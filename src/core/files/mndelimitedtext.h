@@ -1,0 +1,51 @@
+// Delimited text as guest import reads it and data export and report tables
+// write it: decoding, records and fields, quoting.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+enum class MNDelimitedFormat {
+    // Line-break records; quotes enclose fields holding the separator, line
+    // breaks or quotes, and a quote inside them is written twice.
+    Csv,
+    // The user's separators; quotes have no special meaning.
+    Custom
+};
+
+// The encodings a source can be read in, in the order the user sees them.
+enum class MNTextEncoding { Automatic = 0, Utf8, Utf16, Utf32, System };
+
+// The names the user sees and saved mappings store.
+QStringList textEncodingNames();
+// Only Automatic looks for a byte-order mark; System is the locale's.
+QString decodeText(const QByteArray &bytes, MNTextEncoding encoding);
+
+// The fields of one line cut at every separator followed by an even number of
+// quotes up to the line's end, each then unquoted: what stands before its
+// first quote and after its last goes, a doubled quote becomes one, and line
+// breaks become spaces. Other blanks stay.
+QStringList splitOutsideQuotes(const QString &line, const QString &separator);
+
+// The text with every separator that lies inside quotes replaced. The last
+// character is never examined.
+QString maskSeparatorsInQuotes(const QString &text, QChar separator, QChar replacement);
+
+// Quotes doubled; the field enclosed in quotes when forced or when it holds a
+// quote or the separator; line breaks become spaces.
+QString quoteField(bool forceQuotes, const QString &field, const QString &separator);
+// The fields quoted as above, joined with the separator; no record end.
+QString joinFields(bool forceQuotes, const QStringList &fields, const QString &separator);
+
+// Delivers the records of a decoded text in order, blank ones left out; the
+// callback returns false to stop. CSV records end at line breaks (a break
+// inside quotes joins two lines with a space) and keep the quote rules
+// whatever the field separator; custom records are cut plainly.
+using MNDelimitedRecordSink = std::function<bool(const QStringList &fields)>;
+void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
+                          const QString &recordSeparator, const QString &fieldSeparator,
+                          const MNDelimitedRecordSink &sink);

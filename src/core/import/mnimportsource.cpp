@@ -1,0 +1,160 @@
+#include "mnimportsource.h"
+
+#include "mnfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+bool namesAProperty(const QString &line)
+{
+    static const QStringList words { QStringLiteral("first"),   QStringLiteral("last"),
+                                     QStringLiteral("title"),   QStringLiteral("name"),
+                                     QStringLiteral("address"), QStringLiteral("email"),
+                                     QStringLiteral("phone"),   QStringLiteral("rsvp") };
+    for (const QString &word : words) {
+        if (line.contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKnown)
+{
+    QFile file(path);
+    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    QString line;
+    bool decided = separatorKnown;
+    int nonBlank = 0;
+    bool firstNamesProperty = false;
+    while (in.readLineInto(&line)) {
+        if (!decided) {
+            if (line.contains(QLatin1Char('\t'))) {
+                guess.fieldSeparator = MNFieldSeparatorChoice::Tab;
+                guess.kind = MNSourceKind::Custom;
+                decided = true;
+            } else if (line.contains(QLatin1Char(','))) {
+                guess.fieldSeparator = MNFieldSeparatorChoice::Comma;
+                guess.kind = MNSourceKind::Csv;
+                decided = true;
+            }
+        }
+        QString bare = line;
+        bare.remove(QLatin1Char(',')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
+        if (bare.isEmpty())
+            continue;
+        if (nonBlank++ == 0)
+            firstNamesProperty = namesAProperty(bare);
+    }
+    guess.ignoreFirst = nonBlank > 1 && firstNamesProperty ? 1 : 0;
+}
+
+} // namespace
+
+MNSourceGuess guessSource(const QString &path, bool guessHeader)
+{
+    MNSourceGuess guess;
+    const QString suffix = QFileInfo(path.trimmed()).suffix().toLower();
+    bool separatorKnown = false;
+    if (suffix == QLatin1String("csv")) {
+        guess.kind = MNSourceKind::Csv;
+        if (QFileInfo(path).isFile()) {
+            const QMap<QChar, int> counts =
+                    delimiterStatistics(path, { QLatin1Char(','), QLatin1Char(';') });
+            if (counts.value(QLatin1Char(';')) > counts.value(QLatin1Char(','))) {
+                guess.fieldSeparator = MNFieldSeparatorChoice::Other;
+                guess.otherFieldSeparator = QStringLiteral(";");
+                separatorKnown = true;
+            }
+        }
+    } else {
+        guess.kind = isSpreadsheetFile(path) ? MNSourceKind::Spreadsheet : MNSourceKind::Custom;
+    }
+    if (guessHeader && guess.kind != MNSourceKind::Spreadsheet)
+        guessHeaderRow(path, guess, separatorKnown);
+    return guess;
+}
+
+std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return decodeText(bytes, encoding);
+}
+
+MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &settings,
+                             const MNSourceSizePrompts &prompts)
+{
+    static const QRegularExpression commasOnly(QStringLiteral("^,+$"));
+    MNSourceTable table;
+    int number = 0;
+    bool askedColumns = false;
+    bool askedRows = false;
+    const bool csv = settings.format == MNDelimitedFormat::Csv;
+    readDelimitedRecords(
+            text, settings.format, settings.recordSeparator, settings.fieldSeparator,
+            [&](const QStringList &fields) {
+                ++number;
+                if (number < settings.ignoreFirst)
+                    return true;
+                if (number == settings.ignoreFirst) {
+                    table.headers = fields;
+                    return true;
+                }
+                // A record of commas only: for CSV every field is empty.
+                const bool onlyCommas = csv
+                        ? fields.size() > 1
+                                && std::all_of(fields.cbegin(), fields.cend(),
+                                               [](const QString &f) { return f.isEmpty(); })
+                        : commasOnly.match(fields.join(settings.fieldSeparator)).hasMatch();
+                if (onlyCommas)
+                    return true;
+                if (fields.size() > 1000 && !askedColumns) {
+                    askedColumns = true;
+                    if (prompts.manyColumns && !prompts.manyColumns(int(fields.size()))) {
+                        table.cancelled = true;
+                        return false;
+                    }
+                }
+                table.rows.append(fields);
+                table.columnCount = std::max(table.columnCount, int(fields.size()));
+                if (table.rows.size() == 10001 && !askedRows) {
+                    askedRows = true;
+                    if (prompts.manyRows && !prompts.manyRows()) {
+                        table.cancelled = true;
+                        return false;
+                    }
+                }
+                return true;
+            });
+    if (table.cancelled)
+        table = MNSourceTable { {}, {}, 0, true };
+    return table;
+}
+
+MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int ignoreFirst)
+{
+    MNSourceTable table;
+    table.columnCount = columnCount;
+    rows.removeIf([](const QStringList &row) {
+        return std::all_of(row.cbegin(), row.cend(),
+                           [](const QString &cell) { return cell.isEmpty(); });
+    });
+    if (ignoreFirst >= 1 && ignoreFirst <= rows.size()) {
+        table.headers = rows.at(ignoreFirst - 1);
+        rows.remove(0, ignoreFirst);
+    } else if (ignoreFirst >= 1) {
+        rows.clear();
+    }
+    table.rows = std::move(rows);
+    return table;
+}

@@ -1,0 +1,73 @@
+// Reading an import source into rows: the settings guessed from a file, and
+// delimited text cut into a header and data rows.
+#pragma once
+
+#include "mndelimitedtext.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The source kinds in the order of the wizard's format combo.
+enum class MNSourceKind { Spreadsheet = 0, Csv = 1, Custom = 2 };
+
+// The column separator choices in the order of the wizard's combo.
+enum class MNFieldSeparatorChoice { Comma = 0, Tab = 1, Space = 2, Other = 3 };
+
+struct MNSourceGuess
+{
+    MNSourceKind kind = MNSourceKind::Custom;
+    // Set only when the file decided it.
+    std::optional<MNFieldSeparatorChoice> fieldSeparator;
+    QString otherFieldSeparator;
+    // Rows to ignore, set when the header was guessed.
+    std::optional<int> ignoreFirst;
+};
+
+// From the suffix and the contents. A .csv with more ";" than "," keeps CSV
+// rules with ";" between fields. With guessHeader (no saved mapping chosen),
+// text sources also take the separator of their first line holding a tab or
+// a comma, and one header row when that line names a guest property and
+// another line follows.
+MNSourceGuess guessSource(const QString &path, bool guessHeader);
+
+// The whole file decoded; nothing when it cannot be read.
+std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding);
+
+struct MNSourceTable
+{
+    QStringList headers;
+    QList<QStringList> rows;
+    int columnCount = 0;
+    // A size prompt was refused: nothing was read.
+    bool cancelled = false;
+};
+
+struct MNTextSourceSettings
+{
+    MNDelimitedFormat format = MNDelimitedFormat::Csv;
+    QString recordSeparator = QStringLiteral("\n");
+    QString fieldSeparator = QStringLiteral(",");
+    // The n-th record is the header; those before it are dropped. Blank
+    // records are not counted, records of commas only are but never shown.
+    int ignoreFirst = 0;
+};
+
+// Asked once each: before a record of more than 1000 fields (with its count),
+// and after the 10001st data row. False stops and empties the table.
+struct MNSourceSizePrompts
+{
+    std::function<bool(int fields)> manyColumns;
+    std::function<bool()> manyRows;
+};
+
+MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &settings,
+                             const MNSourceSizePrompts &prompts = {});
+
+// Worksheet rows (already read) under the same rule as text: empty rows are
+// dropped first, so the header row and the rows before it are counted among
+// rows that hold something.
+MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int ignoreFirst);

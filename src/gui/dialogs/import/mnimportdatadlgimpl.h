@@ -1,0 +1,160 @@
+// The import wizard: page 1 reads a spreadsheet or delimited text file into
+// an editable grid whose row 0 maps each column to a guest property; page 2
+// shows the result of the run on a scratch copy of the plan, which OK copies
+// into the plan.
+#pragma once
+
+#include "mndialog.h"
+#include "mndocument.h"
+
+#include <QBitArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class MNGroupsListView;
+class MNSpreadsheetBook;
+class MNGuestsListView;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+namespace Ui {
+class MNImportDataDlg;
+}
+
+class MNImportDataDlgImpl : public MNDialog
+{
+    Q_OBJECT
+public:
+    // sourceFile empty: the file chooser opens at once. importType chooses a
+    // saved mapping by name.
+    MNImportDataDlgImpl(QWidget *parent, MNDocument *plan, const QString &sourceFile,
+                        const QString &importType = QString());
+    ~MNImportDataDlgImpl() override;
+
+    QString helpPage() const override;
+
+    // The grid and its state, for the column dialogs.
+    QTableWidget *grid() const;
+    // Fully selected columns, and fully selected rows below the combo row,
+    // ascending.
+    QList<int> selectedColumns() const;
+    QList<int> selectedDataRows() const;
+    QStringList columnHeaders() const { return m_columnHeaders; }
+    QStringList allowedFieldLabels() const { return m_allowedFieldLabels; }
+    // The field combo of the column; null for a column without one.
+    QComboBox *fieldCombo(int column) const;
+    // The texts of the column's data cells that have an item.
+    QStringList columnCells(int column) const;
+    bool isGridEdited() const { return m_gridEdited; }
+    QString fieldSeparator() const;
+    QString recordSeparator() const;
+    // The first column (or every column) whose combo shows the field.
+    int comboWithValue(int field) const;
+    QList<int> combosWithValue(int field) const;
+    bool isOnResultPage() const;
+    // Refills every column's combo from the offered texts, each keeping its
+    // position.
+    void refreshFieldCombos();
+
+    // The file chooser used by Browse; tests answer it.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &folder)>;
+    static void setFileChooserTestHook(FileChooser chooser);
+
+public slots:
+    void accept() override;
+    void next();
+    void back();
+    void updatePreview();
+    void fieldSeparatorComboChanged();
+    void recordSeparatorComboChanged();
+    void browseSource();
+    void cellValueChanged(int row, int column);
+    void onComboChanged();
+    void updateFromFile();
+    void addRow();
+    void deleteRow();
+    void addCol();
+    void deleteCol();
+    void updateButtonStatus();
+    void changeFormat();
+    void reveal(bool more);
+    void changeTitles();
+    void changeSuffixes();
+    void onSplitCols();
+    void onJoinCols();
+    void onCopyCols();
+    void onShowVideoBalloon();
+    void onHeaderResized();
+    void updateAllowedFields();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setUpButtons();
+    void connectSignals();
+    void updatePageButtons();
+    void saveSourceSettings();
+    void restoreSourceSettings();
+    void loadTextFile(const QString &path);
+    void chooseWorksheet(const QString &path);
+    // A loaded book is read again only when none is given.
+    void loadWorksheet(const QString &path, const QString &sheetName,
+                       const MNSpreadsheetBook *loaded = nullptr);
+    void placeRows(const QList<QStringList> &rows, int columnCount);
+    void addFieldCombo(int column);
+    void fillEmptyCells();
+    void updateColumnHeaders();
+    void updateRowHeaders();
+    void updateUnmappedColumnsLabel();
+    void recountColumns();
+    void recountColumn(int column);
+    void cellTextChanged(int row, int column);
+    // With emptyHeader an empty header text is inserted where the headers
+    // reach.
+    void insertColumnAt(int column, bool emptyHeader = true);
+    void finishEdit(bool busyEdit);
+    void showHeaderRowTip();
+    void showSeparatorTip(QComboBox *combo, int column);
+    void showMealTip(QComboBox *combo, int column);
+    void selectColumnsAgain(const QList<int> &columns);
+    void emptyGrid();
+
+    std::unique_ptr<Ui::MNImportDataDlg> m_ui;
+    MNDocument *m_liveDocument;
+    QStringList m_allowedFieldLabels;
+    QString m_lastSourceFile;
+    int m_lastIgnoreFirstRows = -1;
+    int m_lastFieldSeparatorIndex = -1;
+    QString m_lastCustomFieldSeparator;
+    int m_lastRecordSeparatorIndex = -1;
+    QString m_lastCustomRecordSeparator;
+    // The encoding and kind the grid was read with: a refused re-read puts
+    // their combos back too.
+    int m_lastEncodingIndex = -1;
+    int m_lastFormatIndex = -1;
+    bool m_gridEdited = false;
+    int m_firstCustomFieldIndex = 0;
+    MNDocument m_scratchDocument;
+    MNDocument m_savedScratchDocument;
+    bool m_scratchSaved = false;
+    MNGuestsListView *m_guestsView = nullptr;
+    MNGroupsListView *m_groupsView = nullptr;
+    QStringList m_columnHeaders;
+    // Non-blank data cells per column, and which cells they are, kept so
+    // that a cell edit costs the same however large the grid.
+    QVector<int> m_nonBlankCells;
+    QVector<QBitArray> m_nonBlankMarks;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_backButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    // Whether the merge choices were shown, so only then are they remembered.
+    bool m_mergeChoicesShown = false;
+    bool m_headerRowTipShown = false;
+};

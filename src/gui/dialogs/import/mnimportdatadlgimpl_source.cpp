@@ -1,0 +1,725 @@
+// Page 1 of the import wizard: the source settings, reading the source into
+// the grid, the field combos and the grid's upkeep.
+#include "mnimportdatadlgimpl.h"
+
+#include "mnballoontips.h"
+#include "mncursors.h"
+#include "mndialoghelpers.h"
+#include "mngetlistselectiondlgimpl.h"
+#include "mnguest.h"
+#include "mnimportcolumns.h"
+#include "mnimportcombotableitem.h"
+#include "mnimportfields.h"
+#include "mnimportsource.h"
+#include "mnmessages.h"
+#include "mnsignalblocker.h"
+#include "mnspreadsheet.h"
+#include "ui_mnimportdatadlg.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QToolTip>
+
+namespace {
+
+const int kCsv = int(MNSourceKind::Csv);
+const int kCustom = int(MNSourceKind::Custom);
+const int kExcel = int(MNSourceKind::Spreadsheet);
+
+QString noneSelected()
+{
+    return QCoreApplication::translate("MNImportDataDlgImpl", "<none selected>");
+}
+
+} // namespace
+
+QString MNImportDataDlgImpl::fieldSeparator() const
+{
+    QString separator;
+    switch (m_ui->m_fieldSeparatorComboBox->currentIndex()) {
+    case 0:
+        separator = QStringLiteral(",");
+        break;
+    case 1:
+        separator = QStringLiteral("\t");
+        break;
+    case 2:
+        separator = QStringLiteral(" ");
+        break;
+    default:
+        separator = m_ui->m_fieldSeparatorLineEdit->text();
+        break;
+    }
+    return separator.isEmpty() ? QStringLiteral(",") : separator;
+}
+
+QString MNImportDataDlgImpl::recordSeparator() const
+{
+    const QString text = m_ui->m_recordSeparatorLineEdit->text();
+    if (m_ui->m_recordSeparatorComboBox->currentIndex() == 1 && !text.isEmpty())
+        return text;
+    return QStringLiteral("\n");
+}
+
+void MNImportDataDlgImpl::updateFromFile()
+{
+    const QString path = m_ui->m_sourceLineEdit->text().trimmed();
+    const bool guessHeader = m_ui->m_mappingCombo->currentIndex() <= 0;
+    const MNSourceGuess guess = guessSource(path, guessHeader);
+    {
+        MNSignalBlocker blocker;
+        blocker.add(m_ui->m_fieldSeparatorComboBox)
+                .add(m_ui->m_fieldSeparatorLineEdit)
+                .add(m_ui->m_ignoreRecordsSpinBox);
+        if (guess.fieldSeparator) {
+            m_ui->m_fieldSeparatorComboBox->setCurrentIndex(int(*guess.fieldSeparator));
+            if (*guess.fieldSeparator == MNFieldSeparatorChoice::Other)
+                m_ui->m_fieldSeparatorLineEdit->setText(guess.otherFieldSeparator);
+        } else if (guess.kind == MNSourceKind::Csv) {
+            m_ui->m_fieldSeparatorComboBox->setCurrentIndex(int(MNFieldSeparatorChoice::Comma));
+        }
+        if (guess.ignoreFirst)
+            m_ui->m_ignoreRecordsSpinBox->setValue(*guess.ignoreFirst);
+    }
+    m_ui->m_formatComboBox->setCurrentIndex(int(guess.kind));
+    changeFormat();
+    updatePreview();
+}
+
+void MNImportDataDlgImpl::changeFormat()
+{
+    const int kind = m_ui->m_formatComboBox->currentIndex();
+    const bool text = kind == kCsv || kind == kCustom;
+    // CSV shows its column separator too: a ";" file keeps the quote rules.
+    m_ui->m_fieldSeparatorLabel->setVisible(text);
+    m_ui->m_fieldSeparatorComboBox->setVisible(text);
+    m_ui->m_recordSeparatorLabel->setVisible(kind == kCustom);
+    m_ui->m_recordSeparatorComboBox->setVisible(kind == kCustom);
+    fieldSeparatorComboChanged();
+    recordSeparatorComboChanged();
+    m_ui->m_worksheetLabel->setVisible(kind == kExcel);
+    m_ui->m_worksheetEdit->setVisible(kind == kExcel);
+    m_ui->m_encodingLabel->setVisible(text);
+    m_ui->m_encodingComboBox->setVisible(text);
+}
+
+void MNImportDataDlgImpl::fieldSeparatorComboChanged()
+{
+    const int kind = m_ui->m_formatComboBox->currentIndex();
+    m_ui->m_fieldSeparatorLineEdit->setVisible(m_ui->m_fieldSeparatorComboBox->currentIndex()
+                                                       == m_ui->m_fieldSeparatorComboBox->count()
+                                                               - 1
+                                               && (kind == kCustom || kind == kCsv));
+}
+
+void MNImportDataDlgImpl::recordSeparatorComboChanged()
+{
+    m_ui->m_recordSeparatorLineEdit->setVisible(
+            m_ui->m_recordSeparatorComboBox->currentIndex()
+                    == m_ui->m_recordSeparatorComboBox->count() - 1
+            && m_ui->m_formatComboBox->currentIndex() == kCustom);
+}
+
+void MNImportDataDlgImpl::saveSourceSettings()
+{
+    m_lastSourceFile = m_ui->m_sourceLineEdit->text();
+    m_lastIgnoreFirstRows = m_ui->m_ignoreRecordsSpinBox->value();
+    m_lastFieldSeparatorIndex = m_ui->m_fieldSeparatorComboBox->currentIndex();
+    m_lastCustomFieldSeparator = m_ui->m_fieldSeparatorLineEdit->text();
+    m_lastRecordSeparatorIndex = m_ui->m_recordSeparatorComboBox->currentIndex();
+    m_lastCustomRecordSeparator = m_ui->m_recordSeparatorLineEdit->text();
+    m_lastEncodingIndex = m_ui->m_encodingComboBox->currentIndex();
+    m_lastFormatIndex = m_ui->m_formatComboBox->currentIndex();
+}
+
+void MNImportDataDlgImpl::restoreSourceSettings()
+{
+    {
+        MNSignalBlocker blocker;
+        blocker.add(m_ui->m_sourceLineEdit)
+                .add(m_ui->m_ignoreRecordsSpinBox)
+                .add(m_ui->m_fieldSeparatorComboBox)
+                .add(m_ui->m_fieldSeparatorLineEdit)
+                .add(m_ui->m_recordSeparatorComboBox)
+                .add(m_ui->m_recordSeparatorLineEdit)
+                .add(m_ui->m_encodingComboBox)
+                .add(m_ui->m_formatComboBox);
+        m_ui->m_sourceLineEdit->setText(m_lastSourceFile);
+        m_ui->m_ignoreRecordsSpinBox->setValue(std::max(0, m_lastIgnoreFirstRows));
+        m_ui->m_fieldSeparatorComboBox->setCurrentIndex(std::max(0, m_lastFieldSeparatorIndex));
+        m_ui->m_fieldSeparatorLineEdit->setText(m_lastCustomFieldSeparator);
+        m_ui->m_recordSeparatorComboBox->setCurrentIndex(std::max(0, m_lastRecordSeparatorIndex));
+        m_ui->m_recordSeparatorLineEdit->setText(m_lastCustomRecordSeparator);
+        if (m_lastEncodingIndex >= 0)
+            m_ui->m_encodingComboBox->setCurrentIndex(m_lastEncodingIndex);
+        if (m_lastFormatIndex >= 0)
+            m_ui->m_formatComboBox->setCurrentIndex(m_lastFormatIndex);
+    }
+    changeFormat();
+}
+
+void MNImportDataDlgImpl::emptyGrid()
+{
+    MNSignalBlocker blocker(m_ui->m_previewTable);
+    m_ui->m_previewTable->setRowCount(0);
+    m_ui->m_previewTable->setColumnCount(0);
+    m_nonBlankCells.clear();
+}
+
+void MNImportDataDlgImpl::updatePreview()
+{
+    QSpinBox *ignore = m_ui->m_ignoreRecordsSpinBox;
+    ignore->setEnabled(false);
+    QTableWidget *table = m_ui->m_previewTable;
+    QList<int> fields;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QComboBox *combo = fieldCombo(column);
+        fields.append(combo ? combo->currentIndex() : 0);
+    }
+    if (m_gridEdited
+        && showWarningMessage(tr("Re-importing the data may lose edits you have made."),
+                              tr("Continue"), tr("Cancel"))
+                != 0) {
+        restoreSourceSettings();
+        ignore->setEnabled(true);
+        return;
+    }
+    emptyGrid();
+    QCoreApplication::processEvents();
+    {
+        MNUpdatesDisabler noUpdates(table);
+        const QString path = m_ui->m_sourceLineEdit->text().trimmed();
+        if (!path.isEmpty()) {
+            const int kind = m_ui->m_formatComboBox->currentIndex();
+            if (kind == kCsv || kind == kCustom)
+                loadTextFile(path);
+            else if (m_ui->m_worksheetEdit->text().isEmpty())
+                chooseWorksheet(path);
+            else
+                loadWorksheet(path, m_ui->m_worksheetEdit->text());
+        }
+        if (table->rowCount() > 0) {
+            MNBusyCursor busy;
+            for (int column = 0; column < fields.size() && column < table->columnCount();
+                 ++column) {
+                if (QComboBox *combo = fieldCombo(column)) {
+                    MNSignalBlocker blocker(combo);
+                    combo->setCurrentIndex(fields.at(column));
+                }
+            }
+        }
+        updateButtonStatus();
+        saveSourceSettings();
+        fillEmptyCells();
+        recountColumns();
+        updateUnmappedColumnsLabel();
+        m_gridEdited = false;
+    }
+    ignore->setEnabled(true);
+}
+
+void MNImportDataDlgImpl::loadTextFile(const QString &path)
+{
+    MNBusyCursor busy;
+    m_columnHeaders.clear();
+    const auto text = readTextSourceFile(
+            path, MNTextEncoding(std::max(0, m_ui->m_encodingComboBox->currentIndex())));
+    if (!text) {
+        MNArrowCursor arrow;
+        showWarningMessage(tr("Unable to read '%1'.").arg(path), tr("OK"));
+        fillEmptyCells();
+        return;
+    }
+    MNTextSourceSettings settings;
+    const bool csv = m_ui->m_formatComboBox->currentIndex() == kCsv;
+    settings.format = csv ? MNDelimitedFormat::Csv : MNDelimitedFormat::Custom;
+    settings.fieldSeparator = fieldSeparator();
+    settings.recordSeparator = csv ? QStringLiteral("\n") : recordSeparator();
+    settings.ignoreFirst = m_ui->m_ignoreRecordsSpinBox->value();
+    MNSourceSizePrompts prompts;
+    prompts.manyColumns = [](int fields) {
+        MNArrowCursor arrow;
+        return showWarningMessage(tr("This CSV file has %1 columns and could take a very long "
+                                     "time to read. Are you sure you want to import it?")
+                                          .arg(fields),
+                                  tr("Import"), tr("Cancel"))
+                == 0;
+    };
+    prompts.manyRows = [] {
+        MNArrowCursor arrow;
+        return showWarningMessage(tr("This CSV file has > 10000 rows and could take a very long "
+                                     "time to read. Are you sure you want to import it?"),
+                                  tr("Import"), tr("Cancel"))
+                == 0;
+    };
+    const MNSourceTable read = readTextSource(*text, settings, prompts);
+    if (read.cancelled) {
+        m_ui->m_sourceLineEdit->clear();
+        emptyGrid();
+    } else {
+        m_columnHeaders = read.headers;
+        placeRows(read.rows, read.columnCount);
+    }
+    updateRowHeaders();
+    updateColumnHeaders();
+    fillEmptyCells();
+}
+
+void MNImportDataDlgImpl::placeRows(const QList<QStringList> &rows, int columnCount)
+{
+    QTableWidget *table = m_ui->m_previewTable;
+    MNSignalBlocker blocker(table);
+    if (table->rowCount() < 1)
+        table->setRowCount(1);
+    // Columns before rows: every column inserted later would move every row.
+    const int oldColumns = table->columnCount();
+    if (columnCount > oldColumns) {
+        table->setColumnCount(columnCount);
+        for (int column = oldColumns; column < columnCount; ++column)
+            addFieldCombo(column);
+    }
+    const int firstRow = table->rowCount();
+    table->setRowCount(firstRow + int(rows.size()));
+    // The view is told once, not per cell: it repaints from the model.
+    {
+        MNSignalBlocker modelBlocker(table->model());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &fields = rows.at(r);
+            for (int c = 0; c < fields.size(); ++c)
+                table->setItem(firstRow + r, c, new QTableWidgetItem(fields.at(c)));
+        }
+    }
+    table->viewport()->update();
+}
+
+void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return;
+    // One reading of the book serves the list and the chosen sheet.
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    MNSpreadsheetSheetList sheets;
+    {
+        MNBusyCursor busy;
+        if (book && book->load(path))
+            sheets = spreadsheetSheetList(book.get());
+        else
+            book.reset();
+    }
+    QString chosen;
+    if (sheets.size() == 1) {
+        chosen = sheets.first().first;
+    } else if (sheets.isEmpty()) {
+        showWarningMessage(tr("Can't import any worksheets. The spreadsheet may be empty or the "
+                              "worksheets might be too large to import - check you don't have "
+                              "thousands of empty rows or columns."),
+                           tr("OK"));
+    } else {
+        const QString current = m_ui->m_worksheetEdit->text().trimmed();
+        if (current == noneSelected()) {
+            chosen = current;
+        } else {
+            QStringList labels;
+            for (const auto &sheet : sheets) {
+                if (sheet.first == current)
+                    chosen = sheet.first;
+                labels.append(sheet.second);
+            }
+            if (chosen.isEmpty()) {
+                MNGetListSelectionDlgImpl dialog(
+                        this, tr("Select worksheet"),
+                        tr("Select the Excel worksheet (tab)\nyou wish to import from."), labels,
+                        QString(), windowIcon().pixmap(32));
+                dialog.setObjectName(QStringLiteral("MNSelectWorksheetDlg"));
+                chosen = noneSelected();
+                if (dialog.exec() == QDialog::Accepted) {
+                    const int index = int(labels.indexOf(dialog.selectedText()));
+                    if (index >= 0)
+                        chosen = sheets.at(index).first;
+                }
+            }
+        }
+    }
+    {
+        MNSignalBlocker blocker(m_ui->m_worksheetEdit);
+        m_ui->m_worksheetEdit->setText(chosen);
+    }
+    if (!chosen.isEmpty() && chosen != noneSelected()) {
+        MNBusyCursor busy;
+        loadWorksheet(path, chosen, book.get());
+    }
+    fillEmptyCells();
+}
+
+void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &sheetName,
+                                        const MNSpreadsheetBook *loaded)
+{
+    if (sheetName == noneSelected())
+        return;
+    std::unique_ptr<MNSpreadsheetBook> owned;
+    const MNSpreadsheetBook *book = loaded;
+    if (!book) {
+        owned = createSpreadsheetBook(path);
+        if (owned && owned->load(path))
+            book = owned.get();
+    }
+    if (!book) {
+        MNArrowCursor arrow;
+        showWarningMessage(tr("Unable to get sheets from '%1'.").arg(path), tr("OK"));
+        fillEmptyCells();
+        return;
+    }
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book, sheetName);
+    if (!sheet) {
+        fillEmptyCells();
+        return;
+    }
+    const int rowCount = sheet->lastRow() - sheet->firstRow();
+    const int columnCount = sheet->lastCol() - sheet->firstCol();
+    const auto refused = [this](const QString &text) {
+        MNArrowCursor arrow;
+        if (showWarningMessage(text, tr("Import"), tr("Cancel")) == 0)
+            return false;
+        m_ui->m_sourceLineEdit->clear();
+        m_ui->m_worksheetEdit->clear();
+        return true;
+    };
+    if (rowCount >= 10000
+        && refused(tr("This spreadsheet has %1 rows and could take a very long time to read. "
+                      "Are you sure you want to import it?")
+                           .arg(rowCount)))
+        return;
+    if (columnCount >= 1000
+        && refused(tr("This spreadsheet has %1 columns and could take a very long time to read. "
+                      "Are you sure you want to import it?")
+                           .arg(columnCount)))
+        return;
+    m_columnHeaders.clear();
+    if (rowCount <= 0) {
+        MNArrowCursor arrow;
+        showWarningMessage(tr("No data found in this worksheet"), tr("OK"));
+        fillEmptyCells();
+        return;
+    }
+    // The used range is read, wherever on the sheet it starts.
+    QList<QStringList> rows;
+    rows.reserve(rowCount);
+    for (int r = sheet->firstRow(); r < sheet->lastRow(); ++r) {
+        QStringList row;
+        row.reserve(columnCount);
+        for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c)
+            row.append(spreadsheetCellText(book, sheet, r, c));
+        rows.append(row);
+    }
+    const MNSourceTable read =
+            tableFromSheetRows(rows, columnCount, m_ui->m_ignoreRecordsSpinBox->value());
+    m_columnHeaders = read.headers;
+    placeRows(read.rows, read.columnCount);
+    updateRowHeaders();
+    updateColumnHeaders();
+    fillEmptyCells();
+}
+
+void MNImportDataDlgImpl::addFieldCombo(int column)
+{
+    auto *combo = new MNImportComboTableItem(m_ui->m_previewTable);
+    combo->addItems(m_allowedFieldLabels);
+    combo->setCurrentIndex(0);
+    m_ui->m_previewTable->setCellWidget(0, column, combo);
+    connect(combo, &QComboBox::currentIndexChanged, this, &MNImportDataDlgImpl::onComboChanged);
+}
+
+QComboBox *MNImportDataDlgImpl::fieldCombo(int column) const
+{
+    if (m_ui->m_previewTable->rowCount() < 1)
+        return nullptr;
+    return qobject_cast<QComboBox *>(m_ui->m_previewTable->cellWidget(0, column));
+}
+
+QStringList MNImportDataDlgImpl::columnCells(int column) const
+{
+    QStringList cells;
+    const QTableWidget *table = m_ui->m_previewTable;
+    for (int row = 1; row < table->rowCount(); ++row) {
+        if (const QTableWidgetItem *item = table->item(row, column))
+            cells.append(item->text());
+    }
+    return cells;
+}
+
+int MNImportDataDlgImpl::comboWithValue(int field) const
+{
+    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+        const QComboBox *combo = fieldCombo(column);
+        if (combo && combo->currentIndex() == field)
+            return column;
+    }
+    return -1;
+}
+
+QList<int> MNImportDataDlgImpl::combosWithValue(int field) const
+{
+    QList<int> columns;
+    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+        const QComboBox *combo = fieldCombo(column);
+        if (combo && combo->currentIndex() == field)
+            columns.append(column);
+    }
+    return columns;
+}
+
+void MNImportDataDlgImpl::updateAllowedFields()
+{
+    QStringList customNames;
+    for (const MNCustomGuestField &field : m_scratchDocument.customFields())
+        customNames.append(field.name());
+    m_allowedFieldLabels = importFieldLabels(customNames);
+    m_firstCustomFieldIndex = MNImportField::Count;
+}
+
+void MNImportDataDlgImpl::refreshFieldCombos()
+{
+    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+        QComboBox *combo = fieldCombo(column);
+        if (!combo)
+            continue;
+        MNSignalBlocker blocker(combo);
+        const int index = combo->currentIndex();
+        combo->clear();
+        combo->addItems(m_allowedFieldLabels);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void MNImportDataDlgImpl::fillEmptyCells()
+{
+    QTableWidget *table = m_ui->m_previewTable;
+    MNSignalBlocker blocker(table);
+    MNSignalBlocker modelBlocker(table->model());
+    for (int row = 1; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (!table->item(row, column))
+                table->setItem(row, column, new QTableWidgetItem(QString()));
+        }
+    }
+    table->viewport()->update();
+}
+
+void MNImportDataDlgImpl::updateColumnHeaders()
+{
+    QTableWidget *table = m_ui->m_previewTable;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString header = m_columnHeaders.value(column).trimmed();
+        const QString text = header.isEmpty() ? tr("column %1").arg(column + 1) : header;
+        auto *item = new QTableWidgetItem(text);
+        item->setToolTip(text);
+        table->setHorizontalHeaderItem(column, item);
+    }
+}
+
+void MNImportDataDlgImpl::updateRowHeaders()
+{
+    QTableWidget *table = m_ui->m_previewTable;
+    QStringList labels;
+    labels.reserve(table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row)
+        labels.append(row == 0 ? tr("property") : tr("row %1").arg(row));
+    table->setVerticalHeaderLabels(labels);
+}
+
+void MNImportDataDlgImpl::recountColumns()
+{
+    const int columns = m_ui->m_previewTable->columnCount();
+    m_nonBlankCells.fill(0, columns);
+    m_nonBlankMarks.fill(QBitArray(), columns);
+    for (int column = 0; column < columns; ++column)
+        recountColumn(column);
+}
+
+void MNImportDataDlgImpl::recountColumn(int column)
+{
+    const QTableWidget *table = m_ui->m_previewTable;
+    if (m_nonBlankCells.size() != table->columnCount()) {
+        m_nonBlankCells.resize(table->columnCount());
+        m_nonBlankMarks.resize(table->columnCount());
+    }
+    if (column < 0 || column >= m_nonBlankCells.size())
+        return;
+    QBitArray marks(table->rowCount());
+    int count = 0;
+    for (int row = 1; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        if (item && !item->text().trimmed().isEmpty()) {
+            marks.setBit(row);
+            ++count;
+        }
+    }
+    m_nonBlankCells[column] = count;
+    m_nonBlankMarks[column] = marks;
+}
+
+void MNImportDataDlgImpl::cellTextChanged(int row, int column)
+{
+    const QTableWidget *table = m_ui->m_previewTable;
+    if (m_nonBlankMarks.size() != table->columnCount() || column < 0
+        || column >= m_nonBlankMarks.size()
+        || m_nonBlankMarks.at(column).size() != table->rowCount()) {
+        recountColumns();
+        return;
+    }
+    const QTableWidgetItem *item = table->item(row, column);
+    const bool nonBlank = row >= 1 && item && !item->text().trimmed().isEmpty();
+    QBitArray &marks = m_nonBlankMarks[column];
+    if (marks.testBit(row) != nonBlank) {
+        marks.setBit(row, nonBlank);
+        m_nonBlankCells[column] += nonBlank ? 1 : -1;
+    }
+}
+
+void MNImportDataDlgImpl::updateUnmappedColumnsLabel()
+{
+    const QTableWidget *table = m_ui->m_previewTable;
+    if (m_nonBlankCells.size() != table->columnCount())
+        recountColumns();
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QComboBox *combo = fieldCombo(column);
+        if (combo && combo->currentIndex() == 0 && m_nonBlankCells.at(column) > 0) {
+            const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+            headers.append(header ? header->text() : tr("column %1").arg(column + 1));
+        }
+    }
+    m_ui->m_unmappedColsLabel->setText(unmappedColumnsText(headers));
+    m_ui->m_unmappedColsLabel->setVisible(!headers.isEmpty());
+}
+
+void MNImportDataDlgImpl::cellValueChanged(int row, int column)
+{
+    if (row >= 1)
+        m_gridEdited = true;
+    cellTextChanged(row, column);
+    updateUnmappedColumnsLabel();
+}
+
+void MNImportDataDlgImpl::onComboChanged()
+{
+    auto *sender = qobject_cast<QComboBox *>(QObject::sender());
+    QTableWidget *table = m_ui->m_previewTable;
+    int column = -1;
+    for (int c = 0; sender && c < table->columnCount(); ++c) {
+        if (fieldCombo(c) == sender) {
+            column = c;
+            break;
+        }
+    }
+    if (column >= 0) {
+        // Custom fields are chosen or made with the import run's custom
+        // field support; until then only the built-in rules apply.
+        const QList<int> cleared = fieldsClearedByChoice(sender->currentIndex());
+        for (int c = 0; c < table->columnCount(); ++c) {
+            QComboBox *other = fieldCombo(c);
+            if (c != column && other && cleared.contains(other->currentIndex()))
+                other->setCurrentIndex(0);
+        }
+        const bool grouped = comboWithValue(MNImportField::Group) >= 0;
+        if (grouped)
+            m_ui->m_groupSameLastNameCheckBox->setChecked(false);
+        m_ui->m_groupSameLastNameCheckBox->setEnabled(!grouped);
+    }
+    updateUnmappedColumnsLabel();
+    showHeaderRowTip();
+    if (column >= 0) {
+        showSeparatorTip(sender, column);
+        showMealTip(sender, column);
+    }
+}
+
+void MNImportDataDlgImpl::showHeaderRowTip()
+{
+    QTableWidget *table = m_ui->m_previewTable;
+    if (m_headerRowTipShown || m_ui->m_ignoreRecordsSpinBox->value() != 0 || table->rowCount() <= 2)
+        return;
+    static const QRegularExpression words(
+            QStringLiteral("first|last|title|name|address|email|phone|rsvp"),
+            QRegularExpression::CaseInsensitiveOption);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem *item = table->item(1, column);
+        if (item && item->text().contains(words)) {
+            QWidget *spin = m_ui->m_ignoreRecordsSpinBox;
+            QToolTip::showText(spin->mapToGlobal(QPoint(spin->width() / 2, spin->height())),
+                               QStringLiteral("<b>%1</b><br>%2")
+                                       .arg(tr("Ignore header row"),
+                                            tr("Set this value to 1 if the first row of the "
+                                               "guest list is a header.")),
+                               spin, QRect(), 5000);
+            m_headerRowTipShown = true;
+            return;
+        }
+    }
+}
+
+void MNImportDataDlgImpl::showSeparatorTip(QComboBox *combo, int column)
+{
+    const int field = combo->currentIndex();
+    const QString key = QStringLiteral("import_name_with_separators");
+    if (m_ui->m_singleGuestPerRowCheckBox->isChecked() || field < 1 || field > 5
+        || isBalloonTipDone(key))
+        return;
+    static const QRegularExpression separators(QStringLiteral(",|&|\\+|/| and "));
+    const QTableWidget *table = m_ui->m_previewTable;
+    for (int row = 1; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        if (!item || !item->text().contains(separators))
+            continue;
+        QString example = tr("%1='%2' means:").arg(combo->currentText(), item->text());
+        int number = 0;
+        for (const QString &part : item->text().split(separators, Qt::SkipEmptyParts))
+            example += tr("\n %1 guest %2='%3'").arg(combo->currentText()).arg(++number).arg(part);
+        showBalloonTip(combo, key, tr("Column contains separators"),
+                       tr("This column contains ','/'+'/'&'/'and' separators and is treated as "
+                          "containing values for multiple guests.\nE.g. %1\nCheck '%2' above if "
+                          "there is only 1 guest per cell.")
+                               .arg(example, m_ui->m_singleGuestPerRowCheckBox->text()),
+                       QString(), 99999);
+        return;
+    }
+}
+
+void MNImportDataDlgImpl::showMealTip(QComboBox *combo, int column)
+{
+    const QString key = QStringLiteral("import_meal_with_separators");
+    if (combo->currentIndex() != MNImportField::Meal || isBalloonTipDone(key))
+        return;
+    const QTableWidget *table = m_ui->m_previewTable;
+    for (int row = 1; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        if (!item || !item->text().contains(QLatin1Char(',')))
+            continue;
+        QString example = tr("Meal='%1' means:").arg(item->text());
+        int number = 0;
+        for (const QString &course : MNGuest::splitMeal(item->text()))
+            example += tr("\n course %1='%2'").arg(++number).arg(course);
+        showBalloonTip(combo, key, tr("Meal contains commas"),
+                       tr("Meal commas denote separate courses.\nE.g. %1").arg(example), QString(),
+                       999999);
+        return;
+    }
+}
+
+void MNImportDataDlgImpl::updateButtonStatus()
+{
+    const QTableWidget *table = m_ui->m_previewTable;
+    const bool columns = table->columnCount() > 0;
+    const QList<int> selected = columns ? selectedColumns() : QList<int>();
+    m_ui->m_deleteRowButton->setEnabled(columns && !selectedDataRows().isEmpty());
+    m_ui->m_deleteColButton->setEnabled(!selected.isEmpty());
+    m_ui->m_splitColsButton->setEnabled(!selected.isEmpty());
+    m_ui->m_copyColsButton->setEnabled(!selected.isEmpty());
+    m_ui->m_joinColsButton->setEnabled(table->columnCount() >= 2 && selected.size() >= 2);
+}
+
+void MNImportDataDlgImpl::onHeaderResized()
+{
+    m_ui->m_previewTable->viewport()->update();
+}

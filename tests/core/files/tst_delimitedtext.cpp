@@ -1,0 +1,201 @@
+// Delimited text: fields unquoted as written, records cut with quotes guarding
+// line breaks only in CSV, and fields quoted for writing.
+#include "mndelimitedtext.h"
+#include "mntestmain.h"
+
+#include <QTest>
+
+class TestDelimitedText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void splitLine_data();
+    void splitLine();
+    void mask_data();
+    void mask();
+    void quote_data();
+    void quote();
+    void joinForcesEveryField();
+    void records_data();
+    void records();
+    void readerStopsWhenAsked();
+    void decoding_data();
+    void decoding();
+};
+
+void TestDelimitedText::splitLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("quoted comma") << "a,\"b,c\",d"
+                                  << "," << QStringList { "a", "b,c", "d" };
+    QTest::newRow("doubled quotes") << "\"He said \"\"hi\"\"\""
+                                    << "," << QStringList { "He said \"hi\"" };
+    QTest::newRow("empty middle") << "A,,B"
+                                  << "," << QStringList { "A", "", "B" };
+    QTest::newRow("empty line") << ""
+                                << "," << QStringList { "" };
+    QTest::newRow("text before quote") << "x\"y"
+                                       << "," << QStringList { "y" };
+    QTest::newRow("blanks round quotes") << " \"a\" ,  a"
+                                         << "," << QStringList { "a", "  a" };
+    QTest::newRow("odd quote") << "a,\"b,c"
+                               << "," << QStringList { "b", "c" };
+    QTest::newRow("semicolon") << "Smith;\"a;b\";c"
+                               << ";" << QStringList { "Smith", "a;b", "c" };
+    // A separator that means something in a pattern is taken as text.
+    QTest::newRow("dot separator") << "a.b\".\"c"
+                                   << "." << QStringList { "a", "." };
+    QTest::newRow("word separator") << "x and \"y and z\""
+                                    << " and " << QStringList { "x", "y and z" };
+    QTest::newRow("line break in field") << "\"a\nb\",c"
+                                         << "," << QStringList { "a b", "c" };
+}
+
+void TestDelimitedText::splitLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, fields);
+    QCOMPARE(splitOutsideQuotes(line, separator), fields);
+}
+
+void TestDelimitedText::mask_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    QTest::newRow("inside") << "a,\"b,c\",d"
+                            << "a,\"b c\",d";
+    QTest::newRow("written quote") << "\"a\"\",b\",c"
+                                   << "\"a\"\" b\",c";
+    QTest::newRow("last never") << "\"a,"
+                                << "\"a,";
+    QTest::newRow("short") << ","
+                           << ",";
+}
+
+void TestDelimitedText::mask()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(maskSeparatorsInQuotes(text, QLatin1Char(','), QLatin1Char(' ')), masked);
+}
+
+void TestDelimitedText::quote_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << false << "abc"
+                           << "abc";
+    QTest::newRow("separator") << false << "a,b"
+                               << "\"a,b\"";
+    QTest::newRow("quote") << false << "a\"b"
+                           << "\"a\"\"b\"";
+    QTest::newRow("forced") << true << "abc"
+                            << "\"abc\"";
+    QTest::newRow("line break only") << false << "a\r\nb\nc"
+                                     << "a b c";
+}
+
+void TestDelimitedText::quote()
+{
+    QFETCH(bool, force);
+    QFETCH(QString, field);
+    QFETCH(QString, written);
+    QCOMPARE(quoteField(force, field, QStringLiteral(",")), written);
+    // What is written reads back as the field (line breaks aside).
+    if (!field.contains(QLatin1Char('\n')))
+        QCOMPARE(splitOutsideQuotes(written, QStringLiteral(",")), QStringList { field });
+}
+
+void TestDelimitedText::joinForcesEveryField()
+{
+    QCOMPARE(joinFields(true, { "a", "b\"c", "" }, QStringLiteral(";")),
+             QStringLiteral("\"a\";\"b\"\"c\";\"\""));
+    QCOMPARE(joinFields(false, { "a;b", "c" }, QStringLiteral(";")), QStringLiteral("\"a;b\";c"));
+}
+
+using Records = QList<QStringList>;
+
+void TestDelimitedText::records_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("csv");
+    QTest::addColumn<QString>("recordSeparator");
+    QTest::addColumn<QString>("fieldSeparator");
+    QTest::addColumn<Records>("records");
+    QTest::newRow("quoted line break")
+            << "Name,Notes\r\nAnn,\"first\r\nsecond\"\r\nBob,x\r\n"
+            << true << ""
+            << "," << Records { { "Name", "Notes" }, { "Ann", "first second" }, { "Bob", "x" } };
+    QTest::newRow("blank lines") << "\n  \na,b\n\n\t\nc\n\n"
+                                 << true << ""
+                                 << "," << Records { { "a", "b" }, { "c" } };
+    QTest::newRow("old Mac line ends") << "a\rb" << true << ""
+                                       << "," << Records { { "a" }, { "b" } };
+    // CSV rules with another field separator: the quoted ";" stays in its field.
+    QTest::newRow("csv semicolon") << "a;\"b;c\"\n\"d\";e" << true << ""
+                                   << ";" << Records { { "a", "b;c" }, { "d", "e" } };
+    QTest::newRow("custom keeps quotes") << "\"a\";\"b\"" << false << "\n"
+                                         << ";" << Records { { "\"a\"", "\"b\"" } };
+    // A stray quote in custom text must not swallow the records after it.
+    QTest::newRow("custom stray quote")
+            << "a\"b\tc\nd\te\nf\tg" << false << "\n"
+            << "\t" << Records { { "a\"b", "c" }, { "d", "e" }, { "f", "g" } };
+    QTest::newRow("two-character records") << "a,b||  ||c,d||" << false << "||"
+                                           << "," << Records { { "a", "b" }, { "c", "d" } };
+}
+
+void TestDelimitedText::records()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, csv);
+    QFETCH(QString, recordSeparator);
+    QFETCH(QString, fieldSeparator);
+    QFETCH(Records, records);
+    Records read;
+    readDelimitedRecords(text, csv ? MNDelimitedFormat::Csv : MNDelimitedFormat::Custom,
+                         recordSeparator, fieldSeparator, [&](const QStringList &fields) {
+                             read.append(fields);
+                             return true;
+                         });
+    QCOMPARE(read, records);
+}
+
+void TestDelimitedText::readerStopsWhenAsked()
+{
+    int seen = 0;
+    readDelimitedRecords(QStringLiteral("a\nb\nc\n"), MNDelimitedFormat::Csv, QString(),
+                         QStringLiteral(","), [&](const QStringList &) { return ++seen < 2; });
+    QCOMPARE(seen, 2);
+}
+
+void TestDelimitedText::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("text");
+    const QString accented = QStringLiteral("Zo\u00eb");
+    QByteArray utf16le("\xff\xfe", 2);
+    for (const QChar c : accented) {
+        utf16le.append(char(c.unicode() & 0xff));
+        utf16le.append(char(c.unicode() >> 8));
+    }
+    QTest::newRow("automatic utf-8") << accented.toUtf8() << 0 << accented;
+    QTest::newRow("automatic bom utf-16") << utf16le << 0 << accented;
+    QTest::newRow("utf-16") << utf16le << 2 << accented;
+    QTest::newRow("utf-8 skips its bom") << QByteArray("\xef\xbb\xbfZo\xc3\xab") << 1 << accented;
+}
+
+void TestDelimitedText::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, text);
+    QCOMPARE(decodeText(bytes, MNTextEncoding(encoding)), text);
+}
+
+MN_TEST_GUILESS_MAIN(TestDelimitedText)
+#include "tst_delimitedtext.moc"

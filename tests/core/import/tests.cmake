@@ -1,0 +1,2 @@
+# -- import fields, source guesses and reading, column tool rules --
+mn_add_test(tst_importsource import tst_importsource.cpp)

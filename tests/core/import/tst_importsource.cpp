@@ -1,0 +1,334 @@
+// Headless import: the settings guessed from a file, text read into header
+// and rows, the field table and its rules, and the column tools' rules.
+#include "mnimportcolumns.h"
+#include "mnimportfields.h"
+#include "mnimportsource.h"
+#include "mntestmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(MNSourceKind)
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+} // namespace
+
+class TestImportSource : public QObject
+{
+    Q_OBJECT
+private slots:
+    void guess_data();
+    void guess();
+    void semicolonCsvKeepsQuotedValues();
+    void headerAndIgnoredRows_data();
+    void headerAndIgnoredRows();
+    void sizePrompts();
+    void sheetRowsCountLikeText();
+    void fieldTable();
+    void fieldChoiceRules();
+    void mappingProblems_data();
+    void mappingProblems();
+    void splitRule_data();
+    void splitRule();
+    void separatorGuess_data();
+    void separatorGuess();
+    void joinOrdersAndTexts();
+    void descriptions();
+};
+
+void TestImportSource::guess_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<MNSourceKind>("kind");
+    QTest::addColumn<int>("separator"); // -1 when not guessed
+    QTest::addColumn<int>("ignoreFirst");
+    QTest::newRow("semicolons win")
+            << "a.csv" << QByteArray("a;b;c\nd;e,f\n") << MNSourceKind::Csv << 3 << 0;
+    QTest::newRow("tie is CSV") << "a.csv" << QByteArray("a;b\nc,d\n") << MNSourceKind::Csv << 0
+                                << 0;
+    QTest::newRow("txt with tab") << "a.txt" << QByteArray("Ann\tSmith\nBob\tJones\n")
+                                  << MNSourceKind::Custom << 1 << 0;
+    QTest::newRow("txt with comma")
+            << "a.TXT" << QByteArray("\nAnn,Smith\n") << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("header") << "g.csv" << QByteArray("First Name,Last Name\nAnn,Smith\n")
+                            << MNSourceKind::Csv << 0 << 1;
+    QTest::newRow("header alone") << "g.csv" << QByteArray("First Name,Last Name\n")
+                                  << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("no property words")
+            << "g.csv" << QByteArray("Ann,Smith\nBob,Jones\n") << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("blank lines not counted")
+            << "g.csv" << QByteArray(" , \nName\n,,\n") << MNSourceKind::Csv << 0 << 0;
+    QTest::newRow("spreadsheet") << "g.XLSX" << QByteArray() << MNSourceKind::Spreadsheet << -1
+                                 << -1;
+}
+
+void TestImportSource::guess()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(MNSourceKind, kind);
+    QFETCH(int, separator);
+    QFETCH(int, ignoreFirst);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, name, content);
+    const MNSourceGuess guess = guessSource(path, true);
+    QCOMPARE(guess.kind, kind);
+    QCOMPARE(guess.fieldSeparator ? int(*guess.fieldSeparator) : -1, separator);
+    if (separator == 3)
+        QCOMPARE(guess.otherFieldSeparator, QStringLiteral(";"));
+    QCOMPARE(guess.ignoreFirst.value_or(-1), ignoreFirst);
+    // A chosen mapping keeps its own separator and header settings.
+    QVERIFY(!guessSource(path, false).ignoreFirst);
+}
+
+void TestImportSource::semicolonCsvKeepsQuotedValues()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("eu.csv"),
+                                   "Name;Notes\n\"Smith; John\";\"likes \"\"jazz\"\"\"\nAnn;x\n");
+    const MNSourceGuess guess = guessSource(path, true);
+    QCOMPARE(guess.kind, MNSourceKind::Csv);
+    MNTextSourceSettings settings;
+    settings.fieldSeparator = guess.otherFieldSeparator;
+    settings.ignoreFirst = guess.ignoreFirst.value_or(0);
+    const MNSourceTable table =
+            readTextSource(*readTextSourceFile(path, MNTextEncoding::Automatic), settings);
+    QCOMPARE(table.headers, (QStringList { "Name", "Notes" }));
+    QCOMPARE(table.rows,
+             (QList<QStringList> { { "Smith; John", "likes \"jazz\"" }, { "Ann", "x" } }));
+}
+
+void TestImportSource::headerAndIgnoredRows_data()
+{
+    QTest::addColumn<int>("ignoreFirst");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("firstColumn");
+    // Blank lines are not records; the comma-only line is record 3, never shown.
+    const QString text = QStringLiteral("\ntitle line\n\nName,Seat\n,,\nAnn,1\nBob,2,extra\n");
+    Q_UNUSED(text)
+    QTest::newRow("none") << 0 << QStringList()
+                          << QStringList { "title line", "Name", "Ann", "Bob" };
+    QTest::newRow("one") << 1 << QStringList { "title line" }
+                         << QStringList { "Name", "Ann", "Bob" };
+    QTest::newRow("two") << 2 << QStringList { "Name", "Seat" } << QStringList { "Ann", "Bob" };
+    QTest::newRow("comma row counts")
+            << 3 << QStringList { "", "", "" } << QStringList { "Ann", "Bob" };
+}
+
+void TestImportSource::headerAndIgnoredRows()
+{
+    QFETCH(int, ignoreFirst);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, firstColumn);
+    MNTextSourceSettings settings;
+    settings.ignoreFirst = ignoreFirst;
+    const MNSourceTable table = readTextSource(
+            QStringLiteral("\ntitle line\n\nName,Seat\n,,\nAnn,1\nBob,2,extra\n"), settings);
+    QCOMPARE(table.headers, headers);
+    QStringList first;
+    for (const QStringList &row : table.rows)
+        first.append(row.value(0));
+    QCOMPARE(first, firstColumn);
+    QCOMPARE(table.columnCount, 3);
+}
+
+void TestImportSource::sizePrompts()
+{
+    QString wide = QString(QStringLiteral("x,")).repeated(1000) + QStringLiteral("x\n");
+    QString text = wide + wide;
+    for (int i = 0; i < 10002; ++i)
+        text += QStringLiteral("r\n");
+    int columnAsks = 0;
+    int rowAsks = 0;
+    MNSourceSizePrompts prompts;
+    prompts.manyColumns = [&](int fields) {
+        ++columnAsks;
+        return fields == 1001;
+    };
+    prompts.manyRows = [&] {
+        ++rowAsks;
+        return true;
+    };
+    MNSourceTable table = readTextSource(text, {}, prompts);
+    QCOMPARE(columnAsks, 1);
+    QCOMPARE(rowAsks, 1);
+    QVERIFY(!table.cancelled);
+    QCOMPARE(table.rows.size(), 10004);
+
+    prompts.manyRows = [] { return false; };
+    table = readTextSource(text, {}, prompts);
+    QVERIFY(table.cancelled);
+    QVERIFY(table.rows.isEmpty());
+    QCOMPARE(table.columnCount, 0);
+}
+
+void TestImportSource::sheetRowsCountLikeText()
+{
+    const QList<QStringList> rows { { "", "" }, { "Name", "Seat" }, { "", "" }, { "Ann", "1" } };
+    MNSourceTable table = tableFromSheetRows(rows, 2, 1);
+    QCOMPARE(table.headers, (QStringList { "Name", "Seat" }));
+    QCOMPARE(table.rows, (QList<QStringList> { { "Ann", "1" } }));
+    table = tableFromSheetRows(rows, 2, 0);
+    QVERIFY(table.headers.isEmpty());
+    QCOMPARE(table.rows.size(), 2);
+    QVERIFY(tableFromSheetRows(rows, 2, 5).rows.isEmpty());
+}
+
+void TestImportSource::fieldTable()
+{
+    const QStringList labels = importFieldLabels({});
+    QCOMPARE(labels.size(), 42);
+    QCOMPARE(labels.first(), QStringLiteral("<ignore>"));
+    QCOMPARE(labels.indexOf(QStringLiteral("<custom field>")), 41);
+    QCOMPARE(labels.at(26), QStringLiteral("Group postcode/ZIP"));
+    QCOMPARE(labels.at(33), QStringLiteral("ID"));
+    QCOMPARE(labels.at(36), QStringLiteral("Next to"));
+    QCOMPARE(labels.at(38), QStringLiteral("Near not next to"));
+    QCOMPARE(labels.at(40), QStringLiteral("Not near to"));
+    QVERIFY(importFieldLabel(41).isEmpty());
+    QVERIFY(importFieldLabel(-1).isEmpty());
+
+    const QMap<QString, int> keys = importFieldKeys();
+    QCOMPARE(keys.size(), 40);
+    QCOMPARE(keys.value(QStringLiteral("display_name")), 5);
+    QCOMPARE(keys.value(QStringLiteral("nearnotnextto")), 38);
+
+    const QStringList withCustom = importFieldLabels({ "Diet", "Side" });
+    QCOMPARE(withCustom.indexOf(QStringLiteral("<custom field>")), 43);
+    QCOMPARE(fieldNumberForKey(QStringLiteral("custom_Side"), withCustom), 42);
+    QCOMPARE(fieldNumberForKey(QStringLiteral("seat"), withCustom), 35);
+    QCOMPARE(fieldNumberForKey(QStringLiteral("custom_Other"), withCustom), 0);
+    QCOMPARE(fieldKeyForNumber(41, withCustom), QStringLiteral("custom_Diet"));
+    QCOMPARE(fieldKeyForNumber(20, withCustom), QStringLiteral("group_name"));
+    QVERIFY(fieldKeyForNumber(0, withCustom).isEmpty());
+    QVERIFY(fieldKeyForNumber(99, withCustom).isEmpty());
+}
+
+void TestImportSource::fieldChoiceRules()
+{
+    QCOMPARE(fieldsClearedByChoice(26), QList<int> { 26 });
+    QCOMPARE(fieldsClearedByChoice(18), (QList<int> { 18, 19 }));
+    QCOMPARE(fieldsClearedByChoice(19), (QList<int> { 19, 18 }));
+    QCOMPARE(fieldsClearedByChoice(20), QList<int> { 20 });
+    for (const int several : { 0, 2, 5, 16, 21, 33, 34, 35, 40, 41 })
+        QVERIFY2(fieldsClearedByChoice(several).isEmpty(), qPrintable(QString::number(several)));
+}
+
+void TestImportSource::mappingProblems_data()
+{
+    QTest::addColumn<QList<int>>("fields");
+    QTest::addColumn<QString>("problem");
+    const QString name = QStringLiteral(
+            "You must import at least a full name, first name or last name.\nChoose the "
+            "appropriate guest property for each column using the drop-down boxes with red text.");
+    const QString seat = QStringLiteral(
+            "If you want to import the seat number, you must also import the table name.");
+    QTest::newRow("nothing") << QList<int> { 0, 6 } << name;
+    QTest::newRow("seat without name: name first") << QList<int> { 35 } << name;
+    QTest::newRow("seat without table") << QList<int> { 3, 35 } << seat;
+    QTest::newRow("seat with table") << QList<int> { 5, 34, 35 } << QString();
+    QTest::newRow("first name") << QList<int> { 2 } << QString();
+}
+
+void TestImportSource::mappingProblems()
+{
+    QFETCH(QList<int>, fields);
+    QFETCH(QString, problem);
+    QCOMPARE(importMappingProblem(fields), problem);
+}
+
+void TestImportSource::splitRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("every");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("name") << "Smith, John"
+                          << "," << true << QStringList { "Smith", "John" };
+    QTest::newRow("every") << "a,b,c"
+                           << "," << true << QStringList { "a", "b", "c" };
+    QTest::newRow("first") << "a,b,c"
+                           << "," << false << QStringList { "a", "b,c" };
+    QTest::newRow("empty part") << "a,,b"
+                                << "," << true << QStringList { "a", "", "b" };
+    QTest::newRow("absent") << " solo "
+                            << "," << true << QStringList { "solo" };
+    QTest::newRow("case") << "Tom AND Ann"
+                          << " and " << true << QStringList { "Tom AND Ann" };
+}
+
+void TestImportSource::splitRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(bool, every);
+    QFETCH(QStringList, parts);
+    QCOMPARE(splitCellText(text, separator, every), parts);
+}
+
+void TestImportSource::separatorGuess_data()
+{
+    QTest::addColumn<QList<QStringList>>("columns");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<int>("unsplittable"); // with ","
+    QTest::newRow("semicolon") << QList<QStringList> { { "Smith; John", "" } } << ";" << 0;
+    QTest::newRow("and") << QList<QStringList> { { "Tom and Ann" } } << " and " << 0;
+    QTest::newRow("nothing") << QList<QStringList> { { "Ann" } } << "," << 0;
+    QTest::newRow("one column lacks") << QList<QStringList> { { "a,b" }, { "c" } } << "," << 1;
+    QTest::newRow("every column") << QList<QStringList> { { "a", "b,c" }, { "d,e" } } << "," << -1;
+}
+
+void TestImportSource::separatorGuess()
+{
+    QFETCH(QList<QStringList>, columns);
+    QFETCH(QString, separator);
+    QFETCH(int, unsplittable);
+    QCOMPARE(guessSplitSeparator(columns, true), separator);
+    QCOMPARE(firstUnsplittableColumn(columns, QStringLiteral(","), true), unsplittable);
+    QCOMPARE(splitPartCount({ "a,b,c", "d" }, QStringLiteral(","), true), 3);
+}
+
+void TestImportSource::joinOrdersAndTexts()
+{
+    QCOMPARE(columnOrders({ 0, 1 }), (QList<QList<int>> { { 0, 1 }, { 1, 0 } }));
+    const QList<QList<int>> three = columnOrders({ 1, 2, 4 });
+    QCOMPARE(three,
+             (QList<QList<int>> { { 1, 2, 4 },
+                                  { 1, 4, 2 },
+                                  { 2, 1, 4 },
+                                  { 2, 4, 1 },
+                                  { 4, 1, 2 },
+                                  { 4, 2, 1 } }));
+    QCOMPARE(columnOrders({ 0, 1, 2, 3 }).size(), 24);
+    QCOMPARE(joinCellTexts({ "", " Smith " }, QStringLiteral(" "), false), QStringLiteral("Smith"));
+    QCOMPARE(joinCellTexts({ "", "Smith" }, QStringLiteral(" "), true), QStringLiteral(" Smith"));
+}
+
+void TestImportSource::descriptions()
+{
+    QCOMPARE(describeColumns({ 0, 2 }, { "<ignore>", "First name(s)" }),
+             QStringLiteral("column 1 (\"<ignore>\"), column 3 (\"First name(s)\")"));
+    const QString seven = describeColumns({ 0, 1, 2, 3, 4, 5, 6 }, QStringList(7, "x"));
+    QCOMPARE(seven.count(QStringLiteral("column")), 5);
+    QVERIFY(seven.endsWith(QStringLiteral(",  ...")));
+    QCOMPARE(unmappedColumnsText({ "Name" }),
+             QStringLiteral("1 unmapped non-empty column(s): Name"));
+    QVERIFY(unmappedColumnsText({}).isEmpty());
+    const QString long60 = unmappedColumnsText(QStringList(20, QStringLiteral("Header")));
+    QVERIFY(long60.endsWith(QStringLiteral("...")));
+}
+
+MN_TEST_GUILESS_MAIN(TestImportSource)
+#include "tst_importsource.moc"

@@ -1,0 +1,2 @@
+# -- import wizard: source reading, column mapping, grid editing, split and join --
+mn_add_test(tst_importwizard import GUI tst_importwizard.cpp)

@@ -1,0 +1,653 @@
+// The import wizard's first page: the source settings guessed and read into
+// the grid, the field combos' rules, Next's checks, grid editing with the
+// split and join dialogs, and what the wizard keeps of the user's settings.
+#include "mndocument.h"
+#include "mngetlistselectiondlgimpl.h"
+#include "mnimportdatadlgimpl.h"
+#include "mnjoincolsdlgimpl.h"
+#include "mnmessages.h"
+#include "mnplanbuilder.h"
+#include "mnsplitcolsdlgimpl.h"
+#include "mntestmain.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template<typename T> T *child(const QWidget &parent, const char *name)
+{
+    T *widget = parent.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+QString cell(const MNImportDataDlgImpl &wizard, int row, int column)
+{
+    const QTableWidgetItem *item = wizard.grid()->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+QStringList rowTexts(const MNImportDataDlgImpl &wizard, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < wizard.grid()->columnCount(); ++column)
+        texts.append(cell(wizard, row, column));
+    return texts;
+}
+
+void selectColumns(MNImportDataDlgImpl &wizard, const QList<int> &columns)
+{
+    QTableWidget *table = wizard.grid();
+    table->clearSelection();
+    const auto mode = table->selectionMode();
+    table->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (const int column : columns)
+        table->selectColumn(column);
+    table->setSelectionMode(mode);
+}
+
+void selectRows(MNImportDataDlgImpl &wizard, const QList<int> &rows)
+{
+    QTableWidget *table = wizard.grid();
+    table->clearSelection();
+    const auto mode = table->selectionMode();
+    table->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (const int row : rows)
+        table->selectRow(row);
+    table->setSelectionMode(mode);
+}
+
+// Runs act on the modal dialog of type T once it shows; events processed
+// before it opens do not use the turn up.
+template<typename T> void onModal(QObject *context, std::function<void(T *)> act)
+{
+    auto *timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start(0);
+}
+
+} // namespace
+
+class tst_ImportWizard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void sourceSettingsGuessed_data();
+    void sourceSettingsGuessed();
+    void gridShowsHeadersAndRows();
+    void nextChecksTheMapping_data();
+    void nextChecksTheMapping();
+    void singleColumnFieldsMoveAndGroupOption();
+    void customFieldEntryAndUnmappedWarning();
+    void unmappedWarningFollowsCellEdits();
+    void addRowBelowSelection();
+    void deleteKeysOnlyInTheGridOnPageOne();
+    void copyColumns();
+    void joinColumns();
+    void joinRefusesFiveColumns();
+    void splitColumns();
+    void splitGuessesSeparator_data();
+    void splitGuessesSeparator();
+    void splitRefusesColumnWithoutSeparator();
+    void mergeChoicesKeptWhenHidden();
+    void unreadableSourceIsNamed();
+    void refusedRereadRestoresEveryCombo();
+    void browseRefusesPlanFiles_data();
+    void browseRefusesPlanFiles();
+    void worksheetChosenFromList();
+    void worksheetChoiceCancelled();
+
+private:
+    QString writeSource(const QString &name, const QByteArray &content);
+    std::unique_ptr<MNImportDataDlgImpl> open(const QString &path);
+
+    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MNDocument m_plan;
+    QStringList m_messages;
+    int m_answer = 0;
+};
+
+void tst_ImportWizard::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_plan = MNDocument();
+    m_messages.clear();
+    m_answer = 0;
+    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+        m_messages.append(request.text);
+        return m_answer;
+    });
+}
+
+void tst_ImportWizard::cleanup()
+{
+    setMessageBoxTestHook(nullptr);
+    MNImportDataDlgImpl::setFileChooserTestHook(nullptr);
+    m_dir.reset();
+    m_settings.reset();
+}
+
+QString tst_ImportWizard::writeSource(const QString &name, const QByteArray &content)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write source");
+    return path;
+}
+
+std::unique_ptr<MNImportDataDlgImpl> tst_ImportWizard::open(const QString &path)
+{
+    return std::make_unique<MNImportDataDlgImpl>(nullptr, &m_plan, path);
+}
+
+void tst_ImportWizard::sourceSettingsGuessed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<int>("ignoreFirst");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("semicolon csv")
+            << "eu.csv" << QByteArray("Name;Notes\n\"Smith; John\";\"a, b\"\nAnn;c\n") << "CSV"
+            << "other-->" << 1 << QStringList { "Smith; John", "a, b" };
+    QTest::newRow("tie") << "tie.csv" << QByteArray("Ann;x\nBob,y\n") << "CSV"
+                         << "COMMA" << 0 << QStringList { "Ann;x", "" };
+    QTest::newRow("tab text") << "g.txt" << QByteArray("Ann\tSmith\nBob\tJones\n") << "custom"
+                              << "TAB" << 0 << QStringList { "Ann", "Smith" };
+    QTest::newRow("header") << "h.csv" << QByteArray("First Name,Last Name\nAnn,Smith\n") << "CSV"
+                            << "COMMA" << 1 << QStringList { "Ann", "Smith" };
+    QTest::newRow("header alone") << "h1.csv" << QByteArray("First Name,Last Name\n") << "CSV"
+                                  << "COMMA" << 0 << QStringList { "First Name", "Last Name" };
+}
+
+void tst_ImportWizard::sourceSettingsGuessed()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, format);
+    QFETCH(QString, separator);
+    QFETCH(int, ignoreFirst);
+    QFETCH(QStringList, firstRow);
+    auto wizard = open(writeSource(name, content));
+    QCOMPARE(child<QComboBox>(*wizard, "m_formatComboBox")->currentText(), format);
+    QCOMPARE(child<QComboBox>(*wizard, "m_fieldSeparatorComboBox")->currentText(), separator);
+    if (separator == QLatin1String("other-->"))
+        QCOMPARE(child<QLineEdit>(*wizard, "m_fieldSeparatorLineEdit")->text(),
+                 QStringLiteral(";"));
+    QCOMPARE(child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->value(), ignoreFirst);
+    QCOMPARE(rowTexts(*wizard, 1), firstRow);
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(!wizard->isModified());
+    QVERIFY(!wizard->isGridEdited());
+}
+
+void tst_ImportWizard::gridShowsHeadersAndRows()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"),
+                                   "Name,Seat\n\nAnn,1\n,,\nBob,2,extra\n")); // one header
+    QTableWidget *table = wizard->grid();
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("column 3"));
+    QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("property"));
+    QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("row 2"));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Ann", "1", "" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bob", "2", "extra" }));
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(wizard->fieldCombo(column)->currentIndex(), 0);
+}
+
+void tst_ImportWizard::nextChecksTheMapping_data()
+{
+    QTest::addColumn<QList<int>>("fields");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("resultPage");
+    const QString name = QStringLiteral(
+            "You must import at least a full name, first name or last name.\nChoose the "
+            "appropriate guest property for each column using the drop-down boxes with red text.");
+    QTest::newRow("no name") << QList<int> { 0, 0, 0 } << name << false;
+    QTest::newRow("seat, no name: name first") << QList<int> { 0, 35, 0 } << name << false;
+    QTest::newRow("seat without table")
+            << QList<int> { 5, 35, 0 }
+            << "If you want to import the seat number, you must also import the table name."
+            << false;
+    QTest::newRow("good") << QList<int> { 5, 35, 34 } << QString() << true;
+}
+
+void tst_ImportWizard::nextChecksTheMapping()
+{
+    QFETCH(QList<int>, fields);
+    QFETCH(QString, message);
+    QFETCH(bool, resultPage);
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann Smith,3,T1\nBob Jones,4,T1\n"));
+    for (int column = 0; column < fields.size(); ++column)
+        wizard->fieldCombo(column)->setCurrentIndex(fields.at(column));
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(wizard->isOnResultPage(), resultPage);
+    QCOMPARE(child<QPushButton>(*wizard, "m_backButton")->isEnabled(), resultPage);
+    QCOMPARE(child<QPushButton>(*wizard, "m_nextButton")->isEnabled(), !resultPage);
+    if (resultPage) {
+        child<QPushButton>(*wizard, "m_backButton")->click();
+        QVERIFY(!wizard->isOnResultPage());
+        QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bob Jones", "4", "T1" }));
+    }
+}
+
+void tst_ImportWizard::singleColumnFieldsMoveAndGroupOption()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "a,b,c,d\ne,f,g,h\n"));
+    QCheckBox *byLastName = child<QCheckBox>(*wizard, "m_groupSameLastNameCheckBox");
+    byLastName->setChecked(true);
+    wizard->fieldCombo(0)->setCurrentIndex(26); // Group postcode/ZIP
+    wizard->fieldCombo(2)->setCurrentIndex(26);
+    QCOMPARE(wizard->fieldCombo(0)->currentText(), QStringLiteral("<ignore>"));
+    QCOMPARE(wizard->fieldCombo(2)->currentText(), QStringLiteral("Group postcode/ZIP"));
+
+    wizard->fieldCombo(1)->setCurrentIndex(18); // Num. guests
+    wizard->fieldCombo(3)->setCurrentIndex(19); // Num. in group
+    QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 0);
+    QCOMPARE(wizard->fieldCombo(3)->currentIndex(), 19);
+
+    wizard->fieldCombo(0)->setCurrentIndex(2);
+    wizard->fieldCombo(1)->setCurrentIndex(2); // first names may fill several columns
+    QCOMPARE(wizard->combosWithValue(2), (QList<int> { 0, 1 }));
+
+    wizard->fieldCombo(1)->setCurrentIndex(20); // Group
+    QVERIFY(!byLastName->isChecked());
+    QVERIFY(!byLastName->isEnabled());
+    wizard->fieldCombo(1)->setCurrentIndex(0);
+    QVERIFY(byLastName->isEnabled());
+    QVERIFY(!byLastName->isChecked());
+    QCOMPARE(wizard->comboWithValue(20), -1);
+}
+
+void tst_ImportWizard::customFieldEntryAndUnmappedWarning()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Name,Diet,Empty\nAnn,fish,\n"));
+    QComboBox *combo = wizard->fieldCombo(0);
+    QCOMPARE(combo->count(), 42);
+    QCOMPARE(combo->itemText(0), QStringLiteral("<ignore>"));
+    QCOMPARE(combo->itemText(41), QStringLiteral("<custom field>"));
+    QLabel *label = child<QLabel>(*wizard, "m_unmappedColsLabel");
+    QCOMPARE(label->text(), QStringLiteral("2 unmapped non-empty column(s): Name, Diet"));
+    QVERIFY(!label->isHidden());
+    wizard->fieldCombo(1)->setCurrentIndex(6);
+    QCOMPARE(label->text(), QStringLiteral("1 unmapped non-empty column(s): Name"));
+    wizard->fieldCombo(0)->setCurrentIndex(5);
+    QVERIFY(label->isHidden());
+}
+
+void tst_ImportWizard::unmappedWarningFollowsCellEdits()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Name,Notes\nAnn,\n"));
+    wizard->fieldCombo(0)->setCurrentIndex(5);
+    QLabel *label = child<QLabel>(*wizard, "m_unmappedColsLabel");
+    QVERIFY(label->isHidden());
+    wizard->grid()->item(1, 1)->setText(QStringLiteral("late"));
+    QCOMPARE(label->text(), QStringLiteral("1 unmapped non-empty column(s): Notes"));
+    QVERIFY(wizard->isGridEdited());
+    QVERIFY(wizard->isModified());
+    wizard->grid()->item(1, 1)->setText(QStringLiteral("  "));
+    QVERIFY(label->isHidden());
+}
+
+void tst_ImportWizard::addRowBelowSelection()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "r1\nr2\nr3\nr4\nr5\nr6\n"));
+    selectRows(*wizard, { 3, 5 });
+    child<QPushButton>(*wizard, "m_addRowButton")->click();
+    QCOMPARE(wizard->grid()->rowCount(), 8);
+    QCOMPARE(cell(*wizard, 5, 0), QStringLiteral("r5"));
+    QCOMPARE(cell(*wizard, 6, 0), QString());
+    QCOMPARE(cell(*wizard, 7, 0), QStringLiteral("r6"));
+    QCOMPARE(wizard->selectedDataRows(), (QList<int> { 3, 5 }));
+    QVERIFY(wizard->isGridEdited());
+    QCOMPARE(wizard->grid()->verticalHeaderItem(7)->text(), QStringLiteral("row 7"));
+}
+
+void tst_ImportWizard::deleteKeysOnlyInTheGridOnPageOne()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann,T1\nBob,T2\nCyd,T3\n"));
+    wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+    wizard->fieldCombo(0)->setCurrentIndex(5);
+    selectRows(*wizard, { 1 });
+    // Away from the grid the keys do nothing.
+    child<QLineEdit>(*wizard, "m_sourceLineEdit")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(wizard->grid()->rowCount(), 4);
+
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    child<QWidget>(*wizard, "m_messageText")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(wizard->grid()->rowCount(), 4);
+
+    child<QPushButton>(*wizard, "m_backButton")->click();
+    // While a cell is edited the keys edit its text, and Return ends the
+    // edit without leaving the page.
+    selectRows(*wizard, { 1 });
+    wizard->grid()->setCurrentCell(1, 0);
+    wizard->grid()->editItem(wizard->grid()->item(1, 0));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(cell(*wizard, 1, 0), QStringLiteral("An"));
+    QVERIFY(!wizard->isOnResultPage());
+    QCOMPARE(wizard->grid()->rowCount(), 4);
+    selectRows(*wizard, { 1 });
+    wizard->grid()->setFocus();
+    QTest::keyClick(wizard->grid(), Qt::Key_Delete);
+    QCOMPARE(wizard->grid()->rowCount(), 3);
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Bob"));
+    // The combo row is never deleted.
+    wizard->grid()->selectAll();
+    QTest::keyClick(wizard->grid(), Qt::Key_Backspace);
+    QCOMPARE(wizard->grid()->rowCount(), 1);
+    QVERIFY(wizard->fieldCombo(0));
+}
+
+void tst_ImportWizard::copyColumns()
+{
+    auto wizard =
+            open(writeSource(QStringLiteral("g.csv"), "Name1,Name2,Name3,Name4\na,\" b \",c,d \n"));
+    wizard->fieldCombo(1)->setCurrentIndex(2);
+    selectColumns(*wizard, { 1, 3 });
+    child<QPushButton>(*wizard, "m_copyColsButton")->click();
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "a", " b ", "b", "c", "d ", "d" }));
+    QCOMPARE(wizard->columnHeaders(),
+             (QStringList { "Name1", "Name2", "Name2", "Name3", "Name4", "Name4" }));
+    QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 2);
+    QCOMPARE(wizard->fieldCombo(2)->currentText(), QStringLiteral("<ignore>"));
+    QCOMPARE(wizard->fieldCombo(5)->currentText(), QStringLiteral("<ignore>"));
+    QCOMPARE(wizard->grid()->horizontalHeaderItem(5)->text(), QStringLiteral("Name4"));
+}
+
+void tst_ImportWizard::joinColumns()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "First,Last\n,Smith\nAnn,Jones\n"));
+    selectColumns(*wizard, { 0, 1 });
+    QStringList orders;
+    onModal<MNJoinColsDlgImpl>(this, [&](MNJoinColsDlgImpl *dialog) {
+        auto *order = dialog->findChild<QComboBox *>(QStringLiteral("m_orderCombo"));
+        for (int i = 0; i < order->count(); ++i)
+            orders.append(order->itemText(i));
+        order->setCurrentIndex(1);
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_tokenEdit"))->setText(QStringLiteral(" "));
+        dialog->accept();
+    });
+    child<QPushButton>(*wizard, "m_joinColsButton")->click();
+    QCOMPARE(orders, (QStringList { "1,2", "2,1" }));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "", "Smith", "Smith" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Ann", "Jones", "Jones Ann" }));
+    QCOMPARE(wizard->selectedColumns(), QList<int> { 2 });
+
+    // Keeping empty cells keeps the separator of the empty first name.
+    selectColumns(*wizard, { 0, 1 });
+    onModal<MNJoinColsDlgImpl>(this, [](MNJoinColsDlgImpl *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_tokenEdit"))->setText(QStringLiteral(" "));
+        dialog->findChild<QComboBox *>(QStringLiteral("m_emptyCellCombo"))->setCurrentIndex(1);
+        dialog->accept();
+    });
+    child<QPushButton>(*wizard, "m_joinColsButton")->click();
+    QCOMPARE(cell(*wizard, 1, 2), QStringLiteral(" Smith"));
+}
+
+void tst_ImportWizard::joinRefusesFiveColumns()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "a,b,c,d,e\n"));
+    selectColumns(*wizard, { 0, 1, 2, 3, 4 });
+    QVERIFY(child<QPushButton>(*wizard, "m_joinColsButton")->isEnabled());
+    wizard->onJoinCols();
+    QCOMPARE(m_messages,
+             QStringList { "The maximum number of columns you can join in one operation is 4.\n"
+                           "Do multiple join operations to join more columns." });
+    QCOMPARE(wizard->grid()->columnCount(), 5);
+}
+
+void tst_ImportWizard::splitColumns()
+{
+    auto wizard = open(
+            writeSource(QStringLiteral("g.csv"), "Name,Tags\n\"Smith, John\",x+y\nAnn,p+q+r\n"));
+    selectColumns(*wizard, { 0, 1 });
+    QString description;
+    onModal<MNSplitColsDlgImpl>(this, [&](MNSplitColsDlgImpl *dialog) {
+        description = dialog->findChild<QLabel *>(QStringLiteral("m_colsLabel"))->text();
+        // No one separator splits both columns: "," is offered, and refused.
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("m_tokenEdit"))->text(),
+                 QStringLiteral(","));
+        dialog->accept();
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+    });
+    child<QPushButton>(*wizard, "m_splitColsButton")->click();
+    QCOMPARE(description, QStringLiteral("column 1 (\"<ignore>\"), column 2 (\"<ignore>\")"));
+    QCOMPARE(m_messages, QStringList { "',' not found in column 2. No split possible." });
+    QCOMPARE(wizard->grid()->columnCount(), 2);
+
+    selectColumns(*wizard, { 0 });
+    onModal<MNSplitColsDlgImpl>(this, [](MNSplitColsDlgImpl *dialog) { dialog->accept(); });
+    child<QPushButton>(*wizard, "m_splitColsButton")->click();
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Smith, John", "Smith", "John", "x+y" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Ann", "Ann", "", "p+q+r" }));
+    QCOMPARE(wizard->columnHeaders(), (QStringList { "Name", "", "", "Tags" }));
+    QCOMPARE(wizard->selectedColumns(), (QList<int> { 1, 2 }));
+    QVERIFY(wizard->fieldCombo(2));
+}
+
+void tst_ImportWizard::splitGuessesSeparator_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("semicolon") << QByteArray("\"Smith; John\"\nAnn\n") << ";";
+    QTest::newRow("and") << QByteArray("Tom and Ann\nBob\n") << " and ";
+    QTest::newRow("none") << QByteArray("Ann\nBob\n") << ",";
+}
+
+void tst_ImportWizard::splitGuessesSeparator()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, separator);
+    auto wizard = open(writeSource(QStringLiteral("g.txt"), content));
+    selectColumns(*wizard, { 0 });
+    MNSplitColsDlgImpl dialog(wizard.get());
+    QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("m_tokenEdit"))->text(), separator);
+}
+
+void tst_ImportWizard::splitRefusesColumnWithoutSeparator()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "a,b\n"));
+    selectColumns(*wizard, { 0 });
+    MNSplitColsDlgImpl dialog(wizard.get());
+    auto *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    dialog.findChild<QLineEdit *>(QStringLiteral("m_tokenEdit"))->clear();
+    QVERIFY(!ok->isEnabled());
+    dialog.findChild<QLineEdit *>(QStringLiteral("m_tokenEdit"))->setText(QStringLiteral("x"));
+    QVERIFY(ok->isEnabled());
+    int failing = -2;
+    QVERIFY(!dialog.checkColumns(&failing));
+    QCOMPARE(failing, 0);
+}
+
+void tst_ImportWizard::mergeChoicesKeptWhenHidden()
+{
+    MNUserSettings *settings = userSettings();
+    settings->setImportNewMerge(1);
+    settings->setImportExistingReimportedMerge(2);
+    settings->setImportExistingNotReimportedMerge(1);
+    const QString path = writeSource(QStringLiteral("g.csv"), "Ann\n");
+    {
+        auto wizard = open(path);
+        QVERIFY(child<QComboBox>(*wizard, "m_newMergeComboBox")->isHidden());
+    }
+    QCOMPARE(settings->importNewMerge(), 1);
+    QCOMPARE(settings->importExistingReimportedMerge(), 2);
+    QCOMPARE(settings->importExistingNotReimportedMerge(), 1);
+
+    MNPlanBuilder(m_plan).guest(QStringLiteral("Ann"), QStringLiteral("Old")).add();
+    {
+        auto wizard = open(path);
+        QComboBox *combo = child<QComboBox>(*wizard, "m_existingReimportedMergeComboBox");
+        QVERIFY(!combo->isHidden());
+        QCOMPARE(combo->currentIndex(), 2);
+        combo->setCurrentIndex(0);
+    }
+    QCOMPARE(settings->importExistingReimportedMerge(), 0);
+}
+
+void tst_ImportWizard::unreadableSourceIsNamed()
+{
+    const QString path = m_dir->filePath(QStringLiteral("missing.csv"));
+    auto wizard = open(path);
+    QCOMPARE(m_messages, QStringList { QStringLiteral("Unable to read '%1'.").arg(path) });
+    QCOMPARE(wizard->grid()->columnCount(), 0);
+}
+
+void tst_ImportWizard::refusedRereadRestoresEveryCombo()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann,Smith\n"));
+    wizard->grid()->item(1, 0)->setText(QStringLiteral("Anne"));
+    m_answer = 1; // Cancel
+    QComboBox *encoding = child<QComboBox>(*wizard, "m_encodingComboBox");
+    encoding->setCurrentIndex(4);
+    emit encoding->activated(4);
+    QCOMPARE(m_messages, QStringList { "Re-importing the data may lose edits you have made." });
+    QCOMPARE(encoding->currentIndex(), 0);
+    QComboBox *format = child<QComboBox>(*wizard, "m_formatComboBox");
+    format->setCurrentIndex(2);
+    emit format->activated(2);
+    QCOMPARE(format->currentText(), QStringLiteral("CSV"));
+    QSpinBox *ignore = child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox");
+    ignore->setValue(1);
+    QCOMPARE(ignore->value(), 0);
+    QVERIFY(ignore->isEnabled());
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anne"));
+
+    m_answer = 0; // Continue
+    ignore->setValue(1);
+    QCOMPARE(wizard->grid()->rowCount(), 1);
+    QVERIFY(!wizard->isGridEdited());
+}
+
+void tst_ImportWizard::browseRefusesPlanFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plan") << "p.MN" << true;
+    QTest::newRow("template") << "p.mnt" << true;
+    QTest::newRow("backup") << "p.mnb" << true;
+    QTest::newRow("text") << "p.txt" << false;
+}
+
+void tst_ImportWizard::browseRefusesPlanFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    const QString first = writeSource(QStringLiteral("g.csv"), "Ann\n");
+    const QString chosen = writeSource(name, "Bob\n");
+    auto wizard = open(first);
+    MNImportDataDlgImpl::setFileChooserTestHook(
+            [chosen](QWidget *, const QString &) { return chosen; });
+    child<QPushButton>(*wizard, "m_browsePushButton")->click();
+    QCOMPARE(m_messages.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(m_messages.first().startsWith(
+                QStringLiteral("You cannot import a Mensaro plan (.")));
+    QCOMPARE(child<QLineEdit>(*wizard, "m_sourceLineEdit")->text(),
+             QDir::toNativeSeparators(refused ? first : chosen));
+    QCOMPARE(cell(*wizard, 1, 0), refused ? QStringLiteral("Ann") : QStringLiteral("Bob"));
+}
+
+void tst_ImportWizard::worksheetChosenFromList()
+{
+    // Two worksheets hold values; a third is empty.
+    const QString path = testDataPath(QStringLiteral("spreadsheet/guests.xls"));
+    QStringList items;
+    QString title;
+    onModal<MNGetListSelectionDlgImpl>(this, [&](MNGetListSelectionDlgImpl *dialog) {
+        title = dialog->windowTitle();
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("m_listWidget"));
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        list->setCurrentRow(0);
+        dialog->accept();
+    });
+    auto wizard = open(path);
+    QCOMPARE(title, QStringLiteral("Select worksheet"));
+    QCOMPARE(items.size(), 2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Guests \\(\\d+ columns x \\d+ rows\\)$"))
+                     .match(items.value(0))
+                     .hasMatch(),
+             qPrintable(items.join(QLatin1Char('|'))));
+    QVERIFY(items.value(1).startsWith(QStringLiteral("Tables (1 columns x 2 rows)")));
+    QCOMPARE(child<QComboBox>(*wizard, "m_formatComboBox")->currentText(), QStringLiteral("Excel"));
+    QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(), QStringLiteral("Guests"));
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("First name"));
+    QCOMPARE(cell(*wizard, 2, 0), QStringLiteral("Anna"));
+
+    // The header row is counted among rows that hold something.
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anna"));
+    QVERIFY(m_messages.isEmpty());
+
+    QLineEdit *sheet = child<QLineEdit>(*wizard, "m_worksheetEdit");
+    sheet->setText(QStringLiteral("Empty"));
+    emit sheet->editingFinished();
+    QCOMPARE(m_messages, QStringList { "No data found in this worksheet" });
+    QCOMPARE(wizard->grid()->rowCount(), 0);
+}
+
+void tst_ImportWizard::worksheetChoiceCancelled()
+{
+    onModal<MNGetListSelectionDlgImpl>(this,
+                                       [](MNGetListSelectionDlgImpl *dialog) { dialog->reject(); });
+    auto wizard = open(testDataPath(QStringLiteral("spreadsheet/guests.xls")));
+    QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(),
+             QStringLiteral("<none selected>"));
+    QCOMPARE(wizard->grid()->rowCount(), 0);
+    // Later reads do not ask again until the name changes.
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    QCOMPARE(wizard->grid()->rowCount(), 0);
+    QVERIFY(m_messages.isEmpty());
+}
+
+MN_TEST_MAIN(tst_ImportWizard)
+#include "tst_importwizard.moc"
