@@ -6,7 +6,7 @@
 namespace {
 
 const char kWebSite[] = "https://www.mensaro.app";
-bool (*s_openUrlHook)(const QString &) = nullptr;
+std::function<bool(const QString &)> s_openUrlHook;
 
 } // namespace
 
@@ -32,7 +32,7 @@ bool openUrl(const QString &address)
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-void setOpenUrlTestHook(bool (*hook)(const QString &address))
+void setOpenUrlTestHook(std::function<bool(const QString &address)> hook)
 {
-    s_openUrlHook = hook;
+    s_openUrlHook = std::move(hook);
 }

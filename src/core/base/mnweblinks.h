@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The address with its query replaced by the running version's tag, so the
 // site can tell which version sent the visitor.
 QString webLinkWithVersion(const QString &address);
@@ -14,4 +16,4 @@ QString stationeryShopAddress();
 // desktop took it. Shows no message: callers report failure in their words.
 bool openUrl(const QString &address);
 // Tests see the addresses opened instead of the desktop; null restores it.
-void setOpenUrlTestHook(bool (*hook)(const QString &address));
+void setOpenUrlTestHook(std::function<bool(const QString &address)> hook);
