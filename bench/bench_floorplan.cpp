@@ -371,7 +371,11 @@ void printPreviewPage(benchmark::State &state)
     state.counters["pixmap_px"] = double(preview.pagePixmap().width());
 }
 
-BENCHMARK(printPreviewPage)->Args({ 500, 0 })->Args({ 500, 100 })->Args({ 500, 1000 })->Unit(benchmark::kMillisecond);
+BENCHMARK(printPreviewPage)
+        ->Args({ 500, 0 })
+        ->Args({ 500, 100 })
+        ->Args({ 500, 1000 })
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(floorPlanSceneRebuild)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestDropEndToEnd)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(renderToPixmapAtScaleOne)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,8 @@ QString webLinkWithVersion(const QString &address)
 
 QString stationeryShopAddress()
 {
-    return webLinkWithVersion(QLatin1String(kWebSite) + QStringLiteral("/html/buy_stationery.html"));
+    return webLinkWithVersion(QLatin1String(kWebSite)
+                              + QStringLiteral("/html/buy_stationery.html"));
 }
 
 bool openUrl(const QString &address)

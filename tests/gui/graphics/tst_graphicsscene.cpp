@@ -509,7 +509,7 @@ namespace {
 
 // A scene of plain boxes only, so a page shows exactly what the test put.
 std::unique_ptr<MNTestGraphicsScene> boxScene(MNDocument *document,
-                                             const QList<QPair<QRectF, QColor>> &boxes)
+                                              const QList<QPair<QRectF, QColor>> &boxes)
 {
     auto scene = std::make_unique<MNTestGraphicsScene>(document);
     for (const auto &box : boxes)
@@ -534,8 +534,9 @@ void tst_GraphicsScene::printTilesHoldTheWholePlan()
     // A plan half a per cent wider than two pages: its right edge (blue)
     // needs a third column of pages rather than falling off the printout.
     MNDocument document;
-    auto scene = boxScene(&document, { { QRectF(0, 0, 2000, 500), Qt::red },
-                                       { QRectF(2000, 0, 10, 500), Qt::blue } });
+    auto scene = boxScene(
+            &document,
+            { { QRectF(0, 0, 2000, 500), Qt::red }, { QRectF(2000, 0, 10, 500), Qt::blue } });
     QCOMPARE(scene->printRect().width(), 2010.0);
     int across = 0;
     int down = 0;
@@ -554,8 +555,9 @@ void tst_GraphicsScene::printPagesRunRowByRow()
     // Three pages across and two down; the green mark sits in the middle of
     // the second row, which is page 5.
     MNDocument document;
-    auto scene = boxScene(&document, { { QRectF(0, 0, 3000, 2000), Qt::white },
-                                       { QRectF(1400, 1400, 200, 200), Qt::green } });
+    auto scene = boxScene(&document,
+                          { { QRectF(0, 0, 3000, 2000), Qt::white },
+                            { QRectF(1400, 1400, 200, 200), Qt::green } });
     int across = 0;
     int down = 0;
     QCOMPARE(scene->pagesForScale(1000, 1000, 1.0, &across, &down), 6);

@@ -101,7 +101,8 @@ void tst_PrintCommands::noPrintersFound()
     MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
     QVERIFY(action("m_filePrintAction")->isEnabled());
     action("m_filePrintAction")->trigger();
-    QCOMPARE(m_shell->messages().withButtons(), QStringList({ QStringLiteral("No printers found.|OK") }));
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList({ QStringLiteral("No printers found.|OK") }));
     QVERIFY(!QFile::exists(m_pdf));
 }
 

@@ -76,8 +76,7 @@ void MNPreviewNavLabel::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
     const int w = qMax(0, width() - 1);
     const int h = qMax(0, height() - 1);
-    const MNPrintPages::Grid grid =
-            MNPrintPages::navigatorGrid(w, h, m_across, m_down, m_aspect);
+    const MNPrintPages::Grid grid = MNPrintPages::navigatorGrid(w, h, m_across, m_down, m_aspect);
     QPainter painter(this);
     painter.setPen(m_colour);
     painter.setBrush(m_colour);

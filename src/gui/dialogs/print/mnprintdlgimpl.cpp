@@ -75,10 +75,8 @@ MNPrintDlgImpl::MNPrintDlgImpl(QWidget *parent, MNPrintable *printable, MNDocume
     connect(m_ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNPrintDlgImpl::reject);
     connect(m_ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNPrintDlgImpl::help);
     connect(m_ui->m_centredCheckBox, &QCheckBox::toggled, this, &MNPrintDlgImpl::changeCentred);
-    connect(m_ui->m_hSpinBox, &QSpinBox::valueChanged, this,
-            &MNPrintDlgImpl::changedHAdjustAsynch);
-    connect(m_ui->m_vSpinBox, &QSpinBox::valueChanged, this,
-            &MNPrintDlgImpl::changedVAdjustAsynch);
+    connect(m_ui->m_hSpinBox, &QSpinBox::valueChanged, this, &MNPrintDlgImpl::changedHAdjustAsynch);
+    connect(m_ui->m_vSpinBox, &QSpinBox::valueChanged, this, &MNPrintDlgImpl::changedVAdjustAsynch);
     connect(m_ui->m_scaleSpinBox, &QSpinBox::valueChanged, this, &MNPrintDlgImpl::changeScaling);
     connect(m_ui->m_revealButton, &MNRevealButton::reveal, this, &MNPrintDlgImpl::reveal);
     connect(m_ui->m_setupButton, &QPushButton::clicked, this, &MNPrintDlgImpl::setupPrinter);
@@ -195,10 +193,10 @@ void MNPrintDlgImpl::updateNumPages()
     MNBusyCursor busy;
     int across = 0;
     int down = 0;
-    const int pages = m_printable->pagesForScale(m_printer->width(), m_printer->height(),
-                                                 m_ui->m_scaleSpinBox->value() / 100.0, &across,
-                                                 &down);
-    const MNPrintPages::Range before{ m_printer->fromPage(), m_printer->toPage() };
+    const int pages =
+            m_printable->pagesForScale(m_printer->width(), m_printer->height(),
+                                       m_ui->m_scaleSpinBox->value() / 100.0, &across, &down);
+    const MNPrintPages::Range before { m_printer->fromPage(), m_printer->toPage() };
     const MNPrintPages::Range after = MNPrintPages::clampRange(before, pages);
     if (after.from != before.from || after.to != before.to)
         m_printer->setFromTo(after.from, after.to);

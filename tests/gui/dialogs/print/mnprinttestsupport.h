@@ -31,14 +31,14 @@ public:
     void setRect(const QRectF &rect) { m_rect = rect; }
     QBrush backgroundBrush() const override { return QBrush(Qt::white); }
     QRectF printRect() const override { return m_rect; }
-    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
-                int vAdjust, int page, QPainter *painter) override
+    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust, int vAdjust,
+                int page, QPainter *painter) override
     {
         calls.append({ page, scale, centred, hAdjust, vAdjust, painter->device() });
         painter->fillRect(QRect(0, 0, pageWidth, pageHeight), Qt::white);
-        painter->fillRect(QRectF(pageWidth / 4.0, pageHeight / 4.0, pageWidth / 2.0,
-                                 pageHeight / 2.0),
-                          Qt::darkBlue);
+        painter->fillRect(
+                QRectF(pageWidth / 4.0, pageHeight / 4.0, pageWidth / 2.0, pageHeight / 2.0),
+                Qt::darkBlue);
     }
     QList<int> pagesDrawnOn(QPaintDevice *device) const
     {

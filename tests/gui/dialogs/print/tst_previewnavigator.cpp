@@ -69,11 +69,16 @@ void tst_PreviewNavigator::arrowsOfferOnlyPages_data()
     QTest::addColumn<QString>("enabled"); // left right up down
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("3x2, end of the first row") << 3 << 2 << 3 << "lr-d" << "lrud";
-    QTest::newRow("3x2, start of the second row") << 3 << 2 << 4 << "lru-" << "lrud";
-    QTest::newRow("one row") << 3 << 1 << 2 << "lr--" << "lr--";
-    QTest::newRow("one column") << 1 << 3 << 2 << "lrud" << "--ud";
-    QTest::newRow("single page") << 1 << 1 << 1 << "----" << "----";
+    QTest::newRow("3x2, end of the first row") << 3 << 2 << 3 << "lr-d"
+                                               << "lrud";
+    QTest::newRow("3x2, start of the second row") << 3 << 2 << 4 << "lru-"
+                                                  << "lrud";
+    QTest::newRow("one row") << 3 << 1 << 2 << "lr--"
+                             << "lr--";
+    QTest::newRow("one column") << 1 << 3 << 2 << "lrud"
+                                << "--ud";
+    QTest::newRow("single page") << 1 << 1 << 1 << "----"
+                                 << "----";
 }
 
 void tst_PreviewNavigator::arrowsOfferOnlyPages()

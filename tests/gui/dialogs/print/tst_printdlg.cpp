@@ -1,10 +1,10 @@
 // The print dialog: it opens fitted to one page, names the printer, keeps the
 // printer's page range within the printout, prints the range into a PDF and
 // says so, and never claims a print that could not be written.
+#include "mnpreviewpage.h"
 #include "mnprintdlgimpl.h"
 #include "mnprintpages.h"
 #include "mnprinttestsupport.h"
-#include "mnpreviewpage.h"
 #include "mnshellfixture.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
@@ -220,8 +220,8 @@ void tst_PrintDlg::landscapeRefitsThePage()
     QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Landscape);
     QVERIFY(scaleBox(dialog)->value() > portrait);
     QCOMPARE(scaleBox(dialog)->value(),
-             MNPrintPages::fitPercentage(printable.fitScale(m_printer->width(),
-                                                            m_printer->height())));
+             MNPrintPages::fitPercentage(
+                     printable.fitScale(m_printer->width(), m_printer->height())));
 }
 
 MN_TEST_MAIN(tst_PrintDlg)
