@@ -247,7 +247,7 @@ void openColoursAndFonts(QWidget *parent, MNDocument *document, int page,
     shell->runColoursAndFontsDialog(parent, document, page, colouring);
 }
 
-QPrinter *MNShellServices::sharedPrinter() const
+QPrinter *MNShellServices::getPrinter() const
 {
     return nullptr;
 }

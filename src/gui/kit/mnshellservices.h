@@ -254,7 +254,7 @@ public:
     // ---- Printing (available when isDialogAvailable(MNShellDialog::Print)).
     // The one printer of the run, so settings chosen in one print stay for
     // the next; null while printing is not available.
-    virtual QPrinter *sharedPrinter() const;
+    virtual QPrinter *getPrinter() const;
     // Whether the shared printer exists and can be printed on.
     virtual bool isPrinterUsable() const;
     // The print dialog, modal over parent (the pane's view), for printable

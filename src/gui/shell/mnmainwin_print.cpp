@@ -45,11 +45,6 @@ void MNMainWinImpl::createPrinter()
     enableCommand(m_ui->m_filePageSetupAction, isPrinterUsable());
 }
 
-QPrinter *MNMainWinImpl::sharedPrinter() const
-{
-    return m_printer;
-}
-
 bool MNMainWinImpl::isPrinterUsable() const
 {
     return m_printer && m_printer->isValid();

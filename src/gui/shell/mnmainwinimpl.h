@@ -166,8 +166,7 @@ public:
     void suspendPaneUpdates();
     void resumePaneUpdates();
     // The printer that page set-up and every print share.
-    QPrinter *getPrinter() const { return m_printer; }
-    QPrinter *sharedPrinter() const override;
+    QPrinter *getPrinter() const override { return m_printer; }
     bool isPrinterUsable() const override;
     bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document) override;
     // Tests say whether printers are installed; null asks the system.

@@ -83,7 +83,7 @@ void tst_PrintCommands::openSample()
     QVERIFY(window->openPlanFile(plan, false, true));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QPrinter *printer = window->sharedPrinter();
+    QPrinter *printer = window->getPrinter();
     QVERIFY(printer);
     QVERIFY(window->isPrinterUsable());
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -116,7 +116,7 @@ void tst_PrintCommands::floorPlanPrintsFittedIntoAPdf()
     QCOMPARE(print->text(), QStringLiteral("&Print Floor Plan..."));
 
     MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
-    QPrinter *printer = m_shell->window()->sharedPrinter();
+    QPrinter *printer = m_shell->window()->getPrinter();
     int shownPercentage = 0;
     bool previewDrawn = false;
     onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
