@@ -41,6 +41,7 @@ private slots:
     void noPrintersFound();
     void floorPlanPrintsFittedIntoAPdf();
     void tablePlanPrintsATablePerPage();
+    void failedPrintIsNeverComplete();
     void orderPostersOpensTheShop();
 
 private:
@@ -166,6 +167,29 @@ void tst_PrintCommands::tablePlanPrintsATablePerPage()
     QCOMPARE(pdfPageCount(m_pdf), tables);
     // The table of the last page stays shown.
     QCOMPARE(top->getKorvelView()->korvelScene()->currentTableIndex(), tables - 1);
+}
+
+void tst_PrintCommands::failedPrintIsNeverComplete()
+{
+    openSample();
+    MNTopTab *top = topPane();
+    top->setCurrentWidget(top->getFloorPlanPane());
+    m_shell->window()->getPrinter()->setOutputFileName(
+            m_dir->filePath(QStringLiteral("no/such/folder/plan.pdf")));
+    bool stayedOpen = false;
+    QString status;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        dialog->printButton()->click();
+        stayedOpen = dialog->isVisible();
+        status = m_shell->window()->getStatusBar()->currentMessage();
+        dialog->reject();
+    });
+    action("m_filePrintAction")->trigger();
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList({ QStringLiteral("Unable to write to printer.|OK") }));
+    QVERIFY(stayedOpen);
+    QVERIFY(status.isEmpty());
+    QVERIFY(m_shell->window()->getStatusBar()->currentMessage().isEmpty());
 }
 
 void tst_PrintCommands::orderPostersOpensTheShop()
