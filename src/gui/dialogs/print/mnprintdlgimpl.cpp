@@ -203,7 +203,12 @@ void MNPrintDlgImpl::updateNumPages()
     const int height = m_printer->height();
     m_ui->m_navWidget->setPageGrid(across, down,
                                    height > 0 ? double(m_printer->width()) / height : 0.0);
+    // The page map takes room of its own: the dialog grows to hold it, so
+    // the fixed-size preview is never squeezed.
+    const bool navigatorShown = !m_ui->m_navWidget->isHidden();
     m_ui->m_navWidget->setVisible(pages > 1);
+    if (navigatorShown != (pages > 1))
+        fitSize();
     m_ui->m_preview->setPage(m_ui->m_navWidget->currentPage(), false);
     if (after.from != before.from || after.to != before.to)
         updatePrinterSummary();
@@ -311,6 +316,14 @@ void MNPrintDlgImpl::checkForPrintSetupBalloonTip()
                    10000);
 }
 
+void MNPrintDlgImpl::fitSize()
+{
+    if (layout())
+        layout()->activate();
+    setFixedSize(minimumSizeHint());
+    adjustSize();
+}
+
 void MNPrintDlgImpl::updatePrinterSummary()
 {
     MNBusyCursor busy;
@@ -348,10 +361,7 @@ void MNPrintDlgImpl::updatePrinterSummary()
         else
             m_ui->m_preview->setFixedSize(qRound(limit * aspect), limit);
     }
-    if (layout())
-        layout()->activate();
-    setFixedSize(minimumSizeHint());
-    adjustSize();
+    fitSize();
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect available = screen->availableGeometry();

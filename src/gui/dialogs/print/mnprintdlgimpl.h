@@ -55,6 +55,8 @@ protected slots:
 private:
     void updatePreview();
     void updatePrinterSummary();
+    // The dialog fixed to the size its contents need.
+    void fitSize();
     void showStatus(const QString &text, int milliseconds = 0);
     // After the printer's settings changed: fitted again, or counted again.
     void refitOrRecount();
