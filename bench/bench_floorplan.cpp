@@ -3,7 +3,8 @@
 // building every item, a full repaint at zoom-to-fit with names, a colouring
 // and every marker on, finding seats by guest, the oval seat placement
 // without its cache, the pane's rebuild, a guest drop, the picture copy,
-// hovering down the guests list and the edit of one guest.
+// hovering down the guests list and the edit of one guest. And the print
+// preview's page of a 500-table plan at 100 % and at 1000 %.
 #include "mnbenchmain.h"
 #include "mncontact.h"
 #include "mndocument.h"
@@ -13,6 +14,8 @@
 #include "mnguestslistview.h"
 #include "mnovalseatlayout.h"
 #include "mnpixmap.h"
+#include "mnpreviewpage.h"
+#include "mnprintpages.h"
 #include "mnseatgraphicsitem.h"
 #include "mnseating.h"
 #include "mnsystem.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
@@ -338,6 +342,40 @@ void editOneGuest(benchmark::State &state)
             bench.view->graphicsScene()->seatItemOfGuest(guest) == seat ? 0.0 : 1.0;
 }
 
+// The print dialog's preview of one page, as after each change of scale: an
+// A4 landscape page in a label of the dialog's size; the page shown is the
+// middle one of the printout. A percentage of 0 is the whole plan fitted to
+// the page, as the dialog opens.
+void printPreviewPage(benchmark::State &state)
+{
+    FloorPlanBench &bench = benchPlan(int(state.range(0)));
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const double scale = state.range(1) > 0
+            ? state.range(1) / 100.0
+            : MNPrintPages::fitPercentage(bench.scene->fitScale(printer.width(), printer.height()))
+                    / 100.0;
+    MNPreviewPage preview;
+    preview.setFixedSize(700, 495);
+    preview.setPrintable(&printer, bench.scene.get(), true, 1);
+    int across = 0;
+    int down = 0;
+    const int pages =
+            bench.scene->pagesForScale(printer.width(), printer.height(), scale, &across, &down);
+    preview.setPage((down / 2) * across + across / 2 + 1, false);
+    for (auto _ : state)
+        preview.setScale(scale, true);
+    state.counters["pages"] = double(pages);
+    state.counters["pixmap_px"] = double(preview.pagePixmap().width());
+}
+
+BENCHMARK(printPreviewPage)
+        ->Args({ 500, 0 })
+        ->Args({ 500, 100 })
+        ->Args({ 500, 1000 })
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(floorPlanSceneRebuild)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestDropEndToEnd)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(renderToPixmapAtScaleOne)->Arg(10)->Arg(250)->Unit(benchmark::kMillisecond);

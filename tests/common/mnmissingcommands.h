@@ -13,9 +13,6 @@ inline const QStringList &missingCommands()
     static const QStringList actions = {
         QStringLiteral("m_fileImportAction"),
         QStringLiteral("m_fileExportAction"),
-        QStringLiteral("m_filePageSetupAction"),
-        QStringLiteral("m_filePrintAction"),
-        QStringLiteral("m_fileOrderPrintAction"),
         QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
         QStringLiteral("m_insertQuickGuestsAction"),

@@ -5,6 +5,7 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnusersettings.h"
+#include "mnweblinks.h"
 
 #include <QDir>
 
@@ -83,6 +84,11 @@ MNShellFixture::MNShellFixture()
     store->setShowGettingStarted(false);
     store->setRecentShowAtStart(0);
     store->setBackupCheckAtStartup(false);
+    // No test starts the desktop's browser.
+    setOpenUrlTestHook([this](const QString &address) {
+        m_openedAddresses << address;
+        return true;
+    });
 }
 
 MNShellFixture::~MNShellFixture()
@@ -97,6 +103,8 @@ MNShellFixture::~MNShellFixture()
     MNGuestsListViewDelegate::setStringPrompt(nullptr);
     MNGuestsListView::setDroppedDataHandler(nullptr);
     setConfigurableWarningTestHook(nullptr);
+    MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
+    setOpenUrlTestHook(nullptr);
 }
 
 MNMainWinImpl *MNShellFixture::window()

@@ -99,6 +99,8 @@ public:
     // The folder of the settings store.
     QString settingsDir() const { return m_settings.dir(); }
     MNMessageLog &messages() { return m_messages; }
+    // The web addresses handed to the desktop, in order.
+    const QStringList &openedAddresses() const { return m_openedAddresses; }
 
     // The window, built and set up on first use.
     MNMainWinImpl *window();
@@ -113,5 +115,6 @@ private:
     MNTestHome m_home;
     MNTestSettings m_settings;
     MNMessageLog m_messages;
+    QStringList m_openedAddresses;
     std::unique_ptr<MNMainWinImpl> m_window;
 };

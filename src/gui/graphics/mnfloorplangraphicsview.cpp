@@ -215,6 +215,40 @@ void MNFloorPlanGraphicsView::moveToBack()
     MNGraphicsView::moveToBack();
 }
 
+bool MNFloorPlanGraphicsView::canPrint() const
+{
+    const MNDocument *plan = document();
+    return isPrintingAvailable() && plan
+            && (plan->tableCount() > 0 || plan->shapeCount() > 0 || plan->textCount() > 0
+                || !plan->floorPlanImages().isEmpty());
+}
+
+void MNFloorPlanGraphicsView::print()
+{
+    MNShellServices *services = shellServices();
+    if (!services || !services->isDialogAvailable(MNShellDialog::Print))
+        return;
+    MNDocument *plan = document();
+    if (services->isPrinterUsable() && plan->drawGridOn() && plan->printGridOn()) {
+        if (MNUserSettings *settings = userSettings();
+            settings && settings->takeWarningPrintExportGridLines()) {
+            showWarningMessage(
+                    tr("The grid lines will be printed. If there are a lot of grid lines this can "
+                       "slow down printing significantly. To hide grid lines click on the "
+                       "'Dimensions' (ruler) button at the top of the 'Floor plan' pane."),
+                    tr("OK"));
+        }
+    }
+    // Selection outlines never reach paper.
+    const QList<QGraphicsItem *> selected = scene()->selectedItems();
+    scene()->clearSelection();
+    m_guideItem = nullptr;
+    printThroughShell(this, floorPlanScene(), plan);
+    for (QGraphicsItem *item : selected)
+        item->setSelected(true);
+    scene()->update();
+}
+
 bool MNFloorPlanGraphicsView::canMoveToBack() const
 {
     // Whether something beneath the item, not part of it, touches it. The

@@ -63,9 +63,9 @@ public:
     void rotateClockwise() override;
     void rotateAntiClockwise() override;
     void moveToBack() override;
-    // Printing needs the print dialog's pages, which this build lacks.
-    bool canPrint() const override { return false; }
-    void print() override { }
+    // A plan of walls alone has nothing to print.
+    bool canPrint() const override;
+    void print() override;
     bool canMoveToBack() const override;
     void selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &seatedGuests,
                        const QList<MNTable *> &tables, bool scrollTo) override;

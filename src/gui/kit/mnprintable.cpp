@@ -1,24 +1,11 @@
 #include "mnprintable.h"
 
 #include "mnmessages.h"
+#include "mnprintpages.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
-
-#include <cmath>
-
-namespace {
-
-// A count with a fraction goes to the next whole number away from zero.
-int pagesNeeded(double extent)
-{
-    if (!std::isfinite(extent))
-        return 0;
-    return int(extent >= 0.0 ? std::ceil(extent) : std::floor(extent));
-}
-
-} // namespace
 
 MNPrintable::MNPrintable(bool scalable, bool previewable, bool centrable)
     : m_scalable(scalable), m_previewable(previewable), m_centrable(centrable)
@@ -31,9 +18,8 @@ int MNPrintable::pagesForScale(int pageWidth, int pageHeight, double scale, int 
                                int *down) const
 {
     const QRectF r = printRect();
-    const double s = scale * 0.99;
-    const int a = pageWidth != 0 ? pagesNeeded(r.width() * s / pageWidth) : 0;
-    const int d = pageHeight != 0 ? pagesNeeded(r.height() * s / pageHeight) : 0;
+    const int a = MNPrintPages::pagesToCover(r.width(), scale, pageWidth);
+    const int d = MNPrintPages::pagesToCover(r.height(), scale, pageHeight);
     if (across)
         *across = a;
     if (down)
@@ -58,12 +44,12 @@ bool MNPrintable::renderToPixmap(int width, int height, double scale, bool centr
     if (pixmap->isNull())
         return false;
     QPainter painter;
-    if (painter.begin(pixmap)) {
-        render(width, height, scale, centred, hAdjust, vAdjust, page, &painter);
-        painter.end();
-    } else {
+    if (!painter.begin(pixmap)) {
         showCriticalMessage(QCoreApplication::translate("MNPrintable", "Unable to write to image."),
                             QCoreApplication::translate("MNPrintable", "OK"));
+        return false;
     }
-    return !pixmap->isNull();
+    render(width, height, scale, centred, hAdjust, vAdjust, page, &painter);
+    painter.end();
+    return true;
 }

@@ -20,15 +20,16 @@ public:
     virtual bool isScalable() const { return m_scalable; }
     virtual bool isPreviewable() const { return m_previewable; }
     virtual bool isCentrable() const { return m_centrable; }
-    // The pages across and down needed at the scale, counted for content one
-    // per cent smaller, so a hair's overrun adds no row or column; either
-    // pointer may be null. Returns across x down.
+    // The pages across and down needed at the scale; their tiles hold the
+    // whole print rectangle (see MNPrintPages::pagesToCover). Either pointer
+    // may be null. Returns across x down.
     virtual int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
                               int *down) const;
-    // The largest scale at which the print rectangle fits one page.
+    // The largest scale at which the print rectangle fits one page; 1.0 for
+    // an empty one.
     virtual double fitScale(int pageWidth, int pageHeight);
     // Draws one page into a new width x height picture; false when the
-    // picture cannot be made.
+    // picture cannot be made (silently) or drawn on (with a message).
     virtual bool renderToPixmap(int width, int height, double scale, bool centred, int hAdjust,
                                 int vAdjust, int page, QPixmap *pixmap);
     // Page numbers count from 1.

@@ -2,6 +2,7 @@
 
 #include "mnbusylock.h"
 #include "mndocument.h"
+#include "mnmessages.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -251,4 +252,41 @@ void openColoursAndFonts(QWidget *parent, MNDocument *document, int page,
         return;
     MNBusyLock lock;
     shell->runColoursAndFontsDialog(parent, document, page, colouring);
+}
+
+QPrinter *MNShellServices::getPrinter() const
+{
+    return nullptr;
+}
+
+bool MNShellServices::isPrinterUsable() const
+{
+    return false;
+}
+
+bool MNShellServices::runPrintDialog(QWidget *, MNPrintable *, MNDocument *)
+{
+    return false;
+}
+
+bool isPrintingAvailable()
+{
+    MNShellServices *services = shellServices();
+    return services && services->isDialogAvailable(MNShellDialog::Print);
+}
+
+bool printThroughShell(QWidget *parent, MNPrintable *printable, MNDocument *document)
+{
+    MNShellServices *services = shellServices();
+    if (!services || !services->isDialogAvailable(MNShellDialog::Print) || !printable)
+        return false;
+    if (!services->isPrinterUsable()) {
+        showCriticalMessage(QCoreApplication::translate(
+                                    "MNShellServices",
+                                    "No printer detected. Please install a printer and re-start "
+                                    "Mensaro."),
+                            QCoreApplication::translate("MNShellServices", "OK"));
+        return false;
+    }
+    return services->runPrintDialog(parent, printable, document);
 }

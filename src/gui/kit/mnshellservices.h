@@ -20,6 +20,7 @@ class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
 class MNMagnificationWindow;
+class MNPrintable;
 class MNBackgroundSizingWindow;
 struct MNFeatureMeasurement;
 class MNSection;
@@ -34,6 +35,7 @@ class QMainWindow;
 class QMenu;
 class QMimeData;
 class QObject;
+class QPrinter;
 class QRectF;
 class QWidget;
 struct MNCustomSeatsRequest;
@@ -80,7 +82,9 @@ enum class MNShellDialog {
     BackgroundSizing,
     // The preferences' room dimensions and colours-and-fonts dialogs.
     Dimensions,
-    ColoursAndFonts
+    ColoursAndFonts,
+    // The print dialog of the printable panes.
+    Print
 };
 
 class MNShellServices
@@ -249,11 +253,29 @@ public:
     // two): the table layout dialog, and on OK the new positions as one undo
     // step. False when refused or not available.
     virtual bool layoutTables(const QList<MNTable *> &tables);
+
+    // ---- Printing (available when isDialogAvailable(MNShellDialog::Print)).
+    // The one printer of the run, so settings chosen in one print stay for
+    // the next; null while printing is not available.
+    virtual QPrinter *getPrinter() const;
+    // Whether the shared printer exists and can be printed on.
+    virtual bool isPrinterUsable() const;
+    // The print dialog, modal over parent (the pane's view), for printable
+    // of document on the shared printer; true when it printed. False, doing
+    // nothing, while not available or without a usable printer.
+    virtual bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document);
 };
 
 // The shell of the running program, or null during start-up, shut-down and
 // in tests without a main window.
 MNShellServices *shellServices();
+
+// A printable pane's print command: the print dialog when the shell has a
+// usable printer, else the message that none was detected. True when it
+// printed.
+bool printThroughShell(QWidget *parent, MNPrintable *printable, MNDocument *document);
+// Whether panes can offer printing now.
+bool isPrintingAvailable();
 
 // The picture panes' colours button: the colours and fonts dialog on page
 // (0 floor plan, 3 table plan) opened on the colouring shown, unless another

@@ -83,6 +83,8 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::Dimensions:
     case MNShellDialog::ColoursAndFonts:
         return false;
+    case MNShellDialog::Print:
+        return true;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }

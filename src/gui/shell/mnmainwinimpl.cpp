@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
+#include <QPrinter>
 #include <QRect>
 #include <QScreen>
 #include <QSplitter>
@@ -114,6 +115,7 @@ MNMainWinImpl::~MNMainWinImpl()
             settings->setLastTextureFolder(m_textureFolder);
         }
     }
+    delete m_printer;
 }
 
 MNDocumentOwner::MNDocumentOwner() : m_document(std::make_unique<MNDocument>()) { }
@@ -214,6 +216,10 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_fileBudgetAndNumbersAction, &MNMainWinImpl::fileNumbersAndBudget },
         { &Ui::MNMainWin::m_editReplaceTextAction, &MNMainWinImpl::editReplaceText },
         { &Ui::MNMainWin::m_editCustomFieldsAction, &MNMainWinImpl::editCustomFields },
+        // Printing.
+        { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
+        { &Ui::MNMainWin::m_filePageSetupAction, &MNMainWinImpl::filePageSetup },
+        { &Ui::MNMainWin::m_fileOrderPrintAction, &MNMainWinImpl::fileOrderPrint },
     };
     for (const auto &command : commands) {
         QAction *action = m_ui.get()->*command.action;
@@ -244,8 +250,7 @@ void MNMainWinImpl::connectCommands()
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {
         &Ui::MNMainWin::m_fileImportAction,        &Ui::MNMainWin::m_fileExportAction,
-        &Ui::MNMainWin::m_filePageSetupAction,     &Ui::MNMainWin::m_filePrintAction,
-        &Ui::MNMainWin::m_fileOrderPrintAction,    &Ui::MNMainWin::m_fileEmailPlanAction,
+        &Ui::MNMainWin::m_fileEmailPlanAction,
         &Ui::MNMainWin::m_fileCheckInGuestsAction,
         &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
@@ -612,9 +617,6 @@ QMenu *MNMainWinImpl::createPopupMenu()
 }
 
 // ---- Hooks: each is filled by the part of the window that owns the feature.
-
-// The shared printer; page set-up is enabled only when it is valid.
-void MNMainWinImpl::createPrinter() { }
 
 // The gender alternation value of the seating score, from solver/alternate_gender.
 void MNMainWinImpl::applySeatingSettings() { }

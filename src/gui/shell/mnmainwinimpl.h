@@ -165,9 +165,12 @@ public:
     // during bulk work; every suspend needs its resume.
     void suspendPaneUpdates();
     void resumePaneUpdates();
-    // The printer that page set-up and every print share; null until print
-    // support is built in.
-    QPrinter *getPrinter() const { return m_printer; }
+    // The printer that page set-up and every print share.
+    QPrinter *getPrinter() const override { return m_printer; }
+    bool isPrinterUsable() const override;
+    bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document) override;
+    // Tests say whether printers are installed; null asks the system.
+    static void setPrintersInstalledTestHook(std::function<bool()> hook);
 
     // What an insert command adds, which decides its freeze check and what
     // follows its dialog.
@@ -201,6 +204,10 @@ public:
 public slots:
     void editUndo();
     void editRedo();
+    // File > Print, Page Setup and Order Posters.
+    void filePrint();
+    void filePageSetup();
+    void fileOrderPrint();
     // Insert > a table of each shape, or a row of seats.
     void insertNewCircularTable();
     void insertNewRectTable();

@@ -99,6 +99,30 @@ void MNKorvelGraphicsView::keyPressEvent(QKeyEvent *event)
     makeActive();
 }
 
+bool MNKorvelGraphicsView::canPrint() const
+{
+    return isPrintingAvailable() && document() && document()->tableCount() > 0;
+}
+
+void MNKorvelGraphicsView::print()
+{
+    MNShellServices *services = shellServices();
+    if (!services || !services->isDialogAvailable(MNShellDialog::Print))
+        return;
+    if (!services->isPrinterUsable()) {
+        printThroughShell(this, m_korvelScene, document());
+        return;
+    }
+    const int shown = m_korvelScene->currentTableIndex();
+    // Printing rebuilds the scene table by table: the selection cannot stay.
+    m_korvelScene->clearSelection();
+    printThroughShell(this, m_korvelScene, document());
+    if (m_korvelScene->currentTableIndex() != shown) {
+        m_korvelScene->emitNavAvailability();
+        zoomToFit();
+    }
+}
+
 void MNKorvelGraphicsView::zoomToFit()
 {
     if (!isVisible() || viewport()->width() < 1 || viewport()->height() < 1) {

@@ -18,9 +18,9 @@ public:
     MNKorvelGraphicsScene *korvelScene() const { return m_korvelScene; }
 
     void zoomToFit() override;
-    // Printing waits for the print dialog; until then the pane offers none.
-    void print() override { }
-    bool canPrint() const override { return false; }
+    // One table a page; the table of the last page printed stays shown.
+    void print() override;
+    bool canPrint() const override;
     bool canRotate() const override { return false; }
     bool canMoveToBack() const override { return false; }
     void selectObjects(const QList<MNGuest *> &guests, const QList<MNGuest *> &seatedGuests,

@@ -5,3 +5,5 @@ mn_add_test(tst_texthelpers base tst_texthelpers.cpp)
 # -- timer, recent plans --
 mn_add_test(tst_timer base tst_timer.cpp)
 mn_add_test(tst_recentplanlist base tst_recentplanlist.cpp)
+# -- page arithmetic of printing --
+mn_add_test(tst_printpages output tst_printpages.cpp)

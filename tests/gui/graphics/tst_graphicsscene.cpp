@@ -131,6 +131,11 @@ private slots:
     void selectionFrameOnTheObjectRectangle();
     void repaintOnScoreOnlyWithHeatmap();
 
+    // Printing
+    void printTilesHoldTheWholePlan();
+    void printPagesRunRowByRow();
+    void printOfNothingDrawsNothing();
+
 private:
     std::unique_ptr<MNTestSettings> m_settings;
     std::unique_ptr<MNDocument> m_doc;
@@ -498,6 +503,86 @@ void tst_GraphicsScene::repaintOnScoreOnlyWithHeatmap()
     m_scene->updateOnChangeScore();
     QCoreApplication::processEvents();
     QCOMPARE(changed.size(), 1);
+}
+
+namespace {
+
+// A scene of plain boxes only, so a page shows exactly what the test put.
+std::unique_ptr<MNTestGraphicsScene> boxScene(MNDocument *document,
+                                              const QList<QPair<QRectF, QColor>> &boxes)
+{
+    auto scene = std::make_unique<MNTestGraphicsScene>(document);
+    for (const auto &box : boxes)
+        scene->addRect(box.first, Qt::NoPen, box.second);
+    return scene;
+}
+
+QImage printedPage(MNGraphicsScene &scene, int page, bool centred = false)
+{
+    QImage image(1000, 1000, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(1000, 1000, 1.0, centred, 0, 0, page, &painter);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+void tst_GraphicsScene::printTilesHoldTheWholePlan()
+{
+    // A plan half a per cent wider than two pages: its right edge (blue)
+    // needs a third column of pages rather than falling off the printout.
+    MNDocument document;
+    auto scene = boxScene(
+            &document,
+            { { QRectF(0, 0, 2000, 500), Qt::red }, { QRectF(2000, 0, 10, 500), Qt::blue } });
+    QCOMPARE(scene->printRect().width(), 2010.0);
+    int across = 0;
+    int down = 0;
+    QCOMPARE(scene->pagesForScale(1000, 1000, 1.0, &across, &down), 3);
+    QCOMPARE(across, 3);
+    QCOMPARE(down, 1);
+    const QImage third = printedPage(*scene, 3);
+    QCOMPARE(third.pixelColor(5, 250), QColor(Qt::blue));
+    QCOMPARE(printedPage(*scene, 2).pixelColor(999, 250), QColor(Qt::red));
+    // Null pointers still give the count.
+    QCOMPARE(scene->pagesForScale(1000, 1000, 1.0, nullptr, nullptr), 3);
+}
+
+void tst_GraphicsScene::printPagesRunRowByRow()
+{
+    // Three pages across and two down; the green mark sits in the middle of
+    // the second row, which is page 5.
+    MNDocument document;
+    auto scene = boxScene(&document,
+                          { { QRectF(0, 0, 3000, 2000), Qt::white },
+                            { QRectF(1400, 1400, 200, 200), Qt::green } });
+    int across = 0;
+    int down = 0;
+    QCOMPARE(scene->pagesForScale(1000, 1000, 1.0, &across, &down), 6);
+    QCOMPARE(across, 3);
+    for (int page = 1; page <= 6; ++page) {
+        const QColor middle = printedPage(*scene, page).pixelColor(500, 500);
+        QCOMPARE(middle == QColor(Qt::green), page == 5);
+    }
+    // Fitting scale of the whole block, and of nothing at all.
+    QCOMPARE(scene->fitScale(1000, 1000), 1000.0 / 3000.0);
+    MNDocument empty;
+    MNTestGraphicsScene nothing(&empty);
+    QCOMPARE(nothing.fitScale(1000, 1000), 1.0);
+}
+
+void tst_GraphicsScene::printOfNothingDrawsNothing()
+{
+    MNDocument empty;
+    MNTestGraphicsScene nothing(&empty);
+    QCOMPARE(nothing.pagesForScale(1000, 1000, 1.0, nullptr, nullptr), 0);
+    // Not even the background reaches the page.
+    QCOMPARE(printedPage(nothing, 1).pixelColor(500, 500), QColor(Qt::black));
+    QPixmap pixmap;
+    QVERIFY(nothing.renderToPixmap(100, 100, 1.0, true, 0, 0, 1, &pixmap));
+    QCOMPARE(pixmap.size(), QSize(100, 100));
 }
 
 MN_TEST_MAIN(tst_GraphicsScene)

@@ -20,6 +20,8 @@ mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
 mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
+# -- File > Print, Page Setup and Order Posters --
+mn_add_test(tst_printcommands output GUI tst_printcommands.cpp)
 # -- the floor plan's display options in the plan's view state --
 mn_add_test(tst_floorplanfilterstate shell GUI tst_floorplanfilterstate.cpp)
 # -- file commands: open, watch, save --

@@ -17,6 +17,7 @@
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "mntestmain.h"
+#include "mnweblinks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +186,11 @@ void tst_CommandWalk::initTestCase()
     MNMainWinImpl::setSaveFileDialogRunner([this](QWidget *, const QString &, const QString &) {
         m_said << QStringLiteral("save file dialog");
         return QString();
+    });
+    // Web pages are opened in the browser: here only noted.
+    setOpenUrlTestHook([this](const QString &address) {
+        m_said << QStringLiteral("web page ") + address;
+        return true;
     });
 }
 

@@ -565,9 +565,10 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
     QTest::addColumn<QString>("copyText");
     QTest::addColumn<bool>("copyAllowed");
 
-    // The floor plan's output comes with its printing.
-    QTest::newRow("floor plan") << 0 << false << false << "&Print..."
+    QTest::newRow("floor plan") << 0 << true << false << "&Print Floor Plan..."
                                 << "&Copy Floor Plan" << true;
+    QTest::newRow("floor plan of an empty plan") << 0 << false << true << "&Print..."
+                                                 << "&Copy" << false;
     QTest::newRow("table chart") << 3 << true << false << "&Print Table chart..."
                                  << "&Copy Table chart" << true;
     QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..."
@@ -600,9 +601,10 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     // Panes still to come stand in with placeholders told what to answer;
     // real panes answer for themselves.
     if (supported) {
-        auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
-        QVERIFY(placeholder);
-        placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
+        if (auto *placeholder = dynamic_cast<MNPlaceholderView *>(view))
+            placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
+        else
+            QVERIFY(view->canPrint());
     }
 
     // Whatever the active view says, Print and Copy follow the top page.

@@ -1,0 +1,371 @@
+#include "mnprintdlgimpl.h"
+
+#include "mnballoontips.h"
+#include "mncursors.h"
+#include "mnmessages.h"
+#include "mnpagesizes.h"
+#include "mnprintable.h"
+#include "mnprintpages.h"
+#include "mnusersettings.h"
+#include "ui_mnprintdlg.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const int kAdjustDelayMilliseconds = 100;
+
+// Switches a widget's painting off for the length of a block.
+class MNNoUpdates
+{
+public:
+    explicit MNNoUpdates(QWidget *widget) : m_widget(widget), m_was(widget->updatesEnabled())
+    {
+        m_widget->setUpdatesEnabled(false);
+    }
+    ~MNNoUpdates() { m_widget->setUpdatesEnabled(m_was); }
+    MNNoUpdates(const MNNoUpdates &) = delete;
+    MNNoUpdates &operator=(const MNNoUpdates &) = delete;
+
+private:
+    QWidget *m_widget;
+    bool m_was;
+};
+
+bool printsAllPages(const QPrinter *printer)
+{
+    return printer->printRange() == QPrinter::AllPages
+            || (printer->printRange() == QPrinter::PageRange && printer->fromPage() == 0
+                && printer->toPage() == 0);
+}
+
+} // namespace
+
+MNPrintDlgImpl::MNPrintDlgImpl(QWidget *parent, MNPrintable *printable, MNDocument *document,
+                               QPrinter *printer)
+    : MNDialog(parent, true),
+      m_ui(std::make_unique<Ui::MNPrintDlg>()),
+      m_printable(printable),
+      m_document(document),
+      m_printer(printer)
+{
+    m_ui->setupUi(this);
+    setupDialog(false);
+    m_printButton = m_ui->m_buttonBox->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
+
+    m_hAdjustTimer = new QTimer(this);
+    m_hAdjustTimer->setSingleShot(true);
+    m_hAdjustTimer->setInterval(kAdjustDelayMilliseconds);
+    connect(m_hAdjustTimer, &QTimer::timeout, this, &MNPrintDlgImpl::changedHAdjust);
+    m_vAdjustTimer = new QTimer(this);
+    m_vAdjustTimer->setSingleShot(true);
+    m_vAdjustTimer->setInterval(kAdjustDelayMilliseconds);
+    connect(m_vAdjustTimer, &QTimer::timeout, this, &MNPrintDlgImpl::changedVAdjust);
+
+    connect(m_printButton, &QPushButton::clicked, this, &MNPrintDlgImpl::accept);
+    connect(m_ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNPrintDlgImpl::reject);
+    connect(m_ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNPrintDlgImpl::help);
+    connect(m_ui->m_centredCheckBox, &QCheckBox::toggled, this, &MNPrintDlgImpl::changeCentred);
+    connect(m_ui->m_hSpinBox, &QSpinBox::valueChanged, this, &MNPrintDlgImpl::changedHAdjustAsynch);
+    connect(m_ui->m_vSpinBox, &QSpinBox::valueChanged, this, &MNPrintDlgImpl::changedVAdjustAsynch);
+    connect(m_ui->m_scaleSpinBox, &QSpinBox::valueChanged, this, &MNPrintDlgImpl::changeScaling);
+    connect(m_ui->m_revealButton, &MNRevealButton::reveal, this, &MNPrintDlgImpl::reveal);
+    connect(m_ui->m_setupButton, &QPushButton::clicked, this, &MNPrintDlgImpl::setupPrinter);
+    connect(m_ui->m_fitButton, &QPushButton::clicked, this, &MNPrintDlgImpl::setFitToPage);
+    connect(m_ui->m_navWidget, &MNPreviewNavigatorWidgetImpl::currentPageChanged, this,
+            &MNPrintDlgImpl::changePage);
+    connect(m_ui->m_orientationCombo, &QComboBox::activated, this,
+            &MNPrintDlgImpl::changeOrientation);
+
+    reveal(false);
+
+    m_ui->m_preview->setPrintable(m_printer, m_printable, m_ui->m_centredCheckBox->isChecked(),
+                                  m_ui->m_navWidget->currentPage());
+    const bool scalable = m_printable->isScalable();
+    m_ui->m_sizeLabel->setVisible(scalable);
+    m_ui->m_scaleSpinBox->setVisible(scalable);
+    m_ui->m_fitButton->setVisible(scalable);
+    m_ui->m_navWidget->setBackgroundColour(palette().color(backgroundRole()));
+    m_ui->m_navWidget->setVisible(scalable && m_printable->isPreviewable());
+    m_ui->m_centredCheckBox->setVisible(m_printable->isCentrable());
+
+    updatePrinterSummary();
+    if (MNUserSettings *settings = userSettings(); !settings || settings->printerCentered()) {
+        const QSignalBlocker blocker(m_ui->m_centredCheckBox);
+        m_ui->m_centredCheckBox->setChecked(true);
+    }
+    setFitToPage();
+    m_printButton->setDefault(false);
+    m_printButton->setAutoDefault(false);
+    QTimer::singleShot(3000, this, &MNPrintDlgImpl::checkForPrintSetupBalloonTip);
+}
+
+MNPrintDlgImpl::~MNPrintDlgImpl() = default;
+
+QString MNPrintDlgImpl::helpTopic() const
+{
+    return QStringLiteral("Print_window.htm");
+}
+
+void MNPrintDlgImpl::showStatus(const QString &text, int milliseconds)
+{
+    if (QMainWindow *window = mainWindow())
+        window->statusBar()->showMessage(text, milliseconds);
+}
+
+void MNPrintDlgImpl::pageRange(int *from, int *to) const
+{
+    if (printsAllPages(m_printer)) {
+        *from = 1;
+        *to = m_ui->m_navWidget->pageCount();
+    } else if (m_printer->printRange() == QPrinter::PageRange) {
+        *from = m_printer->fromPage();
+        *to = m_printer->toPage();
+    } else {
+        *from = 1;
+        *to = 1;
+    }
+}
+
+void MNPrintDlgImpl::accept()
+{
+    MNBusyCursor busy;
+    showStatus(tr("Printing%1").arg(QStringLiteral("...")));
+    int from = 1;
+    int to = 0;
+    pageRange(&from, &to);
+
+    QPainter painter;
+    if (!painter.begin(m_printer)) {
+        showStatus(QString());
+        showCriticalMessage(tr("Unable to write to printer."), tr("OK"));
+        return;
+    }
+    const double scale = m_ui->m_scaleSpinBox->value() / 100.0;
+    for (int page = from; page <= to; ++page) {
+        showStatus(tr("Printing page %1").arg(page));
+        if (page > from)
+            m_printer->newPage();
+        const QString name = m_printer->printerName();
+        m_printable->render(m_printer->width(), m_printer->height(), scale,
+                            m_ui->m_centredCheckBox->isChecked(), m_ui->m_hSpinBox->value(),
+                            m_ui->m_vSpinBox->value(), page, &painter);
+        if (m_printer->printerName() != name)
+            m_printer->setPrinterName(name);
+    }
+    if (!painter.end()) {
+        showStatus(QString());
+        showCriticalMessage(tr("Unable to write to printer."), tr("OK"));
+        return;
+    }
+    if (MNUserSettings *settings = userSettings()) {
+        settings->setPrinterCentered(m_ui->m_centredCheckBox->isChecked());
+        settings->setPrinterFitToPage(m_fitToPage);
+    }
+    showStatus(tr("Printing complete"), 2000);
+    MNDialog::accept();
+}
+
+void MNPrintDlgImpl::setFitToPage()
+{
+    MNBusyCursor busy;
+    const double scale = m_printable->fitScale(m_printer->width(), m_printer->height());
+    {
+        const QSignalBlocker blocker(m_ui->m_scaleSpinBox);
+        m_ui->m_scaleSpinBox->setValue(MNPrintPages::fitPercentage(scale));
+    }
+    updateNumPages();
+    updatePreview();
+    m_fitToPage = true;
+}
+
+void MNPrintDlgImpl::updateNumPages()
+{
+    MNBusyCursor busy;
+    int across = 0;
+    int down = 0;
+    const int pages =
+            m_printable->pagesForScale(m_printer->width(), m_printer->height(),
+                                       m_ui->m_scaleSpinBox->value() / 100.0, &across, &down);
+    const MNPrintPages::Range before { m_printer->fromPage(), m_printer->toPage() };
+    const MNPrintPages::Range after = MNPrintPages::clampRange(before, pages);
+    if (after.from != before.from || after.to != before.to)
+        m_printer->setFromTo(after.from, after.to);
+    const int height = m_printer->height();
+    m_ui->m_navWidget->setPageGrid(across, down,
+                                   height > 0 ? double(m_printer->width()) / height : 0.0);
+    // The page map takes room of its own: the dialog grows to hold it, so
+    // the fixed-size preview is never squeezed.
+    const bool navigatorShown = !m_ui->m_navWidget->isHidden();
+    m_ui->m_navWidget->setVisible(pages > 1);
+    if (navigatorShown != (pages > 1))
+        fitSize();
+    m_ui->m_preview->setPage(m_ui->m_navWidget->currentPage(), false);
+    if (after.from != before.from || after.to != before.to)
+        updatePrinterSummary();
+}
+
+void MNPrintDlgImpl::updatePreview()
+{
+    MNBusyCursor busy;
+    m_ui->m_preview->setScale(m_ui->m_scaleSpinBox->value() / 100.0, false);
+    m_ui->m_preview->setPage(m_ui->m_navWidget->currentPage(), false);
+    m_ui->m_preview->setCentred(m_ui->m_centredCheckBox->isChecked(), false);
+    m_ui->m_preview->renderPage();
+    m_ui->m_preview->update();
+}
+
+void MNPrintDlgImpl::changeScaling()
+{
+    updateNumPages();
+    m_ui->m_preview->setScale(m_ui->m_scaleSpinBox->value() / 100.0, true);
+    m_fitToPage = false;
+}
+
+void MNPrintDlgImpl::changeCentred()
+{
+    m_ui->m_preview->setCentred(m_ui->m_centredCheckBox->isChecked(), true);
+}
+
+void MNPrintDlgImpl::changePage()
+{
+    m_ui->m_preview->setPage(m_ui->m_navWidget->currentPage(), true);
+}
+
+void MNPrintDlgImpl::changedHAdjustAsynch()
+{
+    m_hAdjustTimer->start();
+}
+
+void MNPrintDlgImpl::changedVAdjustAsynch()
+{
+    m_vAdjustTimer->start();
+}
+
+void MNPrintDlgImpl::changedHAdjust()
+{
+    m_ui->m_preview->setHAdjust(m_ui->m_hSpinBox->value(), true);
+}
+
+void MNPrintDlgImpl::changedVAdjust()
+{
+    m_ui->m_preview->setVAdjust(m_ui->m_vSpinBox->value(), true);
+}
+
+void MNPrintDlgImpl::reveal(bool show)
+{
+    MNNoUpdates noUpdates(this);
+    m_ui->m_hAdjustLabel->setVisible(show);
+    m_ui->m_hSpinBox->setVisible(show);
+    m_ui->m_vAdjustLabel->setVisible(show);
+    m_ui->m_vSpinBox->setVisible(show);
+}
+
+void MNPrintDlgImpl::refitOrRecount()
+{
+    if (m_fitToPage) {
+        setFitToPage();
+    } else {
+        updateNumPages();
+        updatePreview();
+    }
+}
+
+void MNPrintDlgImpl::changeOrientation()
+{
+    MNBusyCursor busy;
+    MNNoUpdates noUpdates(m_ui->m_preview);
+    const QPageLayout::Orientation wanted = m_ui->m_orientationCombo->currentIndex() == 0
+            ? QPageLayout::Landscape
+            : QPageLayout::Portrait;
+    if (m_printer->pageLayout().orientation() != wanted)
+        m_printer->setPageOrientation(wanted);
+    updatePrinterSummary();
+    refitOrRecount();
+}
+
+void MNPrintDlgImpl::setupPrinter()
+{
+    markBalloonTipDone(QStringLiteral("print_setup_button"));
+    const int pages = m_ui->m_navWidget->pageCount();
+    if (m_printer->printRange() != QPrinter::PageRange)
+        m_printer->setFromTo(1, pages);
+    if (m_printer->copyCount() == 0)
+        m_printer->setCopyCount(1);
+    QPrintDialog dialog(m_printer, this);
+    dialog.setMinMax(1, pages);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    updatePrinterSummary();
+    refitOrRecount();
+}
+
+void MNPrintDlgImpl::checkForPrintSetupBalloonTip()
+{
+    showBalloonTip(m_ui->m_setupButton, QStringLiteral("print_setup_button"), tr("Print setup"),
+                   tr("Click here to change printer settings such as page size."), QString(),
+                   10000);
+}
+
+void MNPrintDlgImpl::fitSize()
+{
+    if (layout())
+        layout()->activate();
+    setFixedSize(minimumSizeHint());
+    adjustSize();
+}
+
+void MNPrintDlgImpl::updatePrinterSummary()
+{
+    MNBusyCursor busy;
+    {
+        MNNoUpdates noUpdates(this);
+        QString name = m_printer->printerName();
+        if (name.isEmpty())
+            name = tr("Unknown");
+        QString text = tr("Printer: %1").arg(name);
+        const QString size = pageSizeName(m_printer->pageLayout().pageSize());
+        if (!size.isEmpty())
+            text += tr("\nSize:  %1").arg(size);
+        const bool landscape = m_printer->pageLayout().orientation() == QPageLayout::Landscape;
+        {
+            const QSignalBlocker blocker(m_ui->m_orientationCombo);
+            m_ui->m_orientationCombo->setCurrentIndex(landscape ? 0 : 1);
+        }
+        text += tr(", Orientation: %1").arg(landscape ? tr("Landscape") : tr("Portrait"));
+        QString pages;
+        if (printsAllPages(m_printer))
+            pages = tr("All");
+        else if (m_printer->printRange() == QPrinter::PageRange)
+            pages = tr("%1 to %2").arg(m_printer->fromPage()).arg(m_printer->toPage());
+        text += tr(", Pages: %1").arg(pages);
+        text += tr(", Copies: %1").arg(m_printer->copyCount());
+        m_ui->m_printerNameLabel->setText(text);
+
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int limit = qMax(100, qMin(available.width() - 100, available.height() - 400));
+        const int height = m_printer->height();
+        const double aspect = height > 0 ? double(m_printer->width()) / height : 1.0;
+        if (aspect > 1.0)
+            m_ui->m_preview->setFixedSize(limit, qRound(limit / aspect));
+        else
+            m_ui->m_preview->setFixedSize(qRound(limit * aspect), limit);
+    }
+    fitSize();
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        move(available.x() + (available.width() - frameGeometry().width()) / 2,
+             available.y() + (available.height() - frameGeometry().height()) / 2);
+    }
+}
