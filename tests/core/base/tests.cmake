@@ -5,3 +5,5 @@ mn_add_test(tst_texthelpers base tst_texthelpers.cpp)
 # -- timer, recent plans --
 mn_add_test(tst_timer base tst_timer.cpp)
 mn_add_test(tst_recentplanlist base tst_recentplanlist.cpp)
+# The HTML page builder of reports and charts, and its clipboard data.
+mn_add_test(tst_htmldocument reports tst_htmldocument.cpp)
