@@ -245,3 +245,18 @@ void openColoursAndFonts(QWidget *parent, MNDocument *document, int page,
     MNBusyLock lock;
     shell->runColoursAndFontsDialog(parent, document, page, colouring);
 }
+
+bool MNShellServices::printPrintable(MNPrintable *)
+{
+    return false;
+}
+
+int MNShellServices::printerPageWidth() const
+{
+    return 0;
+}
+
+bool MNShellServices::editHeaderFooter(QWidget *, MNHeaderFooter &, const QString &)
+{
+    return false;
+}

@@ -20,6 +20,8 @@ class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
 class MNMagnificationWindow;
+class MNHeaderFooter;
+class MNPrintable;
 class MNBackgroundSizingWindow;
 struct MNFeatureMeasurement;
 class MNSection;
@@ -80,7 +82,11 @@ enum class MNShellDialog {
     BackgroundSizing,
     // The preferences' room dimensions and colours-and-fonts dialogs.
     Dimensions,
-    ColoursAndFonts
+    ColoursAndFonts,
+    // The reports bar: visualization colours, and the multi-plan reports'
+    // plan chooser and report run.
+    VisualizationColours,
+    MultiPlanReports
 };
 
 class MNShellServices
@@ -246,6 +252,18 @@ public:
     // two): the table layout dialog, and on OK the new positions as one undo
     // step. False when refused or not available.
     virtual bool layoutTables(const QList<MNTable *> &tables);
+    // ---- Reports and charts.
+    // Prints the printable through the print dialog with the shared printer.
+    // False, having printed nothing, when there is no valid printer (the
+    // caller then says so); true once the dialog ran, whatever was chosen.
+    virtual bool printPrintable(MNPrintable *printable);
+    // The shared printer's paint width in its device pixels; 0 while there
+    // is no valid printer.
+    virtual int printerPageWidth() const;
+    // The chart title and footer dialog on value, under windowTitle; true,
+    // with value replaced, on OK. False when cancelled or not available.
+    virtual bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
+                                  const QString &windowTitle);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -83,6 +83,11 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::Dimensions:
     case MNShellDialog::ColoursAndFonts:
         return false;
+    // The visualization colours come with the stationery layouts, the
+    // multi-plan reports with the event-day reports.
+    case MNShellDialog::VisualizationColours:
+    case MNShellDialog::MultiPlanReports:
+        return false;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }
