@@ -14,7 +14,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_fileImportAction"),
         QStringLiteral("m_fileExportAction"),
         QStringLiteral("m_filePageSetupAction"),
-        QStringLiteral("m_filePrintAction"),
         QStringLiteral("m_fileOrderPrintAction"),
         QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),

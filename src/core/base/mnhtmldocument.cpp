@@ -82,6 +82,12 @@ QDomElement MNHTMLDocument::startPage(const QString &title, const QColor &backgr
     return m_body;
 }
 
+void MNHTMLDocument::clearPage()
+{
+    clear();
+    m_body = QDomElement();
+}
+
 QDomElement MNHTMLDocument::addTable(QDomNode parent, const QString &width, int border,
                                      int cellspacing, int cellpadding, const QString &textAlign,
                                      const QColor &textColour, const QColor &background,

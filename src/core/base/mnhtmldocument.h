@@ -21,6 +21,8 @@ public:
     QDomElement startPage(const QString &title, const QColor &background,
                           const QString &contentType);
     QDomElement body() const { return m_body; }
+    // No page at all: nothing to show, copy or export.
+    void clearPage();
 
     // Returns the table's tbody; the row count starts again.
     QDomElement addTable(QDomNode parent, const QString &width, int border, int cellspacing,

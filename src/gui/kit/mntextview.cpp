@@ -48,6 +48,8 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     // Read-only, yet files dropped here go to the import.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    // Never built yet: the first show builds the page.
+    setRefreshPending(true);
     if (!document)
         return;
     connect(document, &MNDocument::eventNewTable, this, &MNTextView::updateOnNewTable);

@@ -28,6 +28,10 @@ public:
     MNTextView(QWidget *parent, MNDocument *document);
     ~MNTextView() override;
 
+    // The plan; the widget's own text is textDocument().
+    using MNView::document;
+    QTextDocument *textDocument() const { return QTextEdit::document(); }
+
     MNHTMLDocument &page() { return m_page; }
     const MNHTMLDocument &page() const { return m_page; }
     // The chart options; the reports pane ignores them.

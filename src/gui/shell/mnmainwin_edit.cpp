@@ -6,6 +6,7 @@
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
+#include "mnheaderfooterdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mntable.h"
@@ -372,6 +373,27 @@ void MNMainWinImpl::editCopyToClipboard()
     MNBusyCursor busy;
     if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr)
         view->copyToClipboard();
+}
+
+void MNMainWinImpl::filePrint()
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr) {
+        if (view->canPrint())
+            view->print();
+    }
+}
+
+bool MNMainWinImpl::editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
+                                     const QString &windowTitle)
+{
+    MNHeaderFooterDlgImpl dialog(parent ? parent : this, value, windowTitle);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.headerFooter();
+    return true;
 }
 
 void MNMainWinImpl::editExpandAll()

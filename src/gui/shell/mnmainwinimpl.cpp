@@ -141,6 +141,7 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_editUndoAction, &MNMainWinImpl::editUndo },
         { &Ui::MNMainWin::m_editRedoAction, &MNMainWinImpl::editRedo },
         { &Ui::MNMainWin::m_editCopyAction, &MNMainWinImpl::editCopyToClipboard },
+        { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
         { &Ui::MNMainWin::m_editShuffleSeatsAction, &MNMainWinImpl::editShuffleGuests },
         { &Ui::MNMainWin::m_editUnassignSeatAction, &MNMainWinImpl::editUnassignSeat },
         { &Ui::MNMainWin::m_editChangeGroupAction, &MNMainWinImpl::editChangeGroup },
@@ -243,7 +244,7 @@ void MNMainWinImpl::connectCommands()
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {
         &Ui::MNMainWin::m_fileImportAction,        &Ui::MNMainWin::m_fileExportAction,
-        &Ui::MNMainWin::m_filePageSetupAction,     &Ui::MNMainWin::m_filePrintAction,
+        &Ui::MNMainWin::m_filePageSetupAction,
         &Ui::MNMainWin::m_fileOrderPrintAction,    &Ui::MNMainWin::m_fileEmailPlanAction,
         &Ui::MNMainWin::m_fileCheckInGuestsAction,
         &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
@@ -440,6 +441,12 @@ void MNMainWinImpl::createPanes()
             &MNMainWinImpl::updateActionsOnBottomPaneViewChange);
     connect(m_leftPane, &QTabWidget::currentChanged, this,
             &MNMainWinImpl::updateActionsOnLeftPaneViewChange);
+    // What the text panes can print and copy follows what they show.
+    for (MNTextView *view : { static_cast<MNTextView *>(m_topPane->getStatsView()),
+                              static_cast<MNTextView *>(m_topPane->getTableChartView()) }) {
+        connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updatePrintAction);
+        connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updateCopyAction);
+    }
 }
 
 QRect MNMainWinImpl::defaultGeometry(const QRect &available)

@@ -341,6 +341,8 @@ public slots:
     void editTableSizes();
     void editRemoveEmptySeats();
     void editCopyToClipboard();
+    // File > Print: the pane in front prints itself.
+    void filePrint();
     void editExpandAll();
     void editCollapseAll();
     void editPreferences();
@@ -499,6 +501,8 @@ public:
     QGraphicsItem *floorPlanPreviewItem(QGraphicsScene *scene,
                                         const MNGraphicalObject *object) const override;
     bool layoutTables(const QList<MNTable *> &tables) override;
+    bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
+                          const QString &windowTitle) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

@@ -300,6 +300,13 @@ void TestHtmlDocument::pageNeverStarted()
     QVERIFY(page.body().isNull());
     QVERIFY(page.plainText(QStringLiteral("\t")).isEmpty());
     QVERIFY(page.textRows().isEmpty());
+
+    // A cleared page is no page either.
+    pageWithTable(page, { { "a" } });
+    page.clearPage();
+    QVERIFY(page.body().isNull());
+    QVERIFY(page.plainText(QStringLiteral("\t")).isEmpty());
+    QVERIFY(page.toString().isEmpty());
 }
 
 void TestHtmlDocument::addBreaks()

@@ -18,6 +18,7 @@
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "mntestmain.h"
+#include "mntextview.h"
 #include "mnviewsettings.h"
 
 #include <QAbstractButton>
@@ -570,6 +571,11 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
                                 << "&Copy Floor Plan" << true;
     QTest::newRow("table chart") << 3 << true << false << "&Print Table chart..."
                                  << "&Copy Table chart" << true;
+    QTest::newRow("report") << 7 << true << false << "&Print Report..."
+                            << "&Copy Report" << true;
+    // An empty page offers neither.
+    QTest::newRow("report of an empty plan") << 7 << false << true << "&Print..."
+                                             << "&Copy" << false;
     QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..."
                                            << "&Copy " << true;
     QTest::newRow("dashboard of an empty plan") << 8 << true << true << "&Print ..."
@@ -601,8 +607,9 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     // real panes answer for themselves.
     if (supported) {
         auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
-        QVERIFY(placeholder);
-        placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
+        QVERIFY(placeholder || dynamic_cast<MNTextView *>(view));
+        if (placeholder)
+            placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
     }
 
     // Whatever the active view says, Print and Copy follow the top page.
