@@ -246,10 +246,23 @@ void MNTextView::updateOnClear()
 
 void MNTextView::updateOnRefresh()
 {
-    if (isVisible())
+    if (isVisible() && !isHeld())
         refresh();
     else
         setRefreshPending(true);
+}
+
+void MNTextView::suspendUpdates()
+{
+    MNView::suspendUpdates();
+    ++m_holdDepth;
+}
+
+void MNTextView::resumeUpdates()
+{
+    MNView::resumeUpdates();
+    if (m_holdDepth > 0 && --m_holdDepth == 0 && isRefreshPending() && isVisible())
+        refresh();
 }
 
 void MNTextView::updateOnEditGroup()

@@ -95,6 +95,11 @@ public:
     }
     bool canSelectAll() const override;
     void clearView() override;
+    // While suspended, changes only mark the page stale: a bulk change (an
+    // opened plan) builds it once, when the last suspension ends.
+    void suspendUpdates() override;
+    void resumeUpdates() override;
+    bool isHeld() const { return m_holdDepth > 0; }
 
     // MNPrintable
     QBrush backgroundBrush() const override;
@@ -162,4 +167,5 @@ private:
     MNChartOptions m_options;
     MNHTMLDocument m_page;
     int m_buildCount = 0;
+    int m_holdDepth = 0;
 };

@@ -3,6 +3,7 @@
 // the lock on the open plan and the watch on a plan opened read-only.
 #include "mnmainwinimpl.h"
 
+
 #include "mnappinfo.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
@@ -11,6 +12,7 @@
 #include "mnfiles.h"
 #include "mnfindplansdlgimpl.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnplanlock.h"
 #include "mnplanreader.h"
 #include "mnrecentlyopeneddlgimpl.h"
@@ -309,6 +311,11 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
             }
         }
     }
+
+    // The report and chart pages are built once, after the plan and its view
+    // state are in, not at each signal of the read.
+    MNUpdatesSuspender reportHold(m_topPane->getStatsView());
+    MNUpdatesSuspender chartHold(m_topPane->getTableChartView());
 
     bool differentVersion = false;
     bool stationeryAlignmentChanged = false;

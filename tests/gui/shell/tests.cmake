@@ -36,3 +36,7 @@ mn_add_test(tst_viewrules shell GUI tst_viewrules.cpp)
 mn_add_test(tst_floorplanshell graphics GUI tst_floorplanshell.cpp)
 # -- the background picture scaled by measuring it, in the main window --
 mn_add_test(tst_backgroundsizingshell graphics GUI tst_backgroundsizingshell.cpp)
+# -- the Report and Table Chart tabs in the main window --
+mn_add_test(tst_reportpanesshell reports GUI tst_reportpanesshell.cpp)
+set_target_properties(tests_gui_shell PROPERTIES AUTOUIC_SEARCH_PATHS
+  "${PROJECT_SOURCE_DIR}/src/gui/shell;${PROJECT_SOURCE_DIR}/src/gui/dialogs/charts")

@@ -58,7 +58,7 @@ void MNStatsView::setReport(int code, const QString &displayProperty, int guestF
             setRefreshPending(true);
         return;
     }
-    if (isVisible()) {
+    if (isVisible() && !isHeld()) {
         buildPage();
         showContent();
         setRefreshPending(false);
