@@ -4,6 +4,7 @@
 #include "mnguest.h"
 #include "mnheaderfooterdlgimpl.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
@@ -19,7 +20,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +57,7 @@ private slots:
     void newPlanShowsHintThenSummary();
     void copyAndPrintOnTheReport();
     void choicesAndTitlesSurviveSaveAndOpen();
+    void samplePlanAsAUserWould();
 };
 
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
@@ -191,6 +197,69 @@ void tst_ReportPanesShell::choicesAndTitlesSurviveSaveAndOpen()
     QCOMPARE(dialog.form()->m_sizeCombo->currentText(), QStringLiteral("+7"));
     top->setCurrentPage(top->getTableChartPane());
     QVERIFY(chart->html().contains(QStringLiteral("size=\"+7\"")));
+}
+
+void tst_ReportPanesShell::samplePlanAsAUserWould()
+{
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wedding-120.mn"));
+    QVERIFY(QFile::copy(QStringLiteral(MN_SAMPLES_DIR "/wedding-120.mn"), path));
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->openPlanFile(path, false, true));
+    action(window, "m_printTaskAction")->trigger();
+    MNTopTab *top = window->getTopPane();
+
+    // The Summary names the plan and counts its guests.
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsView *report = top->getStatsView();
+    const QString summary = report->toPlainText();
+    QVERIFY(summary.contains(QStringLiteral("wedding-120.mn")));
+    QVERIFY(summary.contains(QStringLiteral("Guests\t120")) || summary.contains(QStringLiteral("Guests\n120")));
+
+    // The Table Chart gets a title through its dialog.
+    top->setCurrentPage(top->getTableChartPane());
+    MNTableChartView *chart = top->getTableChartView();
+    onModalDialog<MNHeaderFooterDlgImpl>(this, [](MNHeaderFooterDlgImpl *dialog) {
+        dialog->form()->m_lineEdit->setText(QStringLiteral("Reception <seating>"));
+        dialog->form()->m_sizeCombo->setCurrentIndex(2);
+        dialog->form()->m_boldCheckBox->setChecked(true);
+        dialog->accept();
+    });
+    MNHeaderFooter title = chart->header();
+    QVERIFY(window->editHeaderFooter(window, title, QStringLiteral("Chart Title[*]")));
+    chart->setHeader(title);
+    QCOMPARE(window->getDocument()->tableChartHeader().text(), QStringLiteral("Reception <seating>"));
+    QCOMPARE(window->getDocument()->tableChartHeader().size(), QStringLiteral("+2"));
+    QVERIFY(chart->toPlainText().trimmed().startsWith(QStringLiteral("Reception <seating>")));
+    QVERIFY(window->getDocument()->needsSaving());
+
+    // Printed into a PDF, page by page, at the width of the page.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("chart.pdf")));
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = chart->fitScale(page.width(), page.height() * 1000);
+    const int pages = chart->pagesForScale(page.width(), page.height(), scale, nullptr, nullptr);
+    QVERIFY(pages >= 1);
+    QPainter painter(&printer);
+    for (int number = 1; number <= pages; ++number) {
+        if (number > 1)
+            printer.newPage();
+        chart->render(page.width(), page.height(), scale, true, 0, 0, number, &painter);
+    }
+    QVERIFY(painter.end());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("chart.pdf"))).size() > 1000);
+
+    // The Summary copied: tab-separated rows on the clipboard.
+    top->setCurrentPage(top->getStatsPane());
+    action(window, "m_editCopyAction")->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(QStringLiteral("Mensaro Summary Report\t\r\nPlan\twedding-120.mn\t")));
+    QVERIFY(copied.contains(QStringLiteral("\r\nGuests\t120\t")));
+    QVERIFY(!copied.contains(QStringLiteral("\r\n\r\n\r\n")));
 }
 
 MN_TEST_MAIN(tst_ReportPanesShell)
