@@ -3,7 +3,6 @@
 // the lock on the open plan and the watch on a plan opened read-only.
 #include "mnmainwinimpl.h"
 
-
 #include "mnappinfo.h"
 #include "mnbusylock.h"
 #include "mncursors.h"

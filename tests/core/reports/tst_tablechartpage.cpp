@@ -182,8 +182,10 @@ void TestTableChartPage::sectionsOfAnEShapedTable()
 void TestTableChartPage::guestLineDetails()
 {
     MNDocument doc;
+    MNCustomGuestField side(MNGuestProperty::Selection, QStringLiteral("C"),
+                            { QStringLiteral("Left") }, QVariant(), QString(), 1.0, 2);
     doc.setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("A"), 0),
-                          field(MNGuestProperty::Number, QStringLiteral("B"), 1) },
+                          field(MNGuestProperty::Number, QStringLiteral("B"), 1), side },
                         {}, false);
     MNPlanBuilder plan(doc);
     MNGroup *smiths = plan.group(QStringLiteral("Smiths"));
@@ -193,20 +195,21 @@ void TestTableChartPage::guestLineDetails()
                            .notes(QStringLiteral("tall\nguest"))
                            .special(QStringLiteral("nuts"))
                            .group(smiths)
-                           .customValues({ QVariant(), 42 })
+                           // A choice no longer among the field's values.
+                           .customValues({ QVariant(), 42, 9 })
                            .add();
     doc.assignGuest(ann, table, 2, false, false);
     MNChartOptions options;
     options.showMeal = options.showNotes = options.showSpecial = options.showGroup = true;
     options.showSeatNumbers = true;
     options.nameOrder = MNGuest::LastFirst;
-    options.customFields = { true, true };
+    options.customFields = { true, true, true };
     MNHTMLDocument page;
     buildTableChartPage(page, doc, options);
     const Block block = outerRows(page).first().first();
     QCOMPARE(block.value(0), QStringLiteral("T \" by the door \""));
     QCOMPARE(block.value(1), QStringLiteral("3. |Smith, Ann [ Fish ] \" tall\nguest \" ! nuts "
-                                            "{ Smiths } (  ) ( 42 )"));
+                                            "{ Smiths } (  ) ( 42 ) (  )"));
     // The heading spans the seat column.
     const QDomElement firstBlock = tbodyOf(page.body())
                                            .firstChildElement(QStringLiteral("tr"))
