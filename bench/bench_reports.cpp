@@ -53,6 +53,19 @@ void summaryBuild(benchmark::State &state)
     }
 }
 
+void tableChartBuild(benchmark::State &state)
+{
+    MNDocument &plan = benchPlan(int(state.range(0)), 2);
+    MNHTMLDocument page;
+    MNChartOptions options;
+    options.columns = 3;
+    options.showSeatNumbers = true;
+    for (auto _ : state) {
+        buildTableChartPage(page, plan, options);
+        benchmark::DoNotOptimize(page.body());
+    }
+}
+
 template<class View> void buildAndShow(benchmark::State &state)
 {
     // 1,000 guests at 100 tables.
@@ -119,6 +132,7 @@ void buildsPerEditAndOpen(benchmark::State &state)
 BENCHMARK(summaryBuild)
         ->ArgsProduct({ { 500, 1000, 3000 }, { 0, 1, 2 } })
         ->Unit(benchmark::kMillisecond);
+BENCHMARK(tableChartBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableChartBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildsPerEditAndOpen)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
