@@ -375,17 +375,7 @@ void MNMainWinImpl::editCopyToClipboard()
         view->copyToClipboard();
 }
 
-void MNMainWinImpl::filePrint()
-{
-    MNCommandLock lock;
-    if (!lock.acquired())
-        return;
-    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr) {
-        if (view->canPrint())
-            view->print();
-    }
-}
-
+// The chart title and footer dialog, for the chart panes' bars.
 bool MNMainWinImpl::editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                                      const QString &windowTitle)
 {

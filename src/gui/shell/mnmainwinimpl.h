@@ -134,6 +134,8 @@ public slots:
     // Print and Copy follow the top pane's current page, not the active view.
     void updatePrintAction();
     void updateCopyAction();
+    // File > Print: the pane in front prints itself.
+    void filePrint();
     void updateOnChangedDocPath(const QString &path);
     void updateStatusBarNumbers();
     void zoomFloorPlanToFit();
@@ -341,8 +343,6 @@ public slots:
     void editTableSizes();
     void editRemoveEmptySeats();
     void editCopyToClipboard();
-    // File > Print: the pane in front prints itself.
-    void filePrint();
     void editExpandAll();
     void editCollapseAll();
     void editPreferences();
