@@ -9,21 +9,7 @@
 
 #include <QCoreApplication>
 
-#include <limits>
-
 namespace {
-
-// Sums of custom values stop at the ends of the int range instead of
-// wrapping round.
-int saturatedSum(int a, qint64 b)
-{
-    const qint64 sum = qint64(a) + b;
-    if (sum > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return int(sum);
-}
 
 // The guest's flags: accepted, arrived, seated.
 struct GuestState
@@ -46,8 +32,13 @@ void count(MNCountBreakdown &breakdown, const GuestState &state)
 
 void add(QMap<QString, int> &map, const QString &key, qint64 weight)
 {
-    int &entry = map[key];
-    entry = saturatedSum(entry, weight);
+    map[key] += int(weight);
+}
+
+// Each value is an int, so even millions of guests stay far inside 64 bits.
+void add(QMap<QString, qint64> &map, const QString &key, qint64 weight)
+{
+    map[key] += weight;
 }
 
 void add(MNMapBreakdown &breakdown, const QString &key, const GuestState &state)
@@ -86,7 +77,7 @@ void MNDocument::summaryStatistics(MNSummaryStatistics &statistics) const
     statistics = MNSummaryStatistics();
     statistics.tables = int(m_tables.size());
     const int fieldCount = int(m_customFields.size());
-    const QList<QMap<QString, int>> emptyMaps(fieldCount);
+    const QList<QMap<QString, qint64>> emptyMaps(fieldCount);
     statistics.customFields.all = emptyMaps;
     statistics.customFields.accepted = emptyMaps;
     statistics.customFields.arrived = emptyMaps;

@@ -19,8 +19,9 @@ template<typename T> struct MNStatisticsBreakdown
 
 using MNCountBreakdown = MNStatisticsBreakdown<int>;
 using MNMapBreakdown = MNStatisticsBreakdown<QMap<QString, int>>;
-// One map per custom field, in the order of the custom-field list.
-using MNFieldMapBreakdown = MNStatisticsBreakdown<QList<QMap<QString, int>>>;
+// One map per custom field, in the order of the custom-field list. In 64
+// bits: sums of numbers and amounts soon leave the int range.
+using MNFieldMapBreakdown = MNStatisticsBreakdown<QList<QMap<QString, qint64>>>;
 
 struct MNSummaryStatistics
 {
@@ -48,8 +49,7 @@ struct MNSummaryStatistics
     MNMapBreakdown meals;
     MNMapBreakdown specials;
     // Counts of values; a Number field holds its sum, and a Currency field its
-    // sum in hundredths, under the word for "Sum". Sums stop at the ends of
-    // the int range.
+    // sum in hundredths, under the word for "Sum".
     MNFieldMapBreakdown customFields;
     // Kind, size and seat count to the number of tables so described.
     QMap<QStringList, int> tableKinds;

@@ -269,6 +269,16 @@ bool MNShellServices::runPrintDialog(QWidget *, MNPrintable *, MNDocument *)
     return false;
 }
 
+int MNShellServices::printerPageWidth() const
+{
+    return 0;
+}
+
+bool MNShellServices::editHeaderFooter(QWidget *, MNHeaderFooter &, const QString &)
+{
+    return false;
+}
+
 bool isPrintingAvailable()
 {
     MNShellServices *services = shellServices();

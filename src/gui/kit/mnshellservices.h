@@ -20,6 +20,7 @@ class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
 class MNMagnificationWindow;
+class MNHeaderFooter;
 class MNPrintable;
 class MNBackgroundSizingWindow;
 struct MNFeatureMeasurement;
@@ -84,7 +85,11 @@ enum class MNShellDialog {
     Dimensions,
     ColoursAndFonts,
     // The print dialog of the printable panes.
-    Print
+    Print,
+    // The reports bar: visualization colours, and the multi-plan reports'
+    // plan chooser and report run.
+    VisualizationColours,
+    MultiPlanReports
 };
 
 class MNShellServices
@@ -264,6 +269,13 @@ public:
     // of document on the shared printer; true when it printed. False, doing
     // nothing, while not available or without a usable printer.
     virtual bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document);
+    // The shared printer's paint width in its device pixels; 0 while there
+    // is no valid printer.
+    virtual int printerPageWidth() const;
+    // The chart title and footer dialog on value, under windowTitle; true,
+    // with value replaced, on OK. False when cancelled or not available.
+    virtual bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
+                                  const QString &windowTitle);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -6,6 +6,7 @@
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
+#include "mnheaderfooterdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mntable.h"
@@ -85,6 +86,11 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
         return false;
     case MNShellDialog::Print:
         return true;
+    // The visualization colours come with the stationery layouts, the
+    // multi-plan reports with the event-day reports.
+    case MNShellDialog::VisualizationColours:
+    case MNShellDialog::MultiPlanReports:
+        return false;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }
@@ -369,6 +375,17 @@ void MNMainWinImpl::editCopyToClipboard()
     MNBusyCursor busy;
     if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr)
         view->copyToClipboard();
+}
+
+// The chart title and footer dialog, for the chart panes' bars.
+bool MNMainWinImpl::editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
+                                     const QString &windowTitle)
+{
+    MNHeaderFooterDlgImpl dialog(parent ? parent : this, value, windowTitle);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.headerFooter();
+    return true;
 }
 
 void MNMainWinImpl::editExpandAll()

@@ -11,6 +11,7 @@
 #include "mnfiles.h"
 #include "mnfindplansdlgimpl.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnplanlock.h"
 #include "mnplanreader.h"
 #include "mnrecentlyopeneddlgimpl.h"
@@ -309,6 +310,11 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
             }
         }
     }
+
+    // The report and chart pages are built once, after the plan and its view
+    // state are in, not at each signal of the read.
+    MNUpdatesSuspender reportHold(m_topPane->getStatsView());
+    MNUpdatesSuspender chartHold(m_topPane->getTableChartView());
 
     bool differentVersion = false;
     bool stationeryAlignmentChanged = false;

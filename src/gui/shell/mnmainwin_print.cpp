@@ -50,6 +50,13 @@ bool MNMainWinImpl::isPrinterUsable() const
     return m_printer && m_printer->isValid();
 }
 
+int MNMainWinImpl::printerPageWidth() const
+{
+    if (!isPrinterUsable())
+        return 0;
+    return m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width();
+}
+
 bool MNMainWinImpl::runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document)
 {
     if (!printable || !isPrinterUsable())

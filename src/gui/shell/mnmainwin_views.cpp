@@ -3,6 +3,7 @@
 #include "mnmainwinimpl.h"
 
 #include "mnappinfo.h"
+#include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnmessages.h"
@@ -287,6 +288,17 @@ void MNMainWinImpl::updateAutoAssignActions()
             m_document->totalUnlockedSeatCount() > 0 && m_document->movableGuestCount(false) > 0;
     enableCommand(m_ui->m_fileAutoLayoutAction, assignable);
     enableCommand(m_ui->m_fileMultiSeatingAction, assignable);
+}
+
+void MNMainWinImpl::filePrint()
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr) {
+        if (view->canPrint())
+            view->print();
+    }
 }
 
 void MNMainWinImpl::updatePrintAction()

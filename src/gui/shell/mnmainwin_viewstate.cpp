@@ -110,6 +110,33 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         gatherFloorPlanFilterState(*m_topPane->getFloorPlanFilter(), state.floorPlan);
         // The table plan's bar.
         state.tablePlan = fromKorvelViewState(m_topPane->getKorvelFilter()->viewState());
+        // The Report tab's bar and the Table Chart's options.
+        const MNStatsViewFilterImpl *report = m_topPane->getStatsFilter();
+        state.report.type = report->reportCode();
+        state.report.display = report->displayText();
+        state.report.by = report->byText();
+        state.report.filter = report->forCode();
+        state.report.plans = report->chosenPlans();
+        state.report.detailed = report->multiPlanDetailed();
+        state.report.matchBy = report->matchBy();
+        state.report.multiNearNext = report->pairKind();
+        state.report.multiTimes = report->pairTimes();
+        state.report.multiShowSeats = report->showSeats();
+        const MNChartOptions &chart = m_topPane->getTableChartView()->options();
+        MNViewSettings::TableChart &tc = state.tableChart;
+        tc.cols = chart.columns;
+        tc.showNotes = chart.showNotes;
+        tc.showMeal = chart.showMeal;
+        tc.showSpecial = chart.showSpecial;
+        tc.showTables = chart.showTables;
+        tc.showTableSections = chart.showTableSections;
+        tc.showSeatNumbers = chart.showSeatNumbers;
+        tc.nameOrder = chart.nameOrder;
+        tc.byGuest = chart.byGuest;
+        tc.showGroup = chart.showGroup;
+        tc.showNumInGroup = chart.showNumberInGroup;
+        tc.sortOrder = chart.sortOrder;
+        tc.customFields = chart.customFields;
     }
     return state;
 }
@@ -151,6 +178,28 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             // The table plan's bar.
             m_topPane->getKorvelFilter()->restoreViewState(
                     toKorvelViewState(viewSettings.tablePlan));
+            // The report and the Table Chart's options: built once, by the
+            // refresh below.
+            const MNViewSettings::Report &r = viewSettings.report;
+            m_topPane->getStatsFilter()->showReport(r.type, r.display, r.by, r.filter, r.plans,
+                                                    r.detailed, r.matchBy, r.multiNearNext,
+                                                    r.multiTimes, r.multiShowSeats, false);
+            const MNViewSettings::TableChart &tc = viewSettings.tableChart;
+            MNChartOptions chart;
+            chart.columns = tc.cols;
+            chart.showNotes = tc.showNotes;
+            chart.showMeal = tc.showMeal;
+            chart.showSpecial = tc.showSpecial;
+            chart.showTables = tc.showTables;
+            chart.showTableSections = tc.showTableSections;
+            chart.showSeatNumbers = tc.showSeatNumbers;
+            chart.nameOrder = tc.nameOrder;
+            chart.byGuest = tc.byGuest;
+            chart.showGroup = tc.showGroup;
+            chart.showNumberInGroup = tc.showNumInGroup;
+            chart.sortOrder = tc.sortOrder;
+            chart.customFields = tc.customFields;
+            m_topPane->getTableChartView()->restoreOptions(chart);
         }
     }
     emit m_document->eventRefresh();

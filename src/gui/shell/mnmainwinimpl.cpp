@@ -144,6 +144,7 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_editUndoAction, &MNMainWinImpl::editUndo },
         { &Ui::MNMainWin::m_editRedoAction, &MNMainWinImpl::editRedo },
         { &Ui::MNMainWin::m_editCopyAction, &MNMainWinImpl::editCopyToClipboard },
+        { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
         { &Ui::MNMainWin::m_editShuffleSeatsAction, &MNMainWinImpl::editShuffleGuests },
         { &Ui::MNMainWin::m_editUnassignSeatAction, &MNMainWinImpl::editUnassignSeat },
         { &Ui::MNMainWin::m_editChangeGroupAction, &MNMainWinImpl::editChangeGroup },
@@ -446,6 +447,12 @@ void MNMainWinImpl::createPanes()
             &MNMainWinImpl::updateActionsOnBottomPaneViewChange);
     connect(m_leftPane, &QTabWidget::currentChanged, this,
             &MNMainWinImpl::updateActionsOnLeftPaneViewChange);
+    // What the text panes can print and copy follows what they show.
+    for (MNTextView *view : { static_cast<MNTextView *>(m_topPane->getStatsView()),
+                              static_cast<MNTextView *>(m_topPane->getTableChartView()) }) {
+        connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updatePrintAction);
+        connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updateCopyAction);
+    }
 }
 
 QRect MNMainWinImpl::defaultGeometry(const QRect &available)

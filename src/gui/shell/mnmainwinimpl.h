@@ -134,6 +134,8 @@ public slots:
     // Print and Copy follow the top pane's current page, not the active view.
     void updatePrintAction();
     void updateCopyAction();
+    // File > Print: the pane in front prints itself.
+    void filePrint();
     void updateOnChangedDocPath(const QString &path);
     void updateStatusBarNumbers();
     void zoomFloorPlanToFit();
@@ -168,6 +170,7 @@ public:
     // The printer that page set-up and every print share.
     QPrinter *getPrinter() const override { return m_printer; }
     bool isPrinterUsable() const override;
+    int printerPageWidth() const override;
     bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document) override;
     // Tests say whether printers are installed; null asks the system.
     static void setPrintersInstalledTestHook(std::function<bool()> hook);
@@ -509,6 +512,8 @@ public:
     QGraphicsItem *floorPlanPreviewItem(QGraphicsScene *scene,
                                         const MNGraphicalObject *object) const override;
     bool layoutTables(const QList<MNTable *> &tables) override;
+    bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
+                          const QString &windowTitle) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

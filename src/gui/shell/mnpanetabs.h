@@ -11,6 +11,9 @@
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
 #include "mnschematicviewfilterimpl.h"
+#include "mnstatsview.h"
+#include "mnstatsviewfilterimpl.h"
+#include "mntablechartview.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -42,11 +45,12 @@ using MNFloorPlanPage =
         MNViewAndFilter<MNFloorPlanGraphicsView, MNFloorPlanGraphicsViewFilterImpl>;
 using MNKorvelPage = MNViewAndFilter<MNKorvelGraphicsView, MNKorvelGraphicsViewFilterImpl>;
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
-using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+// The Table Chart's own bar comes with the Guest Chart.
+using MNTableChartPage = MNViewAndFilter<MNTableChartView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNStationeryPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNStatsPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;
 using MNGroupsPage = MNViewAndFilter<MNGroupsListView, MNGuestViewFilterImpl>;

@@ -7,3 +7,5 @@ mn_add_test(tst_timer base tst_timer.cpp)
 mn_add_test(tst_recentplanlist base tst_recentplanlist.cpp)
 # -- page arithmetic of printing --
 mn_add_test(tst_printpages output tst_printpages.cpp)
+# The HTML page builder of reports and charts, and its clipboard data.
+mn_add_test(tst_htmldocument reports tst_htmldocument.cpp)

@@ -114,7 +114,7 @@ private slots:
     void statisticsBreakdowns();
     void statisticsMealsAndSpecials();
     void statisticsCustomFields();
-    void statisticsSumsSaturate();
+    void statisticsSumsIn64Bits();
     void codesOutOfRangeAreNotCounted();
 
 private:
@@ -445,20 +445,21 @@ void tst_Labels::statisticsCustomFields()
 
     MNSummaryStatistics stats;
     m_doc->summaryStatistics(stats);
-    const QList<QMap<QString, int>> &all = stats.customFields.all;
+    using Counts = QMap<QString, qint64>;
+    const QList<Counts> &all = stats.customFields.all;
     QCOMPARE(all.size(), 6);
-    QCOMPARE(all.at(0), (QMap<QString, int> { { "Sum", 7 } }));
-    QCOMPARE(all.at(1), (QMap<QString, int> { { "Sum", 1075 } }));
-    QCOMPARE(all.at(2), (QMap<QString, int> { { "nuts", 2 }, { "gluten", 1 } }));
-    QCOMPARE(all.at(3), (QMap<QString, int> { { "Yes", 1 }, { "No", 2 } }));
+    QCOMPARE(all.at(0), (Counts { { "Sum", 7 } }));
+    QCOMPARE(all.at(1), (Counts { { "Sum", 1075 } }));
+    QCOMPARE(all.at(2), (Counts { { "nuts", 2 }, { "gluten", 1 } }));
+    QCOMPARE(all.at(3), (Counts { { "Yes", 1 }, { "No", 2 } }));
     // A selection outside the options has no key.
-    QCOMPARE(all.at(4), (QMap<QString, int> { { "Blue", 2 } }));
+    QCOMPARE(all.at(4), (Counts { { "Blue", 2 } }));
     QVERIFY(all.at(5).isEmpty());
-    QCOMPARE(stats.customFields.arrived.at(4), (QMap<QString, int> { { "Blue", 1 } }));
-    QCOMPARE(stats.customFields.accepted.at(0), (QMap<QString, int> { { "Sum", 7 } }));
+    QCOMPARE(stats.customFields.arrived.at(4), (Counts { { "Blue", 1 } }));
+    QCOMPARE(stats.customFields.accepted.at(0), (Counts { { "Sum", 7 } }));
 }
 
-void tst_Labels::statisticsSumsSaturate()
+void tst_Labels::statisticsSumsIn64Bits()
 {
     m_doc->setCustomFields({ field(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
                              field(MNGuestProperty::Currency, QStringLiteral("Paid"), 1) },
@@ -475,18 +476,17 @@ void tst_Labels::statisticsSumsSaturate()
     for (int i = 0; i < 3; ++i)
         addGuest(negative, row);
 
+    // Sums neither wrap round nor stop at the ends of the int range.
     MNSummaryStatistics stats;
     m_doc->summaryStatistics(stats);
     QCOMPARE(stats.customFields.all.at(0).value(QStringLiteral("Sum")),
-             std::numeric_limits<int>::max());
-    QCOMPARE(stats.customFields.all.at(1).value(QStringLiteral("Sum")),
-             std::numeric_limits<int>::max());
+             3 * qint64(std::numeric_limits<int>::max()));
+    QCOMPARE(stats.customFields.all.at(1).value(QStringLiteral("Sum")), qint64(6000000000));
 
     negative.summaryStatistics(stats);
     QCOMPARE(stats.customFields.all.at(0).value(QStringLiteral("Sum")),
-             std::numeric_limits<int>::min());
-    QCOMPARE(stats.customFields.all.at(1).value(QStringLiteral("Sum")),
-             std::numeric_limits<int>::min());
+             3 * qint64(std::numeric_limits<int>::min()));
+    QCOMPARE(stats.customFields.all.at(1).value(QStringLiteral("Sum")), qint64(-6000000000));
 }
 
 void tst_Labels::codesOutOfRangeAreNotCounted()

@@ -16,3 +16,7 @@ mn_add_test(tst_imagepreview kit GUI tst_imagepreview.cpp)
 mn_add_test(tst_doublelistselection dialogs GUI tst_doublelistselection.cpp)
 # The custom visualization strip of the picture panes' bars.
 mn_add_test(tst_customvizbuttons kit GUI tst_customvizbuttons.cpp)
+# The text view base of the report and chart panes; it prints into a PDF printer.
+mn_add_test(tst_textview reports GUI tst_textview.cpp)
+find_package(Qt6 6.4 REQUIRED COMPONENTS PrintSupport)
+target_link_libraries(tests_gui_kit PRIVATE Qt6::PrintSupport)

@@ -18,6 +18,7 @@
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "mntestmain.h"
+#include "mntextview.h"
 #include "mnviewsettings.h"
 
 #include <QAbstractButton>
@@ -571,6 +572,11 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
                                                  << "&Copy" << false;
     QTest::newRow("table chart") << 3 << true << false << "&Print Table chart..."
                                  << "&Copy Table chart" << true;
+    QTest::newRow("report") << 7 << true << false << "&Print Report..."
+                            << "&Copy Report" << true;
+    // An empty page offers neither.
+    QTest::newRow("report of an empty plan") << 7 << false << true << "&Print..."
+                                             << "&Copy" << false;
     QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..."
                                            << "&Copy " << true;
     QTest::newRow("dashboard of an empty plan") << 8 << true << true << "&Print ..."
@@ -601,7 +607,8 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     // Panes still to come stand in with placeholders told what to answer;
     // real panes answer for themselves.
     if (supported) {
-        if (auto *placeholder = dynamic_cast<MNPlaceholderView *>(view))
+        auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
+        if (placeholder)
             placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
         else
             QVERIFY(view->canPrint());

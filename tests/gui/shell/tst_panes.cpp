@@ -408,14 +408,15 @@ void tst_Panes::clearViewsReachesEveryView()
     QCOMPARE(top.getFloorPlanView()->floorPlanScene()->tableItems().size(), 1);
     top.getKorvelView()->korvelScene()->updateOnRefresh();
     QCOMPARE(top.getKorvelView()->korvelScene()->tableItems().size(), 1);
+    top.getStatsView()->refresh();
+    QVERIFY(!top.getStatsView()->isEmptyText());
     top.clearViews();
     left.clearViews();
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
-        top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
-        bottom.getAffinityView(),
+        top.getGuestChartView(), top.getVduChartView(),  top.getStationeryView(),
+        top.getDashboardView(),  bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -423,6 +424,8 @@ void tst_Panes::clearViewsReachesEveryView()
     // or tables.
     QVERIFY(top.getFloorPlanView()->floorPlanScene()->tableItems().isEmpty());
     QVERIFY(top.getKorvelView()->korvelScene()->tableItems().isEmpty());
+    QVERIFY(top.getStatsView()->isEmptyText());
+    QVERIFY(top.getTableChartView()->isEmptyText());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);

@@ -1,0 +1,292 @@
+#include "mnhtmldocument.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+const QChar kRowMarker = QChar(30);
+
+bool startsRow(const QDomNode &node)
+{
+    const QString name = node.nodeName();
+    return name == QLatin1String("table") || name == QLatin1String("tr")
+            || name == QLatin1String("br");
+}
+
+// A delimited-text field with quoting forced; line breaks become blanks.
+QString quotedField(const QString &text)
+{
+    QString field = text;
+    field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    field = QLatin1Char('"') + field + QLatin1Char('"');
+    field.replace(kLineBreak, QStringLiteral(" "));
+    field.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return field;
+}
+
+QString nodeText(const QDomNode &node, const QString &separator)
+{
+    QString result;
+    if (startsRow(node))
+        result += kLineBreak;
+    if (node.isText()) {
+        const QString value = node.nodeValue();
+        result += separator == QLatin1String(",") ? quotedField(value) : value;
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        result += nodeText(child, separator);
+    if (node.nodeName() == QLatin1String("td"))
+        result += separator;
+    result.replace(kLineBreak + separator + kLineBreak, kLineBreak);
+    result.replace(kLineBreak + kLineBreak, kLineBreak);
+    return result;
+}
+
+void textTokens(const QDomNode &node, QStringList &tokens)
+{
+    if (startsRow(node))
+        tokens.append(QString(kRowMarker));
+    if (node.isText())
+        tokens.append(node.nodeValue());
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        textTokens(child, tokens);
+}
+
+} // namespace
+
+MNHTMLDocument::MNHTMLDocument() = default;
+
+MNHTMLDocument::~MNHTMLDocument() = default;
+
+QDomElement MNHTMLDocument::startPage(const QString &title, const QColor &background,
+                                      const QString &contentType)
+{
+    clear();
+    QDomElement html = createElement(QStringLiteral("html"));
+    appendChild(html);
+    QDomElement head = createElement(QStringLiteral("head"));
+    html.appendChild(head);
+    QDomElement meta = createElement(QStringLiteral("meta"));
+    meta.setAttribute(QStringLiteral("http-equiv"), QStringLiteral("Content-Type"));
+    meta.setAttribute(QStringLiteral("content"), contentType);
+    head.appendChild(meta);
+    QDomElement titleElement = createElement(QStringLiteral("title"));
+    titleElement.appendChild(createTextNode(title));
+    head.appendChild(titleElement);
+    m_body = createElement(QStringLiteral("body"));
+    if (background.isValid())
+        m_body.setAttribute(QStringLiteral("style"),
+                            QStringLiteral("background-color: %1").arg(colourToHtml(background)));
+    html.appendChild(m_body);
+    return m_body;
+}
+
+void MNHTMLDocument::clearPage()
+{
+    clear();
+    m_body = QDomElement();
+}
+
+QDomElement MNHTMLDocument::addTable(QDomNode parent, const QString &width, int border,
+                                     int cellspacing, int cellpadding, const QString &textAlign,
+                                     const QColor &textColour, const QColor &background,
+                                     const QFont &font)
+{
+    m_rowCount = 0;
+    QDomElement table = createElement(QStringLiteral("table"));
+    if (!width.isEmpty())
+        table.setAttribute(QStringLiteral("width"), width);
+    table.setAttribute(QStringLiteral("border"), border);
+    table.setAttribute(QStringLiteral("cellspacing"), cellspacing);
+    table.setAttribute(QStringLiteral("cellpadding"), cellpadding);
+    QStringList style;
+    if (!textAlign.isEmpty())
+        style << QStringLiteral("text-align: %1").arg(textAlign);
+    if (textColour.isValid())
+        style << QStringLiteral("color: %1").arg(colourToHtml(textColour));
+    if (background.isValid())
+        style << QStringLiteral("background-color: %1").arg(colourToHtml(background));
+    style << QStringLiteral("font-family: %1").arg(font.family());
+    table.setAttribute(QStringLiteral("style"), style.join(QLatin1Char(';')));
+    parent.appendChild(table);
+    QDomElement tbody = createElement(QStringLiteral("tbody"));
+    table.appendChild(tbody);
+    return tbody;
+}
+
+QDomElement MNHTMLDocument::addRow(QDomNode parent, bool counted)
+{
+    if (counted)
+        ++m_rowCount;
+    QDomElement row = createElement(QStringLiteral("tr"));
+    parent.appendChild(row);
+    return row;
+}
+
+QDomElement MNHTMLDocument::addCell(QDomNode row, const QString &text)
+{
+    return addStyledCell(row, text, m_cellAlign, m_cellWidth, m_cellTextColour, m_cellBackground,
+                         m_cellBold, m_cellFont, QStringLiteral("top"), false, false, QString(),
+                         m_cellColspan);
+}
+
+QDomElement MNHTMLDocument::addSecondaryCell(QDomNode row, const QString &text)
+{
+    return addStyledCell(row, text, m_secondaryAlign, m_secondaryWidth, m_secondaryTextColour,
+                         m_secondaryBackground, m_secondaryBold, m_secondaryFont,
+                         QStringLiteral("top"), false, false, QString(), 0);
+}
+
+QDomElement MNHTMLDocument::addStyledCell(QDomNode row, const QString &text, const QString &align,
+                                          const QString &width, const QColor &textColour,
+                                          const QColor &background, bool bold, const QFont &font,
+                                          const QString &verticalAlign, bool italic,
+                                          bool underline, const QString &size, int colspan)
+{
+    QDomElement cell = createElement(QStringLiteral("td"));
+    if (colspan > 0)
+        cell.setAttribute(QStringLiteral("colspan"), colspan);
+    row.appendChild(cell);
+
+    const bool hasSize = !size.isEmpty() && size != QLatin1String("0") && isValidFontSize(size);
+    QDomElement container = cell;
+    if (textColour.isValid() || hasSize) {
+        container = createElement(QStringLiteral("font"));
+        if (textColour.isValid())
+            container.setAttribute(QStringLiteral("color"), colourToHtml(textColour));
+        if (hasSize)
+            container.setAttribute(QStringLiteral("size"), size);
+        cell.appendChild(container);
+    }
+    addFormattedText(container, text, bold || font.weight() > 500,
+                     italic || font.style() != QFont::StyleNormal, underline || font.underline());
+
+    if (!align.isEmpty())
+        cell.setAttribute(QStringLiteral("align"), align);
+    if (!width.isEmpty())
+        cell.setAttribute(QStringLiteral("width"), width);
+    if (background.isValid())
+        cell.setAttribute(QStringLiteral("bgcolor"), colourToHtml(background));
+    else if (m_alternateRowColour.isValid() && m_rowCount % 2 == 1)
+        cell.setAttribute(QStringLiteral("bgcolor"), colourToHtml(m_alternateRowColour));
+    QStringList style { QStringLiteral("font-family: %1").arg(font.family()) };
+    if (!verticalAlign.isEmpty())
+        style << QStringLiteral("vertical-align: %1").arg(verticalAlign);
+    cell.setAttribute(QStringLiteral("style"), style.join(QLatin1Char(';')));
+    return cell;
+}
+
+QDomText MNHTMLDocument::addFormattedText(QDomNode container, const QString &text, bool bold,
+                                          bool italic, bool underline)
+{
+    QDomNode current = container;
+    const auto descend = [&](const char *name) {
+        QDomElement element = createElement(QLatin1String(name));
+        current.appendChild(element);
+        current = element;
+    };
+    if (bold)
+        descend("b");
+    if (italic)
+        descend("i");
+    if (underline)
+        descend("u");
+    QDomText node = createTextNode(text);
+    current.appendChild(node);
+    return node;
+}
+
+QDomElement MNHTMLDocument::addBreaks(QDomNode parent, int count)
+{
+    QDomElement last;
+    for (int i = 0; i < count; ++i) {
+        last = createElement(QStringLiteral("br"));
+        parent.appendChild(last);
+    }
+    return last;
+}
+
+QDomElement MNHTMLDocument::addDiv(QDomNode parent)
+{
+    QDomElement div = createElement(QStringLiteral("div"));
+    parent.appendChild(div);
+    return div;
+}
+
+void MNHTMLDocument::setCellStyle(const QString &align, const QString &width,
+                                  const QColor &textColour, const QColor &background, bool bold,
+                                  const QFont &font, int colspan)
+{
+    m_cellAlign = align;
+    m_cellWidth = width;
+    m_cellTextColour = textColour;
+    m_cellBackground = background;
+    m_cellBold = bold;
+    m_cellFont = font;
+    m_cellColspan = colspan;
+}
+
+void MNHTMLDocument::setSecondaryCellStyle(const QString &align, const QString &width,
+                                           const QColor &textColour, const QColor &background,
+                                           bool bold, const QFont &font)
+{
+    m_secondaryAlign = align;
+    m_secondaryWidth = width;
+    m_secondaryTextColour = textColour;
+    m_secondaryBackground = background;
+    m_secondaryBold = bold;
+    m_secondaryFont = font;
+}
+
+void MNHTMLDocument::setAlternateRowColour(const QColor &colour)
+{
+    m_alternateRowColour = colour;
+}
+
+QString MNHTMLDocument::toString() const
+{
+    return QDomDocument::toString(1);
+}
+
+QString MNHTMLDocument::colourToHtml(const QColor &colour)
+{
+    return QStringLiteral("#%1%2%3")
+            .arg(colour.red(), 2, 16, QLatin1Char('0'))
+            .arg(colour.green(), 2, 16, QLatin1Char('0'))
+            .arg(colour.blue(), 2, 16, QLatin1Char('0'));
+}
+
+bool MNHTMLDocument::isValidFontSize(const QString &size)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-7]$"));
+    return pattern.match(size).hasMatch();
+}
+
+QString MNHTMLDocument::plainText(const QString &separator) const
+{
+    if (m_body.isNull())
+        return QString();
+    return nodeText(m_body, separator);
+}
+
+QList<QStringList> MNHTMLDocument::textRows() const
+{
+    QList<QStringList> rows;
+    if (m_body.isNull())
+        return rows;
+    QStringList tokens;
+    textTokens(m_body, tokens);
+    rows.append(QStringList());
+    for (const QString &token : std::as_const(tokens)) {
+        if (token.size() == 1 && token.at(0) == kRowMarker)
+            rows.append(QStringList());
+        else
+            rows.last().append(token);
+    }
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (rows.at(i).isEmpty())
+            rows.removeAt(i);
+    }
+    return rows;
+}

@@ -1,0 +1,87 @@
+// The HTML page builder of the reports and charts: a DOM document with the
+// few elements the text views render, two remembered cell styles, row
+// banding, and the page read back as delimited text or rows of cells.
+#pragma once
+
+#include <QColor>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class MNHTMLDocument : public QDomDocument
+{
+public:
+    MNHTMLDocument();
+    virtual ~MNHTMLDocument();
+
+    // Clears everything and builds html, head (meta, title) and body.
+    QDomElement startPage(const QString &title, const QColor &background,
+                          const QString &contentType);
+    QDomElement body() const { return m_body; }
+    // No page at all: nothing to show, copy or export.
+    void clearPage();
+
+    // Returns the table's tbody; the row count starts again.
+    QDomElement addTable(QDomNode parent, const QString &width, int border, int cellspacing,
+                         int cellpadding, const QString &textAlign, const QColor &textColour,
+                         const QColor &background, const QFont &font);
+    QDomElement addRow(QDomNode parent, bool counted);
+    QDomElement addCell(QDomNode row, const QString &text);
+    QDomElement addSecondaryCell(QDomNode row, const QString &text);
+    // Every text is data: it reaches the page as the characters written.
+    // A size other than the relative font sizes (-7 to +7) is left out.
+    QDomElement addStyledCell(QDomNode row, const QString &text, const QString &align,
+                              const QString &width, const QColor &textColour,
+                              const QColor &background, bool bold, const QFont &font,
+                              const QString &verticalAlign, bool italic, bool underline,
+                              const QString &size, int colspan);
+    // b, i and u around the text, outermost first; returns the text node.
+    QDomText addFormattedText(QDomNode container, const QString &text, bool bold, bool italic,
+                              bool underline);
+    // The last br added; null for a count of 0 or less.
+    QDomElement addBreaks(QDomNode parent, int count);
+    QDomElement addDiv(QDomNode parent);
+
+    void setCellStyle(const QString &align, const QString &width, const QColor &textColour,
+                      const QColor &background, bool bold, const QFont &font, int colspan);
+    void setSecondaryCellStyle(const QString &align, const QString &width,
+                               const QColor &textColour, const QColor &background, bool bold,
+                               const QFont &font);
+    // An invalid colour turns banding off.
+    void setAlternateRowColour(const QColor &colour);
+    int rowCount() const { return m_rowCount; }
+
+    // The page serialised, one blank of indentation per level. Texts stay
+    // escaped, so no name a user typed can become markup.
+    QString toString() const;
+    static QString colourToHtml(const QColor &colour);
+    // "+2", "0", "-7": the sizes a font element may carry.
+    static bool isValidFontSize(const QString &size);
+    // Each row starts with "\r\n" and every cell ends with the separator;
+    // with "," every text is a quoted field.
+    QString plainText(const QString &separator) const;
+    // One row per table, row and line break, one cell per text node; no
+    // empty rows.
+    QList<QStringList> textRows() const;
+
+private:
+    QDomElement m_body;
+    QString m_cellAlign = QStringLiteral("center");
+    QString m_cellWidth;
+    QColor m_cellTextColour;
+    QColor m_cellBackground;
+    bool m_cellBold = true;
+    QFont m_cellFont;
+    int m_cellColspan = 0;
+    QString m_secondaryAlign = QStringLiteral("center");
+    QString m_secondaryWidth;
+    QColor m_secondaryTextColour;
+    QColor m_secondaryBackground;
+    bool m_secondaryBold = true;
+    QFont m_secondaryFont;
+    int m_rowCount = 0;
+    QColor m_alternateRowColour;
+};

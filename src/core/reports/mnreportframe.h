@@ -1,0 +1,54 @@
+// What every report page shares: the colours of its cells, the words passed
+// through the user's terms, the date and time line, borders and the guest
+// tally of the detailed reports.
+#pragma once
+
+#include <QColor>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+class MNGuest;
+class MNHTMLDocument;
+
+// The style's colours the reports use; the widgets layer supplies them.
+struct MNReportColours
+{
+    // Banded data rows.
+    QColor alternate;
+    // Header cells.
+    QColor darkerAlternate;
+};
+
+// The user's word for a built-in word, or the word itself.
+QString reportTerm(const QString &word);
+// Now, in the short date and time formats of the system locale.
+QString dateTimeLine();
+// Put a dark grey border in front of the element's style.
+void addLeftBorder(QDomElement element);
+void addTopBorder(QDomElement element);
+
+namespace MNReportFrame {
+// "Mensaro <name>": the title of a single-plan report page.
+QString pageTitle(const QString &reportName);
+// Starts the page of a report with its title.
+void startPage(MNHTMLDocument &page, const QString &title);
+// A table of the body: 100% wide, centred, cellpadding 2.
+QDomElement addTable(MNHTMLDocument &page);
+// Header cells: centred, bold, black on the darker colour, in the given width
+// and column span.
+void setHeaderStyle(MNHTMLDocument &page, const MNReportColours &colours, const QString &width,
+                    int colspan);
+// A plain centred cell.
+QDomElement addDataCell(MNHTMLDocument &page, QDomNode row, const QString &text);
+} // namespace MNReportFrame
+
+// Names of guests, or a running number, gathered for one line of a table.
+struct GuestTally
+{
+    int count = 0;
+    QStringList names;
+
+    // countOnly adds number to count; otherwise the guest's name is appended.
+    void add(bool countOnly, const MNGuest *guest, int number);
+};

@@ -1,0 +1,464 @@
+#include "mntextview.h"
+
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mndrag.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mntable.h"
+#include "mnmessages.h"
+#include "mnshellservices.h"
+#include "mntextmimedata.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A length with a fraction goes to the next whole number away from zero.
+double wholeAwayFromZero(double value)
+{
+    return value >= 0.0 ? std::ceil(value) : std::floor(value);
+}
+
+int roundHalfAwayFromZero(double value)
+{
+    return int(value >= 0.0 ? std::floor(value + 0.5) : std::ceil(value - 0.5));
+}
+
+} // namespace
+
+MNTextView::MNTextView(QWidget *parent, MNDocument *document)
+    : QTextEdit(parent), MNView(document), MNPrintable(true, true, true)
+{
+    setReadOnly(true);
+    setLineWrapMode(QTextEdit::NoWrap);
+    // Read-only, yet files dropped here go to the import.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    // Never built yet: the first show builds the page.
+    setRefreshPending(true);
+    if (!document)
+        return;
+    connect(document, &MNDocument::eventNewTable, this, &MNTextView::updateOnNewTable);
+    connect(document, &MNDocument::eventNewGuest, this, &MNTextView::updateOnNewGuest);
+    connect(document, &MNDocument::eventEditTables, this, &MNTextView::updateOnEditTables);
+    connect(document, &MNDocument::eventEditSeats, this, &MNTextView::updateOnEditSeats);
+    connect(document, &MNDocument::eventEditGuests, this, &MNTextView::updateOnEditGuests);
+    connect(document, &MNDocument::eventAfterDeleteTable, this, &MNTextView::updateOnDeleteTable);
+    connect(document, &MNDocument::eventAfterDeleteGuest, this, &MNTextView::updateOnDeleteGuest);
+    connect(document, &MNDocument::eventRefresh, this, &MNTextView::updateOnRefresh);
+    connect(document, &MNDocument::eventSimpleAutoLayout, this, &MNTextView::updateOnRefresh);
+    connect(document, &MNDocument::eventClear, this, &MNTextView::updateOnClear);
+    connect(document, &MNDocument::eventEditGroups, this, &MNTextView::updateOnEditGroup);
+    connect(document, &MNDocument::eventGuestsChangeGroup, this, &MNTextView::updateOnEditGroup);
+}
+
+MNTextView::~MNTextView() = default;
+
+void MNTextView::restoreOptions(const MNChartOptions &options)
+{
+    m_options = options;
+    m_options.nameOrder = qBound(0, m_options.nameOrder, 10);
+    setRefreshPending(true);
+}
+
+QString MNTextView::html() const
+{
+    return m_page.toString();
+}
+
+QString MNTextView::squeezeBlankLines(const QString &separator) const
+{
+    static const QRegularExpression leadingBreaks(QStringLiteral("^(\r\n)+"));
+    QString text = m_page.plainText(separator);
+    text.remove(leadingBreaks);
+    const QString three = QStringLiteral("\r\n\r\n\r\n");
+    while (text.contains(three))
+        text.replace(three, QStringLiteral("\r\n\r\n"));
+    return text;
+}
+
+QList<QStringList> MNTextView::textRows() const
+{
+    return m_page.textRows();
+}
+
+bool MNTextView::isEmptyText() const
+{
+    return toPlainText().isEmpty();
+}
+
+void MNTextView::setBackgroundColour(const QColor &colour)
+{
+    QPalette palette = this->palette();
+    palette.setBrush(backgroundRole(), QBrush(colour));
+    setPalette(palette);
+}
+
+void MNTextView::setCustomFieldsShown(const QList<bool> &flags)
+{
+    m_options.customFields = flags;
+}
+
+void MNTextView::print()
+{
+    // The shell says when no printer was detected.
+    printThroughShell(this, this, document());
+}
+
+void MNTextView::copyToClipboard()
+{
+    QApplication::clipboard()->setMimeData(new MNTextMimeData(html(), squeezeBlankLines(
+                                                                              QStringLiteral("\t"))),
+                                           QClipboard::Clipboard);
+}
+
+bool MNTextView::canPrint() const
+{
+    return !isEmptyText();
+}
+
+bool MNTextView::canCopy() const
+{
+    return !isEmptyText();
+}
+
+void MNTextView::selectAll()
+{
+    MNBusyCursor busy;
+    QTextEdit::selectAll();
+}
+
+bool MNTextView::canSelectAll() const
+{
+    return !toPlainText().isEmpty();
+}
+
+void MNTextView::clearView()
+{
+    clear();
+}
+
+QBrush MNTextView::backgroundBrush() const
+{
+    return QBrush(palette().color(backgroundRole()));
+}
+
+QRectF MNTextView::printRect() const
+{
+    const QTextDocument *text = QTextEdit::document();
+    if (!text)
+        return QRectF(0, 0, width(), height());
+    return QRectF(0, 0, wholeAwayFromZero(text->idealWidth()),
+                  wholeAwayFromZero(text->size().height()));
+}
+
+void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
+                        int vAdjust, int page, QPainter *painter)
+{
+    if (!painter)
+        return;
+    painter->save();
+    const QRectF rect = printRect();
+    std::unique_ptr<QTextDocument> clone(QTextEdit::document()->clone());
+    clone->setTextWidth(rect.width());
+    int across = 0;
+    int down = 0;
+    if (scale > 0.0 && pageWidth > 0 && pageHeight > 0
+        && pagesForScale(pageWidth, pageHeight, scale, &across, &down) > 0 && across > 0
+        && down > 0) {
+        painter->setBackground(backgroundBrush());
+        painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
+        const int row = (page - 1) / across;
+        const int column = (page - 1) % across;
+        double x = -(column * double(pageWidth)) / scale;
+        double y = -(row * double(pageHeight)) / scale;
+        if (centred) {
+            x += (across * pageWidth / scale - rect.width()) * 0.5;
+            y += (down * pageHeight / scale - rect.height()) * 0.5;
+        }
+        x += hAdjust;
+        y += vAdjust;
+        if (std::abs(scale - 1.0) > 0.005)
+            painter->scale(scale, scale);
+        painter->translate(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
+        clone->drawContents(painter);
+    }
+    painter->restore();
+}
+
+void MNTextView::updateOnNewTable(MNTable *)
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnNewGuest(MNGuest *)
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnEditTables()
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnEditSeats()
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnEditGuests()
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnDeleteTable()
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnDeleteGuest()
+{
+    updateOnRefresh();
+}
+
+void MNTextView::updateOnClear()
+{
+    setPlainText(QString());
+    emit contentShown();
+}
+
+void MNTextView::updateOnRefresh()
+{
+    if (isVisible() && !isHeld())
+        refresh();
+    else
+        setRefreshPending(true);
+}
+
+void MNTextView::suspendUpdates()
+{
+    MNView::suspendUpdates();
+    ++m_holdDepth;
+}
+
+void MNTextView::resumeUpdates()
+{
+    MNView::resumeUpdates();
+    if (m_holdDepth > 0 && --m_holdDepth == 0 && isRefreshPending() && isVisible())
+        refresh();
+}
+
+void MNTextView::updateOnEditGroup()
+{
+    updateOnRefresh();
+}
+
+void MNTextView::copySelection()
+{
+    QTextEdit::copy();
+}
+
+void MNTextView::optionChanged()
+{
+    updateOnRefresh();
+    if (MNDocument *plan = MNView::document())
+        emit plan->eventModified();
+}
+
+void MNTextView::setNumColumns(int columns)
+{
+    m_options.columns = columns;
+    optionChanged();
+}
+
+void MNTextView::setShowNotes(bool on)
+{
+    m_options.showNotes = on;
+    optionChanged();
+}
+
+void MNTextView::setShowMeal(bool on)
+{
+    m_options.showMeal = on;
+    optionChanged();
+}
+
+void MNTextView::setShowSpecial(bool on)
+{
+    m_options.showSpecial = on;
+    optionChanged();
+}
+
+void MNTextView::setShowColumnHeaders(bool on)
+{
+    m_options.showColumnHeaders = on;
+    optionChanged();
+}
+
+void MNTextView::setShowTables(bool on)
+{
+    m_options.showTables = on;
+    optionChanged();
+}
+
+void MNTextView::setShowTableSections(bool on)
+{
+    m_options.showTableSections = on;
+    optionChanged();
+}
+
+void MNTextView::setShowSeatNumbers(bool on)
+{
+    m_options.showSeatNumbers = on;
+    optionChanged();
+}
+
+void MNTextView::setShowRsvp(bool on)
+{
+    m_options.showRsvp = on;
+    optionChanged();
+}
+
+void MNTextView::setNameOrder(int order)
+{
+    // A code from a plan file may be anything.
+    m_options.nameOrder = qBound(0, order, 10);
+    optionChanged();
+}
+
+void MNTextView::setGuestFilter(int) { }
+
+void MNTextView::setByGuest(bool byGuest, int nameOrder)
+{
+    m_options.byGuest = byGuest;
+    m_options.nameOrder = qBound(0, nameOrder, 10);
+    optionChanged();
+}
+
+void MNTextView::setShowGroup(bool on)
+{
+    m_options.showGroup = on;
+    optionChanged();
+}
+
+void MNTextView::setShowNumberInGroup(bool on)
+{
+    m_options.showNumberInGroup = on;
+    optionChanged();
+}
+
+void MNTextView::setSortOrder(int order)
+{
+    m_options.sortOrder = order;
+    optionChanged();
+}
+
+void MNTextView::setShowCustomField(int index, bool shown)
+{
+    if (index >= 0 && index < m_options.customFields.size())
+        m_options.customFields[index] = shown;
+    optionChanged();
+}
+
+void MNTextView::refresh()
+{
+    MNBusyCursor busy;
+    buildPage();
+    showContent();
+    setRefreshPending(false);
+}
+
+void MNTextView::showContent()
+{
+    setHtml(html());
+    emit contentShown();
+}
+
+void MNTextView::buildPage()
+{
+    ++m_buildCount;
+    buildContent();
+}
+
+void MNTextView::showEvent(QShowEvent *event)
+{
+    if (isRefreshPending())
+        updateOnRefresh();
+    QTextEdit::showEvent(event);
+    if (lineWrapMode() != QTextEdit::FixedPixelWidth)
+        QTextEdit::document()->setTextWidth(width());
+}
+
+void MNTextView::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    const QString hint = emptyHint();
+    if (hint.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.resetTransform();
+    painter.setPen(QColor(0xa0, 0xa0, 0xa4));
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, width(), height()),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, hint);
+}
+
+void MNTextView::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    if (MNShellServices *shell = shellServices())
+        shell->setActiveView(this);
+}
+
+void MNTextView::dragEnterEvent(QDragEnterEvent *event)
+{
+    QTextEdit::dragEnterEvent(event);
+    if (event->mimeData()->hasUrls())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MNTextView::dragMoveEvent(QDragMoveEvent *event)
+{
+    QTextEdit::dragMoveEvent(event);
+    const QMimeData *data = event->mimeData();
+    if (data->hasFormat(MNDrag::guestMimeType()) || !data->hasUrls())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void MNTextView::dropEvent(QDropEvent *event)
+{
+    QTextEdit::dropEvent(event);
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNShellServices *shell = shellServices();
+    if (shell && shell->getDocument() == MNView::document()
+        && shell->postDroppedData(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+    if (shell)
+        shell->setActiveView(this);
+}

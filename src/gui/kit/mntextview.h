@@ -1,0 +1,171 @@
+// The read-only rich-text pane on which every report and chart page is
+// shown. A derived view builds its page into the view's MNHTMLDocument; the
+// base keeps it up to date with the plan (at once when visible, else when
+// next shown), prints it page by page, copies it as HTML and text, paints a
+// grey hint over an empty pane and passes dropped files to the import.
+#pragma once
+
+#include "mnchartoptions.h"
+#include "mnheaderfooter.h"
+#include "mnhtmldocument.h"
+#include "mnprintable.h"
+#include "mnview.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTextEdit>
+
+class MNDocument;
+class MNGroup;
+class MNGuest;
+class MNTable;
+struct TableSeat;
+
+class MNTextView : public QTextEdit, public MNView, public MNPrintable
+{
+    Q_OBJECT
+public:
+    MNTextView(QWidget *parent, MNDocument *document);
+    ~MNTextView() override;
+
+    // The plan; the widget's own text is textDocument().
+    using MNView::document;
+    QTextDocument *textDocument() const { return QTextEdit::document(); }
+
+    MNHTMLDocument &page() { return m_page; }
+    const MNHTMLDocument &page() const { return m_page; }
+    // The chart options; the reports pane ignores them.
+    const MNChartOptions &options() const { return m_options; }
+    // Takes every option at once, as a plan's saved view state, without
+    // telling the plan: the refresh that follows an opened plan (or the next
+    // show) builds the page once.
+    void restoreOptions(const MNChartOptions &options);
+
+    // The page as HTML, as delimited text without leading or repeated blank
+    // lines, and as rows of cells.
+    virtual QString html() const;
+    QString squeezeBlankLines(const QString &separator) const;
+    QList<QStringList> textRows() const;
+    bool isEmptyText() const;
+    // Fills the widget's background role with the colour.
+    void setBackgroundColour(const QColor &colour);
+    void setCustomFieldsShown(const QList<bool> &flags);
+
+    virtual MNHeaderFooter header() const = 0;
+    virtual void setHeader(const MNHeaderFooter &header) = 0;
+    virtual MNHeaderFooter footer() const = 0;
+    virtual void setFooter(const MNHeaderFooter &footer) = 0;
+    virtual QString emptyHint() const = 0;
+
+    // How many times the page was built, for tests and benchmarks.
+    int buildCount() const { return m_buildCount; }
+
+    // MNView
+    void deleteSelection() override { }
+    void editProperties() override { }
+    void unassignSelection() override { }
+    void insertSeat() override { }
+    void print() override;
+    void copyToClipboard() override;
+    void rotateClockwise() override { }
+    void rotateAntiClockwise() override { }
+    void setSelectionProximity(int) override { }
+    void changeGroup() override { }
+    void moveToBack() override { }
+    bool canDelete() const override { return false; }
+    bool canEditProperties() const override { return false; }
+    bool canUnassign() const override { return false; }
+    bool canInsertSeat() const override { return false; }
+    bool canShuffleGuests() const override { return false; }
+    bool hasSelectedGuests() const override { return false; }
+    bool canPrint() const override;
+    bool canCopy() const override;
+    bool canSetProximity() const override { return false; }
+    bool canRotate() const override { return false; }
+    bool canChangeGroup() const override { return false; }
+    bool canMoveToBack() const override { return false; }
+    void selectAll() override;
+    void getSelection(QList<MNGuest *> &, QList<MNGuest *> &, QList<MNTable *> &,
+                      QList<TableSeat> &) const override
+    {
+    }
+    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &,
+                       const QList<MNTable *> &, bool) override
+    {
+    }
+    bool canSelectAll() const override;
+    void clearView() override;
+    // While suspended, changes only mark the page stale: a bulk change (an
+    // opened plan) builds it once, when the last suspension ends.
+    void suspendUpdates() override;
+    void resumeUpdates() override;
+    bool isHeld() const { return m_holdDepth > 0; }
+
+    // MNPrintable
+    QBrush backgroundBrush() const override;
+    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
+                int vAdjust, int page, QPainter *painter) override;
+    QRectF printRect() const override;
+
+public slots:
+    virtual void updateOnNewTable(MNTable *table);
+    virtual void updateOnNewGuest(MNGuest *guest);
+    virtual void updateOnEditTables();
+    virtual void updateOnEditSeats();
+    virtual void updateOnEditGuests();
+    virtual void updateOnDeleteTable();
+    virtual void updateOnDeleteGuest();
+    virtual void updateOnClear();
+    virtual void updateOnRefresh();
+    virtual void updateOnEditGroup();
+    // The widget's own copy of the selected text.
+    virtual void copySelection();
+
+    // Each stores its value, refreshes and tells the plan it was modified.
+    virtual void setNumColumns(int columns);
+    virtual void setShowNotes(bool on);
+    virtual void setShowMeal(bool on);
+    virtual void setShowSpecial(bool on);
+    virtual void setShowColumnHeaders(bool on);
+    virtual void setShowTables(bool on);
+    virtual void setShowTableSections(bool on);
+    virtual void setShowSeatNumbers(bool on);
+    virtual void setShowRsvp(bool on);
+    virtual void setNameOrder(int order);
+    virtual void setGuestFilter(int filter);
+    virtual void setByGuest(bool byGuest, int nameOrder);
+    virtual void setShowGroup(bool on);
+    virtual void setShowNumberInGroup(bool on);
+    virtual void setSortOrder(int order);
+    virtual void setShowCustomField(int index, bool shown);
+
+    // Builds and shows the page under a busy cursor; no refresh is pending
+    // afterwards.
+    virtual void refresh();
+    virtual void showContent();
+
+signals:
+    // The shown text changed: what the pane can print and copy may differ.
+    void contentShown();
+
+protected:
+    // Fills page() for the current plan and options.
+    virtual void buildContent() = 0;
+    // Runs buildContent and counts it.
+    void buildPage();
+    // After an option changed: refresh, then the plan's eventModified.
+    void optionChanged();
+
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    MNChartOptions m_options;
+    MNHTMLDocument m_page;
+    int m_buildCount = 0;
+    int m_holdDepth = 0;
+};

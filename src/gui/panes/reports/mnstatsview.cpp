@@ -1,0 +1,149 @@
+#include "mnstatsview.h"
+
+#include "mncursors.h"
+#include "mndocument.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnreportframe.h"
+#include "mnshellservices.h"
+#include "mnsummaryreport.h"
+#include "mntable.h"
+#include "mnwidgethelpers.h"
+
+MNStatsView::MNStatsView(QWidget *parent, MNDocument *document) : MNTextView(parent, document)
+{
+    setObjectName(QStringLiteral("Report"));
+    if (document) {
+        connect(document, &MNDocument::eventReorder2Tables, this, &MNStatsView::updateOnRefresh);
+        connect(document, &MNDocument::eventReorderTables, this, &MNStatsView::updateOnRefresh);
+        connect(document, &MNDocument::eventDocumentNameChange, this,
+                &MNStatsView::updateOnRefresh);
+        connect(document, &MNDocument::eventNewGroup, this, &MNStatsView::updateOnRefresh);
+        // Group edits already reach the base's updateOnEditGroup: one rebuild.
+        connect(document, &MNDocument::eventUnitsChange, this, &MNStatsView::updateOnRefresh);
+        connect(document, &MNDocument::eventEditAffinity, this,
+                &MNStatsView::updateOnAffinityChange);
+        connect(document, &MNDocument::eventBulkEditAffinities, this,
+                &MNStatsView::updateOnAffinityChange);
+        connect(document, &MNDocument::eventEditCustomAffinity, this,
+                &MNStatsView::updateOnAffinityChange);
+    }
+    wrapToPrinterWidth();
+    setBackgroundColour(Qt::white);
+    setToolTip(tr("<b>Reports  pane</b><br/>Displays reports for your current plan."));
+}
+
+bool MNStatsView::isMultiPlanCode(int code)
+{
+    return code == MultiPlanSummary || code == MultiPlanPairs || code == MultiPlanMatrix
+            || code == MultiPlanGuestSeating;
+}
+
+int MNStatsView::validCode(int code)
+{
+    return code >= Summary && code <= Catering ? code : Summary;
+}
+
+void MNStatsView::setReport(int code, const QString &displayProperty, int guestFilter,
+                            const QString &groupBy, bool rebuild)
+{
+    m_reportCode = validCode(code);
+    m_displayProperty = displayProperty;
+    m_guestFilter = guestFilter;
+    m_groupBy = groupBy;
+    if (!rebuild) {
+        if (isMultiPlanCode(m_reportCode))
+            emptyPage();
+        else
+            setRefreshPending(true);
+        return;
+    }
+    if (isVisible() && !isHeld()) {
+        buildPage();
+        showContent();
+        setRefreshPending(false);
+    } else {
+        setRefreshPending(true);
+    }
+}
+
+void MNStatsView::wrapToPrinterWidth()
+{
+    int width = 1000;
+    if (const MNShellServices *shell = shellServices()) {
+        const int printerWidth = shell->printerPageWidth();
+        if (printerWidth > 0)
+            width = qMax(printerWidth, 400);
+    }
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(int(width * 0.95));
+}
+
+QString MNStatsView::emptyHint() const
+{
+    if (isMultiPlanCode(m_reportCode)) {
+        if (toPlainText().isEmpty())
+            return tr("Click 'Choose plans%1' then 'Go'").arg(QStringLiteral("..."));
+        return QString();
+    }
+    const MNDocument *plan = MNView::document();
+    if (plan && plan->guestCount() == 0 && plan->tableCount() == 0)
+        return tr("Insert guests and tables");
+    return QString();
+}
+
+void MNStatsView::updateOnRefresh()
+{
+    // A multi-plan report stays as built until it is asked for again.
+    if (isMultiPlanCode(m_reportCode))
+        return;
+    MNTextView::updateOnRefresh();
+}
+
+void MNStatsView::updateOnAffinityChange()
+{
+    if (m_reportCode == Summary || m_reportCode == Troubleshooting)
+        updateOnRefresh();
+}
+
+void MNStatsView::showContent()
+{
+    if (m_reportCode == MultiPlanMatrix || m_reportCode == MultiPlanGuestSeating)
+        setLineWrapMode(QTextEdit::NoWrap);
+    else
+        wrapToPrinterWidth();
+    MNTextView::showContent();
+}
+
+void MNStatsView::emptyPage()
+{
+    page().clearPage();
+    setPlainText(QString());
+    setRefreshPending(false);
+    emit contentShown();
+}
+
+void MNStatsView::buildContent()
+{
+    const MNDocument *plan = MNView::document();
+    if (!plan)
+        return;
+    MNBusyCursor busy;
+    switch (m_reportCode) {
+    case Summary:
+        buildSummaryReport(page(), *plan,
+                           MNReportColours { alternateBaseColour(), darkerAlternateBaseColour() });
+        break;
+    case MultiPlanSummary:
+    case MultiPlanPairs:
+    case MultiPlanMatrix:
+    case MultiPlanGuestSeating:
+        // Built by the multi-plan run; until then the pane stays empty.
+        page().clearPage();
+        break;
+    default:
+        // The detailed, troubleshooting and catering reports come later.
+        MNReportFrame::startPage(page(), QString());
+        break;
+    }
+}

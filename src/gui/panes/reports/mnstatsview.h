@@ -1,0 +1,66 @@
+// The Report pane: one report of the open plan, chosen by a report code and
+// the options its filter bar sets. Single-plan reports follow the plan; the
+// multi-plan reports are built only when asked, from chosen plan files.
+#pragma once
+
+#include "mntextview.h"
+
+class MNStatsView : public MNTextView
+{
+    Q_OBJECT
+public:
+    // The report codes, as plans store them.
+    enum ReportCode {
+        Summary = 0,
+        DetailedSummary = 1,
+        DetailedGuests = 2,
+        MultiPlanSummary = 3,
+        Troubleshooting = 4,
+        MultiPlanPairs = 5,
+        MultiPlanMatrix = 6,
+        MultiPlanGuestSeating = 7,
+        Catering = 8
+    };
+
+    MNStatsView(QWidget *parent, MNDocument *document);
+
+    static bool isMultiPlanCode(int code);
+    // A code outside 0-8 is the Summary's.
+    static int validCode(int code);
+
+    int reportCode() const { return m_reportCode; }
+    QString displayProperty() const { return m_displayProperty; }
+    int guestFilter() const { return m_guestFilter; }
+    QString groupBy() const { return m_groupBy; }
+
+    // Stores the report and its options; with rebuild the page is built at
+    // once when the pane is visible (else when next shown). Without, the
+    // refresh that follows builds it; a multi-plan report empties the pane.
+    void setReport(int code, const QString &displayProperty, int guestFilter,
+                   const QString &groupBy, bool rebuild = true);
+    // The line width of the printed page, so the screen wraps where paper will.
+    void wrapToPrinterWidth();
+
+    MNHeaderFooter header() const override { return MNHeaderFooter(); }
+    void setHeader(const MNHeaderFooter &) override { }
+    MNHeaderFooter footer() const override { return MNHeaderFooter(); }
+    void setFooter(const MNHeaderFooter &) override { }
+    QString emptyHint() const override;
+    QString viewName() const override { return QStringLiteral("report"); }
+
+public slots:
+    void updateOnRefresh() override;
+    void updateOnAffinityChange();
+    void showContent() override;
+
+protected:
+    void buildContent() override;
+
+private:
+    void emptyPage();
+
+    int m_reportCode = Summary;
+    QString m_displayProperty = QStringLiteral("Meal");
+    int m_guestFilter = 4;
+    QString m_groupBy = QStringLiteral("Table");
+};

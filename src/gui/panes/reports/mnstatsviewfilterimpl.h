@@ -1,0 +1,73 @@
+// The Report tab's bar: the report type, the options of the detailed and
+// multi-plan reports, and the buttons for colours, terms and pasting. Every
+// change goes straight to the pane; the shell stores the choices with the
+// plan and hands them back through showReport.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class MNStatsView;
+class MNView;
+class QComboBox;
+
+namespace Ui {
+class MNStatsViewFilter;
+}
+
+class MNStatsViewFilterImpl : public QWidget
+{
+    Q_OBJECT
+public:
+    MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view);
+    ~MNStatsViewFilterImpl() override;
+
+    void setView(MNView *view);
+    MNStatsView *view() const { return m_view; }
+    Ui::MNStatsViewFilter *form() const { return m_ui.get(); }
+
+    // Type list position to report code and back; anything else is 0.
+    static int reportCodeAt(int position);
+    static int positionOfCode(int code);
+
+    QStringList chosenPlans() const { return m_chosenPlans; }
+    // The current choices, for the plan's view state.
+    int reportCode() const;
+    QString displayText() const;
+    QString byText() const;
+    int forCode() const;
+    bool multiPlanDetailed() const;
+    int matchBy() const;
+    int pairKind() const;
+    int pairTimes() const;
+    bool showSeats() const;
+
+    // Restores every control from a plan's view state and shows that
+    // report, with no slot of the bar running on the way; the pane builds
+    // once (with rebuild, now or when shown; without, on the refresh that
+    // follows an opened plan).
+    void showReport(int code, const QString &displayText, const QString &byText, int forCode,
+                    const QStringList &planFiles, bool detailed, int matchBy, int pairKind,
+                    int times, bool showSeats, bool rebuild = true);
+
+public slots:
+    void onReportTypeComboChange();
+    void onReportChange();
+    void onForChange();
+    void onUserModified();
+    void onUpdateCustomFields();
+    void onClickTermsButton();
+
+private:
+    void fillReportTypes();
+    void fillPropertyCombo(QComboBox *combo, bool withNA);
+    void updateChoosePlansText();
+    // Which controls the current report shows.
+    void applyVisibility();
+
+    std::unique_ptr<Ui::MNStatsViewFilter> m_ui;
+    MNStatsView *m_view = nullptr;
+    QStringList m_chosenPlans;
+};

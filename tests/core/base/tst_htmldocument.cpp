@@ -1,0 +1,388 @@
+#include "mnhtmldocument.h"
+#include "mntestmain.h"
+#include "mntextmimedata.h"
+
+#include <QDomElement>
+#include <QFont>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// A page with one table of the given rows of cells.
+QDomElement pageWithTable(MNHTMLDocument &page, const QList<QStringList> &rows)
+{
+    page.startPage(QStringLiteral("T"), QColor(), QStringLiteral("text/html; charset=UTF-8"));
+    const QDomElement tbody = page.addTable(page.body(), QStringLiteral("100%"), 0, 0, 2,
+                                            QStringLiteral("center"), QColor(), QColor(), QFont());
+    for (const QStringList &cells : rows) {
+        const QDomElement row = page.addRow(tbody, true);
+        for (const QString &cell : cells)
+            page.addCell(row, cell);
+    }
+    return tbody;
+}
+
+QDomElement firstElement(const QDomElement &parent, const QString &name)
+{
+    return parent.elementsByTagName(name).item(0).toElement();
+}
+
+} // namespace
+
+class TestHtmlDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void skeleton();
+    void tableAttributes();
+    void cellContainer_data();
+    void cellContainer();
+    void textFlagsNestAndFollowTheFont();
+    void bandingCountsRowsPerTable();
+    void cellBackgroundWinsOverBanding();
+    void userTextNeverBecomesMarkup();
+    void colourToHtml_data();
+    void colourToHtml();
+    void plainTextRowsAndCells();
+    void plainTextQuotesForCommas();
+    void textRows();
+    void pageNeverStarted();
+    void addBreaks();
+
+    void mimeFormats();
+    void mimeHasFormatIgnoresCase();
+    void mimeHeaderOffsetsAscii();
+    void mimeHeaderOffsetsCountUtf8Bytes();
+    void mimeWithoutMarkersGivesEmptyHtmlFormat();
+};
+
+void TestHtmlDocument::skeleton()
+{
+    MNHTMLDocument page;
+    page.startPage(QStringLiteral("Mensaro Summary Report"), QColor(10, 11, 12),
+                   QStringLiteral("text/html; charset=UTF-8"));
+    const QDomElement html = page.documentElement();
+    QCOMPARE(html.tagName(), QStringLiteral("html"));
+    const QDomElement head = html.firstChildElement();
+    QCOMPARE(head.tagName(), QStringLiteral("head"));
+    const QDomElement meta = head.firstChildElement();
+    QCOMPARE(meta.attribute(QStringLiteral("http-equiv")), QStringLiteral("Content-Type"));
+    QCOMPARE(meta.attribute(QStringLiteral("content")),
+             QStringLiteral("text/html; charset=UTF-8"));
+    QCOMPARE(meta.nextSiblingElement().text(), QStringLiteral("Mensaro Summary Report"));
+    QCOMPARE(page.body(), head.nextSiblingElement());
+    QCOMPARE(page.body().attribute(QStringLiteral("style")),
+             QStringLiteral("background-color: #0a0b0c"));
+
+    // A new page replaces the old one entirely.
+    page.startPage(QStringLiteral("Again"), QColor(), QStringLiteral("text/html"));
+    QCOMPARE(page.childNodes().count(), 1);
+    QVERIFY(!page.body().hasAttribute(QStringLiteral("style")));
+    QVERIFY(page.toString().contains(QStringLiteral("<title>Again</title>")));
+}
+
+void TestHtmlDocument::tableAttributes()
+{
+    MNHTMLDocument page;
+    page.startPage(QString(), QColor(), QString());
+    QFont font(QStringLiteral("Serif"));
+    const QDomElement tbody = page.addTable(page.body(), QStringLiteral("100%"), 0, 0, 2,
+                                            QStringLiteral("center"), QColor(), QColor(), font);
+    QCOMPARE(tbody.tagName(), QStringLiteral("tbody"));
+    const QDomElement table = tbody.parentNode().toElement();
+    QCOMPARE(table.attribute(QStringLiteral("width")), QStringLiteral("100%"));
+    QCOMPARE(table.attribute(QStringLiteral("border")), QStringLiteral("0"));
+    QCOMPARE(table.attribute(QStringLiteral("cellspacing")), QStringLiteral("0"));
+    QCOMPARE(table.attribute(QStringLiteral("cellpadding")), QStringLiteral("2"));
+    QCOMPARE(table.attribute(QStringLiteral("style")),
+             QStringLiteral("text-align: center;font-family: %1").arg(font.family()));
+
+    const QDomElement plain = page.addTable(page.body(), QString(), 1, 10, 1, QString(),
+                                            Qt::red, Qt::white, font)
+                                      .parentNode()
+                                      .toElement();
+    QVERIFY(!plain.hasAttribute(QStringLiteral("width")));
+    QCOMPARE(plain.attribute(QStringLiteral("style")),
+             QStringLiteral("color: #ff0000;background-color: #ffffff;font-family: %1")
+                     .arg(font.family()));
+}
+
+void TestHtmlDocument::cellContainer_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("hasFont");
+    QTest::addColumn<QString>("colourAttribute");
+    QTest::addColumn<QString>("sizeAttribute");
+
+    QTest::newRow("no colour, size 0") << QColor() << "0" << false << "" << "";
+    QTest::newRow("no colour, no size") << QColor() << "" << false << "" << "";
+    QTest::newRow("colour, size 0") << QColor(139, 0, 0) << "0" << true << "#8b0000" << "";
+    QTest::newRow("size only") << QColor() << "+2" << true << "" << "+2";
+    QTest::newRow("size beyond the list") << QColor() << "+7" << true << "" << "+7";
+    QTest::newRow("size not a size") << QColor() << "+2\" onclick=\"x" << false << "" << "";
+    QTest::newRow("size too large") << QColor() << "12" << false << "" << "";
+}
+
+void TestHtmlDocument::cellContainer()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, size);
+    QFETCH(bool, hasFont);
+    QFETCH(QString, colourAttribute);
+    QFETCH(QString, sizeAttribute);
+
+    MNHTMLDocument page;
+    page.startPage(QString(), QColor(), QString());
+    const QDomElement row = page.addRow(page.body(), true);
+    const QDomElement cell =
+            page.addStyledCell(row, QStringLiteral("x"), QStringLiteral("center"), QString(),
+                               colour, QColor(), false, QFont(), QStringLiteral("top"), false,
+                               false, size, 3);
+    QCOMPARE(cell.attribute(QStringLiteral("colspan")), QStringLiteral("3"));
+    const QDomElement font = cell.firstChildElement(QStringLiteral("font"));
+    QCOMPARE(!font.isNull(), hasFont);
+    if (hasFont) {
+        QCOMPARE(font.attribute(QStringLiteral("color")), colourAttribute);
+        QCOMPARE(font.attribute(QStringLiteral("size")), sizeAttribute);
+        QCOMPARE(font.hasAttribute(QStringLiteral("size")), !sizeAttribute.isEmpty());
+        QCOMPARE(font.text(), QStringLiteral("x"));
+    } else {
+        QVERIFY(cell.firstChild().isText());
+    }
+}
+
+void TestHtmlDocument::textFlagsNestAndFollowTheFont()
+{
+    MNHTMLDocument page;
+    page.startPage(QString(), QColor(), QString());
+    const QDomElement row = page.addRow(page.body(), true);
+    QFont font(QStringLiteral("Sans"));
+    font.setWeight(QFont::DemiBold);
+    font.setItalic(true);
+    const QDomElement cell = page.addStyledCell(row, QStringLiteral("x"), QString(), QString(),
+                                                QColor(), QColor(), false, font, QString(),
+                                                false, true, QString(), 0);
+    const QDomElement b = cell.firstChildElement();
+    QCOMPARE(b.tagName(), QStringLiteral("b"));
+    QCOMPARE(b.firstChildElement().tagName(), QStringLiteral("i"));
+    QCOMPARE(b.firstChildElement().firstChildElement().tagName(), QStringLiteral("u"));
+    QCOMPARE(cell.attribute(QStringLiteral("style")),
+             QStringLiteral("font-family: %1").arg(font.family()));
+
+    // Medium is not bold.
+    font.setWeight(QFont::Medium);
+    font.setItalic(false);
+    const QDomElement plain = page.addStyledCell(row, QStringLiteral("y"), QString(), QString(),
+                                                 QColor(), QColor(), false, font,
+                                                 QStringLiteral("top"), false, false, QString(), 0);
+    QVERIFY(plain.firstChild().isText());
+    QVERIFY(plain.attribute(QStringLiteral("style")).endsWith(QStringLiteral(";vertical-align: top")));
+}
+
+void TestHtmlDocument::bandingCountsRowsPerTable()
+{
+    MNHTMLDocument page;
+    page.setCellStyle(QStringLiteral("center"), QString(), QColor(), QColor(), false, QFont(), 0);
+    page.setAlternateRowColour(QColor(1, 2, 3));
+    const QDomElement tbody = pageWithTable(page, { { "a" }, { "b" }, { "c" } });
+    const QDomNodeList cells = tbody.elementsByTagName(QStringLiteral("td"));
+    QCOMPARE(cells.item(0).toElement().attribute(QStringLiteral("bgcolor")),
+             QStringLiteral("#010203"));
+    QVERIFY(!cells.item(1).toElement().hasAttribute(QStringLiteral("bgcolor")));
+    QCOMPARE(cells.item(2).toElement().attribute(QStringLiteral("bgcolor")),
+             QStringLiteral("#010203"));
+
+    // Uncounted rows change nothing; a new table counts again.
+    const QDomElement uncounted = page.addRow(tbody, false);
+    QVERIFY(page.addCell(uncounted, QStringLiteral("d")).hasAttribute(QStringLiteral("bgcolor")));
+    QVERIFY(!page.addCell(page.addRow(tbody, true), QStringLiteral("d"))
+                     .hasAttribute(QStringLiteral("bgcolor")));
+    const QDomElement second = page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(),
+                                             QColor(), QFont());
+    QVERIFY(page.addCell(page.addRow(second, true), QStringLiteral("e"))
+                    .hasAttribute(QStringLiteral("bgcolor")));
+
+    page.setAlternateRowColour(QColor());
+    QVERIFY(!page.addCell(page.addRow(second, true), QStringLiteral("f"))
+                     .hasAttribute(QStringLiteral("bgcolor")));
+}
+
+void TestHtmlDocument::cellBackgroundWinsOverBanding()
+{
+    MNHTMLDocument page;
+    page.setCellStyle(QStringLiteral("center"), QStringLiteral("25%"), Qt::black, Qt::yellow,
+                      true, QFont(), 2);
+    page.setAlternateRowColour(Qt::gray);
+    const QDomElement cell =
+            pageWithTable(page, { { "h" } }).elementsByTagName(QStringLiteral("td")).item(0).toElement();
+    QCOMPARE(cell.attribute(QStringLiteral("bgcolor")), QStringLiteral("#ffff00"));
+    QCOMPARE(cell.attribute(QStringLiteral("width")), QStringLiteral("25%"));
+    QCOMPARE(cell.attribute(QStringLiteral("colspan")), QStringLiteral("2"));
+    QCOMPARE(firstElement(cell, QStringLiteral("font")).attribute(QStringLiteral("color")),
+             QStringLiteral("#000000"));
+    QVERIFY(!firstElement(cell, QStringLiteral("b")).isNull());
+}
+
+void TestHtmlDocument::userTextNeverBecomesMarkup()
+{
+    MNHTMLDocument page;
+    const QDomElement tbody =
+            pageWithTable(page, { { "<b>x</b>", "Tom & Jerry", "</body></html><img src=y>" } });
+    page.addBreaks(tbody.elementsByTagName(QStringLiteral("td")).item(0), 1);
+    const QString html = page.toString();
+    QVERIFY(html.contains(QStringLiteral("&lt;b>x&lt;/b>")));
+    QVERIFY(html.contains(QStringLiteral("Tom &amp; Jerry")));
+    QVERIFY(!html.contains(QStringLiteral("<img")));
+    QCOMPARE(html.count(QStringLiteral("</body>")), 1);
+    // Breaks made by the builder are real elements.
+    QVERIFY(html.contains(QStringLiteral("<br/>")));
+
+    // Read back, the page gives the characters as written.
+    QDomDocument reread;
+    QVERIFY(reread.setContent(html));
+    const QDomNodeList cells = reread.elementsByTagName(QStringLiteral("td"));
+    QCOMPARE(cells.item(0).toElement().text(), QStringLiteral("<b>x</b>"));
+    QCOMPARE(cells.item(2).toElement().text(), QStringLiteral("</body></html><img src=y>"));
+    QVERIFY(page.plainText(QStringLiteral("\t")).contains(QStringLiteral("\tTom & Jerry\t")));
+}
+
+void TestHtmlDocument::colourToHtml_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("red") << QColor(Qt::red) << "#ff0000";
+    QTest::newRow("padded") << QColor(10, 11, 12) << "#0a0b0c";
+    QTest::newRow("alpha ignored") << QColor(255, 255, 255, 7) << "#ffffff";
+}
+
+void TestHtmlDocument::colourToHtml()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, html);
+    QCOMPARE(MNHTMLDocument::colourToHtml(colour), html);
+}
+
+void TestHtmlDocument::plainTextRowsAndCells()
+{
+    MNHTMLDocument page;
+    pageWithTable(page, { { "a", "b" }, { "c", "d" } });
+    QCOMPARE(page.plainText(QStringLiteral("\t")), QStringLiteral("\r\na\tb\t\r\nc\td\t"));
+}
+
+void TestHtmlDocument::plainTextQuotesForCommas()
+{
+    MNHTMLDocument page;
+    pageWithTable(page, { { "say \"hi\"", "two\r\nlines" } });
+    QCOMPARE(page.plainText(QStringLiteral(",")),
+             QStringLiteral("\r\n\"say \"\"hi\"\"\",\"two lines\","));
+}
+
+void TestHtmlDocument::textRows()
+{
+    MNHTMLDocument page;
+    const QDomElement tbody = pageWithTable(page, { { "a", "b" } });
+    const QDomElement row = page.addRow(tbody, true);
+    // A bold part splits a cell; a text of the row marker alone starts a row.
+    const QDomElement cell = page.addCell(row, QStringLiteral("c"));
+    page.addFormattedText(cell, QStringLiteral("d"), true, false, false);
+    page.addFormattedText(page.addCell(row, QString()), QString(QChar(30)), false, false, false);
+    page.addFormattedText(row, QStringLiteral("e"), false, false, false);
+    QCOMPARE(page.textRows(),
+             (QList<QStringList> { { "a", "b" }, { "c", "d", "" }, { "e" } }));
+}
+
+void TestHtmlDocument::pageNeverStarted()
+{
+    MNHTMLDocument page;
+    QVERIFY(page.body().isNull());
+    QVERIFY(page.plainText(QStringLiteral("\t")).isEmpty());
+    QVERIFY(page.textRows().isEmpty());
+
+    // A cleared page is no page either.
+    pageWithTable(page, { { "a" } });
+    page.clearPage();
+    QVERIFY(page.body().isNull());
+    QVERIFY(page.plainText(QStringLiteral("\t")).isEmpty());
+    QVERIFY(page.toString().isEmpty());
+}
+
+void TestHtmlDocument::addBreaks()
+{
+    MNHTMLDocument page;
+    page.startPage(QString(), QColor(), QString());
+    QVERIFY(page.addBreaks(page.body(), 0).isNull());
+    QVERIFY(page.addBreaks(page.body(), -1).isNull());
+    QCOMPARE(page.body().childNodes().count(), 0);
+    QCOMPARE(page.addBreaks(page.body(), 2).tagName(), QStringLiteral("br"));
+    QCOMPARE(page.body().childNodes().count(), 2);
+}
+
+void TestHtmlDocument::mimeFormats()
+{
+    MNTextMimeData data(QStringLiteral("<html><body><p>x</p></body></html>"),
+                        QStringLiteral("x"));
+    QCOMPARE(data.formats(),
+             (QStringList { "HTML format", "text/html", "text/plain" }));
+    QCOMPARE(data.text(), QStringLiteral("x"));
+    QCOMPARE(data.html(), QStringLiteral("<html><body><p>x</p></body></html>"));
+    QCOMPARE(data.data(QStringLiteral("application/x-other")), QByteArray());
+}
+
+void TestHtmlDocument::mimeHasFormatIgnoresCase()
+{
+    MNTextMimeData data { QString(), QString() };
+    QVERIFY(data.hasFormat(QStringLiteral("TeXt/HTML")));
+    QVERIFY(data.hasFormat(QStringLiteral("html FORMAT")));
+    QVERIFY(!data.hasFormat(QStringLiteral("text/rtf")));
+}
+
+void TestHtmlDocument::mimeHeaderOffsetsAscii()
+{
+    MNHTMLDocument page;
+    pageWithTable(page, { { "a" } });
+    const QString html = page.toString();
+    const QString text = MNTextMimeData::htmlClipboardText(html);
+    QVERIFY(text.startsWith(QStringLiteral("Version:0.9\r\nStartHTML:")));
+    QCOMPARE(text.mid(97), html);
+    static const QRegularExpression numbers(
+            QStringLiteral("^Version:0.9\r\nStartHTML:(\\d{8})\r\nEndHTML:(\\d{8})\r\n"
+                           "StartFragment:(\\d{8})\r\nEndFragment:(\\d{8})\r\n"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    QVERIFY(match.hasMatch());
+    const int startHtml = match.captured(1).toInt();
+    const int endHtml = match.captured(2).toInt();
+    const int startFragment = match.captured(3).toInt();
+    const int endFragment = match.captured(4).toInt();
+    QCOMPARE(startHtml, 97 + int(html.indexOf(QStringLiteral("<html"))));
+    QVERIFY(text.mid(endHtml).startsWith(QStringLiteral("</html>")));
+    QVERIFY(text.mid(startFragment).startsWith(QStringLiteral("<table")));
+    QVERIFY(text.mid(endFragment).startsWith(QStringLiteral("</body>")));
+    QVERIFY(!text.mid(startHtml, endHtml - startHtml).contains(QStringLiteral("</html>")));
+}
+
+void TestHtmlDocument::mimeHeaderOffsetsCountUtf8Bytes()
+{
+    MNHTMLDocument page;
+    pageWithTable(page, { { QStringLiteral("Zoë Müller-Øster, 李") } });
+    const QByteArray bytes = MNTextMimeData::htmlClipboardText(page.toString()).toUtf8();
+    const int endFragment = bytes.mid(bytes.indexOf("EndFragment:") + 12, 8).toInt();
+    const int startFragment = bytes.mid(bytes.indexOf("StartFragment:") + 14, 8).toInt();
+    const int endHtml = bytes.mid(bytes.indexOf("EndHTML:") + 8, 8).toInt();
+    QVERIFY(bytes.mid(endFragment).startsWith("</body>"));
+    QVERIFY(bytes.mid(startFragment).startsWith("<table"));
+    QVERIFY(bytes.mid(endHtml).startsWith("</html>"));
+}
+
+void TestHtmlDocument::mimeWithoutMarkersGivesEmptyHtmlFormat()
+{
+    MNTextMimeData data(QStringLiteral("<p>no page</p>"), QStringLiteral("t"));
+    QCOMPARE(data.data(QStringLiteral("HTML format")), QByteArray());
+    QCOMPARE(data.html(), QStringLiteral("<p>no page</p>"));
+    QCOMPARE(data.text(), QStringLiteral("t"));
+}
+
+MN_TEST_MAIN(TestHtmlDocument)
+#include "tst_htmldocument.moc"

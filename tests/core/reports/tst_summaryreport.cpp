@@ -1,0 +1,418 @@
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnhtmldocument.h"
+#include "mnplanbuilder.h"
+#include "mnreportframe.h"
+#include "mnsummaryreport.h"
+#include "mntestmain.h"
+
+#include <QDomElement>
+#include <QLocale>
+#include <QtTest>
+
+namespace {
+
+const MNReportColours kColours { QColor(1, 1, 1), QColor(2, 2, 2) };
+
+// The page's tables, each as rows of cell texts, and the line breaks
+// standing before each table.
+struct PageTables
+{
+    QList<QList<QStringList>> tables;
+    QList<int> breaksBefore;
+    QList<QDomElement> elements;
+
+    // The table whose first header cell reads first; empty when none does.
+    QList<QStringList> find(const QString &first) const
+    {
+        for (const auto &table : tables) {
+            if (!table.isEmpty() && table.first().value(0) == first)
+                return table;
+        }
+        return {};
+    }
+    int indexOf(const QString &first) const
+    {
+        for (int i = 0; i < tables.size(); ++i) {
+            if (!tables.at(i).isEmpty() && tables.at(i).first().value(0) == first)
+                return i;
+        }
+        return -1;
+    }
+};
+
+PageTables readTables(const MNHTMLDocument &page)
+{
+    PageTables result;
+    int breaks = 0;
+    for (QDomElement child = page.body().firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("br")) {
+            ++breaks;
+            continue;
+        }
+        QList<QStringList> rows;
+        const QDomNodeList trs = child.elementsByTagName(QStringLiteral("tr"));
+        for (int r = 0; r < trs.count(); ++r) {
+            QStringList cells;
+            const QDomNodeList tds = trs.item(r).toElement().elementsByTagName(QStringLiteral("td"));
+            for (int c = 0; c < tds.count(); ++c)
+                cells << tds.item(c).toElement().text();
+            rows << cells;
+        }
+        result.tables << rows;
+        result.breaksBefore << breaks;
+        result.elements << child;
+        breaks = 0;
+    }
+    result.breaksBefore << breaks;
+    return result;
+}
+
+PageTables build(const MNDocument &doc, MNHTMLDocument &page)
+{
+    buildSummaryReport(page, doc, kColours);
+    return readTables(page);
+}
+
+MNCustomGuestField field(int type, const QString &name, int index, const QStringList &allowed = {})
+{
+    return MNCustomGuestField(type, name, allowed, QVariant(), QString(), 1.0, index);
+}
+
+QString headerWidth(const PageTables &tables, const QString &first)
+{
+    const int index = tables.indexOf(first);
+    return tables.elements.value(index)
+            .elementsByTagName(QStringLiteral("td"))
+            .item(0)
+            .toElement()
+            .attribute(QStringLiteral("width"));
+}
+
+} // namespace
+
+class TestSummaryReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyPlanHasTitleOnly();
+    void headingAndSummary();
+    void tablesWithoutGuests();
+    void arrivedGuestAddsColumn();
+    void mealsAndSpecials();
+    void customFieldSums();
+    void tablesLabel_data();
+    void tablesLabel();
+    void sizeOfSectionedTable();
+    void guestProximities();
+    void customFieldProximitiesCountEveryPairOnce();
+    void customFieldProximityTableWithOneGuest();
+    void userTextStaysText();
+    void bandingOfDataRows();
+    void frameHelpers();
+};
+
+void TestSummaryReport::emptyPlanHasTitleOnly()
+{
+    MNDocument doc;
+    MNHTMLDocument page;
+    buildSummaryReport(page, doc, kColours);
+    QCOMPARE(page.elementsByTagName(QStringLiteral("title")).item(0).toElement().text(),
+             QStringLiteral("Mensaro Summary Report"));
+    QVERIFY(page.body().firstChild().isNull());
+}
+
+void TestSummaryReport::headingAndSummary()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNGroup *smiths = plan.group(QStringLiteral("Smith"));
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).group(smiths).add();
+    plan.guest(QStringLiteral("Bob")).group(smiths).add();
+    MNGuest *cy = plan.guest(QStringLiteral("Cy")).add();
+    plan.table(QStringLiteral("T1"), 6).add();
+    doc.setProximity(ann, cy, MNGuest::NextTo, false, false);
+
+    MNHTMLDocument page;
+    PageTables tables = build(doc, page);
+    QCOMPARE(tables.tables.first(),
+             (QList<QStringList> { { "Mensaro Summary Report" },
+                                   { "Plan", "" },
+                                   { "Date/time", dateTimeLine() } }));
+    QCOMPARE(tables.elements.first().elementsByTagName(QStringLiteral("td")).item(0).toElement()
+                     .attribute(QStringLiteral("colspan")),
+             QStringLiteral("2"));
+    QCOMPARE(tables.find(QStringLiteral("Summary")),
+             (QList<QStringList> { { "Summary" },
+                                   { "Guests", "3" },
+                                   { "Groups", "1" },
+                                   { "Tables", "1" },
+                                   { "Seats", "6" },
+                                   { "Proximities", "1" } }));
+    QCOMPARE(tables.find(QStringLiteral("Groups")),
+             (QList<QStringList> { { "Groups", "Accepted", "Assigned", "Total" },
+                                   { "Smith", "0", "0", "2" } }));
+
+    doc.setPath(QStringLiteral("/tmp/some folder/Wedding.mn"));
+    tables = build(doc, page);
+    QCOMPARE(tables.tables.first().at(1), (QStringList { "Plan", "Wedding.mn" }));
+}
+
+void TestSummaryReport::tablesWithoutGuests()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.table(QStringLiteral("B"), 4).add();
+    plan.table(QStringLiteral("A"), 6).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+
+    QCOMPARE(tables.find(QStringLiteral("Gender")),
+             (QList<QStringList> { { "Gender", "Accepted", "Assigned", "Total" },
+                                   { "Male", "0", "0", "0" },
+                                   { "Female", "0", "0", "0" },
+                                   { "Undefined", "0", "0", "0" } }));
+    QCOMPARE(headerWidth(tables, QStringLiteral("Gender")), QStringLiteral("25%"));
+    QVERIFY(tables.find(QStringLiteral("Meal")).isEmpty());
+    QVERIFY(tables.find(QStringLiteral("Special")).isEmpty());
+    QVERIFY(tables.find(QStringLiteral("Groups")).isEmpty());
+    const QList<QStringList> rsvp = tables.find(QStringLiteral("RSVP"));
+    QCOMPARE(rsvp.size(), 7);
+    QCOMPARE(rsvp.at(1), (QStringList { "Unset", "0", "0", "0" }));
+    QCOMPARE(tables.find(QStringLiteral("Seats")),
+             (QList<QStringList> { { "Seats", "Assigned", "Unassigned", "Total" },
+                                   { "A", "0", "6", "6" },
+                                   { "B", "0", "4", "4" },
+                                   { "Total", "0", "10", "10" } }));
+    // Nothing follows the Seats table but its two line breaks.
+    QCOMPARE(tables.indexOf(QStringLiteral("Seats")), tables.tables.size() - 1);
+    QCOMPARE(tables.breaksBefore.last(), 2);
+}
+
+void TestSummaryReport::arrivedGuestAddsColumn()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann")).rsvp(MNGuest::RsvpArrived).gender(MNGuest::Female).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Gender")).value(2),
+             (QStringList { "Female", "0", "0", "1", "1" }));
+    QCOMPARE(tables.find(QStringLiteral("Guests")).first(),
+             (QStringList { "Guests", "Accepted", "Assigned", "Arrived", "Total" }));
+    QCOMPARE(headerWidth(tables, QStringLiteral("Gender")), QStringLiteral("20%"));
+}
+
+void TestSummaryReport::mealsAndSpecials()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("A,B")).special(QStringLiteral(", ,N")).add();
+    plan.guest(QStringLiteral("Bob")).meal(QStringLiteral("A,,A")).add();
+    plan.guest(QStringLiteral("Cy")).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Meal")),
+             (QList<QStringList> { { "Meal", "Accepted", "Assigned", "Total" },
+                                   { "A", "0", "0", "3" },
+                                   { "B", "0", "0", "1" } }));
+    QCOMPARE(tables.find(QStringLiteral("Special")),
+             (QList<QStringList> { { "Special", "Accepted", "Assigned", "Total" },
+                                   { "N", "0", "0", "1" } }));
+}
+
+void TestSummaryReport::customFieldSums()
+{
+    MNDocument doc;
+    doc.setCustomFields({ field(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
+                          field(MNGuestProperty::Currency, QStringLiteral("Paid"), 1),
+                          field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 2),
+                          field(MNGuestProperty::Text, QStringLiteral("Note"), 3) },
+                        {}, false);
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann")).customValues({ 2, QStringLiteral("20000000.00"), true, QStringLiteral("x") }).add();
+    plan.guest(QStringLiteral("Bob")).customValues({ 5, QStringLiteral("1500000.25"), false, QVariant() }).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Gift")).value(1), (QStringList { "Sum", "0", "0", "7" }));
+    // Beyond what 32 bits of hundredths hold.
+    QCOMPARE(tables.find(QStringLiteral("Paid")).value(1).value(3),
+             QLocale().toString(21500000.25, 'f', 2));
+    QCOMPARE(tables.find(QStringLiteral("Vegan")).mid(1),
+             (QList<QStringList> { { "No", "0", "0", "1" }, { "Yes", "0", "0", "1" } }));
+    QVERIFY(tables.find(QStringLiteral("Note")).isEmpty());
+}
+
+void TestSummaryReport::tablesLabel_data()
+{
+    QTest::addColumn<QList<int>>("shapes");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("tables") << QList<int> { MNTable::Circular } << "Tables";
+    QTest::newRow("rows") << QList<int> { MNTable::SeatRow, MNTable::SeatRow } << "Rows";
+    QTest::newRow("mixed") << QList<int> { MNTable::SeatRow, MNTable::Circular } << "Tables/rows";
+}
+
+void TestSummaryReport::tablesLabel()
+{
+    QFETCH(QList<int>, shapes);
+    QFETCH(QString, label);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    for (int shape : shapes)
+        plan.table(QStringLiteral("T"), 4).shape(shape).seats(4).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Summary")).value(3).value(0), label);
+    QCOMPARE(tables.find(label).value(0).value(1), QStringLiteral("Size"));
+}
+
+void TestSummaryReport::sizeOfSectionedTable()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.table(QStringLiteral("E"), 0)
+            .shape(MNTable::EShaped)
+            .sections({ MNSection(QStringLiteral("Top"), 6), MNSection(QStringLiteral("L"), 0, 3),
+                        MNSection(QStringLiteral("R"), 0, 3) })
+            .add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    const QStringList row = tables.find(QStringLiteral("Tables")).value(1);
+    QVERIFY2(row.value(1).endsWith(QStringLiteral(" (3 sections)")), qPrintable(row.join('|')));
+}
+
+void TestSummaryReport::guestProximities()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    QList<MNGuest *> guests;
+    for (int i = 0; i < 4; ++i)
+        guests << plan.guest(QStringLiteral("G%1").arg(i)).add();
+    doc.setProximity(guests[0], guests[1], MNGuest::NotNearTo, false, false);
+    doc.setProximity(guests[0], guests[2], MNGuest::NextTo, false, false);
+    doc.setProximity(guests[1], guests[2], MNGuest::NextTo, false, false);
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Guest Proximities")),
+             (QList<QStringList> { { "Guest Proximities", "Total" },
+                                   { MNGuest::proximityName(MNGuest::NextTo), "2" },
+                                   { MNGuest::proximityName(MNGuest::NotNearTo), "1" },
+                                   { "Total", "3" } }));
+    QCOMPARE(headerWidth(tables, QStringLiteral("Guest Proximities")), QStringLiteral("50%"));
+    // The page ends with the proximity table.
+    QCOMPARE(tables.breaksBefore.last(), 0);
+}
+
+void TestSummaryReport::customFieldProximitiesCountEveryPairOnce()
+{
+    MNCustomGuestField colour = field(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
+                                      { QStringLiteral("Red"), QStringLiteral("Blue"),
+                                        QStringLiteral("Green") });
+    colour.setAffinity(0, 0, MNGuest::NextTo);
+    colour.setAffinity(0, 1, MNGuest::NotNearTo);
+    colour.setAffinity(2, 2, MNGuest::NearNotNextTo);
+    MNDocument doc;
+    doc.setCustomFields({ colour }, {}, false);
+    MNPlanBuilder plan(doc);
+    // Values 0,0,0,1,1,2,2, one out of range and one without a value.
+    const QList<QVariant> values { 0, 0, 0, 1, 1, 2, 2, 7, QVariant() };
+    for (int i = 0; i < values.size(); ++i)
+        plan.guest(QStringLiteral("G%1").arg(i)).customValues({ values.at(i) }).add();
+
+    qint64 expected[6] = {};
+    const QList<MNGuest *> guests = doc.guestList();
+    for (int i = 0; i < guests.size(); ++i)
+        for (int j = i + 1; j < guests.size(); ++j)
+            ++expected[doc.customFieldProximity(0, guests[i], guests[j])];
+    qint64 counts[6];
+    countCustomFieldProximities(doc, 0, counts);
+    for (int kind = 0; kind < 6; ++kind)
+        QCOMPARE(counts[kind], expected[kind]);
+    // A guest without a value counts as the first value.
+    QCOMPARE(counts[MNGuest::NextTo], qint64(6));
+    QCOMPARE(counts[MNGuest::NotNearTo], qint64(8));
+
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Colour Proximities")),
+             (QList<QStringList> { { "Colour Proximities", "Total" },
+                                   { MNGuest::proximityName(MNGuest::NextTo), "6" },
+                                   { MNGuest::proximityName(MNGuest::NotNearTo), "8" },
+                                   { MNGuest::proximityName(MNGuest::NearNotNextTo), "1" },
+                                   { "Total", "15" } }));
+    // No guest proximity: two breaks after the Seats table, two before this one.
+    QCOMPARE(tables.breaksBefore.at(tables.indexOf(QStringLiteral("Colour Proximities"))), 4);
+}
+
+void TestSummaryReport::customFieldProximityTableWithOneGuest()
+{
+    MNCustomGuestField vegan = field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 0);
+    vegan.setAffinity(1, 1, MNGuest::NextTo);
+    MNDocument doc;
+    doc.setCustomFields({ vegan }, {}, false);
+    MNPlanBuilder(doc).guest(QStringLiteral("Ann")).customValues({ true }).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Vegan Proximities")),
+             (QList<QStringList> { { "Vegan Proximities", "Total" }, { "Total", "0" } }));
+}
+
+void TestSummaryReport::userTextStaysText()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNGroup *group = plan.group(QStringLiteral("<b>x</b>"));
+    plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("</table><img src=a>")).group(group).add();
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    QCOMPARE(tables.find(QStringLiteral("Groups")).value(1).value(0), QStringLiteral("<b>x</b>"));
+    const QString html = page.toString();
+    QVERIFY(!html.contains(QStringLiteral("<b>x")));
+    QVERIFY(!html.contains(QStringLiteral("<img")));
+}
+
+void TestSummaryReport::bandingOfDataRows()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNHTMLDocument page;
+    plan.table(QStringLiteral("A"), 2).add();
+    const PageTables tables = build(doc, page);
+    const QDomNodeList rows =
+            tables.elements.at(tables.indexOf(QStringLiteral("Gender"))).elementsByTagName("tr");
+    const auto bg = [&](int row) {
+        return rows.item(row).firstChildElement().attribute(QStringLiteral("bgcolor"));
+    };
+    QCOMPARE(bg(0), QStringLiteral("#020202"));
+    QCOMPARE(bg(1), QString());
+    QCOMPARE(bg(2), QStringLiteral("#010101"));
+    QCOMPARE(bg(3), QString());
+}
+
+void TestSummaryReport::frameHelpers()
+{
+    QDomDocument dom;
+    QDomElement element = dom.createElement(QStringLiteral("td"));
+    addTopBorder(element);
+    QCOMPARE(element.attribute(QStringLiteral("style")),
+             QStringLiteral("border-top: 2px solid DarkGray;"));
+    addLeftBorder(element);
+    QCOMPARE(element.attribute(QStringLiteral("style")),
+             QStringLiteral("border-left: 2px solid DarkGray;border-top: 2px solid DarkGray;"));
+
+    MNDocument doc;
+    MNGuest *ann = MNPlanBuilder(doc).guest(QStringLiteral("Ann")).add();
+    GuestTally tally;
+    tally.add(true, ann, 3);
+    QCOMPARE(tally.count, 3);
+    QVERIFY(tally.names.isEmpty());
+    tally.add(false, ann, 5);
+    QCOMPARE(tally.count, 3);
+    QCOMPARE(tally.names, QStringList { ann->displayName() });
+}
+
+MN_TEST_MAIN(TestSummaryReport)
+#include "tst_summaryreport.moc"

@@ -1,0 +1,349 @@
+#include "mndocument.h"
+#include "mndrag.h"
+#include "mnmessages.h"
+#include "mnplanbuilder.h"
+#include "mnstubshell.h"
+#include "mntestmain.h"
+#include "mntextmimedata.h"
+#include "mntextview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragMoveEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+// A page of the given rows, after the given blank lines; empty without rows.
+class PageView : public MNTextView
+{
+public:
+    using MNTextView::MNTextView;
+
+    QList<QStringList> rows;
+    int leadingBreaks = 0;
+
+    MNHeaderFooter header() const override { return MNHeaderFooter(); }
+    void setHeader(const MNHeaderFooter &) override { }
+    MNHeaderFooter footer() const override { return MNHeaderFooter(); }
+    void setFooter(const MNHeaderFooter &) override { }
+    QString emptyHint() const override { return rows.isEmpty() ? QStringLiteral("Nothing") : QString(); }
+    QString viewName() const override { return QStringLiteral("test_page"); }
+
+protected:
+    void buildContent() override
+    {
+        page().startPage(QStringLiteral("Test"), QColor(), QStringLiteral("text/html"));
+        if (rows.isEmpty())
+            return;
+        page().addBreaks(page().body(), leadingBreaks);
+        const QDomElement tbody = page().addTable(page().body(), QStringLiteral("100%"), 0, 0, 2,
+                                                  QString(), QColor(), QColor(), QFont());
+        for (const QStringList &cells : std::as_const(rows)) {
+            const QDomElement row = page().addRow(tbody, true);
+            for (const QString &cell : cells)
+                page().addCell(row, cell);
+        }
+        page().addBreaks(page().body(), 4);
+        page().addTable(page().body(), QString(), 0, 0, 2, QString(), QColor(), QColor(), QFont());
+        page().addBreaks(page().body(), 3);
+    }
+};
+
+// Answers the print hand-over and records drops.
+class TextShell : public MNStubShell
+{
+public:
+    MNDocument *document = nullptr;
+    bool printerValid = false;
+    int printed = 0;
+    int dropped = 0;
+
+    MNDocument *getDocument() const override { return document; }
+    void addUndoCheckpoint(const QString &) override { }
+    bool isDialogAvailable(MNShellDialog dialog) const override
+    {
+        return dialog == MNShellDialog::Print || MNStubShell::isDialogAvailable(dialog);
+    }
+    bool isPrinterUsable() const override { return printerValid; }
+    bool runPrintDialog(QWidget *, MNPrintable *, MNDocument *) override
+    {
+        ++printed;
+        return true;
+    }
+    bool postDroppedData(const QMimeData *data) override
+    {
+        ++dropped;
+        return data->hasUrls();
+    }
+};
+
+} // namespace
+
+class TestTextView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hiddenChangesRebuildOnceWhenShown();
+    void emptyPaneOffersNoCommands();
+    void optionSettersMarkModifiedOnce_data();
+    void optionSettersMarkModifiedOnce();
+    void restoredOptionsLeaveThePlanAlone();
+    void copyPutsRichTextOnTheClipboard();
+    void dragsOfGuestsAreRefusedAndFilesTaken();
+    void printWithoutPrinterSaysSo();
+    void rendersPagesIntoPdf();
+
+private:
+    MNDocument *m_doc = nullptr;
+    TextShell *m_shell = nullptr;
+    PageView *m_view = nullptr;
+    QStringList m_messages;
+};
+
+void TestTextView::init()
+{
+    m_doc = new MNDocument;
+    m_shell = new TextShell;
+    m_shell->document = m_doc;
+    m_view = new PageView(m_shell, m_doc);
+    m_shell->setCentralWidget(m_view);
+    m_messages.clear();
+    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+        m_messages << QString::number(request.icon) + QLatin1Char('|') + request.text + QLatin1Char('|')
+                        + request.buttons.join(QLatin1Char('/'));
+        return 0;
+    });
+}
+
+void TestTextView::cleanup()
+{
+    setMessageBoxTestHook({});
+    delete m_shell;
+    delete m_doc;
+}
+
+void TestTextView::hiddenChangesRebuildOnceWhenShown()
+{
+    m_view->rows = { { "a" } };
+    emit m_doc->eventEditGuests({});
+    emit m_doc->eventNewTable(nullptr);
+    emit m_doc->eventEditGroups({});
+    QCOMPARE(m_view->buildCount(), 0);
+    QVERIFY(m_view->isRefreshPending());
+
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell));
+    QCOMPARE(m_view->buildCount(), 1);
+    QVERIFY(!m_view->isRefreshPending());
+    QCOMPARE(m_view->toPlainText().trimmed(), QStringLiteral("a"));
+
+    // Visible: each change rebuilds at once; a group edit only once.
+    emit m_doc->eventEditGroups({});
+    QCOMPARE(m_view->buildCount(), 2);
+    emit m_doc->eventClear();
+    QCOMPARE(m_view->buildCount(), 2);
+    QVERIFY(m_view->isEmptyText());
+}
+
+void TestTextView::emptyPaneOffersNoCommands()
+{
+    m_shell->show();
+    m_view->refresh();
+    QVERIFY(!m_view->canPrint());
+    QVERIFY(!m_view->canCopy());
+    QVERIFY(!m_view->canSelectAll());
+    m_view->rows = { { "a" } };
+    m_view->refresh();
+    QVERIFY(m_view->canPrint());
+    QVERIFY(m_view->canCopy());
+    QVERIFY(m_view->canSelectAll());
+}
+
+void TestTextView::optionSettersMarkModifiedOnce_data()
+{
+    using Setter = std::function<void(MNTextView *)>;
+    QTest::addColumn<Setter>("setter");
+    QTest::addColumn<std::function<bool(const MNChartOptions &)>>("check");
+    QTest::newRow("columns") << Setter([](MNTextView *v) { v->setNumColumns(3); })
+                             << std::function<bool(const MNChartOptions &)>(
+                                        [](const MNChartOptions &o) { return o.columns == 3; });
+    QTest::newRow("same value")
+            << Setter([](MNTextView *v) { v->setShowTables(true); })
+            << std::function<bool(const MNChartOptions &)>(
+                       [](const MNChartOptions &o) { return o.showTables; });
+    QTest::newRow("by group")
+            << Setter([](MNTextView *v) { v->setByGuest(false, 4); })
+            << std::function<bool(const MNChartOptions &)>(
+                       [](const MNChartOptions &o) { return !o.byGuest && o.nameOrder == 4; });
+    QTest::newRow("name order clamped")
+            << Setter([](MNTextView *v) { v->setNameOrder(99); })
+            << std::function<bool(const MNChartOptions &)>(
+                       [](const MNChartOptions &o) { return o.nameOrder == 10; });
+    QTest::newRow("custom field beyond the list")
+            << Setter([](MNTextView *v) { v->setShowCustomField(5, true); })
+            << std::function<bool(const MNChartOptions &)>(
+                       [](const MNChartOptions &o) { return o.customFields.isEmpty(); });
+}
+
+void TestTextView::optionSettersMarkModifiedOnce()
+{
+    using Setter = std::function<void(MNTextView *)>;
+    QFETCH(Setter, setter);
+    QFETCH(std::function<bool(const MNChartOptions &)>, check);
+    QSignalSpy modified(m_doc, &MNDocument::eventModified);
+    setter(m_view);
+    QCOMPARE(modified.count(), 1);
+    QVERIFY(check(m_view->options()));
+    // Hidden: only marked for the next show.
+    QCOMPARE(m_view->buildCount(), 0);
+    QVERIFY(m_view->isRefreshPending());
+}
+
+void TestTextView::restoredOptionsLeaveThePlanAlone()
+{
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell));
+    const int builds = m_view->buildCount();
+    QSignalSpy modified(m_doc, &MNDocument::eventModified);
+    MNChartOptions options;
+    options.columns = 4;
+    options.nameOrder = -3;
+    options.showMeal = true;
+    m_view->restoreOptions(options);
+    QCOMPARE(modified.count(), 0);
+    QVERIFY(!m_doc->needsSaving());
+    QCOMPARE(m_view->buildCount(), builds);
+    emit m_doc->eventRefresh();
+    QCOMPARE(m_view->buildCount(), builds + 1);
+    QVERIFY(!m_view->isRefreshPending());
+    QCOMPARE(m_view->options().columns, 4);
+    QCOMPARE(m_view->options().nameOrder, 0);
+}
+
+void TestTextView::copyPutsRichTextOnTheClipboard()
+{
+    m_shell->show();
+    m_view->rows = { { "a", "b" }, { "Zoë", "<i>" } };
+    m_view->leadingBreaks = 3;
+    m_view->refresh();
+    m_view->copyToClipboard();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), (QStringList { "HTML format", "text/html", "text/plain" }));
+    const QString text = data->text();
+    QVERIFY(!text.startsWith(QStringLiteral("\r\n")));
+    QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
+    QVERIFY(text.startsWith(QStringLiteral("a\tb\t\r\nZoë\t<i>\t")));
+    QCOMPARE(data->html(), m_view->html());
+    QVERIFY(m_view->html().contains(QStringLiteral("&lt;i>")));
+}
+
+void TestTextView::dragsOfGuestsAreRefusedAndFilesTaken()
+{
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell));
+    const QPoint where = m_view->viewport()->rect().center();
+
+    QMimeData guests;
+    guests.setData(MNDrag::guestMimeType(), "x");
+    guests.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.csv")) });
+    // A move reaches the view whose enter it accepted.
+    QDragEnterEvent enterGuests(where, Qt::CopyAction, &guests, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &enterGuests);
+    QVERIFY(enterGuests.isAccepted());
+    QDragMoveEvent refused(where, Qt::CopyAction, &guests, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.csv")) });
+    QDragEnterEvent enterFiles(where, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &enterFiles);
+    QDragMoveEvent taken(where, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &taken);
+    QVERIFY(taken.isAccepted());
+
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    QDragEnterEvent enterText(where, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &enterText);
+    QVERIFY(!enterText.isAccepted());
+
+    QApplication::sendEvent(m_view->viewport(), &enterFiles);
+    QDropEvent drop(where, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &drop);
+    QCOMPARE(m_shell->dropped, 1);
+    QVERIFY(drop.isAccepted());
+}
+
+void TestTextView::printWithoutPrinterSaysSo()
+{
+    m_view->print();
+    QCOMPARE(m_messages,
+             QStringList { "3|No printer detected. Please install a printer and re-start "
+                           "Mensaro.|OK//" });
+    m_shell->printerValid = true;
+    m_view->print();
+    QCOMPARE(m_shell->printed, 1);
+    QCOMPARE(m_messages.size(), 1);
+}
+
+void TestTextView::rendersPagesIntoPdf()
+{
+    m_shell->show();
+    for (int i = 0; i < 300; ++i)
+        m_view->rows << QStringList { QStringLiteral("Guest %1").arg(i), QStringLiteral("Table %1").arg(i % 10) };
+    m_view->refresh();
+    const QRectF rect = m_view->printRect();
+    QVERIFY(rect.width() > 0 && rect.height() > 0);
+    QCOMPARE(rect.width(), std::ceil(rect.width()));
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("report.pdf")));
+    const QRect pageRect = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = double(pageRect.width()) / rect.width();
+    int across = 0;
+    int down = 0;
+    const int pages = m_view->pagesForScale(pageRect.width(), pageRect.height(), scale, &across, &down);
+    QCOMPARE(across, 1);
+    QVERIFY(down > 1);
+    QPainter painter(&printer);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer.newPage();
+        m_view->render(pageRect.width(), pageRect.height(), scale, true, 0, 0, page, &painter);
+    }
+    // A scale of 0 paints nothing and leaves the painter as it was.
+    const QTransform before = painter.transform();
+    m_view->render(pageRect.width(), pageRect.height(), 0.0, true, 0, 0, 1, &painter);
+    QCOMPARE(painter.transform(), before);
+    painter.end();
+    QFile pdf(dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+             qsizetype(pages));
+
+    // A picture of page 2 shows the background and some text.
+    QPixmap picture;
+    QVERIFY(m_view->renderToPixmap(400, 300, 400.0 / rect.width(), false, 0, 0, 2, &picture));
+    QVERIFY(!picture.isNull());
+}
+
+MN_TEST_MAIN(TestTextView)
+#include "tst_textview.moc"

@@ -1,0 +1,340 @@
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnmessages.h"
+#include "mnplanbuilder.h"
+#include "mnstatsview.h"
+#include "mnstatsviewfilterimpl.h"
+#include "mnstubshell.h"
+#include "mntestmain.h"
+#include "mntextmimedata.h"
+#include "mnviewandfilter.h"
+#include "ui_mnstatsviewfilter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using StatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
+
+// Answers the printer's width.
+class PrinterShell : public MNStubShell
+{
+public:
+    int printerWidth = 0;
+    MNDocument *getDocument() const override { return nullptr; }
+    void addUndoCheckpoint(const QString &) override { }
+    int printerPageWidth() const override { return printerWidth; }
+};
+
+QString firstCell(const MNStatsView *view)
+{
+    return view->page().body().firstChildElement(QStringLiteral("table"))
+            .elementsByTagName(QStringLiteral("td")).item(0).toElement().text();
+}
+
+} // namespace
+
+class TestStatsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyPlanHintThenSummary();
+    void hiddenChangesRebuildOnceWhenShown();
+    void groupEditRebuildsOnce();
+    void proximityChangesRebuildOnlySomeReports_data();
+    void proximityChangesRebuildOnlySomeReports();
+    void multiPlanTypeEmptiesThePane();
+    void wrapsAtThePrinterWidth_data();
+    void wrapsAtThePrinterWidth();
+    void typeListMapsToCodes();
+    void controlsShownPerReport_data();
+    void controlsShownPerReport();
+    void showReportRestoresWithOneBuild();
+    void showReportTakesAnyCode();
+    void choosingATypeMarksThePlan();
+    void copyGivesRichData();
+
+private:
+    std::unique_ptr<MNDocument> m_doc;
+    std::unique_ptr<StatsPage> m_page;
+    MNStatsView *view() const { return m_page->view(); }
+    MNStatsViewFilterImpl *bar() const { return m_page->filter(); }
+    Ui::MNStatsViewFilter *form() const { return bar()->form(); }
+    void choose(int position)
+    {
+        form()->m_reportTypeCombo->setCurrentIndex(position);
+        emit form()->m_reportTypeCombo->activated(position);
+    }
+};
+
+void TestStatsView::init()
+{
+    m_doc = std::make_unique<MNDocument>();
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+}
+
+void TestStatsView::cleanup()
+{
+    m_page.reset();
+    m_doc.reset();
+    setMessageBoxTestHook({});
+}
+
+void TestStatsView::emptyPlanHintThenSummary()
+{
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QCOMPARE(view()->emptyHint(), QStringLiteral("Insert guests and tables"));
+    QVERIFY(view()->isEmptyText());
+    QVERIFY(!view()->canCopy());
+
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("Ann")).add();
+    QVERIFY(view()->emptyHint().isEmpty());
+    QCOMPARE(firstCell(view()), QStringLiteral("Mensaro Summary Report"));
+    QVERIFY(view()->toPlainText().contains(QStringLiteral("Date/time")));
+    QVERIFY(view()->canCopy());
+    QCOMPARE(view()->objectName(), QStringLiteral("Report"));
+    QCOMPARE(view()->viewName(), QStringLiteral("report"));
+}
+
+void TestStatsView::hiddenChangesRebuildOnceWhenShown()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).add();
+    const int before = view()->buildCount();
+    emit m_doc->eventEditGuests({ ann });
+    plan.table(QStringLiteral("T")).add();
+    QCOMPARE(view()->buildCount(), before);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QCOMPARE(view()->buildCount(), before + 1);
+    QVERIFY(!view()->isRefreshPending());
+}
+
+void TestStatsView::groupEditRebuildsOnce()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNGroup *group = plan.group(QStringLiteral("Smiths"));
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    const int before = view()->buildCount();
+    emit m_doc->eventEditGroups({ group });
+    QCOMPARE(view()->buildCount(), before + 1);
+}
+
+void TestStatsView::proximityChangesRebuildOnlySomeReports_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("builds");
+    QTest::newRow("summary") << 0 << 1;
+    QTest::newRow("troubleshooting") << 1 << 1;
+    QTest::newRow("catering") << 2 << 0;
+    QTest::newRow("detailed") << 7 << 0;
+}
+
+void TestStatsView::proximityChangesRebuildOnlySomeReports()
+{
+    QFETCH(int, position);
+    QFETCH(int, builds);
+    MNPlanBuilder plan(*m_doc);
+    MNGuest *a = plan.guest(QStringLiteral("A")).add();
+    MNGuest *b = plan.guest(QStringLiteral("B")).add();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(position);
+    const int before = view()->buildCount();
+    m_doc->setProximity(a, b, MNGuest::NextTo, false, true);
+    QCOMPARE(view()->buildCount(), before + builds);
+}
+
+void TestStatsView::multiPlanTypeEmptiesThePane()
+{
+    MNPlanBuilder plan(*m_doc);
+    plan.guest(QStringLiteral("A")).add();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QVERIFY(!view()->isEmptyText());
+    choose(4);
+    QCOMPARE(view()->reportCode(), int(MNStatsView::MultiPlanPairs));
+    QVERIFY(view()->isEmptyText());
+    QCOMPARE(view()->emptyHint(), QStringLiteral("Click 'Choose plans...' then 'Go'"));
+    QVERIFY(view()->page().body().isNull());
+    const int builds = view()->buildCount();
+    plan.guest(QStringLiteral("B")).add();
+    QCOMPARE(view()->buildCount(), builds);
+    QVERIFY(view()->isEmptyText());
+    QVERIFY(!view()->isRefreshPending());
+}
+
+void TestStatsView::wrapsAtThePrinterWidth_data()
+{
+    QTest::addColumn<int>("printerWidth");
+    QTest::addColumn<int>("wrap");
+    QTest::newRow("no printer") << 0 << 950;
+    QTest::newRow("narrow printer") << 300 << 380;
+    QTest::newRow("printer") << 2000 << 1900;
+}
+
+void TestStatsView::wrapsAtThePrinterWidth()
+{
+    QFETCH(int, printerWidth);
+    QFETCH(int, wrap);
+    PrinterShell shell;
+    shell.printerWidth = printerWidth;
+    MNStatsView stats(&shell, m_doc.get());
+    QCOMPARE(stats.lineWrapMode(), QTextEdit::FixedPixelWidth);
+    QCOMPARE(stats.lineWrapColumnOrWidth(), wrap);
+    // The matrix and guest seating never wrap.
+    stats.setReport(MNStatsView::MultiPlanMatrix, QString(), 4, QString());
+    stats.showContent();
+    QCOMPARE(stats.lineWrapMode(), QTextEdit::NoWrap);
+    stats.setReport(MNStatsView::Summary, QString(), 4, QString());
+    stats.showContent();
+    QCOMPARE(stats.lineWrapColumnOrWidth(), wrap);
+}
+
+void TestStatsView::typeListMapsToCodes()
+{
+    const QList<int> codes { 0, 4, 8, 3, 5, 6, 7, 1, 2 };
+    QCOMPARE(form()->m_reportTypeCombo->count(), 9);
+    for (int position = 0; position < codes.size(); ++position) {
+        QCOMPARE(MNStatsViewFilterImpl::reportCodeAt(position), codes.at(position));
+        QCOMPARE(MNStatsViewFilterImpl::positionOfCode(codes.at(position)), position);
+    }
+    QCOMPARE(MNStatsViewFilterImpl::reportCodeAt(9), 0);
+    QCOMPARE(MNStatsViewFilterImpl::reportCodeAt(-1), 0);
+    QCOMPARE(MNStatsViewFilterImpl::positionOfCode(42), 0);
+    QCOMPARE(form()->m_reportTypeCombo->itemText(2), QStringLiteral("Catering"));
+    QCOMPARE(form()->m_reportTypeCombo->itemText(6), QStringLiteral("Multi-plan (guest seating)"));
+}
+
+void TestStatsView::controlsShownPerReport_data()
+{
+    QTest::addColumn<int>("position");
+    // Colours, second row, Display/By/For, Choose plans, Match by, detailed,
+    // pair, times, show seats, Go.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("summary") << 0 << "0000000000";
+    QTest::newRow("troubleshooting") << 1 << "0000000000";
+    QTest::newRow("catering") << 2 << "1000000000";
+    QTest::newRow("multi summary") << 3 << "0101110001";
+    QTest::newRow("multi pairs") << 4 << "0101101101";
+    QTest::newRow("multi matrix") << 5 << "0101101001";
+    QTest::newRow("multi seating") << 6 << "0101100011";
+    QTest::newRow("detailed summary") << 7 << "0110000000";
+    QTest::newRow("detailed guests") << 8 << "0110000000";
+}
+
+void TestStatsView::controlsShownPerReport()
+{
+    QFETCH(int, position);
+    QFETCH(QString, shown);
+    choose(position);
+    const QList<QList<QWidget *>> groups {
+        { form()->m_visualizationButton },
+        { form()->m_extraControlsWidget },
+        { form()->m_displayComboLabel, form()->m_displayCombo, form()->m_byComboLabel,
+          form()->m_byCombo, form()->m_showComboLabel, form()->m_showCombo },
+        { form()->m_choosePlansButton },
+        { form()->m_multiPlanMatchByLabel, form()->m_multiPlanMatchByCombo },
+        { form()->m_multiPlanSummaryDetailedCheckBox },
+        { form()->m_multiPlanPairLabel, form()->m_multiPlanPairNextNearCombo },
+        { form()->m_multiPlanPairTimesSpinBox },
+        { form()->m_multiPlanShowSeatsCheckBox },
+        { form()->m_multiPlanGoButton },
+    };
+    for (int i = 0; i < groups.size(); ++i) {
+        for (QWidget *widget : groups.at(i))
+            QVERIFY2(widget->isHidden() == (shown.at(i) == QLatin1Char('0')),
+                     qPrintable(widget->objectName()));
+    }
+    // Row 1 always stands.
+    QVERIFY(!form()->m_reportTypeCombo->isHidden());
+    QVERIFY(!form()->m_termsButton->isHidden());
+    QCOMPARE(form()->m_choosePlansButton->text(), QStringLiteral("Choose plans... (0 selected)"));
+}
+
+void TestStatsView::showReportRestoresWithOneBuild()
+{
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("A")).add();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    const int before = view()->buildCount();
+    m_doc->setNeedsSaving(false);
+    QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
+    bar()->showReport(MNStatsView::DetailedGuests, QStringLiteral("gender"),
+                      QStringLiteral("table"), MNGuest::FilterAssigned,
+                      { QStringLiteral("/a.mn"), QStringLiteral("/b.mn") }, true, 1, 1, 7, false);
+    QCOMPARE(view()->buildCount(), before + 1);
+    QCOMPARE(modified.count(), 0);
+    QVERIFY(!m_doc->needsSaving());
+    QCOMPARE(bar()->reportCode(), int(MNStatsView::DetailedGuests));
+    QCOMPARE(view()->reportCode(), int(MNStatsView::DetailedGuests));
+    QCOMPARE(bar()->displayText(), QStringLiteral("Gender"));
+    QCOMPARE(view()->displayProperty(), QStringLiteral("Gender"));
+    QCOMPARE(bar()->byText(), QStringLiteral("Table"));
+    QCOMPARE(bar()->forCode(), int(MNGuest::FilterAssigned));
+    QCOMPARE(bar()->chosenPlans(), (QStringList { "/a.mn", "/b.mn" }));
+    QCOMPARE(form()->m_choosePlansButton->text(), QStringLiteral("Choose plans... (2 selected)"));
+    QVERIFY(bar()->multiPlanDetailed());
+    QCOMPARE(bar()->matchBy(), 1);
+    QCOMPARE(bar()->pairKind(), 1);
+    QCOMPARE(bar()->pairTimes(), 7);
+    QVERIFY(!bar()->showSeats());
+    QVERIFY(!form()->m_extraControlsWidget->isHidden());
+
+    // Without a rebuild, the refresh that follows an opened plan builds it.
+    bar()->showReport(MNStatsView::Summary, QStringLiteral("nothing like it"), QString(), 4, {},
+                      false, 0, 0, 0, true, false);
+    QCOMPARE(view()->buildCount(), before + 1);
+    QCOMPARE(bar()->displayText(), QStringLiteral("Gender"));
+    emit m_doc->eventRefresh();
+    QCOMPARE(view()->buildCount(), before + 2);
+    QCOMPARE(firstCell(view()), QStringLiteral("Mensaro Summary Report"));
+}
+
+void TestStatsView::showReportTakesAnyCode()
+{
+    m_page->show();
+    bar()->showReport(99, QString(), QString(), 4, {}, false, 0, 0, 0, true, false);
+    QCOMPARE(view()->reportCode(), 0);
+    QCOMPARE(bar()->reportCode(), 0);
+    view()->setReport(-5, QString(), 4, QString());
+    QCOMPARE(view()->reportCode(), 0);
+}
+
+void TestStatsView::choosingATypeMarksThePlan()
+{
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("A")).add();
+    m_doc->setNeedsSaving(false);
+    choose(2);
+    QVERIFY(m_doc->needsSaving());
+}
+
+void TestStatsView::copyGivesRichData()
+{
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("A")).add();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    view()->copyToClipboard();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(qobject_cast<const MNTextMimeData *>(data));
+    QCOMPARE(data->formats(), (QStringList { "HTML format", "text/html", "text/plain" }));
+    const QString text = data->text();
+    QVERIFY(text.startsWith(QStringLiteral("Mensaro Summary Report\t")));
+    QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
+}
+
+MN_TEST_MAIN(TestStatsView)
+#include "tst_statsview.moc"
