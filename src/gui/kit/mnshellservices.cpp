@@ -245,3 +245,27 @@ void openColoursAndFonts(QWidget *parent, MNDocument *document, int page,
     MNBusyLock lock;
     shell->runColoursAndFontsDialog(parent, document, page, colouring);
 }
+
+QPrinter *MNShellServices::getPrinter() const
+{
+    return nullptr;
+}
+
+bool MNShellServices::printPrintable(MNPrintable *)
+{
+    return false;
+}
+
+void MNShellServices::checkStationeryBarcodeIds() { }
+
+QString MNShellServices::getStationeryFolder() const
+{
+    return QString();
+}
+
+void MNShellServices::setStationeryFolder(const QString &) { }
+
+bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStationeryLayout &)
+{
+    return false;
+}

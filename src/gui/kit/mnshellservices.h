@@ -20,6 +20,9 @@ class MNGroup;
 class MNGuest;
 class MNRenameTablesWindow;
 class MNMagnificationWindow;
+class MNPrintable;
+struct MNStationeryLayout;
+class QPrinter;
 class MNBackgroundSizingWindow;
 struct MNFeatureMeasurement;
 class MNSection;
@@ -80,7 +83,9 @@ enum class MNShellDialog {
     BackgroundSizing,
     // The preferences' room dimensions and colours-and-fonts dialogs.
     Dimensions,
-    ColoursAndFonts
+    ColoursAndFonts,
+    // The stationery page layout dialog.
+    StationeryLayout
 };
 
 class MNShellServices
@@ -246,6 +251,22 @@ public:
     // two): the table layout dialog, and on OK the new positions as one undo
     // step. False when refused or not available.
     virtual bool layoutTables(const QList<MNTable *> &tables);
+
+    // ---- Printing and stationery.
+    // The one printer of the run; null when none is installed.
+    virtual QPrinter *getPrinter() const;
+    // The print dialog on printable with the shell's printer; false while it
+    // is not available.
+    virtual bool printPrintable(MNPrintable *printable);
+    // Before stationery with barcode fields is printed: offers new ids.
+    virtual void checkStationeryBarcodeIds();
+    // The folder of stationery design files last used.
+    virtual QString getStationeryFolder() const;
+    virtual void setStationeryFolder(const QString &path);
+    // The stationery layout dialog (MNShellDialog::StationeryLayout) on
+    // layout for document; true, with layout replaced, on OK.
+    virtual bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
+                                           MNStationeryLayout &layout);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -83,6 +83,9 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::Dimensions:
     case MNShellDialog::ColoursAndFonts:
         return false;
+    // It comes with the stationery layout library.
+    case MNShellDialog::StationeryLayout:
+        return false;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }

@@ -11,6 +11,8 @@
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
 #include "mnschematicviewfilterimpl.h"
+#include "mnstationeryviewfilterimpl.h"
+#include "mnstationeryviewimpl.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -45,7 +47,7 @@ using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilt
 using MNTableChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNStationeryPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNStationeryPage = MNViewAndFilter<MNStationeryViewImpl, MNStationeryViewFilterImpl>;
 using MNStatsPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;

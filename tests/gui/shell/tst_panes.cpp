@@ -414,8 +414,7 @@ void tst_Panes::clearViewsReachesEveryView()
 
     const QList<MNPlaceholderView *> views {
         top.getTableChartView(), top.getGuestChartView(), top.getVduChartView(),
-        top.getStationeryView(), top.getStatsView(),      top.getDashboardView(),
-        bottom.getAffinityView(),
+        top.getStatsView(),      top.getDashboardView(),  bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -426,6 +425,9 @@ void tst_Panes::clearViewsReachesEveryView()
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
+    // The stationery pane, cleared, has nothing selected and nothing to save.
+    QVERIFY(!top.getStationeryView()->canDelete());
+    QVERIFY(!top.getStationeryView()->isModified());
 }
 
 void tst_Panes::leftPane()
