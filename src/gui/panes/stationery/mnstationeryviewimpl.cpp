@@ -287,8 +287,6 @@ MNStationeryViewImpl::MNStationeryViewImpl(QWidget *parent, MNDocument *document
     connect(m_propertiesWidget->textEditor(), &QPlainTextEdit::textChanged, this,
             &MNStationeryViewImpl::labelModified);
 
-    const int h = height();
-    m_splitter->setSizes({ 4 * h / 5, h - 4 * h / 5 });
     m_splitter->setStretchFactor(0, 10);
     m_splitter->setStretchFactor(1, 1);
     updatePreviewControls();
@@ -404,6 +402,12 @@ void MNStationeryViewImpl::updateOnDocChange()
 void MNStationeryViewImpl::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The canvas takes four fifths of the height the pane first shows with.
+    if (!m_splitterSized && m_splitter->height() > 0) {
+        const int h = m_splitter->height();
+        m_splitter->setSizes({ 4 * h / 5, h - 4 * h / 5 });
+        m_splitterSized = true;
+    }
     // The mark is cleared by the refresh, so the next showing keeps the
     // selection.
     if (refreshIfPending([this] { refresh(); }))
@@ -456,6 +460,10 @@ void MNStationeryViewImpl::setToCurrentView()
 
 void MNStationeryViewImpl::labelModified()
 {
+    // A new or edited text needs its fields filled in again.
+    if (document())
+        document()->setStationeryTextsStale(true);
+    m_previewLabel->update();
     setModified(true);
 }
 

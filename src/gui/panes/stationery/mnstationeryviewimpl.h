@@ -165,6 +165,7 @@ private:
 
     QString m_designName;
     bool m_modified = false;
+    bool m_splitterSized = false;
 
     QTabWidget *m_tabWidget = nullptr;
     QSplitter *m_splitter = nullptr;
