@@ -478,6 +478,9 @@ void MNStationeryViewImpl::selected(MNStationeryDrawingItem *item)
     m_rotateAntiClockwiseButton->setEnabled(canRotate());
     enableSnap();
     m_propertiesWidget->showItem(item);
+    // The Edit menu follows the selection.
+    if (isVisible())
+        setToCurrentView();
     if (!item)
         m_propertiesWidget->setFocus();
     else if (item->type() == MNStationeryDrawingItem::Text && item->isEmpty())
