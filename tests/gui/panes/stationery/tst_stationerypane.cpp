@@ -76,6 +76,8 @@ private slots:
     void previewBoxesApplyOnce();
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
+    void filterBarLoadsWithoutTellingThePane();
+    void itemPerWarnsOfFieldsItCannotFill();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -368,6 +370,55 @@ void TestStationeryPane::undoSteps()
     window->editUndo();
     QCOMPARE(doc->stationeryDocument().items().size(), 1);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+}
+
+void TestStationeryPane::filterBarLoadsWithoutTellingThePane()
+{
+    MNDocument doc;
+    addGuests(doc, 3);
+    doc.setNeedsSaving(false);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    MNStationeryViewFilterImpl bar(nullptr, &pane);
+    MNStationeryDocument design;
+    design.setItemPer(1);
+    design.setFilter(2);
+    design.setFolds(true, true);
+    design.setBorderThickness(7);
+    design.setGuides(3);
+    bar.loadFromDesign(design);
+    QCOMPARE(bar.findChild<QComboBox *>(QStringLiteral("m_perComboBox"))->currentIndex(), 1);
+    QCOMPARE(bar.findChild<QComboBox *>(QStringLiteral("m_filterComboBox"))->currentText(),
+             QStringLiteral("RSVP accepted"));
+    QCOMPARE(bar.findChild<QComboBox *>(QStringLiteral("m_foldComboBox"))->currentText(),
+             QStringLiteral("Horizontal"));
+    QCOMPARE(bar.findChild<QSpinBox *>(QStringLiteral("m_thicknessSpinBox"))->value(), 7);
+    QCOMPARE(pane.m_guidesSpinBox->value(), 3);
+    // Per group the order is the groups' own.
+    QVERIFY(!bar.findChild<QComboBox *>(QStringLiteral("m_sortByComboBox"))->isEnabled());
+    // The plan's own design was not touched, nor the plan marked.
+    QCOMPARE(doc.stationeryDocument().borderThickness(), 0);
+    QCOMPARE(doc.stationeryDocument().guides(), 0);
+    QVERIFY(!doc.needsSaving());
+    // Without a layout dialog the layout button is off.
+    QVERIFY(!bar.pageLayoutButton()->isEnabled());
+}
+
+void TestStationeryPane::itemPerWarnsOfFieldsItCannotFill()
+{
+    MNDocument doc;
+    MNStationeryViewImpl pane(nullptr, &doc);
+    doc.stationeryDocument().addText(1, 1, QStringLiteral("Dear {guest_first_name}"));
+    doc.stationeryDocument().addText(1, 9, QStringLiteral("{group_name}"));
+    Messages messages;
+    pane.perGuestOrGroupChanged(2);
+    QCOMPARE(messages.texts,
+             QStringList({ QStringLiteral("Cannot substitute for {guest_...} when Item per=Table."),
+                           QStringLiteral("Cannot substitute for {group_...} when Item "
+                                          "per=Table.") }));
+    QCOMPARE(doc.stationeryDocument().itemPer(), 2);
+    messages.texts.clear();
+    pane.perGuestOrGroupChanged(0);
+    QVERIFY(messages.texts.isEmpty());
 }
 
 MN_TEST_MAIN(TestStationeryPane)
