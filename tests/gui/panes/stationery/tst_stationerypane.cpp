@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +77,7 @@ private slots:
     void previewBoxesApplyOnce();
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
+    void canvasInsertsSelectsAndMoves();
     void filterBarLoadsWithoutTellingThePane();
     void itemPerWarnsOfFieldsItCannotFill();
 };
@@ -370,6 +372,51 @@ void TestStationeryPane::undoSteps()
     window->editUndo();
     QCOMPARE(doc->stationeryDocument().items().size(), 1);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+}
+
+// A 100 x 50 mm card on a 400 x 400 canvas: 4 pixels a millimetre, the card
+// from row 100 to 300.
+void TestStationeryPane::canvasInsertsSelectsAndMoves()
+{
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(50);
+    MNStationeryLabel label;
+    label.setDocument(&doc, MNStationeryLabel::DesignMode);
+    label.setFixedSize(400, 400);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QSignalSpy inserted(&label, &MNStationeryLabel::finishedInsert);
+    QSignalSpy modified(&label, &MNStationeryLabel::modified);
+
+    label.setInsertMode(MNStationeryLabel::InsertGuestImage);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(d.items().size(), 1);
+    MNStationeryDrawingItem *item = d.items().first();
+    QCOMPARE(QPointF(item->x(), item->y()), QPointF(50, 25));
+    QVERIFY(item->isSelected());
+    label.setInsertMode(MNStationeryLabel::InsertNone);
+
+    // A drag over the card moves the item by the pointer's travel.
+    modified.clear();
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseMove(&label, QPoint(220, 200));
+    QTest::mouseMove(&label, QPoint(240, 208));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(240, 208));
+    QCOMPARE(QPointF(item->x(), item->y()), QPointF(60, 27));
+    QCOMPARE(modified.count(), 1);
+
+    // A click on an empty spot drops the selection; an empty text goes
+    // when it loses it.
+    label.setInsertMode(MNStationeryLabel::InsertText);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(40, 120));
+    QCOMPARE(d.items().size(), 2);
+    label.setInsertMode(MNStationeryLabel::InsertNone);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(380, 280));
+    QCOMPARE(d.items().size(), 1);
+    QVERIFY(!d.selectedItem());
 }
 
 void TestStationeryPane::filterBarLoadsWithoutTellingThePane()
