@@ -107,6 +107,11 @@ MNDocument::MNDocument()
 MNDocument::MNDocument(const MNDocument &other) : QObject(nullptr), MNSeating()
 {
     *this = other;
+    // A copy made whole keeps the design's view choices, which restoring a
+    // snapshot into a live plan leaves alone.
+    m_stationery.setFilter(other.m_stationery.filter());
+    m_stationery.setSortBy(other.m_stationery.sortBy());
+    m_stationery.setUnits(other.m_stationery.units());
 }
 
 MNDocument &MNDocument::operator=(const MNDocument &other)
@@ -341,7 +346,12 @@ void MNDocument::clear(bool complete, bool resetRoom)
     m_score = 0;
     m_seatedGuestCount = -1;
 
-    m_stationery.clearItems();
+    // A new plan starts a design of its own.
+    m_stationery = MNStationeryDocument();
+    const MNStationeryDocument fresh;
+    m_stationery.setFilter(fresh.filter());
+    m_stationery.setSortBy(fresh.sortBy());
+    m_stationery.setUnits(fresh.units());
     invalidateStationeryRecords();
 
     m_customFieldProximityFlag.reset();

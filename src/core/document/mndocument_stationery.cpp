@@ -667,8 +667,8 @@ void MNDocument::rebuildStationeryTexts()
     invalidateStationeryRecords();
 
     QStringList rawTexts;
-    const QList<MNStationeryItem *> &items = m_stationery.items();
-    for (const MNStationeryItem *item : items) {
+    const QList<MNStationeryDrawingItem *> &items = m_stationery.items();
+    for (const MNStationeryDrawingItem *item : items) {
         const QString raw = item ? item->text() : QString();
         if (raw.contains(QLatin1Char('{')) && !rawTexts.contains(raw))
             rawTexts << raw;
@@ -681,7 +681,7 @@ void MNDocument::rebuildStationeryTexts()
         m_stationeryRecords << record;
     };
 
-    switch (m_stationery.itemsPer()) {
+    switch (m_stationery.itemPer()) {
     case 0: {
         const QList<MNGuest *> guests = stationeryGuests();
         m_stationeryRecords.reserve(guests.size());

@@ -1,8 +1,9 @@
-// The stationery design's block of XML. The design holds the options and the
-// picture pool; the block a plan file brought (items, layout and the options
-// the design does not hold yet) is kept as read and written back with what
-// the design holds laid over it, so saving a plan never drops part of its
-// design.
+// The stationery design's block of XML. A block that was read is kept as the
+// file held it: while the design's items, layout and picture pool stay as
+// read, saving writes that block back with the options the design holds laid
+// over it, so opening and saving a plan never changes its design. A design
+// whose items or layout changed is written afresh; elements of the kept
+// block the program does not know go along unchanged.
 #include "mnstationerydocument.h"
 
 #include "mnfiles.h"
@@ -13,10 +14,14 @@
 #include <QDomDocument>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 const QString ValueAttribute = QStringLiteral("value");
 const QString ImagesTag = QStringLiteral("images");
+const QString LayoutTag = QStringLiteral("layout");
+const QString DisplayNameField = QStringLiteral("{guest_display_name}");
 
 const QStringList &itemContainers()
 {
@@ -40,6 +45,13 @@ const QStringList &optionTags()
     return names;
 }
 
+bool isKnownTag(const QString &tag)
+{
+    return optionTags().contains(tag) || itemContainers().contains(tag) || tag == ImagesTag
+            || tag == LayoutTag;
+}
+
+// A missing option gives the default, a value that is not a number 0.
 int optionInt(const QDomElement &element, const QString &tag, int defaultValue)
 {
     bool ok = false;
@@ -53,6 +65,41 @@ int optionInt(const QDomElement &element, const QString &tag, int defaultValue)
 QColor optionColour(const QDomElement &element, const QString &tag, const QColor &defaultValue)
 {
     return colourFromText(MNXMLDocument::childValue(element, tag, colourToText(defaultValue)));
+}
+
+// The options of a design in their written order, as text.
+QStringList optionTexts(const MNStationeryDocument &d)
+{
+    return { QString::number(d.itemPer()),
+             QString::number(d.filter()),
+             QString::number(d.sortBy()),
+             QString::number(d.vFold() ? 1 : 0),
+             QString::number(d.hFold() ? 1 : 0),
+             QString::number(d.borderThickness()),
+             colourToText(d.borderColour()),
+             colourToText(d.backgroundColour()),
+             QString::number(d.guides()),
+             QString::number(d.cutMarks() ? 1 : 0),
+             QString::number(d.units()) };
+}
+
+// The options a block gives, read as the reader reads them, in the same form.
+QStringList blockOptionTexts(const QDomElement &block)
+{
+    const auto flag = [&block](const QString &tag) {
+        return QString::number(optionInt(block, tag, 0) != 0 ? 1 : 0);
+    };
+    return { QString::number(optionInt(block, QStringLiteral("per"), 0)),
+             QString::number(optionInt(block, QStringLiteral("filter"), 0)),
+             QString::number(optionInt(block, QStringLiteral("sort_by"), 0)),
+             flag(QStringLiteral("vfold")),
+             flag(QStringLiteral("hfold")),
+             QString::number(optionInt(block, QStringLiteral("border_thickness"), 0)),
+             colourToText(optionColour(block, QStringLiteral("border_colour"), Qt::black)),
+             colourToText(optionColour(block, QStringLiteral("background_colour"), Qt::white)),
+             QString::number(optionInt(block, QStringLiteral("guides"), 0)),
+             flag(QStringLiteral("cut_marks")),
+             QString::number(optionInt(block, QStringLiteral("units"), 0) == 1 ? 1 : 0) };
 }
 
 // Puts a new element of a kept block right after its options, where the
@@ -99,52 +146,228 @@ QDomElement imageElement(MNXMLDocument &xml, const MNPixmap &image)
     return e;
 }
 
+void writeBase(QDomElement &e, const MNStationeryDrawingItem &item, int zorder)
+{
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("xpos"), item.x());
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("ypos"), item.y());
+    MNXMLDocument::setAttributeInt(e, QStringLiteral("zorder"), zorder);
+    MNXMLDocument::setAttributeInt(e, QStringLiteral("rotation"), item.rotation());
+}
+
+void writeSize(QDomElement &e, const MNStationeryImageDrawingItem &item)
+{
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("width"), item.width());
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("height"), item.height());
+}
+
+void writeLayout(QDomElement &e, const MNStationeryLayout &l)
+{
+    MNXMLDocument::setAttributeText(e, QStringLiteral("name"), l.name);
+    MNXMLDocument::setAttributeText(e, QStringLiteral("manufacturer"), l.manufacturer);
+    MNXMLDocument::setAttributeText(e, QStringLiteral("type"), l.type);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("page_width"), l.pageWidth);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("page_height"), l.pageHeight);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("item_width"), l.itemWidth);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("item_height"), l.itemHeight);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("left_margin"), l.leftMargin);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("top_margin"), l.topMargin);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("h_gap"), l.hGap);
+    MNXMLDocument::setAttributeDouble(e, QStringLiteral("v_gap"), l.vGap);
+    MNXMLDocument::setAttributeInt(e, QStringLiteral("items_across"), l.itemsAcross);
+    MNXMLDocument::setAttributeInt(e, QStringLiteral("items_down"), l.itemsDown);
+}
+
+MNStationeryLayout readLayout(const QDomElement &e)
+{
+    MNStationeryLayout l;
+    if (e.isNull())
+        return l;
+    l.name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+    l.manufacturer = MNXMLDocument::attributeString(e, QStringLiteral("manufacturer"));
+    l.type = MNXMLDocument::attributeString(e, QStringLiteral("type"));
+    l.pageWidth = MNXMLDocument::attributeDouble(e, QStringLiteral("page_width"), l.pageWidth);
+    l.pageHeight = MNXMLDocument::attributeDouble(e, QStringLiteral("page_height"), l.pageHeight);
+    l.itemWidth = MNXMLDocument::attributeDouble(e, QStringLiteral("item_width"), l.itemWidth);
+    l.itemHeight = MNXMLDocument::attributeDouble(e, QStringLiteral("item_height"), l.itemHeight);
+    l.leftMargin = MNXMLDocument::attributeDouble(e, QStringLiteral("left_margin"), 0);
+    l.topMargin = MNXMLDocument::attributeDouble(e, QStringLiteral("top_margin"), 0);
+    l.hGap = MNXMLDocument::attributeDouble(e, QStringLiteral("h_gap"), 0);
+    l.vGap = MNXMLDocument::attributeDouble(e, QStringLiteral("v_gap"), 0);
+    l.itemsAcross = MNXMLDocument::attributeInt(e, QStringLiteral("items_across"), 1);
+    l.itemsDown = MNXMLDocument::attributeInt(e, QStringLiteral("items_down"), 1);
+    return l;
+}
+
+struct ReadItem
+{
+    MNStationeryDrawingItem *item;
+    int zorder;
+};
+
+double attr(const QDomElement &e, const char *name)
+{
+    return MNXMLDocument::attributeDouble(e, QString::fromLatin1(name), 0.0);
+}
+
+int intAttr(const QDomElement &e, const char *name, int defaultValue = 0)
+{
+    return MNXMLDocument::attributeInt(e, QString::fromLatin1(name), defaultValue);
+}
+
+// An element's tags and attributes in a fixed order: the DOM keeps no
+// order of attributes.
+void appendSignature(QString &out, const QDomElement &element)
+{
+    out += QLatin1Char('<') + element.tagName();
+    const QDomNamedNodeMap map = element.attributes();
+    QStringList attributes;
+    attributes.reserve(map.count());
+    for (int i = 0; i < map.count(); ++i)
+        attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+    attributes.sort();
+    out += QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QLatin1Char('>');
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        appendSignature(out, e);
+    out += QLatin1Char('/');
+}
+
 } // namespace
+
+void MNStationeryDocument::writeItems(MNXMLDocument &xml, QDomElement &element) const
+{
+    QList<QDomElement> containers;
+    for (const QString &name : itemContainers()) {
+        containers << xml.createElement(name);
+        element.appendChild(containers.constLast());
+    }
+    for (int i = 0; i < m_items.size(); ++i) {
+        const MNStationeryDrawingItem *item = m_items.at(i);
+        QDomElement e;
+        switch (item->type()) {
+        case MNStationeryDrawingItem::Text: {
+            const auto *text = static_cast<const MNStationeryTextDrawingItem *>(item);
+            e = xml.createElement(QStringLiteral("text_item"));
+            writeBase(e, *item, i);
+            MNXMLDocument::setAttributeColour(e, QStringLiteral("colour"), text->colour());
+            MNXMLDocument::setAttributeString(e, QStringLiteral("text"), text->text(), true);
+            MNXMLDocument::setAttributeFont(e, QStringLiteral("font"), text->font());
+            MNXMLDocument::setAttributeInt(e, QStringLiteral("hAlign"), text->alignment());
+            MNXMLDocument::setAttributeBool(e, QStringLiteral("wrap"), text->wordWrap());
+            MNXMLDocument::setAttributeBool(e, QStringLiteral("html"), text->isHtml());
+            containers[0].appendChild(e);
+            break;
+        }
+        case MNStationeryDrawingItem::UserImage: {
+            const auto *image = static_cast<const MNStationeryUserImageDrawingItem *>(item);
+            // A picture-less image is no item; its place in the order goes unused.
+            if (!image->image())
+                break;
+            e = xml.createElement(QStringLiteral("image_item"));
+            writeBase(e, *item, i);
+            const int index = imageIndex(image->image());
+            if (index >= 0)
+                MNXMLDocument::setAttributeInt(e, QStringLiteral("image_index"), index);
+            writeSize(e, *image);
+            MNXMLDocument::setAttributeBool(e, QStringLiteral("constrained"),
+                                            image->isConstrained());
+            containers[1].appendChild(e);
+            break;
+        }
+        case MNStationeryDrawingItem::GuestImage: {
+            const auto *image = static_cast<const MNStationeryGuestImageDrawingItem *>(item);
+            e = xml.createElement(QStringLiteral("guest_image_item"));
+            writeBase(e, *item, i);
+            writeSize(e, *image);
+            MNXMLDocument::setAttributeBool(e, QStringLiteral("circular"), image->isCircular());
+            containers[2].appendChild(e);
+            break;
+        }
+        case MNStationeryDrawingItem::YouAreHere: {
+            e = xml.createElement(QStringLiteral("yah_item"));
+            writeBase(e, *item, i);
+            writeSize(e, *static_cast<const MNStationeryImageDrawingItem *>(item));
+            containers[3].appendChild(e);
+            break;
+        }
+        case MNStationeryDrawingItem::ColourSpot: {
+            const auto *spot = static_cast<const MNStationeryColourSpotDrawingItem *>(item);
+            e = xml.createElement(QStringLiteral("cs_item"));
+            writeBase(e, *item, i);
+            writeSize(e, *spot);
+            MNXMLDocument::setAttributeString(e, QStringLiteral("field_name"), spot->fieldName(),
+                                              true);
+            containers[4].appendChild(e);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+QString MNStationeryDocument::itemsSignature() const
+{
+    MNXMLDocument xml;
+    QDomElement root = xml.createElement(QStringLiteral("s"));
+    xml.appendChild(root);
+    writeItems(xml, root);
+    QDomElement layout = xml.createElement(LayoutTag);
+    writeLayout(layout, m_layout);
+    root.appendChild(layout);
+    QString signature;
+    appendSignature(signature, root);
+    return signature;
+}
 
 void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) const
 {
-    if (!m_source) {
-        xml.appendValueElement(element, QStringLiteral("per"), m_itemsPer);
-        xml.appendValueElement(element, QStringLiteral("filter"), m_filter);
-        xml.appendValueElement(element, QStringLiteral("sort_by"), m_sortBy);
-        xml.appendValueElement(element, QStringLiteral("border_colour"), m_borderColour);
-        xml.appendValueElement(element, QStringLiteral("background_colour"), m_backgroundColour);
+    const bool keepSource =
+            m_source && poolAsRead() && itemsSignature() == m_sourceSignature;
+    if (keepSource) {
+        const QDomElement source = m_source->documentElement();
+        for (QDomNode node = source.firstChild(); !node.isNull(); node = node.nextSibling())
+            element.appendChild(xml.importKeepingOrder(*m_source, node));
 
-        QDomElement images = xml.createElement(ImagesTag);
-        element.appendChild(images);
-        for (const MNPixmap *image : m_images)
-            images.appendChild(imageElement(xml, *image));
-        for (const QString &name : itemContainers())
-            element.appendChild(xml.createElement(name));
+        // Options are written only where they differ from what the block
+        // gives, so an untouched block comes back as it was.
+        const QStringList held = optionTexts(*this);
+        const QStringList given = blockOptionTexts(source);
+        for (int i = 0; i < optionTags().size(); ++i) {
+            if (held.at(i) != given.at(i))
+                setOption(xml, element, optionTags().at(i), held.at(i));
+        }
+        // The pool's first pictures are those of the block, which its items
+        // refer to by position; pictures added since go after them.
+        if (m_images.size() > m_sourceImageCount) {
+            QDomElement images = MNXMLDocument::childElement(element, ImagesTag);
+            if (images.isNull())
+                images = insertAfterOptions(xml, element, ImagesTag);
+            for (qsizetype i = m_sourceImageCount; i < m_images.size(); ++i)
+                images.appendChild(imageElement(xml, *m_images.at(i)));
+        }
         return;
     }
 
-    const QDomElement source = m_source->documentElement();
-    for (QDomNode node = source.firstChild(); !node.isNull(); node = node.nextSibling())
-        element.appendChild(xml.importKeepingOrder(*m_source, node));
+    const QStringList options = optionTexts(*this);
+    for (int i = 0; i < optionTags().size(); ++i)
+        xml.appendValueElement(element, optionTags().at(i), options.at(i));
+    QDomElement images = xml.createElement(ImagesTag);
+    element.appendChild(images);
+    for (const MNPixmap *image : m_images)
+        images.appendChild(imageElement(xml, *image));
+    writeItems(xml, element);
+    QDomElement layout = xml.createElement(LayoutTag);
+    writeLayout(layout, m_layout);
+    element.appendChild(layout);
 
-    // Options the design holds are written only where they differ from what
-    // the block gives, so an untouched block comes back as it was.
-    if (optionInt(source, QStringLiteral("per"), 0) != m_itemsPer)
-        setOption(xml, element, QStringLiteral("per"), QString::number(m_itemsPer));
-    if (optionInt(source, QStringLiteral("filter"), 0) != m_filter)
-        setOption(xml, element, QStringLiteral("filter"), QString::number(m_filter));
-    if (optionInt(source, QStringLiteral("sort_by"), 0) != m_sortBy)
-        setOption(xml, element, QStringLiteral("sort_by"), QString::number(m_sortBy));
-    if (optionColour(source, QStringLiteral("border_colour"), Qt::black) != m_borderColour)
-        setOption(xml, element, QStringLiteral("border_colour"), colourToText(m_borderColour));
-    if (optionColour(source, QStringLiteral("background_colour"), Qt::white) != m_backgroundColour)
-        setOption(xml, element, QStringLiteral("background_colour"),
-                  colourToText(m_backgroundColour));
-
-    // The pool's first pictures are those of the block, which its items
-    // refer to by position; pictures added since go after them.
-    if (m_images.size() > m_sourceImageCount) {
-        QDomElement images = MNXMLDocument::childElement(element, ImagesTag);
-        if (images.isNull())
-            images = insertAfterOptions(xml, element, ImagesTag);
-        for (qsizetype i = m_sourceImageCount; i < m_images.size(); ++i)
-            images.appendChild(imageElement(xml, *m_images.at(i)));
+    // What a newer version stored in the block goes along unchanged.
+    if (m_source) {
+        const QDomElement source = m_source->documentElement();
+        for (QDomElement e = source.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement()) {
+            if (!isKnownTag(e.tagName()))
+                element.appendChild(xml.importKeepingOrder(*m_source, e));
+        }
     }
 }
 
@@ -153,51 +376,120 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
                                    const PictureDecoder &decodePicture)
 {
     alignedTextFound = false;
-    m_itemsPer = optionInt(element, QStringLiteral("per"), 0);
+    m_itemPer = optionInt(element, QStringLiteral("per"), 0);
     m_filter = optionInt(element, QStringLiteral("filter"), 0);
     m_sortBy = optionInt(element, QStringLiteral("sort_by"), 0);
+    m_vFold = optionInt(element, QStringLiteral("vfold"), 0) != 0;
+    m_hFold = optionInt(element, QStringLiteral("hfold"), 0) != 0;
+    m_borderThickness = optionInt(element, QStringLiteral("border_thickness"), 0);
     m_borderColour = optionColour(element, QStringLiteral("border_colour"), Qt::black);
     m_backgroundColour = optionColour(element, QStringLiteral("background_colour"), Qt::white);
+    m_guides = optionInt(element, QStringLiteral("guides"), 0);
+    m_cutMarks = optionInt(element, QStringLiteral("cut_marks"), 0) != 0;
+    m_units = optionInt(element, QStringLiteral("units"), 0) == 1 ? 1 : 0;
 
-    // A text item without text is no item; any other alignment than centred
-    // (4) is drawn differently by older versions.
-    const QDomElement textItems =
-            MNXMLDocument::childElement(element, QStringLiteral("text_items"));
-    for (QDomElement e = textItems.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (MNXMLDocument::attributeString(e, QStringLiteral("text")).isEmpty())
-            continue;
-        if (MNXMLDocument::attributeInt(e, QStringLiteral("hAlign"), 4) != 4)
-            alignedTextFound = true;
+    // Every picture keeps its place, duplicates too, so that an item's
+    // "image_index" (a position in the file's list) finds the picture it
+    // meant even when a picture did not decode.
+    const qsizetype firstImage = m_images.size();
+    if (readImages) {
+        const QDomElement images = MNXMLDocument::childElement(element, ImagesTag);
+        for (QDomElement e = images.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement()) {
+            const QString format = MNXMLDocument::attributeString(e, QStringLiteral("format"),
+                                                                  QStringLiteral("PNG"));
+            const QString name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+            MNPixmap picture;
+            if (decodePicture) {
+                picture = decodePicture(e, QStringLiteral("PNG"));
+            } else {
+                picture = pixmapFromImage(
+                        imageFromHex(MNXMLDocument::attributeString(e, QStringLiteral("data")),
+                                     format),
+                        name, format);
+            }
+            if (picture.isNull())
+                picture = MNPixmap(QPixmap(), name, format);
+            m_images.append(new MNPixmap(std::move(picture)));
+        }
     }
+    const qsizetype imagesRead = m_images.size() - firstImage;
 
-    m_source.reset();
-    m_sourceImageCount = m_images.size();
+    QList<ReadItem> read;
+    const auto children = [&element](const char *tag) {
+        QList<QDomElement> list;
+        const QDomElement container =
+                MNXMLDocument::childElement(element, QString::fromLatin1(tag));
+        for (QDomElement e = container.firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            list << e;
+        return list;
+    };
+    for (const QDomElement &e : children("image_items")) {
+        const int index = intAttr(e, "image_index", -1);
+        MNPixmap *picture = index >= 0 && index < imagesRead ? m_images.at(firstImage + index)
+                                                             : nullptr;
+        read << ReadItem { new MNStationeryUserImageDrawingItem(
+                                   attr(e, "xpos"), attr(e, "ypos"), intAttr(e, "rotation"),
+                                   picture, attr(e, "width"), attr(e, "height"),
+                                   MNXMLDocument::attributeBool(e, QStringLiteral("constrained"),
+                                                                true)),
+                           intAttr(e, "zorder") };
+    }
+    for (const QDomElement &e : children("cs_items")) {
+        read << ReadItem { new MNStationeryColourSpotDrawingItem(
+                                   attr(e, "xpos"), attr(e, "ypos"), intAttr(e, "rotation"),
+                                   attr(e, "width"), attr(e, "height"),
+                                   MNXMLDocument::attributeString(e,
+                                                                  QStringLiteral("field_name"))),
+                           intAttr(e, "zorder") };
+    }
+    for (const QDomElement &e : children("guest_image_items")) {
+        read << ReadItem { new MNStationeryGuestImageDrawingItem(
+                                   attr(e, "xpos"), attr(e, "ypos"), intAttr(e, "rotation"),
+                                   attr(e, "width"), attr(e, "height"),
+                                   MNXMLDocument::attributeBool(e, QStringLiteral("circular"))),
+                           intAttr(e, "zorder") };
+    }
+    for (const QDomElement &e : children("yah_items")) {
+        read << ReadItem { new MNStationeryYouAreHereImageDrawingItem(
+                                   attr(e, "xpos"), attr(e, "ypos"), intAttr(e, "rotation"),
+                                   attr(e, "width"), attr(e, "height")),
+                           intAttr(e, "zorder") };
+    }
+    for (const QDomElement &e : children("text_items")) {
+        const QString text = MNXMLDocument::attributeString(e, QStringLiteral("text"));
+        if (text.isEmpty())
+            continue;
+        const int alignment = intAttr(e, "hAlign", Qt::AlignHCenter);
+        if (alignment != Qt::AlignHCenter)
+            alignedTextFound = true;
+        read << ReadItem {
+            new MNStationeryTextDrawingItem(
+                    attr(e, "xpos"), attr(e, "ypos"), intAttr(e, "rotation"),
+                    MNXMLDocument::attributeColour(e, QStringLiteral("colour"), Qt::black), text,
+                    MNXMLDocument::attributeFont(e, QStringLiteral("font"), QFont()), alignment,
+                    MNXMLDocument::attributeBool(e, QStringLiteral("wrap")),
+                    MNXMLDocument::attributeBool(e, QStringLiteral("html"),
+                                                 text.contains(DisplayNameField))),
+            intAttr(e, "zorder")
+        };
+    }
+    // Equal zorders keep the reading order.
+    std::stable_sort(read.begin(), read.end(),
+                     [](const ReadItem &a, const ReadItem &b) { return a.zorder < b.zorder; });
+    for (const ReadItem &r : std::as_const(read))
+        m_items.append(r.item);
+
+    m_layout = readLayout(MNXMLDocument::childElement(element, LayoutTag));
+
+    forgetSource();
     if (!element.isNull()) {
         auto source = std::make_shared<MNXMLDocument>();
         source->appendChild(source->importKeepingOrder(xml, element));
         m_source = std::move(source);
+        m_sourceImageCount = m_images.size();
+        m_sourceImages = QList<const MNPixmap *>(m_images.cbegin(), m_images.cend());
+        m_sourceSignature = itemsSignature();
     }
-
-    if (!readImages)
-        return;
-    const QDomElement images = MNXMLDocument::childElement(element, ImagesTag);
-    for (QDomElement e = images.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString format =
-                MNXMLDocument::attributeString(e, QStringLiteral("format"), QStringLiteral("PNG"));
-        const QString name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
-        MNPixmap picture;
-        if (decodePicture) {
-            picture = decodePicture(e, QStringLiteral("PNG"));
-        } else {
-            picture = pixmapFromImage(
-                    imageFromHex(MNXMLDocument::attributeString(e, QStringLiteral("data")), format),
-                    name, format);
-        }
-        // Every entry keeps its place, so later references by pool index
-        // stay right even when a picture did not decode.
-        if (picture.isNull())
-            picture = MNPixmap(QPixmap(), name, format);
-        m_images.append(new MNPixmap(std::move(picture)));
-    }
-    m_sourceImageCount = m_images.size();
 }

@@ -300,3 +300,17 @@ bool printThroughShell(QWidget *parent, MNPrintable *printable, MNDocument *docu
     }
     return services->runPrintDialog(parent, printable, document);
 }
+
+void MNShellServices::checkStationeryBarcodeIds() { }
+
+QString MNShellServices::getStationeryFolder() const
+{
+    return QString();
+}
+
+void MNShellServices::setStationeryFolder(const QString &) { }
+
+bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStationeryLayout &)
+{
+    return false;
+}

@@ -22,6 +22,8 @@ class MNRenameTablesWindow;
 class MNMagnificationWindow;
 class MNHeaderFooter;
 class MNPrintable;
+struct MNStationeryLayout;
+class QPrinter;
 class MNBackgroundSizingWindow;
 struct MNFeatureMeasurement;
 class MNSection;
@@ -89,7 +91,9 @@ enum class MNShellDialog {
     // The reports bar: visualization colours, and the multi-plan reports'
     // plan chooser and report run.
     VisualizationColours,
-    MultiPlanReports
+    MultiPlanReports,
+    // The stationery page layout dialog.
+    StationeryLayout
 };
 
 class MNShellServices
@@ -276,6 +280,15 @@ public:
     // with value replaced, on OK. False when cancelled or not available.
     virtual bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                                   const QString &windowTitle);
+    // Before stationery with barcode fields is printed: offers new ids.
+    virtual void checkStationeryBarcodeIds();
+    // The folder of stationery design files last used.
+    virtual QString getStationeryFolder() const;
+    virtual void setStationeryFolder(const QString &path);
+    // The stationery layout dialog (MNShellDialog::StationeryLayout) on
+    // layout for document; true, with layout replaced, on OK.
+    virtual bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
+                                           MNStationeryLayout &layout);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -90,6 +90,8 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     // multi-plan reports with the event-day reports.
     case MNShellDialog::VisualizationColours:
     case MNShellDialog::MultiPlanReports:
+    // It comes with the stationery layout library.
+    case MNShellDialog::StationeryLayout:
         return false;
     }
     return MNShellServices::isDialogAvailable(dialog);

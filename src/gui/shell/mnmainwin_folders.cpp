@@ -50,8 +50,8 @@ MNFindEdit *searchFieldOf(MNViewAndFilterBase *page, bool mustBeVisible)
 
 bool stationeryHasText(const MNStationeryDocument &design, const QString &field)
 {
-    const QList<MNStationeryItem *> &items = design.items();
-    return std::any_of(items.cbegin(), items.cend(), [&field](const MNStationeryItem *item) {
+    const QList<MNStationeryDrawingItem *> &items = design.items();
+    return std::any_of(items.cbegin(), items.cend(), [&field](const MNStationeryDrawingItem *item) {
         return item && item->text().contains(field, Qt::CaseInsensitive);
     });
 }

@@ -3,6 +3,8 @@
 // the lock on the open plan and the watch on a plan opened read-only.
 #include "mnmainwinimpl.h"
 
+#include "mnpanetabs.h"
+
 #include "mnappinfo.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
@@ -363,6 +365,9 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
                 keepViewState(viewSettings);
                 emit m_document->eventRefresh();
             }
+            if (m_topPane)
+                m_topPane->getStationeryFilter()->loadFromDesign(
+                        m_document->stationeryDocument());
         }
 
         if (readOnly || !locking)

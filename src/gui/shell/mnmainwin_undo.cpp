@@ -76,6 +76,9 @@ void MNMainWinImpl::editRedo()
 
 void MNMainWinImpl::afterUndoRestore(const QPointer<QWidget> &focus)
 {
+    // The stationery bar mirrors the design a snapshot brought back.
+    if (m_topPane)
+        m_topPane->getStationeryFilter()->loadFromDesign(m_document->stationeryDocument());
     updateUndoRedoActions();
     updateActionsOnViewChange();
 

@@ -253,13 +253,13 @@ public:
     // and a trailing separator. Stationery, import, image and texture fall
     // back to the plans folder; export to import, then plans.
     QString getPlansFolder() const;
-    QString getStationeryFolder() const;
+    QString getStationeryFolder() const override;
     QString getImportFolder() const;
     QString getExportFolder() const;
     QString getImageFolder() const;
     QString getTextureFolder() const;
     void setPlansFolder(const QString &path);
-    void setStationeryFolder(const QString &path);
+    void setStationeryFolder(const QString &path) override;
     void setImportFolder(const QString &path);
     void setExportFolder(const QString &path);
     void setImageFolder(const QString &path);
@@ -271,7 +271,7 @@ public:
     static void clearUnsavedBackupRecord();
     // Before stationery with barcodes is printed or exported: offers new ids
     // for blank, over-long and duplicated guest barcode ids.
-    void checkStationeryBarcodeIds();
+    void checkStationeryBarcodeIds() override;
 
     MNLeftTab *getLeftPane() const { return m_leftPane; }
     MNTopTab *getTopPane() const { return m_topPane; }

@@ -14,6 +14,8 @@
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
 #include "mntablechartview.h"
+#include "mnstationeryviewfilterimpl.h"
+#include "mnstationeryviewimpl.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -49,7 +51,7 @@ using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilt
 using MNTableChartPage = MNViewAndFilter<MNTableChartView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNStationeryPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNStationeryPage = MNViewAndFilter<MNStationeryViewImpl, MNStationeryViewFilterImpl>;
 using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;

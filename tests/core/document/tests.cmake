@@ -21,6 +21,7 @@ mn_add_test(tst_cleanup document tst_cleanup.cpp)
 # -- labels, statistics, stationery, property texts and setting, queries --
 mn_add_test(tst_labels document tst_labels.cpp)
 mn_add_test(tst_stationerytexts document tst_stationerytexts.cpp)
+mn_add_test(tst_stationerydesign stationery tst_stationerydesign.cpp)
 mn_add_test(tst_setproperty document tst_setproperty.cpp)
 mn_add_test(tst_propertytexts document tst_propertytexts.cpp)
 mn_add_test(tst_documentqueries document tst_documentqueries.cpp)

@@ -24,23 +24,17 @@
 namespace {
 
 // A text item of a design, as the stationery pane makes them.
-class TextItem : public MNStationeryItem
+MNStationeryDrawingItem *TextItem(const QString &text)
 {
-public:
-    explicit TextItem(const QString &text) : m_text(text) { }
-    MNStationeryItem *clone() const override { return new TextItem(m_text); }
-    QString text() const override { return m_text; }
-
-private:
-    QString m_text;
-};
+    return new MNStationeryTextDrawingItem(10, 10, 0, Qt::black, text, QFont(), Qt::AlignHCenter,
+                                           false, false);
+}
 
 // An item that shows no text.
-class PictureItem : public MNStationeryItem
+MNStationeryDrawingItem *PictureItem()
 {
-public:
-    MNStationeryItem *clone() const override { return new PictureItem; }
-};
+    return new MNStationeryGuestImageDrawingItem(10, 10, 0, 5, 5, false);
+}
 
 MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
                   MNGroup *group = nullptr, int rsvp = MNGuest::RsvpAccepted,
@@ -329,11 +323,11 @@ void tst_StationeryTexts::defaultStatusTextOfEmptyPlan()
 void tst_StationeryTexts::guestCards()
 {
     MNStationeryDocument &design = m_doc->stationeryDocument();
-    design.setItemsPer(0);
-    design.addItem(new TextItem(QStringLiteral("Dear {guest_first_name}")));
-    design.addItem(new PictureItem);
-    design.addItem(new TextItem(QStringLiteral("Welcome")));
-    design.addItem(new TextItem(QStringLiteral("{table_name} {guest_table}")));
+    design.setItemPer(0);
+    design.appendItem(TextItem(QStringLiteral("Dear {guest_first_name}")));
+    design.appendItem(PictureItem());
+    design.appendItem(TextItem(QStringLiteral("Welcome")));
+    design.appendItem(TextItem(QStringLiteral("{table_name} {guest_table}")));
     m_doc->setStationeryTextsStale(true);
 
     // All guests, by last name.
@@ -386,11 +380,11 @@ void tst_StationeryTexts::groupCards()
     addGuest(doc, QStringLiteral("Abe"), QStringLiteral("Alpha"), small);
 
     MNStationeryDocument &design = doc.stationeryDocument();
-    design.setItemsPer(1);
+    design.setItemPer(1);
     design.setFilter(MNGuest::FilterRsvpAccepted);
     const QString text = QStringLiteral("{group_name}: {group_members_multi_line} "
                                         "({group_num_members})");
-    design.addItem(new TextItem(text));
+    design.appendItem(TextItem(text));
     doc.setStationeryTextsStale(true);
 
     MNPartialGroupList groups(false);
@@ -409,11 +403,11 @@ void tst_StationeryTexts::groupCards()
 void tst_StationeryTexts::tableCards()
 {
     MNStationeryDocument &design = m_doc->stationeryDocument();
-    design.setItemsPer(2);
+    design.setItemPer(2);
     // Filters do not apply to table cards.
     design.setFilter(MNGuest::FilterRsvpArrived);
     const QString text = QStringLiteral("{table_name} ({table_num_seats}) {guest_first_name}");
-    design.addItem(new TextItem(text));
+    design.appendItem(TextItem(text));
     m_doc->setStationeryTextsStale(true);
 
     QCOMPARE(m_doc->stationeryItemCount(), 2);
@@ -423,7 +417,7 @@ void tst_StationeryTexts::tableCards()
              QStringLiteral("Table 2 (6) {guest_first_name}"));
 
     // A design with an item kind it does not know has no cards.
-    design.setItemsPer(7);
+    design.setItemPer(7);
     m_doc->setStationeryTextsStale(true);
     QCOMPARE(m_doc->stationeryItemCount(), 0);
 }

@@ -75,6 +75,11 @@ private slots:
     void headerFooterDefaults();
     void stationeryRoundTrip();
     void stationeryDefaultsAndOptions();
+    void stationeryNewDesignBlock();
+    void stationeryItemsRoundTrip();
+    void stationeryItemsReadAsWritten();
+    void stationeryPicturesByFilePosition();
+    void stationeryEditedDesignKeepsUnknownParts();
 };
 
 void TestHeaderFooterXml::headerFooterAttributes_data()
@@ -148,18 +153,18 @@ void TestHeaderFooterXml::headerFooterDefaults()
 void TestHeaderFooterXml::stationeryRoundTrip()
 {
     MNStationeryDocument design;
-    design.setItemsPer(2);
+    design.setItemPer(2);
     design.setFilter(7);
     design.setSortBy(1);
     design.setBorderColour(QColor(1, 2, 3, 4));
     design.setBackgroundColour(QColor(250, 240, 230));
-    design.addImage(new MNPixmap(pixmapFromImage(
+    design.appendImage(new MNPixmap(pixmapFromImage(
             picture(12, 8, Qt::red), QStringLiteral("Rose, red"), QStringLiteral("PNG"))));
     // The same picture twice keeps both entries, so pool indexes stay right.
-    design.addImage(new MNPixmap(
+    design.appendImage(new MNPixmap(
             pixmapFromImage(picture(12, 8, Qt::red), QString(), QStringLiteral("PNG"))));
-    design.addImage(new MNPixmap(pixmapFromImage(picture(5, 9, Qt::green), QStringLiteral("leaf"),
-                                                 QStringLiteral("PNG"))));
+    design.appendImage(new MNPixmap(pixmapFromImage(picture(5, 9, Qt::green),
+                                                    QStringLiteral("leaf"), QStringLiteral("PNG"))));
     const QString text = stationeryText(design);
 
     MNXMLDocument xml;
@@ -169,17 +174,20 @@ void TestHeaderFooterXml::stationeryRoundTrip()
         tags.append(e.tagName());
     QCOMPARE(tags,
              QStringList({ QStringLiteral("per"), QStringLiteral("filter"),
-                           QStringLiteral("sort_by"), QStringLiteral("border_colour"),
-                           QStringLiteral("background_colour"), QStringLiteral("images"),
+                           QStringLiteral("sort_by"), QStringLiteral("vfold"),
+                           QStringLiteral("hfold"), QStringLiteral("border_thickness"),
+                           QStringLiteral("border_colour"), QStringLiteral("background_colour"),
+                           QStringLiteral("guides"), QStringLiteral("cut_marks"),
+                           QStringLiteral("units"), QStringLiteral("images"),
                            QStringLiteral("text_items"), QStringLiteral("image_items"),
                            QStringLiteral("guest_image_items"), QStringLiteral("yah_items"),
-                           QStringLiteral("cs_items") }));
+                           QStringLiteral("cs_items"), QStringLiteral("layout") }));
 
     MNStationeryDocument read;
     bool aligned = true;
     read.readXml(xml, element, true, aligned);
     QVERIFY(!aligned);
-    QCOMPARE(read.itemsPer(), 2);
+    QCOMPARE(read.itemPer(), 2);
     QCOMPARE(read.filter(), 7);
     QCOMPARE(read.sortBy(), 1);
     QCOMPARE(read.borderColour(), QColor(1, 2, 3, 4));
@@ -208,7 +216,7 @@ void TestHeaderFooterXml::stationeryDefaultsAndOptions()
     bool aligned = true;
     design.readXml(xml, QDomElement(), true, aligned);
     QVERIFY(!aligned);
-    QCOMPARE(design.itemsPer(), 0);
+    QCOMPARE(design.itemPer(), 0);
     QCOMPARE(design.filter(), 0);
     QCOMPARE(design.sortBy(), 0);
     QCOMPARE(design.borderColour(), QColor(Qt::black));
@@ -223,13 +231,215 @@ void TestHeaderFooterXml::stationeryDefaultsAndOptions()
     design.readXml(xml,
                    MNXMLDocument::childElement(xml.documentElement(), QStringLiteral("stationery")),
                    true, aligned);
-    QCOMPARE(design.itemsPer(), 0);
+    QCOMPARE(design.itemPer(), 0);
     QCOMPARE(design.filter(), 3);
     QVERIFY(!design.borderColour().isValid());
     QCOMPARE(design.images().size(), 2);
     QVERIFY(design.images().at(0)->isNull());
     QCOMPARE(design.images().at(0)->name(), QStringLiteral("a"));
     QCOMPARE(design.images().at(1)->format(), QStringLiteral("JPG"));
+}
+
+// A new design written out: every option, an empty pool, five empty item
+// containers and the default layout.
+void TestHeaderFooterXml::stationeryNewDesignBlock()
+{
+    MNXMLDocument xml;
+    const QDomElement element = stationeryElement(xml, stationeryText(MNStationeryDocument()));
+    int options = 0;
+    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.hasAttribute(QStringLiteral("value")))
+            ++options;
+    }
+    QCOMPARE(options, 11);
+    QVERIFY(element.firstChildElement(QStringLiteral("images")).firstChild().isNull());
+    for (const char *tag : { "text_items", "image_items", "guest_image_items", "yah_items",
+                             "cs_items" }) {
+        const QDomElement container = element.firstChildElement(QString::fromLatin1(tag));
+        QVERIFY2(!container.isNull() && container.firstChild().isNull(), tag);
+    }
+    const QDomElement layout = element.firstChildElement(QStringLiteral("layout"));
+    QCOMPARE(attributes(layout),
+             QStringLiteral("h_gap=0 item_height=297 item_width=210 items_across=1 items_down=1 "
+                            "left_margin=0 page_height=297 page_width=210 top_margin=0 v_gap=0"));
+
+    // An empty block reads as a new design.
+    MNStationeryDocument read;
+    read.setItemPer(2);
+    read.setPageWidth(100);
+    bool aligned = true;
+    xml.setContent(QStringLiteral("<root><stationery/></root>"));
+    read.readXml(xml, xml.documentElement().firstChildElement(), aligned);
+    QVERIFY(!aligned);
+    QCOMPARE(read.itemPer(), 0);
+    QCOMPARE(read.pageWidth(), 210.0);
+    QCOMPARE(read.itemsPerPage(), 1);
+    QVERIFY(read.items().isEmpty());
+}
+
+void TestHeaderFooterXml::stationeryItemsRoundTrip()
+{
+    MNStationeryDocument design;
+    MNStationeryLayout layout;
+    layout.name = QStringLiteral("Tent card");
+    layout.itemWidth = 99.1;
+    layout.itemHeight = 38.1;
+    layout.itemsAcross = 2;
+    layout.itemsDown = 7;
+    layout.leftMargin = 4.65;
+    design.setLayout(layout);
+    design.setFolds(true, false);
+    design.setBorderThickness(3);
+    design.setGuides(5);
+    design.setCutMarks(true);
+    design.setUnits(1);
+    auto *spot = design.addColourSpot(1, 2);
+    spot->setFieldName(QStringLiteral("Diet & more"));
+    auto *guests = design.addGuestImage(3, 4);
+    guests->setCircular(true);
+    design.addYouAreHere(5, 6)->setRotation(270);
+    auto *image = design.addUserImage(7, 8);
+    image->setImage(design.addImage(pixmapFromImage(picture(6, 4, Qt::blue), QStringLiteral("logo"),
+                                                    QStringLiteral("PNG"))));
+    image->setConstrained(false);
+    design.addUserImage(9, 9)->setImage(nullptr); // no picture: not written
+    auto *text = design.addText(12.3456789, 20, QStringLiteral("Dear {guest_first_name},\nwelcome"));
+    text->setAlignment(Qt::AlignRight);
+    text->setColour(QColor(10, 20, 30, 40));
+    text->setWordWrap(true);
+    text->setBold(true);
+
+    MNXMLDocument xml;
+    const QDomElement element = stationeryElement(xml, stationeryText(design));
+    MNStationeryDocument read;
+    bool aligned = false;
+    read.readXml(xml, element, aligned);
+    QVERIFY(aligned);
+    QCOMPARE(read.layout().name, QStringLiteral("Tent card"));
+    QCOMPARE(read.itemWidth(), 99.1);
+    QCOMPARE(read.itemsDown(), 7);
+    QVERIFY(read.hFold() && !read.vFold() && read.cutMarks());
+    QCOMPARE(read.borderThickness(), 3);
+    QCOMPARE(read.guides(), 5);
+    QCOMPARE(read.units(), 1);
+    QCOMPARE(read.items().size(), 5);
+    QList<int> kinds;
+    for (const MNStationeryDrawingItem *item : read.items())
+        kinds << item->type();
+    QCOMPARE(kinds, QList<int>({ 0, 1, 2, 4, 3 }));
+    const auto *readText = static_cast<const MNStationeryTextDrawingItem *>(read.items().at(0));
+    QCOMPARE(readText->x(), 12.3457);
+    QCOMPARE(readText->text(), text->text());
+    QCOMPARE(readText->alignment(), int(Qt::AlignRight));
+    QCOMPARE(readText->colour(), QColor(10, 20, 30, 40));
+    QVERIFY(readText->wordWrap() && readText->isBold() && !readText->isHtml());
+    const auto *readImage =
+            static_cast<const MNStationeryUserImageDrawingItem *>(read.items().at(1));
+    QCOMPARE(readImage->image(), read.image(0));
+    QVERIFY(!readImage->isConstrained());
+    QCOMPARE(read.items().at(2)->rotation(), 270);
+    QVERIFY(static_cast<const MNStationeryGuestImageDrawingItem *>(read.items().at(3))
+                    ->isCircular());
+    QCOMPARE(static_cast<const MNStationeryColourSpotDrawingItem *>(read.items().at(4))
+                     ->fieldName(),
+             QStringLiteral("Diet & more"));
+
+    // The picture-less image left a gap in the written order.
+    QList<int> zorders;
+    for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        for (QDomElement e = c.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.hasAttribute(QStringLiteral("zorder")))
+                zorders << e.attribute(QStringLiteral("zorder")).toInt();
+        }
+    }
+    std::sort(zorders.begin(), zorders.end());
+    QCOMPARE(zorders, QList<int>({ 0, 2, 3, 4, 5 }));
+}
+
+// Hand-written blocks: the reader's defaults and order.
+void TestHeaderFooterXml::stationeryItemsReadAsWritten()
+{
+    MNXMLDocument xml;
+    QVERIFY(xml.setContent(QStringLiteral(
+            "<root><stationery><units value=\"2\"/>"
+            "<text_items><text_item zorder=\"0\" text=\"%7Bguest_display_name%7D\"/>"
+            "<text_item zorder=\"3\" text=\"%7BGuest_Display_Name%7D\"/>"
+            "<text_item zorder=\"4\"/></text_items>"
+            "<image_items><image_item zorder=\"1\" image_index=\"5\"/></image_items>"
+            "<guest_image_items><guest_image_item zorder=\"2\"/></guest_image_items>"
+            "</stationery></root>")));
+    MNStationeryDocument read;
+    bool aligned = true;
+    read.readXml(xml, xml.documentElement().firstChildElement(), aligned);
+    QVERIFY(!aligned);
+    QCOMPARE(read.units(), 0);
+    // Read image, guest, text, yet put back in zorder; the empty text is gone.
+    QList<int> kinds;
+    for (const MNStationeryDrawingItem *item : read.items())
+        kinds << item->type();
+    QCOMPARE(kinds, QList<int>({ 0, 1, 4, 0 }));
+    QVERIFY(static_cast<const MNStationeryTextDrawingItem *>(read.items().at(0))->isHtml());
+    QVERIFY(!static_cast<const MNStationeryTextDrawingItem *>(read.items().at(3))->isHtml());
+    // An index past the pool gives no picture.
+    QVERIFY(static_cast<const MNStationeryUserImageDrawingItem *>(read.items().at(1))->isEmpty());
+}
+
+// Two equal pictures in a file keep their places, so every item shows the
+// picture its index named.
+void TestHeaderFooterXml::stationeryPicturesByFilePosition()
+{
+    MNStationeryDocument design;
+    const MNPixmap red = pixmapFromImage(picture(5, 5, Qt::red), QStringLiteral("a"),
+                                         QStringLiteral("PNG"));
+    const MNPixmap green = pixmapFromImage(picture(5, 5, Qt::green), QStringLiteral("c"),
+                                           QStringLiteral("PNG"));
+    design.appendImage(new MNPixmap(red));
+    design.appendImage(new MNPixmap(red, QStringLiteral("b"), QStringLiteral("PNG")));
+    design.appendImage(new MNPixmap(green));
+    design.addUserImage(1, 1)->setImage(design.image(2));
+    design.addUserImage(2, 2)->setImage(design.image(1));
+
+    MNXMLDocument xml;
+    const QDomElement element = stationeryElement(xml, stationeryText(design));
+    MNStationeryDocument read;
+    bool aligned = false;
+    read.readXml(xml, element, aligned);
+    QCOMPARE(read.imageCount(), 3);
+    const auto *second = static_cast<const MNStationeryUserImageDrawingItem *>(read.items().at(0));
+    const auto *first = static_cast<const MNStationeryUserImageDrawingItem *>(read.items().at(1));
+    QCOMPARE(second->image()->name(), QStringLiteral("b"));
+    QCOMPARE(first->image()->name(), QStringLiteral("c"));
+    QVERIFY(pixmapsMatch(*first->image(), green, false));
+}
+
+// Once its items change, a design is written afresh; what the program does
+// not know of the block it read goes along.
+void TestHeaderFooterXml::stationeryEditedDesignKeepsUnknownParts()
+{
+    MNXMLDocument xml;
+    QVERIFY(xml.setContent(QStringLiteral(
+            "<root><stationery><per value=\"1\"/><future_option value=\"7\"/>"
+            "<text_items><text_item zorder=\"0\" xpos=\"5\" text=\"Hi\"/></text_items>"
+            "<layout page_width=\"100\"/></stationery></root>")));
+    MNStationeryDocument design;
+    bool aligned = false;
+    design.readXml(xml, xml.documentElement().firstChildElement(), aligned);
+    design.items().first()->moveBy(1, 0);
+
+    MNXMLDocument written;
+    const QDomElement element = stationeryElement(written, stationeryText(design));
+    QCOMPARE(element.firstChildElement(QStringLiteral("future_option"))
+                     .attribute(QStringLiteral("value")),
+             QStringLiteral("7"));
+    QCOMPARE(element.firstChildElement(QStringLiteral("per")).attribute(QStringLiteral("value")),
+             QStringLiteral("1"));
+    QCOMPARE(element.firstChildElement(QStringLiteral("text_items"))
+                     .firstChildElement()
+                     .attribute(QStringLiteral("xpos")),
+             QStringLiteral("6"));
+    QCOMPARE(element.firstChildElement(QStringLiteral("layout"))
+                     .attribute(QStringLiteral("page_width")),
+             QStringLiteral("100"));
 }
 
 MN_TEST_MAIN(TestHeaderFooterXml)

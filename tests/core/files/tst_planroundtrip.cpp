@@ -596,7 +596,7 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
         written = copy.get();
         break;
     case OptionsEdited:
-        design.setItemsPer(2);
+        design.setItemPer(2);
         design.setFilter(6);
         design.setBorderColour(QColor(1, 2, 3));
         expected.firstChildElement(QStringLiteral("per"))
@@ -614,8 +614,7 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
         break;
     }
     case PictureAdded: {
-        design.addImage(
-                new MNPixmap(pixmapFromImage(seal, QStringLiteral("seal"), QStringLiteral("PNG"))));
+        design.addImage(pixmapFromImage(seal, QStringLiteral("seal"), QStringLiteral("PNG")));
         QDomElement image = expected.ownerDocument().createElement(QStringLiteral("image"));
         image.setAttribute(QStringLiteral("name"), QStringLiteral("seal"));
         image.setAttribute(QStringLiteral("format"), QStringLiteral("PNG"));
@@ -635,7 +634,11 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
         QVERIFY(actual.firstChildElement(QStringLiteral("text_items"))
                         .firstChildElement()
                         .isNull());
-        QVERIFY(actual.firstChildElement(QStringLiteral("layout")).isNull());
+        // Its layout is the default one, not the old plan's.
+        const QDomElement layout = actual.firstChildElement(QStringLiteral("layout"));
+        QVERIFY(!layout.hasAttribute(QStringLiteral("name")));
+        QCOMPARE(layout.attribute(QStringLiteral("page_width")), QStringLiteral("210"));
+        QCOMPARE(layout.attribute(QStringLiteral("items_across")), QStringLiteral("1"));
         return;
     }
     if (edit == PictureAdded) {
@@ -655,7 +658,7 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
     QCOMPARE(writePlanFile(*written, path, vs, true, SavedBy), int(PlanWriteOk));
     QCOMPARE(readPlanFile(reread, path, vs, differentVersion, alignment), int(PlanReadOk));
     const MNStationeryDocument &back = reread.stationeryDocument();
-    QCOMPARE(back.itemsPer(), written->stationeryDocument().itemsPer());
+    QCOMPARE(back.itemPer(), written->stationeryDocument().itemPer());
     QCOMPARE(back.filter(), written->stationeryDocument().filter());
     QCOMPARE(back.sortBy(), written->stationeryDocument().sortBy());
     QCOMPARE(back.borderColour(), written->stationeryDocument().borderColour());

@@ -27,16 +27,11 @@
 
 namespace {
 
-class TextItem : public MNStationeryItem
+MNStationeryDrawingItem *TextItem(const QString &text)
 {
-public:
-    explicit TextItem(const QString &text) : m_text(text) { }
-    MNStationeryItem *clone() const override { return new TextItem(m_text); }
-    QString text() const override { return m_text; }
-
-private:
-    QString m_text;
-};
+    return new MNStationeryTextDrawingItem(10, 10, 0, Qt::black, text, QFont(), Qt::AlignHCenter,
+                                           false, false);
+}
 
 // Counts the posted events that reach it: a sign that events were processed.
 class EventCounter : public QObject
@@ -249,12 +244,12 @@ void tst_Folders::barcodeCheckNeedsABarcodeField()
     document->guests().at(1)->setId(document->guests().at(0)->id());
     document->setNeedsSaving(false);
 
-    document->stationeryDocument().addItem(new TextItem(QStringLiteral("{guest_first_name}")));
+    document->stationeryDocument().appendItem(TextItem(QStringLiteral("{guest_first_name}")));
     m_window->checkStationeryBarcodeIds();
     QVERIFY(m_shell->messages().texts().isEmpty());
 
     // Written in capitals, the field still counts.
-    document->stationeryDocument().addItem(new TextItem(QStringLiteral("{GUEST_BARCODE_ID}")));
+    document->stationeryDocument().appendItem(TextItem(QStringLiteral("{GUEST_BARCODE_ID}")));
     m_window->checkStationeryBarcodeIds();
     QCOMPARE(m_shell->messages().texts().size(), 1);
     QVERIFY(!document->needsSaving());
@@ -276,8 +271,8 @@ void tst_Folders::barcodeQuestions()
 
     MNDocument *document = m_window->getDocument();
     buildSmallPlan(*document);
-    document->stationeryDocument().addItem(
-            new TextItem(QStringLiteral("{group_members_barcode_ids_multi_line}")));
+    document->stationeryDocument().appendItem(
+            TextItem(QStringLiteral("{group_members_barcode_ids_multi_line}")));
     MNGuest *first = document->guests().at(0);
     MNGuest *second = document->guests().at(1);
     const QString id = first->id();

@@ -415,8 +415,8 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getGuestChartView(), top.getVduChartView(),  top.getStationeryView(),
-        top.getDashboardView(),  bottom.getAffinityView(),
+        top.getGuestChartView(), top.getVduChartView(), top.getDashboardView(),
+        bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -429,6 +429,9 @@ void tst_Panes::clearViewsReachesEveryView()
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
+    // The stationery pane, cleared, has nothing selected and nothing to save.
+    QVERIFY(!top.getStationeryView()->canDelete());
+    QVERIFY(!top.getStationeryView()->isModified());
 }
 
 void tst_Panes::leftPane()

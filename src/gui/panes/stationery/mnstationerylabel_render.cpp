@@ -1,0 +1,592 @@
+// The one renderer of stationery: the design view, one filled-in record, a
+// page of records and the bare layout, on the canvas and on printed pages.
+#include "mnstationerylabel.h"
+
+#include "mndocument.h"
+#include "mnfiles.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnguest.h"
+#include "mnpartialgroup.h"
+#include "mnpixmap.h"
+#include "mnstationerydocument.h"
+#include "mnstationerygeometry.h"
+#include "mnsystem.h"
+#include "mntable.h"
+#include "mntexthelpers.h"
+#include "mnwidgethelpers.h"
+
+#include <QPainter>
+#include <QTextDocument>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+int g_sceneBuilds = 0;
+
+// What one render call fetches at most once: the record lists and the
+// floor-plan scene of the maps.
+struct RenderContext
+{
+    MNDocument *document = nullptr;
+    const MNStationeryDocument *design = nullptr;
+    QObject *owner = nullptr;
+    int recordCount = 0;
+    std::optional<QList<MNGuest *>> guests;
+    std::unique_ptr<MNPartialGroupList> groups;
+    std::optional<QList<MNTable *>> tables;
+    MNFloorPlanGraphicsScene *scene = nullptr;
+
+    ~RenderContext() { delete scene; }
+
+    QList<MNGuest *> recordGuests(int record)
+    {
+        if (record < 0 || !document)
+            return {};
+        switch (design->itemPer()) {
+        case 0:
+            if (!guests)
+                guests = document->stationeryGuests();
+            return record < guests->size() ? QList<MNGuest *> { guests->at(record) }
+                                           : QList<MNGuest *>();
+        case 1:
+            if (!groups) {
+                groups = std::make_unique<MNPartialGroupList>(false);
+                document->stationeryGroups(*groups);
+            }
+            return record < groups->count() ? groups->at(record)->guests() : QList<MNGuest *>();
+        case 2: {
+            MNTable *table = recordTable(record);
+            return table ? document->guestsAtTable(table, 3) : QList<MNGuest *>();
+        }
+        default:
+            return {};
+        }
+    }
+
+    MNTable *recordTable(int record)
+    {
+        if (!tables)
+            tables = document->filteredTables(false, false);
+        return record >= 0 && record < tables->size() ? tables->at(record) : nullptr;
+    }
+
+    MNFloorPlanGraphicsScene *mapScene()
+    {
+        if (!scene && document) {
+            scene = MNFloorPlanGraphicsScene::createFloorPlanScene(owner, true, document);
+            if (scene)
+                scene->setParent(nullptr);
+            ++g_sceneBuilds;
+        }
+        return scene;
+    }
+};
+
+// The pixels of a map kept for the life of the process, reallocated only
+// when the box changes size.
+QImage &mapPicture()
+{
+    static QImage picture;
+    return picture;
+}
+
+QColor complement(const QColor &colour)
+{
+    return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+}
+
+void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
+              const MNStationeryMapping &map, const QRect &itemRect, const QPoint &anchor,
+              int record, int borderPen, RenderContext &context, int mode)
+{
+    if (mode == MNStationeryLabel::LayoutMode)
+        return;
+    const MNStationeryDocument &d = *context.design;
+    double wmm = 0;
+    double hmm = 0;
+    double lines = 0;
+    item.measure(wmm, hmm, lines);
+    const int textW = stationeryRound(itemRect.width() * wmm / d.itemWidth());
+    const int textH = stationeryRound(itemRect.height() * hmm / d.itemHeight());
+    if (lines <= 0 || textH <= 0)
+        return;
+    QFont font = item.font();
+    font.setPixelSize(std::max(1, int(textH / lines)));
+    painter->setFont(font);
+    painter->setPen(item.colour());
+    const int r = item.rotation();
+    const int px = anchor.x();
+    const int py = anchor.y();
+
+    const QString text = mode == MNStationeryLabel::DesignMode || !context.document
+            ? item.text()
+            : context.document->substitutedStationeryText(record, item.text());
+
+    const int inset = std::min(int(itemRect.height() * 0.02), int(itemRect.width() * 0.02))
+            + borderPen;
+    const QRect safe = itemRect.adjusted(inset, inset, -inset, -inset);
+    int tw = textW;
+    int left = px;
+    switch (item.alignment()) {
+    case Qt::AlignLeft:
+        tw = r == 0 ? safe.right() - px
+                : r == 90  ? safe.bottom() - py
+                : r == 180 ? px - safe.left()
+                : r == 270 ? py - safe.top()
+                           : textW;
+        left = px;
+        break;
+    case Qt::AlignRight:
+        tw = r == 0 ? px - safe.left()
+                : r == 90  ? py - safe.top()
+                : r == 180 ? safe.right() - px
+                : r == 270 ? safe.bottom() - py
+                           : textW;
+        left = px - tw;
+        break;
+    case Qt::AlignHCenter:
+        tw = (r == 0 || r == 180)     ? 2 * std::min(px - safe.left(), safe.right() - px)
+                : (r == 90 || r == 270) ? 2 * std::min(py - safe.top(), safe.bottom() - py)
+                                        : textW;
+        left = px - tw / 2;
+        break;
+    default:
+        tw = 0;
+        break;
+    }
+    const QRect t = tw > 0 ? QRect(left, py - textH / 2, tw, textH) : QRect();
+    const Qt::Alignment alignment = Qt::Alignment(item.alignment()) | Qt::AlignVCenter;
+    const int flags = int(alignment);
+
+    if (mode == MNStationeryLabel::DesignMode) {
+        painter->drawText(t, flags, text);
+        if (item.isSelected()) {
+            const QColor highlight = highlightColour();
+            painter->setPen(QPen(highlight, 3, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(t);
+            painter->setPen(QPen(highlight, 1));
+            const int cy = t.center().y();
+            if (item.alignment() == Qt::AlignLeft || item.alignment() == Qt::AlignRight) {
+                const int x = item.alignment() == Qt::AlignLeft ? t.left() : t.right();
+                const int s = item.alignment() == Qt::AlignLeft ? 1 : -1;
+                painter->drawLine(x, cy, x + s * 20, cy);
+                painter->drawLine(x, cy - 20, x, cy + 20);
+                painter->drawLine(x, cy - 13, x + s * 13, cy);
+                painter->drawLine(x + s * 13, cy, x, cy + 13);
+            } else {
+                const int cx = t.center().x();
+                painter->drawLine(cx - 20, cy, cx + 20, cy);
+                painter->drawLine(cx, cy - 20, cx, cy + 20);
+                const QPoint diamond[] = { { cx, cy - 13 }, { cx + 13, cy }, { cx, cy + 13 },
+                                           { cx - 13, cy } };
+                painter->drawPolygon(diamond, 4);
+            }
+        }
+        return;
+    }
+
+    const QTextOption::WrapMode wrap =
+            item.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap;
+    if (item.isHtml()) {
+        QString html = text;
+        html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+        html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        const int size = fittingFontPixelSize(painter, html, Qt::RichText, t, true, alignment,
+                                              wrap, font);
+        if (size > 0)
+            font.setPixelSize(size);
+        painter->setFont(font);
+        drawTextVCentred(painter, html, Qt::RichText, t, alignment, wrap, false);
+        return;
+    }
+    // Plain text too wide for the card shrinks by its overflow, doubled when
+    // it overflows at both ends.
+    QTransform turn;
+    if (r != 0) {
+        turn.translate(px, py);
+        turn.rotate(r);
+        turn.translate(-px, -py);
+    }
+    QRect m = turn.mapRect(painter->boundingRect(t, flags, text));
+    if (!safe.contains(m)) {
+        if (item.wordWrap())
+            m = turn.mapRect(painter->boundingRect(t, flags | Qt::TextWordWrap, text));
+        const int dx = std::max(safe.left() - m.left(), m.right() - safe.right());
+        const int dy = std::max(safe.top() - m.top(), m.bottom() - safe.bottom());
+        const double fx = m.width() > 0 ? double(dx) / m.width() : 0;
+        const double fy = m.height() > 0 ? double(dy) / m.height() : 0;
+        double f = fx >= fy ? fx : fy;
+        const bool upright = r == 0 || r == 180;
+        if (item.alignment() == Qt::AlignHCenter || (fy > fx && upright)
+            || (fx > fy && (r == 90 || r == 270)))
+            f *= 2;
+        if (f > 0 && f < 1) {
+            font.setPixelSize(std::max(1, int(font.pixelSize() * (1 - f))));
+            painter->setFont(font);
+        }
+    }
+    painter->drawText(t, flags | (item.wordWrap() ? Qt::TextWordWrap : 0), text);
+}
+
+void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,
+              const MNStationeryMapping &map, const QRect &itemRect, const QPointF &origin,
+              int record, int borderPen, RenderContext &context, int mode)
+{
+    const MNStationeryDocument &d = *context.design;
+    const QPoint anchor = map.mmToPixel(origin.x() + item.x(), origin.y() + item.y());
+    const int r = item.rotation();
+    painter->save();
+    if (r != 0) {
+        painter->translate(anchor);
+        painter->rotate(r);
+        painter->translate(-anchor);
+    }
+    if (item.type() == MNStationeryDrawingItem::Text) {
+        drawText(painter, static_cast<const MNStationeryTextDrawingItem &>(item), map, itemRect,
+                 anchor, record, borderPen, context, mode);
+        painter->restore();
+        return;
+    }
+
+    const auto &image = static_cast<const MNStationeryImageDrawingItem &>(item);
+    int w = stationeryRound(itemRect.width() * image.width() / d.itemWidth());
+    int h = stationeryRound(itemRect.height() * image.height() / d.itemHeight());
+    const bool design = mode == MNStationeryLabel::DesignMode;
+    QRect box(0, 0, w, h);
+    box.moveCenter(anchor);
+
+    QPixmap picture;
+    if (item.type() == MNStationeryDrawingItem::UserImage) {
+        if (const MNPixmap *pooled = static_cast<const MNStationeryUserImageDrawingItem &>(item).image())
+            picture = *pooled;
+    } else if (design && item.type() == MNStationeryDrawingItem::YouAreHere) {
+        picture = cachedPixmap(QStringLiteral(":/pngs/you_are_here_128.png"));
+    } else if (design && item.type() == MNStationeryDrawingItem::GuestImage) {
+        picture = cachedPixmap(QStringLiteral(":/pngs/unknown_adult_32.png"));
+    }
+    if (!picture.isNull() && mode != MNStationeryLabel::LayoutMode) {
+        QRect target = box;
+        if (design && image.isAutomatic() && picture.height() > 0) {
+            int fw = w;
+            int fh = h;
+            fitToAspectRatio(fw, fh, double(picture.width()) / picture.height());
+            target = QRect(0, 0, fw, fh);
+            target.moveCenter(anchor);
+        }
+        painter->drawPixmap(target, picture);
+    }
+
+    if (design && item.type() == MNStationeryDrawingItem::ColourSpot && w > 0 && h > 0) {
+        painter->setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        const bool row = w >= h;
+        const int n = row ? w / h : h / w;
+        const int dia = row ? h : w;
+        for (int k = 0; k < n; ++k) {
+            if (row)
+                painter->drawEllipse(box.left() + (w - n * dia) / 2 + k * dia,
+                                     box.top() + (h - dia) / 2, dia, dia);
+            else
+                painter->drawEllipse(box.left() + (w - dia) / 2,
+                                     box.top() + (h - n * dia) / 2 + k * dia, dia, dia);
+        }
+    }
+
+    if (!design && mode != MNStationeryLabel::LayoutMode && w > 0 && h > 0) {
+        switch (item.type()) {
+        case MNStationeryDrawingItem::GuestImage: {
+            const QList<MNGuest *> guests = context.recordGuests(record);
+            const int n = int(guests.size());
+            if (n == 0)
+                break;
+            QRect strip = box;
+            if (n > double(w) / h) {
+                const int sh = w / n;
+                strip = QRect(box.left(), box.top() + (h - sh) / 2, w, sh);
+            } else {
+                const int sw = int(h * n);
+                strip = QRect(box.left() + (w - sw) / 2, box.top(), sw, h);
+            }
+            if (strip.isEmpty())
+                break;
+            QImage pictures(strip.size(), QImage::Format_ARGB32_Premultiplied);
+            pictures.fill(Qt::transparent);
+            QPainter p(&pictures);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            const int cell = strip.width() / n;
+            const int side = std::min(cell, strip.height());
+            const bool circular =
+                    static_cast<const MNStationeryGuestImageDrawingItem &>(item).isCircular();
+            for (int k = 0; k < n; ++k) {
+                QPixmap face = guests.at(k)->displayPicture();
+                if (face.isNull() || side <= 0)
+                    continue;
+                const int pw = face.width();
+                const int ph = face.height();
+                QRect at(k * side, 0, side, side);
+                if (pw > ph)
+                    at = QRect(k * side, stationeryRound((pw - ph) * 0.5 * side / pw), side,
+                               stationeryRound(ph * double(side) / pw));
+                else if (ph > pw)
+                    at = QRect(k * side + stationeryRound((ph - pw) * 0.5 * side / ph), 0,
+                               stationeryRound(pw * double(side) / ph), side);
+                if (circular)
+                    face = roundPixmap(face, at.size());
+                p.drawPixmap(at, face);
+            }
+            p.end();
+            painter->drawImage(strip, pictures);
+            break;
+        }
+        case MNStationeryDrawingItem::ColourSpot: {
+            if (d.itemPer() != 0 || !context.document)
+                break;
+            const QList<MNGuest *> guests = context.recordGuests(record);
+            const QString field =
+                    static_cast<const MNStationeryColourSpotDrawingItem &>(item).fieldName();
+            if (guests.isEmpty() || field.isEmpty())
+                break;
+            const QList<QColor> colours =
+                    context.document->visualizationColoursForGuest(field, guests.first());
+            const int n = int(colours.size());
+            if (n == 0)
+                break;
+            const bool column = w < h;
+            const int dia = column ? stationeryRound(std::min(double(h) / n, double(w)))
+                                   : stationeryRound(std::min(double(w) / n, double(h)));
+            painter->setPen(Qt::NoPen);
+            for (int i = 0; i < n; ++i) {
+                painter->setBrush(colours.at(i));
+                if (column)
+                    painter->drawEllipse(box.left() + (w - dia) / 2,
+                                         box.top() + (h - n * dia) / 2 + i * dia, dia, dia);
+                else
+                    painter->drawEllipse(box.left() + (w - n * dia) / 2 + i * dia,
+                                         box.top() + (h - dia) / 2, dia, dia);
+            }
+            break;
+        }
+        case MNStationeryDrawingItem::YouAreHere: {
+            MNFloorPlanGraphicsScene *scene = context.mapScene();
+            if (!scene)
+                break;
+            scene->clearHighlights();
+            if (d.itemPer() == 2) {
+                scene->clearSelection();
+                if (MNTable *table = context.recordTable(record))
+                    scene->selectObjectItem(table);
+            } else {
+                scene->highlightGuests(context.recordGuests(record));
+            }
+            const QRectF source = scene->itemsRect(0.02);
+            if (source.isEmpty())
+                break;
+            const double ratio = source.width() / source.height();
+            QRect target = box;
+            if (ratio > double(w) / h) {
+                const int lose = (h - int(w / ratio)) / 2;
+                target.adjust(0, lose, 0, -lose);
+            } else {
+                const int lose = (w - int(ratio * h)) / 2;
+                target.adjust(lose, 0, -lose, 0);
+            }
+            if (target.isEmpty())
+                break;
+            QImage &map = mapPicture();
+            if (map.size() != target.size())
+                map = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+            map.fill(Qt::transparent);
+            QPainter p(&map);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                             | QPainter::SmoothPixmapTransform);
+            scene->renderForOutput(&p, false, QRectF(QPointF(0, 0), QSizeF(map.size())), source,
+                                   Qt::KeepAspectRatioByExpanding, true);
+            p.end();
+            painter->drawImage(target, map);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    if (design) {
+        if (item.isSelected()) {
+            painter->restore();
+            painter->save();
+            QRect frame(0, 0, (r == 90 || r == 270) ? h : w, (r == 90 || r == 270) ? w : h);
+            frame.moveCenter(anchor);
+            const QColor highlight = highlightColour();
+            painter->setPen(QPen(highlight, 3, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(frame);
+            if (!image.isAutomatic() && item.isEmpty()) {
+                painter->drawLine(frame.topLeft(), frame.bottomRight());
+                painter->drawLine(frame.topRight(), frame.bottomLeft());
+            }
+            painter->setPen(QPen(highlight, 1));
+            painter->drawLine(anchor.x() - 20, anchor.y(), anchor.x() + 20, anchor.y());
+            painter->drawLine(anchor.x(), anchor.y() - 20, anchor.x(), anchor.y() + 20);
+        } else if (item.type() == MNStationeryDrawingItem::YouAreHere) {
+            painter->restore();
+            painter->save();
+            QRect frame(0, 0, (r == 90 || r == 270) ? h : w, (r == 90 || r == 270) ? w : h);
+            frame.moveCenter(anchor);
+            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(frame);
+        }
+    }
+    painter->restore();
+}
+
+} // namespace
+
+int MNStationeryLabel::sceneBuilds()
+{
+    return g_sceneBuilds;
+}
+
+void MNStationeryLabel::render(QPainter *painter, int width, int height, bool printing,
+                               int number)
+{
+    const MNStationeryDocument *d = design();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                            | QPainter::SmoothPixmapTransform);
+    if (!printing)
+        painter->fillRect(QRect(0, 0, width, height), Qt::gray);
+    if (!d)
+        return;
+    const MNStationeryMapping map = mapping(width, height);
+    const int mode = m_displayMode;
+    const bool pageArea = mode == PageMode || mode == LayoutMode;
+    const double aw = pageArea ? d->pageWidth() : d->itemWidth();
+    const double ah = pageArea ? d->pageHeight() : d->itemHeight();
+    const QPoint areaTopLeft = map.mmToPixel(0, 0);
+    const QPoint areaBottomRight = map.mmToPixel(aw, ah);
+    const QRect area(areaTopLeft, areaBottomRight);
+    painter->setPen(d->backgroundColour());
+    painter->setBrush(d->backgroundColour());
+    painter->drawRect(area);
+    painter->setBrush(Qt::NoBrush);
+
+    RenderContext context;
+    context.document = m_document;
+    context.design = d;
+    context.owner = this;
+    context.recordCount = (mode == RecordMode || mode == PageMode) && m_document
+            ? m_document->stationeryItemCount()
+            : 0;
+
+    if (!printing && mode != LayoutMode) {
+        QString hint;
+        if (d->items().isEmpty())
+            hint = tr("Load a sample design or\ninsert text (with substitution fields) and images");
+        else if ((mode == RecordMode || mode == PageMode) && context.recordCount == 0)
+            hint = tr("Change Item per/For or add guests/groups/tables");
+        if (!hint.isEmpty()) {
+            painter->save();
+            QFont font = painter->font();
+            font.setPointSize(10);
+            painter->setFont(font);
+            painter->setPen(Qt::gray);
+            painter->drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint);
+            painter->restore();
+        }
+    }
+
+    if (mode == DesignMode && d->guides() > 0) {
+        painter->save();
+        painter->setPen(Qt::lightGray);
+        for (int y : stationeryGuideLines(area.top(), areaBottomRight.y() - areaTopLeft.y(),
+                                          d->guides()))
+            painter->drawLine(area.left(), y, areaBottomRight.x(), y);
+        for (int x : stationeryGuideLines(area.left(), areaBottomRight.x() - areaTopLeft.x(),
+                                          d->guides()))
+            painter->drawLine(x, area.top(), x, areaBottomRight.y());
+        painter->restore();
+    }
+
+    const int cutLength = map.mmToPixels(10);
+    const int across = pageArea ? d->itemsAcross() : 1;
+    const int down = pageArea ? d->itemsDown() : 1;
+    for (int c = 0; c < across; ++c) {
+        for (int r = 0; r < down; ++r) {
+            const double ox = pageArea ? d->leftMargin() + c * (d->itemWidth() + d->hGap()) : 0;
+            const double oy = pageArea ? d->topMargin() + r * (d->itemHeight() + d->vGap()) : 0;
+            int record = -1;
+            if (mode == RecordMode)
+                record = number - 1;
+            else if (mode == PageMode)
+                record = stationeryPageRecord(number, c, r, across, down, d->startPosition());
+            if (mode == PageMode && (record < 0 || record >= context.recordCount))
+                continue;
+            const QPoint tl = map.mmToPixel(ox, oy);
+            const QPoint br = map.mmToPixel(ox + d->itemWidth(), oy + d->itemHeight());
+            const QRect itemRect(tl, br);
+
+            if (mode == PageMode && d->cutMarks()) {
+                painter->save();
+                painter->setPen(complement(d->backgroundColour()));
+                for (int x : { tl.x(), br.x() }) {
+                    painter->drawLine(x, area.top(), x, area.top() + cutLength);
+                    painter->drawLine(x, areaBottomRight.y() - cutLength, x,
+                                      areaBottomRight.y());
+                }
+                for (int y : { tl.y(), br.y() }) {
+                    painter->drawLine(area.left(), y, area.left() + cutLength, y);
+                    painter->drawLine(areaBottomRight.x() - cutLength, y, areaBottomRight.x(),
+                                      y);
+                }
+                painter->restore();
+            }
+            int borderPen = 0;
+            if (d->borderThickness() > 0) {
+                painter->save();
+                borderPen = mode == LayoutMode ? 0 : map.mmToPixels(d->borderThickness() * 0.5);
+                QPen pen(mode == LayoutMode ? QColor(Qt::red) : d->borderColour());
+                pen.setWidth(borderPen);
+                pen.setCapStyle(Qt::SquareCap);
+                pen.setJoinStyle(Qt::BevelJoin);
+                painter->setPen(pen);
+                const int q = borderPen / 2;
+                const int left = tl.x() + q;
+                const int right = br.x() - q;
+                const int top = tl.y() + q;
+                const int bottom = br.y() - q;
+                painter->drawLine(left, top, left, bottom);
+                painter->drawLine(right, top, right, bottom);
+                painter->drawLine(left, top, right, top);
+                painter->drawLine(left, bottom, right, bottom);
+                painter->restore();
+            }
+            if (mode != LayoutMode && (d->vFold() || d->hFold())) {
+                painter->save();
+                painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+                if (d->vFold()) {
+                    const int x = tl.x() + (br.x() - tl.x()) / 2;
+                    painter->drawLine(x, tl.y(), x, br.y());
+                }
+                if (d->hFold()) {
+                    const int y = tl.y() + (br.y() - tl.y()) / 2;
+                    painter->drawLine(tl.x(), y, br.x(), y);
+                }
+                painter->restore();
+            }
+            if (mode == LayoutMode || (mode == RecordMode && record >= context.recordCount))
+                continue;
+            for (MNStationeryDrawingItem *item : d->itemsInDrawingOrder())
+                drawItem(painter, *item, map, itemRect, QPointF(ox, oy), record, borderPen,
+                         context, mode);
+        }
+    }
+
+    if (!printing) {
+        painter->setPen(Qt::black);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(0, 0, width - 1, height - 1);
+    }
+}

@@ -1,0 +1,195 @@
+// The Stationery pane: the plan's one stationery design on a design canvas
+// and a preview canvas, its insert, align, snap, rotate, mirror, order and
+// delete commands, design files, the page layout command and printing.
+#pragma once
+
+#include "mnprintable.h"
+#include "mnview.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class MNStationeryDrawingItem;
+class MNStationeryLabel;
+class MNStationeryPropertiesWidget;
+class QCheckBox;
+class QComboBox;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+
+class MNStationeryViewImpl : public QWidget, public MNView, public MNPrintable
+{
+    Q_OBJECT
+public:
+    MNStationeryViewImpl(QWidget *parent, MNDocument *document);
+    ~MNStationeryViewImpl() override;
+
+    // Stores the flag and marks the plan as needing saving.
+    virtual void setModified(bool modified);
+    bool isModified() const { return m_modified; }
+    QString designName() const { return m_designName; }
+
+    // ---- design files, page layout, printing
+    bool openDesign();
+    bool saveDesign();
+    bool editPageLayout();
+    // The steps of openDesign and saveDesign after the file was chosen.
+    bool openDesignFile(const QString &path);
+    bool saveDesignFile(const QString &path);
+    // Tests answer the file dialogs: (save, proposed path, filter) -> path.
+    using FileDialogRunner =
+            std::function<QString(bool save, const QString &proposal, const QString &filter)>;
+    static void setFileDialogRunner(FileDialogRunner runner);
+    // The warnings about the printer's paper against the design's page,
+    // empty when they agree.
+    QStringList pageSizeWarnings(const QPrinter &printer) const;
+    // Every page straight onto printer; false when it cannot be painted on.
+    bool printPages(QPrinter *printer);
+
+    void updatePreviewControls();
+    void refreshAfterLoad();
+    void setUnits(int units);
+    MNStationeryLabel *designLabel() const { return m_designLabel; }
+    MNStationeryLabel *previewLabel() const { return m_previewLabel; }
+    MNStationeryPropertiesWidget *propertiesWidget() const { return m_propertiesWidget; }
+
+    // ---- MNView
+    void deleteSelection() override;
+    void editProperties() override { }
+    void unassignSelection() override { }
+    void insertSeat() override { }
+    void print() override;
+    void copyToClipboard() override { }
+    void rotateClockwise() override { rotateSelected(true); }
+    void rotateAntiClockwise() override { rotateSelected(false); }
+    void setSelectionProximity(int) override { }
+    void changeGroup() override { }
+    void moveToBack() override;
+    bool canDelete() const override;
+    bool canEditProperties() const override { return false; }
+    bool canUnassign() const override { return false; }
+    bool canInsertSeat() const override { return false; }
+    bool canShuffleGuests() const override { return false; }
+    bool hasSelectedGuests() const override { return false; }
+    bool canPrint() const override { return true; }
+    bool canCopy() const override { return false; }
+    bool canSetProximity() const override { return false; }
+    bool canRotate() const override;
+    bool canChangeGroup() const override { return false; }
+    bool canMoveToBack() const override;
+    void selectAll() override { }
+    void getSelection(QList<MNGuest *> &, QList<MNGuest *> &, QList<MNTable *> &,
+                      QList<TableSeat> &) const override { }
+    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &,
+                       const QList<MNTable *> &, bool) override { }
+    bool canSelectAll() const override { return false; }
+    QString viewName() const override { return QStringLiteral("stationery"); }
+    // A design is content of its own, even in a plan without guests.
+    void markNeedsSaving() override;
+    void clearView() override;
+
+    // ---- MNPrintable
+    QBrush backgroundBrush() const override;
+    int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
+                      int *down) const override;
+    double fitScale(int, int) override { return 1.0; }
+    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
+                int vAdjust, int page, QPainter *painter) override;
+    QRectF printRect() const override;
+
+    // The form's widgets the filter bar sets.
+    QSpinBox *m_guidesSpinBox = nullptr;
+    QCheckBox *m_cutCheckBox = nullptr;
+    QPushButton *m_textButton = nullptr;
+
+public slots:
+    void updateOnRefresh();
+    void updateSubFields();
+
+protected slots:
+    void showGuidesChanged();
+    void updateDisplayType();
+    void textToggled(bool on);
+    void userImageToggled(bool on);
+    void guestImageToggled(bool on);
+    void youAreHereImageToggled(bool on);
+    void colourSpotToggled(bool on);
+    void startItemChangedAsynch();
+    void startItemChanged();
+    void moveSelectedHCentre();
+    void moveSelectedVCentre();
+    void moveSelectedHSnap();
+    void moveSelectedVSnap();
+    void displayRecordAsynch();
+    void displayRecord();
+    void delClicked();
+    void mirrorClicked();
+    void cutMarksChanged();
+    void unsetAdd();
+    void selected(MNStationeryDrawingItem *item);
+
+public slots:
+    void changedDrawFold(int index);
+    void perGuestOrGroupChanged(int index);
+    void setBorder(int thickness);
+    void setBorderColour(const QColor &colour);
+    void setBackgroundColour(const QColor &colour);
+    void setFilter(int filter);
+    void setSortBy(int sortBy);
+
+protected slots:
+    void setToCurrentView();
+    void updateOnDocChange();
+    void updateOnClear();
+    void labelModified();
+    void enableSnap();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void insertToggled(QPushButton *button, int kind, bool on);
+    void rotateSelected(bool clockwise);
+    void checkpoint(const QString &label);
+    void repaintBoth();
+    void refresh();
+    bool pageMode() const;
+    int recordCount() const;
+
+    QString m_designName;
+    bool m_modified = false;
+    bool m_splitterSized = false;
+
+    QTabWidget *m_tabWidget = nullptr;
+    QSplitter *m_splitter = nullptr;
+    MNStationeryLabel *m_designLabel = nullptr;
+    MNStationeryLabel *m_previewLabel = nullptr;
+    MNStationeryPropertiesWidget *m_propertiesWidget = nullptr;
+    QPushButton *m_userImageButton = nullptr;
+    QPushButton *m_guestImageButton = nullptr;
+    QPushButton *m_colourSpotButton = nullptr;
+    QPushButton *m_youAreHereImageButton = nullptr;
+    QPushButton *m_hCentreButton = nullptr;
+    QPushButton *m_vCentreButton = nullptr;
+    QPushButton *m_hSnapButton = nullptr;
+    QPushButton *m_vSnapButton = nullptr;
+    QPushButton *m_rotateClockwiseButton = nullptr;
+    QPushButton *m_rotateAntiClockwiseButton = nullptr;
+    QPushButton *m_moveBackButton = nullptr;
+    QPushButton *m_mirrorButton = nullptr;
+    QPushButton *m_delButton = nullptr;
+    QComboBox *m_displayComboBox = nullptr;
+    QSpinBox *m_displayForSpinBox = nullptr;
+    QSpinBox *m_startItemSpinBox = nullptr;
+    // The 100 ms delays of the preview boxes: one restartable timer each,
+    // owned by the pane, so a burst of changes applies once.
+    QTimer *m_startItemTimer = nullptr;
+    QTimer *m_displayRecordTimer = nullptr;
+};

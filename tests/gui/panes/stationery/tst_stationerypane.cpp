@@ -1,0 +1,472 @@
+// The Stationery pane: what its renderer draws where, design files, the
+// printer's page checks, printing into a PDF, and its undo steps in the
+// main window.
+#include "mndocument.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnpanetabs.h"
+#include "mnplanbuilder.h"
+#include "mnshellfixture.h"
+#include "mnstationerydocument.h"
+#include "mnstationerylabel.h"
+#include "mnstationeryviewfilterimpl.h"
+#include "mnstationeryviewimpl.h"
+#include "mntestmain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void addGuests(MNDocument &doc, int count)
+{
+    for (int i = 0; i < count; ++i)
+        MNPlanBuilder(doc).guest(QStringLiteral("Guest%1").arg(i, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("Name")).add();
+}
+
+QImage renderPage(MNStationeryLabel &label, int mode, int number, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.setDisplayMode(mode);
+    QPainter painter(&image);
+    label.render(&painter, width, height, true, number);
+    return image;
+}
+
+// Every message box answered with its first button, the texts kept.
+struct Messages
+{
+    QStringList texts;
+    Messages()
+    {
+        setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+            texts << request.text;
+            return 0;
+        });
+    }
+    ~Messages() { setMessageBoxTestHook({}); }
+};
+
+} // namespace
+
+class TestStationeryPane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rendererPlacesRecords();
+    void guidesInDesignView();
+    void designFileRoundTrip();
+    void otherFileRefused();
+    void pageSizeWarnings_data();
+    void pageSizeWarnings();
+    void printsIntoPdf();
+    void previewBoxesApplyOnce();
+    void pendingRefreshClearedAfterShowing();
+    void undoSteps();
+    void canvasInsertsSelectsAndMoves();
+    void filterBarLoadsWithoutTellingThePane();
+    void itemPerWarnsOfFieldsItCannotFill();
+};
+
+// 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
+// places 4 to 6 only, page 3 one record in place 1.
+void TestStationeryPane::rendererPlacesRecords()
+{
+    MNDocument doc;
+    addGuests(doc, 10);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setFilter(4);
+    MNStationeryLayout layout;
+    layout.pageWidth = 200;
+    layout.pageHeight = 300;
+    layout.itemWidth = 100;
+    layout.itemHeight = 100;
+    layout.itemsAcross = 2;
+    layout.itemsDown = 3;
+    d.setLayout(layout);
+    d.setStartPosition(4);
+    d.setBorderThickness(4);
+    d.addText(50, 50, QStringLiteral("{guest_first_name}"));
+    doc.setStationeryTextsStale(true);
+    MNStationeryLabel label;
+    label.setDocument(&doc, MNStationeryLabel::PageMode);
+
+    // 2 pixels a millimetre; a place's border runs 1 pixel inside its edge.
+    const auto bordered = [](const QImage &page, int place) {
+        const int c = (place - 1) % 2;
+        const int r = (place - 1) / 2;
+        return page.pixelColor(c * 200 + 100, r * 200 + 2) == QColor(Qt::black);
+    };
+    const QImage page1 = renderPage(label, MNStationeryLabel::PageMode, 1, 400, 600);
+    QList<bool> shown;
+    for (int place = 1; place <= 6; ++place)
+        shown << bordered(page1, place);
+    QCOMPARE(shown, QList<bool>({ false, false, false, true, true, true }));
+    const QImage page3 = renderPage(label, MNStationeryLabel::PageMode, 3, 400, 600);
+    shown.clear();
+    for (int place = 1; place <= 6; ++place)
+        shown << bordered(page3, place);
+    QCOMPARE(shown, QList<bool>({ true, false, false, false, false, false }));
+    // The first record's text is filled in: something dark near place 4's centre.
+    bool ink = false;
+    for (int x = 250; x < 350 && !ink; ++x)
+        ink = qGray(page1.pixel(x, 300)) < 128;
+    QVERIFY(ink);
+}
+
+void TestStationeryPane::guidesInDesignView()
+{
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(50);
+    d.setGuides(3);
+    d.addText(90, 45, QStringLiteral("x"));
+    MNStationeryLabel label;
+    label.setDocument(&doc, MNStationeryLabel::DesignMode);
+    QImage image(400, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        label.render(&painter, 400, 400, false, 1);
+    }
+    // Light grey lines (smoothed) on the white card.
+    const auto isGuide = [&image](int x, int y) {
+        const int grey = qGray(image.pixel(x, y));
+        return grey < 240 && grey >= 150;
+    };
+    for (int row : { 150, 200, 250 })
+        QVERIFY2(isGuide(20, row), qPrintable(QString::number(row)));
+    for (int column : { 100, 200, 300 })
+        QVERIFY2(isGuide(column, 130), qPrintable(QString::number(column)));
+    QCOMPARE(image.pixelColor(20, 175), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(150, 130), QColor(Qt::white));
+    // Outside the card the device is grey.
+    QCOMPARE(image.pixelColor(20, 50), QColor(Qt::gray));
+}
+
+void TestStationeryPane::designFileRoundTrip()
+{
+    QTemporaryDir dir;
+    MNDocument doc;
+    MNStationeryViewImpl pane(nullptr, &doc);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setItemWidth(90);
+    d.setGuides(2);
+    d.addText(10, 20, QStringLiteral("{guest_display_name}"));
+    const QString path = dir.filePath(QStringLiteral("cards.mns"));
+    QVERIFY(pane.saveDesignFile(path));
+    QCOMPARE(pane.designName(), QStringLiteral("cards"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("<!DOCTYPE stationery>\n<root>\n <version value=\"4\"/>\n <per "));
+
+    MNDocument other;
+    MNStationeryViewImpl otherPane(nullptr, &other);
+    other.stationeryDocument().addText(1, 1, QStringLiteral("old"));
+    QVERIFY(otherPane.openDesignFile(path));
+    const MNStationeryDocument &read = other.stationeryDocument();
+    QCOMPARE(read.items().size(), 1);
+    QCOMPARE(read.items().first()->text(), QStringLiteral("{guest_display_name}"));
+    QCOMPARE(read.itemWidth(), 90.0);
+    QCOMPARE(read.guides(), 2);
+    QVERIFY(!otherPane.isModified());
+    QVERIFY(other.needsSaving());
+
+    // Saved again, the design file is the same.
+    const QString again = dir.filePath(QStringLiteral("again.mns"));
+    QVERIFY(otherPane.saveDesignFile(again));
+    QFile second(again);
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), bytes);
+}
+
+void TestStationeryPane::otherFileRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mns"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n</root>\n");
+    file.close();
+    MNDocument doc;
+    doc.stationeryDocument().addText(1, 1, QStringLiteral("kept"));
+    MNStationeryViewImpl pane(nullptr, &doc);
+    Messages messages;
+    QVERIFY(!pane.openDesignFile(path));
+    QCOMPARE(messages.texts,
+             QStringList({ QStringLiteral("'%1' is not recognised as a stationery file.")
+                                   .arg(path) }));
+    QCOMPARE(doc.stationeryDocument().items().size(), 1);
+}
+
+void TestStationeryPane::pageSizeWarnings_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QStringList>("messages");
+    const QString setup =
+            QStringLiteral("Use the Print window 'Setup' button to change the printer settings.");
+    const QString orientation =
+            QStringLiteral("The portrait/landscape orientation for the printer may not match "
+                           "the orientation of the stationery.");
+    QTest::newRow("A4 on A4") << 210.0 << 297.0 << int(QPageSize::A4) << false << QStringList();
+    QTest::newRow("A4 on A4 landscape")
+            << 210.0 << 297.0 << int(QPageSize::A4) << true << QStringList({ orientation, setup });
+    QTest::newRow("A4 on Letter")
+            << 210.0 << 297.0 << int(QPageSize::Letter) << false
+            << QStringList({ QStringLiteral("The page size set for the printer does not match "
+                                            "the size of the stationery."),
+                             QStringLiteral("The expected page size is 'A4'."),
+                             QStringLiteral("The printer page size is 'Letter'."), setup });
+    QTest::newRow("unnamed sizes")
+            << 100.0 << 150.0 << int(QPageSize::B6) << false
+            << QStringList({ QStringLiteral("The page size set for the printer may not match the "
+                                            "size of the stationery."),
+                             setup });
+}
+
+void TestStationeryPane::pageSizeWarnings()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, pageSize);
+    QFETCH(bool, landscape);
+    QFETCH(QStringList, messages);
+    MNDocument doc;
+    doc.stationeryDocument().setPageWidth(width);
+    doc.stationeryDocument().setPageHeight(height);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(pageSize)));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QCOMPARE(pane.pageSizeWarnings(printer), messages);
+}
+
+void TestStationeryPane::printsIntoPdf()
+{
+    QTemporaryDir dir;
+    MNDocument doc;
+    addGuests(doc, 25);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setFilter(4);
+    d.setItemWidth(105);
+    d.setItemHeight(59.4);
+    d.setItemsAcross(2);
+    d.setItemsDown(5);
+    d.addText(52.5, 29.7, QStringLiteral("{guest_display_name}"));
+    doc.setStationeryTextsStale(true);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    QCOMPARE(pane.pagesForScale(100, 100, 1.0, nullptr, nullptr), 3);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    printer.setOutputFileName(path);
+    QVERIFY(pane.printPages(&printer));
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+             3);
+}
+
+// A burst of changes in the preview boxes applies once, with the last value.
+void TestStationeryPane::previewBoxesApplyOnce()
+{
+    MNDocument doc;
+    addGuests(doc, 30);
+    doc.stationeryDocument().setFilter(4);
+    doc.stationeryDocument().setItemsDown(2);
+    doc.setStationeryTextsStale(true);
+    auto pane = std::make_unique<MNStationeryViewImpl>(nullptr, &doc);
+    auto *start = pane->findChild<QSpinBox *>(QStringLiteral("m_startItemSpinBox"));
+    QVERIFY(start);
+    start->setValue(2);
+    QCOMPARE(doc.stationeryDocument().startPosition(), 1);
+    QTest::qWait(50);
+    start->setValue(1);
+    start->setValue(2);
+    QTRY_COMPARE(doc.stationeryDocument().startPosition(), 2);
+    // A pane gone before its delay ends takes the delay with it.
+    start->setValue(1);
+    pane.reset();
+    QTest::qWait(150);
+    QCOMPARE(doc.stationeryDocument().startPosition(), 2);
+}
+
+void TestStationeryPane::pendingRefreshClearedAfterShowing()
+{
+    MNDocument doc;
+    QWidget holder;
+    auto *pane = new MNStationeryViewImpl(&holder, &doc);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    auto *item = doc.stationeryDocument().addText(10, 10, QStringLiteral("Hello"));
+    pane->hide();
+    emit doc.eventRefresh();
+    QVERIFY(pane->isRefreshPending());
+    pane->show();
+    QVERIFY(!pane->isRefreshPending());
+    pane->designLabel()->selectItem(item);
+    pane->hide();
+    pane->show();
+    // A second showing without a change keeps the selection.
+    QCOMPARE(pane->designLabel()->selectedItem(), item);
+}
+
+// In the main window: opening a design is one undo step, and so is a delete
+// by either road.
+void TestStationeryPane::undoSteps()
+{
+    QTemporaryDir dir;
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    MNStationeryViewImpl *pane = window->getTopPane()->getStationeryView();
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QVERIFY(undo);
+
+    MNDocument source;
+    source.stationeryDocument().addText(5, 5, QStringLiteral("From the file"));
+    const QString path = dir.filePath(QStringLiteral("design.mns"));
+    {
+        MNStationeryViewImpl sourcePane(nullptr, &source);
+        QVERIFY(sourcePane.saveDesignFile(path));
+    }
+    doc->stationeryDocument().addText(1, 1, QStringLiteral("Mine"));
+    QVERIFY(pane->openDesignFile(path));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+    QCOMPARE(doc->stationeryDocument().items().first()->text(), QStringLiteral("From the file"));
+    window->editUndo();
+    QCOMPARE(doc->stationeryDocument().items().size(), 1);
+    QCOMPARE(doc->stationeryDocument().items().first()->text(), QStringLiteral("Mine"));
+
+    // The pane's delete button: one step.
+    window->getTopPane()->setCurrentWidget(window->getTopPane()->getStationeryPane());
+    pane->designLabel()->selectItem(doc->stationeryDocument().items().first());
+    auto *del = pane->findChild<QPushButton *>(QStringLiteral("m_delButton"));
+    QVERIFY(del && del->isEnabled());
+    del->click();
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Delete stationery item"));
+    QVERIFY(doc->stationeryDocument().items().isEmpty());
+    window->editUndo();
+    QCOMPARE(doc->stationeryDocument().items().size(), 1);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+}
+
+// A 100 x 50 mm card on a 400 x 400 canvas: 4 pixels a millimetre, the card
+// from row 100 to 300.
+void TestStationeryPane::canvasInsertsSelectsAndMoves()
+{
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(50);
+    MNStationeryLabel label;
+    label.setDocument(&doc, MNStationeryLabel::DesignMode);
+    label.setFixedSize(400, 400);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QSignalSpy inserted(&label, &MNStationeryLabel::finishedInsert);
+    QSignalSpy modified(&label, &MNStationeryLabel::modified);
+
+    label.setInsertMode(MNStationeryLabel::InsertGuestImage);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(d.items().size(), 1);
+    MNStationeryDrawingItem *item = d.items().first();
+    QCOMPARE(QPointF(item->x(), item->y()), QPointF(50, 25));
+    QVERIFY(item->isSelected());
+    label.setInsertMode(MNStationeryLabel::InsertNone);
+
+    // A drag over the card moves the item by the pointer's travel.
+    modified.clear();
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseMove(&label, QPoint(220, 200));
+    QTest::mouseMove(&label, QPoint(240, 208));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(240, 208));
+    QCOMPARE(QPointF(item->x(), item->y()), QPointF(60, 27));
+    QCOMPARE(modified.count(), 1);
+
+    // A click on an empty spot drops the selection; an empty text goes
+    // when it loses it.
+    label.setInsertMode(MNStationeryLabel::InsertText);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(40, 120));
+    QCOMPARE(d.items().size(), 2);
+    label.setInsertMode(MNStationeryLabel::InsertNone);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(380, 280));
+    QCOMPARE(d.items().size(), 1);
+    QVERIFY(!d.selectedItem());
+}
+
+void TestStationeryPane::filterBarLoadsWithoutTellingThePane()
+{
+    MNDocument doc;
+    addGuests(doc, 3);
+    doc.setNeedsSaving(false);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    MNStationeryViewFilterImpl bar(nullptr, &pane);
+    MNStationeryDocument design;
+    design.setItemPer(1);
+    design.setFilter(2);
+    design.setFolds(true, true);
+    design.setBorderThickness(7);
+    design.setGuides(3);
+    bar.loadFromDesign(design);
+    QCOMPARE(bar.findChild<QComboBox *>(QStringLiteral("m_perComboBox"))->currentIndex(), 1);
+    QCOMPARE(bar.findChild<QComboBox *>(QStringLiteral("m_filterComboBox"))->currentText(),
+             QStringLiteral("RSVP accepted"));
+    QCOMPARE(bar.findChild<QComboBox *>(QStringLiteral("m_foldComboBox"))->currentText(),
+             QStringLiteral("Horizontal"));
+    QCOMPARE(bar.findChild<QSpinBox *>(QStringLiteral("m_thicknessSpinBox"))->value(), 7);
+    QCOMPARE(pane.m_guidesSpinBox->value(), 3);
+    // Per group the order is the groups' own.
+    QVERIFY(!bar.findChild<QComboBox *>(QStringLiteral("m_sortByComboBox"))->isEnabled());
+    // The plan's own design was not touched, nor the plan marked.
+    QCOMPARE(doc.stationeryDocument().borderThickness(), 0);
+    QCOMPARE(doc.stationeryDocument().guides(), 0);
+    QVERIFY(!doc.needsSaving());
+    // Without a layout dialog the layout button is off.
+    QVERIFY(!bar.pageLayoutButton()->isEnabled());
+}
+
+void TestStationeryPane::itemPerWarnsOfFieldsItCannotFill()
+{
+    MNDocument doc;
+    MNStationeryViewImpl pane(nullptr, &doc);
+    doc.stationeryDocument().addText(1, 1, QStringLiteral("Dear {guest_first_name}"));
+    doc.stationeryDocument().addText(1, 9, QStringLiteral("{group_name}"));
+    Messages messages;
+    pane.perGuestOrGroupChanged(2);
+    QCOMPARE(messages.texts,
+             QStringList({ QStringLiteral("Cannot substitute for {guest_...} when Item per=Table."),
+                           QStringLiteral("Cannot substitute for {group_...} when Item "
+                                          "per=Table.") }));
+    QCOMPARE(doc.stationeryDocument().itemPer(), 2);
+    messages.texts.clear();
+    pane.perGuestOrGroupChanged(0);
+    QVERIFY(messages.texts.isEmpty());
+}
+
+MN_TEST_MAIN(TestStationeryPane)
+#include "tst_stationerypane.moc"
