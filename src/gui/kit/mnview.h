@@ -108,8 +108,17 @@ private:
 class MNUpdatesSuspender
 {
 public:
-    explicit MNUpdatesSuspender(MNView *view) : m_view(view) { m_view->suspendUpdates(); }
-    ~MNUpdatesSuspender() { m_view->resumeUpdates(); }
+    // A null view (panes not built yet) holds nothing.
+    explicit MNUpdatesSuspender(MNView *view) : m_view(view)
+    {
+        if (m_view)
+            m_view->suspendUpdates();
+    }
+    ~MNUpdatesSuspender()
+    {
+        if (m_view)
+            m_view->resumeUpdates();
+    }
     MNUpdatesSuspender(const MNUpdatesSuspender &) = delete;
     MNUpdatesSuspender &operator=(const MNUpdatesSuspender &) = delete;
 

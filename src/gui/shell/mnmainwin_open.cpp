@@ -3,8 +3,6 @@
 // the lock on the open plan and the watch on a plan opened read-only.
 #include "mnmainwinimpl.h"
 
-#include "mnpanetabs.h"
-
 #include "mnappinfo.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
@@ -315,8 +313,8 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
 
     // The report and chart pages are built once, after the plan and its view
     // state are in, not at each signal of the read.
-    MNUpdatesSuspender reportHold(m_topPane->getStatsView());
-    MNUpdatesSuspender chartHold(m_topPane->getTableChartView());
+    MNUpdatesSuspender reportHold(m_topPane ? m_topPane->getStatsView() : nullptr);
+    MNUpdatesSuspender chartHold(m_topPane ? m_topPane->getTableChartView() : nullptr);
 
     bool differentVersion = false;
     bool stationeryAlignmentChanged = false;

@@ -76,7 +76,8 @@ void MNMainWinImpl::filePrint()
         return;
     if (MNUserSettings *settings = userSettings(); settings && settings->backupOnPrint())
         writeBackup(m_document->path(), 0);
-    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr)
+    // The pane in front prints itself.
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr; view && view->canPrint())
         view->print();
     enableCommand(m_ui->m_filePageSetupAction, isPrinterUsable());
 }

@@ -290,17 +290,6 @@ void MNMainWinImpl::updateAutoAssignActions()
     enableCommand(m_ui->m_fileMultiSeatingAction, assignable);
 }
 
-void MNMainWinImpl::filePrint()
-{
-    MNCommandLock lock;
-    if (!lock.acquired())
-        return;
-    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr) {
-        if (view->canPrint())
-            view->print();
-    }
-}
-
 void MNMainWinImpl::updatePrintAction()
 {
     MNView *view = m_topPane ? m_topPane->currentView() : nullptr;

@@ -144,7 +144,6 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_editUndoAction, &MNMainWinImpl::editUndo },
         { &Ui::MNMainWin::m_editRedoAction, &MNMainWinImpl::editRedo },
         { &Ui::MNMainWin::m_editCopyAction, &MNMainWinImpl::editCopyToClipboard },
-        { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
         { &Ui::MNMainWin::m_editShuffleSeatsAction, &MNMainWinImpl::editShuffleGuests },
         { &Ui::MNMainWin::m_editUnassignSeatAction, &MNMainWinImpl::editUnassignSeat },
         { &Ui::MNMainWin::m_editChangeGroupAction, &MNMainWinImpl::editChangeGroup },

@@ -134,8 +134,6 @@ public slots:
     // Print and Copy follow the top pane's current page, not the active view.
     void updatePrintAction();
     void updateCopyAction();
-    // File > Print: the pane in front prints itself.
-    void filePrint();
     void updateOnChangedDocPath(const QString &path);
     void updateStatusBarNumbers();
     void zoomFloorPlanToFit();

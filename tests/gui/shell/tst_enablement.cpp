@@ -610,7 +610,8 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
         auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
         if (placeholder)
             placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
-        else
+        // Text views build their page once shown.
+        else if (!dynamic_cast<MNTextView *>(view))
             QVERIFY(view->canPrint());
     }
 

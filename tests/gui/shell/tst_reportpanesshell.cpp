@@ -120,12 +120,12 @@ void tst_ReportPanesShell::copyAndPrintOnTheReport()
     QVERIFY(text.startsWith(QStringLiteral("Mensaro Summary Report")));
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
 
-    // No printer on this machine's shell yet.
+    // No printer installed at all: File > Print says so first.
     shell.messages().clear();
+    MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
     action(window, "m_filePrintAction")->trigger();
-    QCOMPARE(shell.messages().withIcons(),
-             QStringList { "3|No printer detected. Please install a printer and re-start "
-                           "Mensaro.|OK" });
+    QCOMPARE(shell.messages().withIcons(), QStringList { "3|No printers found.|OK" });
+    MNMainWinImpl::setPrintersInstalledTestHook({});
 }
 
 void tst_ReportPanesShell::choicesAndTitlesSurviveSaveAndOpen()
