@@ -12,7 +12,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString fieldsTr(const char *text)
 {
     return QCoreApplication::translate("MNCustomFieldsDlgImpl", text);
 }
@@ -21,22 +21,23 @@ QString checkSelectionValues(const MNCustomFieldRow &row, int rowNumber)
 {
     for (const QString &value : row.allowedValues) {
         if (value.trimmed().isEmpty())
-            return tr("Allowed selection values must not be empty at row %1.").arg(rowNumber);
+            return fieldsTr("Allowed selection values must not be empty at row %1.").arg(rowNumber);
         if (value.size() > MNCustomFieldsEdit::MaxSelectionValueLength)
-            return tr("Allowed selection values must not be longer than %1 characters at row %2.")
+            return fieldsTr("Allowed selection values must not be longer than %1 characters at row "
+                            "%2.")
                     .arg(MNCustomFieldsEdit::MaxSelectionValueLength)
                     .arg(rowNumber);
     }
     if (row.allowedValues.size() < 2)
-        return tr("The custom field in row %1 must have at least 2 allowed selection values "
-                  "separated by commas.")
+        return fieldsTr("The custom field in row %1 must have at least 2 allowed selection values "
+                        "separated by commas.")
                        .arg(rowNumber)
-                + QLatin1Char('\n') + tr("e.g. option1,option2.");
+                + QLatin1Char('\n') + fieldsTr("e.g. option1,option2.");
     QStringList sorted = row.allowedValues;
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i + 1 < sorted.size(); ++i) {
         if (sorted.at(i) == sorted.at(i + 1))
-            return tr("The custom field in row %1 has duplicate allowed value '%2'.")
+            return fieldsTr("The custom field in row %1 has duplicate allowed value '%2'.")
                     .arg(rowNumber)
                     .arg(sorted.at(i));
     }
@@ -65,9 +66,10 @@ QString checkRows(const QList<MNCustomFieldRow> &rows, const QStringList &builtI
         const MNCustomFieldRow &row = rows.at(i);
         const QString name = row.name.trimmed();
         if (name.isEmpty())
-            return tr("The custom field in row %1 must have a name.").arg(i + 1);
+            return fieldsTr("The custom field in row %1 must have a name.").arg(i + 1);
         if (builtIn.contains(name.toLower()))
-            return tr("The custom field '%1' in row %2 has the same name as a built-in property.")
+            return fieldsTr("The custom field '%1' in row %2 has the same name as a built-in "
+                            "property.")
                     .arg(name)
                     .arg(i + 1);
         if (row.type == MNGuestProperty::Selection) {
@@ -83,8 +85,9 @@ QString checkRows(const QList<MNCustomFieldRow> &rows, const QStringList &builtI
     });
     for (int i = 0; i + 1 < names.size(); ++i) {
         if (names.at(i).compare(names.at(i + 1), Qt::CaseInsensitive) == 0)
-            return tr("Two or more custom fields have the same name '%1' (custom field names are "
-                      "not case sensitive).")
+            return fieldsTr("Two or more custom fields have the same name '%1' (custom field names "
+                            "are "
+                            "not case sensitive).")
                     .arg(names.at(i));
     }
     return QString();

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString termFor(const QString &word)
+QString chartTerm(const QString &word)
 {
     const MNUserSettings *settings = userSettings();
     return settings ? settings->term(word) : word;
@@ -25,7 +25,7 @@ QString termFor(const QString &word)
 
 // Replaces every "{key}" that resolve knows (keys compared in lower case) in
 // one pass, so a value is never searched for fields again.
-template<typename Resolve> QString replaceFieldsOnce(const QString &text, Resolve resolve)
+template<typename Resolve> QString replaceChartFieldsOnce(const QString &text, Resolve resolve)
 {
     QString result;
     result.reserve(text.size());
@@ -138,7 +138,7 @@ QString MNDocument::seatLabel(const MNGuest *guest, const QString &format) const
         return std::nullopt;
     };
 
-    QString text = replaceFieldsOnce(format, [&resolve](const QString &key) {
+    QString text = replaceChartFieldsOnce(format, [&resolve](const QString &key) {
                        std::optional<QString> value = resolve(key);
                        if (value)
                            value = value->toHtmlEscaped();
@@ -210,7 +210,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
     };
     const auto chart = [&tr](const char *title, const char *name, const char *description) {
         DashboardChartData data;
-        data.title = termFor(tr(title));
+        data.title = chartTerm(tr(title));
         data.name = QString::fromLatin1(name);
         data.description = tr(description);
         return data;
@@ -218,7 +218,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
     const auto rsvpSlices = [&](const std::array<int, 6> &counts) {
         QList<DashboardSlice> slices;
         for (int rsvp : rsvpOrder) {
-            slices << slice(termFor(MNGuest::rsvpName(rsvp, false)), counts[rsvp],
+            slices << slice(chartTerm(MNGuest::rsvpName(rsvp, false)), counts[rsvp],
                             MNGuest::rsvpColour(rsvp));
         }
         return slices;
@@ -228,19 +228,19 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
 
     DashboardChartData data =
             chart("Guests Assigned", "guests assigned", "Guests with seats assigned/unassigned.");
-    data.slices << slice(termFor(tr("Assigned")), seatedGuests, assignedColour)
-                << slice(termFor(tr("Unassigned")), unseatedGuests, unassignedColour);
+    data.slices << slice(chartTerm(tr("Assigned")), seatedGuests, assignedColour)
+                << slice(chartTerm(tr("Unassigned")), unseatedGuests, unassignedColour);
     charts << data;
 
     data = chart("Seats Assigned", "seats assigned", "Seats with guests assigned/unassigned.");
-    data.slices << slice(termFor(tr("Assigned")), occupiedSeats, assignedColour)
-                << slice(termFor(tr("Unassigned")), emptySeats, unassignedColour);
+    data.slices << slice(chartTerm(tr("Assigned")), occupiedSeats, assignedColour)
+                << slice(chartTerm(tr("Unassigned")), emptySeats, unassignedColour);
     charts << data;
 
     data = chart("Tables/Rows Filled", "tables/rows filled",
                  "Tables/rows with all seats filled/not all seats filled.");
-    data.slices << slice(termFor(tr("Filled")), filledTables, assignedColour)
-                << slice(termFor(tr("Unfilled")), unfilledTables, unassignedColour);
+    data.slices << slice(chartTerm(tr("Filled")), filledTables, assignedColour)
+                << slice(chartTerm(tr("Unfilled")), unfilledTables, unassignedColour);
     charts << data;
 
     data = chart("All RSVP", "all RSVP", "RSVP status for all guests.");
@@ -260,14 +260,14 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
     const QString genderProperty = QStringLiteral("Gender");
     for (int gender : { int(MNGuest::GenderUndefined), int(MNGuest::Male), int(MNGuest::Female) }) {
         const QString name = MNGuest::genderName(gender);
-        data.slices << slice(termFor(name), genders[gender],
+        data.slices << slice(chartTerm(name), genders[gender],
                              m_visualizationColours.colours(genderProperty, name).colour1);
     }
     charts << data;
 
     data = chart("Age", "age", "Age for all guests.");
     for (int age : { int(MNGuest::Adult), int(MNGuest::Child) })
-        data.slices << slice(termFor(MNGuest::ageName(age)), ages[age], MNGuest::ageColour(age));
+        data.slices << slice(chartTerm(MNGuest::ageName(age)), ages[age], MNGuest::ageColour(age));
     charts << data;
 
     for (const MNCustomGuestField &field : std::as_const(m_customFields)) {
@@ -296,7 +296,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
                 const int count = counts.value(text);
                 if (!yesNo && count == 0)
                     continue;
-                data.slices << slice(yesNo ? termFor(text) : text, count,
+                data.slices << slice(yesNo ? chartTerm(text) : text, count,
                                      m_visualizationColours.colours(field.name(), key).colour1);
             }
         }

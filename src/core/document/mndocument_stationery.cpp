@@ -201,7 +201,7 @@ const QHash<QString, FieldInfo> &builtInFields()
     return fields;
 }
 
-QString termFor(const QString &word)
+QString stationeryTerm(const QString &word)
 {
     const MNUserSettings *settings = userSettings();
     return settings ? settings->term(word) : word;
@@ -355,9 +355,9 @@ QString MNDocument::substituteStationeryFields(const QString &text, int kinds, c
         case GuestSuffix:
             return guest->suffix();
         case GuestGender:
-            return termFor(MNGuest::genderName(guest->gender()));
+            return stationeryTerm(MNGuest::genderName(guest->gender()));
         case GuestAge:
-            return termFor(MNGuest::ageName(guest->age()));
+            return stationeryTerm(MNGuest::ageName(guest->age()));
         case GuestMeal:
             return guest->meal();
         case GuestMealMultiLine:
@@ -375,11 +375,11 @@ QString MNDocument::substituteStationeryFields(const QString &text, int kinds, c
         case GuestNotes:
             return guest->notes(false);
         case GuestVip:
-            return guest->isVip() ? termFor(QCoreApplication::translate("MNDocument", "VIP"))
+            return guest->isVip() ? stationeryTerm(QCoreApplication::translate("MNDocument", "VIP"))
                                   : QString();
         case GuestRsvp: {
             const QString name = MNGuest::rsvpName(guest->rsvp(), true);
-            return name.isEmpty() ? QString() : termFor(name);
+            return name.isEmpty() ? QString() : stationeryTerm(name);
         }
         case GuestTable:
             return findGuest(guest, &seatTable) && seatTable ? seatTable->name() : QString();

@@ -64,7 +64,7 @@ void add(MNFieldMapBreakdown &breakdown, int field, const QString &key, qint64 w
         add(breakdown.seated[field], key, weight);
 }
 
-QString termFor(const QString &word)
+QString statisticsTerm(const QString &word)
 {
     const MNUserSettings *settings = userSettings();
     return settings ? settings->term(word) : word;
@@ -82,7 +82,7 @@ void MNDocument::summaryStatistics(MNSummaryStatistics &statistics) const
     statistics.customFields.accepted = emptyMaps;
     statistics.customFields.arrived = emptyMaps;
     statistics.customFields.seated = emptyMaps;
-    const QString sum = termFor(QCoreApplication::translate("MNDocument", "Sum"));
+    const QString sum = statisticsTerm(QCoreApplication::translate("MNDocument", "Sum"));
 
     for (const MNGuest *guest : std::as_const(m_guests)) {
         const int rsvp = guest->rsvp();

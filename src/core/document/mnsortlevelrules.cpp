@@ -6,7 +6,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString sortTr(const char *text)
 {
     return QCoreApplication::translate("MNSortGuestsDlgImpl", text);
 }
@@ -41,8 +41,9 @@ QString hintText(const QStringList &levelColumnNames)
         names << QStringLiteral("'%1'").arg(name);
     }
     if (names.isEmpty())
-        return QStringLiteral("<i>%1</i>").arg(tr("No sorting."));
-    return QStringLiteral("<i>%1</i>").arg(tr("Sort by: %1.").arg(names.join(tr(" then "))));
+        return QStringLiteral("<i>%1</i>").arg(sortTr("No sorting."));
+    return QStringLiteral("<i>%1</i>")
+            .arg(sortTr("Sort by: %1.").arg(names.join(sortTr(" then "))));
 }
 
 int firstRepeatedColumn(const QStringList &levelColumnNames)
@@ -56,8 +57,8 @@ int firstRepeatedColumn(const QStringList &levelColumnNames)
 
 QString repeatedColumnMessage(const QString &columnName)
 {
-    return tr("'%1' is being sorted more than once. Delete the duplicate sort criteria and try "
-              "again.")
+    return sortTr("'%1' is being sorted more than once. Delete the duplicate sort criteria and try "
+                  "again.")
             .arg(columnName);
 }
 

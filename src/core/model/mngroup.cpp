@@ -17,7 +17,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString groupTranslated(const char *text)
 {
     return QCoreApplication::translate("MNGroup", text);
 }
@@ -94,17 +94,17 @@ MNPixmap MNGroup::icon() const
     switch (kind()) {
     case KindCouple:
         return MNPixmap(cachedPixmap(QStringLiteral(":/pngs/couple_32.png")),
-                        translated(QT_TRANSLATE_NOOP("MNGroup", "Couple")), QString());
+                        groupTranslated(QT_TRANSLATE_NOOP("MNGroup", "Couple")), QString());
     case KindFamily:
         return MNPixmap(cachedPixmap(QStringLiteral(":/pngs/family_32.png")),
-                        translated(QT_TRANSLATE_NOOP("MNGroup", "Family")), QString());
+                        groupTranslated(QT_TRANSLATE_NOOP("MNGroup", "Family")), QString());
     case KindGroup:
         return MNPixmap(cachedPixmap(QStringLiteral(":/pngs/group_32.png")),
-                        translated(QT_TRANSLATE_NOOP("MNGroup", "Group")), QString());
+                        groupTranslated(QT_TRANSLATE_NOOP("MNGroup", "Group")), QString());
     default:
         break;
     }
-    const QString single = translated(QT_TRANSLATE_NOOP("MNGroup", "Single"));
+    const QString single = groupTranslated(QT_TRANSLATE_NOOP("MNGroup", "Single"));
     if (m_members.isEmpty())
         return MNPixmap(cachedPixmap(QStringLiteral(":/pngs/unknown_adult_32.png")), single,
                         QString());

@@ -19,7 +19,7 @@ int validCode(int code, int last)
     return code >= 0 && code <= last ? code : 0;
 }
 
-QString translated(const char *text)
+QString guestTranslated(const char *text)
 {
     return QCoreApplication::translate("MNGuest", text);
 }
@@ -219,7 +219,8 @@ MNPixmap MNGuest::defaultPicture(int gender, int age)
     if (gender < 0 || gender > Female || age < 0 || age > Child)
         return MNPixmap();
     const DefaultPicture &picture = defaultPictures[gender][age];
-    return MNPixmap(cachedPixmap(QLatin1String(picture.path)), translated(picture.name), QString());
+    return MNPixmap(cachedPixmap(QLatin1String(picture.path)), guestTranslated(picture.name),
+                    QString());
 }
 
 bool MNGuest::hasDefaultPicture() const
@@ -255,7 +256,7 @@ QString MNGuest::rsvpName(int rsvp, bool unsetIsEmpty)
 {
     if (rsvp < 0 || rsvp >= int(rsvpTexts.size()) || (rsvp == RsvpUnset && unsetIsEmpty))
         return QString();
-    return translated(rsvpTexts[rsvp]);
+    return guestTranslated(rsvpTexts[rsvp]);
 }
 
 QString MNGuest::proximityName(int proximity, bool neutralIsEmpty)
@@ -263,14 +264,14 @@ QString MNGuest::proximityName(int proximity, bool neutralIsEmpty)
     if (proximity < 0 || proximity >= int(proximityTexts.size())
         || (proximity == Neutral && neutralIsEmpty))
         return QString();
-    return translated(proximityTexts[proximity]);
+    return guestTranslated(proximityTexts[proximity]);
 }
 
 QString MNGuest::filterName(int filter)
 {
     for (const CodeText &entry : filters) {
         if (entry.code == filter)
-            return translated(entry.text);
+            return guestTranslated(entry.text);
     }
     return QString();
 }
@@ -363,7 +364,7 @@ QStringList MNGuest::filterNames()
 {
     QStringList names;
     for (const CodeText &entry : filters)
-        names.append(translated(entry.text));
+        names.append(guestTranslated(entry.text));
     return names;
 }
 
@@ -387,7 +388,7 @@ QStringList MNGuest::nameOrderNames()
 {
     QStringList names;
     for (const CodeText &entry : nameOrders)
-        names.append(translated(entry.text));
+        names.append(guestTranslated(entry.text));
     return names;
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 // Table geometry keeps the same rounded constants everywhere.
-const double Pi = 3.142;
+const double LayoutPi = 3.142;
 const double RightAngle = 1.571;
 const double FullTurn = 6.284;
 const int CacheLimit = 11;
@@ -31,7 +31,7 @@ double perimeterShortfall(const OvalSeatWork &work, double y)
 {
     const double q = work.chairSize;
     const double x = work.ratio * (y - q / 2.0) + q / 2.0;
-    const double perimeter = Pi * (3.0 * (x + y) - std::sqrt((3.0 * y + x) * (3.0 * x + y)));
+    const double perimeter = LayoutPi * (3.0 * (x + y) - std::sqrt((3.0 * y + x) * (3.0 * x + y)));
     return perimeter - work.seatCount * q;
 }
 
@@ -48,7 +48,7 @@ void spreadEvenly(OvalSeatWork &work)
 {
     work.angles.clear();
     for (int i = 0; i < work.seatCount; ++i)
-        work.angles.append(i * 2.0 * Pi / work.seatCount);
+        work.angles.append(i * 2.0 * LayoutPi / work.seatCount);
 }
 
 // Few seats: the table is one chair deep, the seats start evenly spread and
@@ -130,7 +130,7 @@ OvalSeatPlacement placeOvalSeats(double ratio, double chairSize, int seatCount, 
 
     int steps = 0;
     const double estimate = secantSearch([&work](double y) { return perimeterShortfall(work, y); },
-                                         0.0, seatCount * q / Pi, q / 10.0, steps);
+                                         0.0, seatCount * q / LayoutPi, q / 10.0, steps);
     double halfDown = estimate - q / 2.0;
 
     if (!(q / 2.0 <= halfDown)) {
@@ -140,7 +140,7 @@ OvalSeatPlacement placeOvalSeats(double ratio, double chairSize, int seatCount, 
     } else {
         const double first = halfDown;
         halfDown = secantSearch([&work](double r) { return ovalClosingGap(work, r); }, first,
-                                seatCount * q / Pi, q / 1000.0, steps);
+                                seatCount * q / LayoutPi, q / 1000.0, steps);
         // A search that ran off (equal function values) falls back to the
         // first estimate rather than giving the table no size.
         if (!std::isfinite(halfDown) || halfDown <= 0.0)

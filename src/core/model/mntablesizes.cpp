@@ -10,13 +10,13 @@ namespace {
 
 // Table geometry uses this value of pi throughout, so sizes match the
 // floor plan's drawing.
-const double Pi = 3.142;
-const double OvalRatio = 1.6;
+const double SizesPi = 3.142;
+const double SizesOvalRatio = 1.6;
 double g_chairSize = double(0.87f);
 
 double radians(double degrees)
 {
-    return degrees * Pi / 180.0;
+    return degrees * SizesPi / 180.0;
 }
 
 } // namespace
@@ -49,14 +49,14 @@ void setChairSizeMetres(double metres)
 
 double circularTableSize(int seats, double chairSize)
 {
-    const double x = seats > 0 ? chairSize / std::sin(Pi / seats) - chairSize : 0.0;
+    const double x = seats > 0 ? chairSize / std::sin(SizesPi / seats) - chairSize : 0.0;
     return qMax(1.5 * chairSize, x);
 }
 
 double semiCircularTableSize(int straightSeats, int curvedSeats, double chairSize)
 {
     const int steps = 2 * curvedSeats + 2;
-    const double x = steps > 0 ? chairSize / std::sin(Pi / steps) - chairSize : 0.0;
+    const double x = steps > 0 ? chairSize / std::sin(SizesPi / steps) - chairSize : 0.0;
     return qMax(qMax(2.0 * chairSize, x), straightSeats * chairSize);
 }
 
@@ -69,7 +69,7 @@ double serpentineSize(int across, int down, int across2, int down2, int factor, 
     const double f = across > 0 ? circularTableSize(factor * across, s) : 0.0;
     double h = 0.0;
     if (across2 > 0)
-        h = s / std::sin(Pi / (factor * across2)) - s + 2.0 * g + (across2 == 1 ? s : 2.0 * s);
+        h = s / std::sin(SizesPi / (factor * across2)) - s + 2.0 * g + (across2 == 1 ? s : 2.0 * s);
     return qMax(3.0 * g, qMax(h, f));
 }
 
@@ -128,12 +128,12 @@ double arcRadius(double angle, double chord)
 
 double ovalTableSizeAcross(int seats, double chairSize)
 {
-    return 2.0 * placeOvalSeats(OvalRatio, chairSize, seats, true).halfAcross;
+    return 2.0 * placeOvalSeats(SizesOvalRatio, chairSize, seats, true).halfAcross;
 }
 
 double ovalTableSizeDown(int seats, double chairSize)
 {
-    return 2.0 * placeOvalSeats(OvalRatio, chairSize, seats, true).halfDown;
+    return 2.0 * placeOvalSeats(SizesOvalRatio, chairSize, seats, true).halfDown;
 }
 
 double sectionedTableSizeAcross(const QList<MNSection> &sections, double chairSize)
@@ -275,7 +275,7 @@ double MNTable::sizeDown(double chairSize) const
     case Circular:
         return sizeAcross(chairSize);
     case Oval:
-        return sizeAcross(chairSize) / OvalRatio;
+        return sizeAcross(chairSize) / SizesOvalRatio;
     case SemiCircular:
         return sizeAcross(chairSize) * 0.5;
     default:

@@ -16,7 +16,7 @@ namespace {
 
 const int MaximumRows = 50;
 
-QString tr(const char *text)
+QString colourKeyTr(const char *text)
 {
     return QCoreApplication::translate("MNColourKeyGraphicsItem", text);
 }
@@ -65,9 +65,9 @@ void MNColourKeyGraphicsItem::setContents(const QString &property, const QList<M
     }
     if (m_rows.size() > MaximumRows) {
         m_rows.clear();
-        m_rows.append({ tr("Too many values"), QColor(), QColor() });
+        m_rows.append({ colourKeyTr("Too many values"), QColor(), QColor() });
     } else if (m_rows.isEmpty()) {
-        m_rows.append({ tr("No values"), QColor(), QColor() });
+        m_rows.append({ colourKeyTr("No values"), QColor(), QColor() });
     }
 }
 
@@ -145,7 +145,7 @@ void MNColourKeyGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphic
 QString MNColourKeyGraphicsItem::toolTipText(int nameOrder) const
 {
     Q_UNUSED(nameOrder)
-    return tr("Colour key");
+    return colourKeyTr("Colour key");
 }
 
 void MNColourKeyGraphicsItem::showContextMenu(const QPoint &screenPos)

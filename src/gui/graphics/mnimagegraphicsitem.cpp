@@ -14,7 +14,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString imageTr(const char *text)
 {
     return QCoreApplication::translate("MNImageGraphicsItem", text);
 }
@@ -67,22 +67,22 @@ QString MNImageGraphicsItem::toolTipText(int nameOrder) const
         return QString();
     const QLocale locale;
     const int unit = doc->units();
-    QString text = tr("<b>Name:</b> %1").arg(m_image->name().toHtmlEscaped());
-    text += tr("<br/><b>Size:</b> %1")
+    QString text = imageTr("<b>Name:</b> %1").arg(m_image->name().toHtmlEscaped());
+    text += imageTr("<br/><b>Size:</b> %1")
                     .arg(locale.toString(convertLength(m_image->sizeAcross(), MNUnitMetres, unit),
                                          'f', 2));
-    text += tr(" x %2").arg(
+    text += imageTr(" x %2").arg(
             locale.toString(convertLength(m_image->sizeDown(), MNUnitMetres, unit), 'f', 2));
-    text += tr(" %1").arg(MNDocument::lengthUnitName(unit, false));
+    text += imageTr(" %1").arg(MNDocument::lengthUnitName(unit, false));
     if (const MNPixmap *picture = m_image->pixmap()) {
-        text += tr("<br/><b>Image size:</b> %1 x %2 pixels")
+        text += imageTr("<br/><b>Image size:</b> %1 x %2 pixels")
                         .arg(picture->width())
                         .arg(picture->height());
-        text += tr("<br/><b>Format:</b> %1").arg(picture->format().toHtmlEscaped());
+        text += imageTr("<br/><b>Format:</b> %1").arg(picture->format().toHtmlEscaped());
     }
     const QString notes = m_image->notes(false);
     if (!notes.trimmed().isEmpty())
-        text += tr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
+        text += imageTr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
     return text;
 }
 

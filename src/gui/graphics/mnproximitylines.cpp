@@ -10,7 +10,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString proximityTr(const char *text)
 {
     return QCoreApplication::translate("MNProximityLines", text);
 }
@@ -245,32 +245,36 @@ int socialDistancingLines(const QList<MNSeatedGuest> &seats, double distance, in
 QString tooManyPairsText(int count, bool allLevels, bool selectedOnly, bool includeCustom)
 {
     QString text = allLevels
-            ? tr("There are %1 pairs of guests proximities. Too many to display.").arg(count)
-            : tr("There are %1 pairs of guests with this proximity. Too many to display.")
+            ? proximityTr("There are %1 pairs of guests proximities. Too many to display.")
+                      .arg(count)
+            : proximityTr("There are %1 pairs of guests with this proximity. Too many to display.")
                       .arg(count);
     if (includeCustom)
-        text += tr(" To hide custom proximities, don't hold down the Alt key.");
+        text += proximityTr(" To hide custom proximities, don't hold down the Alt key.");
     else if (!selectedOnly)
-        text += tr(" Try again holding down the Shift key to only show proximities for selected "
-                   "guests.");
+        text += proximityTr(
+                " Try again holding down the Shift key to only show proximities for selected "
+                "guests.");
     return text;
 }
 
 QString tooManyConflictsText(bool selectedOnly, bool includeCustom)
 {
-    QString text = tr("There are > %1 conflicts. Too many to display.").arg(kMaxLines);
+    QString text = proximityTr("There are > %1 conflicts. Too many to display.").arg(kMaxLines);
     if (includeCustom)
-        text += tr(" To ignore custom proximities, don't hold down the Alt key.");
+        text += proximityTr(" To ignore custom proximities, don't hold down the Alt key.");
     else if (!selectedOnly)
-        text += tr(" Try again holding down the Shift key to only show conflicts for selected "
-                   "guests.");
+        text += proximityTr(
+                " Try again holding down the Shift key to only show conflicts for selected "
+                "guests.");
     return text;
 }
 
 QString tooManyDistancingText(int count)
 {
-    return tr("There are %1 social distancing issues. Too many to display. Try again with a "
-              "smaller distance.")
+    return proximityTr(
+                   "There are %1 social distancing issues. Too many to display. Try again with a "
+                   "smaller distance.")
             .arg(count);
 }
 

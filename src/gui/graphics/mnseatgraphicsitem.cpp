@@ -27,7 +27,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString seatTr(const char *text)
 {
     return QCoreApplication::translate("MNSeatGraphicsItem", text);
 }
@@ -597,31 +597,31 @@ QString MNSeatGraphicsItem::toolTipText(int nameOrder) const
     MNGuest *occupant = guest();
     if (!doc || !m_table || !occupant)
         return QString();
-    const QString yes = tr("Yes");
-    const QString no = tr("No");
+    const QString yes = seatTr("Yes");
+    const QString no = seatTr("No");
     const QString name = nameOrder >= 0 && nameOrder < 11 && nameOrder != 0
             ? occupant->nameInOrder(nameOrder).toHtmlEscaped()
             : displayNameMarkup(nameOrder == 0 ? occupant->nameInOrder(0)
                                                : occupant->displayName());
-    QString text = tr("<b>Seat:</b> %1").arg(m_table->seatName(m_seatIndex).toHtmlEscaped());
-    text += tr("<br/><b>Name:</b> %1").arg(name);
-    text += tr("<br/><b>Group:</b> %1")
+    QString text = seatTr("<b>Seat:</b> %1").arg(m_table->seatName(m_seatIndex).toHtmlEscaped());
+    text += seatTr("<br/><b>Name:</b> %1").arg(name);
+    text += seatTr("<br/><b>Group:</b> %1")
                     .arg(occupant->group() ? occupant->group()->name().toHtmlEscaped() : QString());
-    text += tr("<br/><b>Gender:</b> %1").arg(occupant->genderAsString());
-    text += tr("<br/><b>Age:</b> %1").arg(occupant->ageAsString());
+    text += seatTr("<br/><b>Gender:</b> %1").arg(occupant->genderAsString());
+    text += seatTr("<br/><b>Age:</b> %1").arg(occupant->ageAsString());
     if (!occupant->meal().trimmed().isEmpty())
-        text += tr("<br/><b>Meal:</b> %1").arg(occupant->meal().toHtmlEscaped());
+        text += seatTr("<br/><b>Meal:</b> %1").arg(occupant->meal().toHtmlEscaped());
     if (!occupant->special().trimmed().isEmpty())
-        text += tr("<br/><b>Special:</b> %1").arg(occupant->special().toHtmlEscaped());
-    text += tr("<br/><b>RSVP:</b> %1").arg(occupant->rsvpAsString());
-    text += tr("<br/><b>VIP:</b> %1").arg(occupant->isVip() ? yes : no);
-    text += tr("<br/><b>Locked:</b> %1").arg(occupant->isLocked() ? yes : no);
+        text += seatTr("<br/><b>Special:</b> %1").arg(occupant->special().toHtmlEscaped());
+    text += seatTr("<br/><b>RSVP:</b> %1").arg(occupant->rsvpAsString());
+    text += seatTr("<br/><b>VIP:</b> %1").arg(occupant->isVip() ? yes : no);
+    text += seatTr("<br/><b>Locked:</b> %1").arg(occupant->isLocked() ? yes : no);
     const QString notes = occupant->notes(false);
     if (!notes.trimmed().isEmpty())
-        text += tr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
+        text += seatTr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
     const QList<MNCustomGuestField> &fields = doc->customFields();
     for (int i = 0; i < fields.size(); ++i) {
-        text += tr("<br/><b>%1:</b> %2")
+        text += seatTr("<br/><b>%1:</b> %2")
                         .arg(fields.at(i).name().toHtmlEscaped(),
                              doc->customFieldText(occupant, i, false).toHtmlEscaped());
     }
@@ -636,7 +636,7 @@ void MNSeatGraphicsItem::showContextMenu(const QPoint &screenPos)
     QMenu menu;
     addCommandAction(menu, shell, MNCommand::EditProperties);
     menu.addSeparator();
-    QMenu *suggestions = menu.addMenu(tr("Guest suggestions"));
+    QMenu *suggestions = menu.addMenu(seatTr("Guest suggestions"));
     QObject::connect(suggestions, &QMenu::aboutToShow, suggestions,
                      [shell, suggestions] { shell->showSuggestionMenu(suggestions); });
     menu.addSeparator();

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString shapeTr(const char *text)
 {
     return QCoreApplication::translate("MNShapeGraphicsItem", text);
 }
@@ -118,18 +118,18 @@ QString MNShapeGraphicsItem::toolTipText(int nameOrder) const
         return QString();
     const QLocale locale;
     const int unit = doc->units();
-    QString text = tr("<b>Name:</b> %1").arg(m_shape->name().toHtmlEscaped());
-    text += tr("<br/><b>Size:</b> %1")
+    QString text = shapeTr("<b>Name:</b> %1").arg(m_shape->name().toHtmlEscaped());
+    text += shapeTr("<br/><b>Size:</b> %1")
                     .arg(locale.toString(convertLength(m_shape->sizeAcross(), MNUnitMetres, unit),
                                          'f', 2));
     const int kind = m_shape->shape();
     if (kind == MNShape::Ellipse || kind == MNShape::Rectangle)
-        text += tr(" x %2").arg(
+        text += shapeTr(" x %2").arg(
                 locale.toString(convertLength(m_shape->sizeDown(), MNUnitMetres, unit), 'f', 2));
-    text += tr(" %1").arg(MNDocument::lengthUnitName(unit, false));
+    text += shapeTr(" %1").arg(MNDocument::lengthUnitName(unit, false));
     const QString notes = m_shape->notes(false);
     if (!notes.trimmed().isEmpty())
-        text += tr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
+        text += shapeTr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
     return text;
 }
 

@@ -27,7 +27,7 @@
 namespace {
 
 const int kStatusMessageMilliseconds = 2000;
-const int kBalloonMilliseconds = 10000;
+const int kAssignBalloonMilliseconds = 10000;
 
 // More than four names show as the first three and "etc".
 QString tableNameList(QStringList names)
@@ -40,7 +40,7 @@ QString tableNameList(QStringList names)
 }
 
 // The tool bar's button for the action, when the bar shows one.
-QWidget *shownButton(QToolBar *bar, QAction *action)
+QWidget *shownAssignButton(QToolBar *bar, QAction *action)
 {
     if (!bar || !bar->isVisible() || !bar->actions().contains(action))
         return nullptr;
@@ -55,7 +55,8 @@ bool isBalloonTipDone(const QString &key)
 }
 
 // A getting-started tip, once per user and only while tool tips are on.
-void showBalloonTip(QWidget *widget, const QString &key, const QString &title, const QString &text)
+void showAssignBalloonTip(QWidget *widget, const QString &key, const QString &title,
+                          const QString &text)
 {
     MNUserSettings *settings = userSettings();
     if (!widget || !settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
@@ -63,7 +64,7 @@ void showBalloonTip(QWidget *widget, const QString &key, const QString &title, c
     const QString tip =
             QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
     QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
-                       kBalloonMilliseconds);
+                       kAssignBalloonMilliseconds);
 }
 
 // The checks both commands make before anything else; false after telling
@@ -184,16 +185,16 @@ void MNMainWinImpl::showAutoAssignBalloonTip()
 {
     if (isBalloonTipDone(QStringLiteral("auto_assign_again"))) {
         if (isBalloonTipDone(QStringLiteral("assign_task")))
-            showBalloonTip(shownButton(m_ui->m_taskToolBar, m_ui->m_printTaskAction),
-                           QStringLiteral("print_task"), tr("Print/Export plan"),
-                           tr("Once you have assigned seats click here to print/export your "
-                              "plan."));
+            showAssignBalloonTip(shownAssignButton(m_ui->m_taskToolBar, m_ui->m_printTaskAction),
+                                 QStringLiteral("print_task"), tr("Print/Export plan"),
+                                 tr("Once you have assigned seats click here to print/export your "
+                                    "plan."));
         return;
     }
-    showBalloonTip(shownButton(m_ui->m_mainToolBar, m_ui->m_fileAutoLayoutAction),
-                   QStringLiteral("auto_assign_again"), tr("Auto assign seats"),
-                   tr("Run auto assign again to try to") + QLatin1Char('\n')
-                           + tr("improve the seat assignment further."));
+    showAssignBalloonTip(shownAssignButton(m_ui->m_mainToolBar, m_ui->m_fileAutoLayoutAction),
+                         QStringLiteral("auto_assign_again"), tr("Auto assign seats"),
+                         tr("Run auto assign again to try to") + QLatin1Char('\n')
+                                 + tr("improve the seat assignment further."));
 }
 
 void MNMainWinImpl::fileMultiAutoLayout()

@@ -35,13 +35,6 @@
 
 namespace {
 
-const QEvent::Type kUpdateCheckEvent = QEvent::Type(1003);
-const QEvent::Type kZoomToFitEvent = QEvent::Type(1006);
-const QEvent::Type kToolBarDragEvent = QEvent::Type(1007);
-const QEvent::Type kHideBalloonTipEvent = QEvent::Type(1008);
-const QEvent::Type kCheckPlanFileEvent = QEvent::Type(1011);
-const QEvent::Type kUpdateActionsEvent = QEvent::Type(1012);
-
 const int kBalloonMilliseconds = 10000;
 // A backup must be this much newer than its plan to be worth offering.
 const qint64 kBackupMarginSeconds = 30;

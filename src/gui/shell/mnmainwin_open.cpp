@@ -31,7 +31,6 @@
 
 namespace {
 
-const QEvent::Type kZoomToFitEvent = QEvent::Type(1006);
 const int kLoadingMessageMilliseconds = 2000;
 const int kExternalChangeMilliseconds = 20000;
 // The plan format version whose release could damage seats and proximities.

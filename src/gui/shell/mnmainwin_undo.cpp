@@ -20,15 +20,6 @@
 #include <QPointer>
 #include <QSplitter>
 
-namespace {
-
-// Handled by the window's custom events: check a read-only plan's file for
-// changes made elsewhere, and hide the balloon tip.
-const QEvent::Type kCheckPlanFileEvent = QEvent::Type(1011);
-const QEvent::Type kHideBalloonTipEvent = QEvent::Type(1008);
-
-} // namespace
-
 MNUndoStack *MNMainWinImpl::undoStack()
 {
     if (!m_undoStack)

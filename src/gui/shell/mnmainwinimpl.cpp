@@ -38,7 +38,6 @@ const int kDefaultWidth = 1400;
 const int kDefaultHeight = 900;
 const int kSplashMilliseconds = 3000;
 const int kSaveTipMilliseconds = 300000;
-const QEvent::Type kUpdateCheckEvent = QEvent::Type(1003);
 
 void setUpSplitter(QSplitter *splitter)
 {

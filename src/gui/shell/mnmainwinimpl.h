@@ -4,6 +4,7 @@
 
 #include "mnshellservices.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -600,6 +601,13 @@ private:
     QObject *m_dragWarningFilter = nullptr;
 
     // ---- private: window events, folders, preferences, edit commands ----
+    // Events the window posts to itself, handled by customEvent.
+    static constexpr QEvent::Type kUpdateCheckEvent = QEvent::Type(1003);
+    static constexpr QEvent::Type kZoomToFitEvent = QEvent::Type(1006);
+    static constexpr QEvent::Type kToolBarDragEvent = QEvent::Type(1007);
+    static constexpr QEvent::Type kHideBalloonTipEvent = QEvent::Type(1008);
+    static constexpr QEvent::Type kCheckPlanFileEvent = QEvent::Type(1011);
+    static constexpr QEvent::Type kUpdateActionsEvent = QEvent::Type(1012);
     static bool hasPreferencesDialog();
     void customEvent(QEvent *event) override;
     void hideEvent(class QHideEvent *event) override;

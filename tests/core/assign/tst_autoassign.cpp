@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int GenerationCriterion = 4;
+constexpr int AssignGenerationCriterion = 4;
 
 // Records the progress events the run posts, and can act on the n-th.
 class ProgressReceiver : public QObject
@@ -162,7 +162,7 @@ void buildSearchPlan(MNDocument &doc, int guestCount, bool withFields, quint32 s
 }
 
 // Who sits where, by guest and table position, as a short digest.
-QByteArray seatingDigest(const MNDocument &doc)
+QByteArray assignedSeatingDigest(const MNDocument &doc)
 {
     QByteArray text;
     const QList<MNTable *> tables = doc.tableList();
@@ -307,7 +307,7 @@ void TestAutoAssign::finishedRun()
     QSignalSpy modified(&doc, &MNDocument::eventModified);
     QSignalSpy errors(&doc, &MNDocument::error);
     ProgressReceiver receiver;
-    doc.assignSeatsAutomatically(&receiver, GenerationCriterion, 600, 3);
+    doc.assignSeatsAutomatically(&receiver, AssignGenerationCriterion, 600, 3);
 
     QCOMPARE(doc.occupiedSeatCount(table), 5);
     QVERIFY(doc.totalScore() > -700);
@@ -327,7 +327,7 @@ void TestAutoAssign::finishedRun()
     QCOMPARE(doc.solverProximity(doc.guestAt(0), doc.guestAt(1)), 2);
 
     // No receiver: the same run without events.
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 2);
+    doc.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 2);
     QCOMPARE(doc.occupiedSeatCount(table), 5);
 }
 
@@ -340,7 +340,7 @@ void TestAutoAssign::leftoverAbortDoesNotStopTheNextRun()
     doc.rescore();
     doc.abortProcessing();
     QSignalSpy errors(&doc, &MNDocument::error);
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 2);
+    doc.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 2);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(doc.occupiedSeatCount(table), 4);
     QVERIFY(!doc.isAbortRequested());
@@ -361,11 +361,12 @@ void TestAutoAssign::seedingReportsItsProgress()
     MNDocument doc;
     buildSearchPlan(doc, 60, false, 3);
     QList<QPair<int, int>> reports;
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 2, [&](int done, int total) {
-        reports << qMakePair(done, total);
-        if (done == cancelAt)
-            doc.abortProcessing();
-    });
+    doc.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 2,
+                                 [&](int done, int total) {
+                                     reports << qMakePair(done, total);
+                                     if (done == cancelAt)
+                                         doc.abortProcessing();
+                                 });
     const int made = cancelAt > 0 ? cancelAt : 30;
     QCOMPARE(reports.size(), made + 1);
     for (int i = 0; i < made; ++i)
@@ -396,7 +397,7 @@ void TestAutoAssign::cancelKeepsTheBestSeating()
             if (n == cancelAt)
                 doc.abortProcessing();
         };
-        doc.assignSeatsAutomatically(&receiver, GenerationCriterion, 600, 1000000);
+        doc.assignSeatsAutomatically(&receiver, AssignGenerationCriterion, 600, 1000000);
         disconnect(&doc, nullptr, &doc, nullptr);
 
         QCOMPARE(errors.count(), 1);
@@ -449,7 +450,7 @@ void TestAutoAssign::liveDisplay()
     receiver.onEvent = [&](int) {
         unchangedDuringRun = unchangedDuringRun && seatMapOf(doc) == start;
     };
-    doc.assignSeatsAutomatically(&receiver, GenerationCriterion, 600, 5);
+    doc.assignSeatsAutomatically(&receiver, AssignGenerationCriterion, 600, 5);
 
     QCOMPARE(doc.assignedGuestCount(), 10);
     if (animate) {
@@ -514,7 +515,7 @@ void TestAutoAssign::liveDisplayFollowsTheClock()
     m_settings.store()->setAutoAssignAnimation(false);
     MNDocument atTheEnd(start);
     seedRandom(9);
-    atTheEnd.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 300);
+    atTheEnd.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 300);
 
     m_settings.store()->setAutoAssignAnimation(true);
     MNDocument live(start);
@@ -524,7 +525,7 @@ void TestAutoAssign::liveDisplayFollowsTheClock()
     seedRandom(9);
     QElapsedTimer clock;
     clock.start();
-    live.assignSeatsAutomatically(&receiver, GenerationCriterion, 600, 300);
+    live.assignSeatsAutomatically(&receiver, AssignGenerationCriterion, 600, 300);
     const qint64 tenths = clock.elapsed() / 100;
     QCoreApplication::processEvents();
 
@@ -541,7 +542,7 @@ void TestAutoAssign::liveDisplayFollowsTheClock()
              qPrintable(QStringLiteral("%1 updates in %2 tenths").arg(updates).arg(tenths)));
     // The improvements left unshown still end in the plan: the seating is
     // the one the same search gives without the live display.
-    QCOMPARE(seatingDigest(live), seatingDigest(atTheEnd));
+    QCOMPARE(assignedSeatingDigest(live), assignedSeatingDigest(atTheEnd));
     QCOMPARE(live.totalScore(), atTheEnd.totalScore());
 }
 
@@ -562,7 +563,7 @@ void TestAutoAssign::outOfMemoryKeepsTheBestSeating()
     });
     QSignalSpy refresh(&doc, &MNDocument::eventRefresh);
     QSignalSpy errors(&doc, &MNDocument::error);
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 1000000);
+    doc.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 1000000);
 
     QVERIFY(thrown);
     QCOMPARE(refresh.count(), 1);
@@ -590,7 +591,7 @@ void TestAutoAssign::noBetterSeatingAppliesNothing()
 
     QSignalSpy refresh(&doc, &MNDocument::eventRefresh);
     QSignalSpy modified(&doc, &MNDocument::eventModified);
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 3);
+    doc.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 3);
     QVERIFY(seatMapOf(doc) == start);
     QCOMPARE(doc.totalScore(), score);
     QCOMPARE(refresh.count(), 1);
@@ -625,7 +626,7 @@ void TestAutoAssign::lockedAndBarredGuests()
     const int seated = doc.assignedGuestCount();
     const int score = doc.totalScore();
 
-    doc.assignSeatsAutomatically(nullptr, GenerationCriterion, 600, 4);
+    doc.assignSeatsAutomatically(nullptr, AssignGenerationCriterion, 600, 4);
     for (MNGuest *guest : doc.guests()) {
         MNTable *table = nullptr;
         int seat = -1;
@@ -649,8 +650,8 @@ void TestAutoAssign::fixedSeedRunRepeatsItself_data()
     QTest::addColumn<QByteArray>("digest");
     // A recorded run: a faster search must still make the same draws and the
     // same choices, and so end on the same seating.
-    QTest::newRow("150 guests, fields")
-            << 150 << true << GenerationCriterion << 60 << 17730 << QByteArray("09816c4bae320d4e");
+    QTest::newRow("150 guests, fields") << 150 << true << AssignGenerationCriterion << 60 << 17730
+                                        << QByteArray("09816c4bae320d4e");
 }
 
 void TestAutoAssign::fixedSeedRunRepeatsItself()
@@ -670,7 +671,7 @@ void TestAutoAssign::fixedSeedRunRepeatsItself()
         seedRandom(5);
         doc->assignSeatsAutomatically(nullptr, criterion, 600, limit);
         QCOMPARE(doc->totalScore(), score);
-        QCOMPARE(seatingDigest(*doc), digest);
+        QCOMPARE(assignedSeatingDigest(*doc), digest);
     }
 }
 

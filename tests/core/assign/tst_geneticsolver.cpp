@@ -19,7 +19,7 @@ namespace {
 // other, guests in groups with wishes, a custom field with value
 // proximities, some guests seated, some of those locked, and some guests
 // whose RSVP bars a seat (some of them seated, as an older plan may have them).
-void buildRandomPlan(MNDocument &doc, quint32 seed, int guestCount)
+void buildRandomSolverPlan(MNDocument &doc, quint32 seed, int guestCount)
 {
     seedRandom(seed);
     doc.beginSignalBlock();
@@ -328,7 +328,7 @@ void TestGeneticSolver::criterionFiveTakesThePlanSize()
 
 void TestGeneticSolver::criterionFourCountsGenerations()
 {
-    buildRandomPlan(*m_doc, 11, 30);
+    buildRandomSolverPlan(*m_doc, 11, 30);
     MNGeneticSolver solver(m_doc, 4, 600, 7, 20, 0.5f, 1.0f, 1.5f);
     fillPopulation(solver);
     int generations = 0;
@@ -360,14 +360,14 @@ void TestGeneticSolver::timeLimit()
     QFETCH(int, criterion);
     QFETCH(qint64, elapsed);
     QFETCH(bool, finished);
-    buildRandomPlan(*m_doc, 3, 12);
+    buildRandomSolverPlan(*m_doc, 3, 12);
     const MNGeneticSolver solver(m_doc, criterion, 600, 100, 20, 0.5f, 1.0f, 1.5f);
     QCOMPARE(solver.isFinishedAfter(elapsed), finished);
 }
 
 void TestGeneticSolver::populationArithmetic()
 {
-    buildRandomPlan(*m_doc, 5, 40);
+    buildRandomSolverPlan(*m_doc, 5, 40);
     MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
     QVERIFY(solver.crossWholeTable() || solver.crossSeatRun());
     QCOMPARE(solver.initialPopulationSize(), 30);
@@ -395,7 +395,7 @@ void TestGeneticSolver::populationArithmetic()
 
 void TestGeneticSolver::firstMemberIsThePlan()
 {
-    buildRandomPlan(*m_doc, 8, 30);
+    buildRandomSolverPlan(*m_doc, 8, 30);
     MNGeneticSolver solver(m_doc, 5, 600, 100, 20, 0.5f, 1.0f, 1.5f);
     solver.addSeededSolution();
     const MNSeatingSolution *first = solver.population().constFirst();
@@ -464,7 +464,7 @@ void TestGeneticSolver::incrementalScoresMatchFullRescore()
     QFETCH(bool, distancing);
     QFETCH(bool, gender);
     applyScoreSettings(m_settings->store(), couples, opposite, distancing, gender);
-    buildRandomPlan(*m_doc, seed, guests);
+    buildRandomSolverPlan(*m_doc, seed, guests);
     const QList<LockedSeat> locked = lockedSeats(*m_doc);
     MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
     fillPopulation(solver);
@@ -520,7 +520,7 @@ void TestGeneticSolver::seedingValuesMatchTheGeneralScore()
     QFETCH(bool, distancing);
     QFETCH(bool, gender);
     applyScoreSettings(m_settings->store(), couples, opposite, distancing, gender);
-    buildRandomPlan(*m_doc, seed, 60);
+    buildRandomSolverPlan(*m_doc, seed, 60);
     MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
     fillPopulation(solver);
     int compared = 0;
@@ -561,7 +561,7 @@ void TestGeneticSolver::pairListsFollowTheGuestList()
     // The pairs of each level, stored or through the custom field, each
     // once, ordered by the positions of their guests in the guest list.
     QFETCH(quint32, seed);
-    buildRandomPlan(*m_doc, seed, 40);
+    buildRandomSolverPlan(*m_doc, seed, 40);
     const MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
     QSet<MNGuestPair> sets[6];
     m_doc->proximityPairsByLevel(false, true, false, {}, sets[0], sets[1], sets[3], sets[4],
@@ -597,7 +597,7 @@ void TestGeneticSolver::linkedGuestsAreThoseOfThePairs()
     // seated, the other guest not gathered and not locked; a stored pair, or
     // with fields a pair of custom-field values. In guest-list order.
     QFETCH(quint32, seed);
-    buildRandomPlan(*m_doc, seed, 50);
+    buildRandomSolverPlan(*m_doc, seed, 50);
     MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
     fillPopulation(solver);
     const QList<MNGuest *> guests = m_doc->guestList();
@@ -638,7 +638,7 @@ void TestGeneticSolver::lockedAndBarredGuestsStay_data()
 void TestGeneticSolver::lockedAndBarredGuestsStay()
 {
     QFETCH(quint32, seed);
-    buildRandomPlan(*m_doc, seed, 45);
+    buildRandomSolverPlan(*m_doc, seed, 45);
     const QList<LockedSeat> locked = lockedSeats(*m_doc);
     MNGeneticSolver solver(m_doc, 4, 600, 25, 20, 0.5f, 1.0f, 1.5f);
     // The plan's barred guests lost their seats when the search began.

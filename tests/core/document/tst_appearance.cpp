@@ -27,9 +27,9 @@
 
 namespace {
 
-MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
-                  const QPointF &position = QPointF(500, 500), bool autoSize = true,
-                  const QList<MNSection> &sections = {})
+MNTable *addAppearanceTable(MNDocument &doc, int shape, const QString &name, int across,
+                            const QPointF &position = QPointF(500, 500), bool autoSize = true,
+                            const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
             .table(name, across)
@@ -49,7 +49,7 @@ MNShape *addShape(MNDocument &doc)
 }
 
 // The signals the checks follow, under short names.
-const MNSignalLog::Labels kSignals = {
+const MNSignalLog::Labels kAppearanceSignals = {
     { "eventModified", "modified" },
     { "eventUnitsChange", "units" },
     { "eventReorderTables", "reorder" },
@@ -246,9 +246,9 @@ void tst_Appearance::dimensionsInUnits()
 
 void tst_Appearance::tableSizes()
 {
-    MNTable *automatic = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("A"), 4);
-    MNTable *fixed = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("F"), 4,
-                              QPointF(900, 900), false);
+    MNTable *automatic = addAppearanceTable(*m_doc, MNTable::Rectangular, QStringLiteral("A"), 4);
+    MNTable *fixed = addAppearanceTable(*m_doc, MNTable::Rectangular, QStringLiteral("F"), 4,
+                                        QPointF(900, 900), false);
     const double chair = m_doc->chairSize(MNUnitMetres);
 
     QCOMPARE(m_doc->tableSizeAcross(automatic, MNUnitMetres), automatic->autoSizeAcross(chair));
@@ -331,7 +331,7 @@ void tst_Appearance::tableOrRowWord()
     QFETCH(QList<int>, shapes);
     QFETCH(QString, word);
     for (int shape : shapes)
-        addTable(*m_doc, shape, QStringLiteral("T"), 4);
+        addAppearanceTable(*m_doc, shape, QStringLiteral("T"), 4);
     QCOMPARE(m_doc->tableOrRowWord(), word);
 }
 
@@ -360,9 +360,9 @@ void tst_Appearance::makeUniqueName()
 
 void tst_Appearance::distinctKindsSortingAndLookups()
 {
-    MNTable *t10 = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Table 10"), 4);
-    MNTable *t2 = addTable(*m_doc, MNTable::Circular, QStringLiteral("Table 2"), 4);
-    MNTable *t1 = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Table 1"), 4);
+    MNTable *t10 = addAppearanceTable(*m_doc, MNTable::Rectangular, QStringLiteral("Table 10"), 4);
+    MNTable *t2 = addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("Table 2"), 4);
+    MNTable *t1 = addAppearanceTable(*m_doc, MNTable::Rectangular, QStringLiteral("Table 1"), 4);
     QCOMPARE(MNDocument::distinctTableKinds({ t10, t2, nullptr, t1 }),
              (QList<int> { MNTable::Rectangular, MNTable::Circular }));
     QCOMPARE(m_doc->tablesSortedByName(), (QList<MNTable *> { t1, t2, t10 }));
@@ -379,12 +379,14 @@ void tst_Appearance::distinctKindsSortingAndLookups()
     const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 5, 1, 1),
                                       MNSection(QStringLiteral("1"), 1, 2, 2),
                                       MNSection(QStringLiteral("2"), 1, 2, 2) };
-    addTable(single, MNTable::EShaped, QStringLiteral("E"), 0, QPointF(500, 500), true, sections);
+    addAppearanceTable(single, MNTable::EShaped, QStringLiteral("E"), 0, QPointF(500, 500), true,
+                       sections);
     QVERIFY(single.isSingleEShapedTable());
-    addTable(single, MNTable::EShaped, QStringLiteral("E2"), 0, QPointF(900, 500), true, sections);
+    addAppearanceTable(single, MNTable::EShaped, QStringLiteral("E2"), 0, QPointF(900, 500), true,
+                       sections);
     QVERIFY(!single.isSingleEShapedTable());
     MNDocument round;
-    addTable(round, MNTable::Circular, QStringLiteral("R"), 8);
+    addAppearanceTable(round, MNTable::Circular, QStringLiteral("R"), 8);
     QVERIFY(!round.isSingleEShapedTable());
 }
 
@@ -581,7 +583,7 @@ void tst_Appearance::setUnits()
 {
     m_doc->setUnits(MNUnitMetres);
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     m_doc->setUnits(MNUnitMetres);
     m_doc->setUnits(7);
@@ -632,8 +634,8 @@ void tst_Appearance::setDimensions()
 void tst_Appearance::chairSizeBelongsToOnePlan()
 {
     MNDocument preview;
-    MNTable *live = addTable(*m_doc, MNTable::Circular, QStringLiteral("Live"), 8);
-    MNTable *other = addTable(preview, MNTable::Circular, QStringLiteral("Preview"), 8);
+    MNTable *live = addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("Live"), 8);
+    MNTable *other = addAppearanceTable(preview, MNTable::Circular, QStringLiteral("Preview"), 8);
     const double liveBefore = m_doc->tableSizeAcross(live, MNUnitMetres);
     const double otherBefore = preview.tableSizeAcross(other, MNUnitMetres);
 
@@ -650,10 +652,10 @@ void tst_Appearance::chairSizeBelongsToOnePlan()
 void tst_Appearance::setObjectPosition()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
-    MNTable *empty =
-            addTable(*m_doc, MNTable::Circular, QStringLiteral("Empty"), 6, QPointF(3000, 3000));
+    MNTable *empty = addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("Empty"), 6,
+                                        QPointF(3000, 3000));
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     m_doc->setObjectPosition(plan.roundTable, 500, 500);
     m_doc->setObjectPosition(nullptr, 1, 2);
@@ -680,7 +682,7 @@ void tst_Appearance::setObjectPosition()
 
     // With one table there are no neighbouring tables to score.
     MNDocument single;
-    MNTable *only = addTable(single, MNTable::Circular, QStringLiteral("Only"), 4);
+    MNTable *only = addAppearanceTable(single, MNTable::Circular, QStringLiteral("Only"), 4);
     MNGuest *guest = single.addGuest(QString(), false, QStringLiteral("A"), QString(),
                                      QStringLiteral("A"), QString(), QString(), QString(), 0, 0,
                                      false, QString(), MNPixmap(), false, MNGuest::RsvpAccepted,
@@ -709,8 +711,8 @@ void tst_Appearance::setObjectPosition()
 void tst_Appearance::setObjectPositionRefusesForeignObjects()
 {
     MNDocument other;
-    MNTable *foreign = addTable(other, MNTable::Circular, QStringLiteral("Elsewhere"), 4);
-    addTable(*m_doc, MNTable::Circular, QStringLiteral("Here"), 4);
+    MNTable *foreign = addAppearanceTable(other, MNTable::Circular, QStringLiteral("Elsewhere"), 4);
+    addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("Here"), 4);
     m_doc->setNeedsSaving(false);
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
     m_doc->setObjectPosition(foreign, 10, 10);
@@ -760,13 +762,13 @@ void tst_Appearance::setTableOrder()
     QFETCH(bool, accepted);
     MNDocument other;
     const QList<MNTable *> tables {
-        addTable(*m_doc, MNTable::Circular, QStringLiteral("A"), 4),
-        addTable(*m_doc, MNTable::Circular, QStringLiteral("B"), 4, QPointF(900, 500)),
-        addTable(*m_doc, MNTable::Circular, QStringLiteral("C"), 4, QPointF(1300, 500)),
-        addTable(other, MNTable::Circular, QStringLiteral("X"), 4)
+        addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("A"), 4),
+        addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("B"), 4, QPointF(900, 500)),
+        addAppearanceTable(*m_doc, MNTable::Circular, QStringLiteral("C"), 4, QPointF(1300, 500)),
+        addAppearanceTable(other, MNTable::Circular, QStringLiteral("X"), 4)
     };
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     QList<MNTable *> wanted;
     for (int index : order)
@@ -807,7 +809,7 @@ void tst_Appearance::setCustomFieldsAlwaysAnnouncesTheFields()
 {
     const MNCustomGuestField field(MNGuestProperty::Text, QStringLiteral("Nick"), {}, QVariant(),
                                    QString(), 1.0, 0);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kAppearanceSignals);
     // Views holding the old fields must hear of it even when not notified.
     m_doc->setCustomFields({ field }, {}, false);
     QCOMPARE(log.names, QStringList { "fields" });
@@ -830,7 +832,7 @@ void tst_Appearance::setCustomFieldsKeepsTheScore()
                             { QStringLiteral("Red"), QStringLiteral("Blue") }, QVariant(0),
                             QString(), 1.0, 0);
     team.setAffinity(0, 0, MNGuest::NextTo);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kAppearanceSignals);
     m_doc->setCustomFields({ team }, {}, false);
     QCOMPARE(log.names, (QStringList { "score", "fields" }));
     QVERIFY(m_doc->totalScore() != before);
@@ -843,7 +845,7 @@ void tst_Appearance::filtersAndVisualizationColours()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kAppearanceSignals);
 
     m_doc->setGuestFilter({});
     m_doc->setGroupFilter({});

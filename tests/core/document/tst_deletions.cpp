@@ -26,7 +26,7 @@ namespace {
 
 // The deletion signals the checks follow, under short names; the removal
 // of a guest, group or table and a new table with the element's name.
-const MNSignalLog::Labels kSignals = {
+const MNSignalLog::Labels kDeletionSignals = {
     { "eventBeforeDeleteGuest", "beforeGuest" },
     { "eventBeforeDeleteGroup", "beforeGroup" },
     { "eventBeforeDeleteTable", "beforeTable" },
@@ -45,7 +45,7 @@ const MNSignalLog::Labels kSignals = {
     { "eventModified", "modified" },
 };
 
-QString describeSignal(const MNSignalLog::Entry &entry)
+QString describeDeletionSignal(const MNSignalLog::Entry &entry)
 {
     const QVariant &first = entry.arguments.value(0);
     if (entry.name == QLatin1String("beforeGuest"))
@@ -61,9 +61,10 @@ QString describeSignal(const MNSignalLog::Entry &entry)
 // together with the guest's seat and group and what probe answers then.
 struct DeletionLog : MNSignalLog
 {
-    DeletionLog(MNDocument *doc, std::function<QString()> probe) : MNSignalLog(doc, kSignals)
+    DeletionLog(MNDocument *doc, std::function<QString()> probe)
+        : MNSignalLog(doc, kDeletionSignals)
     {
-        describe = describeSignal;
+        describe = describeDeletionSignal;
         onSignal = [this, doc, probe](const Entry &entry) {
             if (entry.name == QLatin1String("beforeGuest")) {
                 MNGuest *guest = entry.arguments.at(0).value<MNGuest *>();
@@ -82,14 +83,14 @@ struct DeletionLog : MNSignalLog
 };
 
 // The score after a full rescore of a copy, so the plan itself is untouched.
-int fullScore(const MNDocument &doc)
+int fullDeletionScore(const MNDocument &doc)
 {
     MNDocument copy(doc);
     copy.rescore();
     return copy.totalScore();
 }
 
-QStringList firstNames(const QList<MNGuest *> &guests)
+QStringList deletionFirstNames(const QList<MNGuest *> &guests)
 {
     QStringList names;
     for (const MNGuest *guest : guests)
@@ -111,10 +112,11 @@ bool hasProximityWith(const MNDocument &doc, const MNGuest *guest)
 // the two filters and the number of stored proximities.
 QString planState(const MNDocument &doc)
 {
-    QStringList parts { QStringLiteral("guests: ") + firstNames(doc.guests()).join(' ') };
+    QStringList parts { QStringLiteral("guests: ") + deletionFirstNames(doc.guests()).join(' ') };
     for (const MNGroup *group : doc.groups())
-        parts << group->name() + QStringLiteral(": ") + firstNames(group->guests()).join(' ');
-    parts << QStringLiteral("filter: ") + firstNames(doc.guestFilter()).join(' ');
+        parts << group->name() + QStringLiteral(": ")
+                        + deletionFirstNames(group->guests()).join(' ');
+    parts << QStringLiteral("filter: ") + deletionFirstNames(doc.guestFilter()).join(' ');
     QStringList groupFilter;
     for (const MNGroup *group : doc.groupFilter())
         groupFilter << group->name();
@@ -123,7 +125,7 @@ QString planState(const MNDocument &doc)
     return parts.join(QStringLiteral(" | "));
 }
 
-MNTable *addRoundTable(MNDocument &doc, const QString &name, int seats, const QPointF &at)
+MNTable *addDeletionRoundTable(MNDocument &doc, const QString &name, int seats, const QPointF &at)
 {
     return MNPlanBuilder(doc).table(name, seats).at(at).add();
 }
@@ -206,8 +208,8 @@ void tst_Deletions::deleteOnlyMemberDeletesGroup()
     MNGroup *brown = plan.groups.at(2);
     doc.setGroupFilter({ brown, plan.groups.at(0) });
     doc.setNeedsSaving(false);
-    MNSignalLog log(&doc, kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(&doc, kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     doc.deleteGuests({ fred }, false, true);
 
@@ -231,8 +233,8 @@ void tst_Deletions::deleteSomeMembersKeepsGroup()
     MNGuest *carl = m_plan.guests.at(2);
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *eve = m_plan.guests.at(4);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteGuests({ carl, dora }, false, false);
 
@@ -274,8 +276,8 @@ void tst_Deletions::deleteGuestRemovesProximitiesAndFilter()
 void tst_Deletions::deleteGroupsOwnMemberList()
 {
     MNGroup *jones = m_plan.groups.at(1);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     // The list is the group's own, which the deletion empties on the way.
     m_doc->deleteGuests(jones->guests(), false, true);
@@ -293,8 +295,8 @@ void tst_Deletions::deleteGuestsSkipsForeignAndRepeated()
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
     MNGuest *ann = m_plan.guests.at(0);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteGuests({ otherPlan.guests.at(0), nullptr, ann, ann }, false, false);
 
@@ -311,8 +313,8 @@ void tst_Deletions::deleteGuestsSkipsForeignAndRepeated()
 void tst_Deletions::deleteNoGuests()
 {
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteGuests({}, true, true);
 
@@ -325,15 +327,15 @@ void tst_Deletions::deleteNoGuests()
 void tst_Deletions::deleteGuestsRescores()
 {
     m_doc->rescore();
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     // Carl is seated, Hugo is not: both his seat and the unseated penalty go.
     m_doc->deleteGuests({ m_plan.guests.at(2), m_plan.guests.at(7) }, true, false);
 
     QCOMPARE(log.names.first(), QStringLiteral("beforeGuest:Carl"));
     QVERIFY(log.names.indexOf("score") < log.names.indexOf("editSeats"));
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullDeletionScore(*m_doc));
     QCOMPARE(m_doc->assignedGuestCount(), 5);
 }
 
@@ -459,8 +461,8 @@ void tst_Deletions::deleteGroupWithMembers()
 {
     MNGroup *smith = m_plan.groups.at(0);
     m_doc->setGroupFilter({ smith });
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteGroup(smith, true);
 
@@ -475,7 +477,7 @@ void tst_Deletions::deleteGroupWithMembers()
     QVERIFY(m_doc->groupFilter().isEmpty());
     QCOMPARE(m_doc->guestCount(), 6);
     QCOMPARE(m_doc->proximityCount(), 2);
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullDeletionScore(*m_doc));
 }
 
 void tst_Deletions::deleteGroups()
@@ -483,8 +485,8 @@ void tst_Deletions::deleteGroups()
     MNGroup *smith = m_plan.groups.at(0);
     MNGroup *brown = m_plan.groups.at(2);
     m_doc->setGroupFilter({ brown, m_plan.groups.at(1) });
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteGroups({ smith, brown, smith }, false);
 
@@ -495,7 +497,8 @@ void tst_Deletions::deleteGroups()
     QCOMPARE(log.last<QList<TableSeat>>("editSeats").size(), 3);
     QCOMPARE(m_doc->groups(), QList<MNGroup *> { m_plan.groups.at(1) });
     QCOMPARE(m_doc->groupFilter(), QList<MNGroup *> { m_plan.groups.at(1) });
-    QCOMPARE(firstNames(m_doc->guests()), QStringList({ "Carl", "Dora", "Eve", "Gina", "Hugo" }));
+    QCOMPARE(deletionFirstNames(m_doc->guests()),
+             QStringList({ "Carl", "Dora", "Eve", "Gina", "Hugo" }));
     // Ann-Bob, Fred-Gina, Ann-Hugo and Bob-Carl went; Carl-Dora stays.
     QCOMPARE(m_doc->proximityCount(), 1);
     QVERIFY(!m_plan.rectTable->guest(0));
@@ -505,8 +508,8 @@ void tst_Deletions::deleteGroupsWithoutMembers()
 {
     MNGroup *empty =
             m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Empty"), QString());
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteGroups({ empty }, false);
 
@@ -518,14 +521,14 @@ void tst_Deletions::deleteTable()
 {
     MNTable *round = m_plan.roundTable;
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteTable(round, false);
 
     QCOMPARE(log.names,
              QStringList({ "beforeTable:Table 1", "editGuests", "afterTable", "modified" }));
-    QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")),
+    QCOMPARE(deletionFirstNames(log.last<QList<MNGuest *>>("editGuests")),
              QStringList({ "Ann", "Bob", "Carl", "Dora" }));
     for (int i = 0; i < 4; ++i) {
         QVERIFY(!m_plan.guests.at(i)->table());
@@ -551,10 +554,10 @@ void tst_Deletions::deleteTableDropsLookups()
     QVERIFY(!m_doc->tableScores().contains(round));
 
     // A new table where the old one stood is found near, the old one never.
-    MNTable *added = addRoundTable(*m_doc, QStringLiteral("New"), 4, QPointF(500, 500));
+    MNTable *added = addDeletionRoundTable(*m_doc, QStringLiteral("New"), 4, QPointF(500, 500));
     QCOMPARE(m_doc->nearbyTables(rect), QList<MNTable *> { added });
     m_doc->deleteTable(added, true);
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullDeletionScore(*m_doc));
     QCOMPARE(m_doc->tableScores().keys(), QList<MNTable *> { rect });
 }
 
@@ -562,8 +565,8 @@ void tst_Deletions::deleteForeignTable()
 {
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteTable(otherPlan.roundTable, true);
     m_doc->deleteTable(nullptr, true);
@@ -594,8 +597,8 @@ void tst_Deletions::deleteSeats()
     QList<TableSeat> entries;
     for (int seat : seats)
         entries << TableSeat { round, seat };
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteSeats(entries, true);
 
@@ -608,15 +611,15 @@ void tst_Deletions::deleteSeats()
              QStringList({ "beforeTable:Table 1", "score", "editGuests", "newTable:Table 1",
                            "modified" }));
     QCOMPARE(m_doc->seatScoreVectors().value(round).size(), 6);
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullDeletionScore(*m_doc));
 }
 
 void tst_Deletions::deleteSeatsOfTwoTables()
 {
     MNTable *round = m_plan.roundTable;
     MNTable *rect = m_plan.rectTable;
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteSeats({ TableSeat { rect, 0 }, TableSeat { round, 1 }, TableSeat { rect, 5 },
                          TableSeat { round, 7 } },
@@ -625,7 +628,8 @@ void tst_Deletions::deleteSeatsOfTwoTables()
     QCOMPARE(log.names,
              QStringList({ "beforeTable:Table 1", "beforeTable:Table 2", "editGuests",
                            "newTable:Table 1", "newTable:Table 2", "modified" }));
-    QCOMPARE(firstNames(log.last<QList<MNGuest *>>("editGuests")), QStringList({ "Bob", "Fred" }));
+    QCOMPARE(deletionFirstNames(log.last<QList<MNGuest *>>("editGuests")),
+             QStringList({ "Bob", "Fred" }));
     QCOMPARE(round->seatCount(), 6);
     QCOMPARE(rect->seatCount(), 4);
     // Losing seats, a rectangular table becomes a custom one.
@@ -639,8 +643,8 @@ void tst_Deletions::deleteSeatsSkipsBadEntries()
     MNDocument other;
     const MNPlanFixture otherPlan = buildSmallPlan(other);
     MNTable *round = m_plan.roundTable;
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteSeats({ TableSeat { round, 8 }, TableSeat { round, -1 }, TableSeat { nullptr, 0 },
                          TableSeat { otherPlan.roundTable, 0 }, TableSeat { round, 7 },
@@ -671,8 +675,8 @@ void tst_Deletions::deleteFloorPlanObjects()
     MNWall *wall =
             m_doc->addWall(QString(), QPointF(), { QPointF(), QPointF(1, 0) }, 0.1, Qt::black, 0);
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
 
     m_doc->deleteShape(shape);
     m_doc->deleteFloorPlanImage(fpImage);

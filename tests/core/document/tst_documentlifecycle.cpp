@@ -26,7 +26,7 @@
 
 namespace {
 
-MNPixmap solidPicture(const QColor &colour, const QString &name, int size = 8)
+MNPixmap solidLifecyclePicture(const QColor &colour, const QString &name, int size = 8)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(colour);
@@ -35,7 +35,7 @@ MNPixmap solidPicture(const QColor &colour, const QString &name, int size = 8)
 
 // The signals the checks follow, under short names; a change of name with
 // the new path.
-const MNSignalLog::Labels kSignals = {
+const MNSignalLog::Labels kLifecycleSignals = {
     { "eventDocumentNameChange", "name" },
     { "eventClear", "clear" },
     { "eventEditCustomFields", "customFields" },
@@ -45,7 +45,7 @@ const MNSignalLog::Labels kSignals = {
     { "eventNewGroup", "newGroup" },
 };
 
-QString describeSignal(const MNSignalLog::Entry &entry)
+QString describeLifecycleSignal(const MNSignalLog::Entry &entry)
 {
     if (entry.name == QLatin1String("name"))
         return QStringLiteral("name:") + entry.arguments.at(0).toString();
@@ -233,8 +233,8 @@ void tst_DocumentLifecycle::clearAnnouncesReset()
     QVERIFY(doc.needsSaving());
     QThread::msleep(2); // the id counts milliseconds
 
-    MNSignalLog log(&doc, kSignals);
-    log.describe = describeSignal;
+    MNSignalLog log(&doc, kLifecycleSignals);
+    log.describe = describeLifecycleSignal;
     doc.clear(false, false);
 
     QStringList expected { QStringLiteral("name:"), QStringLiteral("clear") };
@@ -261,8 +261,8 @@ void tst_DocumentLifecycle::clearKeepsSettings()
 {
     MNDocument doc;
     buildSmallPlan(doc);
-    MNPixmap *texture = doc.addTexture(solidPicture(Qt::red, QStringLiteral("wood")));
-    doc.addGuestPicture(solidPicture(Qt::blue, QStringLiteral("face")));
+    MNPixmap *texture = doc.addTexture(solidLifecyclePicture(Qt::red, QStringLiteral("wood")));
+    doc.addGuestPicture(solidLifecyclePicture(Qt::blue, QStringLiteral("face")));
     doc.setUndoLabel(QStringLiteral("Add guest"));
     doc.setChairSize(0.6);
     doc.setGuestFilter(doc.guests());
@@ -374,7 +374,7 @@ void tst_DocumentLifecycle::copyIsIndependent()
 {
     auto source = std::make_unique<MNDocument>();
     buildSmallPlan(*source);
-    source->addGuestPicture(solidPicture(Qt::green, QStringLiteral("g")));
+    source->addGuestPicture(solidLifecyclePicture(Qt::green, QStringLiteral("g")));
     MNDocument copy(*source);
 
     // A change in the copy leaves the source alone, and the reverse.
@@ -404,8 +404,8 @@ void tst_DocumentLifecycle::copyIsIndependent()
 void tst_DocumentLifecycle::copyMapsPicturesByPosition()
 {
     MNDocument source;
-    const MNPixmap red = solidPicture(Qt::red, QStringLiteral("red"));
-    const MNPixmap blue = solidPicture(Qt::blue, QStringLiteral("blue"));
+    const MNPixmap red = solidLifecyclePicture(Qt::red, QStringLiteral("red"));
+    const MNPixmap blue = solidLifecyclePicture(Qt::blue, QStringLiteral("blue"));
     const auto addGuest = [&](const QString &name, const MNPixmap &picture) {
         return source.addGuest(QString(), false, name, QString(), name, QString(), QString(),
                                QString(), 0, 0, false, QString(), picture, false, 0, QString(),
@@ -526,15 +526,16 @@ void tst_DocumentLifecycle::assignmentInsideBlock()
 void tst_DocumentLifecycle::pictureStores()
 {
     MNDocument doc;
-    const MNPixmap face = solidPicture(Qt::blue, QStringLiteral("face"));
+    const MNPixmap face = solidLifecyclePicture(Qt::blue, QStringLiteral("face"));
     MNPixmap *stored = doc.addGuestPicture(face);
     QVERIFY(stored && stored != &face);
     QCOMPARE(doc.addGuestPicture(face), stored);
     // Same pixels under another name are the same picture.
-    QCOMPARE(doc.addGuestPicture(solidPicture(Qt::blue, QStringLiteral("other"))), stored);
+    QCOMPARE(doc.addGuestPicture(solidLifecyclePicture(Qt::blue, QStringLiteral("other"))), stored);
     QCOMPARE(doc.guestPictures().size(), 1);
 
-    MNPixmap *larger = doc.addGuestPicture(solidPicture(Qt::blue, QStringLiteral("big"), 16));
+    MNPixmap *larger =
+            doc.addGuestPicture(solidLifecyclePicture(Qt::blue, QStringLiteral("big"), 16));
     QVERIFY(larger != stored);
     QCOMPARE(doc.guestPictures().size(), 2);
 
@@ -543,7 +544,7 @@ void tst_DocumentLifecycle::pictureStores()
     QVERIFY(image != stored);
     QCOMPARE(doc.imagePictures().size(), 1);
     QCOMPARE(doc.findFloorPlanImagePixmap(face), image);
-    QCOMPARE(doc.findFloorPlanImagePixmap(solidPicture(Qt::red, QString())), nullptr);
+    QCOMPARE(doc.findFloorPlanImagePixmap(solidLifecyclePicture(Qt::red, QString())), nullptr);
 }
 
 void tst_DocumentLifecycle::tableDescription_data()

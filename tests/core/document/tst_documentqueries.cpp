@@ -18,8 +18,8 @@
 
 namespace {
 
-MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
-                  MNGroup *group = nullptr)
+MNGuest *addQueryGuest(MNDocument &doc, const QString &first, const QString &last,
+                       MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
             .guest(first, last)
@@ -34,8 +34,8 @@ MNGroup *addGroup(MNDocument &doc, const QString &name)
     return doc.addGroup(QString(), MNGroupContact(), name, QString());
 }
 
-MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, int down = 0,
-                  const QList<MNSection> &sections = {})
+MNTable *addQueryTable(MNDocument &doc, int shape, const QString &name, int across, int down = 0,
+                       const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
             .table(name, across)
@@ -55,7 +55,7 @@ QList<MNSection> eSections()
              MNSection(QStringLiteral("2"), 1, 2, 2), MNSection(QStringLiteral("3"), 1, 2, 2) };
 }
 
-QStringList firstNames(const QList<MNGuest *> &guests)
+QStringList queryFirstNames(const QList<MNGuest *> &guests)
 {
     QStringList names;
     for (const MNGuest *guest : guests)
@@ -63,7 +63,7 @@ QStringList firstNames(const QList<MNGuest *> &guests)
     return names;
 }
 
-MNPixmap filledPicture(const QColor &colour, const QString &name)
+MNPixmap filledQueryPicture(const QColor &colour, const QString &name)
 {
     QPixmap pixmap(8, 8);
     pixmap.fill(colour);
@@ -126,7 +126,7 @@ void tst_DocumentQueries::listsAndGroupLookups()
     QCOMPARE(m_doc->groupList(), plan.groups);
 
     MNGroup *jones = plan.groups.at(1);
-    QCOMPARE(firstNames(m_doc->groupMembers(jones)), (QStringList { "Carl", "Dora", "Eve" }));
+    QCOMPARE(queryFirstNames(m_doc->groupMembers(jones)), (QStringList { "Carl", "Dora", "Eve" }));
     QVERIFY(m_doc->groupMembers(nullptr).isEmpty());
     QCOMPARE(m_doc->groupOf(plan.guests.at(2)), jones);
     QCOMPARE(m_doc->groupOf(plan.guests.at(6)), nullptr);
@@ -179,18 +179,18 @@ void tst_DocumentQueries::groupTableNames()
     QFETCH(QString, names);
 
     MNGroup *group = addGroup(*m_doc, QStringLiteral("Party"));
-    addGuest(*m_doc, QStringLiteral("Outsider"), QString()); // sits somewhere else
+    addQueryGuest(*m_doc, QStringLiteral("Outsider"), QString()); // sits somewhere else
     QHash<QString, MNTable *> byName;
     int seat = 0;
     for (const QString &tableName : std::as_const(tables)) {
-        MNGuest *member = addGuest(*m_doc, QStringLiteral("Member"), QString(), group);
+        MNGuest *member = addQueryGuest(*m_doc, QStringLiteral("Member"), QString(), group);
         if (tableName.isEmpty())
             continue;
         if (!byName.contains(tableName))
-            byName.insert(tableName, addTable(*m_doc, MNTable::Circular, tableName, 8));
+            byName.insert(tableName, addQueryTable(*m_doc, MNTable::Circular, tableName, 8));
         m_doc->setOccupant(byName.value(tableName), seat++, member);
     }
-    MNTable *elsewhere = addTable(*m_doc, MNTable::Circular, QStringLiteral("Z"), 8);
+    MNTable *elsewhere = addQueryTable(*m_doc, MNTable::Circular, QStringLiteral("Z"), 8);
     m_doc->setOccupant(elsewhere, 0, m_doc->guestList().at(0));
 
     QCOMPARE(m_doc->groupTableNames(group, QStringLiteral(" and ")), names);
@@ -200,13 +200,13 @@ void tst_DocumentQueries::groupTableNames()
 void tst_DocumentQueries::groupSectionNames()
 {
     MNGroup *group = addGroup(*m_doc, QStringLiteral("Party"));
-    MNTable *e = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections());
-    MNTable *round = addTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 8);
+    MNTable *e = addQueryTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections());
+    MNTable *round = addQueryTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 8);
     const int seats[] = { 0, 13, 3 };
     for (const int seat : seats)
-        m_doc->setOccupant(e, seat, addGuest(*m_doc, QStringLiteral("M"), QString(), group));
-    m_doc->setOccupant(round, 0, addGuest(*m_doc, QStringLiteral("R"), QString(), group));
-    addGuest(*m_doc, QStringLiteral("Unseated"), QString(), group);
+        m_doc->setOccupant(e, seat, addQueryGuest(*m_doc, QStringLiteral("M"), QString(), group));
+    m_doc->setOccupant(round, 0, addQueryGuest(*m_doc, QStringLiteral("R"), QString(), group));
+    addQueryGuest(*m_doc, QStringLiteral("Unseated"), QString(), group);
 
     QCOMPARE(m_doc->groupSectionNames(group, QStringLiteral(" & ")), QStringLiteral("2 & Top"));
     QCOMPARE(m_doc->groupTableNames(group, QStringLiteral(" & ")), QStringLiteral("E & Round"));
@@ -287,8 +287,8 @@ void tst_DocumentQueries::isDuplicateGuest()
     QFETCH(QString, askedTitle);
     QFETCH(bool, duplicate);
 
-    addGuest(*m_doc, QStringLiteral("Jane"), QStringLiteral("Smith"));
-    MNGuest *guest = addGuest(*m_doc, QString(), QString());
+    addQueryGuest(*m_doc, QStringLiteral("Jane"), QStringLiteral("Smith"));
+    MNGuest *guest = addQueryGuest(*m_doc, QString(), QString());
     // Set directly, so the spaces stay as a damaged plan might have them.
     guest->setTitle(title);
     guest->setFirstName(first);
@@ -303,10 +303,10 @@ void tst_DocumentQueries::duplicateIgnoresExcept()
     const QString mr = QStringLiteral("Mr");
     const QString john = QStringLiteral("John");
     const QString smith = QStringLiteral("Smith");
-    MNGuest *one = addGuest(*m_doc, john, smith);
+    MNGuest *one = addQueryGuest(*m_doc, john, smith);
     QVERIFY(m_doc->isDuplicateGuest(mr, john, smith));
     QVERIFY(!m_doc->isDuplicateGuest(mr, john, smith, one));
-    MNGuest *two = addGuest(*m_doc, QStringLiteral("JOHN"), smith);
+    MNGuest *two = addQueryGuest(*m_doc, QStringLiteral("JOHN"), smith);
     QVERIFY(m_doc->isDuplicateGuest(mr, john, smith, one));
     QVERIFY(m_doc->isDuplicateGuest(mr, john, smith, two));
     QVERIFY(!m_doc->isDuplicateGuest(QString(), QString(), QString()));
@@ -366,15 +366,17 @@ void tst_DocumentQueries::seatRelation()
     QFETCH(int, relation);
 
     const QHash<QString, MNTable *> tables {
-        { QStringLiteral("round"), addTable(*m_doc, MNTable::Circular, QStringLiteral("R"), 8) },
-        { QStringLiteral("other"), addTable(*m_doc, MNTable::Circular, QStringLiteral("O"), 8) },
+        { QStringLiteral("round"),
+          addQueryTable(*m_doc, MNTable::Circular, QStringLiteral("R"), 8) },
+        { QStringLiteral("other"),
+          addQueryTable(*m_doc, MNTable::Circular, QStringLiteral("O"), 8) },
         { QStringLiteral("rect"),
-          addTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2) },
+          addQueryTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2) },
         { QStringLiteral("E"),
-          addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections()) }
+          addQueryTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections()) }
     };
-    MNGuest *guest1 = addGuest(*m_doc, QStringLiteral("One"), QString());
-    MNGuest *guest2 = addGuest(*m_doc, QStringLiteral("Two"), QString());
+    MNGuest *guest1 = addQueryGuest(*m_doc, QStringLiteral("One"), QString());
+    MNGuest *guest2 = addQueryGuest(*m_doc, QStringLiteral("Two"), QString());
     m_doc->setOccupant(tables.value(table1), seat1, guest1);
     m_doc->setOccupant(tables.value(table2), seat2, guest2);
 
@@ -398,9 +400,9 @@ void tst_DocumentQueries::seatRelationFollowsTheChairSize()
 {
     // 3 x 3 seats: too deep to face each other with the usual chair, not
     // with 0.6 m chairs. Another plan's chair size does not matter.
-    MNTable *table = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 3);
-    MNGuest *a = addGuest(*m_doc, QStringLiteral("A"), QString());
-    MNGuest *b = addGuest(*m_doc, QStringLiteral("B"), QString());
+    MNTable *table = addQueryTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 3);
+    MNGuest *a = addQueryGuest(*m_doc, QStringLiteral("A"), QString());
+    MNGuest *b = addQueryGuest(*m_doc, QStringLiteral("B"), QString());
     m_doc->setOccupant(table, 0, a);
     m_doc->setOccupant(table, 8, b);
     MNDocument other;
@@ -413,13 +415,13 @@ void tst_DocumentQueries::seatRelationFollowsTheChairSize()
 void tst_DocumentQueries::guestsNextToAndNear()
 {
     // 3 x 2 seats: seat 0 has seat 9 before it, 1 after it and 7 opposite.
-    MNTable *table = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2);
+    MNTable *table = addQueryTable(*m_doc, MNTable::Rectangular, QStringLiteral("T"), 3, 2);
     QHash<int, MNGuest *> at;
     for (const int seat : { 0, 1, 5, 7, 9 }) {
-        at.insert(seat, addGuest(*m_doc, QString::number(seat), QString()));
+        at.insert(seat, addQueryGuest(*m_doc, QString::number(seat), QString()));
         m_doc->setOccupant(table, seat, at.value(seat));
     }
-    MNGuest *unseated = addGuest(*m_doc, QStringLiteral("Unseated"), QString());
+    MNGuest *unseated = addQueryGuest(*m_doc, QStringLiteral("Unseated"), QString());
 
     QCOMPARE(m_doc->guestsSeatedNextTo(at.value(0)),
              (QList<MNGuest *> { at.value(9), at.value(1), at.value(7) }));
@@ -437,10 +439,10 @@ void tst_DocumentQueries::guestsNextToAndNear()
 
 void tst_DocumentQueries::guestsNearInASection()
 {
-    MNTable *e = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections());
+    MNTable *e = addQueryTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, eSections());
     QHash<int, MNGuest *> at;
     for (const int seat : { 0, 8, 9, 10, 11, 13 }) {
-        at.insert(seat, addGuest(*m_doc, QString::number(seat), QString()));
+        at.insert(seat, addQueryGuest(*m_doc, QString::number(seat), QString()));
         m_doc->setOccupant(e, seat, at.value(seat));
     }
     // Seat 8 has 9 beside it and 10 opposite; 0 and 13 lie in other sections.
@@ -478,9 +480,9 @@ void tst_DocumentQueries::proximityLookups()
 
 void tst_DocumentQueries::customProximitiesAfterRescore()
 {
-    MNGuest *a = addGuest(*m_doc, QStringLiteral("A"), QString());
-    MNGuest *b = addGuest(*m_doc, QStringLiteral("B"), QString());
-    MNGuest *c = addGuest(*m_doc, QStringLiteral("C"), QString());
+    MNGuest *a = addQueryGuest(*m_doc, QStringLiteral("A"), QString());
+    MNGuest *b = addQueryGuest(*m_doc, QStringLiteral("B"), QString());
+    MNGuest *c = addQueryGuest(*m_doc, QStringLiteral("C"), QString());
     m_doc->setProximity(a, b, MNGuest::NextTo, false, false);
     m_doc->setProximity(a, c, MNGuest::NotNearTo, false, false);
     QVERIFY(!m_doc->hasCustomProximities());
@@ -534,8 +536,8 @@ void tst_DocumentQueries::guestsByFilter()
 
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     MNGroup *only = group >= 0 ? plan.groups.at(group) : nullptr;
-    QCOMPARE(firstNames(m_doc->guestsByFilter(MNGuest::LastFirst, filter, false, only, movableOnly,
-                                              seatOrder)),
+    QCOMPARE(queryFirstNames(m_doc->guestsByFilter(MNGuest::LastFirst, filter, false, only,
+                                                   movableOnly, seatOrder)),
              guests);
 }
 
@@ -547,23 +549,23 @@ void tst_DocumentQueries::guestsBySelection()
 
     m_doc->setGuestFilter({ plan.guests.at(3), plan.guests.at(0) });
     m_doc->setGroupFilter({ plan.groups.at(2) });
-    QCOMPARE(firstNames(m_doc->guestsByFilter(1, selected, true, nullptr, false, false)),
+    QCOMPARE(queryFirstNames(m_doc->guestsByFilter(1, selected, true, nullptr, false, false)),
              (QStringList { "Dora", "Ann" }));
-    QCOMPARE(firstNames(m_doc->guestsByFilter(1, selected, false, nullptr, false, false)),
+    QCOMPARE(queryFirstNames(m_doc->guestsByFilter(1, selected, false, nullptr, false, false)),
              (QStringList { "Fred" }));
     // Name order 3 is "First Last".
-    QCOMPARE(firstNames(m_doc->guestsByFilter(3, selected, true, nullptr, false, false)),
+    QCOMPARE(queryFirstNames(m_doc->guestsByFilter(3, selected, true, nullptr, false, false)),
              (QStringList { "Ann", "Dora" }));
 
     // The stationery prints every guest, by name, unless its layout says otherwise.
-    QCOMPARE(firstNames(m_doc->stationeryGuests()),
+    QCOMPARE(queryFirstNames(m_doc->stationeryGuests()),
              (QStringList { "Fred", "Gina", "Hugo", "Carl", "Dora", "Eve", "Ann", "Bob" }));
 }
 
 void tst_DocumentQueries::equalNamesComeOutReversed()
 {
-    MNGuest *first = addGuest(*m_doc, QStringLiteral("Sam"), QStringLiteral("Lee"));
-    MNGuest *second = addGuest(*m_doc, QStringLiteral("Sam"), QStringLiteral("Lee"));
+    MNGuest *first = addQueryGuest(*m_doc, QStringLiteral("Sam"), QStringLiteral("Lee"));
+    MNGuest *second = addQueryGuest(*m_doc, QStringLiteral("Sam"), QStringLiteral("Lee"));
     QCOMPARE(m_doc->guestsByFilter(1, MNGuest::FilterAll, false, nullptr, false, false),
              (QList<MNGuest *> { second, first }));
     QCOMPARE(m_doc->guestsByFilter(1, MNGuest::FilterAll, false, nullptr, false, true),
@@ -590,8 +592,8 @@ void tst_DocumentQueries::defaultDisplayNamesAndUnlockedSeats()
 
 void tst_DocumentQueries::pictureIndexes()
 {
-    const MNPixmap red = filledPicture(Qt::red, QStringLiteral("Red"));
-    const MNPixmap blue = filledPicture(Qt::blue, QStringLiteral("Blue"));
+    const MNPixmap red = filledQueryPicture(Qt::red, QStringLiteral("Red"));
+    const MNPixmap blue = filledQueryPicture(Qt::blue, QStringLiteral("Blue"));
     QCOMPARE(m_doc->findTextureIndex(red), -1);
 
     MNPixmap *storedRed = m_doc->addGuestPicture(red);
@@ -607,9 +609,10 @@ void tst_DocumentQueries::pictureIndexes()
 
     m_doc->addTexture(red);
     m_doc->addTexture(blue);
-    QCOMPARE(m_doc->findTextureIndex(filledPicture(Qt::blue, QStringLiteral("Other name"))), 1);
+    QCOMPARE(m_doc->findTextureIndex(filledQueryPicture(Qt::blue, QStringLiteral("Other name"))),
+             1);
     QCOMPARE(m_doc->findTextureIndex(red), 0);
-    QCOMPARE(m_doc->findTextureIndex(filledPicture(Qt::green, QStringLiteral("Green"))), -1);
+    QCOMPARE(m_doc->findTextureIndex(filledQueryPicture(Qt::green, QStringLiteral("Green"))), -1);
     QPixmap larger(16, 16);
     larger.fill(Qt::blue);
     QCOMPARE(m_doc->findTextureIndex(larger), -1);

@@ -26,7 +26,7 @@
 namespace {
 
 // The change signals the checks follow, under short names.
-const MNSignalLog::Labels kSignals = {
+const MNSignalLog::Labels kEditSignals = {
     { "eventEditGuests", "guests" },       { "eventEditGroups", "groups" },
     { "eventEditTables", "tables" },       { "eventGuestsChangeGroup", "changeGroup" },
     { "eventEditSeats", "seats" },         { "eventEditShape", "shape" },
@@ -132,8 +132,8 @@ struct TableValues
     int end1, end2;
 };
 
-MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, int down,
-                  const QList<MNSection> &sections = {})
+MNTable *addEditTable(MNDocument &doc, int shape, const QString &name, int across, int down,
+                      const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
             .table(name, across)
@@ -144,7 +144,7 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across, i
             .add();
 }
 
-MNPixmap filledPicture(const QColor &colour, const QString &name)
+MNPixmap filledEditPicture(const QColor &colour, const QString &name)
 {
     QImage image(6, 4, QImage::Format_ARGB32);
     image.fill(colour);
@@ -152,7 +152,7 @@ MNPixmap filledPicture(const QColor &colour, const QString &name)
 }
 
 // The score after a full rescore of a copy, so the plan itself is untouched.
-int fullScore(const MNDocument &doc)
+int fullEditScore(const MNDocument &doc)
 {
     MNDocument copy(doc);
     copy.rescore();
@@ -167,7 +167,7 @@ int sectionSeats(const QList<MNSection> &sections)
     return total;
 }
 
-QStringList firstNames(const QList<MNGuest *> &guests)
+QStringList editFirstNames(const QList<MNGuest *> &guests)
 {
     QStringList names;
     for (const MNGuest *guest : guests)
@@ -257,7 +257,7 @@ void tst_Edits::editGuestUnchanged()
     m_doc->setNeedsSaving(false);
     GuestValues values(ann);
     values.firstName = firstName;
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     values.apply(*m_doc, ann);
 
@@ -272,7 +272,7 @@ void tst_Edits::editGuestRsvpUnseats()
     MNGuest *gina = m_plan.guests.at(6);
     GuestValues values(gina);
     values.rsvp = MNGuest::RsvpDeclined;
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     values.apply(*m_doc, gina);
 
@@ -281,7 +281,7 @@ void tst_Edits::editGuestRsvpUnseats()
     QCOMPARE(log.names.count("guests"), 2);
     QCOMPARE(log.names.count("modified"), 2);
     QCOMPARE(log.names.mid(log.names.size() - 2), QStringList({ "guests", "modified" }));
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::editGuestAgeAndVip()
@@ -289,7 +289,7 @@ void tst_Edits::editGuestAgeAndVip()
     MNGuest *carl = m_plan.guests.at(2);
     GuestValues values(carl);
     values.age = MNGuest::Child;
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
     values.apply(*m_doc, carl);
     QCOMPARE(log.names, QStringList({ "guests", "groups", "modified" }));
     QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
@@ -299,7 +299,7 @@ void tst_Edits::editGuestAgeAndVip()
     values.vip = true;
     values.apply(*m_doc, carl);
     QCOMPARE(log.names, QStringList({ "score", "guests", "modified" }));
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::assignabilityKeepsScore_data()
@@ -357,7 +357,7 @@ void tst_Edits::assignabilityKeepsScore()
         QVERIFY(!m_doc->findGuest(guest));
         break;
     }
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::editGuestPicture()
@@ -365,15 +365,15 @@ void tst_Edits::editGuestPicture()
     MNGuest *ann = m_plan.guests.at(0);
     MNGuest *bob = m_plan.guests.at(1);
     GuestValues values(ann);
-    values.picture = filledPicture(Qt::blue, QStringLiteral("ann"));
+    values.picture = filledEditPicture(Qt::blue, QStringLiteral("ann"));
     values.apply(*m_doc, ann);
     QVERIFY(ann->picture());
     QCOMPARE(m_doc->guestPictures().size(), 1);
 
     // The same pixels under another name are stored once.
     GuestValues bobValues(bob);
-    bobValues.picture = filledPicture(Qt::blue, QStringLiteral("bob"));
-    MNSignalLog log(m_doc.get(), kSignals);
+    bobValues.picture = filledEditPicture(Qt::blue, QStringLiteral("bob"));
+    MNSignalLog log(m_doc.get(), kEditSignals);
     bobValues.apply(*m_doc, bob);
     QCOMPARE(bob->picture(), ann->picture());
     QCOMPARE(m_doc->guestPictures().size(), 1);
@@ -390,7 +390,7 @@ void tst_Edits::guestSetters()
 {
     MNGuest *ann = m_plan.guests.at(0);
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->setGuestLocked(ann, true, false);
     QVERIFY(ann->isLocked());
@@ -413,7 +413,7 @@ void tst_Edits::guestSetters()
     m_doc->setGuestNotes(ann, QStringLiteral("Line 1\nLine 2"));
     QCOMPARE(ann->notes(), QStringLiteral("Line 1\nLine 2"));
     QCOMPARE(log.names, QStringList({ "score", "guests", "modified", "guests", "modified" }));
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::editGroupAndRename()
@@ -421,7 +421,7 @@ void tst_Edits::editGroupAndRename()
     MNGroup *smith = m_plan.groups.at(0);
     MNGuest *bob = m_plan.guests.at(1);
     bob->setAnon(true);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->editGroup(smith, smith->contact(), QStringLiteral(" The\nSmiths "), smith->notes(),
                      smith->guests());
@@ -460,7 +460,7 @@ void tst_Edits::editGroupMembers()
     MNGuest *carl = m_plan.guests.at(2);
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *eve = m_plan.guests.at(4);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->editGroup(jones, jones->contact(), jones->name(), jones->notes(), { eve, carl, dora });
     QCOMPARE(jones->guests(), QList<MNGuest *>({ eve, carl, dora }));
@@ -477,7 +477,7 @@ void tst_Edits::editGroupMembers()
 
 void tst_Edits::editTableSeats()
 {
-    MNTable *table = addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Long"), 1, 1);
+    MNTable *table = addEditTable(*m_doc, MNTable::Rectangular, QStringLiteral("Long"), 1, 1);
     m_doc->rescore();
     const double chair = m_doc->chairSize();
     TableValues values(table, chair);
@@ -490,7 +490,7 @@ void tst_Edits::editTableSeats()
     values = TableValues(table, chair);
     values.shape = MNTable::Banquet;
     values.across = 5;
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
     values.apply(*m_doc, table);
 
     QCOMPARE(table->seatCount(), 10);
@@ -500,14 +500,14 @@ void tst_Edits::editTableSeats()
     QVERIFY(m_doc->findGuest(m_plan.guests.at(7)));
     QCOMPARE(log.names.last(), QStringLiteral("score"));
     QVERIFY(log.names.lastIndexOf("tables") < log.names.lastIndexOf("score"));
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::editTableUnchanged()
 {
-    MNTable *table = addTable(*m_doc, MNTable::Custom, QStringLiteral("Odd"), 3, 2);
+    MNTable *table = addEditTable(*m_doc, MNTable::Custom, QStringLiteral("Odd"), 3, 2);
     m_doc->setNeedsSaving(false);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
     for (MNTable *t : { m_plan.roundTable, m_plan.rectTable, table }) {
         TableValues values(t, m_doc->chairSize());
         values.name = QStringLiteral(" ") + values.name + QStringLiteral("\n");
@@ -529,14 +529,14 @@ void tst_Edits::editTableSizeOnly()
     values.autoSize = false;
     values.sizeAcross = 3.0;
     values.sizeDown = 1.0;
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     values.apply(*m_doc, table);
 
     QCOMPARE(log.names, QStringList({ "modified", "tables", "modified", "score" }));
     QCOMPARE(table->storedSizeAcross(), 3.0);
     QCOMPARE(table->sizeDown(m_doc->chairSize()), 1.0);
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::editTableEShaped()
@@ -569,17 +569,17 @@ void tst_Edits::editTableEShaped()
     values.apply(*m_doc, table);
     QCOMPARE(table->seatCount(), 10);
     QVERIFY(table->sections().isEmpty());
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 }
 
 void tst_Edits::setTablesFill()
 {
-    MNTable *third = addTable(*m_doc, MNTable::Circular, QStringLiteral("Third"), 4, 0);
+    MNTable *third = addEditTable(*m_doc, MNTable::Circular, QStringLiteral("Third"), 4, 0);
     const MNGradient red(QColor(Qt::red));
     m_plan.roundTable->setGradient(red);
     third->setGradient(red);
     const QList<MNTable *> all { m_plan.roundTable, m_plan.rectTable, third };
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->setTablesFill(all, red);
     QCOMPARE(log.names, QStringList({ "tables", "modified" }));
@@ -594,12 +594,12 @@ void tst_Edits::setTablesFill()
 void tst_Edits::setTablesSeatCountsAndSize()
 {
     const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4, 1, 1) };
-    MNTable *eShaped = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, sections);
+    MNTable *eShaped = addEditTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, sections);
     MNTable *round = m_plan.roundTable;
     MNTable *rect = m_plan.rectTable;
     round->setUsesCustomSeatNumbers(true);
     round->setCustomSeatNumbers({ "A", "B", "C", "D", "E", "F", "G", "H" });
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->setTablesSeatCounts({ round, rect, eShaped }, 5, 1, 0, 0);
 
@@ -609,7 +609,7 @@ void tst_Edits::setTablesSeatCountsAndSize()
     QCOMPARE(eShaped->seatCount(), 6);
     QCOMPARE(log.names, QStringList({ "tables", "modified", "score" }));
     QCOMPARE(log.arguments<QList<MNTable *>>("tables").first().size(), 3);
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 
     // With automatic sizing the stored sizes stay for when it is switched off.
     rect->setAutoSize(false);
@@ -633,7 +633,7 @@ void tst_Edits::setTablesShape()
 {
     MNTable *round = m_plan.roundTable;
     MNTable *rect = m_plan.rectTable;
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->setTablesShape({ round, rect }, MNTable::EShaped);
 
@@ -643,7 +643,7 @@ void tst_Edits::setTablesShape()
         QCOMPARE(table->seatCount(), sectionSeats(table->sections()));
     }
     QCOMPARE(log.names, QStringList({ "score", "tables", "modified" }));
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
 
     log.names.clear();
     m_doc->setTablesShape({ round }, MNTable::EShaped);
@@ -658,24 +658,24 @@ void tst_Edits::editFloorPlanObjects()
                             QString(), 2.0, 0.0, 0, QFont(), Qt::black, MNGradient(), Qt::black);
     MNText *text =
             m_doc->addText(QString(), QStringLiteral("Stage"), QPointF(), 0, 0, QFont(), Qt::black);
-    const MNPixmap red = filledPicture(Qt::red, QStringLiteral("red"));
+    const MNPixmap red = filledEditPicture(Qt::red, QStringLiteral("red"));
     MNFloorPlanImage *image =
             m_doc->addFloorPlanImage(QString(), red, QPointF(), 0, QString(), true, 3.0, 2.0, 0);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     // A square reports its width as its height.
     m_doc->editShape(shape, MNShape::Square, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0, QFont(),
                      Qt::black, MNGradient(), Qt::black);
     m_doc->editText(text, QStringLiteral("Stage"), 0, QFont(), Qt::black);
-    m_doc->editFloorPlanImage(image, filledPicture(Qt::red, QStringLiteral("other name")),
+    m_doc->editFloorPlanImage(image, filledEditPicture(Qt::red, QStringLiteral("other name")),
                               QString(), true, 3.0, image->sizeDown(), 0);
     QVERIFY(log.names.isEmpty());
 
     m_doc->editShape(shape, MNShape::Circle, QStringLiteral("Bar"), QString(), 2.0, 2.0, 0, QFont(),
                      Qt::black, MNGradient(), Qt::black);
     m_doc->editText(text, QStringLiteral("Main\nstage"), 90, QFont(), Qt::black);
-    m_doc->editFloorPlanImage(image, filledPicture(Qt::green, QStringLiteral("green")), QString(),
-                              true, 3.0, image->sizeDown(), 0);
+    m_doc->editFloorPlanImage(image, filledEditPicture(Qt::green, QStringLiteral("green")),
+                              QString(), true, 3.0, image->sizeDown(), 0);
     QCOMPARE(log.names,
              QStringList({ "shape", "modified", "text", "modified", "image", "modified" }));
     QCOMPARE(shape->shape(), int(MNShape::Circle));
@@ -693,7 +693,7 @@ void tst_Edits::moveGuestsToGroup()
     MNGuest *dora = m_plan.guests.at(3);
     MNGuest *gina = m_plan.guests.at(6);
     MNGroup *fresh = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("New"), QString());
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->moveGuestsToGroup(fresh, { carl, gina, dora });
 
@@ -720,11 +720,11 @@ void tst_Edits::moveGuestIntoOwnGroup()
 {
     MNGroup *jones = m_plan.groups.at(1);
     MNGuest *carl = m_plan.guests.at(2);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->moveGuestsToGroup(jones, { carl });
 
-    QCOMPARE(firstNames(jones->guests()), QStringList({ "Dora", "Eve", "Carl" }));
+    QCOMPARE(editFirstNames(jones->guests()), QStringList({ "Dora", "Eve", "Carl" }));
     QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
              QList<QList<MNGroup *>>({ { jones, jones } }));
 }
@@ -734,14 +734,14 @@ void tst_Edits::moveGuestToGroup()
     MNGroup *smith = m_plan.groups.at(0);
     MNGroup *brown = m_plan.groups.at(2);
     MNGuest *ann = m_plan.guests.at(0);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     m_doc->moveGuestToGroup(brown, ann);
 
     QCOMPARE(log.names, QStringList({ "groups", "changeGroup", "groups", "modified" }));
     QCOMPARE(log.arguments<QList<MNGroup *>>("groups"),
              QList<QList<MNGroup *>>({ { smith }, { brown } }));
-    QCOMPARE(firstNames(brown->guests()), QStringList({ "Fred", "Ann" }));
+    QCOMPARE(editFirstNames(brown->guests()), QStringList({ "Fred", "Ann" }));
     QCOMPARE(ann->group(), brown);
     QCOMPARE(smith->guestCount(), 1);
 }
@@ -780,7 +780,7 @@ void tst_Edits::bulkEditProximities()
     QFETCH(int, guests);
     m_doc->setNeedsSaving(false);
     const MNProximityTable before = m_doc->proximityTable();
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     int guestCount = -1;
     int pairCount = 0;
@@ -794,7 +794,7 @@ void tst_Edits::bulkEditProximities()
     m_doc->bulkEditProximities(scope, anyLevel, fromLevel, toLevel, true, false, nullptr, nullptr);
     QCOMPARE(log.names, QStringList({ "score", "bulk", "modified" }));
     QCOMPARE(m_doc->needsSaving(), pairs > 0);
-    QCOMPARE(m_doc->totalScore(), fullScore(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullEditScore(*m_doc));
     // Applied once, the same edit finds nothing more to change.
     pairCount = 0;
     m_doc->bulkEditProximities(scope, anyLevel, fromLevel, toLevel, false, true, &guestCount,
@@ -872,7 +872,7 @@ void tst_Edits::bulkEditSections()
     const MNPlanFixture plan = buildSmallPlan(doc, false);
     const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 2, 1, 1),
                                       MNSection(QStringLiteral("1"), 1, 2, 2) };
-    MNTable *table = addTable(doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, sections);
+    MNTable *table = addEditTable(doc, MNTable::EShaped, QStringLiteral("E"), 0, 0, sections);
     // Ann and Bob in the top section, Carl, Dora and Eve in the prong.
     doc.seatGuests({ GuestTableSeat { plan.guests.at(0), table, 0 },
                      GuestTableSeat { plan.guests.at(1), table, 3 },
@@ -899,7 +899,7 @@ void tst_Edits::bulkEditCustomProximities()
                                  QString(), 1.0, 1) },
             {}, false);
     const MNDocument snapshot(*m_doc);
-    MNSignalLog log(m_doc.get(), kSignals);
+    MNSignalLog log(m_doc.get(), kEditSignals);
 
     int cells = 0;
     m_doc->bulkEditCustomProximities(0, 1, true, 0, 0, false, true, &cells);
@@ -1024,8 +1024,8 @@ void tst_Edits::guestIdsAreUnique()
 void tst_Edits::isTableFullyLocked()
 {
     MNTable *rect = m_plan.rectTable;
-    MNTable *pair = addTable(*m_doc, MNTable::Circular, QStringLiteral("Pair"), 2, 0);
-    MNTable *bare = addTable(*m_doc, MNTable::Circular, QStringLiteral("Bare"), 0, 0);
+    MNTable *pair = addEditTable(*m_doc, MNTable::Circular, QStringLiteral("Pair"), 2, 0);
+    MNTable *bare = addEditTable(*m_doc, MNTable::Circular, QStringLiteral("Bare"), 0, 0);
     m_doc->seatGuests({ GuestTableSeat { m_plan.guests.at(0), pair, 0 },
                         GuestTableSeat { m_plan.guests.at(1), pair, 1 } },
                       false, false);

@@ -22,8 +22,8 @@
 
 namespace {
 
-MNTable *addRoundTable(MNDocument &doc, const QString &name, int seats, bool clockwise = true,
-                       const QPointF &position = QPointF())
+MNTable *addFillingRoundTable(MNDocument &doc, const QString &name, int seats,
+                              bool clockwise = true, const QPointF &position = QPointF())
 {
     return MNPlanBuilder(doc).table(name, seats).at(position).clockwise(clockwise).add();
 }
@@ -125,9 +125,9 @@ int TestFilling::fullRescoreOf()
 void TestFilling::listOrderForcedTableOrder()
 {
     m_settings->store()->setSolverForceTableOrder(true);
-    addRoundTable(*m_doc, QStringLiteral("Empty"), 0);
-    MNTable *first = addRoundTable(*m_doc, QStringLiteral("One"), 8);
-    MNTable *second = addRoundTable(*m_doc, QStringLiteral("Two"), 8);
+    addFillingRoundTable(*m_doc, QStringLiteral("Empty"), 0);
+    MNTable *first = addFillingRoundTable(*m_doc, QStringLiteral("One"), 8);
+    MNTable *second = addFillingRoundTable(*m_doc, QStringLiteral("Two"), 8);
     const QList<MNGuest *> guests = addGuests(10);
     m_doc->setNeedsSaving(false);
 
@@ -157,7 +157,7 @@ void TestFilling::listOrderForcedTableOrder()
 void TestFilling::listOrderSkipsLockedSeat()
 {
     m_settings->store()->setSolverForceTableOrder(true);
-    MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 8);
+    MNTable *table = addFillingRoundTable(*m_doc, QStringLiteral("One"), 8);
     MNGuest *locked = addPlainGuest(*m_doc, QStringLiteral("Locked"), true);
     const QList<MNGuest *> guests = addGuests(6);
     m_doc->setOccupant(table, 3, locked);
@@ -176,7 +176,7 @@ void TestFilling::listOrderSkipsLockedSeat()
 void TestFilling::listOrderAnticlockwise()
 {
     m_settings->store()->setSolverForceTableOrder(true);
-    MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 8, false);
+    MNTable *table = addFillingRoundTable(*m_doc, QStringLiteral("One"), 8, false);
     const QList<MNGuest *> guests = addGuests(3);
 
     m_doc->assignSeatsInListOrder(nullptr, guests);
@@ -218,7 +218,7 @@ void TestFilling::listOrderBySection()
 void TestFilling::listEntriesNoLongerFree()
 {
     m_settings->store()->setSolverForceTableOrder(true);
-    MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 8);
+    MNTable *table = addFillingRoundTable(*m_doc, QStringLiteral("One"), 8);
     const QList<MNGuest *> guests = addGuests(2);
     MNGuest *locked = addPlainGuest(*m_doc, QStringLiteral("Locked"), true);
     MNGuest *declined =
@@ -247,8 +247,8 @@ void TestFilling::listEntriesNoLongerFree()
 void TestFilling::moreGuestsThanSeats()
 {
     m_settings->store()->setSolverForceTableOrder(false);
-    addRoundTable(*m_doc, QStringLiteral("One"), 4);
-    addRoundTable(*m_doc, QStringLiteral("Two"), 3, true, QPointF(2000, 0));
+    addFillingRoundTable(*m_doc, QStringLiteral("One"), 4);
+    addFillingRoundTable(*m_doc, QStringLiteral("Two"), 3, true, QPointF(2000, 0));
     const QList<MNGuest *> guests = addGuests(9);
 
     for (bool random : { false, true }) {
@@ -264,8 +264,8 @@ void TestFilling::moreGuestsThanSeats()
 
 void TestFilling::randomFillSeatsByIndex()
 {
-    MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 8, false);
-    addRoundTable(*m_doc, QStringLiteral("Two"), 8, true, QPointF(2000, 0));
+    MNTable *table = addFillingRoundTable(*m_doc, QStringLiteral("One"), 8, false);
+    addFillingRoundTable(*m_doc, QStringLiteral("Two"), 8, true, QPointF(2000, 0));
     MNGuest *locked = addPlainGuest(*m_doc, QStringLiteral("Locked"), true);
     m_doc->setOccupant(table, 1, locked);
     addGuests(3);
@@ -295,7 +295,7 @@ void TestFilling::randomFillSeatsByIndex()
 void TestFilling::randomRunsDiffer()
 {
     m_settings->store()->setSolverForceTableOrder(true);
-    MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 20);
+    MNTable *table = addFillingRoundTable(*m_doc, QStringLiteral("One"), 20);
     addGuests(20);
 
     // Runs within the same second must not repeat each other's seating.
@@ -314,7 +314,7 @@ void TestFilling::randomRunsDiffer()
 
 void TestFilling::randomUnassignedGuest()
 {
-    MNTable *table = addRoundTable(*m_doc, QStringLiteral("One"), 2);
+    MNTable *table = addFillingRoundTable(*m_doc, QStringLiteral("One"), 2);
     QVERIFY(!m_doc->randomUnassignedGuest(false));
     const QList<MNGuest *> guests = addGuests(3);
     MNGuest *vip = addPlainGuest(*m_doc, QStringLiteral("Vip"), false, MNGuest::RsvpAccepted, true);

@@ -33,16 +33,16 @@ MNCustomFieldRow row(int index, const QString &name, int type = MNGuestProperty:
     return r;
 }
 
-MNCustomFieldRow rowOf(const MNCustomGuestField &field)
+MNCustomFieldRow rowOf(const MNCustomGuestField &bulkField)
 {
-    MNCustomFieldRow r = row(field.id(), field.name(), field.type(), field.allowedValues(),
-                             field.defaultValue());
-    r.notes = field.notes();
+    MNCustomFieldRow r = row(bulkField.id(), bulkField.name(), bulkField.type(),
+                             bulkField.allowedValues(), bulkField.defaultValue());
+    r.notes = bulkField.notes();
     return r;
 }
 
-MNCustomGuestField field(int index, const QString &name, int type = MNGuestProperty::Text,
-                         const QStringList &values = {}, double weighting = 1.0)
+MNCustomGuestField bulkField(int index, const QString &name, int type = MNGuestProperty::Text,
+                             const QStringList &values = {}, double weighting = 1.0)
 {
     return MNCustomGuestField(type, name, values, QVariant(), QString(), weighting, index);
 }
@@ -117,7 +117,7 @@ void TestGuestBulkEdits::customFieldChecks()
 void TestGuestBulkEdits::deletingAFieldRenumbersValues()
 {
     MNDocument doc;
-    doc.setCustomFields({ field(0, "A"), field(1, "B"), field(2, "C") }, {}, false);
+    doc.setCustomFields({ bulkField(0, "A"), bulkField(1, "B"), bulkField(2, "C") }, {}, false);
     MNGuest *ann =
             MNPlanBuilder(doc).guest("Ann", "Smith").customValues({ "a1", "b1", "c1" }).add();
     MNGuest *bob =
@@ -146,9 +146,10 @@ void TestGuestBulkEdits::carryOverFollowsIndexNotPosition()
 {
     // The list order differs from the indexes: "Team" sits first but holds slot 1.
     MNDocument doc;
-    MNCustomGuestField team = field(1, "Team", MNGuestProperty::Selection, { "Red", "Blue" }, 3.5);
+    MNCustomGuestField team =
+            bulkField(1, "Team", MNGuestProperty::Selection, { "Red", "Blue" }, 3.5);
     team.setAffinity(0, 1, MNGuest::NotNextTo);
-    MNCustomGuestField vegan = field(0, "Vegan", MNGuestProperty::YesNo, {}, 0.25);
+    MNCustomGuestField vegan = bulkField(0, "Vegan", MNGuestProperty::YesNo, {}, 0.25);
     doc.setCustomFields({ team, vegan }, {}, false);
 
     QList<MNCustomFieldRow> rows { rowOf(doc.customField(0)), rowOf(doc.customField(1)) };
@@ -168,7 +169,7 @@ void TestGuestBulkEdits::unchangedListIsRecognised()
 {
     MNDocument doc;
     MNCustomGuestField number(MNGuestProperty::Number, "Points", {}, 500, QString(), 1.0, 0);
-    doc.setCustomFields({ number, field(1, "Notes2") }, {}, false);
+    doc.setCustomFields({ number, bulkField(1, "Notes2") }, {}, false);
     MNPlanBuilder(doc).guest("Ann", "Smith").customValues({ 7, "x" }).add();
 
     QList<MNCustomFieldRow> rows { rowOf(doc.customField(0)), rowOf(doc.customField(1)) };

@@ -33,7 +33,7 @@ struct NewGuest
     MNGroup *group = nullptr;
 };
 
-MNGuest *addGuest(MNDocument &doc, const NewGuest &row)
+MNGuest *addLabelGuest(MNDocument &doc, const NewGuest &row)
 {
     return MNPlanBuilder(doc)
             .guest(row.first, row.last)
@@ -47,12 +47,13 @@ MNGuest *addGuest(MNDocument &doc, const NewGuest &row)
             .add();
 }
 
-MNTable *addTable(MNDocument &doc, const QString &name, int seats)
+MNTable *addLabelTable(MNDocument &doc, const QString &name, int seats)
 {
     return MNPlanBuilder(doc).table(name, seats).at(3000, 3000).add();
 }
 
-MNCustomGuestField field(int type, const QString &name, int index, const QStringList &allowed = {})
+MNCustomGuestField labelField(int type, const QString &name, int index,
+                              const QStringList &allowed = {})
 {
     return MNCustomGuestField(type, name, allowed, QVariant(), QString(), 1.0, index);
 }
@@ -193,8 +194,8 @@ void tst_Labels::seatLabel()
     QFETCH(QString, format);
     QFETCH(QString, expected);
 
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Seat Pref."), 0) }, {},
-                           false);
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Text, QStringLiteral("Seat Pref."), 0) },
+                           {}, false);
     MNGroup *group =
             m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Family"), QString());
     NewGuest row;
@@ -202,9 +203,9 @@ void tst_Labels::seatLabel()
     row.meal = meal;
     row.customValues = { QStringLiteral("Window") };
     row.group = grouped ? group : nullptr;
-    MNGuest *guest = addGuest(*m_doc, row);
+    MNGuest *guest = addLabelGuest(*m_doc, row);
     if (seated) {
-        MNTable *table = addTable(*m_doc, QStringLiteral("T1"), 4);
+        MNTable *table = addLabelTable(*m_doc, QStringLiteral("T1"), 4);
         m_doc->assignGuest(guest, table, 0, false, false);
     }
 
@@ -218,10 +219,10 @@ void tst_Labels::seatLabelOfNoGuest()
 
 void tst_Labels::dashboardOfEmptyPlan()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
-                                   { QStringLiteral("Red"), QStringLiteral("Blue") }),
-                             field(MNGuestProperty::Text, QStringLiteral("Note"), 1),
-                             field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 2) },
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
+                                        { QStringLiteral("Red"), QStringLiteral("Blue") }),
+                             labelField(MNGuestProperty::Text, QStringLiteral("Note"), 1),
+                             labelField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 2) },
                            {}, false);
 
     for (bool namesOnly : { false, true }) {
@@ -246,12 +247,12 @@ void tst_Labels::dashboardCounts()
 {
     buildSmallPlan(*m_doc);
     // A table without seats is neither filled nor unfilled.
-    addTable(*m_doc, QStringLiteral("Empty"), 0);
-    MNTable *full = addTable(*m_doc, QStringLiteral("Full"), 1);
+    addLabelTable(*m_doc, QStringLiteral("Empty"), 0);
+    MNTable *full = addLabelTable(*m_doc, QStringLiteral("Full"), 1);
     NewGuest row;
     row.first = QStringLiteral("Ivy");
     row.gender = MNGuest::Female;
-    m_doc->assignGuest(addGuest(*m_doc, row), full, 0, false, false);
+    m_doc->assignGuest(addLabelGuest(*m_doc, row), full, 0, false, false);
 
     const QList<DashboardChartData> charts = m_doc->dashboardChartData(false);
     QCOMPARE(chartNames(charts), BuiltInCharts);
@@ -285,22 +286,22 @@ void tst_Labels::dashboardCounts()
 
 void tst_Labels::dashboardCustomFields()
 {
-    m_doc->setCustomFields(
-            { field(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
-                    { QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue") }),
-              field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
-            {}, false);
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
+                                        { QStringLiteral("Red"), QStringLiteral("Green"),
+                                          QStringLiteral("Blue") }),
+                             labelField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
+                           {}, false);
     NewGuest row;
     row.first = QStringLiteral("A");
     row.customValues = { 2, true };
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     row.customValues = { 0, true };
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     row.customValues = { 2, true };
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     // A selection outside the options counts for none of them.
     row.customValues = { 7, true };
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
 
     const QList<DashboardChartData> charts = m_doc->dashboardChartData(false);
     QCOMPARE(chartNames(charts), BuiltInCharts + QStringList({ "Colour", "Vegan" }));
@@ -321,11 +322,11 @@ void tst_Labels::dashboardCustomFields()
 
 void tst_Labels::statisticsOfEmptyPlan()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
-                             field(MNGuestProperty::Tags, QStringLiteral("Diet"), 1) },
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
+                             labelField(MNGuestProperty::Tags, QStringLiteral("Diet"), 1) },
                            {}, false);
-    addTable(*m_doc, QStringLiteral("T1"), 6);
-    addTable(*m_doc, QStringLiteral("T2"), 4);
+    addLabelTable(*m_doc, QStringLiteral("T1"), 6);
+    addLabelTable(*m_doc, QStringLiteral("T2"), 4);
 
     MNSummaryStatistics stats;
     // Whatever the record held before is cleared.
@@ -397,15 +398,15 @@ void tst_Labels::statisticsMealsAndSpecials()
     row.first = QStringLiteral("A");
     row.meal = QStringLiteral("Chicken, Fish");
     row.special = QStringLiteral("Vegan,,Nut allergy ");
-    MNGuest *first = addGuest(*m_doc, row);
+    MNGuest *first = addLabelGuest(*m_doc, row);
     row.meal = QStringLiteral("Chicken");
     row.special = QStringLiteral("Vegan, ,Halal");
     row.rsvp = MNGuest::RsvpSent;
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     row.meal.clear();
     row.special.clear();
-    addGuest(*m_doc, row);
-    MNTable *table = addTable(*m_doc, QStringLiteral("T"), 4);
+    addLabelGuest(*m_doc, row);
+    MNTable *table = addLabelTable(*m_doc, QStringLiteral("T"), 4);
     m_doc->assignGuest(first, table, 0, false, false);
 
     MNSummaryStatistics stats;
@@ -423,25 +424,25 @@ void tst_Labels::statisticsMealsAndSpecials()
 
 void tst_Labels::statisticsCustomFields()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
-                             field(MNGuestProperty::Currency, QStringLiteral("Paid"), 1),
-                             field(MNGuestProperty::Tags, QStringLiteral("Diet"), 2),
-                             field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 3),
-                             field(MNGuestProperty::Selection, QStringLiteral("Colour"), 4,
-                                   { QStringLiteral("Red"), QStringLiteral("Blue") }),
-                             field(MNGuestProperty::Text, QStringLiteral("Note"), 5) },
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
+                             labelField(MNGuestProperty::Currency, QStringLiteral("Paid"), 1),
+                             labelField(MNGuestProperty::Tags, QStringLiteral("Diet"), 2),
+                             labelField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 3),
+                             labelField(MNGuestProperty::Selection, QStringLiteral("Colour"), 4,
+                                        { QStringLiteral("Red"), QStringLiteral("Blue") }),
+                             labelField(MNGuestProperty::Text, QStringLiteral("Note"), 5) },
                            {}, false);
     NewGuest row;
     row.first = QStringLiteral("A");
     row.customValues = { 3, QStringLiteral("10.50"), QStringLiteral("nuts, ,gluten"), true,
                          1, QStringLiteral("hello") };
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     row.customValues = { 4, QStringLiteral("0.25"), QStringLiteral("nuts"), false,
                          9, QStringLiteral("hello") };
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     row.customValues = { QVariant(), QVariant(), QVariant(), false, 1, QVariant() };
     row.rsvp = MNGuest::RsvpArrived;
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
 
     MNSummaryStatistics stats;
     m_doc->summaryStatistics(stats);
@@ -461,20 +462,20 @@ void tst_Labels::statisticsCustomFields()
 
 void tst_Labels::statisticsSumsIn64Bits()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
-                             field(MNGuestProperty::Currency, QStringLiteral("Paid"), 1) },
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Number, QStringLiteral("Gift"), 0),
+                             labelField(MNGuestProperty::Currency, QStringLiteral("Paid"), 1) },
                            {}, false);
     NewGuest row;
     row.first = QStringLiteral("A");
     for (int i = 0; i < 3; ++i) {
         row.customValues = { std::numeric_limits<int>::max(), QStringLiteral("20000000.00") };
-        addGuest(*m_doc, row);
+        addLabelGuest(*m_doc, row);
     }
     row.customValues = { std::numeric_limits<int>::min(), QStringLiteral("-20000000.00") };
     MNDocument negative;
     negative.setCustomFields(m_doc->customFields(), {}, false);
     for (int i = 0; i < 3; ++i)
-        addGuest(negative, row);
+        addLabelGuest(negative, row);
 
     // Sums neither wrap round nor stop at the ends of the int range.
     MNSummaryStatistics stats;
@@ -496,10 +497,10 @@ void tst_Labels::codesOutOfRangeAreNotCounted()
     row.first = QStringLiteral("A");
     row.rsvp = 9;
     row.gender = -4;
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
     row.rsvp = -1;
     row.gender = 3;
-    addGuest(*m_doc, row);
+    addLabelGuest(*m_doc, row);
 
     // They are read as unset and undefined, and never index past a table.
     MNSummaryStatistics stats;

@@ -20,8 +20,8 @@
 
 namespace {
 
-MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
-                  const QList<QVariant> &customValues = {}, MNGroup *group = nullptr)
+MNGuest *addTextGuest(MNDocument &doc, const QString &first, const QString &last,
+                      const QList<QVariant> &customValues = {}, MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
             .guest(first, last)
@@ -31,13 +31,13 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
             .add();
 }
 
-MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats)
+MNTable *addTextTable(MNDocument &doc, int shape, const QString &name, int seats)
 {
     return MNPlanBuilder(doc).table(name, seats).shape(shape).at(500, 500).add();
 }
 
-MNCustomGuestField field(int type, const QString &name, int index, const QStringList &allowed = {},
-                         const QVariant &defaultValue = {})
+MNCustomGuestField textField(int type, const QString &name, int index,
+                             const QStringList &allowed = {}, const QVariant &defaultValue = {})
 {
     return MNCustomGuestField(type, name, allowed, defaultValue, QString(), 1.0, index);
 }
@@ -55,7 +55,7 @@ QStringList namesOf(const QList<const MNGuestProperty *> &properties)
     return names;
 }
 
-MNPixmap filledPicture(const QColor &colour, const QString &name, int size = 10)
+MNPixmap filledTextPicture(const QColor &colour, const QString &name, int size = 10)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(colour);
@@ -165,7 +165,7 @@ void tst_PropertyTexts::builtInProperties()
             MNGuestContact(QStringLiteral("111"), QStringLiteral("222"), QStringLiteral("333"),
                            QStringLiteral("ann@example.org")),
             {}, group, false);
-    MNTable *table = addTable(*m_doc, MNTable::Circular, QStringLiteral("Top table"), 8);
+    MNTable *table = addTextTable(*m_doc, MNTable::Circular, QStringLiteral("Top table"), 8);
     m_doc->setOccupant(table, 3, guest);
 
     QCOMPARE(m_doc->guestPropertyText(guest, builtIn(id), false), text);
@@ -180,9 +180,10 @@ void tst_PropertyTexts::fixedWordsFollowTheTerms()
     settings->setTerm(QStringLiteral("Yes"), QStringLiteral("Aye"));
     settings->setTerm(QStringLiteral("Unset"), QStringLiteral("Pending"));
     settings->setTerm(QStringLiteral("Male"), QStringLiteral("Gent"));
-    m_doc->setCustomFields({ field(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0) }, {}, false);
+    m_doc->setCustomFields({ textField(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0) }, {},
+                           false);
 
-    MNGuest *guest = addGuest(*m_doc, QStringLiteral("Yes"), QStringLiteral("Male"), { true });
+    MNGuest *guest = addTextGuest(*m_doc, QStringLiteral("Yes"), QStringLiteral("Male"), { true });
     guest->setVip(true);
     guest->setGender(MNGuest::Male);
 
@@ -203,8 +204,8 @@ void tst_PropertyTexts::fixedWordsFollowTheTerms()
 
 void tst_PropertyTexts::missingGroupSeatOrGuest()
 {
-    MNTable *row = addTable(*m_doc, MNTable::SeatRow, QStringLiteral("Row A"), 6);
-    MNGuest *loner = addGuest(*m_doc, QStringLiteral("Lone"), QStringLiteral("Guest"));
+    MNTable *row = addTextTable(*m_doc, MNTable::SeatRow, QStringLiteral("Row A"), 6);
+    MNGuest *loner = addTextGuest(*m_doc, QStringLiteral("Lone"), QStringLiteral("Guest"));
 
     for (const int id : { -12, -13 }) {
         QCOMPARE(m_doc->guestPropertyText(loner, builtIn(id), false), QString());
@@ -224,7 +225,8 @@ void tst_PropertyTexts::missingGroupSeatOrGuest()
     QCOMPARE(m_doc->guestPropertyValue(odd, builtIn(-11)), QVariant(0));
     QCOMPARE(m_doc->guestPropertyText(odd, builtIn(-5), false), QStringLiteral("Undefined"));
 
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Note"), 0) }, {}, false);
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Note"), 0) }, {},
+                           false);
     for (const int id : { -1, -5, -10, -13 }) {
         QCOMPARE(m_doc->guestPropertyText(nullptr, builtIn(id), true), QString());
         QVERIFY(!m_doc->guestPropertyValue(nullptr, builtIn(id)).isValid());
@@ -279,11 +281,11 @@ void tst_PropertyTexts::customValueTexts()
     QFETCH(QString, text);
 
     // A text field in front, so the field's index is not 0.
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Before"), 0),
-                             field(type, QStringLiteral("Field"), 1, allowed) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Before"), 0),
+                             textField(type, QStringLiteral("Field"), 1, allowed) },
                            {}, false);
-    MNGuest *guest = addGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
-                              { QStringLiteral("before"), value });
+    MNGuest *guest = addTextGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
+                                  { QStringLiteral("before"), value });
     const MNCustomGuestField &custom = m_doc->customField(1);
 
     QCOMPARE(m_doc->customValueText(guest, custom, false), text);
@@ -296,13 +298,13 @@ void tst_PropertyTexts::customValueTexts()
 
 void tst_PropertyTexts::customFieldsFoundByName()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
-                             field(MNGuestProperty::Text, QStringLiteral("Size"), 1),
-                             field(MNGuestProperty::Text, QStringLiteral("Colour"), 2) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
+                             textField(MNGuestProperty::Text, QStringLiteral("Size"), 1),
+                             textField(MNGuestProperty::Text, QStringLiteral("Colour"), 2) },
                            {}, false);
     MNGuest *guest =
-            addGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
-                     { QStringLiteral("red"), QStringLiteral("L"), QStringLiteral("blue") });
+            addTextGuest(*m_doc, QStringLiteral("Ann"), QStringLiteral("Smith"),
+                         { QStringLiteral("red"), QStringLiteral("L"), QStringLiteral("blue") });
 
     // The id of the property passed does not matter; the later field of a name wins.
     const MNGuestProperty colour(QStringLiteral("Colour"), 1, MNGuestProperty::Text);
@@ -352,10 +354,10 @@ void tst_PropertyTexts::customFieldSummary()
     QFETCH(QVariantList, values);
     QFETCH(QString, summary);
 
-    m_doc->setCustomFields({ field(type, QStringLiteral("Field"), 0, allowed) }, {}, false);
+    m_doc->setCustomFields({ textField(type, QStringLiteral("Field"), 0, allowed) }, {}, false);
     QList<MNGuest *> guests;
     for (const QVariant &value : values)
-        guests << addGuest(*m_doc, QStringLiteral("Guest"), QString(), { value });
+        guests << addTextGuest(*m_doc, QStringLiteral("Guest"), QString(), { value });
 
     QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), 0), summary);
     QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), 1), QString());
@@ -364,15 +366,15 @@ void tst_PropertyTexts::customFieldSummary()
 void tst_PropertyTexts::customFieldDefaults()
 {
     // Stored out of id order, as an old plan may have them.
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("One"), 1, {}, "a"),
-                             field(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "b") },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("One"), 1, {}, "a"),
+                             textField(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "b") },
                            {}, false);
     QCOMPARE(m_doc->customFieldDefaults(true), (QList<QVariant> { "a", "b" }));
     QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant> { "b", "a" }));
 
     // An id no field has takes the first field's default.
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Five"), 5, {}, "x"),
-                             field(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "y") },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Five"), 5, {}, "x"),
+                             textField(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "y") },
                            {}, false);
     QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant> { "y", "x" }));
 
@@ -382,8 +384,8 @@ void tst_PropertyTexts::customFieldDefaults()
 
 void tst_PropertyTexts::customFieldAccess()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Selection, QStringLiteral("Size"), 0,
-                                   { QStringLiteral("S"), QStringLiteral("M") }) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Selection, QStringLiteral("Size"), 0,
+                                       { QStringLiteral("S"), QStringLiteral("M") }) },
                            {}, false);
     MNDocument snapshot(*m_doc);
 
@@ -403,8 +405,8 @@ void tst_PropertyTexts::customFieldAccess()
 
 void tst_PropertyTexts::displayNames()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Nick"), 0),
-                             field(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Nick"), 0),
+                             textField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
                            {}, false);
     MNGuest *guest =
             m_doc->addGuest(QString(), false, QStringLiteral("x"), QStringLiteral("Dr"),
@@ -439,7 +441,7 @@ void tst_PropertyTexts::guestImageChoices()
     // A stored picture with the pixels of the male adult picture stands for it.
     const MNPixmap maleAdult = MNGuest::defaultPicture(MNGuest::Male, MNGuest::Adult);
     m_doc->addGuestPicture(MNPixmap(maleAdult, QStringLiteral("Dad"), QString()));
-    m_doc->addGuestPicture(filledPicture(Qt::red, QStringLiteral("Red")));
+    m_doc->addGuestPicture(filledTextPicture(Qt::red, QStringLiteral("Red")));
 
     choices = m_doc->guestImageChoices(false);
     QCOMPARE(choices.size(), 2);
@@ -486,12 +488,12 @@ void tst_PropertyTexts::listingProperties()
     QFETCH(bool, onlyGroupable);
     QFETCH(QStringList, names);
 
-    m_doc->setCustomFields({ field(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0),
-                             field(MNGuestProperty::Text, QStringLiteral("Note"), 1),
-                             field(MNGuestProperty::Selection, QStringLiteral("Size"), 2),
-                             field(MNGuestProperty::Tags, QStringLiteral("Labels"), 3),
-                             field(MNGuestProperty::Currency, QStringLiteral("Amount"), 4),
-                             field(MNGuestProperty::Undefined, QStringLiteral("Odd"), 5) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::YesNo, QStringLiteral("Flag"), 0),
+                             textField(MNGuestProperty::Text, QStringLiteral("Note"), 1),
+                             textField(MNGuestProperty::Selection, QStringLiteral("Size"), 2),
+                             textField(MNGuestProperty::Tags, QStringLiteral("Labels"), 3),
+                             textField(MNGuestProperty::Currency, QStringLiteral("Amount"), 4),
+                             textField(MNGuestProperty::Undefined, QStringLiteral("Odd"), 5) },
                            {}, false);
     const QList<const MNGuestProperty *> properties =
             m_doc->guestProperties(onlyTyped, excludeCustomFields, onlyGroupable);
@@ -505,8 +507,8 @@ void tst_PropertyTexts::listingProperties()
 
 void tst_PropertyTexts::findingProperties()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Selection, QStringLiteral("Size"), 0),
-                             field(MNGuestProperty::Text, QStringLiteral("Gender"), 1) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Selection, QStringLiteral("Size"), 0),
+                             textField(MNGuestProperty::Text, QStringLiteral("Gender"), 1) },
                            {}, false);
 
     QCOMPARE(m_doc->guestPropertyById(-21)->name(), QStringLiteral("Email"));
@@ -557,8 +559,8 @@ void tst_PropertyTexts::uniquePropertyName()
     QFETCH(QString, text);
     QFETCH(QString, name);
 
-    m_doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
-                             field(MNGuestProperty::Text, QStringLiteral("colour2"), 1) },
+    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Colour"), 0),
+                             textField(MNGuestProperty::Text, QStringLiteral("colour2"), 1) },
                            {}, false);
     QCOMPARE(m_doc->uniquePropertyName(text), name);
 }

@@ -37,8 +37,9 @@ MNGuest *addPerson(MNDocument &doc, const QString &first, int gender, int age, M
             .add();
 }
 
-MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
-                  const QList<MNSection> &sections = {}, const QPointF &position = QPointF())
+MNTable *addProximityTable(MNDocument &doc, int shape, const QString &name, int across,
+                           const QList<MNSection> &sections = {},
+                           const QPointF &position = QPointF())
 {
     return MNPlanBuilder(doc)
             .table(name, across)
@@ -48,7 +49,7 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int across,
             .add();
 }
 
-int fullRescoreOf(const MNDocument &doc)
+int fullProximityRescoreOf(const MNDocument &doc)
 {
     MNDocument copy(doc);
     copy.rescore();
@@ -128,7 +129,7 @@ void TestProximityOps::amongGuests()
     QCOMPARE(log.names.count(QStringLiteral("eventModified")), 1);
     QCOMPARE(log.names.count(QStringLiteral("eventScoreChange")), 1);
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(m_doc->totalScore(), fullRescoreOf(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullProximityRescoreOf(*m_doc));
 
     // Neutral removes the pairs again.
     m_doc->setProximityAmongGuests({ g.at(2), g.at(4), g.at(7) }, MNGuest::Neutral, false);
@@ -232,7 +233,7 @@ void TestProximityOps::groupDefaultsOnlyTouchGivenGuests()
     MNGuest *son = addPerson(*m_doc, QStringLiteral("Cy"), MNGuest::Male, MNGuest::Child, group);
     MNGuest *loner =
             addPerson(*m_doc, QStringLiteral("Di"), MNGuest::Female, MNGuest::Adult, nullptr);
-    MNTable *table = addTable(*m_doc, MNTable::Circular, QStringLiteral("T"), 4);
+    MNTable *table = addProximityTable(*m_doc, MNTable::Circular, QStringLiteral("T"), 4);
     m_doc->setOccupant(table, 0, father);
     m_doc->setOccupant(table, 1, son);
     m_doc->rescore();
@@ -245,7 +246,7 @@ void TestProximityOps::groupDefaultsOnlyTouchGivenGuests()
     QCOMPARE(m_doc->proximity(father, mother), int(MNGuest::Neutral));
     QCOMPARE(m_doc->proximityCount(), 2);
     // The new wish between the two seated guests is in the score.
-    QCOMPARE(m_doc->totalScore(), fullRescoreOf(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullProximityRescoreOf(*m_doc));
 }
 
 void TestProximityOps::groupDefaultsNeutralSetting()
@@ -294,7 +295,7 @@ void TestProximityOps::customFieldProximitiesChanged()
     QVERIFY(custom > 0);
     QCOMPARE(log.names.at(custom - 1), QStringLiteral("eventScoreChange"));
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(m_doc->totalScore(), fullRescoreOf(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullProximityRescoreOf(*m_doc));
 }
 
 void TestProximityOps::customValue()
@@ -311,7 +312,7 @@ void TestProximityOps::customValue()
                              { QVariant(1), QVariant(QString()) });
     MNGuest *bob = addPerson(doc, QStringLiteral("Bob"), MNGuest::Male, MNGuest::Adult, nullptr,
                              { QVariant(0), QVariant(QString()) });
-    MNTable *table = addTable(doc, MNTable::Circular, QStringLiteral("T"), 4);
+    MNTable *table = addProximityTable(doc, MNTable::Circular, QStringLiteral("T"), 4);
     doc.setOccupant(table, 0, ann);
     doc.setOccupant(table, 1, bob);
     doc.rescore();
@@ -334,7 +335,7 @@ void TestProximityOps::customValue()
                            QStringLiteral("eventScoreChange"), QStringLiteral("eventEditGuests"),
                            QStringLiteral("eventModified") }));
     QVERIFY(doc.totalScore() != before);
-    QCOMPARE(doc.totalScore(), fullRescoreOf(doc));
+    QCOMPARE(doc.totalScore(), fullProximityRescoreOf(doc));
     QVERIFY(doc.needsSaving());
 
     // A text field is not scored.
@@ -355,7 +356,7 @@ void TestProximityOps::customValueWithoutNotify()
                              nullptr, { QVariant(true) });
     MNGuest *bob = addPerson(*m_doc, QStringLiteral("Bob"), MNGuest::Male, MNGuest::Adult, nullptr,
                              { QVariant(false) });
-    MNTable *table = addTable(*m_doc, MNTable::Circular, QStringLiteral("T"), 4);
+    MNTable *table = addProximityTable(*m_doc, MNTable::Circular, QStringLiteral("T"), 4);
     m_doc->setOccupant(table, 0, ann);
     m_doc->setOccupant(table, 1, bob);
     m_doc->rescore();
@@ -368,7 +369,7 @@ void TestProximityOps::customValueWithoutNotify()
     QVERIFY(!log.names.contains(QStringLiteral("eventModified")));
     QVERIFY(!log.names.contains(QStringLiteral("eventEditGuests")));
     QVERIFY(m_doc->needsSaving());
-    QCOMPARE(m_doc->totalScore(), fullRescoreOf(*m_doc));
+    QCOMPARE(m_doc->totalScore(), fullProximityRescoreOf(*m_doc));
 }
 
 void TestProximityOps::seatedTogether()
@@ -376,9 +377,9 @@ void TestProximityOps::seatedTogether()
     const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4),
                                       MNSection(QStringLiteral("1"), 0, 2, 2),
                                       MNSection(QStringLiteral("2"), 0, 2, 2) };
-    MNTable *eTable = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, sections);
-    MNTable *round =
-            addTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 6, {}, QPointF(3000, 0));
+    MNTable *eTable = addProximityTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 0, sections);
+    MNTable *round = addProximityTable(*m_doc, MNTable::Circular, QStringLiteral("Round"), 6, {},
+                                       QPointF(3000, 0));
     QList<MNGuest *> g;
     for (int i = 0; i < 6; ++i)
         g << addPerson(*m_doc, QStringLiteral("G%1").arg(i), MNGuest::Male, MNGuest::Adult,

@@ -42,7 +42,7 @@ MNGuest *addNamed(MNDocument &doc, const QString &title, const QString &first, c
     return guest;
 }
 
-MNPixmap filledPicture(const QColor &colour, const QString &name)
+MNPixmap filledReplacePicture(const QColor &colour, const QString &name)
 {
     QPixmap pixmap(8, 8);
     pixmap.fill(colour);
@@ -492,7 +492,7 @@ void TestReplace::referencesExcludeGuest()
 void TestReplace::takeContents()
 {
     buildSmallPlan(*m_doc);
-    const MNPixmap red = filledPicture(Qt::red, QStringLiteral("red"));
+    const MNPixmap red = filledReplacePicture(Qt::red, QStringLiteral("red"));
     m_doc->beginSignalBlock();
     MNGuest *withPicture = addNamed(*m_doc, QString(), QStringLiteral("Pia"), QStringLiteral("Pix"),
                                     nullptr, {}, red);
@@ -507,7 +507,7 @@ void TestReplace::takeContents()
             scratch.addGroup(QString(), MNGroupContact(), QStringLiteral("New"), QString());
     QList<MNGuest *> added;
     added << addNamed(scratch, QString(), QStringLiteral("Kim"), QStringLiteral("New"), group, {},
-                      filledPicture(Qt::red, QStringLiteral("another red")))
+                      filledReplacePicture(Qt::red, QStringLiteral("another red")))
           << addNamed(scratch, QString(), QStringLiteral("Lou"), QStringLiteral("New"), group)
           << addNamed(scratch, QString(), QStringLiteral("Max"), QStringLiteral("New"), group);
     scratch.setProximity(added.at(0), added.at(1), MNGuest::NextTo, false, false);
@@ -516,8 +516,8 @@ void TestReplace::takeContents()
                                       0, {}, QPointF(500, 700), 0.0, QString(), false, true, 0.0,
                                       0.0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
     scratch.setOccupant(table, 2, added.at(2));
-    scratch.addFloorPlanImage(QString(), filledPicture(Qt::blue, QStringLiteral("blue")), QPointF(),
-                              1.0, QString(), true, 1.0, 1.0, 0);
+    scratch.addFloorPlanImage(QString(), filledReplacePicture(Qt::blue, QStringLiteral("blue")),
+                              QPointF(), 1.0, QString(), true, 1.0, 1.0, 0);
     scratch.addText(QString(), QStringLiteral("Welcome"), QPointF(), 1.0, 0, QFont(),
                     QColor(Qt::black));
     scratch.setGuestFilter(added);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QPointF Here(1000, 1000);
+const QPointF HereSeat(1000, 1000);
 
 QList<int> seatsOf(const MNSeating &seating, MNTable *table, const QList<MNGuest *> &guests)
 {
@@ -28,7 +28,7 @@ QList<int> seatsOf(const MNSeating &seating, MNTable *table, const QList<MNGuest
     return seats;
 }
 
-QStringList firstNames(const QList<MNGuest *> &guests)
+QStringList seatedFirstNames(const QList<MNGuest *> &guests)
 {
     QStringList names;
     for (const MNGuest *guest : guests)
@@ -123,7 +123,7 @@ void tst_SeatingQueries::seatsForPlacing()
     QFETCH(QList<int>, expected);
 
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 8, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 8, HereSeat);
     for (int seat : occupied) {
         MNGuest *guest = seating.addGuest(QString::number(seat));
         guest->setLocked(locked.contains(seat));
@@ -155,7 +155,7 @@ void tst_SeatingQueries::packGuestsIntoSeats()
     QFETCH(bool, moved);
 
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 6, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 6, HereSeat);
     QList<MNGuest *> guests;
     for (int seat : seats) {
         guests.append(seating.addGuest(QString::number(seat)));
@@ -169,8 +169,8 @@ void tst_SeatingQueries::packGuestsIntoSeats()
 void tst_SeatingQueries::seatCounts()
 {
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 8, Here);
-    MNTable *empty = seating.addTable(MNTable::Circular, 0, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 8, HereSeat);
+    MNTable *empty = seating.addTable(MNTable::Circular, 0, HereSeat);
     const QList<int> rsvps = { MNGuest::RsvpArrived, MNGuest::RsvpAccepted, MNGuest::RsvpArrived };
     for (int i = 0; i < rsvps.size(); ++i) {
         seating.setOccupant(table, i * 2,
@@ -204,7 +204,7 @@ void tst_SeatingQueries::sectionCounts()
     sections.append(MNSection(QStringLiteral("1"), 1, 2, 2, true, chair, 2 * chair, false));
     sections.append(MNSection(QStringLiteral("2"), 1, 3, 3, true, chair, 3 * chair, false));
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::EShaped, 0, Here, 0, 0, 0, false, sections);
+    MNTable *table = seating.addTable(MNTable::EShaped, 0, HereSeat, 0, 0, 0, false, sections);
     QVERIFY(table->hasSections());
 
     int first = 0;
@@ -223,7 +223,7 @@ void tst_SeatingQueries::sectionCounts()
 void tst_SeatingQueries::lockedSeats()
 {
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 4, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 4, HereSeat);
     QVERIFY(!seating.allGuestsAtTableLocked(table));
     QVERIFY(!seating.tableHasLockedGuest(table));
     QCOMPARE(seating.unlockedSeatCount(table), 4);
@@ -246,7 +246,7 @@ void tst_SeatingQueries::lockedSeats()
 void tst_SeatingQueries::guestLists()
 {
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 8, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 8, HereSeat);
     MNGuest *ann = seating.addGuest(QStringLiteral("Ann"));
     MNGuest *bob = seating.addGuest(QStringLiteral("Bob"), QStringLiteral("G"), 0, true);
     MNGuest *carl = seating.addGuest(QStringLiteral("Carl"), QStringLiteral("G"), 0, false, true);
@@ -300,21 +300,21 @@ void tst_SeatingQueries::unassignedGuests()
     QFETCH(QStringList, expected);
 
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 8, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 8, HereSeat);
     seating.addGuest(QStringLiteral("Ann"));
     seating.addGuest(QStringLiteral("Locked"), QStringLiteral("G"), 0, false, true);
     seating.setOccupant(table, 0, seating.addGuest(QStringLiteral("Seated")));
     seating.addGuest(QStringLiteral("Declined"), QStringLiteral("G"), 0, false, false,
                      MNGuest::RsvpDeclined);
     seating.addGuest(QStringLiteral("Vip"), QStringLiteral("G"), 0, true);
-    QCOMPARE(firstNames(seating.unassignedGuests(includeLocked, includeRsvpBarred, vipOnly)),
+    QCOMPARE(seatedFirstNames(seating.unassignedGuests(includeLocked, includeRsvpBarred, vipOnly)),
              expected);
 }
 
 void tst_SeatingQueries::guestsAtTable()
 {
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 4, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 4, HereSeat);
     table->setUsesCustomSeatNumbers(true);
     table->setCustomSeatNumbers(
             { QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("B") });
@@ -339,9 +339,9 @@ void tst_SeatingQueries::guestsAtTable()
 void tst_SeatingQueries::filteredTablesAndNeighbours()
 {
     MNFakeSeating seating;
-    MNTable *round = seating.addTable(MNTable::Circular, 8, Here);
-    MNTable *noSeats = seating.addTable(MNTable::Circular, 0, Here);
-    MNTable *empty = seating.addTable(MNTable::Circular, 6, Here);
+    MNTable *round = seating.addTable(MNTable::Circular, 8, HereSeat);
+    MNTable *noSeats = seating.addTable(MNTable::Circular, 0, HereSeat);
+    MNTable *empty = seating.addTable(MNTable::Circular, 6, HereSeat);
     MNGuest *ann = seating.addGuest(QStringLiteral("Ann"));
     MNGuest *bob = seating.addGuest(QStringLiteral("Bob"));
     MNGuest *carl = seating.addGuest(QStringLiteral("Carl"));
@@ -370,7 +370,7 @@ void tst_SeatingQueries::shuffledAndFillOrder()
     MNFakeSeating seating;
     QList<MNTable *> tables;
     for (int i = 0; i < 6; ++i)
-        tables.append(seating.addTable(MNTable::Circular, 4, Here));
+        tables.append(seating.addTable(MNTable::Circular, 4, HereSeat));
 
     seedRandom(7);
     const QList<MNTable *> once = seating.shuffled(tables + tables.mid(0, 2));
@@ -444,7 +444,7 @@ void tst_SeatingQueries::walkOrder()
 void tst_SeatingQueries::seatedPairsWithProximity()
 {
     MNFakeSeating seating;
-    MNTable *table = seating.addTable(MNTable::Circular, 8, Here);
+    MNTable *table = seating.addTable(MNTable::Circular, 8, HereSeat);
     MNGuest *ann = seating.addGuest(QStringLiteral("Ann"));
     MNGuest *bob = seating.addGuest(QStringLiteral("Bob"));
     MNGuest *carl = seating.addGuest(QStringLiteral("Carl"));
@@ -524,9 +524,9 @@ void tst_SeatingQueries::indexLookups()
 {
     MNFakeSeating seating;
     MNFakeSeating other;
-    MNTable *first = seating.addTable(MNTable::Circular, 4, Here);
-    MNTable *second = seating.addTable(MNTable::Circular, 4, Here);
-    MNTable *foreign = other.addTable(MNTable::Circular, 4, Here);
+    MNTable *first = seating.addTable(MNTable::Circular, 4, HereSeat);
+    MNTable *second = seating.addTable(MNTable::Circular, 4, HereSeat);
+    MNTable *foreign = other.addTable(MNTable::Circular, 4, HereSeat);
     MNGuest *ann = seating.addGuest(QStringLiteral("Ann"));
     MNGroup *group = seating.addGroup(QStringLiteral("Family"));
 

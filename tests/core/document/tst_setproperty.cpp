@@ -41,8 +41,8 @@ enum Ids {
     MobileId = -20
 };
 
-MNGuest *addGuest(MNDocument &doc, bool anonymous, const QString &display, const QString &first,
-                  const QString &last, MNGroup *group = nullptr)
+MNGuest *addPropertyGuest(MNDocument &doc, bool anonymous, const QString &display,
+                          const QString &first, const QString &last, MNGroup *group = nullptr)
 {
     return MNPlanBuilder(doc)
             .guest(first, last)
@@ -55,7 +55,7 @@ MNGuest *addGuest(MNDocument &doc, bool anonymous, const QString &display, const
 }
 
 // The score that a rescore from scratch gives.
-int fullScore(const MNDocument &doc)
+int fullPropertyScore(const MNDocument &doc)
 {
     MNDocument copy(doc);
     copy.rescore();
@@ -162,8 +162,8 @@ void tst_SetProperty::nothingChangedEmitsNothing()
 
     // Nor do guests of another plan, nulls or an empty list.
     MNDocument other;
-    MNGuest *foreign =
-            addGuest(other, false, QStringLiteral("X Y"), QStringLiteral("X"), QStringLiteral("Y"));
+    MNGuest *foreign = addPropertyGuest(other, false, QStringLiteral("X Y"), QStringLiteral("X"),
+                                        QStringLiteral("Y"));
     m_doc->setGuestsProperty({ foreign, nullptr }, FirstNameId, QStringLiteral("Zed"));
     m_doc->setGuestsProperty({}, FirstNameId, QStringLiteral("Zed"));
     QCOMPARE(foreign->firstName(), QStringLiteral("X"));
@@ -190,7 +190,7 @@ void tst_SetProperty::displayNameFollowsPattern()
 
 void tst_SetProperty::namingAnonymousGuests()
 {
-    MNGuest *anon = addGuest(*m_doc, true, QString(), QString(), QString());
+    MNGuest *anon = addPropertyGuest(*m_doc, true, QString(), QString(), QString());
     m_doc->setNeedsSaving(false);
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
 
@@ -207,7 +207,8 @@ void tst_SetProperty::namingAnonymousGuests()
 
 void tst_SetProperty::clearingAnonymity()
 {
-    MNGuest *anon = addGuest(*m_doc, true, QStringLiteral("Guest of Smith"), QString(), QString());
+    MNGuest *anon =
+            addPropertyGuest(*m_doc, true, QStringLiteral("Guest of Smith"), QString(), QString());
     m_doc->setGuestsProperty({ anon }, AnonId, false);
     QVERIFY(!anon->isAnon());
     QCOMPARE(anon->firstName(), QStringLiteral("unnamed"));
@@ -266,7 +267,7 @@ void tst_SetProperty::scoreEqualsFullRescore()
 
     m_doc->setGuestsProperty({ m_plan.guests.at(guest) }, id, value);
     QVERIFY(m_doc->score() != before);
-    QCOMPARE(m_doc->score(), fullScore(*m_doc));
+    QCOMPARE(m_doc->score(), fullPropertyScore(*m_doc));
 }
 
 void tst_SetProperty::declinedGuestIsUnseated()
@@ -284,7 +285,7 @@ void tst_SetProperty::declinedGuestIsUnseated()
     QVERIFY(!m_doc->findGuest(gina));
     QCOMPARE(seats.count(), 1);
     QCOMPARE(score.count(), 1);
-    QCOMPARE(m_doc->score(), fullScore(*m_doc));
+    QCOMPARE(m_doc->score(), fullPropertyScore(*m_doc));
 }
 
 void tst_SetProperty::vipOnlyChangedGuestsListed()

@@ -36,9 +36,9 @@ MNStationeryDrawingItem *PictureItem()
     return new MNStationeryGuestImageDrawingItem(10, 10, 0, 5, 5, false);
 }
 
-MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
-                  MNGroup *group = nullptr, int rsvp = MNGuest::RsvpAccepted,
-                  const QList<QVariant> &customValues = {})
+MNGuest *addStationeryGuest(MNDocument &doc, const QString &first, const QString &last,
+                            MNGroup *group = nullptr, int rsvp = MNGuest::RsvpAccepted,
+                            const QList<QVariant> &customValues = {})
 {
     return MNPlanBuilder(doc)
             .guest(first, last)
@@ -50,8 +50,8 @@ MNGuest *addGuest(MNDocument &doc, const QString &first, const QString &last,
             .add();
 }
 
-MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats,
-                  const QList<MNSection> &sections = {})
+MNTable *addStationeryTable(MNDocument &doc, int shape, const QString &name, int seats,
+                            const QList<MNSection> &sections = {})
 {
     return MNPlanBuilder(doc)
             .table(name, seats)
@@ -61,7 +61,7 @@ MNTable *addTable(MNDocument &doc, int shape, const QString &name, int seats,
             .add();
 }
 
-MNCustomGuestField field(int type, const QString &name, int index)
+MNCustomGuestField stationeryField(int type, const QString &name, int index)
 {
     return MNCustomGuestField(type, name, {}, QVariant(), QString(), 1.0, index);
 }
@@ -160,7 +160,7 @@ void tst_StationeryTexts::guestFields()
 
 void tst_StationeryTexts::guestWithoutGroupOrSeat()
 {
-    MNGuest *loner = addGuest(*m_doc, QStringLiteral("Lone"), QStringLiteral("Wolf"));
+    MNGuest *loner = addStationeryGuest(*m_doc, QStringLiteral("Lone"), QStringLiteral("Wolf"));
     QCOMPARE(m_doc->substituteGuestFields(
                      QStringLiteral("{guest_first_name} {group_name}{group_members}"
                                     "{group_tables}{guest_table}{guest_seat} "
@@ -170,7 +170,8 @@ void tst_StationeryTexts::guestWithoutGroupOrSeat()
 
     const QList<MNSection> sections { MNSection(QStringLiteral("Top"), 4),
                                       MNSection(QStringLiteral("Prong"), 0, 2, 2) };
-    MNTable *eTable = addTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 8, sections);
+    MNTable *eTable =
+            addStationeryTable(*m_doc, MNTable::EShaped, QStringLiteral("E"), 8, sections);
     m_doc->assignGuest(loner, eTable, 5, false, false);
     QCOMPARE(m_doc->substituteGuestFields(QStringLiteral("{guest_table_section}"), loner),
              QStringLiteral("Prong"));
@@ -178,11 +179,12 @@ void tst_StationeryTexts::guestWithoutGroupOrSeat()
 
 void tst_StationeryTexts::customFields()
 {
-    m_doc->setCustomFields({ field(MNGuestProperty::Tags, QStringLiteral("Dietary"), 0),
-                             field(MNGuestProperty::Text, QStringLiteral("Seat Pref."), 1),
-                             field(MNGuestProperty::Text, QStringLiteral("Guest title"), 2) },
-                           {}, false);
-    MNGuest *guest = addGuest(
+    m_doc->setCustomFields(
+            { stationeryField(MNGuestProperty::Tags, QStringLiteral("Dietary"), 0),
+              stationeryField(MNGuestProperty::Text, QStringLiteral("Seat Pref."), 1),
+              stationeryField(MNGuestProperty::Text, QStringLiteral("Guest title"), 2) },
+            {}, false);
+    MNGuest *guest = addStationeryGuest(
             *m_doc, QStringLiteral("Tia"), QStringLiteral("Tang"), nullptr, MNGuest::RsvpAccepted,
             { QStringLiteral("nuts,gluten"), QStringLiteral("Window"), QStringLiteral("custom") });
 
@@ -206,13 +208,14 @@ void tst_StationeryTexts::customFields()
 
 void tst_StationeryTexts::valuesAreNotSubstitutedAgain()
 {
-    MNGuest *guest =
-            addGuest(*m_doc, QStringLiteral("{event_notes}"), QStringLiteral("{guest_first_name}"));
+    MNGuest *guest = addStationeryGuest(*m_doc, QStringLiteral("{event_notes}"),
+                                        QStringLiteral("{guest_first_name}"));
     QCOMPARE(m_doc->substituteGuestFields(
                      QStringLiteral("{guest_first_name} {guest_last_name} {event_name}"), guest),
              QStringLiteral("{event_notes} {guest_first_name} Wedding"));
 
-    MNTable *table = addTable(*m_doc, MNTable::Circular, QStringLiteral("{event_venue}"), 2);
+    MNTable *table =
+            addStationeryTable(*m_doc, MNTable::Circular, QStringLiteral("{event_venue}"), 2);
     QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_name}"), table),
              QStringLiteral("{event_venue}"));
 }
@@ -258,12 +261,12 @@ void tst_StationeryTexts::groupTableNames()
     QHash<QString, MNTable *> byName;
     QList<MNGuest *> members;
     for (const QString &name : tables) {
-        MNGuest *guest = addGuest(doc, QStringLiteral("M"), name, group);
+        MNGuest *guest = addStationeryGuest(doc, QStringLiteral("M"), name, group);
         members << guest;
         if (name.isEmpty())
             continue;
         if (!byName.contains(name))
-            byName.insert(name, addTable(doc, MNTable::Circular, name, 4));
+            byName.insert(name, addStationeryTable(doc, MNTable::Circular, name, 4));
         MNTable *table = byName.value(name);
         doc.assignGuest(guest, table, doc.firstEmptySeat(table), false, false);
     }
@@ -287,7 +290,7 @@ void tst_StationeryTexts::tableFields()
     QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{guest_first_name}"), table),
              QStringLiteral("{guest_first_name}"));
 
-    MNTable *semi = addTable(*m_doc, MNTable::SemiCircular, QStringLiteral("S"), 5);
+    MNTable *semi = addStationeryTable(*m_doc, MNTable::SemiCircular, QStringLiteral("S"), 5);
     QCOMPARE(m_doc->substituteTableFields(QStringLiteral("{table_shape}"), semi),
              QStringLiteral("Semi-circular"));
 
@@ -374,10 +377,10 @@ void tst_StationeryTexts::groupCards()
     doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Nobody"), QString());
     const char *names[] = { "Uma", "Vic", "Wes", "Xia", "Yan" };
     for (int i = 0; i < 5; ++i) {
-        addGuest(doc, QString::fromLatin1(names[i]), QStringLiteral("Zed"), big,
-                 i % 2 == 0 ? MNGuest::RsvpAccepted : MNGuest::RsvpSent);
+        addStationeryGuest(doc, QString::fromLatin1(names[i]), QStringLiteral("Zed"), big,
+                           i % 2 == 0 ? MNGuest::RsvpAccepted : MNGuest::RsvpSent);
     }
-    addGuest(doc, QStringLiteral("Abe"), QStringLiteral("Alpha"), small);
+    addStationeryGuest(doc, QStringLiteral("Abe"), QStringLiteral("Alpha"), small);
 
     MNStationeryDocument &design = doc.stationeryDocument();
     design.setItemPer(1);

@@ -134,13 +134,13 @@ private:
     QHash<QPair<const MNTable *, int>, MNGuest *> m_seats;
 };
 
-MNTable *addRoundTable(MNDocument &doc, int seats)
+MNTable *addUnseatingRoundTable(MNDocument &doc, int seats)
 {
     return MNPlanBuilder(doc).table(QStringLiteral("Round"), seats).at(3000, 3000).add();
 }
 
 // Where a guest sits, as "table index:seat", or "-" without a seat.
-QString placeOf(const MNDocument &doc, const MNGuest *guest)
+QString unseatingPlaceOf(const MNDocument &doc, const MNGuest *guest)
 {
     MNTable *table = nullptr;
     int seat = -1;
@@ -228,8 +228,8 @@ void TestUnseating::unassignTwoAtOneTable()
 
     m_doc->unassignGuests({ ann, bob }, true, true);
 
-    QCOMPARE(placeOf(*m_doc, ann), QStringLiteral("-"));
-    QCOMPARE(placeOf(*m_doc, bob), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, ann), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, bob), QStringLiteral("-"));
     QVERIFY(!round->guest(0) && !round->guest(1));
     QCOMPARE(log.order, QStringList({ "score", "guests", "tables", "seats", "modified" }));
     QCOMPARE(log.guests, QList<MNGuest *>({ ann, bob }));
@@ -246,7 +246,7 @@ void TestUnseating::unassignGuestOfAnotherPlan()
     MNDocument other;
     const MNPlanFixture foreign = buildSmallPlan(other);
     m_doc->unassignGuest(foreign.guests.at(0), false, false);
-    QCOMPARE(placeOf(other, foreign.guests.at(0)), QStringLiteral("0:0"));
+    QCOMPARE(unseatingPlaceOf(other, foreign.guests.at(0)), QStringLiteral("0:0"));
 }
 
 void TestUnseating::unassignIncompatibleRsvp()
@@ -261,14 +261,14 @@ void TestUnseating::unassignIncompatibleRsvp()
     m_doc->unassignGuestsWithIncompatibleRsvp();
 
     QVERIFY(!g.at(2)->isLocked());
-    QCOMPARE(placeOf(*m_doc, g.at(2)), QStringLiteral("-"));
-    QCOMPARE(placeOf(*m_doc, g.at(3)), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(2)), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(3)), QStringLiteral("-"));
     QCOMPARE(log.guests, QList<MNGuest *>({ g.at(2), g.at(3) }));
     // The others keep their seats; Eve (declined) stays as she was.
-    QCOMPARE(placeOf(*m_doc, g.at(0)), QStringLiteral("0:0"));
-    QCOMPARE(placeOf(*m_doc, g.at(5)), QStringLiteral("1:0"));
-    QCOMPARE(placeOf(*m_doc, g.at(6)), QStringLiteral("1:1"));
-    QCOMPARE(placeOf(*m_doc, g.at(4)), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(0)), QStringLiteral("0:0"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(5)), QStringLiteral("1:0"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(6)), QStringLiteral("1:1"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(4)), QStringLiteral("-"));
     const int score = m_doc->totalScore();
     QCOMPARE(score, fullRescore(*m_doc));
 
@@ -322,7 +322,7 @@ void TestUnseating::resizeTableSeats()
     QFETCH(QList<int>, expected);
     QFETCH(QList<int>, announced);
 
-    MNTable *table = addRoundTable(*m_doc, seatCount);
+    MNTable *table = addUnseatingRoundTable(*m_doc, seatCount);
     QCOMPARE(table->seatCount(), seatCount);
     m_doc->unassignGuests(m_plan.guests, false, false);
     for (int i = 0; i < occupied.size(); ++i)
@@ -356,7 +356,7 @@ void TestUnseating::resizeRescoresAndRefuses()
 {
     m_doc->rescore();
     m_doc->resizeTableSeats(m_plan.roundTable, 2, true, false);
-    QCOMPARE(placeOf(*m_doc, m_plan.guests.at(2)), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, m_plan.guests.at(2)), QStringLiteral("-"));
     const int score = m_doc->totalScore();
     QCOMPARE(score, fullRescore(*m_doc));
 
@@ -383,9 +383,9 @@ void TestUnseating::applyKeepsLockedGuests()
 
     m_doc->applySeatingSolution(&candidate, true);
 
-    QCOMPARE(placeOf(*m_doc, gina), QStringLiteral("1:1"));
-    QCOMPARE(placeOf(*m_doc, dora), QStringLiteral("-"));
-    QCOMPARE(placeOf(*m_doc, g.at(0)), QStringLiteral("0:0"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, gina), QStringLiteral("1:1"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, dora), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(0)), QStringLiteral("0:0"));
     QCOMPARE(m_doc->assignmentChanges().size(), 1);
     const AssignmentChange change = m_doc->assignmentChanges().first();
     QCOMPARE(change.guest, dora);
@@ -409,9 +409,9 @@ void TestUnseating::applyRecordsMoves()
 
     m_doc->applySeatingSolution(&candidate, true);
 
-    QCOMPARE(placeOf(*m_doc, g.at(0)), QStringLiteral("-"));
-    QCOMPARE(placeOf(*m_doc, g.at(1)), QStringLiteral("0:6"));
-    QCOMPARE(placeOf(*m_doc, g.at(4)), QStringLiteral("0:5"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(0)), QStringLiteral("-"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(1)), QStringLiteral("0:6"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, g.at(4)), QStringLiteral("0:5"));
     const QList<AssignmentChange> &changes = m_doc->assignmentChanges();
     QCOMPARE(changes.size(), 3);
     QCOMPARE(changes.at(0).guest, g.at(0));
@@ -439,13 +439,13 @@ void TestUnseating::applyCurrentSeating()
     candidate.rescore();
     m_doc->applySeatingSolution(&candidate, true);
     QVERIFY(m_doc->assignmentChanges().isEmpty());
-    QCOMPARE(placeOf(*m_doc, m_plan.guests.at(3)), QStringLiteral("0:3"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, m_plan.guests.at(3)), QStringLiteral("0:3"));
     const int score = m_doc->totalScore();
     QCOMPARE(score, fullRescore(*m_doc));
 
     m_doc->applySeatingSolution(nullptr, true);
     m_doc->applySeatingSolution(m_doc.get(), true);
-    QCOMPARE(placeOf(*m_doc, m_plan.guests.at(3)), QStringLiteral("0:3"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, m_plan.guests.at(3)), QStringLiteral("0:3"));
 }
 
 void TestUnseating::applyWithoutRecordingKeepsEntries()
@@ -466,7 +466,7 @@ void TestUnseating::applyWithoutRecordingKeepsEntries()
 
     QCOMPARE(m_doc->assignmentChanges().size(), 1);
     QCOMPARE(m_doc->assignmentChanges().first().guest, m_plan.guests.at(0));
-    QCOMPARE(placeOf(*m_doc, m_plan.guests.at(1)), QStringLiteral("0:6"));
+    QCOMPARE(unseatingPlaceOf(*m_doc, m_plan.guests.at(1)), QStringLiteral("0:6"));
     const int score = m_doc->totalScore();
     const int vectors = m_doc->seatScoreVectors().size();
     QCOMPARE(score, fullRescore(*m_doc));

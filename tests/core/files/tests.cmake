@@ -1,6 +1,7 @@
 # The second process of the lock and round-trip tests.
 add_executable(planlockhelper ${CMAKE_CURRENT_LIST_DIR}/planlockhelper.cpp)
 target_link_libraries(planlockhelper PRIVATE mensaro_core)
+target_precompile_headers(planlockhelper REUSE_FROM mensaro_base)
 
 # -- XML wrapper, plan writer and reader --
 mn_add_test(tst_xmldocument files tst_xmldocument.cpp)

@@ -37,7 +37,7 @@ QString attributes(const QDomElement &element)
     return list.join(QLatin1Char(' '));
 }
 
-QImage picture(int w, int h, const QColor &colour)
+QImage stationeryPicture(int w, int h, const QColor &colour)
 {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -57,7 +57,7 @@ QString stationeryText(const MNStationeryDocument &design)
     return xml.toString(1);
 }
 
-QDomElement stationeryElement(MNXMLDocument &xml, const QString &text)
+QDomElement headerFooterElement(MNXMLDocument &xml, const QString &text)
 {
     xml.setContent(text);
     return MNXMLDocument::childElement(xml.documentElement(), QStringLiteral("stationery"));
@@ -159,16 +159,16 @@ void TestHeaderFooterXml::stationeryRoundTrip()
     design.setBorderColour(QColor(1, 2, 3, 4));
     design.setBackgroundColour(QColor(250, 240, 230));
     design.appendImage(new MNPixmap(pixmapFromImage(
-            picture(12, 8, Qt::red), QStringLiteral("Rose, red"), QStringLiteral("PNG"))));
+            stationeryPicture(12, 8, Qt::red), QStringLiteral("Rose, red"), QStringLiteral("PNG"))));
     // The same picture twice keeps both entries, so pool indexes stay right.
     design.appendImage(new MNPixmap(
-            pixmapFromImage(picture(12, 8, Qt::red), QString(), QStringLiteral("PNG"))));
-    design.appendImage(new MNPixmap(pixmapFromImage(picture(5, 9, Qt::green),
+            pixmapFromImage(stationeryPicture(12, 8, Qt::red), QString(), QStringLiteral("PNG"))));
+    design.appendImage(new MNPixmap(pixmapFromImage(stationeryPicture(5, 9, Qt::green),
                                                     QStringLiteral("leaf"), QStringLiteral("PNG"))));
     const QString text = stationeryText(design);
 
     MNXMLDocument xml;
-    const QDomElement element = stationeryElement(xml, text);
+    const QDomElement element = headerFooterElement(xml, text);
     QStringList tags;
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         tags.append(e.tagName());

@@ -55,7 +55,7 @@ QDomElement parseRoot(const QByteArray &text)
     return dom.documentElement();
 }
 
-QList<QDomElement> childElements(const QDomElement &parent, const QString &tag = QString())
+QList<QDomElement> writtenChildElements(const QDomElement &parent, const QString &tag = QString())
 {
     QList<QDomElement> list;
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
@@ -74,13 +74,13 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool writeRawBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-MNPixmap picture(const QColor &colour, const QString &name, int size = 8)
+MNPixmap writerPicture(const QColor &colour, const QString &name, int size = 8)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -231,7 +231,7 @@ void tst_PlanWriter::rootChildrenInFormatOrder()
     doc.korvelColourKey();
     const QDomElement root = parseRoot(writeText(doc));
     QStringList names;
-    for (const QDomElement &e : childElements(root))
+    for (const QDomElement &e : writtenChildElements(root))
         names << e.tagName();
 
     const QStringList header { "version",
@@ -343,7 +343,8 @@ void tst_PlanWriter::tablesSeatsAndProximities()
     const QByteArray text = writeText(doc);
     QVERIFY(text.contains("assigned=\"4%2C7%2C-1%2C-1%2C-1%2C-1%2C-1%2C-1\""));
     const QDomElement root = parseRoot(text);
-    const QList<QDomElement> tables = childElements(container(root, QStringLiteral("tables")));
+    const QList<QDomElement> tables =
+            writtenChildElements(container(root, QStringLiteral("tables")));
     QCOMPARE(tables.size(), 4);
 
     const QDomElement r = tables.at(0);
@@ -372,7 +373,7 @@ void tst_PlanWriter::tablesSeatsAndProximities()
     const QDomElement e = tables.at(3);
     QVERIFY(!e.hasAttribute(QStringLiteral("vip_table")));
     QVERIFY(e.hasAttribute(QStringLiteral("number_seats_by_section")));
-    const QList<QDomElement> sections = childElements(e, QStringLiteral("section"));
+    const QList<QDomElement> sections = writtenChildElements(e, QStringLiteral("section"));
     QCOMPARE(sections.size(), 2);
     QCOMPARE(sections.at(0).attribute(QStringLiteral("section")), QStringLiteral("A"));
     QCOMPARE(sections.at(0).attribute(QStringLiteral("vip_table")), QStringLiteral("1"));
@@ -381,7 +382,7 @@ void tst_PlanWriter::tablesSeatsAndProximities()
 
     // Sorted by the smaller guest, then the larger; the smaller always first.
     QStringList pairs;
-    for (const QDomElement &a : childElements(container(root, QStringLiteral("affinities"))))
+    for (const QDomElement &a : writtenChildElements(container(root, QStringLiteral("affinities"))))
         pairs << a.attribute(QStringLiteral("guest1")) + QLatin1Char('-')
                         + a.attribute(QStringLiteral("guest2")) + QLatin1Char(':')
                         + a.attribute(QStringLiteral("value"));
@@ -411,7 +412,8 @@ void tst_PlanWriter::guestsAndGroups()
     QCOMPARE(ivy->customValueCount(), 3);
 
     const QDomElement root = parseRoot(writeText(doc));
-    const QList<QDomElement> guests = childElements(container(root, QStringLiteral("guests")));
+    const QList<QDomElement> guests =
+            writtenChildElements(container(root, QStringLiteral("guests")));
     QCOMPARE(guests.size(), plan.guests.size() + 1);
 
     const QDomElement ann = guests.at(0);
@@ -452,7 +454,8 @@ void tst_PlanWriter::guestsAndGroups()
         QVERIFY(!guests.at(i).hasAttribute(QStringLiteral("custom_value_%1").arg(count + 1)));
     }
 
-    const QList<QDomElement> groups = childElements(container(root, QStringLiteral("groups")));
+    const QList<QDomElement> groups =
+            writtenChildElements(container(root, QStringLiteral("groups")));
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups.at(1).attribute(QStringLiteral("name")), QStringLiteral("Jones"));
     QCOMPARE(MNXMLDocument::attributeString(groups.at(1), QStringLiteral("address1")),
@@ -481,7 +484,7 @@ void tst_PlanWriter::customFieldsAndCommaLists()
 
     const QDomElement root = parseRoot(writeText(doc));
     const QList<QDomElement> fields =
-            childElements(container(root, QStringLiteral("guest_custom_fields")));
+            writtenChildElements(container(root, QStringLiteral("guest_custom_fields")));
     QCOMPARE(fields.size(), 2);
 
     const QDomElement dish = fields.at(0);
@@ -493,7 +496,7 @@ void tst_PlanWriter::customFieldsAndCommaLists()
     QCOMPARE(MNXMLDocument::attributeStringList(dish, QStringLiteral("selections")),
              meal.allowedValues());
     QStringList pairs;
-    for (const QDomElement &a : childElements(dish, QStringLiteral("custom_affinity")))
+    for (const QDomElement &a : writtenChildElements(dish, QStringLiteral("custom_affinity")))
         pairs << a.attribute(QStringLiteral("index1")) + QLatin1Char('-')
                         + a.attribute(QStringLiteral("index2")) + QLatin1Char(':')
                         + a.attribute(QStringLiteral("value"));
@@ -503,9 +506,9 @@ void tst_PlanWriter::customFieldsAndCommaLists()
     QVERIFY(!dancer.hasAttribute(QStringLiteral("weighting")));
     QVERIFY(!dancer.hasAttribute(QStringLiteral("selections")));
     QVERIFY(dancer.hasAttribute(QStringLiteral("default_value")));
-    QVERIFY(childElements(dancer).isEmpty());
+    QVERIFY(writtenChildElements(dancer).isEmpty());
 
-    const QDomElement table = childElements(container(root, QStringLiteral("tables"))).at(0);
+    const QDomElement table = writtenChildElements(container(root, QStringLiteral("tables"))).at(0);
     QCOMPARE(table.attribute(QStringLiteral("uses_custom_seat_numbers")), QStringLiteral("1"));
     QCOMPARE(MNXMLDocument::attributeStringList(table, QStringLiteral("custom_seat_numbers")),
              labels);
@@ -514,21 +517,21 @@ void tst_PlanWriter::customFieldsAndCommaLists()
 void tst_PlanWriter::picturesAndTextures()
 {
     MNDocument doc;
-    MNGuest *ann = addGuest(doc, QStringLiteral("Ann"), nullptr, picture(Qt::red, "ann"));
+    MNGuest *ann = addGuest(doc, QStringLiteral("Ann"), nullptr, writerPicture(Qt::red, "ann"));
     addGuest(doc, QStringLiteral("Bob"));
-    MNGuest *cat = addGuest(doc, QStringLiteral("Cat"), nullptr, picture(Qt::blue, "cat"));
+    MNGuest *cat = addGuest(doc, QStringLiteral("Cat"), nullptr, writerPicture(Qt::blue, "cat"));
     // Cat's picture goes: it is no longer used and must be dropped.
     doc.editGuest(cat, false, cat->displayName(), QString(), cat->firstName(), cat->lastName(),
                   QString(), QString(), cat->gender(), cat->age(), false, QString(), MNPixmap(),
                   false, cat->rsvp(), QString(), MNGuestContact(), cat->customValues());
     QCOMPARE(doc.guestPictures().size(), 2);
-    doc.addFloorPlanImage(QString(), picture(Qt::green, "plan"), QPointF(334, 167), 5.0, QString(),
-                          false, 2.0, 1.0, 90);
-    const MNPixmap wood = picture(Qt::darkYellow, "wood", 6);
+    doc.addFloorPlanImage(QString(), writerPicture(Qt::green, "plan"), QPointF(334, 167), 5.0,
+                          QString(), false, 2.0, 1.0, 90);
+    const MNPixmap wood = writerPicture(Qt::darkYellow, "wood", 6);
     addTable(doc, MNTable::Circular, QStringLiteral("T"), 4, 0, {}, MNGradient(wood, 0.25, true));
     MNFloorPlanBackgroundImage background;
     background.name = QStringLiteral("room");
-    background.picture = picture(Qt::gray, "room", 10);
+    background.picture = writerPicture(Qt::gray, "room", 10);
     background.width = 20;
     background.height = 10;
     doc.setFloorPlanBackgroundImage(background);
@@ -538,7 +541,7 @@ void tst_PlanWriter::picturesAndTextures()
     QVERIFY(ann->picture() == doc.guestPictures().at(0));
 
     const QList<QDomElement> guestImages =
-            childElements(container(root, QStringLiteral("guest_images")));
+            writtenChildElements(container(root, QStringLiteral("guest_images")));
     QCOMPARE(guestImages.size(), 1);
     QCOMPARE(guestImages.at(0).attribute(QStringLiteral("name")), QStringLiteral("ann"));
     QCOMPARE(guestImages.at(0).attribute(QStringLiteral("format")), QStringLiteral("PNG"));
@@ -546,14 +549,15 @@ void tst_PlanWriter::picturesAndTextures()
                                                       QStringLiteral("PNG"), QImage());
     QCOMPARE(back.convertToFormat(QImage::Format_ARGB32),
              ann->picture()->toImage().convertToFormat(QImage::Format_ARGB32));
-    const QList<QDomElement> guests = childElements(container(root, QStringLiteral("guests")));
+    const QList<QDomElement> guests =
+            writtenChildElements(container(root, QStringLiteral("guests")));
     QCOMPARE(guests.at(0).attribute(QStringLiteral("image")), QStringLiteral("0"));
     QCOMPARE(guests.at(1).attribute(QStringLiteral("image")), QStringLiteral("-1"));
     QCOMPARE(guests.at(2).attribute(QStringLiteral("image")), QStringLiteral("-1"));
 
-    QCOMPARE(childElements(container(root, QStringLiteral("images"))).size(), 1);
+    QCOMPARE(writtenChildElements(container(root, QStringLiteral("images"))).size(), 1);
     const QList<QDomElement> images =
-            childElements(container(root, QStringLiteral("floorplan_images")));
+            writtenChildElements(container(root, QStringLiteral("floorplan_images")));
     QCOMPARE(images.size(), 1);
     QCOMPARE(images.at(0).attribute(QStringLiteral("image")), QStringLiteral("0"));
     QCOMPARE(images.at(0).attribute(QStringLiteral("X_metres")), QStringLiteral("2"));
@@ -562,10 +566,11 @@ void tst_PlanWriter::picturesAndTextures()
 
     // The table's texture was not stored: writing its fill stores it, and
     // the texture list written holds it.
-    const QList<QDomElement> textures = childElements(container(root, QStringLiteral("textures")));
+    const QList<QDomElement> textures =
+            writtenChildElements(container(root, QStringLiteral("textures")));
     QCOMPARE(textures.size(), 1);
     QCOMPARE(textures.at(0).attribute(QStringLiteral("name")), QStringLiteral("wood"));
-    const QDomElement table = childElements(container(root, QStringLiteral("tables"))).at(0);
+    const QDomElement table = writtenChildElements(container(root, QStringLiteral("tables"))).at(0);
     QCOMPARE(MNXMLDocument::attributeString(table, QStringLiteral("colour")),
              QStringLiteral("255,255,255,255,255,255,0,0,0.25,1"));
 
@@ -588,11 +593,12 @@ void tst_PlanWriter::emptyPlanWritesEveryContainer()
                              "floorplan_walls", "floorplan_images", "affinities" }) {
         const QDomElement e = container(root, QLatin1String(tag));
         QVERIFY2(!e.isNull(), tag);
-        QVERIFY2(childElements(e).isEmpty(), tag);
+        QVERIFY2(writtenChildElements(e).isEmpty(), tag);
     }
     const QDomElement filters = container(root, QStringLiteral("selection_filters"));
-    QCOMPARE(childElements(filters).size(), 3);
-    QVERIFY(childElements(filters.firstChildElement(QStringLiteral("guest_selection_filter")))
+    QCOMPARE(writtenChildElements(filters).size(), 3);
+    QVERIFY(writtenChildElements(
+                    filters.firstChildElement(QStringLiteral("guest_selection_filter")))
                     .isEmpty());
     QVERIFY(filters.firstChildElement(QStringLiteral("hidden_checkin_fields"))
                     .attributes()
@@ -622,7 +628,7 @@ void tst_PlanWriter::samePlanSameBytes()
     const QDomElement filters = container(root, QStringLiteral("selection_filters"));
     QStringList selected;
     for (const QDomElement &e :
-         childElements(filters.firstChildElement(QStringLiteral("guest_selection_filter"))))
+         writtenChildElements(filters.firstChildElement(QStringLiteral("guest_selection_filter"))))
         selected << e.attribute(QStringLiteral("index"));
     QCOMPARE(selected, QStringList({ "2", "0" }));
     QCOMPARE(MNXMLDocument::attributeStringList(
@@ -707,7 +713,7 @@ void tst_PlanWriter::failedWriteKeepsEarlierFile()
     const QString path = dir.filePath(QStringLiteral("plan.mn"));
     const QByteArray earlier = QByteArray("<!DOCTYPE korvel>\n<root>\n</root>\n").repeated(40);
     if (earlierFile)
-        QVERIFY(writeBytes(path, earlier));
+        QVERIFY(writeRawBytes(path, earlier));
     const QString pathBefore = doc.path();
 
     int result = PlanWriteOk;
@@ -759,7 +765,7 @@ void tst_PlanWriter::unwritableTargets()
     const QString folder = dir.filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/plan.mn");
-    QVERIFY(writeBytes(path, "earlier plan"));
+    QVERIFY(writeRawBytes(path, "earlier plan"));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     const int result = writePlanFile(doc, path, MNViewSettings(), false, savedBy);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -774,7 +780,7 @@ void tst_PlanWriter::replacedPlanKeepsGroupAndMode()
     buildSmallPlan(doc);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shared.mn"));
-    QVERIFY(writeBytes(path, "<!DOCTYPE korvel>\n<root>\n</root>\n"));
+    QVERIFY(writeRawBytes(path, "<!DOCTYPE korvel>\n<root>\n</root>\n"));
     const QByteArray native = QFile::encodeName(path);
 
     // A group other than the saver's own, where the system lets the file

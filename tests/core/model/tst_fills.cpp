@@ -21,7 +21,7 @@ QImage filledImage(int w, int h, const QColor &colour, QImage::Format format = Q
     return image;
 }
 
-MNPixmap picture(int w, int h, const QColor &colour, const QString &name = QString())
+MNPixmap fillPicture(int w, int h, const QColor &colour, const QString &name = QString())
 {
     return pixmapFromImage(filledImage(w, h, colour), name, QString());
 }
@@ -76,7 +76,7 @@ void TestFills::kindAndValidity_data()
     QTest::newRow("one colour") << MNGradient(QColor(Qt::green)) << 0 << true;
     QTest::newRow("invalid solid") << MNGradient(QColor()) << 0 << false;
     QTest::newRow("gradient to invalid") << MNGradient(Qt::red, QColor(), 0) << 1 << false;
-    QTest::newRow("texture") << MNGradient(picture(4, 4, Qt::red), 1.0, false) << 2 << true;
+    QTest::newRow("texture") << MNGradient(fillPicture(4, 4, Qt::red), 1.0, false) << 2 << true;
     QTest::newRow("null texture") << MNGradient(MNPixmap(), 1.0, false) << 2 << false;
     QTest::newRow("default") << MNGradient() << 3 << false;
 }
@@ -185,8 +185,8 @@ void TestFills::equality_data()
     QTest::addColumn<MNGradient>("b");
     QTest::addColumn<bool>("equal");
 
-    const MNPixmap brick = picture(8, 4, Qt::red, QStringLiteral("brick"));
-    const MNPixmap stone = picture(8, 4, Qt::red, QStringLiteral("stone"));
+    const MNPixmap brick = fillPicture(8, 4, Qt::red, QStringLiteral("brick"));
+    const MNPixmap stone = fillPicture(8, 4, Qt::red, QStringLiteral("stone"));
 
     QTest::newRow("tile sizes within rounding, names differ")
             << MNGradient(brick, 1.0, true) << MNGradient(stone, 1.0 + 1e-15, true) << true;
@@ -221,7 +221,7 @@ void TestFills::equality()
 
 void TestFills::textureBrush()
 {
-    const MNGradient fill(picture(200, 100, Qt::red), 0.5, false);
+    const MNGradient fill(fillPicture(200, 100, Qt::red), 0.5, false);
     QCOMPARE(fill.tileHeight(), 0.25);
 
     const QBrush brush = fill.brush(0, 0, 10, 10);
@@ -230,7 +230,7 @@ void TestFills::textureBrush()
     QCOMPARE(brush.transform(), QTransform::fromScale(167 * 0.5 / 200, 167 * 0.5 / 200));
 
     // Mirrored: a picture twice the size at the same scale per copy.
-    const MNGradient mirrored(picture(200, 100, Qt::red), 0.5, true);
+    const MNGradient mirrored(fillPicture(200, 100, Qt::red), 0.5, true);
     const QBrush mirroredBrush = mirrored.brush(0, 0, 10, 10);
     QCOMPARE(mirroredBrush.texture().size(), QSize(400, 200));
     QCOMPARE(mirroredBrush.transform(), brush.transform());
@@ -268,7 +268,7 @@ void TestFills::degenerateTextureBrush()
     QCOMPARE(white.color(), QColor(Qt::white));
 
     // A tile size that is not positive must still give a usable brush.
-    const MNGradient zero(picture(200, 100, Qt::red), 0.0, false);
+    const MNGradient zero(fillPicture(200, 100, Qt::red), 0.0, false);
     QCOMPARE(zero.tileHeight(), 1.0);
     const QBrush brush = zero.brush(0, 0, 5, 5);
     QVERIFY(brush.transform().isInvertible());
@@ -315,9 +315,9 @@ void TestFills::formatRule()
 
 void TestFills::matching()
 {
-    const MNPixmap red = picture(10, 10, Qt::red, QStringLiteral("a"));
-    const MNPixmap redB = picture(10, 10, Qt::red, QStringLiteral("b"));
-    const MNPixmap redWide = picture(11, 10, Qt::red, QStringLiteral("a"));
+    const MNPixmap red = fillPicture(10, 10, Qt::red, QStringLiteral("a"));
+    const MNPixmap redB = fillPicture(10, 10, Qt::red, QStringLiteral("b"));
+    const MNPixmap redWide = fillPicture(11, 10, Qt::red, QStringLiteral("a"));
     const MNPixmap dotted = pictureWithPixel(10, 10, QPoint(9, 9), Qt::red);
     const MNPixmap plain = pictureWithPixel(10, 10, QPoint(9, 9), Qt::white);
     const MNPixmap null;
@@ -335,13 +335,13 @@ void TestFills::matching()
 void TestFills::aspectRatio()
 {
     QCOMPARE(pixmapAspectRatio(QPixmap()), 1.0);
-    QCOMPARE(pixmapAspectRatio(picture(200, 100, Qt::red)), 2.0);
-    QCOMPARE(pixmapAspectRatio(picture(100, 400, Qt::red)), 0.25);
+    QCOMPARE(pixmapAspectRatio(fillPicture(200, 100, Qt::red)), 2.0);
+    QCOMPARE(pixmapAspectRatio(fillPicture(100, 400, Qt::red)), 0.25);
 }
 
 void TestFills::roundPixmap()
 {
-    const MNPixmap source = picture(30, 60, Qt::red, QStringLiteral("guest"));
+    const MNPixmap source = fillPicture(30, 60, Qt::red, QStringLiteral("guest"));
 
     const MNPixmap wide = ::roundPixmap(source, QSize(100, 50));
     QCOMPARE(wide.size(), QSize(100, 50));
@@ -368,12 +368,12 @@ void TestFills::roundPixmap()
 
 void TestFills::scaledPixmap()
 {
-    const MNPixmap small = ::scaledPixmap(picture(200, 100, Qt::red, QStringLiteral("x")), 50);
+    const MNPixmap small = ::scaledPixmap(fillPicture(200, 100, Qt::red, QStringLiteral("x")), 50);
     QCOMPARE(small.size(), QSize(50, 25));
     QCOMPARE(small.name(), QString());
     QCOMPARE(small.format(), QStringLiteral("PNG"));
 
-    const MNPixmap large = ::scaledPixmap(picture(100, 1000, Qt::red), 400);
+    const MNPixmap large = ::scaledPixmap(fillPicture(100, 1000, Qt::red), 400);
     QCOMPARE(large.size(), QSize(40, 400));
     QCOMPARE(large.format(), QStringLiteral("JPG"));
 
@@ -408,7 +408,7 @@ void TestFills::imageNameFromLocation()
 void TestFills::storeOnce()
 {
     QList<MNPixmap *> store;
-    const MNPixmap red = picture(6, 6, Qt::red, QStringLiteral("first"));
+    const MNPixmap red = fillPicture(6, 6, Qt::red, QStringLiteral("first"));
 
     MNPixmap *stored = red.storeOnce(store);
     QCOMPARE(store.size(), 1);
@@ -417,10 +417,10 @@ void TestFills::storeOnce()
     QCOMPARE(stored->format(), red.format());
 
     // Same pixels under another name: the stored one is reused.
-    QCOMPARE(picture(6, 6, Qt::red, QStringLiteral("second")).storeOnce(store), stored);
+    QCOMPARE(fillPicture(6, 6, Qt::red, QStringLiteral("second")).storeOnce(store), stored);
     QCOMPARE(store.size(), 1);
 
-    MNPixmap *blue = picture(6, 6, Qt::blue).storeOnce(store);
+    MNPixmap *blue = fillPicture(6, 6, Qt::blue).storeOnce(store);
     QVERIFY(blue != stored);
     QCOMPARE(store.size(), 2);
     QCOMPARE(store.last(), blue);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const double Chair = double(0.87f);
+const double SeatChair = double(0.87f);
 
 struct TableCounts
 {
@@ -23,7 +23,7 @@ struct TableCounts
     QList<MNSection> sections;
 };
 
-std::unique_ptr<MNTable> newTable(const TableCounts &spec)
+std::unique_ptr<MNTable> newSeatsTable(const TableCounts &spec)
 {
     return std::make_unique<MNTable>(
             QStringLiteral("T"), spec.shape, QStringLiteral("Table"), spec.across, spec.down,
@@ -31,8 +31,8 @@ std::unique_ptr<MNTable> newTable(const TableCounts &spec)
             0.0, 0, false, QStringList(), 1, true, false, false, MNGradient(), 0, 0);
 }
 
-std::unique_ptr<MNTable> newTable(int shape, int across, int down = 0, int across2 = 0,
-                                  int down2 = 0)
+std::unique_ptr<MNTable> newSeatsTable(int shape, int across, int down = 0, int across2 = 0,
+                                       int down2 = 0)
 {
     TableCounts spec;
     spec.shape = shape;
@@ -40,13 +40,13 @@ std::unique_ptr<MNTable> newTable(int shape, int across, int down = 0, int acros
     spec.down = down;
     spec.across2 = across2;
     spec.down2 = down2;
-    return newTable(spec);
+    return newSeatsTable(spec);
 }
 
 // Top: 1 + 5 + 1 seats (0..6); three prongs of 2 + 1 + 2 seats, the last one
 // first in the seat list: section 3 holds 7..11, section 2 12..16, section 1
 // 17..21.
-QList<MNSection> eSections(int prongAcross = 1)
+QList<MNSection> seatsESections(int prongAcross = 1)
 {
     return { MNSection(QStringLiteral("Top"), 5, 1, 1, true, 0.0, 0.0, true),
              MNSection(QStringLiteral("1"), prongAcross, 2, 2),
@@ -58,8 +58,8 @@ std::unique_ptr<MNTable> newETable(int prongAcross = 1)
 {
     TableCounts spec;
     spec.shape = MNTable::EShaped;
-    spec.sections = eSections(prongAcross);
-    return newTable(spec);
+    spec.sections = seatsESections(prongAcross);
+    return newSeatsTable(spec);
 }
 
 int sectionSeatSum(const MNTable &table)
@@ -165,7 +165,7 @@ void tst_Seats::sides_data()
 
     TableCounts e;
     e.shape = 12;
-    e.sections = eSections();
+    e.sections = seatsESections();
     QTest::newRow("E-shaped") << e << QList<int> { 1, 5, 1, 2, 1, 2, 0, 2, 1, 2, 0, 2, 1, 2 };
     e.sections = { MNSection(QStringLiteral("Top"), 3, 1, 2) };
     QTest::newRow("E-shaped top only") << e << QList<int> { 1, 3, 2 };
@@ -178,7 +178,7 @@ void tst_Seats::sides()
     QFETCH(TableCounts, spec);
     QFETCH(QList<int>, perSide);
 
-    const auto table = newTable(spec);
+    const auto table = newSeatsTable(spec);
     QCOMPARE(table->seatsPerSide(), perSide);
     QCOMPARE(table->sideCount(), perSide.size());
 
@@ -234,7 +234,7 @@ void tst_Seats::seatNames_data()
     round.across = 8;
     TableCounts e;
     e.shape = 12;
-    e.sections = eSections();
+    e.sections = seatsESections();
 
     QTest::newRow("rectangular clockwise") << rect << true << 1 << false << QList<int> { 0, 1, 9 }
                                            << QStringList { "1", "2", "10" };
@@ -268,7 +268,7 @@ void tst_Seats::seatNames()
     QFETCH(QList<int>, seats);
     QFETCH(QStringList, names);
 
-    const auto table = newTable(spec);
+    const auto table = newSeatsTable(spec);
     table->setSeatsNumberedClockwise(clockwise);
     table->setSeatsNumberedFrom(from);
     table->setNumberSeatsBySection(bySection);
@@ -278,7 +278,7 @@ void tst_Seats::seatNames()
 
 void tst_Seats::customSeatNames()
 {
-    const auto table = newTable(0, 4);
+    const auto table = newSeatsTable(0, 4);
     table->setSeatsNumberedFrom(10);
     table->setSeatsNumberedClockwise(false);
     table->setUsesCustomSeatNumbers(true);
@@ -292,7 +292,7 @@ void tst_Seats::customSeatNames()
 
 void tst_Seats::sortedSeatNames()
 {
-    const auto table = newTable(0, 4);
+    const auto table = newSeatsTable(0, 4);
     table->setUsesCustomSeatNumbers(true);
     table->setCustomSeatNumbers({ QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("A"),
                                   QStringLiteral(" 9") });
@@ -322,7 +322,7 @@ void tst_Seats::sortedSeatNames()
     QCOMPARE(indexes(section), (QList<int> { 12, 13, 14, 15, 16 }));
     QCOMPARE(section.at(0).label(), QStringLiteral("13"));
 
-    QVERIFY(newTable(0, 0)->seatIndexesAndNames(true).isEmpty());
+    QVERIFY(newSeatsTable(0, 0)->seatIndexesAndNames(true).isEmpty());
 }
 
 void tst_Seats::fitSeatNumberList()
@@ -377,14 +377,14 @@ void tst_Seats::vip()
     QVERIFY(!e->isVipTable(1));
     QVERIFY(!e->isVipTable(9));
 
-    QList<MNSection> plain = eSections();
+    QList<MNSection> plain = seatsESections();
     plain[0] = MNSection(QStringLiteral("Top"), 5, 1, 1);
     plain[2] = MNSection(QStringLiteral("2"), 1, 2, 2);
     e->setSections(plain);
     QVERIFY(!e->isVipTable(-1));
     QVERIFY(e->vipSections().isEmpty());
 
-    const auto round = newTable(0, 6);
+    const auto round = newSeatsTable(0, 6);
     QVERIFY(!round->isVipSeat(2));
     round->setVipTable(true);
     QVERIFY(round->isVipSeat(2));
@@ -414,7 +414,7 @@ void tst_Seats::adjacency_data()
     head.across = 4;
     TableCounts e;
     e.shape = 12;
-    e.sections = eSections();
+    e.sections = seatsESections();
 
     QTest::newRow("rect along a side") << rect << false << 0 << 1 << true;
     QTest::newRow("rect round a corner") << rect << false << 2 << 3 << true;
@@ -444,7 +444,7 @@ void tst_Seats::adjacency()
     QFETCH(int, b);
     QFETCH(bool, adjacent);
 
-    const auto table = newTable(spec);
+    const auto table = newSeatsTable(spec);
     table->setSpaceSeatsEvenly(evenly);
     QCOMPARE(table->seatsAreAdjacent(a, b), adjacent);
     QCOMPARE(table->seatsAreAdjacent(b, a), adjacent);
@@ -485,7 +485,7 @@ void tst_Seats::oppositeSeats_data()
 
     TableCounts e;
     e.shape = 12;
-    e.sections = eSections();
+    e.sections = seatsESections();
     QList<int> eOpposites(22, -1);
     for (const int first : { 7, 12, 17 }) {
         eOpposites[first] = first + 4;
@@ -494,7 +494,7 @@ void tst_Seats::oppositeSeats_data()
         eOpposites[first + 4] = first;
     }
     QTest::newRow("E-shaped") << e << eOpposites;
-    e.sections = eSections(3); // prong ends 2.61 wide
+    e.sections = seatsESections(3); // prong ends 2.61 wide
     QTest::newRow("E-shaped wide prongs") << e << QList<int>(28, -1);
 }
 
@@ -503,28 +503,28 @@ void tst_Seats::oppositeSeats()
     QFETCH(TableCounts, spec);
     QFETCH(QList<int>, opposites);
 
-    const auto table = newTable(spec);
+    const auto table = newSeatsTable(spec);
     QCOMPARE(table->seatCount(), opposites.size());
     for (int seat = 0; seat < opposites.size(); ++seat) {
         const int opposite = opposites.at(seat);
-        QCOMPARE(table->oppositeSeat(seat, Chair), opposite);
+        QCOMPARE(table->oppositeSeat(seat, SeatChair), opposite);
         if (opposite >= 0) {
-            QVERIFY(table->isOppositeSeat(seat, opposite, Chair));
-            QVERIFY(table->seatsAreNextTo(seat, opposite, Chair));
+            QVERIFY(table->isOppositeSeat(seat, opposite, SeatChair));
+            QVERIFY(table->seatsAreNextTo(seat, opposite, SeatChair));
         }
     }
-    QVERIFY(!table->isOppositeSeat(3, -1, Chair));
-    QCOMPARE(table->oppositeSeat(-1, Chair), -1);
-    QCOMPARE(table->oppositeSeat(opposites.size(), Chair), -1);
+    QVERIFY(!table->isOppositeSeat(3, -1, SeatChair));
+    QCOMPARE(table->oppositeSeat(-1, SeatChair), -1);
+    QCOMPARE(table->oppositeSeat(opposites.size(), SeatChair), -1);
 }
 
 void tst_Seats::oppositeSeatsFollowTheChairSize()
 {
     // 3 x 3 seats: 2.61 m across each way with the usual chair, so nobody
     // faces anybody; with 0.6 m chairs the table is 1.8 m and they do.
-    const auto table = newTable(1, 3, 3);
-    QCOMPARE(table->oppositeSeat(0, Chair), -1);
-    QVERIFY(!table->hasFacingSeats(-1, Chair));
+    const auto table = newSeatsTable(1, 3, 3);
+    QCOMPARE(table->oppositeSeat(0, SeatChair), -1);
+    QVERIFY(!table->hasFacingSeats(-1, SeatChair));
     QCOMPARE(table->oppositeSeat(0, 0.6), 8);
     QCOMPARE(table->oppositeSeat(3, 0.6), 11);
     QVERIFY(table->hasFacingSeats(-1, 0.6));
@@ -533,8 +533,8 @@ void tst_Seats::oppositeSeatsFollowTheChairSize()
     table->setAutoSize(false);
     table->setSizeAcross(3.0);
     table->setSizeDown(1.9);
-    QCOMPARE(table->oppositeSeat(0, Chair), 8);
-    QCOMPARE(table->oppositeSeat(3, Chair), -1);
+    QCOMPARE(table->oppositeSeat(0, SeatChair), 8);
+    QCOMPARE(table->oppositeSeat(3, SeatChair), -1);
 }
 
 void tst_Seats::hasFacingSeats_data()
@@ -565,11 +565,11 @@ void tst_Seats::hasFacingSeats_data()
 
     TableCounts e;
     e.shape = 12;
-    e.sections = eSections();
+    e.sections = seatsESections();
     QTest::newRow("E-shaped") << e << 0 << -1 << true;
     QTest::newRow("E-shaped prong") << e << 0 << 2 << true;
     QTest::newRow("E-shaped top") << e << 0 << 0 << false;
-    e.sections = eSections(3);
+    e.sections = seatsESections(3);
     QTest::newRow("E-shaped wide prongs") << e << 0 << -1 << false;
 }
 
@@ -580,18 +580,18 @@ void tst_Seats::hasFacingSeats()
     QFETCH(int, section);
     QFETCH(bool, facing);
 
-    const auto table = newTable(spec);
+    const auto table = newSeatsTable(spec);
     table->setEnd1Curve(end1);
-    QCOMPARE(table->hasFacingSeats(section, Chair), facing);
+    QCOMPARE(table->hasFacingSeats(section, SeatChair), facing);
 }
 
 void tst_Seats::seatsNextTo()
 {
-    const auto rect = newTable(1, 3, 2);
+    const auto rect = newSeatsTable(1, 3, 2);
     int next = -5;
     int previous = -5;
     int opposite = -5;
-    QCOMPARE(toList(rect->seatsNextTo(0, Chair, &next, &previous, &opposite)),
+    QCOMPARE(toList(rect->seatsNextTo(0, SeatChair, &next, &previous, &opposite)),
              (QList<int> { 9, 1, 7 }));
     QCOMPARE(next, 1);
     QCOMPARE(previous, 9);
@@ -599,36 +599,36 @@ void tst_Seats::seatsNextTo()
 
     // Places for seats not found keep what they held.
     next = previous = opposite = -5;
-    QCOMPARE(toList(rect->seatsNextTo(3, Chair, &next, &previous, &opposite)),
+    QCOMPARE(toList(rect->seatsNextTo(3, SeatChair, &next, &previous, &opposite)),
              (QList<int> { 2, 4 }));
     QCOMPARE(opposite, -5);
 
-    const auto round = newTable(0, 8);
-    QCOMPARE(toList(round->seatsNextTo(0, Chair)), QList<int> { 1 });
-    QCOMPARE(toList(round->seatsNextTo(7, Chair)), QList<int> { 6 });
+    const auto round = newSeatsTable(0, 8);
+    QCOMPARE(toList(round->seatsNextTo(0, SeatChair)), QList<int> { 1 });
+    QCOMPARE(toList(round->seatsNextTo(7, SeatChair)), QList<int> { 6 });
     round->setSpaceSeatsEvenly(true);
-    QCOMPARE(toList(round->seatsNextTo(0, Chair)), (QList<int> { 7, 1 }));
+    QCOMPARE(toList(round->seatsNextTo(0, SeatChair)), (QList<int> { 7, 1 }));
 
     // Two seats: the other one once.
-    const auto pair = newTable(0, 2);
-    QCOMPARE(toList(pair->seatsNextTo(0, Chair)), QList<int> { 1 });
+    const auto pair = newSeatsTable(0, 2);
+    QCOMPARE(toList(pair->seatsNextTo(0, SeatChair)), QList<int> { 1 });
     pair->setSpaceSeatsEvenly(true);
-    QCOMPARE(toList(pair->seatsNextTo(1, Chair)), QList<int> { 0 });
+    QCOMPARE(toList(pair->seatsNextTo(1, SeatChair)), QList<int> { 0 });
 
     // One seat across from one: listed once although it is on neither side.
-    const auto twoFacing = newTable(8, 1);
-    QCOMPARE(toList(twoFacing->seatsNextTo(0, Chair)), QList<int> { 1 });
+    const auto twoFacing = newSeatsTable(8, 1);
+    QCOMPARE(toList(twoFacing->seatsNextTo(0, SeatChair)), QList<int> { 1 });
 
-    QVERIFY(newTable(0, 1)->seatsNextTo(0, Chair).isEmpty());
-    QVERIFY(newTable(0, 0)->seatsNextTo(0, Chair).isEmpty());
+    QVERIFY(newSeatsTable(0, 1)->seatsNextTo(0, SeatChair).isEmpty());
+    QVERIFY(newSeatsTable(0, 0)->seatsNextTo(0, SeatChair).isEmpty());
 }
 
 void tst_Seats::seatsNextToAndNear()
 {
-    const auto round = newTable(0, 8);
+    const auto round = newSeatsTable(0, 8);
     QList<int> nextTo { 42 };
     QList<int> near { 99 };
-    round->seatsNextToAndNear(0, Chair, nextTo, near);
+    round->seatsNextToAndNear(0, SeatChair, nextTo, near);
     QCOMPARE(nextTo, QList<int> { 1 });
     QCOMPARE(near, (QList<int> { 99, 2, 3, 4, 5, 6, 7 }));
 
@@ -637,7 +637,7 @@ void tst_Seats::seatsNextToAndNear()
     int opposite = -1;
     nextTo.clear();
     near.clear();
-    e->seatsNextToAndNear(7, Chair, nextTo, near, nullptr, nullptr, &opposite);
+    e->seatsNextToAndNear(7, SeatChair, nextTo, near, nullptr, nullptr, &opposite);
     QCOMPARE(nextTo, (QList<int> { 6, 8, 11 }));
     QCOMPARE(near, (QList<int> { 9, 10 }));
     QCOMPARE(opposite, 11);
@@ -645,16 +645,16 @@ void tst_Seats::seatsNextToAndNear()
 
 void tst_Seats::seatsNotNextTo()
 {
-    const auto rect = newTable(1, 3, 2);
-    QCOMPARE(rect->seatsNotNextTo(0, Chair, true), (QList<int> { 2, 3, 4, 5, 6, 8 }));
-    QCOMPARE(rect->seatsNotNextTo(0, Chair, false), (QList<int> { 0, 2, 3, 4, 5, 6, 8 }));
+    const auto rect = newSeatsTable(1, 3, 2);
+    QCOMPARE(rect->seatsNotNextTo(0, SeatChair, true), (QList<int> { 2, 3, 4, 5, 6, 8 }));
+    QCOMPARE(rect->seatsNotNextTo(0, SeatChair, false), (QList<int> { 0, 2, 3, 4, 5, 6, 8 }));
     const auto e = newETable();
-    QCOMPARE(e->seatsNotNextTo(9, Chair, true).size(), 22 - 3);
+    QCOMPARE(e->seatsNotNextTo(9, SeatChair, true).size(), 22 - 3);
 }
 
 void tst_Seats::seatsOnCurvesAndOpenSides()
 {
-    const auto custom = newTable(6, 2, 2, 2, 2);
+    const auto custom = newSeatsTable(6, 2, 2, 2, 2);
     custom->setEnd1Curve(30);
     QList<bool> onCurve;
     for (int seat = 0; seat < 8; ++seat)
@@ -663,17 +663,17 @@ void tst_Seats::seatsOnCurvesAndOpenSides()
     custom->setEnd2Curve(45);
     QVERIFY(custom->isSeatOnCurve(7));
 
-    const auto semi = newTable(9, 4, 5);
+    const auto semi = newSeatsTable(9, 4, 5);
     QVERIFY(semi->isSeatOnCurve(4));
     QVERIFY(!semi->isSeatOnCurve(5));
-    QVERIFY(newTable(10, 6)->isSeatOnCurve(3));
-    QVERIFY(!newTable(1, 3, 2)->isSeatOnCurve(0));
-    const auto row = newTable(11, 6);
+    QVERIFY(newSeatsTable(10, 6)->isSeatOnCurve(3));
+    QVERIFY(!newSeatsTable(1, 3, 2)->isSeatOnCurve(0));
+    const auto row = newSeatsTable(11, 6);
     QVERIFY(!row->isSeatOnCurve(2));
     row->setEnd1Curve(-20);
     QVERIFY(row->isSeatOnCurve(2));
 
-    const auto serpentine = newTable(13, 3, 1, 2, 1);
+    const auto serpentine = newSeatsTable(13, 3, 1, 2, 1);
     QList<bool> open;
     QList<bool> curved;
     for (int seat = 0; seat < 7; ++seat) {
@@ -692,7 +692,7 @@ void tst_Seats::seatsOnCurvesAndOpenSides()
             confined.append(seat);
     }
     QCOMPARE(confined, (QList<int> { 10, 11, 12, 13, 15, 16, 17, 18 }));
-    QVERIFY(newTable(1, 3, 2)->isSeatOnOpenSide(4));
+    QVERIFY(newSeatsTable(1, 3, 2)->isSeatOnOpenSide(4));
 }
 
 void tst_Seats::middleSeatOfLongestSide_data()
@@ -719,7 +719,7 @@ void tst_Seats::middleSeatOfLongestSide_data()
     QTest::newRow("old head") << spec(5, 8) << 0;
     TableCounts e;
     e.shape = 12;
-    e.sections = eSections();
+    e.sections = seatsESections();
     QTest::newRow("E-shaped") << e << 3;
 }
 
@@ -727,26 +727,26 @@ void tst_Seats::middleSeatOfLongestSide()
 {
     QFETCH(TableCounts, spec);
     QFETCH(int, middle);
-    QCOMPARE(newTable(spec)->middleSeatOfLongestSide(), middle);
+    QCOMPARE(newSeatsTable(spec)->middleSeatOfLongestSide(), middle);
 }
 
 void tst_Seats::wrapSeatIndex()
 {
-    const auto eight = newTable(0, 8);
+    const auto eight = newSeatsTable(0, 8);
     QCOMPARE(eight->wrapSeatIndex(-1), 7);
     QCOMPARE(eight->wrapSeatIndex(9), 1);
     QCOMPARE(eight->wrapSeatIndex(8), 0);
     QCOMPARE(eight->wrapSeatIndex(-9), 7);
     QCOMPARE(eight->wrapSeatIndex(3), 3);
     for (int index : { -3, 0, 5 })
-        QCOMPARE(newTable(0, 1)->wrapSeatIndex(index), 0);
+        QCOMPARE(newSeatsTable(0, 1)->wrapSeatIndex(index), 0);
     // A table without seats has nothing to wrap round.
-    QCOMPARE(newTable(0, 0)->wrapSeatIndex(4), 0);
+    QCOMPARE(newSeatsTable(0, 0)->wrapSeatIndex(4), 0);
 }
 
 void tst_Seats::insertSeat()
 {
-    const auto table = newTable(1, 3, 2);
+    const auto table = newSeatsTable(1, 3, 2);
     table->setCustomSeatNumbers(
             { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j" }); // labels stay with indexes
     const auto guests = seatEveryone(*table);
@@ -802,7 +802,7 @@ void tst_Seats::insertSeatGrowsTheRightSide()
     QFETCH(int, shape);
     QFETCH(QList<int>, counts);
 
-    const auto table = newTable(spec);
+    const auto table = newSeatsTable(spec);
     const int before = table->seatCount();
     QVERIFY(table->insertSeat(seat));
     QCOMPARE(table->shape(), shape);
@@ -820,7 +820,7 @@ void tst_Seats::insertSeatGrowsTheRightSide()
 
 void tst_Seats::deleteSeat()
 {
-    const auto round = newTable(0, 5);
+    const auto round = newSeatsTable(0, 5);
     round->setUsesCustomSeatNumbers(true);
     round->setCustomSeatNumbers({ "a", "b", "c", "d", "e" });
     const auto guests = seatEveryone(*round);
@@ -834,7 +834,7 @@ void tst_Seats::deleteSeat()
     }
     QCOMPARE(round->customSeatNumbers(), (QStringList { "a", "b", "c", "d" }));
 
-    const auto rect = newTable(1, 3, 2);
+    const auto rect = newSeatsTable(1, 3, 2);
     QVERIFY(rect->deleteSeat(9));
     QCOMPARE(rect->shape(), int(MNTable::Custom));
     QCOMPARE((QList<int> { rect->seatsAcross(), rect->seatsDown(), rect->seatsAcross2(),
@@ -867,7 +867,7 @@ void tst_Seats::deleteSeatShrinksTheRightSide()
 
 void tst_Seats::seatsOutsideTheTableChangeNothing()
 {
-    const auto rect = newTable(1, 3, 2);
+    const auto rect = newSeatsTable(1, 3, 2);
     for (int seat : { -1, 10 }) {
         QVERIFY(!rect->insertSeat(seat));
         QVERIFY(!rect->deleteSeat(seat));
@@ -875,7 +875,7 @@ void tst_Seats::seatsOutsideTheTableChangeNothing()
     QCOMPARE(rect->shape(), int(MNTable::Rectangular));
     QCOMPARE(rect->seatCount(), 10);
 
-    const auto empty = newTable(0, 0);
+    const auto empty = newSeatsTable(0, 0);
     QVERIFY(!empty->insertSeat(0));
     QVERIFY(!empty->deleteSeat(0));
     QCOMPARE(empty->seatName(0), QStringLiteral("1"));

@@ -16,8 +16,8 @@
 
 namespace {
 
-std::unique_ptr<MNGuest> makeGuest(const QString &first, const QString &last, bool vip = false,
-                                   bool anonymous = false)
+std::unique_ptr<MNGuest> makeSortGuest(const QString &first, const QString &last, bool vip = false,
+                                       bool anonymous = false)
 {
     return std::make_unique<MNGuest>(QString(), anonymous, first + QLatin1Char(' ') + last,
                                      QString(), first, last, QString(), QString(), 0, 0, false,
@@ -25,7 +25,7 @@ std::unique_ptr<MNGuest> makeGuest(const QString &first, const QString &last, bo
                                      QList<QVariant>());
 }
 
-std::unique_ptr<MNTable> makeTable(const QString &name, int seats, bool clockwise)
+std::unique_ptr<MNTable> makeSortTable(const QString &name, int seats, bool clockwise)
 {
     return std::make_unique<MNTable>(QString(), MNTable::Circular, name, seats, 0, 0, 0,
                                      QList<MNSection>(), QPointF(), 0.0, QString(), false, true,
@@ -243,9 +243,9 @@ void tst_sortkeys::vipFirst()
     QFETCH(QStringList, expected);
 
     MNTestSettings settings;
-    const auto zoe = makeGuest(QStringLiteral("Zoe"), QStringLiteral("Young"), true);
-    const auto adam = makeGuest(QStringLiteral("Adam"), QStringLiteral("Young"));
-    const auto bea = makeGuest(QStringLiteral("Bea"), QStringLiteral("Young"));
+    const auto zoe = makeSortGuest(QStringLiteral("Zoe"), QStringLiteral("Young"), true);
+    const auto adam = makeSortGuest(QStringLiteral("Adam"), QStringLiteral("Young"));
+    const auto bea = makeSortGuest(QStringLiteral("Bea"), QStringLiteral("Young"));
     MNSortedGuestList list(MNGuest::FirstLast, vipFirst);
     list.insertSorted(bea.get());
     list.insertSorted(zoe.get());
@@ -260,9 +260,9 @@ void tst_sortkeys::vipFirst()
 void tst_sortkeys::equalKeysLaterFirst()
 {
     MNTestSettings settings;
-    const auto first = makeGuest(QStringLiteral("Ann"), QStringLiteral("Smith"));
-    const auto second = makeGuest(QStringLiteral("ANN"), QStringLiteral(" smith"));
-    const auto other = makeGuest(QStringLiteral("Bob"), QStringLiteral("Smith"));
+    const auto first = makeSortGuest(QStringLiteral("Ann"), QStringLiteral("Smith"));
+    const auto second = makeSortGuest(QStringLiteral("ANN"), QStringLiteral(" smith"));
+    const auto other = makeSortGuest(QStringLiteral("Bob"), QStringLiteral("Smith"));
     MNSortedGuestList list(MNGuest::FirstLast, false);
     list.insertSorted(other.get());
     list.insertSorted(first.get());
@@ -280,8 +280,8 @@ void tst_sortkeys::sortedListMatchesWalk()
     // Few distinct names, so equal keys are common; some VIPs.
     for (int i = 0; i < 300; ++i) {
         const int n = int(random() % 40);
-        owned.push_back(makeGuest(QStringLiteral("Guest %1").arg(n % 13),
-                                  QStringLiteral("Family %1").arg(n / 13), random() % 5 == 0));
+        owned.push_back(makeSortGuest(QStringLiteral("Guest %1").arg(n % 13),
+                                      QStringLiteral("Family %1").arg(n / 13), random() % 5 == 0));
         feed.append(owned.back().get());
     }
 
@@ -299,10 +299,10 @@ void tst_sortkeys::sortKeys()
     MNTestSettings settings;
     MNUserSettings *store = settings.store();
     MNGroup family(QString(), MNGroupContact(), QStringLiteral("van Berg Family"), QString());
-    const auto anon = makeGuest(QString(), QString(), false, true);
+    const auto anon = makeSortGuest(QString(), QString(), false, true);
     anon->setGroup(&family);
-    const auto lonely = makeGuest(QString(), QString(), false, true);
-    const auto named = makeGuest(QStringLiteral("Ann"), QStringLiteral("van Dyke"));
+    const auto lonely = makeSortGuest(QString(), QString(), false, true);
+    const auto named = makeSortGuest(QStringLiteral("Ann"), QStringLiteral("van Dyke"));
 
     MNSortedGuestList list(MNGuest::LastFirst, false);
     QCOMPARE(list.sortKey(anon.get()), QStringLiteral("van~berg~family~"));
@@ -317,8 +317,8 @@ void tst_sortkeys::sortKeys()
 void tst_sortkeys::copyRecomputesKeys()
 {
     MNTestSettings settings;
-    const auto ann = makeGuest(QStringLiteral("Ann"), QStringLiteral("Jones"));
-    const auto bob = makeGuest(QStringLiteral("Bob"), QStringLiteral("Adams"));
+    const auto ann = makeSortGuest(QStringLiteral("Ann"), QStringLiteral("Jones"));
+    const auto bob = makeSortGuest(QStringLiteral("Bob"), QStringLiteral("Adams"));
     MNSortedGuestList list(MNGuest::FirstLast, false);
     list.insertSorted(bob.get());
     list.insertSorted(ann.get());
@@ -334,14 +334,14 @@ void tst_sortkeys::copyRecomputesKeys()
 
 void tst_sortkeys::seatOrder()
 {
-    const auto clockwise = makeTable(QStringLiteral("A"), 6, true);
-    const auto anticlockwise = makeTable(QStringLiteral("B"), 6, false);
+    const auto clockwise = makeSortTable(QStringLiteral("A"), 6, true);
+    const auto anticlockwise = makeSortTable(QStringLiteral("B"), 6, false);
     FakeSeating seating;
     seating.tables = { anticlockwise.get(), clockwise.get() };
 
     std::vector<std::unique_ptr<MNGuest>> owned;
     const auto guest = [&owned](const char *name) {
-        owned.push_back(makeGuest(QString::fromLatin1(name), QString()));
+        owned.push_back(makeSortGuest(QString::fromLatin1(name), QString()));
         return owned.back().get();
     };
     MNGuest *ann = guest("Ann");
@@ -371,13 +371,13 @@ void tst_sortkeys::seatOrderMatchesWalk()
     std::vector<std::unique_ptr<MNTable>> tables;
     FakeSeating seating;
     for (int t = 0; t < 6; ++t) {
-        tables.push_back(makeTable(QStringLiteral("T%1").arg(t), 10, random() % 2 == 0));
+        tables.push_back(makeSortTable(QStringLiteral("T%1").arg(t), 10, random() % 2 == 0));
         seating.tables.append(tables.back().get());
     }
     std::vector<std::unique_ptr<MNGuest>> owned;
     QList<MNGuest *> feed;
     for (int i = 0; i < 80; ++i) {
-        owned.push_back(makeGuest(QStringLiteral("G%1").arg(i), QString()));
+        owned.push_back(makeSortGuest(QStringLiteral("G%1").arg(i), QString()));
         feed.append(owned.back().get());
         if (i < 60)
             seating.places.insert(feed.back(), { seating.tables.at(i / 10), int(i % 10) });

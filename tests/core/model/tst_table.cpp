@@ -13,7 +13,7 @@
 namespace {
 
 // The chair size of a plan that never changed it.
-const double Chair = double(0.87f);
+const double TableChair = double(0.87f);
 
 MNTable *newTable(int shape, int across, int down = 0, int across2 = 0, int down2 = 0,
                   const QList<MNSection> &sections = {}, const QString &name = QString())
@@ -30,7 +30,7 @@ std::unique_ptr<MNGuest> newGuest(const QString &name)
                                      QString(), MNGuestContact(), QList<QVariant>());
 }
 
-QList<MNSection> eSections(int topAcross, int prongSide, int prongs, double chairSize)
+QList<MNSection> tableESections(int topAcross, int prongSide, int prongs, double chairSize)
 {
     QList<MNSection> sections;
     sections.append(MNSection(QStringLiteral("Top"), topAcross, 0, 0, true, topAcross * chairSize,
@@ -117,8 +117,8 @@ void tst_Table::construction()
     QFETCH(int, seats);
     QFETCH(QList<int>, stored);
 
-    const std::unique_ptr<MNTable> table(
-            newTable(shape, counts[0], counts[1], counts[2], counts[3], eSections(3, 2, 2, Chair)));
+    const std::unique_ptr<MNTable> table(newTable(shape, counts[0], counts[1], counts[2], counts[3],
+                                                  tableESections(3, 2, 2, TableChair)));
     QCOMPARE(table->seatCount(), seats);
     QCOMPARE((QList<int> { table->seatsAcross(), table->seatsDown(), table->seatsAcross2(),
                            table->seatsDown2() }),
@@ -131,7 +131,7 @@ void tst_Table::construction()
 
 void tst_Table::copyKeepsEverythingButTheGuests()
 {
-    QList<MNSection> sections = eSections(4, 3, 2, Chair);
+    QList<MNSection> sections = tableESections(4, 3, 2, TableChair);
     MNGradient fill(QColor(10, 20, 30));
     MNTable table(QStringLiteral("ABC"), 12, QStringLiteral("Main"), 0, 0, 0, 0, sections,
                   QPointF(5, 6), 2.0, QStringLiteral("by the window"), true, false, 4.5, 3.5, 90,
@@ -282,20 +282,20 @@ void tst_Table::tablesSortByNaturalName()
 void tst_Table::sectionRecord()
 {
     const MNSection empty(QStringLiteral("1"), 0, 0, 0, true, 9.0, 9.0, false);
-    QCOMPARE(empty.sizeAcross(Chair), Chair);
-    QCOMPARE(empty.sizeDown(Chair), Chair);
+    QCOMPARE(empty.sizeAcross(TableChair), TableChair);
+    QCOMPARE(empty.sizeDown(TableChair), TableChair);
     QCOMPARE(empty.seatCount(), 0);
 
     const MNSection prong(QStringLiteral("2"), 2, 5, 3, true, 9.0, 8.0, true);
     QCOMPARE(prong.seatCount(), 10);
-    QCOMPARE(prong.sizeAcross(Chair), 2 * Chair);
-    QCOMPARE(prong.sizeDown(Chair), 5 * Chair);
-    QCOMPARE(MNSection::autoSizeAcross(0, Chair), Chair);
-    QCOMPARE(MNSection::autoSizeDown(2, 4, Chair), 4 * Chair);
+    QCOMPARE(prong.sizeAcross(TableChair), 2 * TableChair);
+    QCOMPARE(prong.sizeDown(TableChair), 5 * TableChair);
+    QCOMPARE(MNSection::autoSizeAcross(0, TableChair), TableChair);
+    QCOMPARE(MNSection::autoSizeDown(2, 4, TableChair), 4 * TableChair);
 
     const MNSection fixed(QStringLiteral("2"), 2, 5, 3, false, 9.0, 8.0, true);
-    QCOMPARE(fixed.sizeAcross(Chair), 9.0);
-    QCOMPARE(fixed.sizeDown(Chair), 8.0);
+    QCOMPARE(fixed.sizeAcross(TableChair), 9.0);
+    QCOMPARE(fixed.sizeDown(TableChair), 8.0);
 
     QVERIFY(prong == MNSection(prong));
     QVERIFY(prong != fixed);
@@ -323,8 +323,8 @@ void tst_Table::circularTableSize()
 {
     QFETCH(int, seats);
     QFETCH(double, size);
-    QVERIFY2(std::fabs(::circularTableSize(seats, Chair) - size) < 5e-5,
-             qPrintable(QString::number(::circularTableSize(seats, Chair), 'f', 6)));
+    QVERIFY2(std::fabs(::circularTableSize(seats, TableChair) - size) < 5e-5,
+             qPrintable(QString::number(::circularTableSize(seats, TableChair), 'f', 6)));
 }
 
 void tst_Table::automaticSizes_data()
@@ -336,7 +336,7 @@ void tst_Table::automaticSizes_data()
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("depth");
 
-    const double s = Chair;
+    const double s = TableChair;
     QTest::newRow("rectangular") << 1 << QList<int> { 3, 2, 0, 0 } << 0 << 0 << 3 * s << 2 * s;
     QTest::newRow("rectangular without seats")
             << 1 << QList<int> { 0, 0, 0, 0 } << 0 << 0 << s << s;
@@ -365,9 +365,9 @@ void tst_Table::automaticSizes()
     QFETCH(double, depth);
 
     const double across = MNTable::autoSizeAcrossFor(shape, counts[0], counts[1], counts[2],
-                                                     counts[3], {}, end1, end2, Chair);
+                                                     counts[3], {}, end1, end2, TableChair);
     const double down = MNTable::autoSizeDownFor(shape, counts[0], counts[1], counts[2], counts[3],
-                                                 {}, end1, end2, Chair);
+                                                 {}, end1, end2, TableChair);
     QVERIFY2(std::fabs(across - width) < 1e-4, qPrintable(QString::number(across, 'f', 6)));
     QVERIFY2(std::fabs(down - depth) < 1e-4, qPrintable(QString::number(down, 'f', 6)));
 
@@ -375,8 +375,8 @@ void tst_Table::automaticSizes()
     std::unique_ptr<MNTable> table(newTable(shape, counts[0], counts[1], counts[2], counts[3]));
     table->setEnd1Curve(end1);
     table->setEnd2Curve(end2);
-    QCOMPARE(table->autoSizeAcross(Chair), across);
-    QCOMPARE(table->autoSizeDown(Chair), down);
+    QCOMPARE(table->autoSizeAcross(TableChair), across);
+    QCOMPARE(table->autoSizeDown(TableChair), down);
 }
 
 void tst_Table::effectiveSizes()
@@ -384,32 +384,32 @@ void tst_Table::effectiveSizes()
     // Stored sizes count only with auto size off; round, oval and
     // semi-circular tables take their depth from their width.
     std::unique_ptr<MNTable> rect(newTable(1, 3, 2));
-    QCOMPARE(rect->sizeAcross(Chair), 3 * Chair);
-    QCOMPARE(rect->sizeDown(Chair), 2 * Chair);
+    QCOMPARE(rect->sizeAcross(TableChair), 3 * TableChair);
+    QCOMPARE(rect->sizeDown(TableChair), 2 * TableChair);
     rect->setAutoSize(false);
     rect->setSizeAcross(5.0);
     rect->setSizeDown(1.25);
-    QCOMPARE(rect->sizeAcross(Chair), 5.0);
-    QCOMPARE(rect->sizeDown(Chair), 1.25);
+    QCOMPARE(rect->sizeAcross(TableChair), 5.0);
+    QCOMPARE(rect->sizeDown(TableChair), 1.25);
 
     std::unique_ptr<MNTable> round(newTable(0, 8));
     round->setAutoSize(false);
     round->setSizeAcross(3.0);
     round->setSizeDown(1.0);
-    QCOMPARE(round->sizeDown(Chair), 3.0);
+    QCOMPARE(round->sizeDown(TableChair), 3.0);
 
     std::unique_ptr<MNTable> oval(newTable(10, 8));
     oval->setAutoSize(false);
     oval->setSizeAcross(3.2);
     oval->setSizeDown(1.0);
-    QCOMPARE(oval->sizeDown(Chair), 2.0);
+    QCOMPARE(oval->sizeDown(TableChair), 2.0);
 
     std::unique_ptr<MNTable> semi(newTable(9, 4, 5));
-    QCOMPARE(semi->sizeDown(Chair), semi->sizeAcross(Chair) * 0.5);
+    QCOMPARE(semi->sizeDown(TableChair), semi->sizeAcross(TableChair) * 0.5);
     semi->setAutoSize(false);
     semi->setSizeAcross(3.0);
     semi->setSizeDown(9.0);
-    QCOMPARE(semi->sizeDown(Chair), 1.5);
+    QCOMPARE(semi->sizeDown(TableChair), 1.5);
 }
 
 void tst_Table::sizesFollowTheGivenChairSize()
@@ -417,13 +417,13 @@ void tst_Table::sizesFollowTheGivenChairSize()
     QCOMPARE(chairSizeMetres(), double(0.87f));
     const std::unique_ptr<MNTable> rect(newTable(1, 3, 2));
     const std::unique_ptr<MNTable> oval(newTable(10, 12));
-    const double ovalAcross = oval->sizeAcross(Chair);
+    const double ovalAcross = oval->sizeAcross(TableChair);
 
     // The process-wide value is only what callers without a plan pass in:
     // changing it leaves sizes worked out for a given chair size alone.
     setChairSizeMetres(0.5);
-    QCOMPARE(rect->sizeAcross(Chair), 3 * Chair);
-    QCOMPARE(oval->sizeAcross(Chair), ovalAcross);
+    QCOMPARE(rect->sizeAcross(TableChair), 3 * TableChair);
+    QCOMPARE(oval->sizeAcross(TableChair), ovalAcross);
     QCOMPARE(rect->sizeAcross(chairSizeMetres()), 1.5);
     QVERIFY(oval->sizeAcross(0.5) < ovalAcross);
     setChairSizeMetres(double(0.87f));
@@ -431,40 +431,40 @@ void tst_Table::sizesFollowTheGivenChairSize()
 
 void tst_Table::sectionedSizes()
 {
-    QList<MNSection> sections = eSections(13, 14, 3, Chair);
+    QList<MNSection> sections = tableESections(13, 14, 3, TableChair);
     std::unique_ptr<MNTable> table(newTable(12, 0, 0, 0, 0, sections));
     // Three prongs one chair wide with 3.5 chairs between neighbours: 10
     // chairs, less than the top's 13.
-    QCOMPARE(table->autoSizeAcross(Chair), 13 * Chair);
-    QCOMPARE(table->autoSizeDown(Chair), Chair + 14 * Chair);
+    QCOMPARE(table->autoSizeAcross(TableChair), 13 * TableChair);
+    QCOMPARE(table->autoSizeDown(TableChair), TableChair + 14 * TableChair);
 
     // A narrow top: the prongs decide.
     sections[0] = MNSection(QStringLiteral("Top"), 2, 0, 0, true, 0.0, 0.0, true);
     table->setSections(sections);
-    QVERIFY(std::fabs(table->autoSizeAcross(Chair) - (3 + 2 * 3.5) * Chair) < 1e-9);
+    QVERIFY(std::fabs(table->autoSizeAcross(TableChair) - (3 + 2 * 3.5) * TableChair) < 1e-9);
 
     // A top with a fixed size decides alone, however wide the prongs are.
     sections[0] = MNSection(QStringLiteral("Top"), 2, 0, 0, false, 2.5, 1.0, true);
     sections[1] = MNSection(QStringLiteral("1"), 20, 2, 2);
     table->setSections(sections);
-    QCOMPARE(table->autoSizeAcross(Chair), 2.5);
-    QCOMPARE(::sectionedTableSizeAcross({}, Chair), 0.0);
-    QCOMPARE(::sectionedTableSizeDown({}, Chair), 0.0);
+    QCOMPARE(table->autoSizeAcross(TableChair), 2.5);
+    QCOMPARE(::sectionedTableSizeAcross({}, TableChair), 0.0);
+    QCOMPARE(::sectionedTableSizeDown({}, TableChair), 0.0);
 }
 
 void tst_Table::sectionGapNeedsThreeSections()
 {
     const std::unique_ptr<MNTable> fourSections(
-            newTable(12, 0, 0, 0, 0, eSections(13, 14, 3, Chair)));
-    QVERIFY(std::fabs(fourSections->sectionGap(Chair) - (13 - 3) * Chair / 2) < 1e-9);
+            newTable(12, 0, 0, 0, 0, tableESections(13, 14, 3, TableChair)));
+    QVERIFY(std::fabs(fourSections->sectionGap(TableChair) - (13 - 3) * TableChair / 2) < 1e-9);
 
     for (int prongs : { 0, 1 }) {
         const std::unique_ptr<MNTable> table(
-                newTable(12, 0, 0, 0, 0, eSections(4, 2, prongs, Chair)));
-        QCOMPARE(table->sectionGap(Chair), 0.0);
+                newTable(12, 0, 0, 0, 0, tableESections(4, 2, prongs, TableChair)));
+        QCOMPARE(table->sectionGap(TableChair), 0.0);
     }
     const std::unique_ptr<MNTable> round(newTable(0, 6));
-    QCOMPARE(round->sectionGap(Chair), 0.0);
+    QCOMPARE(round->sectionGap(TableChair), 0.0);
 }
 
 void tst_Table::convertSeatCounts_data()
@@ -534,7 +534,7 @@ void tst_Table::convertSeatCounts()
     QFETCH(QList<int>, expected);
 
     const MNTable::SeatCounts result = MNTable::convertSeatCounts(
-            oldShape, seats, counts[0], counts[1], counts[2], counts[3], newShape, Chair);
+            oldShape, seats, counts[0], counts[1], counts[2], counts[3], newShape, TableChair);
     QCOMPARE(
             (QList<int> { result.total, result.across, result.down, result.across2, result.down2 }),
             expected);
@@ -560,16 +560,18 @@ void tst_Table::convertToEShaped()
     QFETCH(int, prongSide);
     QFETCH(int, total);
 
-    const MNTable::SeatCounts result = MNTable::convertSeatCounts(0, seats, 0, 0, 0, 0, 12, Chair);
+    const MNTable::SeatCounts result =
+            MNTable::convertSeatCounts(0, seats, 0, 0, 0, 0, 12, TableChair);
     QCOMPARE(result.total, total);
     QCOMPARE(result.sections.size(), 4);
     const MNSection &spine = result.sections.at(0);
-    QCOMPARE(spine, MNSection(QStringLiteral("Top"), top, 0, 0, true, top * Chair, Chair, true));
+    QCOMPARE(spine,
+             MNSection(QStringLiteral("Top"), top, 0, 0, true, top * TableChair, TableChair, true));
     const int q = (total - 9) / 3;
     for (int i = 1; i <= 3; ++i) {
         QCOMPARE(result.sections.at(i),
-                 MNSection(QString::number(i), 1, prongSide, prongSide, true, Chair, q * Chair,
-                           false));
+                 MNSection(QString::number(i), 1, prongSide, prongSide, true, TableChair,
+                           q * TableChair, false));
     }
     // The seat count of the table follows its sections.
     int sum = 0;
@@ -605,7 +607,7 @@ void tst_Table::ovalSmallTable_data()
 void tst_Table::ovalSmallTable()
 {
     QFETCH(int, seats);
-    const double q = Chair;
+    const double q = TableChair;
     const OvalSeatPlacement placement = placeOvalSeats(1.6, q, seats, false);
     QCOMPARE(placement.halfDown, q / 2);
     QCOMPARE(placement.halfAcross, 1.6 * q / 2);
@@ -628,7 +630,7 @@ void tst_Table::ovalSeatsStandOneChairApart_data()
 void tst_Table::ovalSeatsStandOneChairApart()
 {
     QFETCH(int, seats);
-    const double q = Chair;
+    const double q = TableChair;
     const OvalSeatPlacement placement = placeOvalSeats(1.6, q, seats, false);
     QVERIFY(placement.halfDown > q / 2);
     QVERIFY(std::fabs(placement.halfAcross - 1.6 * placement.halfDown) < 1e-12);
@@ -663,7 +665,7 @@ void tst_Table::ovalSeatsStandOneChairApart()
 
 void tst_Table::ovalAlwaysFinite()
 {
-    for (double q : { 0.5, Chair, 1.2 }) {
+    for (double q : { 0.5, TableChair, 1.2 }) {
         for (int seats = 1; seats <= 60; ++seats) {
             const OvalSeatPlacement placement = placeOvalSeats(1.6, q, seats, false);
             QVERIFY2(std::isfinite(placement.halfDown) && placement.halfDown >= q / 2 - 1e-9,
@@ -708,15 +710,15 @@ void tst_Table::ovalCacheReusesAndEvicts()
 void tst_Table::ovalTableSizes()
 {
     for (int seats : { 0, 4, 10, 24 }) {
-        const OvalSeatPlacement placement = placeOvalSeats(1.6, Chair, seats, false);
-        QCOMPARE(::ovalTableSizeAcross(seats, Chair), 2 * placement.halfAcross);
-        QCOMPARE(::ovalTableSizeDown(seats, Chair), 2 * placement.halfDown);
+        const OvalSeatPlacement placement = placeOvalSeats(1.6, TableChair, seats, false);
+        QCOMPARE(::ovalTableSizeAcross(seats, TableChair), 2 * placement.halfAcross);
+        QCOMPARE(::ovalTableSizeDown(seats, TableChair), 2 * placement.halfDown);
         const std::unique_ptr<MNTable> table(newTable(10, seats));
-        QCOMPARE(table->autoSizeAcross(Chair), qMax(Chair, 2 * placement.halfAcross));
-        QCOMPARE(table->autoSizeDown(Chair), qMax(Chair, 2 * placement.halfDown));
+        QCOMPARE(table->autoSizeAcross(TableChair), qMax(TableChair, 2 * placement.halfAcross));
+        QCOMPARE(table->autoSizeDown(TableChair), qMax(TableChair, 2 * placement.halfDown));
     }
     // More seats, a larger table.
-    QVERIFY(::ovalTableSizeAcross(24, Chair) > ::ovalTableSizeAcross(10, Chair));
+    QVERIFY(::ovalTableSizeAcross(24, TableChair) > ::ovalTableSizeAcross(10, TableChair));
 }
 
 MN_TEST_MAIN(tst_Table)

@@ -22,8 +22,8 @@
 namespace {
 
 // Sizes in metres; grid and snap sizes in metres too (the plan's unit).
-void setRoom(MNDocument &doc, double width, double length, bool drawGrid = false,
-             bool printGrid = false, bool snap = false, double snapSize = 0.5)
+void setGridRoom(MNDocument &doc, double width, double length, bool drawGrid = false,
+                 bool printGrid = false, bool snap = false, double snapSize = 0.5)
 {
     doc.setDimensions(MNUnitMetres, width, length, doc.chairSize(MNUnitMetres), drawGrid, printGrid,
                       snap, 1, snapSize);
@@ -112,7 +112,7 @@ void tst_FloorPlanGrid::snapValue()
     QFETCH(bool, snap);
     QFETCH(double, snapSize);
     QFETCH(double, value);
-    setRoom(*m_doc, 10, 6, false, false, snap, snapSize);
+    setGridRoom(*m_doc, 10, 6, false, false, snap, snapSize);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     QTEST(scene.snapValue(value), "expected");
 
@@ -141,11 +141,11 @@ void tst_FloorPlanGrid::gridNeedsRoomBetweenLines()
     QFETCH(bool, printGrid);
     QFETCH(bool, magnifier);
     QFETCH(double, scale);
-    setRoom(*m_doc, 10, 6, false, printGrid);
+    setGridRoom(*m_doc, 10, 6, false, printGrid);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.setRenderingMagnifier(magnifier);
     const QImage without = rendered(scene, scale, scene.sceneRect());
-    setRoom(*m_doc, 10, 6, true, printGrid);
+    setGridRoom(*m_doc, 10, 6, true, printGrid);
     const QImage with = rendered(scene, scale, scene.sceneRect());
     QTEST(with != without, "drawn");
 }
@@ -162,7 +162,7 @@ void tst_FloorPlanGrid::gridContrastsWithTheRoom()
 {
     QFETCH(QColor, room);
     QFETCH(bool, lighter);
-    setRoom(*m_doc, 10, 6, true, true);
+    setGridRoom(*m_doc, 10, 6, true, true);
     m_doc->setFloorPlanInsideColour(MNGradient(room));
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
@@ -178,7 +178,7 @@ void tst_FloorPlanGrid::gridContrastsWithTheRoom()
 
 void tst_FloorPlanGrid::snapAllStoresPositionsEvenWithoutSnapping()
 {
-    setRoom(*m_doc, 10, 6);
+    setGridRoom(*m_doc, 10, 6);
     MNShape *shape = addSquare(*m_doc, 1, QPointF(300, 300));
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
@@ -189,7 +189,7 @@ void tst_FloorPlanGrid::snapAllStoresPositionsEvenWithoutSnapping()
     QCOMPARE(shape->position(), QPointF(412.5, 250));
     QVERIFY(m_doc->needsSaving());
 
-    setRoom(*m_doc, 10, 6, false, false, true, 0.5);
+    setGridRoom(*m_doc, 10, 6, false, false, true, 0.5);
     scene.snapAllToGrid(false);
     QCOMPARE(shape->position(), QPointF(417.5, 250.5));
 }
@@ -208,7 +208,7 @@ void tst_FloorPlanGrid::newItemsFormTheRoomsShape()
 {
     QFETCH(int, count);
     // Twice as many cells across as down.
-    setRoom(*m_doc, 40, 20);
+    setGridRoom(*m_doc, 40, 20);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
     const QPointF centre = scene.sceneRect().center();
@@ -238,7 +238,7 @@ void tst_FloorPlanGrid::newItemsFormTheRoomsShape()
 
 void tst_FloorPlanGrid::oneItemIsCentredAndHeldInTheRoom()
 {
-    setRoom(*m_doc, 10, 6, false, false, true, 0.5);
+    setGridRoom(*m_doc, 10, 6, false, false, true, 0.5);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
     MNShape *shape = addSquare(*m_doc, 1, QPointF(0, 0));
@@ -261,7 +261,7 @@ void tst_FloorPlanGrid::oneItemIsCentredAndHeldInTheRoom()
 
 void tst_FloorPlanGrid::overlappingItemMovesRightFirst()
 {
-    setRoom(*m_doc, 10, 6);
+    setGridRoom(*m_doc, 10, 6);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
     const QPointF centre(835, 501);
@@ -278,7 +278,7 @@ void tst_FloorPlanGrid::overlappingItemMovesRightFirst()
 
 void tst_FloorPlanGrid::crowdedRoomWarnsOfOverlapOnly()
 {
-    setRoom(*m_doc, 3, 3);
+    setGridRoom(*m_doc, 3, 3);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
     MNShape *filler = addSquare(*m_doc, 3, QPointF(250.5, 250.5));
@@ -298,7 +298,7 @@ void tst_FloorPlanGrid::crowdedRoomWarnsOfOverlapOnly()
 
 void tst_FloorPlanGrid::itemLargerThanTheRoomIsOutside()
 {
-    setRoom(*m_doc, 3, 3);
+    setGridRoom(*m_doc, 3, 3);
     MNFloorPlanGraphicsScene scene(nullptr, m_doc.get());
     scene.updateOnRefresh();
     MNGraphicsItem *item = scene.findShapeItem(addSquare(*m_doc, 5, QPointF(0, 0)));

@@ -39,8 +39,8 @@ bool fuzzyRect(const QRectF &a, const QRectF &b)
             && qAbs(a.width() - b.width()) < 0.01 && qAbs(a.height() - b.height()) < 0.01;
 }
 
-void sendMouse(QGraphicsView &view, QEvent::Type type, const QPointF &scenePos,
-               Qt::MouseButton button = Qt::LeftButton)
+void sendWallMouse(QGraphicsView &view, QEvent::Type type, const QPointF &scenePos,
+                   Qt::MouseButton button = Qt::LeftButton)
 {
     const QPointF local = view.mapFromScene(scenePos);
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
@@ -53,15 +53,15 @@ void sendMouse(QGraphicsView &view, QEvent::Type type, const QPointF &scenePos,
 
 void click(QGraphicsView &view, const QPointF &scenePos)
 {
-    sendMouse(view, QEvent::MouseButtonPress, scenePos);
-    sendMouse(view, QEvent::MouseButtonRelease, scenePos);
+    sendWallMouse(view, QEvent::MouseButtonPress, scenePos);
+    sendWallMouse(view, QEvent::MouseButtonRelease, scenePos);
 }
 
 void doubleClick(QGraphicsView &view, const QPointF &scenePos)
 {
     click(view, scenePos);
-    sendMouse(view, QEvent::MouseButtonDblClick, scenePos);
-    sendMouse(view, QEvent::MouseButtonRelease, scenePos);
+    sendWallMouse(view, QEvent::MouseButtonDblClick, scenePos);
+    sendWallMouse(view, QEvent::MouseButtonRelease, scenePos);
 }
 
 QDoubleSpinBox *thicknessBox(const QWidget *window)
@@ -303,7 +303,7 @@ void tst_Walls::drawingWithTheMouse()
     const QPointF b(1400, 400);
     const QPointF c(1400, 1200);
     click(view, a);
-    sendMouse(view, QEvent::MouseMove, b);
+    sendWallMouse(view, QEvent::MouseMove, b);
     QVERIFY(scene->wallBeingDrawn());
     QVERIFY(scene->wallBeingDrawn()->lengthLabel());
     click(view, b);

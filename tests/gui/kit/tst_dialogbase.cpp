@@ -39,7 +39,7 @@ public:
     using MNToolWidget::setupWidget;
 };
 
-bool showActive(QWidget *widget)
+bool showDialogActive(QWidget *widget)
 {
     widget->show();
     widget->activateWindow();
@@ -130,7 +130,7 @@ void tst_DialogBase::closeKeys()
     dialog.clearModified();
     if (modified)
         dialog.setModified();
-    QVERIFY(showActive(&dialog));
+    QVERIFY(showDialogActive(&dialog));
     QTest::keyClick(&dialog, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(m_questions,
@@ -154,7 +154,7 @@ void tst_DialogBase::discardQuestionSwitchedOff()
     for (int round = 0; round < 2; ++round) {
         MNDialog dialog;
         dialog.setModified();
-        QVERIFY(showActive(&dialog));
+        QVERIFY(showDialogActive(&dialog));
         QTest::keyClick(&dialog, Qt::Key_W, Qt::ControlModifier);
         QVERIFY(!dialog.isVisible());
     }
@@ -191,14 +191,14 @@ void tst_DialogBase::help()
 {
     // F1 without a help page shows nothing but retires the Help button's tip.
     MNDialog plain;
-    QVERIFY(showActive(&plain));
+    QVERIFY(showDialogActive(&plain));
     QTest::keyClick(&plain, Qt::Key_F1);
     QVERIFY(m_helpTopics.isEmpty());
     QVERIFY(m_settings->store()->balloonTipShown("help_button", false));
     plain.close();
 
     TopicDialog dialog("Insert_guest_window.htm");
-    QVERIFY(showActive(&dialog));
+    QVERIFY(showDialogActive(&dialog));
     QTest::keyClick(&dialog, Qt::Key_F1);
     QCOMPARE(m_helpTopics, QStringList { "Insert_guest_window.htm" });
 
@@ -255,7 +255,7 @@ void tst_DialogBase::helpOnlyWhereItCanBeShown()
     own->setObjectName("m_helpButton");
     dialog.setupDialog(false);
     QCOMPARE(dialog.offersHelp(), buttonsShown);
-    QVERIFY(showActive(&dialog));
+    QVERIFY(showDialogActive(&dialog));
     QCOMPARE(dialog.helpButton()->isVisible(), buttonsShown);
     QCOMPARE(own->isVisible(), buttonsShown);
 
@@ -267,7 +267,7 @@ void tst_DialogBase::helpOnlyWhereItCanBeShown()
 
     // Help that arrives later shows on the next opening.
     setShowHelpTopicHook([this](const QString &shown) { m_helpTopics.append(shown); });
-    QVERIFY(showActive(&dialog));
+    QVERIFY(showDialogActive(&dialog));
     QCOMPARE(own->isVisible(), !topic.isEmpty());
 }
 
@@ -336,7 +336,7 @@ void tst_DialogBase::toolWidget()
     QVERIFY(tool.findChild<MNStyleHelper *>());
 
     // F1 is the subclass's to connect; help itself opens the page.
-    QVERIFY(showActive(&tool));
+    QVERIFY(showDialogActive(&tool));
     QTest::keyClick(&tool, Qt::Key_F1);
     QVERIFY(m_helpTopics.isEmpty());
     tool.help();
@@ -344,7 +344,7 @@ void tst_DialogBase::toolWidget()
 
     QTest::keyClick(&tool, Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!tool.isVisible());
-    QVERIFY(showActive(&tool));
+    QVERIFY(showDialogActive(&tool));
     QTest::keyClick(&tool, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!tool.isVisible());
 

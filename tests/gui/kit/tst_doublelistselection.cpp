@@ -18,7 +18,7 @@
 
 namespace {
 
-QStringList texts(const QListWidget *list)
+QStringList listTexts(const QListWidget *list)
 {
     QStringList result;
     for (int row = 0; row < list->count(); ++row)
@@ -94,14 +94,14 @@ void tst_DoubleListSelection::guestsStartFromTheFilter()
     {
         MNGuestSelectionDlgImpl dialog(nullptr, m_doc.get());
         // Small letters sort after capitals.
-        QCOMPARE(texts(dialog.unselectedList()),
+        QCOMPARE(listTexts(dialog.unselectedList()),
                  QStringList({ "Adams, Bob", "Young, Tom", "de Vries, Anna" }));
-        QVERIFY(texts(dialog.selectedList()).isEmpty());
+        QVERIFY(listTexts(dialog.selectedList()).isEmpty());
         QCOMPARE(enabledButtons(dialog), QStringLiteral("selectAllButton"));
     }
     m_doc->setGuestFilter({ tom });
     MNGuestSelectionDlgImpl dialog(nullptr, m_doc.get());
-    QCOMPARE(texts(dialog.selectedList()), QStringList({ "Young, Tom" }));
+    QCOMPARE(listTexts(dialog.selectedList()), QStringList({ "Young, Tom" }));
     QCOMPARE(MNGuestSelectionDlgImpl::guestOf(dialog.selectedList()->item(0)), tom);
     QCOMPARE(enabledButtons(dialog), QStringLiteral("selectAllButton unselectAllButton"));
 }
@@ -119,8 +119,8 @@ void tst_DoubleListSelection::movingKeepsListsSortedAndGuestsAttached()
     select(unselected, { "A, X", "D, X", "F, X" });
     QCOMPARE(enabledButtons(dialog), QStringLiteral("selectButton selectAllButton"));
     dialog.addSelected();
-    QCOMPARE(texts(selected), QStringList({ "A, X", "D, X", "F, X" }));
-    QCOMPARE(texts(unselected), QStringList({ "B, X", "C, X", "C, X", "E, X" }));
+    QCOMPARE(listTexts(selected), QStringList({ "A, X", "D, X", "F, X" }));
+    QCOMPARE(listTexts(unselected), QStringList({ "B, X", "C, X", "C, X", "E, X" }));
 
     // One of the twins, by double click.
     QListWidgetItem *twinItem = nullptr;
@@ -132,15 +132,15 @@ void tst_DoubleListSelection::movingKeepsListsSortedAndGuestsAttached()
     select(unselected, {});
     twinItem->setSelected(true);
     emit unselected->itemDoubleClicked(twinItem);
-    QCOMPARE(texts(selected), QStringList({ "A, X", "C, X", "D, X", "F, X" }));
+    QCOMPARE(listTexts(selected), QStringList({ "A, X", "C, X", "D, X", "F, X" }));
     QCOMPARE(MNGuestSelectionDlgImpl::guestOf(selected->item(1)), twin1);
-    QCOMPARE(texts(unselected), QStringList({ "B, X", "C, X", "E, X" }));
+    QCOMPARE(listTexts(unselected), QStringList({ "B, X", "C, X", "E, X" }));
 
     dialog.addAllSelected();
     QCOMPARE(selected->count(), 7);
     QCOMPARE(enabledButtons(dialog), QStringLiteral("unselectAllButton"));
     dialog.removeAllSelected();
-    QCOMPARE(texts(unselected),
+    QCOMPARE(listTexts(unselected),
              QStringList({ "A, X", "B, X", "C, X", "C, X", "D, X", "E, X", "F, X" }));
     QCOMPARE(enabledButtons(dialog), QStringLiteral("selectAllButton"));
 }
@@ -201,8 +201,8 @@ void tst_DoubleListSelection::groupsStoreTheirFilter()
     MNGroup *jones = plan.group(QStringLiteral("Jones"));
     m_doc->setGroupFilter({ jones });
     MNGroupSelectionDlgImpl dialog(nullptr, m_doc.get());
-    QCOMPARE(texts(dialog.selectedList()), QStringList({ "Jones (0) " }));
-    QCOMPARE(texts(dialog.unselectedList()), QStringList({ "Smith (0) " }));
+    QCOMPARE(listTexts(dialog.selectedList()), QStringList({ "Jones (0) " }));
+    QCOMPARE(listTexts(dialog.unselectedList()), QStringList({ "Smith (0) " }));
     select(dialog.unselectedList(), { "Smith (0) " });
     dialog.addSelected();
     dialog.accept();

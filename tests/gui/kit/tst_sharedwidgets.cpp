@@ -19,7 +19,7 @@
 
 namespace {
 
-bool showActive(QWidget *widget)
+bool showWidgetActive(QWidget *widget)
 {
     widget->show();
     widget->activateWindow();
@@ -150,7 +150,7 @@ void tst_SharedWidgets::nameValidatorWhileTyping()
 {
     QLineEdit edit;
     edit.setValidator(new MNNameValidator(&edit, true));
-    QVERIFY(showActive(&edit));
+    QVERIFY(showWidgetActive(&edit));
     QTest::keyClicks(&edit, "  mary o'neil");
     QCOMPARE(edit.text(), QString("Mary O'neil"));
 
@@ -296,7 +296,7 @@ void tst_SharedWidgets::colourButtonChooser()
     QCOMPARE(button.colour(), QColor(10, 120, 200));
 
     // Space on the focused button opens the chooser too.
-    QVERIFY(showActive(&button));
+    QVERIFY(showWidgetActive(&button));
     button.setFocus();
     answerColourDialog(QColor(250, 240, 10));
     QTest::keyClick(&button, Qt::Key_Space);
@@ -351,7 +351,7 @@ void tst_SharedWidgets::revealButton()
     QCOMPARE(button.text(), QString("less"));
     QCOMPARE(button.toolTip(), QString("Reveal less options."));
 
-    QVERIFY(showActive(&button));
+    QVERIFY(showWidgetActive(&button));
     QTest::mouseClick(&button, Qt::LeftButton);
     QVERIFY(!button.isRevealed());
     QCOMPARE(spy.count(), 3);
@@ -372,7 +372,7 @@ void tst_SharedWidgets::findEditClearing()
 {
     QDialog dialog;
     auto *edit = new MNFindEdit(&dialog, "Search table names");
-    QVERIFY(showActive(&dialog));
+    QVERIFY(showWidgetActive(&dialog));
     edit->setFocus();
     QToolButton *clear = edit->clearButton();
     QVERIFY(clear->isHidden());
@@ -402,7 +402,7 @@ void tst_SharedWidgets::findEditHint()
     other->move(0, 40);
     edit->resize(200, edit->sizeHint().height());
     QVERIFY(edit->cornerRadius() > 0);
-    QVERIFY(showActive(&window));
+    QVERIFY(showWidgetActive(&window));
 
     // Compare the field with and without a hint.
     const auto differsWithHint = [edit] {

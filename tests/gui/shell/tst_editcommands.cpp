@@ -43,10 +43,10 @@ QStringList modalWindowsOf(const std::function<void()> &command)
 
 // A pane that records what it was asked to do, changes the plan for each
 // command unless told not to, and reports the selection the test gives it.
-class ScriptedView : public QWidget, public MNView
+class ScriptedEditView : public QWidget, public MNView
 {
 public:
-    explicit ScriptedView(MNDocument *document) : MNView(document) { }
+    explicit ScriptedEditView(MNDocument *document) : MNView(document) { }
 
     void deleteSelection() override { run("delete"); }
     void editProperties() override { run("properties"); }
@@ -138,7 +138,7 @@ private:
 
     std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
-    std::unique_ptr<ScriptedView> m_view;
+    std::unique_ptr<ScriptedEditView> m_view;
     MNDocument *m_document = nullptr;
     MNPlanFixture m_plan;
     QStringList m_dialogs;
@@ -159,7 +159,7 @@ void tst_EditCommands::init()
     m_window = MNShellFixture::newWindow();
     m_document = m_window->getDocument();
     m_plan = buildSmallPlan(*m_document);
-    m_view = std::make_unique<ScriptedView>(m_document);
+    m_view = std::make_unique<ScriptedEditView>(m_document);
     m_window->setActiveView(m_view.get());
 }
 

@@ -37,7 +37,7 @@ void writeFile(const QString &path, const QStringList &lines, const QDateTime &m
 }
 
 // Every row of the tree with the texts of all its columns, by position.
-QStringList rowTexts(const QTreeWidget *tree)
+QStringList eventRowTexts(const QTreeWidget *tree)
 {
     QStringList rows;
     std::function<void(const QTreeWidgetItem *, const QString &)> add =
@@ -286,7 +286,7 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
     QTreeWidgetItem *annRow = guests->findGuestItem(ann);
     QTreeWidgetItem *fredRow = guests->findGuestItem(plan.guests.at(5));
     QTreeWidgetItem *farSeat = schematic->findSeatItem(far, 0);
-    const QStringList farBefore = rowTexts(schematic).filter(QStringLiteral("Eve"));
+    const QStringList farBefore = eventRowTexts(schematic).filter(QStringLiteral("Eve"));
     QCOMPARE(farBefore.size(), 1);
     const int hugoBefore = doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent);
 
@@ -305,9 +305,9 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
     QCOMPARE(guests->findGuestItem(ann), annRow);
     QCOMPARE(guests->findGuestItem(plan.guests.at(5)), fredRow);
     QCOMPARE(schematic->findSeatItem(far, 0), farSeat);
-    QCOMPARE(rowTexts(schematic).filter(QStringLiteral("Eve")), farBefore);
-    const QStringList guestRows = rowTexts(guests);
-    const QStringList seatRows = rowTexts(schematic);
+    QCOMPARE(eventRowTexts(schematic).filter(QStringLiteral("Eve")), farBefore);
+    const QStringList guestRows = eventRowTexts(guests);
+    const QStringList seatRows = eventRowTexts(schematic);
     QVERIFY(schematic->findSeatItem(plan.roundTable, 0)->text(0).contains(carl->firstName()));
     QVERIFY(schematic->findSeatItem(plan.rectTable, 2)->text(0).contains(ann->firstName()));
     QVERIFY(schematic->findSeatItem(plan.roundTable, 2)->text(0).isEmpty());
@@ -319,8 +319,8 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
                      doc->seatScoreComponent(near, 0, MNSeating::NotNearToComponent)));
     // ...reading as a rebuild of both panes does.
     emit doc->eventRefresh();
-    QCOMPARE(rowTexts(guests), guestRows);
-    QCOMPARE(rowTexts(schematic), seatRows);
+    QCOMPARE(eventRowTexts(guests), guestRows);
+    QCOMPARE(eventRowTexts(schematic), seatRows);
 }
 
 MN_TEST_MAIN(tst_MainWinEvents)

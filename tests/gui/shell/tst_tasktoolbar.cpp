@@ -48,7 +48,7 @@ QToolBar *toolBar(const QWidget &window, const char *name)
 }
 
 // The object names of a bar's or menu's entries; "-" for a separator.
-QStringList entryNames(const QWidget *widget)
+QStringList taskEntryNames(const QWidget *widget)
 {
     QStringList names;
     const QList<QAction *> actions = widget->actions();
@@ -64,10 +64,10 @@ QStringList entryNames(const QWidget *widget)
 }
 
 // Counts the events of one type that reach an object.
-class EventCounter : public QObject
+class TaskEventCounter : public QObject
 {
 public:
-    explicit EventCounter(QEvent::Type type) : m_type(type) { }
+    explicit TaskEventCounter(QEvent::Type type) : m_type(type) { }
     int count = 0;
 
 protected:
@@ -259,11 +259,11 @@ void tst_TaskToolBar::taskRows()
     action(window, other)->trigger();
     action(window, task.toLatin1().constData())->trigger();
 
-    QCOMPARE(entryNames(toolBar(window, "m_mainToolBar")), main);
+    QCOMPARE(taskEntryNames(toolBar(window, "m_mainToolBar")), main);
     QToolBar *insertBar = toolBar(window, "m_insertToolBar");
     QCOMPARE(insertBar->isHidden(), insert.isEmpty());
     if (!insert.isEmpty())
-        QCOMPARE(entryNames(insertBar), insert);
+        QCOMPARE(taskEntryNames(insertBar), insert);
     QVERIFY(!toolBar(window, "m_taskToolBar")->isHidden());
 
     for (const char *name : { "rightSplitter", "leftPane", "topPane", "bottomPane" }) {
@@ -293,7 +293,7 @@ void tst_TaskToolBar::viewMenuFollowsTheTasks()
                                  "m_addTablesTaskAction",   "m_assignSeatsTaskAction",
                                  "m_printTaskAction",       "-",
                                  "m_viewShowSelectedInMenu" };
-    QCOMPARE(entryNames(viewMenu), expected);
+    QCOMPARE(taskEntryNames(viewMenu), expected);
 }
 
 void tst_TaskToolBar::hiddenActiveViewIsReplaced()
@@ -478,7 +478,7 @@ void tst_TaskToolBar::insertButtonsCarryTheDragFilterOnce()
 {
     MNMainWinImpl window;
     window.initialise();
-    EventCounter attempts(QEvent::Type(MNWarnOnDragEventFilter::DragAttemptEvent));
+    TaskEventCounter attempts(QEvent::Type(MNWarnOnDragEventFilter::DragAttemptEvent));
     window.installEventFilter(&attempts);
 
     // Rebuilt several times; the guests' buttons come back each time.

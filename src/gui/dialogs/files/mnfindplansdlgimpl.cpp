@@ -30,7 +30,7 @@
 
 namespace {
 
-enum Column { NameColumn, LocationColumn, ModifiedColumn };
+enum FoundColumn { FoundNameColumn, FoundLocationColumn, FoundModifiedColumn };
 
 // Kernel and memory file systems: nothing the user saved lives there, and
 // some of them are endless or slow to list.
@@ -109,14 +109,14 @@ MNFindPlansDlgImpl::MNFindPlansDlgImpl(QWidget *parent, bool backupsMode,
     const QFileInfoList drives = QDir::drives();
     for (const QFileInfo &drive : drives)
         roots->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()));
-    m_ui->m_list->setColumnWidth(NameColumn, 185);
-    m_ui->m_list->setColumnWidth(LocationColumn, 370);
+    m_ui->m_list->setColumnWidth(FoundNameColumn, 185);
+    m_ui->m_list->setColumnWidth(FoundLocationColumn, 370);
 
     if (backupsMode) {
         selectComboText(roots, settings ? settings->backupDir() : getBackupsFolder());
         types->setCurrentIndex(types->count() - 1);
         find();
-        m_ui->m_list->sortItems(ModifiedColumn, Qt::DescendingOrder);
+        m_ui->m_list->sortItems(FoundModifiedColumn, Qt::DescendingOrder);
     }
 
     adjustWidthToScreen();
@@ -136,7 +136,7 @@ QString MNFindPlansDlgImpl::helpPage() const
 QString MNFindPlansDlgImpl::selectedPath() const
 {
     const QList<QTreeWidgetItem *> selected = m_ui->m_list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.constFirst()->text(LocationColumn);
+    return selected.isEmpty() ? QString() : selected.constFirst()->text(FoundLocationColumn);
 }
 
 bool MNFindPlansDlgImpl::openReadOnly() const
@@ -207,7 +207,7 @@ void MNFindPlansDlgImpl::find()
         if (!self)
             return;
         m_ui->m_list->setSortingEnabled(true);
-        m_ui->m_list->sortItems(NameColumn, Qt::AscendingOrder);
+        m_ui->m_list->sortItems(FoundNameColumn, Qt::AscendingOrder);
     }
     findFinished();
 
@@ -283,12 +283,12 @@ void MNFindPlansDlgImpl::addResult(const QString &path)
 {
     const QFileInfo info(path);
     auto *item = new QTreeWidgetItem;
-    item->setText(NameColumn, info.fileName());
-    item->setText(LocationColumn, QDir::toNativeSeparators(path));
+    item->setText(FoundNameColumn, info.fileName());
+    item->setText(FoundLocationColumn, QDir::toNativeSeparators(path));
     // In this form the text sorts in time order.
-    item->setText(ModifiedColumn,
+    item->setText(FoundModifiedColumn,
                   info.lastModified().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    item->setIcon(NameColumn, QIcon(QStringLiteral(":/pngs/app_logo_32.png")));
+    item->setIcon(FoundNameColumn, QIcon(QStringLiteral(":/pngs/app_logo_32.png")));
     m_ui->m_list->addTopLevelItem(item);
 }
 

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr double MinCurrency = -21474836.48;
-constexpr double MaxCurrency = 21474836.47;
+constexpr double MinCurrencyValue = -21474836.48;
+constexpr double MaxCurrencyValue = 21474836.47;
 
 bool usesEditableCombo(int id, int type)
 {
@@ -66,7 +66,7 @@ MNMultiEditGuestPropertiesDlgImpl::MNMultiEditGuestPropertiesDlgImpl(QWidget *pa
     m_doubleSpinBox = new QDoubleSpinBox(this);
     m_doubleSpinBox->setObjectName(QStringLiteral("m_doubleSpinBox"));
     m_doubleSpinBox->setDecimals(2);
-    m_doubleSpinBox->setRange(MinCurrency, MaxCurrency);
+    m_doubleSpinBox->setRange(MinCurrencyValue, MaxCurrencyValue);
     m_buttonBox = new QDialogButtonBox(
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     m_buttonBox->setObjectName(QStringLiteral("m_buttonBox"));

@@ -17,10 +17,10 @@ namespace {
 
 // The limits are the single-precision values of the decimals shown, so that
 // a size typed as 0.19 passes.
-const double kMinimumAccepted = double(0.19f);
-const double kMinimumShown = double(0.2f);
-const double kMaximumAccepted = double(100.01f);
-const double kMaximumShown = 100.0;
+const double kSizeMinimumAccepted = double(0.19f);
+const double kSizeMinimumShown = double(0.2f);
+const double kSizeMaximumAccepted = double(100.01f);
+const double kSizeMaximumShown = 100.0;
 const double kOvalRatio = 1.6;
 
 } // namespace
@@ -205,10 +205,10 @@ QString MNEditTableSizeDlgImpl::refusal() const
     // Checked while shown, enabled or not, so automatic and derived sizes count too.
     const bool acrossShown = ui.m_sizeAcrossSpinBox->isVisibleTo(this);
     const bool downShown = ui.m_sizeDownSpinBox->isVisibleTo(this);
-    if ((acrossShown && a < kMinimumAccepted) || (downShown && c < kMinimumAccepted))
-        return tr("The minimum table size is %1.").arg(fixed(kMinimumShown));
-    if ((acrossShown && a > kMaximumAccepted) || (downShown && c > kMaximumAccepted))
-        return tr("The maximum table size is %1.").arg(fixed(kMaximumShown));
+    if ((acrossShown && a < kSizeMinimumAccepted) || (downShown && c < kSizeMinimumAccepted))
+        return tr("The minimum table size is %1.").arg(fixed(kSizeMinimumShown));
+    if ((acrossShown && a > kSizeMaximumAccepted) || (downShown && c > kSizeMaximumAccepted))
+        return tr("The maximum table size is %1.").arg(fixed(kSizeMaximumShown));
     if ((m_shape == MNTable::Serpentine || m_shape == MNTable::HalfSerpentine) && 3.0 * c > a) {
         // In the unit the fields show, as the other messages.
         return tr("The diameter of a %1 table of this width must be at least %2.")

@@ -20,8 +20,8 @@ namespace {
 const int kSectionsBalloonDelay = 3000;
 const int kSectionsBalloonTime = 10000;
 const int kTypedTotalMaximum = 100;
-const int kComputedTotalMaximum = 2000;
-const double kOvalRatio = 1.6;
+const int kShapeTotalMaximum = 2000;
+const double kShapeOvalRatio = 1.6;
 
 bool isTypedTotal(int shape)
 {
@@ -106,7 +106,7 @@ void MNTableDlgImpl::shapeSelected(int index)
         ui.m_sizeLabel->setBuddy(ui.m_autoSizeCheckBox);
         // A computed total may pass the typed cap while the counts carry over.
         if (!isTypedTotal(s))
-            ui.m_seatsTotalSpinBox->setMaximum(kComputedTotalMaximum);
+            ui.m_seatsTotalSpinBox->setMaximum(kShapeTotalMaximum);
         carrySeatCounts(k, s);
 
         // Side fields: how many, and what each is called.
@@ -184,7 +184,7 @@ void MNTableDlgImpl::shapeSelected(int index)
     if (s != MNTable::EShaped)
         m_sections.clear();
     ui.m_seatsTotalSpinBox->setMaximum(ui.m_seatsTotalSpinBox->isEnabled() ? kTypedTotalMaximum
-                                                                           : kComputedTotalMaximum);
+                                                                           : kShapeTotalMaximum);
     m_currentShape = s;
 }
 
@@ -294,7 +294,7 @@ void MNTableDlgImpl::createDefaultSections()
             MNTable::convertSeatCounts(MNTable::Circular, m_ui->m_seatsTotalSpinBox->value(), 0, 0,
                                        0, 0, MNTable::EShaped, m_document->chairSize());
     m_sections = counts.sections;
-    m_ui->m_seatsTotalSpinBox->setMaximum(kComputedTotalMaximum);
+    m_ui->m_seatsTotalSpinBox->setMaximum(kShapeTotalMaximum);
     m_ui->m_seatsTotalSpinBox->setValue(counts.total);
 }
 
@@ -411,7 +411,7 @@ void MNTableDlgImpl::updateSeatSpacing()
 void MNTableDlgImpl::updateHeightFromWidth()
 {
     if (shape() == MNTable::Oval)
-        m_ui->m_sizeDownSpinBox->setValue(m_ui->m_sizeAcrossSpinBox->value() / kOvalRatio);
+        m_ui->m_sizeDownSpinBox->setValue(m_ui->m_sizeAcrossSpinBox->value() / kShapeOvalRatio);
 }
 
 void MNTableDlgImpl::updateUnits()

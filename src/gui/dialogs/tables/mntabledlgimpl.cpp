@@ -27,7 +27,7 @@ const int kShapesInComboOrder[] = {
     MNTable::Serpentine, MNTable::HalfSerpentine, MNTable::SeatRow
 };
 const int kShapeCount = int(sizeof(kShapesInComboOrder) / sizeof(kShapesInComboOrder[0]));
-const int kHelpBalloonDelay = 10000;
+const int kTableHelpBalloonDelay = 10000;
 
 // Shows the fill in place of the picker while the shell offers none.
 class FillSwatch : public QFrame
@@ -155,7 +155,7 @@ MNTableDlgImpl::MNTableDlgImpl(QWidget *parent, MNDocument *document, MNTable *t
     takeDefaultsFromLastTable();
     updateNumTablesLabel();
     finishSetup();
-    QTimer::singleShot(kHelpBalloonDelay, this, &MNTableDlgImpl::onShowHelpButtonBalloon);
+    QTimer::singleShot(kTableHelpBalloonDelay, this, &MNTableDlgImpl::onShowHelpButtonBalloon);
 }
 
 MNTableDlgImpl::~MNTableDlgImpl()
@@ -627,7 +627,7 @@ void MNTableDlgImpl::stamp()
 void MNTableDlgImpl::onShowHelpButtonBalloon()
 {
     showBalloonTip(helpButton(), QStringLiteral("help_button"), tr("Help button"),
-                   tr("Click help buttons to get online help."), QString(), kHelpBalloonDelay);
+                   tr("Click help buttons to get online help."), QString(), kTableHelpBalloonDelay);
 }
 
 void MNTableDlgImpl::accept()

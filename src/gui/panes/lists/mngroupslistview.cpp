@@ -31,7 +31,7 @@ bool isGroupRow(const QTreeWidgetItem *item)
     return item && item->type() == MNListViewItem::GroupItem;
 }
 
-bool isGuestRow(const QTreeWidgetItem *item)
+bool isGroupGuestRow(const QTreeWidgetItem *item)
 {
     return item && item->type() == MNListViewItem::GuestItem;
 }
@@ -43,10 +43,11 @@ MNGroup *groupOfRow(const QTreeWidgetItem *item)
 
 MNGuest *guestOfRow(const QTreeWidgetItem *item)
 {
-    return isGuestRow(item) ? static_cast<const MNGuestListViewItem *>(item)->guest() : nullptr;
+    return isGroupGuestRow(item) ? static_cast<const MNGuestListViewItem *>(item)->guest()
+                                 : nullptr;
 }
 
-void appendOnce(QList<MNGuest *> &guests, MNGuest *guest)
+void appendGuestOnce(QList<MNGuest *> &guests, MNGuest *guest)
 {
     if (guest && !guests.contains(guest))
         guests.append(guest);
@@ -235,7 +236,7 @@ void MNGroupsListView::reportHoverItem(QTreeWidgetItem *item)
 
 bool MNGroupsListView::isColumnEditable(int column, QTreeWidgetItem *item) const
 {
-    if (isGuestRow(item))
+    if (isGroupGuestRow(item))
         return MNGuestsListView::isColumnEditable(column, item);
     if (isGroupRow(item))
         return column == 0;
@@ -250,7 +251,7 @@ bool MNGroupsListView::canDelete() const
     if (items.isEmpty())
         return false;
     for (MNListViewItem *item : items) {
-        if (!isGroupRow(item) && !isGuestRow(item))
+        if (!isGroupRow(item) && !isGroupGuestRow(item))
             return false;
     }
     return true;
@@ -278,7 +279,7 @@ bool MNGroupsListView::hasSelectedGuests() const
     if (items.isEmpty())
         return false;
     for (MNListViewItem *item : items) {
-        if (isGuestRow(item))
+        if (isGroupGuestRow(item))
             continue;
         MNGroup *group = groupOfRow(item);
         if (!group || group->guestCount() == 0)
@@ -293,9 +294,9 @@ void MNGroupsListView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &
     MNGuestsListView::getSelection(guests, seatedGuests, tables, seats);
     for (MNGroup *group : selectedGroups()) {
         for (MNGuest *member : group->guests()) {
-            appendOnce(guests, member);
+            appendGuestOnce(guests, member);
             if (member && document()->findGuest(member))
-                appendOnce(seatedGuests, member);
+                appendGuestOnce(seatedGuests, member);
         }
     }
 }
@@ -306,7 +307,7 @@ void MNGroupsListView::deleteSelection()
     QList<MNGroup *> groups;
     for (MNListViewItem *item : selectedListItems()) {
         if (MNGuest *guest = guestOfRow(item))
-            appendOnce(guests, guest);
+            appendGuestOnce(guests, guest);
         else if (MNGroup *group = groupOfRow(item)) {
             if (!groups.contains(group))
                 groups.append(group);
@@ -346,11 +347,11 @@ void MNGroupsListView::unassignSelection()
     for (MNListViewItem *item : selectedListItems()) {
         if (MNGroup *group = groupOfRow(item)) {
             for (MNGuest *member : group->guests())
-                appendOnce(contributed, member);
+                appendGuestOnce(contributed, member);
         } else if (MNGuest *guest = guestOfRow(item)) {
             // A member of a selected group row is taken with its group.
             if (!(item->parent() && item->parent()->isSelected()))
-                appendOnce(contributed, guest);
+                appendGuestOnce(contributed, guest);
         }
     }
     unassignUnlocked(contributed);
@@ -361,7 +362,7 @@ void MNGroupsListView::setSelectionProximity(int level)
     QList<MNGuest *> guests = MNGuestsListView::selectedGuests();
     for (MNGroup *group : selectedGroups()) {
         for (MNGuest *member : group->guests())
-            appendOnce(guests, member);
+            appendGuestOnce(guests, member);
     }
     if (guests.size() < 2) {
         showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
@@ -516,7 +517,7 @@ MNGroup *MNGroupsListView::dropGroup(QTreeWidgetItem *row) const
 {
     if (MNGroup *group = groupOfRow(row))
         return group;
-    if (isGuestRow(row))
+    if (isGroupGuestRow(row))
         return groupOfRow(row->parent());
     return nullptr;
 }
@@ -538,7 +539,7 @@ void MNGroupsListView::dragMoveEvent(QDragMoveEvent *event)
     if (data->hasFormat(MNDrag::guestMimeType())
         && !MNDrag::draggedGuests(document(), data).isEmpty()) {
         QTreeWidgetItem *row = itemAt(event->position().toPoint());
-        if (!isGroupRow(row) && !isGuestRow(row)) {
+        if (!isGroupRow(row) && !isGroupGuestRow(row)) {
             event->ignore();
             return;
         }

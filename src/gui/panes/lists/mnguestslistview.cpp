@@ -50,7 +50,7 @@ QIcon resourceIcon(const char *path)
     return QIcon(cachedPixmap(QLatin1String(path)));
 }
 
-const QIcon &lockIcon()
+const QIcon &guestLockIcon()
 {
     static const QIcon *icon = new QIcon(resourceIcon(":/pngs/lock_32.png"));
     return *icon;
@@ -155,7 +155,7 @@ void MNGuestListViewItem::fill()
     setText(MNGuestsListView::LastColumn, g->lastName(false));
     setText(MNGuestsListView::SuffixColumn, g->suffix());
     setText(MNGuestsListView::AssignedColumn, m_document->tableAndSeatText(g, false, QString()));
-    setIcon(MNGuestsListView::LockedColumn, g->isLocked() ? lockIcon() : QIcon());
+    setIcon(MNGuestsListView::LockedColumn, g->isLocked() ? guestLockIcon() : QIcon());
     setIcon(MNGuestsListView::VipColumn, g->isVip() ? starIcon() : QIcon());
     setIcon(MNGuestsListView::RsvpColumn, rsvpIcon(g->rsvp()));
     setText(MNGuestsListView::MealColumn, g->meal());

@@ -23,14 +23,14 @@
 
 namespace {
 
-const int kDragDistance = 3;
+const int kSchematicDragDistance = 3;
 
-bool isTableRow(const QTreeWidgetItem *item)
+bool isDropTableRow(const QTreeWidgetItem *item)
 {
     return item && item->type() == MNListViewItem::TableItem;
 }
 
-bool isSeatRow(const QTreeWidgetItem *item)
+bool isDropSeatRow(const QTreeWidgetItem *item)
 {
     return item && item->type() == MNListViewItem::SeatItem;
 }
@@ -76,7 +76,7 @@ void MNSchematicListView::moveCurrentTable(bool up)
         return;
     QTreeWidgetItem *current = currentItem();
     MNTableListViewItem *neighbour = nullptr;
-    if (isTableRow(current))
+    if (isDropTableRow(current))
         neighbour = up ? previousTableItem(current) : nextTableItem(current);
     if (neighbour) {
         addUndoStep(this, tr("Re-order tables"));
@@ -104,7 +104,7 @@ void MNSchematicListView::mouseMoveEvent(QMouseEvent *event)
     // Replaces the tree's handling: moving the mouse never extends the selection.
     if (allowEdits() || !m_leftButtonPressed)
         return;
-    if ((event->position().toPoint() - m_pressPosition).manhattanLength() <= kDragDistance)
+    if ((event->position().toPoint() - m_pressPosition).manhattanLength() <= kSchematicDragDistance)
         return;
     startDrag(m_pressModifiers);
     m_leftButtonPressed = false;
@@ -118,7 +118,7 @@ void MNSchematicListView::startDrag(Qt::KeyboardModifiers modifiers)
     QList<MNGuest *> guests;
     const QList<MNListViewItem *> items = selectedListItems();
     for (MNListViewItem *item : items) {
-        if (isTableRow(item)) {
+        if (isDropTableRow(item)) {
             if (table)
                 break;
             if (!guests.isEmpty()) {
@@ -126,7 +126,7 @@ void MNSchematicListView::startDrag(Qt::KeyboardModifiers modifiers)
                 break;
             }
             table = MNTableListViewItem::tableOf(item);
-        } else if (isSeatRow(item)) {
+        } else if (isDropSeatRow(item)) {
             if (table)
                 break;
             MNGuest *guest = static_cast<MNSeatListViewItem *>(item)->guest();
@@ -215,11 +215,11 @@ void MNSchematicListView::dragLeaveEvent(QDragLeaveEvent *event)
 
 bool MNSchematicListView::acceptsGuestDropAt(QTreeWidgetItem *item) const
 {
-    if (isSeatRow(item)) {
+    if (isDropSeatRow(item)) {
         const MNGuest *guest = static_cast<MNSeatListViewItem *>(item)->guest();
         return !guest || !guest->isLocked();
     }
-    if (isTableRow(item)) {
+    if (isDropTableRow(item)) {
         MNTable *table = MNTableListViewItem::tableOf(item);
         return table && !document()->isTableFullyLocked(table);
     }
@@ -232,12 +232,12 @@ MNTableListViewItem *MNSchematicListView::tableDropTarget(QTreeWidgetItem *item,
     if (!dragged)
         return nullptr;
     QTreeWidgetItem *target = nullptr;
-    if (isTableRow(item)) {
+    if (isDropTableRow(item)) {
         target = item;
-    } else if (isSeatRow(item)) {
+    } else if (isDropSeatRow(item)) {
         // Over a seat the table lands above the next table shown below it.
         for (QTreeWidgetItem *below = itemBelow(item); below; below = itemBelow(below)) {
-            if (isTableRow(below)) {
+            if (isDropTableRow(below)) {
                 target = below;
                 break;
             }
@@ -320,10 +320,10 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
     QTreeWidgetItem *item = itemAt(event->position().toPoint());
     MNTable *table = nullptr;
     int start = -1;
-    if (isSeatRow(item)) {
+    if (isDropSeatRow(item)) {
         table = MNTableListViewItem::tableOf(item);
         start = static_cast<MNSeatListViewItem *>(item)->seatIndex();
-    } else if (isTableRow(item)) {
+    } else if (isDropTableRow(item)) {
         table = MNTableListViewItem::tableOf(item);
     }
     if (!table)

@@ -17,7 +17,7 @@ namespace {
 
 using Column = MNSchematicListView::Column;
 
-QIcon pngIcon(const char *path)
+QIcon schematicPngIcon(const char *path)
 {
     return QIcon(cachedPixmap(QLatin1String(path)));
 }
@@ -90,8 +90,8 @@ void MNSchematicListViewDelegate::setEditorData(QWidget *editor, const QModelInd
             // Filling the box must not count as the user's choice.
             const bool wasBlocked = combo->blockSignals(true);
             combo->clear();
-            combo->addItem(pngIcon(":/pngs/blank_32.png"), QString());
-            combo->addItem(pngIcon(":/pngs/lock_32.png"), tr("locked"));
+            combo->addItem(schematicPngIcon(":/pngs/blank_32.png"), QString());
+            combo->addItem(schematicPngIcon(":/pngs/lock_32.png"), tr("locked"));
             combo->setCurrentIndex(row->guest()->isLocked() ? 1 : 0);
             combo->blockSignals(wasBlocked);
         }

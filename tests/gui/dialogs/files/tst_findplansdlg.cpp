@@ -38,11 +38,11 @@ QString makeFile(const QDir &dir, const QString &name, const QDateTime &modified
     return QDir::toNativeSeparators(path);
 }
 
-QStringList column(const QTreeWidget *list, int column)
+QStringList foundColumn(const QTreeWidget *list, int foundColumn)
 {
     QStringList texts;
     for (int row = 0; row < list->topLevelItemCount(); ++row)
-        texts << list->topLevelItem(row)->text(column);
+        texts << list->topLevelItem(row)->text(foundColumn);
     return texts;
 }
 
@@ -184,7 +184,7 @@ void tst_FindPlansDlg::search()
 
     QVERIFY(isIdle(dialog));
     auto *list = child<QTreeWidget>(dialog, "m_list");
-    QCOMPARE(column(list, 0), found);
+    QCOMPARE(foundColumn(list, 0), found);
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = list->topLevelItem(row);
         const QFileInfo info(item->text(1));
@@ -249,7 +249,7 @@ void tst_FindPlansDlg::stopKeepsWhatWasFound()
     QVERIFY(checked);
     QVERIFY(isIdle(dialog));
     // The files of the first folder were listed before the walk went deeper.
-    QCOMPARE(column(list, 0), (QStringList { "top1.mn", "top2.mn" }));
+    QCOMPARE(foundColumn(list, 0), (QStringList { "top1.mn", "top2.mn" }));
     list->setCurrentItem(list->topLevelItem(0));
     QVERIFY(okButton(dialog)->isEnabled());
 }
@@ -399,7 +399,7 @@ void tst_FindPlansDlg::backupsMode()
     // Not among the items, so shown as the edit text.
     QCOMPARE(child<QComboBox>(dialog, "m_rootComboBox")->currentText(), folder);
     QVERIFY(isIdle(dialog));
-    QCOMPARE(column(child<QTreeWidget>(dialog, "m_list"), 0),
+    QCOMPARE(foundColumn(child<QTreeWidget>(dialog, "m_list"), 0),
              (QStringList { "b_new.mnb", "c_mid.mnb", "a_old.mnb" }));
 }
 

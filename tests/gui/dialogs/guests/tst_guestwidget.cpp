@@ -22,13 +22,13 @@
 
 namespace {
 
-MNCustomGuestField field(int type, const QString &name, int index, const QStringList &values = {},
-                         const QVariant &defaultValue = {})
+MNCustomGuestField widgetField(int type, const QString &name, int index,
+                               const QStringList &values = {}, const QVariant &defaultValue = {})
 {
     return MNCustomGuestField(type, name, values, defaultValue, QString(), 1.0, index);
 }
 
-MNGuest *addGuest(MNDocument &doc, const QList<QVariant> &values)
+MNGuest *addWidgetGuest(MNDocument &doc, const QList<QVariant> &values)
 {
     return doc.addGuest(newObjectId(), false, QStringLiteral("Ann X"), QString(),
                         QStringLiteral("Ann"), QStringLiteral("X"), QString(), QString(), 2, 0,
@@ -111,11 +111,11 @@ void tst_GuestWidget::userChoiceStopsFollowing()
 void tst_GuestWidget::editorsPairWithTheirFields()
 {
     MNDocument *doc = m_shell->document();
-    doc->setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("Team"), 0),
-                           field(MNGuestProperty::Undefined, QStringLiteral("Odd"), 1),
-                           field(MNGuestProperty::Number, QStringLiteral("Table no"), 2) },
+    doc->setCustomFields({ widgetField(MNGuestProperty::Text, QStringLiteral("Team"), 0),
+                           widgetField(MNGuestProperty::Undefined, QStringLiteral("Odd"), 1),
+                           widgetField(MNGuestProperty::Number, QStringLiteral("Table no"), 2) },
                          {}, false);
-    MNGuest *guest = addGuest(*doc, { QStringLiteral("Blue"), QStringLiteral("?"), 7 });
+    MNGuest *guest = addWidgetGuest(*doc, { QStringLiteral("Blue"), QStringLiteral("?"), 7 });
 
     MNGuestWidgetImpl widget;
     widget.setCustomFields(doc, guest);
@@ -145,10 +145,10 @@ void tst_GuestWidget::untouchedEmptyValuesStayEmpty()
 {
     QFETCH(int, type);
     MNDocument *doc = m_shell->document();
-    doc->setCustomFields(
-            { field(type, QStringLiteral("F"), 0, { QStringLiteral("a"), QStringLiteral("b") }) },
-            {}, false);
-    MNGuest *guest = addGuest(*doc, { QVariant() });
+    doc->setCustomFields({ widgetField(type, QStringLiteral("F"), 0,
+                                       { QStringLiteral("a"), QStringLiteral("b") }) },
+                         {}, false);
+    MNGuest *guest = addWidgetGuest(*doc, { QVariant() });
 
     MNGuestWidgetImpl widget;
     widget.setCustomFields(doc, guest);
@@ -174,9 +174,9 @@ void tst_GuestWidget::untouchedEmptyValuesStayEmpty()
 void tst_GuestWidget::currencyTextIsFixedPoint()
 {
     MNDocument *doc = m_shell->document();
-    doc->setCustomFields({ field(MNGuestProperty::Currency, QStringLiteral("Gift"), 0) }, {},
+    doc->setCustomFields({ widgetField(MNGuestProperty::Currency, QStringLiteral("Gift"), 0) }, {},
                          false);
-    MNGuest *guest = addGuest(*doc, { MNFixedPoint::fromDouble(1000000.5).toVariant() });
+    MNGuest *guest = addWidgetGuest(*doc, { MNFixedPoint::fromDouble(1000000.5).toVariant() });
     MNGuestWidgetImpl widget;
     widget.setCustomFields(doc, guest);
     QCOMPARE(widget.customFieldTexts(doc).value(QStringLiteral("Gift")),

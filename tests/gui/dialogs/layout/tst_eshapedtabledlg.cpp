@@ -24,7 +24,7 @@
 
 namespace {
 
-template<class T> T *field(const QWidget &dialog, const char *name)
+template<class T> T *eShapeField(const QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -34,7 +34,7 @@ template<class T> T *field(const QWidget &dialog, const char *name)
 
 QTableWidget *grid(const QWidget &dialog)
 {
-    return field<QTableWidget>(dialog, "m_tableWidget");
+    return eShapeField<QTableWidget>(dialog, "m_tableWidget");
 }
 
 template<class T> T *cell(const QWidget &dialog, int row, int column)
@@ -110,13 +110,14 @@ void tst_EShapedTableDlg::symmetryOnOpening()
     QFETCH(bool, symmetric);
     QList<MNSection> list = sections({ { 3, 3 }, { 3, right } });
     MNEShapedTableDlgImpl dialog(nullptr, m_doc, &list, 0);
-    QCOMPARE(field<QCheckBox>(dialog, "m_seatsDownSymmetricCheckBox")->isChecked(), symmetric);
+    QCOMPARE(eShapeField<QCheckBox>(dialog, "m_seatsDownSymmetricCheckBox")->isChecked(),
+             symmetric);
     QCOMPARE(grid(dialog)->isColumnHidden(3), symmetric);
     QCOMPARE(grid(dialog)->horizontalHeaderItem(2)->text(),
              symmetric ? QStringLiteral("Seats down") : QStringLiteral("Seats down left"));
     QCOMPARE(header(dialog, 0), QStringLiteral("Top"));
     QCOMPARE(header(dialog, 2), QStringLiteral("Sprig 2"));
-    QCOMPARE(field<QSpinBox>(dialog, "m_spinBox")->value(), 2);
+    QCOMPARE(eShapeField<QSpinBox>(dialog, "m_spinBox")->value(), 2);
     QVERIFY(!dialog.isModified());
 }
 
@@ -125,11 +126,11 @@ void tst_EShapedTableDlg::checkingSymmetryTakesLargerSide()
     QList<MNSection> list = sections({ { 3, 5 }, { 2, 2 } });
     MNEShapedTableDlgImpl dialog(nullptr, m_doc, &list, 0);
     QCOMPARE(dialog.totalSeats(), 6 + 1 + 8 + 1 + 4);
-    field<QCheckBox>(dialog, "m_seatsDownSymmetricCheckBox")->setChecked(true);
+    eShapeField<QCheckBox>(dialog, "m_seatsDownSymmetricCheckBox")->setChecked(true);
     QCOMPARE(cell<QSpinBox>(dialog, 1, 2)->value(), 5);
     QCOMPARE(cell<QSpinBox>(dialog, 1, 3)->value(), 5);
     QCOMPARE(dialog.totalSeats(), 6 + 1 + 8 + 1 + 4 + 2);
-    QCOMPARE(field<QLabel>(dialog, "m_totalLabel")->text(), QStringLiteral("22"));
+    QCOMPARE(eShapeField<QLabel>(dialog, "m_totalLabel")->text(), QStringLiteral("22"));
     // One side typed, both follow.
     cell<QSpinBox>(dialog, 2, 2)->setValue(4);
     QCOMPARE(cell<QSpinBox>(dialog, 2, 3)->value(), 4);
@@ -141,7 +142,7 @@ void tst_EShapedTableDlg::raisingSprigsCopiesLastSprig()
     QList<MNSection> list = sections({ { 2, 2 }, { 4, 4 } });
     list.last() = MNSection(QStringLiteral("B"), 2, 4, 4, false, 1.5, 3.0, true);
     MNEShapedTableDlgImpl dialog(nullptr, m_doc, &list, 0);
-    field<QSpinBox>(dialog, "m_spinBox")->setValue(4);
+    eShapeField<QSpinBox>(dialog, "m_spinBox")->setValue(4);
     QCOMPARE(grid(dialog)->rowCount(), 3);
     QTRY_COMPARE(grid(dialog)->rowCount(), 5);
     QCOMPARE(header(dialog, 3), QStringLiteral("Sprig 3"));
@@ -163,7 +164,7 @@ void tst_EShapedTableDlg::okRightAfterSprigChangeKeepsIt()
 {
     QList<MNSection> list = sections({ { 2, 2 }, { 2, 2 } });
     MNEShapedTableDlgImpl dialog(nullptr, m_doc, &list, 0);
-    field<QSpinBox>(dialog, "m_spinBox")->setValue(3);
+    eShapeField<QSpinBox>(dialog, "m_spinBox")->setValue(3);
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(list.size(), 4);
@@ -174,11 +175,13 @@ void tst_EShapedTableDlg::feetRangesAndMetresStored()
 {
     QList<MNSection> list = sections({ { 2, 2 }, { 2, 2 } });
     MNEShapedTableDlgImpl dialog(nullptr, m_doc, &list, 1);
-    QCOMPARE(field<QLabel>(dialog, "m_unitsLabel")->text(), QStringLiteral("Units: feet"));
+    QCOMPARE(eShapeField<QLabel>(dialog, "m_unitsLabel")->text(), QStringLiteral("Units: feet"));
     auto *size = cell<QDoubleSpinBox>(dialog, 1, 5);
     QCOMPARE(size->minimum(), 0.66);
     QCOMPARE(size->maximum(), 328.10);
-    QVERIFY(field<QLabel>(dialog, "m_sizeAcrossLabel")->text().endsWith(QStringLiteral(" ft")));
+    QVERIFY(eShapeField<QLabel>(dialog, "m_sizeAcrossLabel")
+                    ->text()
+                    .endsWith(QStringLiteral(" ft")));
     cell<QCheckBox>(dialog, 1, 4)->setChecked(false);
     size->setValue(32.81);
     dialog.accept();
@@ -190,9 +193,9 @@ void tst_EShapedTableDlg::deleteAndMoveSprigs()
 {
     QList<MNSection> list = sections({ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } });
     MNEShapedTableDlgImpl dialog(nullptr, m_doc, &list, 0);
-    auto *del = field<QToolButton>(dialog, "m_delButton");
-    auto *up = field<QToolButton>(dialog, "m_upButton");
-    auto *down = field<QToolButton>(dialog, "m_downButton");
+    auto *del = eShapeField<QToolButton>(dialog, "m_delButton");
+    auto *up = eShapeField<QToolButton>(dialog, "m_upButton");
+    auto *down = eShapeField<QToolButton>(dialog, "m_downButton");
     QVERIFY(!del->isEnabled() && !up->isEnabled() && !down->isEnabled());
     grid(dialog)->setCurrentCell(0, 0);
     QVERIFY(!del->isEnabled() && !up->isEnabled() && !down->isEnabled());
@@ -203,7 +206,7 @@ void tst_EShapedTableDlg::deleteAndMoveSprigs()
     QCOMPARE(header(dialog, 2), QStringLiteral("Sprig 2"));
     QCOMPARE(header(dialog, 3), QStringLiteral("Sprig 3"));
     QCOMPARE(grid(dialog)->item(2, 0)->text(), QStringLiteral("3"));
-    QCOMPARE(field<QSpinBox>(dialog, "m_spinBox")->value(), 3);
+    QCOMPARE(eShapeField<QSpinBox>(dialog, "m_spinBox")->value(), 3);
 
     grid(dialog)->setCurrentCell(1, 0);
     QVERIFY(!up->isEnabled());

@@ -31,7 +31,7 @@
 
 namespace {
 
-template<class T> T *field(const QWidget &dialog, const char *name)
+template<class T> T *imageField(const QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -39,24 +39,24 @@ template<class T> T *field(const QWidget &dialog, const char *name)
     return widget;
 }
 
-QDoubleSpinBox *across(const QWidget &dialog)
+QDoubleSpinBox *imageAcross(const QWidget &dialog)
 {
-    return field<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox");
+    return imageField<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox");
 }
 
-QDoubleSpinBox *down(const QWidget &dialog)
+QDoubleSpinBox *imageDown(const QWidget &dialog)
 {
-    return field<QDoubleSpinBox>(dialog, "m_sizeDownSpinBox");
+    return imageField<QDoubleSpinBox>(dialog, "m_sizeDownSpinBox");
 }
 
 MNImagePreview *preview(const QWidget &dialog)
 {
-    return field<MNImagePreview>(dialog, "m_imagePreviewLabel");
+    return imageField<MNImagePreview>(dialog, "m_imagePreviewLabel");
 }
 
-QPushButton *button(const QWidget &dialog, const QString &text)
+QPushButton *imageButton(const QWidget &dialog, const QString &text)
 {
-    const auto *box = field<QDialogButtonBox>(dialog, "m_buttonBox");
+    const auto *box = imageField<QDialogButtonBox>(dialog, "m_buttonBox");
     for (QAbstractButton *candidate : box->buttons()) {
         if (candidate->text().remove(QLatin1Char('&')) == text)
             return qobject_cast<QPushButton *>(candidate);
@@ -71,9 +71,9 @@ QPixmap picture(int width, int height, const QColor &colour = Qt::darkCyan)
     return pixmap;
 }
 
-void choose(const QWidget &dialog, const char *comboName, int index)
+void chooseImage(const QWidget &dialog, const char *comboName, int index)
 {
-    auto *combo = field<QComboBox>(dialog, comboName);
+    auto *combo = imageField<QComboBox>(dialog, comboName);
     combo->setCurrentIndex(index);
     emit combo->activated(index);
 }
@@ -157,18 +157,18 @@ void tst_ImageDlg::insertWithoutImagesWaitsForPicture()
 {
     MNImageDlgImpl dialog(nullptr, m_doc);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Image[*]"));
-    QPushButton *add = button(dialog, QStringLiteral("Add"));
+    QPushButton *add = imageButton(dialog, QStringLiteral("Add"));
     QVERIFY(add && !add->isEnabled());
-    QCOMPARE(across(dialog)->value(), 2.0);
-    QCOMPARE(down(dialog)->value(), 2.0);
-    QVERIFY(field<QCheckBox>(dialog, "m_constrainCheckBox")->isChecked());
-    QVERIFY(!field<QComboBox>(dialog, "m_chooseImageCombo")->isVisibleTo(&dialog));
-    QVERIFY(!field<QLabel>(dialog, "m_nameLabel")->isVisibleTo(&dialog));
+    QCOMPARE(imageAcross(dialog)->value(), 2.0);
+    QCOMPARE(imageDown(dialog)->value(), 2.0);
+    QVERIFY(imageField<QCheckBox>(dialog, "m_constrainCheckBox")->isChecked());
+    QVERIFY(!imageField<QComboBox>(dialog, "m_chooseImageCombo")->isVisibleTo(&dialog));
+    QVERIFY(!imageField<QLabel>(dialog, "m_nameLabel")->isVisibleTo(&dialog));
     QVERIFY(!dialog.apply());
 
     QVERIFY(preview(dialog)->loadImage(writePicture(QStringLiteral("sofa.png"), 100, 50)));
     QVERIFY(add->isEnabled());
-    QCOMPARE(field<QLabel>(dialog, "m_pixelsLabel")->text(), QStringLiteral("100 x 50"));
+    QCOMPARE(imageField<QLabel>(dialog, "m_pixelsLabel")->text(), QStringLiteral("100 x 50"));
     QCOMPARE(m_shell->imageFolder, m_dir->path());
     add->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -204,18 +204,18 @@ void tst_ImageDlg::constrainKeepsProportions()
     QFETCH(double, wantAcross);
     QFETCH(double, wantDown);
     MNImageDlgImpl dialog(nullptr, m_doc);
-    across(dialog)->setValue(startAcross);
-    down(dialog)->setValue(startDown);
+    imageAcross(dialog)->setValue(startAcross);
+    imageDown(dialog)->setValue(startDown);
     QVERIFY(preview(dialog)->loadImage(writePicture(QStringLiteral("p.png"), width, height)));
-    QCOMPARE(across(dialog)->value(), wantAcross);
-    QCOMPARE(down(dialog)->value(), wantDown);
+    QCOMPARE(imageAcross(dialog)->value(), wantAcross);
+    QCOMPARE(imageDown(dialog)->value(), wantDown);
 
     // Typing one side moves the other; unchecked the sides are free.
-    across(dialog)->setValue(wantAcross * 2);
-    QCOMPARE(down(dialog)->value(), wantDown * 2);
-    field<QCheckBox>(dialog, "m_constrainCheckBox")->setChecked(false);
-    across(dialog)->setValue(1.5);
-    QCOMPARE(down(dialog)->value(), wantDown * 2);
+    imageAcross(dialog)->setValue(wantAcross * 2);
+    QCOMPARE(imageDown(dialog)->value(), wantDown * 2);
+    imageField<QCheckBox>(dialog, "m_constrainCheckBox")->setChecked(false);
+    imageAcross(dialog)->setValue(1.5);
+    QCOMPARE(imageDown(dialog)->value(), wantDown * 2);
 }
 
 void tst_ImageDlg::largeNewPictureAsks_data()
@@ -260,7 +260,7 @@ void tst_ImageDlg::longNamesKeptWhole()
     MNImageDlgImpl dialog(nullptr, m_doc);
     QVERIFY(preview(dialog)->loadImage(
             writePicture(QStringLiteral("a_rather_long_floor_plan_name.png"), 40, 40)));
-    auto *name = field<QLabel>(dialog, "m_nameLabel");
+    auto *name = imageField<QLabel>(dialog, "m_nameLabel");
     QCOMPARE(name->text(), QStringLiteral("a_rather_long_f..."));
     QCOMPARE(name->toolTip(), QStringLiteral("a_rather_long_floor_plan_name"));
     QVERIFY(dialog.apply());
@@ -293,13 +293,13 @@ void tst_ImageDlg::insertCopiesLastImage()
                              MNPixmap(picture(300, 100), QStringLiteral("piano"), QString()),
                              QPointF(), 1, QStringLiteral("keep out"), true, 3, 1, 30);
     MNImageDlgImpl dialog(nullptr, m_doc);
-    QVERIFY(button(dialog, QStringLiteral("Add"))->isEnabled());
+    QVERIFY(imageButton(dialog, QStringLiteral("Add"))->isEnabled());
     QCOMPARE(preview(dialog)->pixmap().size(), QSize(300, 100));
-    QCOMPARE(field<QComboBox>(dialog, "m_chooseImageCombo")->currentText(),
+    QCOMPARE(imageField<QComboBox>(dialog, "m_chooseImageCombo")->currentText(),
              QStringLiteral("piano"));
-    QCOMPARE(field<QSpinBox>(dialog, "m_angleSpinBox")->value(), 30);
-    QCOMPARE(across(dialog)->value(), 3.0);
-    QCOMPARE(down(dialog)->value(), 1.0);
+    QCOMPARE(imageField<QSpinBox>(dialog, "m_angleSpinBox")->value(), 30);
+    QCOMPARE(imageAcross(dialog)->value(), 3.0);
+    QCOMPARE(imageDown(dialog)->value(), 1.0);
     QVERIFY(!dialog.isModified());
     // A picture the plan holds asks nothing and is stored once.
     QVERIFY(dialog.apply());
@@ -315,12 +315,12 @@ void tst_ImageDlg::editRecordsUndo()
             1, QStringLiteral("drinks"), true, 2, 1, 0);
     MNImageDlgImpl dialog(nullptr, m_doc, image);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Image Properties[*]"));
-    QCOMPARE(field<QLabel>(dialog, "m_nameLabel")->text(), QStringLiteral("bar"));
-    QVERIFY(!button(dialog, QStringLiteral("Add")));
+    QCOMPARE(imageField<QLabel>(dialog, "m_nameLabel")->text(), QStringLiteral("bar"));
+    QVERIFY(!imageButton(dialog, QStringLiteral("Add")));
     QVERIFY(!dialog.isModified());
-    across(dialog)->setValue(4.0);
-    QCOMPARE(down(dialog)->value(), 2.0);
-    button(dialog, QStringLiteral("Apply"))->click();
+    imageAcross(dialog)->setValue(4.0);
+    QCOMPARE(imageDown(dialog)->value(), 2.0);
+    imageButton(dialog, QStringLiteral("Apply"))->click();
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("Edit image") });
     QCOMPARE(image->sizeAcross(), 4.0);
     QCOMPARE(image->sizeDown(), 2.0);
@@ -335,12 +335,12 @@ void tst_ImageDlg::feetShowConverted()
                              MNPixmap(picture(100, 100), QStringLiteral("cake"), QString()),
                              QPointF(), 1, QString(), true, 2, 2, 0);
     MNImageDlgImpl dialog(nullptr, m_doc);
-    QCOMPARE(field<QComboBox>(dialog, "m_unitsComboBox")->currentIndex(), 1);
-    QCOMPARE(across(dialog)->value(), 6.56);
-    QCOMPARE(down(dialog)->value(), 6.56);
-    choose(dialog, "m_unitsComboBox", 0);
-    QCOMPARE(across(dialog)->value(), 2.0);
-    QCOMPARE(down(dialog)->value(), 2.0);
+    QCOMPARE(imageField<QComboBox>(dialog, "m_unitsComboBox")->currentIndex(), 1);
+    QCOMPARE(imageAcross(dialog)->value(), 6.56);
+    QCOMPARE(imageDown(dialog)->value(), 6.56);
+    chooseImage(dialog, "m_unitsComboBox", 0);
+    QCOMPARE(imageAcross(dialog)->value(), 2.0);
+    QCOMPARE(imageDown(dialog)->value(), 2.0);
 }
 
 void tst_ImageDlg::textureTilesFollowPicture()
@@ -349,14 +349,14 @@ void tst_ImageDlg::textureTilesFollowPicture()
                           true);
     MNTextureDlgImpl dialog(nullptr, m_doc, fill);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Texture[*]"));
-    QCOMPARE(across(dialog)->value(), 1.0);
-    QCOMPARE(down(dialog)->value(), 0.5);
-    QVERIFY(field<QCheckBox>(dialog, "m_mirrorAlternateCheckBox")->isChecked());
-    QVERIFY(button(dialog, QStringLiteral("OK"))->isEnabled());
-    across(dialog)->setValue(2.0);
-    QCOMPARE(down(dialog)->value(), 1.0);
-    down(dialog)->setValue(0.25);
-    QCOMPARE(across(dialog)->value(), 0.5);
+    QCOMPARE(imageAcross(dialog)->value(), 1.0);
+    QCOMPARE(imageDown(dialog)->value(), 0.5);
+    QVERIFY(imageField<QCheckBox>(dialog, "m_mirrorAlternateCheckBox")->isChecked());
+    QVERIFY(imageButton(dialog, QStringLiteral("OK"))->isEnabled());
+    imageAcross(dialog)->setValue(2.0);
+    QCOMPARE(imageDown(dialog)->value(), 1.0);
+    imageDown(dialog)->setValue(0.25);
+    QCOMPARE(imageAcross(dialog)->value(), 0.5);
     QVERIFY(dialog.apply());
     QCOMPARE(dialog.gradient().kind(), int(MNGradient::Texture));
     QCOMPARE(dialog.gradient().tileSize(), 0.5);
@@ -366,25 +366,25 @@ void tst_ImageDlg::textureTilesFollowPicture()
 void tst_ImageDlg::textureFromSolidFill()
 {
     MNTextureDlgImpl dialog(nullptr, m_doc, MNGradient(QColor(Qt::red)));
-    QPushButton *ok = button(dialog, QStringLiteral("OK"));
+    QPushButton *ok = imageButton(dialog, QStringLiteral("OK"));
     QVERIFY(ok && !ok->isEnabled());
-    QCOMPARE(across(dialog)->value(), 1.0);
-    QCOMPARE(down(dialog)->value(), 1.0);
-    QVERIFY(!field<QLabel>(dialog, "m_nameLabel")->isVisibleTo(&dialog));
-    QVERIFY(!field<QComboBox>(dialog, "m_chooseImageCombo")->isVisibleTo(&dialog));
+    QCOMPARE(imageAcross(dialog)->value(), 1.0);
+    QCOMPARE(imageDown(dialog)->value(), 1.0);
+    QVERIFY(!imageField<QLabel>(dialog, "m_nameLabel")->isVisibleTo(&dialog));
+    QVERIFY(!imageField<QComboBox>(dialog, "m_chooseImageCombo")->isVisibleTo(&dialog));
     QVERIFY(preview(dialog)->loadImage(writePicture(QStringLiteral("grass.png"), 50, 100)));
     QVERIFY(ok->isEnabled());
     // The tile keeps the picture's shape: half as wide as high.
-    QCOMPARE(across(dialog)->value(), 1.0);
-    QCOMPARE(down(dialog)->value(), 2.0);
+    QCOMPARE(imageAcross(dialog)->value(), 1.0);
+    QCOMPARE(imageDown(dialog)->value(), 2.0);
     QCOMPARE(m_shell->textureFolder, m_dir->path());
 }
 
 void tst_ImageDlg::textureWithoutFillOffersAdd()
 {
     MNTextureDlgImpl dialog(nullptr, m_doc, MNGradient());
-    QVERIFY(!button(dialog, QStringLiteral("OK")));
-    QPushButton *add = button(dialog, QStringLiteral("Add"));
+    QVERIFY(!imageButton(dialog, QStringLiteral("OK")));
+    QPushButton *add = imageButton(dialog, QStringLiteral("Add"));
     QVERIFY(add && !add->isEnabled());
     QVERIFY(preview(dialog)->loadImage(writePicture(QStringLiteral("moss.png"), 10, 10)));
     QVERIFY(add->isEnabled());
@@ -413,7 +413,7 @@ void tst_ImageDlg::textureAddedToStoreOnce()
     MNTextureDlgImpl dialog(nullptr, m_doc, MNGradient(QColor(Qt::white)));
     QVERIFY(preview(dialog)->loadImage(writePicture(QStringLiteral("marble.png"), 1024, 1024)));
     if (stored)
-        QCOMPARE(field<QComboBox>(dialog, "m_chooseImageCombo")->currentText(),
+        QCOMPARE(imageField<QComboBox>(dialog, "m_chooseImageCombo")->currentText(),
                  QStringLiteral("marble"));
     QCOMPARE(dialog.apply(), applied);
     QCOMPARE(m_warnings.size(), stored ? 0 : 1);
@@ -434,7 +434,7 @@ void tst_ImageDlg::textureInFeet()
                           false);
     m_doc->addTexture(fill.texture());
     MNTextureDlgImpl dialog(nullptr, m_doc, fill);
-    QCOMPARE(across(dialog)->value(), 3.28);
+    QCOMPARE(imageAcross(dialog)->value(), 3.28);
     QVERIFY(dialog.apply());
     QCOMPARE(dialog.gradient().tileSize(), 3.28 / 3.281);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-template<class T> T *field(const QWidget &window, const char *name)
+template<class T> T *toolField(const QWidget &window, const char *name)
 {
     T *widget = window.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -30,7 +30,7 @@ template<class T> T *field(const QWidget &window, const char *name)
 
 QString labelText(const QWidget &window, const char *name)
 {
-    return field<QLabel>(window, name)->text();
+    return toolField<QLabel>(window, name)->text();
 }
 
 } // namespace
@@ -89,8 +89,8 @@ void tst_LayoutTools::magnifierOpensSilently()
     QSignalSpy sizes(window, &MNMagnificationDlgImpl::sizeChange);
     QSignalSpy levels(window, &MNMagnificationDlgImpl::levelChange);
     QCOMPARE(window->windowTitle(), QStringLiteral("Magnification cursor"));
-    QCOMPARE(field<QSlider>(*window, "m_magnificationSizeSlider")->value(), sizePosition);
-    QCOMPARE(field<QSlider>(*window, "m_magnificationLevelSlider")->value(), levelPosition);
+    QCOMPARE(toolField<QSlider>(*window, "m_magnificationSizeSlider")->value(), sizePosition);
+    QCOMPARE(toolField<QSlider>(*window, "m_magnificationLevelSlider")->value(), levelPosition);
     QCOMPARE(labelText(*window, "m_magnificationSizeLabel"), QString::number(size));
     QCOMPARE(labelText(*window, "m_magnificationLevelLabel"), levelText);
     QCOMPARE(sizes.count() + levels.count(), 0);
@@ -103,11 +103,11 @@ void tst_LayoutTools::magnifierSlidersReport()
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy sizes(window.get(), &MNMagnificationDlgImpl::sizeChange);
     QSignalSpy levels(window.get(), &MNMagnificationDlgImpl::levelChange);
-    field<QSlider>(*window, "m_magnificationSizeSlider")->setValue(37);
+    toolField<QSlider>(*window, "m_magnificationSizeSlider")->setValue(37);
     QCOMPARE(sizes.count(), 1);
     QCOMPARE(sizes.first().first().toInt(), 248);
     QCOMPARE(labelText(*window, "m_magnificationSizeLabel"), QStringLiteral("248"));
-    field<QSlider>(*window, "m_magnificationLevelSlider")->setValue(20);
+    toolField<QSlider>(*window, "m_magnificationLevelSlider")->setValue(20);
     QCOMPARE(levels.count(), 1);
     QCOMPARE(levels.first().first().toDouble(), 7.2);
     QCOMPARE(labelText(*window, "m_magnificationLevelLabel"), QStringLiteral("x7.2"));
@@ -121,7 +121,7 @@ void tst_LayoutTools::magnifierFollowsTheView()
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy sizes(window.get(), &MNMagnificationDlgImpl::sizeChange);
     window->setSize(250);
-    QCOMPARE(field<QSlider>(*window, "m_magnificationSizeSlider")->value(), 37);
+    QCOMPARE(toolField<QSlider>(*window, "m_magnificationSizeSlider")->value(), 37);
     QCOMPARE(sizes.count(), 1);
     QCOMPARE(sizes.first().first().toInt(), 248);
     QCOMPARE(labelText(*window, "m_magnificationSizeLabel"), QStringLiteral("250"));
@@ -172,7 +172,7 @@ void tst_LayoutTools::sizingDirectionFromSettings()
             new MNBackgroundImageSizingDlgImpl(nullptr, settings->backgroundImageSizingDirection());
     QCOMPARE(window->windowTitle(), QStringLiteral("Scale Background Image"));
     QCOMPARE(window->direction(), 0);
-    field<QComboBox>(*window, "m_directionComboBox")->setCurrentIndex(2);
+    toolField<QComboBox>(*window, "m_directionComboBox")->setCurrentIndex(2);
     settings->setBackgroundImageSizingDirection(window->direction());
     delete window;
     settings->sync();
@@ -191,9 +191,9 @@ void tst_LayoutTools::measurementDialogValues()
     QCOMPARE(dialog.distance(), 2000.0);
     QCOMPARE(dialog.units(), 1);
     QVERIFY(!dialog.autoSizeRoom());
-    field<QDoubleSpinBox>(dialog, "m_distanceSpinBox")->setValue(6.0);
-    field<QComboBox>(dialog, "m_unitsComboBox")->setCurrentIndex(0);
-    field<QCheckBox>(dialog, "m_autoSizeCheckBox")->setChecked(true);
+    toolField<QDoubleSpinBox>(dialog, "m_distanceSpinBox")->setValue(6.0);
+    toolField<QComboBox>(dialog, "m_unitsComboBox")->setCurrentIndex(0);
+    toolField<QCheckBox>(dialog, "m_autoSizeCheckBox")->setChecked(true);
     QCOMPARE(dialog.distance(), 6.0);
     QCOMPARE(dialog.units(), 0);
     QVERIFY(dialog.autoSizeRoom());

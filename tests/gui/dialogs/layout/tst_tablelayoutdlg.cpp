@@ -21,7 +21,7 @@
 
 namespace {
 
-template<class T> T *field(const QWidget &dialog, const char *name)
+template<class T> T *layoutField(const QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -109,15 +109,15 @@ void tst_TableLayoutDlg::guessTwoRowsOfThree()
 
     // The dialog opens on the same guess.
     MNTableLayoutDialogImpl dialog(nullptr, m_doc, addTables(twoRowsOfThree()));
-    QCOMPARE(field<QSpinBox>(dialog, "m_numXSpinBox")->value(), 3);
-    QCOMPARE(field<QSpinBox>(dialog, "m_numYSpinBox")->value(), 2);
-    QCOMPARE(field<QComboBox>(dialog, "m_xOrderFromComboBox")->currentText(),
+    QCOMPARE(layoutField<QSpinBox>(dialog, "m_numXSpinBox")->value(), 3);
+    QCOMPARE(layoutField<QSpinBox>(dialog, "m_numYSpinBox")->value(), 2);
+    QCOMPARE(layoutField<QComboBox>(dialog, "m_xOrderFromComboBox")->currentText(),
              QStringLiteral("From left"));
-    QCOMPARE(field<QComboBox>(dialog, "m_yOrderFromComboBox")->currentText(),
+    QCOMPARE(layoutField<QComboBox>(dialog, "m_yOrderFromComboBox")->currentText(),
              QStringLiteral("From top"));
-    QCOMPARE(field<QComboBox>(dialog, "m_orderFromDirectionComboBox")->currentText(),
+    QCOMPARE(layoutField<QComboBox>(dialog, "m_orderFromDirectionComboBox")->currentText(),
              QStringLiteral("Horizontally"));
-    QCOMPARE(field<QComboBox>(dialog, "m_orderFromSequenceComboBox")->currentText(),
+    QCOMPARE(layoutField<QComboBox>(dialog, "m_orderFromSequenceComboBox")->currentText(),
              QStringLiteral("Typewriter"));
     QVERIFY(!dialog.isModified());
 }
@@ -158,7 +158,7 @@ void tst_TableLayoutDlg::guessOrderAndOffset()
 void tst_TableLayoutDlg::snakeTurnsAlternateRows()
 {
     MNTableLayoutDialogImpl dialog(nullptr, m_doc, addTables(twoRowsOfThree()));
-    field<QComboBox>(dialog, "m_orderFromSequenceComboBox")->setCurrentIndex(1);
+    layoutField<QComboBox>(dialog, "m_orderFromSequenceComboBox")->setCurrentIndex(1);
     QVERIFY(dialog.isModified());
     const auto placed = dialog.tablePositions();
     QCOMPARE(placed.size(), 6);
@@ -199,8 +199,8 @@ void tst_TableLayoutDlg::countsFollowEachOther()
     for (int i = 0; i < 7; ++i)
         seven << QPointF(100 + 200 * i, 100);
     MNTableLayoutDialogImpl dialog(nullptr, m_doc, addTables(seven));
-    auto *across = field<QSpinBox>(dialog, "m_numXSpinBox");
-    auto *down = field<QSpinBox>(dialog, "m_numYSpinBox");
+    auto *across = layoutField<QSpinBox>(dialog, "m_numXSpinBox");
+    auto *down = layoutField<QSpinBox>(dialog, "m_numYSpinBox");
     QCOMPARE(across->maximum(), 7);
     across->setValue(3);
     QCOMPARE(down->value(), 3);
@@ -213,8 +213,8 @@ void tst_TableLayoutDlg::snapMultiplesSetSpacing()
 {
     m_doc->setDimensions(MNUnitMetres, 30, 20, 0.87, true, false, true, 1, 0.5);
     MNTableLayoutDialogImpl dialog(nullptr, m_doc, addTables(twoRowsOfThree()));
-    QVERIFY(!field<QDoubleSpinBox>(dialog, "m_xDoubleSpacingSpinBox")->isVisibleTo(&dialog));
-    auto *multiple = field<QSpinBox>(dialog, "m_xIntSpacingSpinBox");
+    QVERIFY(!layoutField<QDoubleSpinBox>(dialog, "m_xDoubleSpacingSpinBox")->isVisibleTo(&dialog));
+    auto *multiple = layoutField<QSpinBox>(dialog, "m_xIntSpacingSpinBox");
     QVERIFY(multiple->isVisibleTo(&dialog));
     multiple->setValue(4);
     QCOMPARE(multiple->text(), QStringLiteral("4 x 0.5 horizontally=2"));
@@ -227,12 +227,12 @@ void tst_TableLayoutDlg::singleRowDisablesVertical()
 {
     MNTableLayoutDialogImpl dialog(nullptr, m_doc,
                                    addTables({ { 100, 100 }, { 300, 100 }, { 500, 100 } }));
-    QCOMPARE(field<QSpinBox>(dialog, "m_numYSpinBox")->value(), 1);
-    QVERIFY(!field<QDoubleSpinBox>(dialog, "m_yDoubleSpacingSpinBox")->isEnabled());
-    QVERIFY(!field<QComboBox>(dialog, "m_yOrderFromComboBox")->isEnabled());
-    QVERIFY(!field<QComboBox>(dialog, "m_alignComboBox")->isEnabled());
-    QVERIFY(!field<QComboBox>(dialog, "m_orderFromSequenceComboBox")->isEnabled());
-    QVERIFY(field<QComboBox>(dialog, "m_xOrderFromComboBox")->isEnabled());
+    QCOMPARE(layoutField<QSpinBox>(dialog, "m_numYSpinBox")->value(), 1);
+    QVERIFY(!layoutField<QDoubleSpinBox>(dialog, "m_yDoubleSpacingSpinBox")->isEnabled());
+    QVERIFY(!layoutField<QComboBox>(dialog, "m_yOrderFromComboBox")->isEnabled());
+    QVERIFY(!layoutField<QComboBox>(dialog, "m_alignComboBox")->isEnabled());
+    QVERIFY(!layoutField<QComboBox>(dialog, "m_orderFromSequenceComboBox")->isEnabled());
+    QVERIFY(layoutField<QComboBox>(dialog, "m_xOrderFromComboBox")->isEnabled());
 }
 
 void tst_TableLayoutDlg::orderFromTableOrderDialog()
@@ -240,7 +240,7 @@ void tst_TableLayoutDlg::orderFromTableOrderDialog()
     const QList<int> indexes = addTables(twoRowsOfThree());
     {
         MNTableLayoutDialogImpl without(nullptr, m_doc, indexes);
-        QVERIFY(!field<QPushButton>(without, "m_tableOrderButton")->isEnabled());
+        QVERIFY(!layoutField<QPushButton>(without, "m_tableOrderButton")->isEnabled());
     }
     m_shell->tableOrderDialog = [this] {
         QList<MNTable *> reversed = m_doc->tables();
@@ -249,7 +249,7 @@ void tst_TableLayoutDlg::orderFromTableOrderDialog()
         return true;
     };
     MNTableLayoutDialogImpl dialog(nullptr, m_doc, indexes);
-    auto *button = field<QPushButton>(dialog, "m_tableOrderButton");
+    auto *button = layoutField<QPushButton>(dialog, "m_tableOrderButton");
     QVERIFY(button->isEnabled());
     button->click();
     QVERIFY(dialog.isModified());

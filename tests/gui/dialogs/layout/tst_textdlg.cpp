@@ -20,7 +20,7 @@
 
 namespace {
 
-template<class T> T *field(const QWidget &dialog, const char *name)
+template<class T> T *textField(const QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -28,9 +28,9 @@ template<class T> T *field(const QWidget &dialog, const char *name)
     return widget;
 }
 
-QPushButton *button(const QWidget &dialog, const QString &text)
+QPushButton *textButton(const QWidget &dialog, const QString &text)
 {
-    const auto *box = field<QDialogButtonBox>(dialog, "m_buttonBox");
+    const auto *box = textField<QDialogButtonBox>(dialog, "m_buttonBox");
     for (QAbstractButton *candidate : box->buttons()) {
         if (candidate->text().remove(QLatin1Char('&')) == text)
             return qobject_cast<QPushButton *>(candidate);
@@ -93,16 +93,16 @@ void tst_TextDlg::newTextStartsFromLastText()
     }
     MNTextDlgImpl dialog(nullptr, m_doc);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Text[*]"));
-    QCOMPARE(field<QSpinBox>(dialog, "m_angleSpinBox")->value(), withTexts ? 45 : 0);
-    QCOMPARE(field<MNColourButton>(dialog, "m_fontColourButton")->colour(),
+    QCOMPARE(textField<QSpinBox>(dialog, "m_angleSpinBox")->value(), withTexts ? 45 : 0);
+    QCOMPARE(textField<MNColourButton>(dialog, "m_fontColourButton")->colour(),
              withTexts ? QColor(Qt::red) : QColor(Qt::black));
     // The font is the plan's default for texts whatever the last text has.
     QFont expected;
     expected.setPointSize(36);
     QCOMPARE(dialog.chosenFont(), expected);
-    QVERIFY(field<QLineEdit>(dialog, "m_textEdit")->text().isEmpty());
-    QVERIFY(!button(dialog, QStringLiteral("OK")));
-    QVERIFY(!button(dialog, QStringLiteral("Apply")));
+    QVERIFY(textField<QLineEdit>(dialog, "m_textEdit")->text().isEmpty());
+    QVERIFY(!textButton(dialog, QStringLiteral("OK")));
+    QVERIFY(!textButton(dialog, QStringLiteral("Apply")));
     // Taking over the last text's looks is no change of the user's.
     QVERIFY(!dialog.isModified());
 }
@@ -124,8 +124,8 @@ void tst_TextDlg::blankTextCannotBeAdded()
     QFETCH(bool, enabled);
     QFETCH(QString, stored);
     MNTextDlgImpl dialog(nullptr, m_doc);
-    field<QLineEdit>(dialog, "m_textEdit")->setText(typed);
-    QPushButton *add = button(dialog, QStringLiteral("Add"));
+    textField<QLineEdit>(dialog, "m_textEdit")->setText(typed);
+    QPushButton *add = textButton(dialog, QStringLiteral("Add"));
     QCOMPARE(add->isEnabled(), enabled);
     QCOMPARE(dialog.apply(), enabled);
     QCOMPARE(m_doc->textCount(), enabled ? 1 : 0);
@@ -138,7 +138,7 @@ void tst_TextDlg::blankTextCannotBeAdded()
 void tst_TextDlg::angleStepsAndWraps()
 {
     MNTextDlgImpl dialog(nullptr, m_doc);
-    auto *angle = field<QSpinBox>(dialog, "m_angleSpinBox");
+    auto *angle = textField<QSpinBox>(dialog, "m_angleSpinBox");
     angle->setValue(350);
     angle->stepBy(1);
     QCOMPARE(angle->value(), 355);
@@ -152,9 +152,9 @@ void tst_TextDlg::angleStepsAndWraps()
 void tst_TextDlg::insertRecordsNewTextAndHandsItOver()
 {
     MNTextDlgImpl dialog(nullptr, m_doc);
-    field<QLineEdit>(dialog, "m_textEdit")->setText(QStringLiteral("Bar"));
+    textField<QLineEdit>(dialog, "m_textEdit")->setText(QStringLiteral("Bar"));
     QSignalSpy added(m_doc, &MNDocument::eventNewText);
-    button(dialog, QStringLiteral("Add"))->click();
+    textButton(dialog, QStringLiteral("Add"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(added.count(), 1);
     MNText *text = m_doc->textAt(0);
@@ -172,16 +172,16 @@ void tst_TextDlg::editApplyAlwaysRecordsUndo()
                                   QFont(), Qt::blue);
     MNTextDlgImpl dialog(nullptr, m_doc, text);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Text Properties[*]"));
-    QCOMPARE(field<QLineEdit>(dialog, "m_textEdit")->text(), QStringLiteral("Exit"));
-    QCOMPARE(field<QSpinBox>(dialog, "m_angleSpinBox")->value(), 90);
-    QVERIFY(!button(dialog, QStringLiteral("Add")));
+    QCOMPARE(textField<QLineEdit>(dialog, "m_textEdit")->text(), QStringLiteral("Exit"));
+    QCOMPARE(textField<QSpinBox>(dialog, "m_angleSpinBox")->value(), 90);
+    QVERIFY(!textButton(dialog, QStringLiteral("Add")));
     QSignalSpy edits(m_doc, &MNDocument::eventEditText);
-    button(dialog, QStringLiteral("Apply"))->click();
+    textButton(dialog, QStringLiteral("Apply"))->click();
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("Edit floor plan text") });
     QCOMPARE(edits.count(), 0);
     QVERIFY(dialog.isVisible() == false);
 
-    field<QLineEdit>(dialog, "m_textEdit")->setText(QStringLiteral("Way out"));
+    textField<QLineEdit>(dialog, "m_textEdit")->setText(QStringLiteral("Way out"));
     QVERIFY(dialog.isModified());
     QVERIFY(dialog.apply());
     QVERIFY(!dialog.isModified());

@@ -28,7 +28,7 @@
 
 namespace {
 
-template<class T> T *field(const QWidget &dialog, const char *name)
+template<class T> T *bulkField(const QWidget &dialog, const char *name)
 {
     T *widget = dialog.findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -36,14 +36,14 @@ template<class T> T *field(const QWidget &dialog, const char *name)
     return widget;
 }
 
-QSpinBox *spin(const QWidget &dialog, const char *name)
+QSpinBox *bulkSpin(const QWidget &dialog, const char *name)
 {
-    return field<QSpinBox>(dialog, name);
+    return bulkField<QSpinBox>(dialog, name);
 }
 
 QString labelText(const QWidget &dialog, const char *name)
 {
-    return field<QLabel>(dialog, name)->text();
+    return bulkField<QLabel>(dialog, name)->text();
 }
 
 } // namespace
@@ -177,7 +177,8 @@ void tst_BulkTableDlgs::colourOpensWithMostCommonFill()
     const MNGradient expected = shown.isValid() ? MNGradient(shown) : planFill;
     QVERIFY(dialog.fillPicker()->gradient() == expected);
     // The Default button is offered only for a fill other than the plan's.
-    QCOMPARE(field<QPushButton>(dialog, "m_defaultButton")->isVisibleTo(&dialog), shown.isValid());
+    QCOMPARE(bulkField<QPushButton>(dialog, "m_defaultButton")->isVisibleTo(&dialog),
+             shown.isValid());
 }
 
 namespace {
@@ -211,7 +212,7 @@ void tst_BulkTableDlgs::colourStoresTheChoice()
     // Choosing the plan's own colour stores "follow the plan", not a copy.
     MNEditTableColourDlgImpl dialog(nullptr, m_doc, { a, b }, planFill);
     chooseFill(dialog.fillPicker(), MNGradient(QColor(Qt::yellow)));
-    QVERIFY(!field<QPushButton>(dialog, "m_defaultButton")->isVisibleTo(&dialog));
+    QVERIFY(!bulkField<QPushButton>(dialog, "m_defaultButton")->isVisibleTo(&dialog));
     dialog.accept();
     QCOMPARE(a->gradient().kind(), int(MNGradient::Default));
     QCOMPARE(b->gradient().kind(), int(MNGradient::Default));
@@ -235,8 +236,8 @@ void tst_BulkTableDlgs::seatsLabelShowsTheChange()
     MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, { round });
     QCOMPARE(labelText(dialog, "m_numSeatsLabel"),
              QStringLiteral("Giving a total of 18 seats (+0)"));
-    QVERIFY(!spin(dialog, "m_seatsAcrossSpinBox")->isVisibleTo(&dialog));
-    spin(dialog, "m_seatsTotalSpinBox")->setValue(6);
+    QVERIFY(!bulkSpin(dialog, "m_seatsAcrossSpinBox")->isVisibleTo(&dialog));
+    bulkSpin(dialog, "m_seatsTotalSpinBox")->setValue(6);
     QCOMPARE(labelText(dialog, "m_numSeatsLabel"),
              QStringLiteral("Giving a total of 14 seats (-4)"));
     QVERIFY(dialog.isModified());
@@ -272,7 +273,7 @@ void tst_BulkTableDlgs::seatsRefusedForLockedGuests()
         m_doc->assignGuest(guest, tables.at(i), lockedSeats.at(i), false, true);
     }
     MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, tables);
-    spin(dialog, "m_seatsTotalSpinBox")->setValue(total);
+    bulkSpin(dialog, "m_seatsTotalSpinBox")->setValue(total);
     dialog.accept();
     QCOMPARE(m_shell->messages().texts(),
              message.isEmpty() ? QStringList() : QStringList { message });
@@ -310,7 +311,7 @@ void tst_BulkTableDlgs::seatsNeverCutUneditedTables()
     }
     MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, tables);
     // The first table's count is shown whole, not capped.
-    QCOMPARE(spin(dialog, "m_seatsTotalSpinBox")->value(), before.first());
+    QCOMPARE(bulkSpin(dialog, "m_seatsTotalSpinBox")->value(), before.first());
     dialog.accept();
     QList<int> after;
     for (MNTable *t : std::as_const(tables))
@@ -324,12 +325,12 @@ void tst_BulkTableDlgs::seatsAppliedToEveryTable()
     MNTable *a = table(QStringLiteral("A"), MNTable::Banquet, 5);
     MNTable *b = table(QStringLiteral("B"), MNTable::Banquet, 3);
     MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, { a, b });
-    QSpinBox *down = spin(dialog, "m_seatsDownSpinBox");
+    QSpinBox *down = bulkSpin(dialog, "m_seatsDownSpinBox");
     QVERIFY(!down->isEnabled());
     QCOMPARE(down->value(), 0);
-    QCOMPARE(spin(dialog, "m_seatsTotalSpinBox")->value(), 10);
-    spin(dialog, "m_seatsAcrossSpinBox")->setValue(6);
-    QCOMPARE(spin(dialog, "m_seatsTotalSpinBox")->value(), 12);
+    QCOMPARE(bulkSpin(dialog, "m_seatsTotalSpinBox")->value(), 10);
+    bulkSpin(dialog, "m_seatsAcrossSpinBox")->setValue(6);
+    QCOMPARE(bulkSpin(dialog, "m_seatsTotalSpinBox")->value(), 12);
     dialog.accept();
     QCOMPARE(a->seatCount(), 12);
     QCOMPARE(b->seatCount(), 12);
@@ -374,11 +375,11 @@ void tst_BulkTableDlgs::seatsOfEachSideKept()
     QList<int> shown;
     for (const char *name : { "m_seatsAcrossSpinBox", "m_seatsDownSpinBox",
                               "m_seatsAcrossSpinBox_2", "m_seatsDownSpinBox_2" }) {
-        QSpinBox *side = spin(dialog, name);
+        QSpinBox *side = bulkSpin(dialog, name);
         shown << (side->isVisibleTo(&dialog) ? side->value() : 0);
     }
     QCOMPARE(shown, first);
-    spin(dialog, "m_seatsAcrossSpinBox")->setValue(stored.at(0));
+    bulkSpin(dialog, "m_seatsAcrossSpinBox")->setValue(stored.at(0));
     dialog.accept();
     QCOMPARE(sides(a), stored);
     QCOMPARE(sides(b), stored);
@@ -429,14 +430,14 @@ void tst_BulkTableDlgs::sizeRefusals()
                     shape == MNTable::Rectangular ? 2 : 0);
     MNEditTableSizeDlgImpl dialog(nullptr, m_doc, { t });
     if (feet) {
-        auto *units = field<QComboBox>(dialog, "m_unitsComboBox");
+        auto *units = bulkField<QComboBox>(dialog, "m_unitsComboBox");
         units->setCurrentIndex(1);
         emit units->activated(1);
     }
-    field<QCheckBox>(dialog, "m_autoSizeCheckBox")->setChecked(false);
-    field<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->setValue(across);
+    bulkField<QCheckBox>(dialog, "m_autoSizeCheckBox")->setChecked(false);
+    bulkField<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->setValue(across);
     if (shape != MNTable::Oval)
-        field<QDoubleSpinBox>(dialog, "m_sizeDownSpinBox")->setValue(down);
+        bulkField<QDoubleSpinBox>(dialog, "m_sizeDownSpinBox")->setValue(down);
     QCOMPARE(dialog.refusal(), message);
     dialog.accept();
     QCOMPARE(m_shell->messages().texts(),
@@ -451,10 +452,10 @@ void tst_BulkTableDlgs::sizeAppliedOnce()
     MNTable *b = table(QStringLiteral("B"), MNTable::Rectangular, 4, 2);
     {
         MNEditTableSizeDlgImpl dialog(nullptr, m_doc, { a, b });
-        QVERIFY(!field<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->isEnabled());
-        field<QCheckBox>(dialog, "m_autoSizeCheckBox")->setChecked(false);
-        field<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->setValue(2.5);
-        field<QDoubleSpinBox>(dialog, "m_sizeDownSpinBox")->setValue(1.25);
+        QVERIFY(!bulkField<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->isEnabled());
+        bulkField<QCheckBox>(dialog, "m_autoSizeCheckBox")->setChecked(false);
+        bulkField<QDoubleSpinBox>(dialog, "m_sizeAcrossSpinBox")->setValue(2.5);
+        bulkField<QDoubleSpinBox>(dialog, "m_sizeDownSpinBox")->setValue(1.25);
         dialog.accept();
     }
     const double chair = m_doc->chairSize();

@@ -24,7 +24,7 @@ QListWidget *listOf(const MNTableOrderImpl &dialog)
     return dialog.findChild<QListWidget *>(QStringLiteral("m_listWidget"));
 }
 
-QToolButton *button(const MNTableOrderImpl &dialog, const char *name)
+QToolButton *orderButton(const MNTableOrderImpl &dialog, const char *name)
 {
     return dialog.findChild<QToolButton *>(QLatin1String(name));
 }
@@ -145,7 +145,7 @@ void tst_TableOrder::moves()
     addTables({ "A", "B", "C", "D", "E" });
     MNTableOrderImpl dialog(nullptr, m_doc);
     selectRows(dialog, selected);
-    button(dialog, qPrintable(buttonName))->click();
+    orderButton(dialog, qPrintable(buttonName))->click();
     QCOMPARE(rowsText(dialog), order);
     // The list and the working order move together.
     QCOMPARE(orderText(dialog.workingOrder()), order);
@@ -181,7 +181,7 @@ void tst_TableOrder::buttonsFollowTheSelection()
     selectRows(dialog, selected);
     QStringList on;
     for (const char *name : { "top", "up", "down", "bottom", "sort" }) {
-        if (button(dialog, qPrintable(QStringLiteral("m_%1Button").arg(QLatin1String(name))))
+        if (orderButton(dialog, qPrintable(QStringLiteral("m_%1Button").arg(QLatin1String(name))))
                     ->isEnabled())
             on << QLatin1String(name);
     }
@@ -192,7 +192,7 @@ void tst_TableOrder::sortUsesNaturalOrder()
 {
     addTables({ "Table 10", "table 3", "Table 2" });
     MNTableOrderImpl dialog(nullptr, m_doc);
-    button(dialog, "m_sortButton")->click();
+    orderButton(dialog, "m_sortButton")->click();
     QStringList names;
     for (const MNTable *table : dialog.workingOrder())
         names << table->name();
@@ -206,7 +206,7 @@ void tst_TableOrder::okWritesTheOrderOnce()
     QSignalSpy reordered(m_doc, &MNDocument::eventReorderTables);
     MNTableOrderImpl dialog(nullptr, m_doc);
     selectRows(dialog, { 2 });
-    button(dialog, "m_topButton")->click();
+    orderButton(dialog, "m_topButton")->click();
     dialog.accept();
     QCOMPARE(orderText(m_doc->tables()), QStringLiteral("C A B"));
     QCOMPARE(reordered.count(), 1);
@@ -221,8 +221,8 @@ void tst_TableOrder::okWithTheSameOrderChangesNothing()
     MNTableOrderImpl dialog(nullptr, m_doc);
     // Moves that cancel out.
     selectRows(dialog, { 1, 3 });
-    button(dialog, "m_upButton")->click();
-    button(dialog, "m_downButton")->click();
+    orderButton(dialog, "m_upButton")->click();
+    orderButton(dialog, "m_downButton")->click();
     QCOMPARE(rowsText(dialog), QStringLiteral("A B C D E"));
     dialog.accept();
     QCOMPARE(reordered.count(), 0);

@@ -32,10 +32,10 @@
 
 namespace {
 
-int handedOver = 0;
-bool countHandedOver(const QMimeData *)
+int schematicHandedOver = 0;
+bool countSchematicHandedOver(const QMimeData *)
 {
-    ++handedOver;
+    ++schematicHandedOver;
     return true;
 }
 
@@ -590,20 +590,20 @@ void tst_SchematicDnd::dropsThatChangeNothing()
 
 void tst_SchematicDnd::filesAreHandedToImport()
 {
-    MNGuestsListView::setDroppedDataHandler(&countHandedOver);
-    handedOver = 0;
+    MNGuestsListView::setDroppedDataHandler(&countSchematicHandedOver);
+    schematicHandedOver = 0;
     auto *file = new QMimeData;
     file->setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/guests.vcf")) });
     QVERIFY(dragOver(file, belowRows()));
     drop(file, belowRows());
-    QCOMPARE(handedOver, 1);
+    QCOMPARE(schematicHandedOver, 1);
 
     // A guest drag of this plan also offers its contact file: it seats the
     // guests and is no import.
     QMimeData *guests = guestData({ m_ann });
     guests->setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/ann.vcf")) });
     drop(guests, rowPoint(seatRow(m_two, 1)));
-    QCOMPARE(handedOver, 1);
+    QCOMPARE(schematicHandedOver, 1);
     int seatNumber = -1;
     QVERIFY(m_plan->findGuest(m_ann, nullptr, &seatNumber));
     QCOMPARE(seatNumber, 1);
