@@ -236,3 +236,8 @@ bool MNSpreadsheetReader::dateSerial(const QString &text, bool date1904, double 
     *serial = double(days) + time.msecsSinceStartOfDay() / 86400000.0;
     return true;
 }
+
+QString spreadsheetTr(const char *text)
+{
+    return QCoreApplication::translate("MNSpreadsheet", text);
+}

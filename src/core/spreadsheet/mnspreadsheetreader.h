@@ -43,3 +43,6 @@ private:
     qint64 m_cells = 0;
     qint64 m_textChars = 0;
 };
+
+// The layer's messages, translated in one context.
+QString spreadsheetTr(const char *text);

@@ -4,6 +4,7 @@
 // half-written file where the old one was.
 
 #include "mnspreadsheet.h"
+#include "mnspreadsheetreader.h"
 
 #include "mnfiles.h"
 
@@ -17,11 +18,6 @@
 #include <xlsxwriter.h>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MNSpreadsheet", text);
-}
 
 // The built-in number format that makes a cell text.
 constexpr uint8_t TextNumberFormat = 49;
@@ -51,15 +47,15 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
 {
     for (const QChar c : { u'\\', u'/', u'*', u'?', u':', u'[', u']' }) {
         if (sheetName.contains(c))
-            return setError(errorText, tr("'%1' is not allowed in Excel sheet names.").arg(c));
+            return setError(errorText, spreadsheetTr("'%1' is not allowed in Excel sheet names.").arg(c));
     }
     const QString cannotOpen =
-            tr("Unable to open '%1'. Close the file if it is already open.").arg(path);
+            spreadsheetTr("Unable to open '%1'. Close the file if it is already open.").arg(path);
     if (path.trimmed().isEmpty())
         return setError(errorText, cannotOpen);
     if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
         return setError(errorText,
-                        tr("Unable to write '%1': .xls workbooks can be read but not "
+                        spreadsheetTr("Unable to write '%1': .xls workbooks can be read but not "
                            "written. Choose .xlsx instead.")
                                 .arg(path));
 
@@ -84,7 +80,7 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
     if (!sheet) {
         workbook_close(workbook);
         return setError(errorText,
-                        tr("Unable to write to sheet '%1' to '%2'.").arg(sheetName, path));
+                        spreadsheetTr("Unable to write to sheet '%1' to '%2'.").arg(sheetName, path));
     }
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &row = rows.at(r);
@@ -97,7 +93,7 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
     }
 
     const QString cannotWrite =
-            tr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
+            spreadsheetTr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
     if (workbook_close(workbook) != LXW_NO_ERROR)
         return setError(errorText, cannotWrite);
     QFile written(tempPath);

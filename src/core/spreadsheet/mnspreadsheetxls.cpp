@@ -13,11 +13,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MNSpreadsheet", text);
-}
-
 // Closes a FreeXL handle, which FreeXL also wants after a failed open.
 struct MNFreeXLHandle
 {
@@ -36,13 +31,13 @@ bool MNSpreadsheetReader::readXls(const QString &path)
     const MNSpreadsheetLimits limits = m_book->m_limits;
     const QFileInfo info(path);
     if (!info.isFile())
-        return fail(tr("Unable to open '%1'.").arg(path));
+        return fail(spreadsheetTr("Unable to open '%1'.").arg(path));
     if (info.size() > limits.maxXlsBytes)
-        return fail(tr("'%1' is too large to read: it is larger than %2 MB.")
+        return fail(spreadsheetTr("'%1' is too large to read: it is larger than %2 MB.")
                             .arg(path)
                             .arg(limits.maxXlsBytes / (1024 * 1024)));
     const QByteArray localPath = QFile::encodeName(path);
-    const QString notWorkbook = tr("'%1' is not a workbook that can be read.").arg(path);
+    const QString notWorkbook = spreadsheetTr("'%1' is not a workbook that can be read.").arg(path);
 
     // Sizes first.
     {
@@ -53,7 +48,7 @@ bool MNSpreadsheetReader::readXls(const QString &path)
         if (freexl_get_info(probe.handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
             return fail(notWorkbook);
         if (count > unsigned(limits.maxSheets))
-            return fail(tr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
+            return fail(spreadsheetTr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
         qint64 grid = 0;
         for (unsigned int i = 0; i < count; ++i) {
             unsigned int rows = 0;
@@ -64,7 +59,7 @@ bool MNSpreadsheetReader::readXls(const QString &path)
             grid += qint64(rows) * columns;
         }
         if (grid > limits.maxCells)
-            return fail(tr("The workbook holds more than %1 cells.").arg(limits.maxCells));
+            return fail(spreadsheetTr("The workbook holds more than %1 cells.").arg(limits.maxCells));
     }
 
     MNFreeXLHandle xls;

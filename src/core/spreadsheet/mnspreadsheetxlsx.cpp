@@ -23,11 +23,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MNSpreadsheet", text);
-}
-
 // The entry of the zip that is open for reading, passed on up to a budget
 // of bytes; past it the reader sees the end of the data and the caller learns
 // why from exceeded().
@@ -263,9 +258,9 @@ void readText(QXmlStreamReader &xml, QString *text)
 bool MNSpreadsheetReader::readXlsx(const QString &path)
 {
     const MNSpreadsheetLimits limits = m_book->m_limits;
-    const QString notWorkbook = tr("'%1' is not a workbook that can be read.").arg(path);
+    const QString notWorkbook = spreadsheetTr("'%1' is not a workbook that can be read.").arg(path);
     if (!QFileInfo(path).isFile())
-        return fail(tr("Unable to open '%1'.").arg(path));
+        return fail(spreadsheetTr("Unable to open '%1'.").arg(path));
     MNXlsxParts parts(path, limits.maxXmlBytes);
     if (!parts.isOpen())
         return fail(notWorkbook);
@@ -276,7 +271,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         return fail(notWorkbook);
 
     const auto tooLarge = [&] {
-        return fail(tr("'%1' is too large to read: it holds more than %2 MB of data.")
+        return fail(spreadsheetTr("'%1' is too large to read: it holds more than %2 MB of data.")
                             .arg(path)
                             .arg(limits.maxXmlBytes / (1024 * 1024)));
     };
@@ -316,7 +311,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             } else if (xml.name() == QLatin1String("sheet")) {
                 if (int(m_book->m_sheets.size()) >= limits.maxSheets)
                     return fail(
-                            tr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
+                            spreadsheetTr("'%1' has more than %2 sheets.").arg(path).arg(limits.maxSheets));
                 QString id;
                 for (const QXmlStreamAttribute &attribute : attributes) {
                     // "r:id": the relationship id, whatever the prefix.
@@ -532,7 +527,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             return true;
         });
         if (badReference)
-            return fail(tr("'%1' is not a workbook that can be read: the sheet '%2' names a cell "
+            return fail(spreadsheetTr("'%1' is not a workbook that can be read: the sheet '%2' names a cell "
                            "outside the sheet.")
                                 .arg(path, entry.name));
         if (result == MNXlsxParts::Missing)

@@ -245,7 +245,7 @@ void TestHeaderFooterXml::stationeryDefaultsAndOptions()
 void TestHeaderFooterXml::stationeryNewDesignBlock()
 {
     MNXMLDocument xml;
-    const QDomElement element = stationeryElement(xml, stationeryText(MNStationeryDocument()));
+    const QDomElement element = headerFooterElement(xml, stationeryText(MNStationeryDocument()));
     int options = 0;
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.hasAttribute(QStringLiteral("value")))
@@ -299,7 +299,7 @@ void TestHeaderFooterXml::stationeryItemsRoundTrip()
     guests->setCircular(true);
     design.addYouAreHere(5, 6)->setRotation(270);
     auto *image = design.addUserImage(7, 8);
-    image->setImage(design.addImage(pixmapFromImage(picture(6, 4, Qt::blue), QStringLiteral("logo"),
+    image->setImage(design.addImage(pixmapFromImage(stationeryPicture(6, 4, Qt::blue), QStringLiteral("logo"),
                                                     QStringLiteral("PNG"))));
     image->setConstrained(false);
     design.addUserImage(9, 9)->setImage(nullptr); // no picture: not written
@@ -310,7 +310,7 @@ void TestHeaderFooterXml::stationeryItemsRoundTrip()
     text->setBold(true);
 
     MNXMLDocument xml;
-    const QDomElement element = stationeryElement(xml, stationeryText(design));
+    const QDomElement element = headerFooterElement(xml, stationeryText(design));
     MNStationeryDocument read;
     bool aligned = false;
     read.readXml(xml, element, aligned);
@@ -389,9 +389,9 @@ void TestHeaderFooterXml::stationeryItemsReadAsWritten()
 void TestHeaderFooterXml::stationeryPicturesByFilePosition()
 {
     MNStationeryDocument design;
-    const MNPixmap red = pixmapFromImage(picture(5, 5, Qt::red), QStringLiteral("a"),
+    const MNPixmap red = pixmapFromImage(stationeryPicture(5, 5, Qt::red), QStringLiteral("a"),
                                          QStringLiteral("PNG"));
-    const MNPixmap green = pixmapFromImage(picture(5, 5, Qt::green), QStringLiteral("c"),
+    const MNPixmap green = pixmapFromImage(stationeryPicture(5, 5, Qt::green), QStringLiteral("c"),
                                            QStringLiteral("PNG"));
     design.appendImage(new MNPixmap(red));
     design.appendImage(new MNPixmap(red, QStringLiteral("b"), QStringLiteral("PNG")));
@@ -400,7 +400,7 @@ void TestHeaderFooterXml::stationeryPicturesByFilePosition()
     design.addUserImage(2, 2)->setImage(design.image(1));
 
     MNXMLDocument xml;
-    const QDomElement element = stationeryElement(xml, stationeryText(design));
+    const QDomElement element = headerFooterElement(xml, stationeryText(design));
     MNStationeryDocument read;
     bool aligned = false;
     read.readXml(xml, element, aligned);
@@ -427,7 +427,7 @@ void TestHeaderFooterXml::stationeryEditedDesignKeepsUnknownParts()
     design.items().first()->moveBy(1, 0);
 
     MNXMLDocument written;
-    const QDomElement element = stationeryElement(written, stationeryText(design));
+    const QDomElement element = headerFooterElement(written, stationeryText(design));
     QCOMPARE(element.firstChildElement(QStringLiteral("future_option"))
                      .attribute(QStringLiteral("value")),
              QStringLiteral("7"));

@@ -56,7 +56,7 @@ QList<QList<Block>> outerRows(const MNHTMLDocument &page)
     return rows;
 }
 
-MNCustomGuestField field(int type, const QString &name, int index)
+MNCustomGuestField chartField(int type, const QString &name, int index)
 {
     return MNCustomGuestField(type, name, {}, QVariant(), QString(), 1.0, index);
 }
@@ -184,8 +184,8 @@ void TestTableChartPage::guestLineDetails()
     MNDocument doc;
     MNCustomGuestField side(MNGuestProperty::Selection, QStringLiteral("C"),
                             { QStringLiteral("Left") }, QVariant(), QString(), 1.0, 2);
-    doc.setCustomFields({ field(MNGuestProperty::Text, QStringLiteral("A"), 0),
-                          field(MNGuestProperty::Number, QStringLiteral("B"), 1), side },
+    doc.setCustomFields({ chartField(MNGuestProperty::Text, QStringLiteral("A"), 0),
+                          chartField(MNGuestProperty::Number, QStringLiteral("B"), 1), side },
                         {}, false);
     MNPlanBuilder plan(doc);
     MNGroup *smiths = plan.group(QStringLiteral("Smiths"));
