@@ -663,4 +663,6 @@ void MNMainWinImpl::showImportDialog(const QString &file, const QString &type)
     addUndoCheckpoint(tr("Import data"));
     MNImportDataDlgImpl dialog(this, m_document.get(), file, type);
     dialog.exec();
+    // A wizard that imported nothing leaves no undo step.
+    dropUnchangedUndoCheckpoint();
 }

@@ -225,10 +225,9 @@ void tst_MainWindow::importOptionOpensTheWizard()
     delete poll;
     QCOMPARE(shownSource, path);
     QCOMPARE(gridRows, 2);
-    // Cancelled: the plan is as it was, with the import's undo step taken.
+    // Cancelled: the plan is as it was, and no undo step is left behind.
     QCOMPARE(m_shell->document()->guestCount(), 0);
-    QCOMPARE(window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text(),
-             QStringLiteral("&Undo Import data"));
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->isEnabled());
 }
 
 void tst_MainWindow::splashSwitch_data()
