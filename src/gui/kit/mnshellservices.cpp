@@ -314,3 +314,13 @@ bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStati
 {
     return false;
 }
+
+bool MNShellServices::runBulkEditProximities(QWidget *, MNDocument *, int)
+{
+    return false;
+}
+
+bool MNShellServices::editVduTitleFooter(QWidget *, const QString &, QString &, QColor &, QFont &)
+{
+    return false;
+}

@@ -32,6 +32,8 @@ class MNTable;
 class MNText;
 class MNView;
 class QAction;
+class QColor;
+class QFont;
 class QGraphicsItem;
 class QGraphicsScene;
 class QMainWindow;
@@ -93,7 +95,11 @@ enum class MNShellDialog {
     VisualizationColours,
     MultiPlanReports,
     // The stationery page layout dialog.
-    StationeryLayout
+    StationeryLayout,
+    // The proximity pages' bulk edits and the scrolling chart's title and
+    // footer dialog.
+    BulkEditProximities,
+    VduTitleFooter
 };
 
 class MNShellServices
@@ -289,6 +295,19 @@ public:
     // layout for document; true, with layout replaced, on OK.
     virtual bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
                                            MNStationeryLayout &layout);
+
+    // ---- Proximity pages and the scrolling chart.
+    // Bulk edit of guest proximities (MNShellDialog::BulkEditProximities),
+    // modal over parent; true when it changed the plan (with its own undo
+    // step). customFieldIndex -1 edits the guests' proximities, else the
+    // proximity matrix of that custom field.
+    virtual bool runBulkEditProximities(QWidget *parent, MNDocument *document,
+                                        int customFieldIndex);
+    // The scrolling chart's title or footer dialog (MNShellDialog::
+    // VduTitleFooter) under caption; true, with the values replaced, on OK.
+    // It changes nothing in the plan.
+    virtual bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
+                                    QColor &colour, QFont &font);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

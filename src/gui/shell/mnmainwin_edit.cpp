@@ -92,6 +92,9 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::MultiPlanReports:
     // It comes with the stationery layout library.
     case MNShellDialog::StationeryLayout:
+    // They come with the proximity bulk tools and the scrolling chart.
+    case MNShellDialog::BulkEditProximities:
+    case MNShellDialog::VduTitleFooter:
         return false;
     }
     return MNShellServices::isDialogAvailable(dialog);
