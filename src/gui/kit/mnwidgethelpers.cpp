@@ -2,7 +2,9 @@
 
 #include "mnmessages.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 
@@ -54,4 +56,17 @@ QColor alternateBaseColour()
 QColor darkerAlternateBaseColour()
 {
     return alternateBaseColour().darker(105);
+}
+
+void paintViewportHint(QAbstractScrollArea *view, const QString &text)
+{
+    if (!view || text.isEmpty())
+        return;
+    QPainter painter(view->viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::gray);
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    painter.setFont(font);
+    painter.drawText(view->viewport()->rect(), Qt::AlignCenter, text);
 }

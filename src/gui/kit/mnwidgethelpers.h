@@ -16,7 +16,12 @@ QColor highlightColour();
 QColor alternateBaseColour();
 QColor darkerAlternateBaseColour();
 
+class QAbstractScrollArea;
 class QTextEdit;
+
+// A hint over an empty view: the text centred in its viewport, grey, in the
+// application font at 10 points; nothing for an empty text.
+void paintViewportHint(QAbstractScrollArea *view, const QString &text);
 
 // Inserts the time stamp and a "---" line at the start of the edit as one undo
 // step and leaves the cursor on the empty line between them.

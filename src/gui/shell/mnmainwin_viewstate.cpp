@@ -138,6 +138,13 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         tc.sortOrder = chart.sortOrder;
         tc.customFields = chart.customFields;
     }
+    if (m_bottomPane) {
+        const MNAffinityViewFilterImpl *proximity = m_bottomPane->getAffinityFilter();
+        state.affinity.nameOrder = proximity->nameOrder();
+        state.affinity.showBy = proximity->showBy();
+        state.affinity.assignableOnly = proximity->assignableOnly();
+        state.affinity.showCols = proximity->showColumns();
+    }
     return state;
 }
 
@@ -200,6 +207,12 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             chart.sortOrder = tc.sortOrder;
             chart.customFields = tc.customFields;
             m_topPane->getTableChartView()->restoreOptions(chart);
+        }
+        if (m_bottomPane) {
+            // The proximity grid's choices: built by the refresh below.
+            const MNViewSettings::Affinity &a = viewSettings.affinity;
+            m_bottomPane->getAffinityFilter()->restoreOptions(a.nameOrder, a.showBy,
+                                                              a.assignableOnly, a.showCols);
         }
     }
     emit m_document->eventRefresh();

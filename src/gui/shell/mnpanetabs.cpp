@@ -216,6 +216,7 @@ MNView *MNBottomTab::currentView() const
 
 void MNBottomTab::clearViews()
 {
+    getAffinityFilter()->clearSearchFields();
     getAffinityView()->clearView();
 }
 

@@ -11,6 +11,8 @@
 #include "mnguestviewfilterimpl.h"
 #include "mnschematiclistview.h"
 #include "mnschematicviewfilterimpl.h"
+#include "mnaffinityview.h"
+#include "mnaffinityviewfilterimpl.h"
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
 #include "mntablechartview.h"
@@ -56,7 +58,7 @@ using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;
 using MNGroupsPage = MNViewAndFilter<MNGroupsListView, MNGuestViewFilterImpl>;
-using MNAffinityPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNAffinityPage = MNViewAndFilter<MNAffinityView, MNAffinityViewFilterImpl>;
 // A custom field's proximity grid; it is no MNView.
 using MNCustomFieldPage = MNPlaceholderFieldView;
 

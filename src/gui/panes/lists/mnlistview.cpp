@@ -95,15 +95,7 @@ void MNListView::updateRow(QTreeWidgetItem *item)
 
 void MNListView::paintEmptyHint(QAbstractScrollArea *view, const QString &text)
 {
-    if (!view || text.isEmpty())
-        return;
-    QPainter painter(view->viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::gray);
-    QFont font = QApplication::font();
-    font.setPointSize(10);
-    painter.setFont(font);
-    painter.drawText(view->viewport()->rect(), Qt::AlignCenter, text);
+    paintViewportHint(view, text);
 }
 
 QTreeWidgetItem *MNListView::nextSibling(QTreeWidgetItem *item) const

@@ -28,16 +28,21 @@ void MNAffinityTable::updateCells(int row, int column)
     const int columns = columnCount();
     if (columns == 0 || rows == 0 || row >= rows || column >= columns)
         return;
-    const int firstRow = row < 0 ? 0 : row;
-    const int lastRow = row < 0 ? rows - 1 : row;
-    const int firstColumn = column < 0 ? 0 : column;
-    const int lastColumn = column < 0 ? columns - 1 : column;
 
-    MNUpdatesDisabler disabler(this);
-    QAbstractItemModel *cells = model();
-    for (int r = firstRow; r <= lastRow; ++r) {
-        for (int c = firstColumn; c <= lastColumn; ++c)
-            update(cells->index(r, c));
+    // Only what lies in the viewport is painted, so a whole row, column or
+    // grid is one region, not a request per cell of a grid that grows with
+    // the square of its guests. Updates stay on: switching them back on
+    // would repaint the whole grid for one cell.
+    QWidget *port = viewport();
+    if (row >= 0 && column >= 0) {
+        update(model()->index(row, column));
+    } else if (row < 0 && column < 0) {
+        port->update();
+    } else if (row < 0) {
+        port->update(QRect(columnViewportPosition(column), 0, columnWidth(column),
+                           port->height()));
+    } else {
+        port->update(QRect(0, rowViewportPosition(row), port->width(), rowHeight(row)));
     }
 }
 
