@@ -471,13 +471,12 @@ void tst_Enablement::showSelectedIn_data()
     QTest::addColumn<bool>("hideLeftPane");
     QTest::addColumn<QString>("enabled"); // guests, groups, proximity, floor, table, schematic
 
-    // The proximity grid has not landed: its stand-in shows no selection, so
-    // nothing is shown in it.
+    // The proximity grid shows guests, seated or not; a table has no row.
     QTest::newRow("nothing") << false << false << false << false << "000000";
-    QTest::newRow("unseated guest") << true << false << false << false << "110000";
-    QTest::newRow("seated guest") << true << true << false << false << "110111";
+    QTest::newRow("unseated guest") << true << false << false << false << "111000";
+    QTest::newRow("seated guest") << true << true << false << false << "111111";
     QTest::newRow("empty table") << false << false << true << false << "000111";
-    QTest::newRow("left pane hidden") << true << true << false << true << "000111";
+    QTest::newRow("left pane hidden") << true << true << false << true << "001111";
 }
 
 void tst_Enablement::showSelectedIn()

@@ -6,6 +6,7 @@
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
 #include "mnplanbuilder.h"
+#include "mnsharedwidgets.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -410,13 +411,19 @@ void tst_Panes::clearViewsReachesEveryView()
     QCOMPARE(top.getKorvelView()->korvelScene()->tableItems().size(), 1);
     top.getStatsView()->refresh();
     QVERIFY(!top.getStatsView()->isEmptyText());
+    MNAffinityView *grid = bottom.getAffinityView();
+    grid->setRowCount(2);
+    grid->setColumnCount(2);
+    bottom.getAffinityFilter()->rowSearchField()->setText(QStringLiteral("Ann"));
+    bottom.getAffinityFilter()->columnSearchField()->setText(QStringLiteral("Bob"));
     top.clearViews();
     left.clearViews();
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getGuestChartView(), top.getVduChartView(), top.getDashboardView(),
-        bottom.getAffinityView(),
+        top.getGuestChartView(),
+        top.getVduChartView(),
+        top.getDashboardView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -429,6 +436,14 @@ void tst_Panes::clearViewsReachesEveryView()
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
+    // The proximity grid and both its searches, which could hide the next
+    // plan's guests.
+    QCOMPARE(grid->rowCount(), 0);
+    QCOMPARE(grid->columnCount(), 0);
+    QVERIFY(grid->rowSearch().isEmpty());
+    QVERIFY(grid->columnSearch().isEmpty());
+    QVERIFY(bottom.getAffinityFilter()->rowSearchField()->text().isEmpty());
+    QVERIFY(bottom.getAffinityFilter()->columnSearchField()->text().isEmpty());
     // The stationery pane, cleared, has nothing selected and nothing to save.
     QVERIFY(!top.getStationeryView()->canDelete());
     QVERIFY(!top.getStationeryView()->isModified());
