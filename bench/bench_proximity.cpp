@@ -134,11 +134,11 @@ void newGuestInPlace(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(rebuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(rebuild)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(setShowColumnsHideNonEmpty)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(levelSetToRepaint)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
-BENCHMARK(newGuestInPlace)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(newGuestInPlace)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -174,7 +174,7 @@ void tst_ProximityPaneShell::choicesSurviveSaveAndOpen()
     QVERIFY(m_grid->assignableOnly());
     QCOMPARE(form->m_groupCombo->currentText(), QStringLiteral("Ables"));
     QCOMPARE(m_grid->rowCount(), 1);
-    QCOMPARE(m_grid->verticalHeaderItem(0)->text(), QStringLiteral("Ann Able"));
+    QCOMPARE(m_grid->headerText(Qt::Vertical, 0), QStringLiteral("Ann Able"));
 }
 
 void tst_ProximityPaneShell::findGoesToTheRowSearch()

@@ -3,14 +3,112 @@
 #include "mnaffinityviewdelegate.h"
 #include "mnsignalblocker.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 #include <algorithm>
 
-MNAffinityTable::MNAffinityTable(QWidget *parent, bool diagonalEditable)
-    : QTableWidget(parent), m_diagonalEditable(diagonalEditable)
+// The grid's cells exist only as indexes: the model holds the texts of the
+// row and column headers and nothing per cell.
+class MNAffinityGridModel : public QAbstractTableModel
 {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex &, int) const override { return QVariant(); }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const QStringList &labels = orientation == Qt::Horizontal ? m_columns : m_rows;
+        if (role != Qt::DisplayRole || section < 0 || section >= labels.size())
+            return QVariant();
+        return labels.at(section);
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role) override
+    {
+        QStringList &labels = orientation == Qt::Horizontal ? m_columns : m_rows;
+        if (role != Qt::DisplayRole || section < 0 || section >= labels.size())
+            return false;
+        labels[section] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+    bool insertRows(int row, int count, const QModelIndex &parent) override
+    {
+        return insertSections(m_rows, row, count, parent, true);
+    }
+    bool insertColumns(int column, int count, const QModelIndex &parent) override
+    {
+        return insertSections(m_columns, column, count, parent, false);
+    }
+    bool removeRows(int row, int count, const QModelIndex &parent) override
+    {
+        return removeSections(m_rows, row, count, parent, true);
+    }
+    bool removeColumns(int column, int count, const QModelIndex &parent) override
+    {
+        return removeSections(m_columns, column, count, parent, false);
+    }
+
+private:
+    bool insertSections(QStringList &labels, int first, int count, const QModelIndex &parent,
+                        bool rows)
+    {
+        if (parent.isValid() || count <= 0 || first < 0 || first > labels.size())
+            return false;
+        if (rows)
+            beginInsertRows(QModelIndex(), first, first + count - 1);
+        else
+            beginInsertColumns(QModelIndex(), first, first + count - 1);
+        labels.insert(first, count, QString());
+        if (rows)
+            endInsertRows();
+        else
+            endInsertColumns();
+        return true;
+    }
+    bool removeSections(QStringList &labels, int first, int count, const QModelIndex &parent,
+                        bool rows)
+    {
+        if (parent.isValid() || count <= 0 || first < 0 || first + count > labels.size())
+            return false;
+        if (rows)
+            beginRemoveRows(QModelIndex(), first, first + count - 1);
+        else
+            beginRemoveColumns(QModelIndex(), first, first + count - 1);
+        labels.remove(first, count);
+        if (rows)
+            endRemoveRows();
+        else
+            endRemoveColumns();
+        return true;
+    }
+
+    QStringList m_rows;
+    QStringList m_columns;
+};
+
+MNAffinityTable::MNAffinityTable(QWidget *parent, bool diagonalEditable)
+    : QTableView(parent),
+      m_cells(new MNAffinityGridModel(this)),
+      m_diagonalEditable(diagonalEditable)
+{
+    setModel(m_cells);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // The editor opens as soon as a cell becomes current.
@@ -20,6 +118,88 @@ MNAffinityTable::MNAffinityTable(QWidget *parent, bool diagonalEditable)
     setSortingEnabled(false);
     setItemDelegate(new MNAffinityViewDelegate(this));
     setCurrentIndex(QModelIndex());
+}
+
+MNAffinityTable::~MNAffinityTable() = default;
+
+int MNAffinityTable::rowCount() const
+{
+    return m_cells->rowCount();
+}
+
+int MNAffinityTable::columnCount() const
+{
+    return m_cells->columnCount();
+}
+
+void MNAffinityTable::setRowCount(int rows)
+{
+    const int now = rowCount();
+    if (rows < now)
+        m_cells->removeRows(std::max(rows, 0), now - std::max(rows, 0), QModelIndex());
+    else if (rows > now)
+        m_cells->insertRows(now, rows - now, QModelIndex());
+}
+
+void MNAffinityTable::setColumnCount(int columns)
+{
+    const int now = columnCount();
+    if (columns < now)
+        m_cells->removeColumns(std::max(columns, 0), now - std::max(columns, 0), QModelIndex());
+    else if (columns > now)
+        m_cells->insertColumns(now, columns - now, QModelIndex());
+}
+
+void MNAffinityTable::insertRow(int row)
+{
+    m_cells->insertRows(row, 1, QModelIndex());
+}
+
+void MNAffinityTable::insertColumn(int column)
+{
+    m_cells->insertColumns(column, 1, QModelIndex());
+}
+
+void MNAffinityTable::removeRow(int row)
+{
+    m_cells->removeRows(row, 1, QModelIndex());
+}
+
+void MNAffinityTable::removeColumn(int column)
+{
+    m_cells->removeColumns(column, 1, QModelIndex());
+}
+
+void MNAffinityTable::setHorizontalHeaderLabels(const QStringList &labels)
+{
+    for (int i = 0; i < labels.size() && i < columnCount(); ++i)
+        setHeaderText(Qt::Horizontal, i, labels.at(i));
+}
+
+void MNAffinityTable::setVerticalHeaderLabels(const QStringList &labels)
+{
+    for (int i = 0; i < labels.size() && i < rowCount(); ++i)
+        setHeaderText(Qt::Vertical, i, labels.at(i));
+}
+
+QString MNAffinityTable::headerText(Qt::Orientation orientation, int section) const
+{
+    return m_cells->headerData(section, orientation, Qt::DisplayRole).toString();
+}
+
+void MNAffinityTable::setHeaderText(Qt::Orientation orientation, int section, const QString &text)
+{
+    m_cells->setHeaderData(section, orientation, text, Qt::DisplayRole);
+}
+
+int MNAffinityTable::currentRow() const
+{
+    return currentIndex().row();
+}
+
+int MNAffinityTable::currentColumn() const
+{
+    return currentIndex().column();
 }
 
 void MNAffinityTable::updateCells(int row, int column)
@@ -77,13 +257,13 @@ void MNAffinityTable::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool MNAffinityTable::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this || event->type() != QEvent::KeyPress)
-        return QTableWidget::eventFilter(watched, event);
+        return QTableView::eventFilter(watched, event);
 
     const int key = static_cast<QKeyEvent *>(event)->key();
     const QModelIndex current = currentIndex();
@@ -113,6 +293,6 @@ bool MNAffinityTable::eventFilter(QObject *watched, QEvent *event)
         moveToNextCell(true);
         return true;
     default:
-        return QTableWidget::eventFilter(watched, event);
+        return QTableView::eventFilter(watched, event);
     }
 }

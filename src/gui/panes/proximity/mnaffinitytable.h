@@ -4,17 +4,40 @@
 // from cell to cell while an editor is open.
 #pragma once
 
-#include <QTableWidget>
+#include <QStringList>
+#include <QTableView>
 
+class MNAffinityGridModel;
 class QEvent;
 class QKeyEvent;
 class QObject;
 
-class MNAffinityTable : public QTableWidget
+// A table view over a model of its own that keeps only the header texts, so
+// neither memory nor inserting a row and a column grows with the number of
+// cells, the square of the guests.
+class MNAffinityTable : public QTableView
 {
     Q_OBJECT
 public:
     MNAffinityTable(QWidget *parent, bool diagonalEditable);
+    ~MNAffinityTable() override;
+
+    int rowCount() const;
+    int columnCount() const;
+    // New rows and columns come without texts.
+    void setRowCount(int rows);
+    void setColumnCount(int columns);
+    void insertRow(int row);
+    void insertColumn(int column);
+    void removeRow(int row);
+    void removeColumn(int column);
+    void setHorizontalHeaderLabels(const QStringList &labels);
+    void setVerticalHeaderLabels(const QStringList &labels);
+    QString headerText(Qt::Orientation orientation, int section) const;
+    void setHeaderText(Qt::Orientation orientation, int section, const QString &text);
+    // -1 without a current cell.
+    int currentRow() const;
+    int currentColumn() const;
 
     // False when a row's own column pairs an element with itself.
     bool diagonalEditable() const { return m_diagonalEditable; }
@@ -38,5 +61,6 @@ protected:
 private:
     void makeCurrent(int row, int column);
 
+    MNAffinityGridModel *m_cells;
     const bool m_diagonalEditable;
 };

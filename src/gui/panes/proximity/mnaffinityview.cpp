@@ -132,12 +132,6 @@ QString MNAffinityView::nameOf(const MNGuest *guest) const
     return guest ? guest->nameInOrder(m_nameOrder) : QString();
 }
 
-QString MNAffinityView::headerText(int section) const
-{
-    const QTableWidgetItem *item = horizontalHeaderItem(section);
-    return item ? item->text() : QString();
-}
-
 void MNAffinityView::rebuild()
 {
     MNUpdatesDisabler noUpdates(this);
@@ -153,14 +147,14 @@ void MNAffinityView::rebuild()
         m_guests = sorted.guests;
     }
     const int count = int(m_guests.size());
-    // Columns first: the table's cell store then grows once, not row by row.
+    QStringList names;
+    names.reserve(count);
+    for (MNGuest *guest : std::as_const(m_guests))
+        names.append(nameOf(guest));
     setColumnCount(count);
     setRowCount(count);
-    for (int i = 0; i < count; ++i) {
-        const QString name = nameOf(m_guests.at(i));
-        setHorizontalHeaderItem(i, new QTableWidgetItem(name));
-        setVerticalHeaderItem(i, new QTableWidgetItem(name));
-    }
+    setHorizontalHeaderLabels(names);
+    setVerticalHeaderLabels(names);
     applyColumnFilterToAll();
     applyRowFilterToAll();
     updateCells(-1, -1);
@@ -179,8 +173,7 @@ int MNAffinityView::insertGuest(MNGuest *guest)
     // Code-unit order until the next rebuild sorts by the locale.
     int index = rowCount();
     for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem *item = verticalHeaderItem(row);
-        if (item && item->text() > name) {
+        if (headerText(Qt::Vertical, row) > name) {
             index = row;
             break;
         }
@@ -188,8 +181,8 @@ int MNAffinityView::insertGuest(MNGuest *guest)
     MNUpdatesDisabler noUpdates(this);
     insertColumn(index);
     insertRow(index);
-    setHorizontalHeaderItem(index, new QTableWidgetItem(name));
-    setVerticalHeaderItem(index, new QTableWidgetItem(name));
+    setHeaderText(Qt::Horizontal, index, name);
+    setHeaderText(Qt::Vertical, index, name);
     m_guests.insert(index, guest);
     applyColumnFilter(index, !isColumnEmpty(index));
     applyRowFilter(index);
@@ -266,7 +259,7 @@ void MNAffinityView::applyColumnFilter(int column, bool hasLevels)
 {
     bool hide = false;
     if (!m_columnSearch.trimmed().isEmpty()
-        && !headerText(column).contains(m_columnSearch, Qt::CaseInsensitive))
+        && !headerText(Qt::Horizontal, column).contains(m_columnSearch, Qt::CaseInsensitive))
         hide = true;
     else if (m_showColumns == HideNonEmptyColumns)
         hide = hasLevels;
@@ -287,9 +280,8 @@ void MNAffinityView::applyColumnFilterToAll()
 
 void MNAffinityView::applyRowFilter(int row)
 {
-    const QTableWidgetItem *item = verticalHeaderItem(row);
     const bool hide = !m_rowSearch.trimmed().isEmpty()
-            && !(item ? item->text() : QString()).contains(m_rowSearch, Qt::CaseInsensitive);
+            && !headerText(Qt::Vertical, row).contains(m_rowSearch, Qt::CaseInsensitive);
     if (isRowHidden(row) != hide)
         setRowHidden(row, hide);
 }
@@ -392,9 +384,9 @@ void MNAffinityView::updateOnEditGuests(const QList<MNGuest *> &guests)
             continue;
         // The row keeps its place until the next rebuild sorts it.
         const QString name = nameOf(guest);
-        setHorizontalHeaderItem(index, new QTableWidgetItem(name));
+        setHeaderText(Qt::Horizontal, index, name);
         applyColumnFilter(index, !isColumnEmpty(index));
-        setVerticalHeaderItem(index, new QTableWidgetItem(name));
+        setHeaderText(Qt::Vertical, index, name);
         applyRowFilter(index);
     }
 }

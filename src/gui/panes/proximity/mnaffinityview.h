@@ -124,7 +124,6 @@ private:
     void rebuild();
     void removeGuestAt(int index);
     QString nameOf(const MNGuest *guest) const;
-    QString headerText(int section) const;
     // Per grid guest: whether some other grid guest shares a level with it.
     QList<bool> columnsWithLevels() const;
     void applyColumnFilter(int column, bool hasLevels);

@@ -60,7 +60,7 @@ QStringList rowNames(const MNAffinityView &grid)
 {
     QStringList names;
     for (int row = 0; row < grid.rowCount(); ++row)
-        names << grid.verticalHeaderItem(row)->text();
+        names << grid.headerText(Qt::Vertical, row);
     return names;
 }
 
@@ -69,7 +69,7 @@ QStringList shownColumns(const MNAffinityView &grid)
     QStringList names;
     for (int column = 0; column < grid.columnCount(); ++column) {
         if (!grid.isColumnHidden(column))
-            names << grid.horizontalHeaderItem(column)->text();
+            names << grid.headerText(Qt::Horizontal, column);
     }
     return names;
 }
@@ -79,7 +79,7 @@ QStringList shownRows(const MNAffinityView &grid)
     QStringList names;
     for (int row = 0; row < grid.rowCount(); ++row) {
         if (!grid.isRowHidden(row))
-            names << grid.verticalHeaderItem(row)->text();
+            names << grid.headerText(Qt::Vertical, row);
     }
     return names;
 }
@@ -268,7 +268,7 @@ void tst_AffinityView::rowsInNameOrder()
     // Locale-aware, not code-unit order: "able" before "Baker".
     QCOMPARE(rowNames(*grid()), (QStringList{ "able, Ann", "Baker, Al", "Baker, Bob", "Zed, zoe" }));
     for (int i = 0; i < grid()->columnCount(); ++i)
-        QCOMPARE(grid()->horizontalHeaderItem(i)->text(), rowNames(*grid()).at(i));
+        QCOMPARE(grid()->headerText(Qt::Horizontal, i), rowNames(*grid()).at(i));
 
     const int firstLast = MNGuest::nameOrderToIndex(3);
     bar()->form()->m_nameOrderComboBox->setCurrentIndex(firstLast);
@@ -434,7 +434,7 @@ void tst_AffinityView::newAndRenamedGuestsKeepTheirPlaceUntilRebuilt()
                      bob->gender(), bob->age(), false, QString(), MNPixmap(), false,
                      bob->rsvp(), QString(), bob->contact(), bob->customValues());
     QCOMPARE(rowNames(*grid()), (QStringList{ "Able, Ann", "Zorn, Bob", "Cole, Cy", "aardvark, Al" }));
-    QCOMPARE(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Zorn, Bob"));
+    QCOMPARE(grid()->headerText(Qt::Horizontal, 1), QStringLiteral("Zorn, Bob"));
 
     emit m_doc->eventRefresh();
     QCOMPARE(rowNames(*grid()), (QStringList{ "aardvark, Al", "Able, Ann", "Cole, Cy", "Zorn, Bob" }));

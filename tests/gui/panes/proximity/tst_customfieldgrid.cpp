@@ -37,16 +37,12 @@ MNCustomGuestField fieldOfType(int type, const QString &name, const QStringList 
     return MNCustomGuestField(type, name, values, QVariant(), QString(), 1.0, 0);
 }
 
-QStringList headerTexts(const QTableWidget &grid, Qt::Orientation orientation)
+QStringList headerTexts(const MNAffinityTable &grid, Qt::Orientation orientation)
 {
     QStringList texts;
     const int count = orientation == Qt::Horizontal ? grid.columnCount() : grid.rowCount();
-    for (int i = 0; i < count; ++i) {
-        const QTableWidgetItem *item = orientation == Qt::Horizontal
-                ? grid.horizontalHeaderItem(i)
-                : grid.verticalHeaderItem(i);
-        texts << (item ? item->text() : QString());
-    }
+    for (int i = 0; i < count; ++i)
+        texts << grid.headerText(orientation, i);
     return texts;
 }
 
