@@ -23,12 +23,12 @@
 
 namespace {
 
-QAction *action(MNMainWinImpl *window, const char *name)
+QAction *proximityShellAction(MNMainWinImpl *window, const char *name)
 {
     return window->findChild<QAction *>(QLatin1String(name));
 }
 
-QComboBox *openEditor(MNAffinityView *grid)
+QComboBox *proximityShellEditor(MNAffinityView *grid)
 {
     const auto combos = grid->viewport()->findChildren<QComboBox *>();
     for (QComboBox *combo : combos) {
@@ -39,17 +39,17 @@ QComboBox *openEditor(MNAffinityView *grid)
 }
 
 // Chooses the level at position in the editor of the cell (row, column).
-bool chooseInCell(MNAffinityView *grid, int row, int column, int position)
+bool proximityShellChooseInCell(MNAffinityView *grid, int row, int column, int position)
 {
     grid->setCurrentIndex(grid->model()->index(row, column));
-    QComboBox *editor = openEditor(grid);
+    QComboBox *editor = proximityShellEditor(grid);
     if (!editor)
         return false;
     editor->setCurrentIndex(position);
     return true;
 }
 
-void choose(QComboBox *combo, int index)
+void proximityShellChoose(QComboBox *combo, int index)
 {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
@@ -101,7 +101,7 @@ void tst_ProximityPaneShell::cleanup()
 void tst_ProximityPaneShell::showProximityPage()
 {
     // The proximity task shows the bottom pane.
-    action(m_window, "m_setProximityTaskAction")->trigger();
+    proximityShellAction(m_window, "m_setProximityTaskAction")->trigger();
     MNBottomTab *bottom = m_window->getBottomPane();
     bottom->setCurrentPage(bottom->getAffinityPane());
     QTRY_VERIFY(m_grid->isVisible());
@@ -116,17 +116,17 @@ void tst_ProximityPaneShell::levelsAreUndone()
     build.guest("Cy", "Cole").add();
     showProximityPage();
     emit plan->eventRefresh();
-    QAction *undo = action(m_window, "m_editUndoAction");
+    QAction *undo = proximityShellAction(m_window, "m_editUndoAction");
     const QString undoBefore = undo->text();
 
     // Not next to (position 4) at (Ann, Bob).
-    QVERIFY(chooseInCell(m_grid, 0, 1, 4));
+    QVERIFY(proximityShellChooseInCell(m_grid, 0, 1, 4));
     QCOMPARE(plan->proximity(ann, bob), int(MNGuest::NotNextTo));
     QCOMPARE(m_grid->proximityAt(1, 0), int(MNGuest::NotNextTo));
     QCOMPARE(undo->text(), QStringLiteral("&Undo Edit proximity"));
     // The same level again at (Bob, Ann) is no step.
-    QVERIFY(chooseInCell(m_grid, 1, 0, 4));
-    QVERIFY(chooseInCell(m_grid, 0, 2, 0));
+    QVERIFY(proximityShellChooseInCell(m_grid, 1, 0, 4));
+    QVERIFY(proximityShellChooseInCell(m_grid, 0, 2, 0));
     m_window->editUndo();
     QCOMPARE(undo->text(), QStringLiteral("&Undo Edit proximity"));
     m_window->editUndo();
@@ -149,18 +149,18 @@ void tst_ProximityPaneShell::choicesSurviveSaveAndOpen()
     showProximityPage();
     Ui::MNAffinityViewFilter *form = m_bar->form();
     form->m_revealButton->setRevealed(true);
-    choose(form->m_nameOrderComboBox, MNGuest::nameOrderToIndex(3));
-    choose(form->m_showByCombo, 1);
+    proximityShellChoose(form->m_nameOrderComboBox, MNGuest::nameOrderToIndex(3));
+    proximityShellChoose(form->m_showByCombo, 1);
     form->m_assignableGuestsCheckBox->setChecked(true);
-    choose(form->m_showColumnsCombo, 2);
+    proximityShellChoose(form->m_showColumnsCombo, 2);
     QVERIFY(plan->needsSaving());
 
     const QString path = dir.filePath(QStringLiteral("party.mn"));
     QVERIFY(m_window->saveToFile(path));
-    choose(form->m_nameOrderComboBox, MNGuest::nameOrderToIndex(1));
-    choose(form->m_showByCombo, 0);
+    proximityShellChoose(form->m_nameOrderComboBox, MNGuest::nameOrderToIndex(1));
+    proximityShellChoose(form->m_showByCombo, 0);
     form->m_assignableGuestsCheckBox->setChecked(false);
-    choose(form->m_showColumnsCombo, 0);
+    proximityShellChoose(form->m_showColumnsCombo, 0);
 
     QVERIFY(m_window->openPlanFile(path, false, true));
     showProximityPage();
@@ -206,11 +206,11 @@ void tst_ProximityPaneShell::selectedGuestShownInTheGrid()
     MNView *guests = m_window->getLeftPane()->getGuestsPane()->pageView();
     guests->selectObjects({ bob }, {}, {}, false);
     m_window->setActiveView(guests);
-    QAction *showIn = action(m_window, "m_viewShowInProximityPaneAction");
+    QAction *showIn = proximityShellAction(m_window, "m_viewShowInProximityPaneAction");
     QVERIFY(showIn->isEnabled());
     showIn->trigger();
     QVERIFY(m_grid->selectionModel()->isRowSelected(1, QModelIndex()));
-    QVERIFY(!openEditor(m_grid));
+    QVERIFY(!proximityShellEditor(m_grid));
 }
 
 MN_TEST_MAIN(tst_ProximityPaneShell)
