@@ -155,6 +155,8 @@ protected:
     void buildPage();
     // After an option changed: refresh, then the plan's eventModified.
     void optionChanged();
+    // For the options only a derived view uses.
+    MNChartOptions &editableOptions() { return m_options; }
 
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
