@@ -549,6 +549,8 @@ void MNChartViewFilterImpl::updateCustomFields()
     }
     if (m_view)
         m_view->setCustomFieldsShown(flags);
+    if (m_revealWidget->isVisibleTo(this))
+        setFixedHeight(sizeHint().height());
 }
 
 void MNChartViewFilterImpl::restoreOptions(const MNChartOptions &options)
