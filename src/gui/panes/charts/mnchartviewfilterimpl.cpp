@@ -585,7 +585,9 @@ void MNChartViewFilterImpl::restoreOptions(const MNChartOptions &options)
     fillNameOrderCombo();
     // A code from a plan file may be anything.
     restored.nameOrder = qBound(0, options.nameOrder, 10);
-    const int nameIndex = MNGuest::nameOrderToIndex(restored.nameOrder);
+    // In group mode every code but 0 reads as the group's name.
+    const int nameIndex = isGroupMode() ? (restored.nameOrder == 0 ? 0 : 1)
+                                        : MNGuest::nameOrderToIndex(restored.nameOrder);
     m_nameOrderCombo->setCurrentIndex(
             nameIndex >= 0 && nameIndex < m_nameOrderCombo->count() ? nameIndex : 0);
     const int filterIndex = MNGuest::filterToIndex(options.guestFilter);
