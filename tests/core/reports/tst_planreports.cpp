@@ -74,6 +74,7 @@ private slots:
     void troubleshootingPairReportedOnceByListOrder_data();
     void troubleshootingPairReportedOnceByListOrder();
     void troubleshootingCustomProximitiesNote();
+    void troubleshootingMealCourses();
     void issueListCapsRows();
     void cateringNobodySeated();
     void cateringColumnsTicksAndNote();
@@ -204,6 +205,35 @@ void TestPlanReports::troubleshootingCustomProximitiesNote()
     QCOMPARE(issueLists(page).last(),
              (QStringList { "1 custom proximities",
                             "Custom proximities are not included in this report" }));
+}
+
+void TestPlanReports::troubleshootingMealCourses()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 4).add();
+    MNGuest *two = plan.guest(QStringLiteral("Ann"), QStringLiteral("Adams"))
+                           .id(QStringLiteral("1")).meal(QStringLiteral("Soup, Beef")).add();
+    MNGuest *one = plan.guest(QStringLiteral("Bob"), QStringLiteral("Baker"))
+                           .id(QStringLiteral("2")).meal(QStringLiteral("Fish")).add();
+    doc.assignGuest(two, table, 0, false, false);
+    doc.assignGuest(one, table, 2, false, false);
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    QStringList found;
+    for (const QStringList &list : issueLists(page)) {
+        if (list.first() == QStringLiteral(
+                    "2 assigned guests with a different number of meal courses"))
+            found = list.mid(1);
+    }
+    // Fewest courses first.
+    QCOMPARE(found, (QStringList { "Bob Baker (1)", "Ann Adams (2)" }));
+
+    // The same number of courses for everyone seated: nothing to say.
+    one->setMeal(QStringLiteral("Fish, Cake"));
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    for (const QStringList &list : issueLists(page))
+        QVERIFY(!list.first().contains(QStringLiteral("meal courses")));
 }
 
 void TestPlanReports::issueListCapsRows()

@@ -34,7 +34,14 @@ public:
     QStringList undoLabels;
     bool acceptTitle = true;
     int tableOrderRuns = 0;
+    // (guests or groups, the view's builds) at each selection dialog.
+    QList<QPair<bool, int>> selections;
+    MNGuestChartView *view = nullptr;
     MNDocument *getDocument() const override { return document; }
+    void updateSelectionFromDlg(bool guests) override
+    {
+        selections.append({ guests, view ? view->buildCount() : -1 });
+    }
     void addUndoCheckpoint(const QString &label) override { undoLabels << label; }
     bool isDialogAvailable(MNShellDialog dialog) const override
     {
@@ -74,6 +81,7 @@ private slots:
     void groupNameDisablesGroupBox();
     void titleAndFooterTakeOneUndoStepOnOk_data();
     void titleAndFooterTakeOneUndoStepOnOk();
+    void selectedAsksBeforeTheBuild();
     void columnStepsRebuildOnce();
     void restoreOptionsClampsAndMarksNothing();
     void customFieldBoxesFollowTheirFields();
@@ -255,6 +263,33 @@ void TestGuestChartView::titleAndFooterTakeOneUndoStepOnOk()
     QCOMPARE(changed.text(), accept ? QStringLiteral("New text") : QString());
     QCOMPARE(doc.needsSaving(), accept);
     QVERIFY(doc.tableChartHeader().text().isEmpty());
+}
+
+void TestGuestChartView::selectedAsksBeforeTheBuild()
+{
+    MNDocument doc;
+    ChartShell shell;
+    shell.document = &doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann"), QStringLiteral("Adams")).add();
+    GuestChartPage page(nullptr, &doc, false);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    shell.view = page.view();
+    page.view()->refresh();
+    const int builds = page.view()->buildCount();
+    MNGuestChartViewFilterImpl *bar = page.filter();
+    const int selected = MNGuest::filterToIndex(MNGuest::FilterSelected);
+    bar->filterCombo()->setCurrentIndex(selected);
+    emit bar->filterCombo()->activated(selected);
+    QCOMPARE(shell.selections, (QList<QPair<bool, int>> { { true, builds } }));
+    QCOMPARE(page.view()->buildCount(), builds + 1);
+    QCOMPARE(page.view()->options().guestFilter, int(MNGuest::FilterSelected));
+    // Switching to groups asks again, for groups this time.
+    bar->byCombo()->setCurrentIndex(1);
+    emit bar->byCombo()->activated(1);
+    QCOMPARE(shell.selections.size(), 2);
+    QCOMPARE(shell.selections.last(), (QPair<bool, int>(false, builds + 1)));
 }
 
 void TestGuestChartView::columnStepsRebuildOnce()
