@@ -421,9 +421,7 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getGuestChartView(),
-        top.getVduChartView(),
-        top.getDashboardView(),
+        top.getVduChartView(), top.getDashboardView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -433,6 +431,7 @@ void tst_Panes::clearViewsReachesEveryView()
     QVERIFY(top.getKorvelView()->korvelScene()->tableItems().isEmpty());
     QVERIFY(top.getStatsView()->isEmptyText());
     QVERIFY(top.getTableChartView()->isEmptyText());
+    QVERIFY(top.getGuestChartView()->isEmptyText());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
