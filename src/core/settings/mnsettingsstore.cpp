@@ -48,8 +48,7 @@ MNUserSettings *copySettingsToIni(MNUserSettings &current, const QString &iniPat
     return ini.release();
 }
 
-MNUserSettings *copySettingsToNativeStore(MNUserSettings &current, const QString &iniPath,
-                                          QString *failedPath)
+MNUserSettings *copySettingsToNativeStore(MNUserSettings &current, QString *failedPath)
 {
     auto native = std::make_unique<MNUserSettings>();
     if (!copySettingsVerified(current, *native)) {
@@ -57,14 +56,16 @@ MNUserSettings *copySettingsToNativeStore(MNUserSettings &current, const QString
             *failedPath = native->fileName();
         return nullptr;
     }
-    if (QFile::exists(iniPath)) {
-        const QString backup = iniPath + QStringLiteral(".bak");
-        QFile::remove(backup);
-        // A file that cannot be renamed stays: it would bring the settings
-        // back to the ini file at the next start, which loses nothing.
-        QFile::rename(iniPath, backup);
-    }
     return native.release();
+}
+
+bool retireIniFile(const QString &iniPath)
+{
+    if (!QFile::exists(iniPath))
+        return true;
+    const QString backup = iniPath + QStringLiteral(".bak");
+    QFile::remove(backup);
+    return QFile::rename(iniPath, backup);
 }
 
 QString nativeStoreLocation()

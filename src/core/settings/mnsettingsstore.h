@@ -19,11 +19,13 @@ bool copySettingsVerified(QSettings &source, QSettings &destination);
 // cannot be written.
 MNUserSettings *copySettingsToIni(MNUserSettings &current, const QString &iniPath,
                                   QString *failedPath = nullptr);
-// A native store holding a verified copy of current. Only then is the ini file
-// at iniPath retired: renamed to "<iniPath>.bak" (replacing an older one),
-// never deleted outright. Null when the copy failed; the ini file stays.
-MNUserSettings *copySettingsToNativeStore(MNUserSettings &current, const QString &iniPath,
-                                          QString *failedPath = nullptr);
+// A native store holding a verified copy of current; null (with the store's
+// file) when the copy failed.
+MNUserSettings *copySettingsToNativeStore(MNUserSettings &current, QString *failedPath = nullptr);
+// Once nothing works on it any more (a store writes its version when it
+// closes), the ini file is kept as "<iniPath>.bak", replacing an older one,
+// rather than deleted. False when it could not be renamed.
+bool retireIniFile(const QString &iniPath);
 // The native store's file with the home folder written as "~".
 QString nativeStoreLocation();
 

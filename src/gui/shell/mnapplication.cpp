@@ -93,10 +93,14 @@ bool MNApplication::useIniSettings(const QString &iniPath, QString *failedPath)
 bool MNApplication::useRegistrySettings(const QString &iniPath, QString *failedPath)
 {
     MNBusyCursor busy;
-    MNUserSettings *native = copySettingsToNativeStore(*m_settings, iniPath, failedPath);
+    MNUserSettings *native = copySettingsToNativeStore(*m_settings, failedPath);
     if (!native)
         return false;
+    // The ini store is closed first: closing writes into its file. A file
+    // that cannot be renamed stays and brings the ini store back at the next
+    // start, which loses nothing.
     replaceSettings(native);
+    retireIniFile(iniPath);
     return true;
 }
 

@@ -835,15 +835,18 @@ void TestUserSettings::storeSwitchKeepsEveryKey()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
 
-    MNUserSettings current(iniPath);
+    auto current = std::make_unique<MNUserSettings>(iniPath);
     QString failed;
-    std::unique_ptr<MNUserSettings> native(copySettingsToNativeStore(current, iniPath, &failed));
+    std::unique_ptr<MNUserSettings> native(copySettingsToNativeStore(*current, &failed));
     QVERIFY(native);
     QVERIFY(failed.isEmpty());
     QVERIFY(!native->isPortable());
     for (const QString &key : keys)
-        QCOMPARE(native->value(key), current.value(key));
-    // The ini file is not thrown away: it is kept whole beside as a backup.
+        QCOMPARE(native->value(key), current->value(key));
+    // Once closed, the ini file is not thrown away but kept whole as a backup,
+    // and nothing writes it again.
+    current.reset();
+    QVERIFY(retireIniFile(iniPath));
     QVERIFY(!QFile::exists(iniPath));
     QFile backup(iniPath + QStringLiteral(".bak"));
     QVERIFY(backup.open(QIODevice::ReadOnly));
@@ -890,7 +893,7 @@ void TestUserSettings::storeSwitchToUnwritableStoreChangesNothing()
         const QString configHome = m_home.filePath(QStringLiteral("config"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            unwritablePath(QStringLiteral("config")));
-        moved.reset(copySettingsToNativeStore(current, iniPath, &failed));
+        moved.reset(copySettingsToNativeStore(current, &failed));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome);
         QVERIFY(!failed.isEmpty());
     }

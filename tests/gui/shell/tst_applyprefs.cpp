@@ -8,7 +8,10 @@
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnpreferencesdlgimpl.h"
+#include "mnpreferencesform.h"
 #include "mnshellfixture.h"
+#include "mnstatusbar.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -16,7 +19,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +70,8 @@ private slots:
     void noGuestsNoDisplayNameQuestion();
     void rsvpRuleChecksTheSeating();
     void styleCaseAlone();
+    void dialogOpensOnTheOpenersPage_data();
+    void dialogOpensOnTheOpenersPage();
 
 private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
@@ -331,6 +342,54 @@ void tst_ApplyPrefs::styleCaseAlone()
             [](MNUserSettings *settings) { settings->setWindowsStyle(QStringLiteral("Windows")); });
     QVERIFY(QApplication::style() != style);
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+}
+
+void tst_ApplyPrefs::dialogOpensOnTheOpenersPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("general, OK") << int(MNMainWinImpl::PreferencesPage::General) << true;
+    QTest::newRow("auto assign") << int(MNMainWinImpl::PreferencesPage::AutoAssign) << false;
+    QTest::newRow("titles") << int(MNMainWinImpl::PreferencesPage::Titles) << false;
+    QTest::newRow("suffixes") << int(MNMainWinImpl::PreferencesPage::Suffixes) << false;
+    QTest::newRow("status bar, OK") << int(MNMainWinImpl::PreferencesPage::StatusBar) << true;
+    QTest::newRow("terms") << int(MNMainWinImpl::PreferencesPage::Terms) << false;
+}
+
+void tst_ApplyPrefs::dialogOpensOnTheOpenersPage()
+{
+    QFETCH(int, page);
+    QFETCH(bool, ok);
+    MNPlanBuilder(m_document).guest(QStringLiteral("Ann")).add();
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    int shownTab = -1;
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawDialog = true;
+        shownTab = dialog->form()->m_tabWidget->currentIndex();
+        if (!ok) {
+            dialog->reject();
+            return;
+        }
+        dialog->form()->m_statusBarLineEdit->setText(QStringLiteral("{guests} invited"));
+        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    const auto opener = MNMainWinImpl::PreferencesPage(page);
+    if (opener == MNMainWinImpl::PreferencesPage::General)
+        m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
+    else
+        m_window->applyChangedPreferences(m_window.get(), opener);
+    QVERIFY(sawDialog);
+    QCOMPARE(shownTab, page);
+    auto *numbers = m_window->getStatusBar()->findChild<QLabel *>(QStringLiteral("numbersLabel"));
+    QVERIFY(numbers);
+    // The status bar follows the template at once after OK.
+    QCOMPARE(numbers->text().contains(QStringLiteral("1 invited")), ok);
+    QCOMPARE(m_shell->settings()->statusBarText() == QStringLiteral("{guests} invited"), ok);
 }
 
 MN_TEST_MAIN(tst_ApplyPrefs)
