@@ -2,6 +2,7 @@
 // renaming tables, seat rows and display names that follow the old patterns,
 // scoring, tool bars and style; and nothing at all after Cancel.
 #include "mndocument.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mngradient.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
@@ -17,7 +18,9 @@
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +76,7 @@ private slots:
     void styleCaseAlone();
     void dialogOpensOnTheOpenersPage_data();
     void dialogOpensOnTheOpenersPage();
+    void termsButtonShowsItsPanesTerms();
 
 private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
@@ -390,6 +395,39 @@ void tst_ApplyPrefs::dialogOpensOnTheOpenersPage()
     // The status bar follows the template at once after OK.
     QCOMPARE(numbers->text().contains(QStringLiteral("1 invited")), ok);
     QCOMPARE(m_shell->settings()->statusBarText() == QStringLiteral("{guests} invited"), ok);
+}
+
+void tst_ApplyPrefs::termsButtonShowsItsPanesTerms()
+{
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    auto *filter = m_window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    QVERIFY(filter);
+    auto *button = filter->findChild<QAbstractButton *>(QStringLiteral("m_termsButton"));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QString pane;
+    int tab = -1;
+    int hidden = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        tab = dialog->form()->m_tabWidget->currentIndex();
+        pane = dialog->form()->m_termPaneCombo->currentText();
+        QTableWidget *terms = dialog->form()->m_termsTable;
+        for (int r = 0; r < terms->rowCount(); ++r) {
+            if (terms->isRowHidden(r))
+                ++hidden;
+            else if (!m_shell->settings()->terms().value(terms->item(r, 0)->text()).panes.contains(
+                             QStringLiteral("Table plan pane")))
+                hidden = -1000; // a term of another pane is shown
+        }
+        dialog->reject();
+    });
+    button->click();
+    QCOMPARE(tab, int(MNMainWinImpl::PreferencesPage::Terms));
+    QCOMPARE(pane, QStringLiteral("Table plan pane"));
+    QVERIFY(hidden > 0);
 }
 
 MN_TEST_MAIN(tst_ApplyPrefs)
