@@ -8,6 +8,14 @@
 //   firstpopulation/2000/fields       the 30 members of the first population
 //   generation/{500,2000,5000}/fields one generation (children, ranking, cull)
 //   stoprule/{2000,5000}/fields/seed1 a whole default run
+//   stopmode/N/{decided,seconds10,generations100}/{animated,still}
+//                                     a whole run under each stopping rule the
+//                                     preferences offer (decided by the
+//                                     program, 10 seconds, 100 generations
+//                                     without improvement), on plans of 100,
+//                                     500 and 2,000 guests with fields, with
+//                                     the plan following each improvement
+//                                     (animated) or only the end (still)
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mngaevent.h"
@@ -152,6 +160,37 @@ void runToStopRule(benchmark::State &state, int guests, bool withFields, quint32
     state.counters["score"] = finalScore;
 }
 
+// A whole run under one of the preferences' stopping rules.
+void runToStopMode(benchmark::State &state, int guests, int criterion, bool animated)
+{
+    MNUserSettings *settings = userSettings();
+    settings->setAutoAssignAnimation(animated);
+    int improvements = 0;
+    int finalScore = 0;
+    int generations = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        MNDocument doc(benchPlan(guests, true));
+        improvements = 0;
+        QObject::connect(&doc, &MNDocument::eventAutoAssignUpdate, &doc,
+                         [&improvements] { ++improvements; });
+        GenerationCounter counter;
+        seedRandom(1);
+        QElapsedTimer timer;
+        timer.start();
+        doc.assignSeatsAutomatically(&counter, criterion, 10, 100);
+        seconds = secondsSince(timer);
+        QCoreApplication::processEvents();
+        finalScore = doc.totalScore();
+        generations = qMax(0, counter.events - 30);
+    }
+    settings->setAutoAssignAnimation(false);
+    state.counters["seconds"] = seconds;
+    state.counters["generations"] = generations;
+    state.counters["score"] = finalScore;
+    state.counters["improvements shown"] = improvements;
+}
+
 void registerBenchmarks()
 {
     struct Size
@@ -182,6 +221,22 @@ void registerBenchmarks()
                                          fields)
                     ->Iterations(size.generations)
                     ->Unit(benchmark::kMillisecond);
+            if (fields && size.guests <= 2000) {
+                const std::pair<const char *, int> modes[] = {
+                    { "decided", 5 }, { "seconds10", 1 }, { "generations100", 2 }
+                };
+                for (const auto &mode : modes) {
+                    for (const bool animated : { true, false }) {
+                        benchmark::RegisterBenchmark(
+                                ("stopmode/" + std::to_string(size.guests) + "/" + mode.first
+                                 + (animated ? "/animated" : "/still"))
+                                        .c_str(),
+                                runToStopMode, size.guests, mode.second, animated)
+                                ->Iterations(1)
+                                ->Unit(benchmark::kMillisecond);
+                    }
+                }
+            }
             for (const quint32 seed : size.seeds) {
                 benchmark::RegisterBenchmark(
                         ("stoprule/" + tag + "/seed" + std::to_string(seed)).c_str(), runToStopRule,

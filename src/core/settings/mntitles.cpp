@@ -4,6 +4,8 @@
 #include "mngenderage.h"
 #include "mnusersettings.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace {
@@ -12,15 +14,31 @@ const QString kTitlesGroup = QStringLiteral("titles");
 const QString kSuffixesGroup = QStringLiteral("suffixes");
 const QString kInitDefaultsKey = QStringLiteral("misc/init_default_titles_and_suffixes");
 
-// Keys of the store cannot hold "/" or "\".
+// Keys of the store cannot hold "/" or "\". The usual form writes them as
+// "}" and "{", which cannot bring back a text that itself holds a brace; such
+// texts (and the rare ones whose usual key would look like the other form)
+// are written as kEscapedKeyMark followed by the percent-encoded text.
+const QString kEscapedKeyMark = QStringLiteral("{{");
+
+bool titlesNeedEscapedKey(const QString &text)
+{
+    return text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'))
+            || text.startsWith(QLatin1String("\\\\"));
+}
+
 QString textToKey(QString text)
 {
+    if (titlesNeedEscapedKey(text))
+        return kEscapedKeyMark
+                + QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArray(), "{}"));
     return text.replace(QLatin1Char('/'), QLatin1Char('}'))
             .replace(QLatin1Char('\\'), QLatin1Char('{'));
 }
 
 QString keyToText(QString key)
 {
+    if (key.startsWith(kEscapedKeyMark))
+        return QUrl::fromPercentEncoding(key.mid(kEscapedKeyMark.size()).toLatin1()).trimmed();
     return key.replace(QLatin1Char('}'), QLatin1Char('/'))
             .replace(QLatin1Char('{'), QLatin1Char('\\'))
             .trimmed();

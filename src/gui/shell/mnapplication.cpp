@@ -2,6 +2,7 @@
 
 #include "mnappinfo.h"
 #include "mncursors.h"
+#include "mnsettingsstore.h"
 #include "mnusersettings.h"
 
 #include <QFile>
@@ -33,6 +34,10 @@ MNApplication::MNApplication(int &argc, char **argv)
     const QString ini = iniFilePath();
     m_settings = QFile::exists(ini) ? new MNUserSettings(ini) : new MNUserSettings();
     setUserSettings(m_settings);
+    setSettingsLocationHandler([this](bool portable, QString *failedPath) {
+        return portable ? useIniSettings(iniFilePath(), failedPath)
+                        : useRegistrySettings(iniFilePath(), failedPath);
+    });
 
     const QString wanted = m_settings->windowsStyle();
     if (!wanted.isEmpty() && style()->objectName().toLower() != wanted.toLower())
@@ -61,6 +66,7 @@ void MNApplication::makeInactiveSelectionReadable()
 
 MNApplication::~MNApplication()
 {
+    setSettingsLocationHandler(nullptr);
     setUserSettings(nullptr);
     delete m_settings;
     m_settings = nullptr;
@@ -74,26 +80,28 @@ void MNApplication::replaceSettings(MNUserSettings *settings)
     delete old;
 }
 
-bool MNApplication::useIniSettings()
+bool MNApplication::useIniSettings(const QString &iniPath, QString *failedPath)
 {
     MNBusyCursor busy;
-    auto *ini = new MNUserSettings(iniFilePath());
-    if (!ini->isWritable()) {
-        delete ini;
+    MNUserSettings *ini = copySettingsToIni(*m_settings, iniPath, failedPath);
+    if (!ini)
         return false;
-    }
-    copySettings(m_settings, ini);
     replaceSettings(ini);
     return true;
 }
 
-void MNApplication::useRegistrySettings()
+bool MNApplication::useRegistrySettings(const QString &iniPath, QString *failedPath)
 {
     MNBusyCursor busy;
-    auto *native = new MNUserSettings();
-    copySettings(m_settings, native);
+    MNUserSettings *native = copySettingsToNativeStore(*m_settings, failedPath);
+    if (!native)
+        return false;
+    // The ini store is closed first: closing writes into its file. A file
+    // that cannot be renamed stays and brings the ini store back at the next
+    // start, which loses nothing.
     replaceSettings(native);
-    QFile::remove(iniFilePath());
+    retireIniFile(iniPath);
+    return true;
 }
 
 bool MNApplication::notify(QObject *receiver, QEvent *event)
@@ -123,11 +131,4 @@ void MNApplication::removePlatformPluginPath(int &argc, char **argv)
     for (int i = out; i < argc; ++i)
         argv[i] = nullptr;
     argc = out;
-}
-
-void copySettings(MNUserSettings *source, MNUserSettings *destination)
-{
-    const QStringList keys = source->allKeys();
-    for (const QString &key : keys)
-        destination->setValue(key, source->value(key));
 }

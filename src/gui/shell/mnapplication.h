@@ -20,11 +20,14 @@ public:
 
     void setShowToolTips(bool show) { m_showToolTips = show; }
 
-    // Moves every setting into "mensaro.ini" beside the program; false when
-    // that file cannot be written (the current store stays).
-    bool useIniSettings();
-    // Moves every setting back into the native store and deletes the ini file.
-    void useRegistrySettings();
+    // Moves every setting into the ini file (normally "mensaro.ini" beside the
+    // program); false, with the path, when it cannot be written (the current
+    // store stays).
+    bool useIniSettings(const QString &iniPath, QString *failedPath = nullptr);
+    // Moves every setting back into the native store; the ini file is kept as
+    // "<iniPath>.bak" once the copy is known to be complete. False, with the
+    // path, when the native store cannot be written (the ini file stays).
+    bool useRegistrySettings(const QString &iniPath, QString *failedPath = nullptr);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -42,4 +45,3 @@ private:
     QDir m_applicationDir;
 };
 
-void copySettings(MNUserSettings *source, MNUserSettings *destination);

@@ -62,9 +62,7 @@ bool MNMainWinImpl::runTableOrderDialog()
 bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
 {
     switch (dialog) {
-    // Until their dialogs land these run only through the hooks.
     case MNShellDialog::Preferences:
-        return hasPreferencesDialog();
     case MNShellDialog::TableSeats:
     case MNShellDialog::TableSize:
     case MNShellDialog::TableOrder:

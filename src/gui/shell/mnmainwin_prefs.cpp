@@ -6,6 +6,8 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnapplication.h"
+#include "mnpreferencesdlgimpl.h"
 #include "mnmessages.h"
 #include "mnseating.h"
 #include "mntable.h"
@@ -34,6 +36,7 @@ struct PreferenceValues
     bool toolbarText = false;
     bool hideCommonToolbarIcons = false;
     int buttonIconSize = 0;
+    QString statusBarText;
     QString style;
     QString anonName;
     QString tableName;
@@ -53,6 +56,7 @@ struct PreferenceValues
         values.toolbarText = settings.toolbarText();
         values.hideCommonToolbarIcons = settings.hideCommonToolbarIcons();
         values.buttonIconSize = settings.buttonIconSize();
+        values.statusBarText = settings.statusBarText();
         values.style = settings.windowsStyle();
         values.anonName = settings.newAnonName();
         values.tableName = settings.newTableName();
@@ -72,7 +76,22 @@ void MNMainWinImpl::setPreferencesDialogRunner(PreferencesDialogRunner runner)
 
 bool MNMainWinImpl::hasPreferencesDialog()
 {
-    return bool(g_preferencesDialogRunner);
+    return true;
+}
+
+bool MNMainWinImpl::runPreferencesDialog(QWidget *parent, PreferencesPage page, bool *modified)
+{
+    if (g_preferencesDialogRunner)
+        return g_preferencesDialogRunner(parent, page, modified);
+    MNPreferencesDlgImpl dialog(parent ? parent : this, m_document.get());
+    dialog.setCurrentTab(int(page));
+    // The terms buttons of the pane filter bars open the terms of their pane.
+    if (page == PreferencesPage::Terms)
+        dialog.showTermsForPane(parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (modified)
+        *modified = dialog.isModified();
+    return accepted;
 }
 
 void MNMainWinImpl::showTitlesPreferences(QWidget *parent)
@@ -87,15 +106,19 @@ void MNMainWinImpl::showSuffixesPreferences(QWidget *parent)
 
 void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage page)
 {
-    if (!g_preferencesDialogRunner)
-        return;
-    MNUserSettings *settings = userSettings();
-    const PreferenceValues before = PreferenceValues::read(*settings);
+    const PreferenceValues before = PreferenceValues::read(*userSettings());
 
     bool modified = false;
-    if (!g_preferencesDialogRunner(parent, page, &modified))
+    if (!runPreferencesDialog(parent, page, &modified))
         return;
+    // The dialog may have moved the settings to another store.
+    MNUserSettings *settings = userSettings();
     const PreferenceValues after = PreferenceValues::read(*settings);
+
+    if (auto *application = qobject_cast<MNApplication *>(QCoreApplication::instance()))
+        application->setShowToolTips(settings->showToolTips());
+    if (after.statusBarText != before.statusBarText)
+        updateStatusBarNumbers();
 
     // The watch of a read-only plan's file follows the setting at once.
     if (after.checkUpdatesToPlan != before.checkUpdatesToPlan) {
@@ -148,6 +171,9 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
     if (after.displayName != before.displayName && !m_document->guests().isEmpty())
         updateDisplayNamesAfterPatternChange(before.displayName);
 
+    // Terms, name formats and the like are read by the panes as they build.
+    if (modified)
+        emit m_document->eventRefresh();
     updateAutoAssignActions();
 }
 

@@ -285,10 +285,9 @@ public:
     // "1 day(s) 2 hour(s)", "3 minute(s) 4 second(s)" ...
     static QString backupAgeText(qint64 seconds);
 
-    // Until the preferences dialog exists: runs in its place, stores the
-    // new settings itself, sets modified when the user changed anything and
-    // answers whether the user pressed OK. Without one the preferences are
-    // not available: their commands are disabled and applying does nothing.
+    // For tests: runs in place of the preferences dialog, stores the new
+    // settings itself, sets modified when the user changed anything and
+    // answers whether the user pressed OK. Without one the dialog opens.
     using PreferencesDialogRunner =
             std::function<bool(QWidget *parent, PreferencesPage page, bool *modified)>;
     static void setPreferencesDialogRunner(PreferencesDialogRunner runner);
@@ -609,6 +608,8 @@ private:
     static constexpr QEvent::Type kCheckPlanFileEvent = QEvent::Type(1011);
     static constexpr QEvent::Type kUpdateActionsEvent = QEvent::Type(1012);
     static bool hasPreferencesDialog();
+    // The hook tests set, else the preferences dialog on the page.
+    bool runPreferencesDialog(QWidget *parent, PreferencesPage page, bool *modified);
     void customEvent(QEvent *event) override;
     void hideEvent(class QHideEvent *event) override;
     // Writes a backup of the plan at path; filled when backups are written.

@@ -32,6 +32,8 @@ private slots:
     void filledListsAreKept();
     void sortedByOrderThenText();
     void textsWithSlashesRoundTrip();
+    void textsWithBracesRoundTrip_data();
+    void textsWithBracesRoundTrip();
     void savingReplacesTheList();
     void malformedValues();
     void titleDefaults_data();
@@ -118,6 +120,45 @@ void tst_titles::textsWithSlashesRoundTrip()
     QCOMPARE(titles.at(0).vip, true);
     QCOMPARE(titles.at(1).text, QStringLiteral("A\\B"));
     QCOMPARE(titles.at(1).age, 1);
+}
+
+void tst_titles::textsWithBracesRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("legacyKey"); // empty: not written in the usual form
+
+    QTest::newRow("slash") << "Dr/Prof" << "Dr}Prof";
+    QTest::newRow("backslash") << "A\\B" << "A{B";
+    QTest::newRow("closing brace") << "Rev}d" << "";
+    QTest::newRow("opening brace") << "{Sir}" << "";
+    QTest::newRow("braces and slashes") << "a/{b}\\c" << "";
+    QTest::newRow("two leading backslashes") << "\\\\x" << "";
+    QTest::newRow("percent and accents") << "Sr%a Señora" << "Sr%a Señora";
+}
+
+void tst_titles::textsWithBracesRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, legacyKey);
+    MNTestSettings settings;
+    MNUserSettings *store = settings.store();
+    store->setTitles({ MNTitle(QStringLiteral("  ") + text + QStringLiteral(" "), 1, 1, true, 4) });
+    store->setSuffixes({ MNSuffix(text, 2) });
+    store->sync();
+
+    // Read back from the file, not from the store's memory.
+    MNUserSettings reread(settings.iniPath());
+    QCOMPARE(reread.titleNames(), QStringList { text });
+    QCOMPARE(reread.titles().at(0).gender, 1);
+    QCOMPARE(reread.suffixNames(), QStringList { text });
+    const QStringList titleKeys = childKeys(&reread, QStringLiteral("titles"));
+    QCOMPARE(titleKeys.size(), 1);
+    if (!legacyKey.isEmpty()) {
+        QCOMPARE(titleKeys.first(), legacyKey);
+        QCOMPARE(childKeys(&reread, QStringLiteral("suffixes")), QStringList { legacyKey });
+        QCOMPARE(reread.stringListValue(QStringLiteral("titles/") + legacyKey),
+                 (QStringList { "Male", "Child", "1", "4" }));
+    }
 }
 
 void tst_titles::savingReplacesTheList()

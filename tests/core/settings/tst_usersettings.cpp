@@ -1,5 +1,6 @@
 #include "mnappinfo.h"
 #include "mnresolutionsettings.h"
+#include "mnsettingsstore.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -360,8 +361,15 @@ private slots:
     void readOnlyStoreLeavesFileAlone();
     void nativeStore();
     void resolutionSettings();
+    void storeSwitchKeepsEveryKey();
+    void storeSwitchToUnwritableStoreChangesNothing_data();
+    void storeSwitchToUnwritableStoreChangesNothing();
+    void preferenceFileHoldsExactlyTheWrittenKeys();
+    void preferenceFileOverUnwritablePathFails();
 
 private:
+    // A path that cannot be created: its folder is a plain file.
+    QString unwritablePath(const QString &name) const;
     QTemporaryDir m_home;
 };
 
@@ -798,6 +806,139 @@ void TestUserSettings::resolutionSettings()
         resolution.setHighDpiScaleFactorRounding(2);
     }
     QCOMPARE(MNResolutionSettings().highDpiScaleFactorRounding(), 2);
+}
+
+QString TestUserSettings::unwritablePath(const QString &name) const
+{
+    const QString blocker = m_home.filePath(QStringLiteral("not_a_folder"));
+    QFile file(blocker);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    return blocker + QLatin1Char('/') + name;
+}
+
+void TestUserSettings::storeSwitchKeepsEveryKey()
+{
+    QTemporaryDir dir;
+    const QString iniPath = dir.filePath(QStringLiteral("mensaro.ini"));
+    QStringList keys;
+    {
+        MNUserSettings ini(iniPath);
+        ini.setSolverMaxSeconds(45);
+        ini.setValue(QStringLiteral("titles/Dr}Prof"),
+                     QStringList { "Undefined", "Adult", "0", "3" });
+        ini.setStatusBarText(QStringLiteral("Seats {seats}"));
+        keys = ini.allKeys();
+    }
+    const QByteArray iniBytes = [&] {
+        QFile file(iniPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    auto current = std::make_unique<MNUserSettings>(iniPath);
+    QString failed;
+    std::unique_ptr<MNUserSettings> native(copySettingsToNativeStore(*current, &failed));
+    QVERIFY(native);
+    QVERIFY(failed.isEmpty());
+    QVERIFY(!native->isPortable());
+    for (const QString &key : keys)
+        QCOMPARE(native->value(key), current->value(key));
+    // Once closed, the ini file is not thrown away but kept whole as a backup,
+    // and nothing writes it again.
+    current.reset();
+    QVERIFY(retireIniFile(iniPath));
+    QVERIFY(!QFile::exists(iniPath));
+    QFile backup(iniPath + QStringLiteral(".bak"));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), iniBytes);
+
+    // And back into a portable file.
+    const QString secondIni = dir.filePath(QStringLiteral("again.ini"));
+    std::unique_ptr<MNUserSettings> portable(copySettingsToIni(*native, secondIni, &failed));
+    QVERIFY(portable);
+    QVERIFY(portable->isPortable());
+    QCOMPARE(portable->solverMaxSeconds(), 45);
+    QCOMPARE(portable->statusBarText(), QStringLiteral("Seats {seats}"));
+    QCOMPARE(portable->stringListValue(QStringLiteral("titles/Dr}Prof")),
+             (QStringList { "Undefined", "Adult", "0", "3" }));
+    native->clear(); // leave the fake native store empty for the other tests
+
+    QVERIFY(nativeStoreLocation().startsWith(QStringLiteral("~/")));
+    QVERIFY(nativeStoreLocation().endsWith(QStringLiteral("VeltarDigital/Mensaro.conf")));
+}
+
+void TestUserSettings::storeSwitchToUnwritableStoreChangesNothing_data()
+{
+    QTest::addColumn<bool>("toIni");
+    QTest::newRow("to a portable file") << true;
+    QTest::newRow("to the native store") << false;
+}
+
+void TestUserSettings::storeSwitchToUnwritableStoreChangesNothing()
+{
+    QFETCH(bool, toIni);
+    QTemporaryDir dir;
+    const QString iniPath = dir.filePath(QStringLiteral("mensaro.ini"));
+    MNUserSettings current(iniPath);
+    current.setSolverMaxSeconds(45);
+    current.sync();
+
+    QString failed;
+    std::unique_ptr<MNUserSettings> moved;
+    if (toIni) {
+        const QString target = unwritablePath(QStringLiteral("mensaro.ini"));
+        moved.reset(copySettingsToIni(current, target, &failed));
+        QCOMPARE(failed, target);
+    } else {
+        const QString configHome = m_home.filePath(QStringLiteral("config"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           unwritablePath(QStringLiteral("config")));
+        moved.reset(copySettingsToNativeStore(current, &failed));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome);
+        QVERIFY(!failed.isEmpty());
+    }
+    QVERIFY(!moved);
+    // The settings stay where they were, the ini file included.
+    QVERIFY(QFile::exists(iniPath));
+    QVERIFY(!QFile::exists(iniPath + QStringLiteral(".bak")));
+    QCOMPARE(MNUserSettings(iniPath).solverMaxSeconds(), 45);
+}
+
+void TestUserSettings::preferenceFileHoldsExactlyTheWrittenKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MNX_Preferences.mnp"));
+    // Whatever the file held before is replaced, not merged.
+    {
+        QSettings old(path, QSettings::IniFormat);
+        old.setValue(QStringLiteral("misc/stale"), 1);
+    }
+    QString error;
+    QVERIFY(writePreferenceFile(
+            path,
+            [](MNUserSettings &store) {
+                store.setSolverMaxSeconds(30);
+                store.setStatusBarText(QStringLiteral("{guests}"));
+            },
+            &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QSettings written(path, QSettings::IniFormat);
+    QStringList keys = written.allKeys();
+    keys.sort();
+    QCOMPARE(keys,
+             (QStringList { "MNX_Prefs/version", "misc/status_bar_text", "solver/maxSeconds" }));
+    QCOMPARE(written.value(QStringLiteral("MNX_Prefs/version")).toString(), versionString());
+    QCOMPARE(written.value(QStringLiteral("solver/maxSeconds")).toInt(), 30);
+}
+
+void TestUserSettings::preferenceFileOverUnwritablePathFails()
+{
+    QString error;
+    const QString path = unwritablePath(QStringLiteral("prefs.mnp"));
+    QVERIFY(!writePreferenceFile(
+            path, [](MNUserSettings &store) { store.setSolverMaxSeconds(30); }, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 MN_TEST_GUILESS_MAIN(TestUserSettings)

@@ -1,6 +1,7 @@
 // The application object as the program builds it: the look it gives every
 // window.
 #include "mnapplication.h"
+#include "mnusersettings.h"
 #include "mntestmain.h"
 
 #include <QPalette>
@@ -44,6 +45,7 @@ class tst_Application : public QObject
 private slots:
     void inactiveSelectionIsReadable_data();
     void inactiveSelectionIsReadable();
+    void settingsMoveBetweenStores();
 };
 
 void tst_Application::inactiveSelectionIsReadable_data()
@@ -75,6 +77,45 @@ void tst_Application::inactiveSelectionIsReadable()
     QVERIFY(selection != base);
     // The window that is worked in keeps its full selection colour.
     QVERIFY(palette.color(QPalette::Active, QPalette::Highlight) != selection);
+}
+
+void tst_Application::settingsMoveBetweenStores()
+{
+    auto *app = qobject_cast<MNApplication *>(QCoreApplication::instance());
+    QVERIFY(app);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("mensaro.ini"));
+    QVERIFY(!app->userSettings()->isPortable());
+    app->userSettings()->setSolverMaxSeconds(45);
+
+    QString failed;
+    QVERIFY(app->useIniSettings(ini, &failed));
+    QCOMPARE(userSettings(), app->userSettings());
+    QVERIFY(userSettings()->isPortable());
+    QCOMPARE(userSettings()->solverMaxSeconds(), 45);
+    userSettings()->setSolverMaxGenerationsUnimproved(7); // made while portable
+
+    QVERIFY(app->useRegistrySettings(ini, &failed));
+    QCOMPARE(userSettings(), app->userSettings());
+    QVERIFY(!userSettings()->isPortable());
+    QCOMPARE(userSettings()->solverMaxSeconds(), 45);
+    QCOMPARE(userSettings()->solverMaxGenerationsUnimproved(), 7);
+    // The ini file is kept aside, complete, and is not written again: a
+    // mensaro.ini left behind would bring the portable store back at the
+    // next start.
+    QVERIFY(!QFile::exists(ini));
+    QCOMPARE(MNUserSettings(ini + QStringLiteral(".bak")).solverMaxGenerationsUnimproved(), 7);
+    QVERIFY(!QFile::exists(ini));
+
+    // A file that cannot be made leaves the store where it was.
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    QFile block(blocker);
+    QVERIFY(block.open(QIODevice::WriteOnly));
+    block.close();
+    MNUserSettings *before = app->userSettings();
+    QVERIFY(!app->useIniSettings(blocker + QStringLiteral("/mensaro.ini"), &failed));
+    QCOMPARE(failed, blocker + QStringLiteral("/mensaro.ini"));
+    QCOMPARE(app->userSettings(), before);
 }
 
 static int runApplicationTest(int argc, char **argv)

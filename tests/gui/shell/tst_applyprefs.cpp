@@ -2,21 +2,34 @@
 // renaming tables, seat rows and display names that follow the old patterns,
 // scoring, tool bars and style; and nothing at all after Cancel.
 #include "mndocument.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mngradient.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnpreferencesdlgimpl.h"
+#include "mnpreferencesform.h"
 #include "mnshellfixture.h"
+#include "mnstatusbar.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +74,9 @@ private slots:
     void noGuestsNoDisplayNameQuestion();
     void rsvpRuleChecksTheSeating();
     void styleCaseAlone();
+    void dialogOpensOnTheOpenersPage_data();
+    void dialogOpensOnTheOpenersPage();
+    void termsButtonShowsItsPanesTerms();
 
 private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
@@ -331,6 +347,87 @@ void tst_ApplyPrefs::styleCaseAlone()
             [](MNUserSettings *settings) { settings->setWindowsStyle(QStringLiteral("Windows")); });
     QVERIFY(QApplication::style() != style);
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+}
+
+void tst_ApplyPrefs::dialogOpensOnTheOpenersPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("general, OK") << int(MNMainWinImpl::PreferencesPage::General) << true;
+    QTest::newRow("auto assign") << int(MNMainWinImpl::PreferencesPage::AutoAssign) << false;
+    QTest::newRow("titles") << int(MNMainWinImpl::PreferencesPage::Titles) << false;
+    QTest::newRow("suffixes") << int(MNMainWinImpl::PreferencesPage::Suffixes) << false;
+    QTest::newRow("status bar, OK") << int(MNMainWinImpl::PreferencesPage::StatusBar) << true;
+    QTest::newRow("terms") << int(MNMainWinImpl::PreferencesPage::Terms) << false;
+}
+
+void tst_ApplyPrefs::dialogOpensOnTheOpenersPage()
+{
+    QFETCH(int, page);
+    QFETCH(bool, ok);
+    MNPlanBuilder(m_document).guest(QStringLiteral("Ann")).add();
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    int shownTab = -1;
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawDialog = true;
+        shownTab = dialog->form()->m_tabWidget->currentIndex();
+        if (!ok) {
+            dialog->reject();
+            return;
+        }
+        dialog->form()->m_statusBarLineEdit->setText(QStringLiteral("{guests} invited"));
+        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    const auto opener = MNMainWinImpl::PreferencesPage(page);
+    if (opener == MNMainWinImpl::PreferencesPage::General)
+        m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
+    else
+        m_window->applyChangedPreferences(m_window.get(), opener);
+    QVERIFY(sawDialog);
+    QCOMPARE(shownTab, page);
+    auto *numbers = m_window->getStatusBar()->findChild<QLabel *>(QStringLiteral("numbersLabel"));
+    QVERIFY(numbers);
+    // The status bar follows the template at once after OK.
+    QCOMPARE(numbers->text().contains(QStringLiteral("1 invited")), ok);
+    QCOMPARE(m_shell->settings()->statusBarText() == QStringLiteral("{guests} invited"), ok);
+}
+
+void tst_ApplyPrefs::termsButtonShowsItsPanesTerms()
+{
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    auto *filter = m_window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    QVERIFY(filter);
+    auto *button = filter->findChild<QAbstractButton *>(QStringLiteral("m_termsButton"));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QString pane;
+    int tab = -1;
+    int hidden = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        tab = dialog->form()->m_tabWidget->currentIndex();
+        pane = dialog->form()->m_termPaneCombo->currentText();
+        QTableWidget *terms = dialog->form()->m_termsTable;
+        for (int r = 0; r < terms->rowCount(); ++r) {
+            if (terms->isRowHidden(r))
+                ++hidden;
+            else if (!m_shell->settings()->terms().value(terms->item(r, 0)->text()).panes.contains(
+                             QStringLiteral("Table plan pane")))
+                hidden = -1000; // a term of another pane is shown
+        }
+        dialog->reject();
+    });
+    button->click();
+    QCOMPARE(tab, int(MNMainWinImpl::PreferencesPage::Terms));
+    QCOMPARE(pane, QStringLiteral("Table plan pane"));
+    QVERIFY(hidden > 0);
 }
 
 MN_TEST_MAIN(tst_ApplyPrefs)

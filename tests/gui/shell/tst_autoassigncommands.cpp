@@ -212,7 +212,7 @@ private slots:
     void dialogForm();
     void dialogAssignLabel_data();
     void dialogAssignLabel();
-    void dialogSettingsButtonNeedsPreferences();
+    void dialogSettingsButtonOpensPreferences();
     void dialogSettings();
     void dialogRefusals_data();
     void dialogRefusals();
@@ -642,12 +642,13 @@ void tst_AutoAssignCommands::dialogAssignLabel()
     QCOMPARE(child<QLabel>(&dialog, "m_autoAssignSettingsLabel")->text(), text);
 }
 
-void tst_AutoAssignCommands::dialogSettingsButtonNeedsPreferences()
+void tst_AutoAssignCommands::dialogSettingsButtonOpensPreferences()
 {
     m_document->setPath(m_home.filePath(QStringLiteral("gala.mn")));
     {
+        // The preferences are always there to open.
         MNMultiSeatingDlgImpl dialog(m_window.get(), m_document);
-        QVERIFY(!child<QPushButton>(&dialog, "m_changeAutoAssignButton")->isEnabled());
+        QVERIFY(child<QPushButton>(&dialog, "m_changeAutoAssignButton")->isEnabled());
     }
 
     // The preferences open at their auto assign page, and the label follows.

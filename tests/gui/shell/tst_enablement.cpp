@@ -113,11 +113,10 @@ private slots:
     void selectionMessage();
     void selectionCommandsFollowTheActiveView_data();
     void selectionCommandsFollowTheActiveView();
-    void dialogCommandsFollowTheirDialogs_data();
-    void dialogCommandsFollowTheirDialogs();
+    void preferencesAlwaysOffered();
     void tableDialogCommandsNeedSelectedTables_data();
     void tableDialogCommandsNeedSelectedTables();
-    void statusBarOpensPreferencesOnlyWithThem();
+    void statusBarOpensPreferences();
     void submenusFollowTheSelection();
     void showSelectedIn_data();
     void showSelectedIn();
@@ -315,62 +314,25 @@ void tst_Enablement::selectionCommandsFollowTheActiveView()
     QVERIFY(!found->isEnabled());
 }
 
-void tst_Enablement::dialogCommandsFollowTheirDialogs_data()
+void tst_Enablement::preferencesAlwaysOffered()
 {
-    QTest::addColumn<QString>("action");
-
-    QTest::newRow("preferences") << "m_editPreferencesAction";
-}
-
-void tst_Enablement::dialogCommandsFollowTheirDialogs()
-{
-    QFETCH(QString, action);
-
-    // Until its dialog lands a command runs only through the hook tests set,
-    // and is enabled exactly while the hook is.
-    const auto setHook = [&action](bool on) {
-        if (action == QLatin1String("m_editPreferencesAction")) {
-            MNMainWinImpl::setPreferencesDialogRunner(
-                    on ? [](QWidget *, MNMainWinImpl::PreferencesPage, bool *) { return false; }
-                       : MNMainWinImpl::PreferencesDialogRunner());
-        } else {
-            MNMainWinImpl::TablesDialogRunner runner;
-            if (on)
-                runner = [](QWidget *, MNDocument *, const QList<MNTable *> &) {};
-            if (action == QLatin1String("m_editTableSeatsAction"))
-                MNMainWinImpl::setTableSeatsDialogRunner(runner);
-            else
-                MNMainWinImpl::setTableSizeDialogRunner(runner);
-        }
-    };
-    // A table selected, for the table commands.
-    const auto openWithTable = [this](ScriptedView &view) {
-        m_window = makeWindow();
-        const MNPlanFixture plan = buildSmallPlan(*m_window->getDocument());
-        view.tables = { plan.roundTable };
-        m_window->setActiveView(&view);
-    };
+    // The dialog is always there: the command is enabled with or without a
+    // test hook in its place, and a plan change does not take it back.
     ScriptedView view(nullptr);
-    openWithTable(view);
-    QAction *command = m_window->findChild<QAction *>(action);
+    m_window = makeWindow();
+    buildSmallPlan(*m_window->getDocument());
+    m_window->setActiveView(&view);
+    QAction *command = m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"));
     QVERIFY(command);
-    QVERIFY(!command->isEnabled());
-
-    setHook(true);
     QVERIFY(command->isEnabled());
-    // A plan change does not take it back.
+    MNMainWinImpl::setPreferencesDialogRunner(
+            [](QWidget *, MNMainWinImpl::PreferencesPage, bool *) { return false; });
+    QVERIFY(command->isEnabled());
     emit m_window->getDocument()->eventModified();
     QVERIFY(command->isEnabled());
-    setHook(false);
-    QVERIFY(!command->isEnabled());
-
-    // A window opened while the hook is set offers the command at once.
-    m_window->setActiveView(nullptr);
-    m_window.reset();
-    setHook(true);
-    ScriptedView next(nullptr);
-    openWithTable(next);
-    QVERIFY(m_window->findChild<QAction *>(action)->isEnabled());
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    QVERIFY(command->isEnabled());
+    QVERIFY(m_window->isDialogAvailable(MNShellDialog::Preferences));
     m_window->setActiveView(nullptr);
 }
 
@@ -402,14 +364,12 @@ void tst_Enablement::tableDialogCommandsNeedSelectedTables()
     QVERIFY(!command->isEnabled());
 }
 
-void tst_Enablement::statusBarOpensPreferencesOnlyWithThem()
+void tst_Enablement::statusBarOpensPreferences()
 {
     m_window = makeWindow();
     MNStatusBar *bar = m_window->getStatusBar();
     auto *numbers = bar->findChild<QLabel *>(QStringLiteral("numbersLabel"));
     QVERIFY(numbers);
-    QVERIFY(!bar->isPreferencesAvailable());
-    QVERIFY(numbers->toolTip().isEmpty());
 
     QList<MNMainWinImpl::PreferencesPage> pages;
     MNMainWinImpl::setPreferencesDialogRunner(

@@ -1,0 +1,168 @@
+// Preference files, the settings location and the backup folder of the
+// preferences dialog.
+#include "mnpreferencesdlgimpl.h"
+
+#include "mnappinfo.h"
+#include "mncursors.h"
+#include "mndialoghelpers.h"
+#include "mnmessages.h"
+#include "mnpreferencesform.h"
+#include "mnsettingsstore.h"
+#include "mnsignalblocker.h"
+#include "mnusersettings.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+MNPreferencesDlgImpl::FileDialogRunner g_prefsFileDialogRunner;
+
+QString prefsFileFilter()
+{
+    return QStringLiteral("%1 (%2)").arg(MNPreferencesDlgImpl::tr("Preferences export"),
+                                         QStringLiteral("*.mnp"));
+}
+
+} // namespace
+
+void MNPreferencesDlgImpl::setFileDialogRunner(FileDialogRunner runner)
+{
+    g_prefsFileDialogRunner = std::move(runner);
+}
+
+QString MNPreferencesDlgImpl::askForFile(bool save, const QString &caption,
+                                         const QString &proposal)
+{
+    QString path;
+    if (g_prefsFileDialogRunner)
+        path = g_prefsFileDialogRunner(save, caption, proposal);
+    else if (save)
+        path = QFileDialog::getSaveFileName(this, caption, proposal, prefsFileFilter(), nullptr,
+                                            fileDialogOptions());
+    else
+        path = QFileDialog::getOpenFileName(this, caption, proposal, prefsFileFilter(), nullptr,
+                                            fileDialogOptions());
+    return QDir::toNativeSeparators(path);
+}
+
+QString MNPreferencesDlgImpl::preferenceFileProposal() const
+{
+    QString folder = userSettings() ? userSettings()->lastExportFolder(getDocumentsFolder())
+                                    : getDocumentsFolder();
+    return QDir(folder).filePath(QStringLiteral("MNX_Preferences.mnp"));
+}
+
+void MNPreferencesDlgImpl::onExportPrefs()
+{
+    const QString path = askForFile(true, tr("Export Preferences"), preferenceFileProposal());
+    if (path.isEmpty())
+        return;
+    QString error;
+    bool written = false;
+    {
+        MNBusyCursor busy;
+        written = writePreferenceFile(
+                path, [this](MNUserSettings &file) { saveSettings(&file); }, &error);
+    }
+    if (!written)
+        showCriticalMessage(tr("Unable to write to '%1'.").arg(path), tr("OK"));
+}
+
+void MNPreferencesDlgImpl::onImportPrefs()
+{
+    if (showInformationMessage(
+                tr("Importing 'Preferences' from a .mnp file will overwrite current "
+                   "'Preferences'. This cannot be undone. You may wish to export the current "
+                   "'Preferences' to a different file first. Do you wish to continue?"),
+                tr("OK"), tr("Cancel"))
+        != 0)
+        return;
+    const QString path = askForFile(false, tr("Import Preferences"), preferenceFileProposal());
+    if (path.isEmpty())
+        return;
+    std::unique_ptr<MNUserSettings> file;
+    {
+        MNBusyCursor busy;
+        QCoreApplication::processEvents();
+        // Read through a private copy: the file itself is never written.
+        file = std::make_unique<MNUserSettings>(path, MNUserSettings::ReadOnly);
+    }
+    const QString version = file->prefsVersion();
+    const QString question = version.isEmpty()
+            ? tr("'%1' does not appear to be 'Preferences' file exported from Mensaro. Do you "
+                 "wish to import it?")
+                      .arg(path)
+            : tr("'%1' appears to be a 'Preferences' file exported from Mensaro %2. It has %3 "
+                 "values. Do you wish to import it?")
+                      .arg(path, version)
+                      .arg(file->allKeys().size());
+    if (showWarningMessage(question, tr("OK"), tr("Cancel")) != 0)
+        return;
+    QStringList warnings;
+    const QString backupFolder = file->value(QStringLiteral("backup/dir")).toString();
+    if (!backupFolder.isEmpty() && !QFileInfo(backupFolder).isDir())
+        warnings << tr("'Backups>In folder' is imported as '%1'. However folder does not "
+                       "currently exist.")
+                            .arg(backupFolder);
+    if (!warnings.isEmpty())
+        showWarningMessage(warnings.join(QLatin1Char('\n')), tr("OK"));
+    {
+        MNBusyCursor busy;
+        loadSettings(file.get());
+    }
+    setModified(true);
+}
+
+void MNPreferencesDlgImpl::onPrefsLocationChanged()
+{
+    QComboBox *combo = m_ui->m_prefsLocationComboBox;
+    const bool portable = combo->currentIndex() == 1;
+    QString failed;
+    if (switchSettingsLocation(portable, &failed))
+        return;
+    if (portable)
+        showCriticalMessage(tr("Cannot write to '%1'.\nSet the file and folder have write "
+                               "permission or move the executable to a folder with write "
+                               "permission.")
+                                    .arg(failed.isEmpty() ? iniFilePath() : failed),
+                            tr("OK"));
+    else
+        showCriticalMessage(tr("Cannot write to '%1'.\nThe preferences stay in '%2'.")
+                                    .arg(failed.isEmpty() ? nativeStoreLocation() : failed,
+                                         iniFilePath()),
+                            tr("OK"));
+    MNSignalBlocker blocker(combo);
+    combo->setCurrentIndex(portable ? 0 : 1);
+}
+
+void MNPreferencesDlgImpl::onBackupFolderBrowse()
+{
+    QLineEdit *edit = m_ui->m_backupFolderLineEdit;
+    QString folder;
+    if (g_prefsFileDialogRunner)
+        folder = g_prefsFileDialogRunner(false, tr("Choose folder"), edit->text());
+    else
+        folder = QFileDialog::getExistingDirectory(this, tr("Choose folder"), edit->text(),
+                                                   fileDialogOptions(QFileDialog::ShowDirsOnly));
+    if (!folder.isEmpty())
+        edit->setText(QDir::toNativeSeparators(folder));
+}
+
+void MNPreferencesDlgImpl::onCheckBackupFolderExists()
+{
+    QLabel *warning = m_ui->m_backupFolderWarningLabel;
+    const QString folder = m_ui->m_backupFolderLineEdit->text();
+    if (folder.isEmpty() || QFileInfo(folder).isDir()) {
+        warning->hide();
+        return;
+    }
+    warning->setText(QStringLiteral("<span style=\"color:#ff0000;\">%1</span>")
+                             .arg(tr("Folder does not exist. So cannot be backed up to.")));
+    warning->show();
+}
