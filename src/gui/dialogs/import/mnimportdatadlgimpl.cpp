@@ -7,6 +7,7 @@
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
 #include "mnimportfields.h"
+#include "mnimportrun.h"
 #include "mnmessages.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
@@ -250,6 +251,21 @@ void MNImportDataDlgImpl::connectSignals()
     connect(ui->m_buttonBox, &QDialogButtonBox::accepted, this, &MNImportDataDlgImpl::accept);
     connect(ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNImportDataDlgImpl::reject);
     connect(ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNDialog::help);
+    for (QComboBox *combo : {ui->m_newMergeComboBox, ui->m_existingReimportedMergeComboBox,
+                             ui->m_existingNotReimportedMergeComboBox})
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                &MNImportDataDlgImpl::onChangeMergeCombos);
+    connect(ui->m_checkAllButton, &QPushButton::clicked, this, &MNImportDataDlgImpl::onCheckAll);
+    connect(ui->m_uncheckAllButton, &QPushButton::clicked, this,
+            &MNImportDataDlgImpl::onUncheckAll);
+    connect(ui->m_checkDupesButton, &QPushButton::clicked, this,
+            &MNImportDataDlgImpl::onCheckDupes);
+    connect(ui->m_uncheckDupesButton, &QPushButton::clicked, this,
+            &MNImportDataDlgImpl::onUncheckDupes);
+    connect(m_guestsView, &QTreeWidget::itemClicked, this, &MNImportDataDlgImpl::onItemClicked);
+    connect(m_groupsView, &QTreeWidget::itemClicked, this, &MNImportDataDlgImpl::onItemClicked);
+    connect(ui->m_messageText, &QTextBrowser::anchorClicked, this,
+            &MNImportDataDlgImpl::onMessageLinkClicked);
 
     connect(ui->m_formatComboBox, &QComboBox::activated, this, &MNImportDataDlgImpl::changeFormat);
     connect(ui->m_formatComboBox, &QComboBox::activated, this, &MNImportDataDlgImpl::updatePreview);
@@ -403,16 +419,19 @@ void MNImportDataDlgImpl::next()
     m_scratchSaved = true;
     m_ui->m_importWidget->hide();
     m_ui->m_previewWidget->show();
-    // The run that fills the scratch plan and this page comes with the
-    // import run; until then nothing is imported and OK stays off.
     m_backButton->setEnabled(true);
     m_nextButton->setEnabled(false);
     m_okButton->setEnabled(false);
     updatePageButtons();
+    runImport();
 }
 
 void MNImportDataDlgImpl::back()
 {
+    if (m_running)
+        return;
+    clearResultLists();
+    m_run.reset();
     if (m_scratchSaved)
         m_scratchDocument = m_savedScratchDocument;
     m_ui->m_previewWidget->hide();
@@ -425,8 +444,9 @@ void MNImportDataDlgImpl::back()
 
 void MNImportDataDlgImpl::accept()
 {
-    if (!isOnResultPage() || !m_okButton->isEnabled())
+    if (m_running || !isOnResultPage() || !m_okButton->isEnabled())
         return;
+    dropLeftOutGuests();
     const bool customFieldsChanged =
             m_scratchDocument.customFields() != m_liveDocument->customFields();
     *m_liveDocument = m_scratchDocument;
