@@ -139,9 +139,26 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         });
     }
 
-    // Saved mappings come with their own file; until then the one entry.
-    m_ui->m_mappingCombo->addItem(tr("custom"));
-    Q_UNUSED(importType)
+    loadSavedMappings();
+    for (const MNImportMapping &mapping : std::as_const(m_savedMappings))
+        m_ui->m_mappingCombo->addItem(mapping.name);
+    connect(m_ui->m_mappingCombo, &QComboBox::textActivated, this,
+            &MNImportDataDlgImpl::mappingChanged);
+    if (!importType.isEmpty()) {
+        QString chosen;
+        for (const MNImportMapping &mapping : std::as_const(m_savedMappings)) {
+            if (mapping.name.contains(importType, Qt::CaseInsensitive))
+                chosen = mapping.name;
+        }
+        if (!chosen.isEmpty() && chosen != builtInImportMappingName()) {
+            {
+                MNSignalBlocker blocker(m_ui->m_mappingCombo);
+                m_ui->m_mappingCombo->setCurrentIndex(
+                        m_ui->m_mappingCombo->findText(chosen, Qt::MatchExactly));
+            }
+            mappingChanged(chosen);
+        }
+    }
 
     if (m_ui->m_sourceLineEdit->text().isEmpty())
         browseSource();
@@ -455,6 +472,7 @@ void MNImportDataDlgImpl::accept()
     m_liveDocument->rescore();
     emit m_liveDocument->eventRefresh();
     MNDialog::accept();
+    offerToSaveMapping();
     userSettings()->setLastImportType(m_ui->m_mappingCombo->currentText());
 }
 

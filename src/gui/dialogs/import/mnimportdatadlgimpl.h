@@ -6,6 +6,7 @@
 
 #include "mndialog.h"
 #include "mndocument.h"
+#include "mnimportmapping.h"
 
 #include <QBitArray>
 #include <QList>
@@ -78,6 +79,12 @@ public:
     MNGuestsListView *guestsView() const { return m_guestsView; }
     MNGroupsListView *groupsView() const { return m_groupsView; }
     bool isImportRunning() const { return m_running; }
+    // The first page's settings as a mapping, and the mappings the combo
+    // lists (the built-in one first).
+    MNImportMapping currentMapping() const;
+    const QList<MNImportMapping> &savedMappings() const { return m_savedMappings; }
+    // Asks a name and stores the current settings under it.
+    bool saveMappingAs();
 
 public slots:
     void accept() override;
@@ -90,6 +97,9 @@ public slots:
     void onUpdateCheckButtonsStatus();
     void onItemClicked(QTreeWidgetItem *item, int column);
     void onMessageLinkClicked(const QUrl &url);
+    // Applies the saved mapping of that name; an unknown name changes only
+    // the empty cells and the unmapped-columns warning.
+    void mappingChanged(const QString &name);
     void next();
     void back();
     void updatePreview();
@@ -119,6 +129,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void loadSavedMappings();
+    void offerToSaveMapping();
+    // A new custom field from the column's values ("<custom field>"), or
+    // new allowed values for the Selection field the column is mapped to.
+    void customFieldFromColumn(int column);
     void runImport();
     // Unchecked new guests and those the merge choices exclude leave the
     // scratch plan before it is copied into the plan.
@@ -190,6 +205,7 @@ private:
     bool m_mergeChoicesShown = false;
     bool m_headerRowTipShown = false;
     std::unique_ptr<MNImportRun> m_run;
+    QList<MNImportMapping> m_savedMappings;
     // While a run processes events no other run, Back, OK or Cancel starts.
     bool m_running = false;
     // The issues file of the last run: the only link the result page opens.

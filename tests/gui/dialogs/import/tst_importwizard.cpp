@@ -2,7 +2,11 @@
 // the grid, the field combos' rules, Next's checks, grid editing with the
 // split and join dialogs, and what the wizard keeps of the user's settings.
 #include "mndocument.h"
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldsedit.h"
+#include "mncustomfieldstable.h"
 #include "mngetlistselectiondlgimpl.h"
+#include "mngetstringdlgimpl.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
@@ -137,6 +141,9 @@ private slots:
     void duplicatesFlaggedWithButtons();
     void cancelAfterRunLeavesPlan();
     void onlyTheIssuesFileOpens();
+    void customFieldFromColumn();
+    void customFieldCancelledIgnoresColumn();
+    void mappingSavedAppliedAndRefused();
 
 private:
     // The result page's guest items for a guest shown "first last", in both lists.
@@ -729,7 +736,9 @@ void tst_ImportWizard::resultPageMergesAndLeavesOutUnchecked()
     QVERIFY(checkAll->isEnabled());
 
     QCOMPARE(m_plan.guests().size(), 2); // nothing reaches the plan before OK
+    m_answer = 1; // no mapping saved
     wizard->accept();
+    QCOMPARE(m_messages, QStringList{"Save this import mapping to use again?"});
     QStringList names;
     for (const MNGuest *guest : m_plan.guests())
         names << guest->firstName() + QLatin1Char(' ') + guest->lastName() + QLatin1Char('/')
@@ -790,6 +799,7 @@ void tst_ImportWizard::duplicatesFlaggedWithButtons()
     uncheckDupes->click();
     QVERIFY(!uncheckDupes->isEnabled());
     QCOMPARE(bos.first()->checkState(0), Qt::Checked);
+    m_answer = 1;
     wizard->accept();
     QCOMPARE(m_plan.guests().size(), 1);
 }
@@ -832,5 +842,101 @@ void tst_ImportWizard::onlyTheIssuesFileOpens()
     MNImportDataDlgImpl::setFileOpenerTestHook(nullptr);
 }
 
+void tst_ImportWizard::customFieldFromColumn()
+{
+    MNTestHome home;
+    m_plan.setCustomFields({MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("dietary"),
+                                               {}, QVariant(), QString(), 1.0, 0)},
+                           {}, false);
+    auto wizard = open(writeSource(QStringLiteral("g.csv"),
+                                   "Name,Dietary\nAnn Lee,A\nBo Day,B\nCy Fox,A\n"));
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    QCOMPARE(wizard->grid()->rowCount(), 4);
+    MNCustomFieldRow proposed;
+    onModal<MNCustomFieldsDlgImpl>(this, [&](MNCustomFieldsDlgImpl *dialog) {
+        proposed = dialog->table()->fieldRows().last();
+        dialog->accept();
+    });
+    QComboBox *combo = wizard->fieldCombo(1);
+    combo->setCurrentIndex(combo->count() - 1);
+    QCOMPARE(proposed.name, QStringLiteral("Dietary2"));
+    QCOMPARE(proposed.type, int(MNGuestProperty::Selection));
+    QCOMPARE(proposed.allowedValues, QStringList({"A", "B"}));
+    QCOMPARE(proposed.defaultValue.toInt(), 0);
+    QCOMPARE(combo->currentText(), QStringLiteral("Dietary2"));
+    QCOMPARE(m_plan.customFields().size(), 1); // only the scratch plan has it
+
+    wizard->fieldCombo(0)->setCurrentIndex(5);
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    m_answer = 1; // no mapping saved
+    wizard->accept();
+    QCOMPARE(m_plan.customFields().size(), 2);
+    QCOMPARE(m_plan.guests().size(), 3);
+    QCOMPARE(m_plan.customFieldText(m_plan.guests().at(1), 1, false), QStringLiteral("B"));
+}
+
+void tst_ImportWizard::customFieldCancelledIgnoresColumn()
+{
+    MNTestHome home;
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann Lee,Yes\nBo Day,\n"));
+    int type = -1;
+    onModal<MNCustomFieldsDlgImpl>(this, [&](MNCustomFieldsDlgImpl *dialog) {
+        type = dialog->table()->fieldRows().last().type;
+        dialog->done(QDialog::Rejected);
+    });
+    QComboBox *combo = wizard->fieldCombo(1);
+    combo->setCurrentIndex(combo->count() - 1);
+    QCOMPARE(type, int(MNGuestProperty::YesNo));
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(wizard->scratchDocument().customFields().isEmpty());
+}
+
+void tst_ImportWizard::mappingSavedAppliedAndRefused()
+{
+    MNTestHome home;
+    const QString path = writeSource(QStringLiteral("g.csv"), "Ann;Lee;Fish\nBo;Day;Meat\n");
+    QString mappingFile;
+    {
+        auto wizard = open(path);
+        wizard->fieldCombo(0)->setCurrentIndex(2);
+        wizard->fieldCombo(1)->setCurrentIndex(3);
+        QList<QString> names = {QStringLiteral("custom"), QStringLiteral(" Semicolons ")};
+        for (const QString &name : names) {
+            onModal<MNGetStringDlgImpl>(this, [name](MNGetStringDlgImpl *dialog) {
+                dialog->findChild<QLineEdit *>()->setText(name);
+                dialog->accept();
+            });
+            const bool saved = wizard->saveMappingAs();
+            QCOMPARE(saved, name != QLatin1String("custom"));
+        }
+        QCOMPARE(m_messages,
+                 QStringList{"The name 'custom' cannot be used to save your settings."});
+        QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
+        QCOMPARE(mappings->currentText(), QStringLiteral("Semicolons"));
+        QCOMPARE(wizard->savedMappings().size(), 2);
+        QCOMPARE(wizard->savedMappings().last().columns, QStringList({"first_name", "last_name"}));
+        mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    }
+    QFile file(mappingFile);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(mappingFile));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<!DOCTYPE import_map>"));
+    QCOMPARE(text.count("<field "), 2);
+
+    // A new wizard lists it and applies it when picked.
+    auto wizard = open(path);
+    QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
+    QCOMPARE(mappings->count(), 2);
+    wizard->fieldCombo(0)->setCurrentIndex(6);
+    mappings->setCurrentIndex(1);
+    wizard->mappingChanged(mappings->currentText());
+    QCOMPARE(wizard->fieldCombo(0)->currentIndex(), 2);
+    QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 3);
+    QCOMPARE(wizard->fieldCombo(2)->currentIndex(), 0);
+    QCOMPARE(cell(*wizard, 1, 2), QStringLiteral("Fish"));
+}
+
 MN_TEST_MAIN(tst_ImportWizard)
 #include "tst_importwizard.moc"
+
