@@ -1,2 +1,5 @@
 # -- import fields, source guesses and reading, column tool rules --
 mn_add_test(tst_importsource import tst_importsource.cpp)
+mn_add_test(tst_namesplitter import tst_namesplitter.cpp)
+mn_add_test(tst_importrun import tst_importrun.cpp)
+mn_add_test(tst_importmapping import tst_importmapping.cpp)
