@@ -348,15 +348,6 @@ void MNMainWinImpl::onCheckShowSaveTip()
                    tr("Don't forget to 'File'>'Save' your plan from time to time."));
 }
 
-void MNMainWinImpl::showImportBalloonTip()
-{
-    QWidget *button = shownButton(m_ui->m_mainToolBar, m_ui->m_fileImportAction);
-    if (button)
-        showBalloonTip(button, QStringLiteral("import"), tr("Import guests"),
-                       tr("Click this button to import guests from an Excel spreadsheet, CSV "
-                          "file or vCard file."));
-}
-
 void MNMainWinImpl::clearAllViews()
 {
     MNBusyCursor busy;

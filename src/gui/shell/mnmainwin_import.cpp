@@ -14,6 +14,7 @@
 #include "mnmessages.h"
 #include "mnquickinsertguestsdlgimpl.h"
 #include "mnvcardreader.h"
+#include "ui_mnmainwin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QToolBar>
 
 namespace {
 
@@ -237,4 +239,17 @@ void MNMainWinImpl::insertQuickGuests()
         dialog.exec();
     }
     checkShowGuestBalloonTips();
+}
+
+void MNMainWinImpl::showImportBalloonTip()
+{
+    QToolBar *bar = m_ui->m_mainToolBar;
+    QAction *import = m_ui->m_fileImportAction;
+    if (!bar->isVisible() || !bar->actions().contains(import))
+        return;
+    QWidget *button = bar->widgetForAction(import);
+    if (button && button->isVisible())
+        showBalloonTip(button, QStringLiteral("import"), tr("Import guests"),
+                       tr("Click this button to import guests from an Excel spreadsheet, CSV "
+                          "file or vCard file."));
 }
