@@ -140,6 +140,7 @@ private slots:
     void mergeChoiceChangedTwice();
     void duplicatesFlaggedWithButtons();
     void cancelAfterRunLeavesPlan();
+    void allRowsSkippedIsSaid();
     void onlyTheIssuesFileOpens();
     void customFieldFromColumn();
     void customFieldCancelledIgnoresColumn();
@@ -937,6 +938,19 @@ void tst_ImportWizard::mappingSavedAppliedAndRefused()
     QCOMPARE(cell(*wizard, 1, 2), QStringLiteral("Fish"));
 }
 
+void tst_ImportWizard::allRowsSkippedIsSaid()
+{
+    MNTestHome home;
+    auto wizard = runThrough("Ann Lee,no\nBo Day,\n", {5, 32});
+    QVERIFY(wizard->isOnResultPage());
+    QCOMPARE(m_messages, QStringList{"All rows skipped. Only rows with 'Import this row Y/N?' "
+                                     "values that are not empty or begin with 'n' or 'f' are "
+                                     "imported."});
+    QVERIFY(!child<QDialogButtonBox>(*wizard, "m_buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(wizard->scratchDocument().guests().isEmpty());
+}
+
 MN_TEST_MAIN(tst_ImportWizard)
 #include "tst_importwizard.moc"
+
 
