@@ -11,11 +11,9 @@
 inline const QStringList &missingCommands()
 {
     static const QStringList actions = {
-        QStringLiteral("m_fileImportAction"),
         QStringLiteral("m_fileExportAction"),
         QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
-        QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),
         QStringLiteral("m_helpQuickStartAction"),
         QStringLiteral("m_helpTutorialAction"),
