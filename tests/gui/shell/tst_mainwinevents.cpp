@@ -1,11 +1,13 @@
 // The main window's reactions: the backup offered at start, the modified
 // mark, document errors and the deferred update of the actions.
+#include "mnballoontips.h"
 #include "mndocument.h"
 #include "mngradient.h"
 #include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
@@ -14,10 +16,12 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnweblinks.h"
 #include "mntestmain.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <functional>
@@ -72,6 +76,9 @@ private slots:
     void refreshUpdatesTheActionsLater();
     void liveAssignmentRebuildsWhatCanBeSeen();
     void liveAssignmentRewritesWhatMoved();
+    void helpShowsInsetTheFirstTime();
+    void helpPageThatCannotBeShownIsReported();
+    void tableTipsComeInTurn();
 
 private:
     void startWindow();
@@ -89,6 +96,7 @@ void tst_MainWinEvents::init()
 
 void tst_MainWinEvents::cleanup()
 {
+    hideBalloonTip();
     m_window.reset();
     m_shell.reset();
 }
@@ -321,6 +329,82 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
     emit doc->eventRefresh();
     QCOMPARE(eventRowTexts(guests), guestRows);
     QCOMPARE(eventRowTexts(schematic), seatRows);
+}
+
+void tst_MainWinEvents::helpShowsInsetTheFirstTime()
+{
+    startWindow();
+    MNUserSettings *settings = m_shell->settings();
+    QVERIFY(settings->firstHelpShow());
+    m_window->show();
+    m_window->move(100, 50);
+    m_window->resize(1400, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(QRect(m_window->pos(), m_window->size()), QRect(100, 50, 1400, 900));
+
+    QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
+    QWidget *help = m_window->helpWindow();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(QRect(help->pos(), help->size()), QRect(240, 190, 1120, 620));
+    QVERIFY(!settings->firstHelpShow());
+
+    // Later pages leave the window where the user put it; anchors are kept.
+    help->move(300, 200);
+    QVERIFY(m_window->showHelpTopic(QStringLiteral("Preferences_window.htm#GENERAL")));
+    QCOMPARE(help->pos(), QPoint(300, 200));
+    QCOMPARE(help->findChild<QTextBrowser *>()->source().fragment(), QStringLiteral("GENERAL"));
+    QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_MainWinEvents::helpPageThatCannotBeShownIsReported()
+{
+    startWindow();
+    QVERIFY(!m_window->showHelpTopic(QStringLiteral("No_such_page.htm")));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("Unable to display topic 'No_such_page.htm' in Help "
+                                          "file '%1'.\nThis can be due to unusual characters "
+                                          "(such as '%') in the name of the folder where "
+                                          "Mensaro is installed.")
+                                   .arg(helpFilePath()) });
+    // The first real page still gets the first placement.
+    QVERIFY(m_shell->settings()->firstHelpShow());
+}
+
+void tst_MainWinEvents::tableTipsComeInTurn()
+{
+    startWindow();
+    MNPlanBuilder plan(m_window->getDocument());
+    for (int i = 0; i < 12; ++i)
+        plan.table(QStringLiteral("T%1").arg(i + 1)).add();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentWidget(top->getFloorPlanPane());
+    QCoreApplication::processEvents();
+
+    const auto showing = [] {
+        MNBalloonTip *tip = MNBalloonTip::currentBalloon();
+        return tip ? tip->title() : QString();
+    };
+    // With tool tips off nothing shows and nothing is recorded.
+    m_shell->settings()->setShowToolTips(false);
+    m_window->checkShowTableBalloonTips();
+    QVERIFY(showing().isEmpty());
+    QVERIFY(!isBalloonTipDone(QStringLiteral("dimensions")));
+
+    m_shell->settings()->setShowToolTips(true);
+    m_window->checkShowTableBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Dimensions button"));
+    QVERIFY(isBalloonTipDone(QStringLiteral("dimensions")));
+    // A request while a tip shows is dropped.
+    m_window->checkShowTableBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Dimensions button"));
+    QVERIFY(!isBalloonTipDone(QStringLiteral("floor_plan_reveal")));
+
+    hideBalloonTip();
+    m_window->checkShowTableBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Reveal button"));
+    QVERIFY(isBalloonTipDone(QStringLiteral("floor_plan_reveal")));
 }
 
 MN_TEST_MAIN(tst_MainWinEvents)
