@@ -78,7 +78,7 @@ private slots:
     void liveAssignmentRewritesWhatMoved();
     void helpShowsInsetTheFirstTime();
     void helpPageThatCannotBeShownIsReported();
-    void tableTipsComeInTurn();
+    void gettingStartedTipsComeInTurn();
 
 private:
     void startWindow();
@@ -340,12 +340,13 @@ void tst_MainWinEvents::helpShowsInsetTheFirstTime()
     m_window->move(100, 50);
     m_window->resize(1400, 900);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(QRect(m_window->pos(), m_window->size()), QRect(100, 50, 1400, 900));
+    // The screen here may hold the window smaller than asked.
+    const QRect shell(m_window->pos(), m_window->size());
 
     QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
     QWidget *help = m_window->helpWindow();
     QVERIFY(help && help->isVisible());
-    QCOMPARE(QRect(help->pos(), help->size()), QRect(240, 190, 1120, 620));
+    QCOMPARE(QRect(help->pos(), help->size()), firstHelpWindowGeometry(shell));
     QVERIFY(!settings->firstHelpShow());
 
     // Later pages leave the window where the user put it; anchors are kept.
@@ -370,16 +371,16 @@ void tst_MainWinEvents::helpPageThatCannotBeShownIsReported()
     QVERIFY(m_shell->settings()->firstHelpShow());
 }
 
-void tst_MainWinEvents::tableTipsComeInTurn()
+void tst_MainWinEvents::gettingStartedTipsComeInTurn()
 {
     startWindow();
     MNPlanBuilder plan(m_window->getDocument());
+    for (int i = 0; i < 25; ++i)
+        plan.guest(QStringLiteral("G%1").arg(i + 1), QStringLiteral("Guest")).add();
     for (int i = 0; i < 12; ++i)
         plan.table(QStringLiteral("T%1").arg(i + 1)).add();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    MNTopTab *top = m_window->getTopPane();
-    top->setCurrentWidget(top->getFloorPlanPane());
     QCoreApplication::processEvents();
 
     const auto showing = [] {
@@ -388,23 +389,34 @@ void tst_MainWinEvents::tableTipsComeInTurn()
     };
     // With tool tips off nothing shows and nothing is recorded.
     m_shell->settings()->setShowToolTips(false);
+    m_window->checkShowGuestBalloonTips();
+    QVERIFY(showing().isEmpty());
+    m_shell->settings()->setShowToolTips(true);
+
+    // The floor plan's first tip points at a button that cannot be used
+    // while the dimensions dialog is not there: it waits, unrecorded.
     m_window->checkShowTableBalloonTips();
     QVERIFY(showing().isEmpty());
     QVERIFY(!isBalloonTipDone(QStringLiteral("dimensions")));
 
-    m_shell->settings()->setShowToolTips(true);
-    m_window->checkShowTableBalloonTips();
-    QCOMPARE(showing(), QStringLiteral("Dimensions button"));
-    QVERIFY(isBalloonTipDone(QStringLiteral("dimensions")));
+    // The guest tips wait for the "How do I" tip; once it has been shown the
+    // next one in the chain comes.
+    m_window->checkShowGuestBalloonTips();
+    QVERIFY(showing().isEmpty());
+    QVERIFY(!isBalloonTipDone(QStringLiteral("guests_reveal")));
+    markBalloonTipDone(QStringLiteral("how_do_i"));
+    m_window->checkShowGuestBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Reveal button"));
+    QVERIFY(isBalloonTipDone(QStringLiteral("guests_reveal")));
     // A request while a tip shows is dropped.
-    m_window->checkShowTableBalloonTips();
-    QCOMPARE(showing(), QStringLiteral("Dimensions button"));
-    QVERIFY(!isBalloonTipDone(QStringLiteral("floor_plan_reveal")));
+    m_window->checkShowGuestBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Reveal button"));
+    QVERIFY(!isBalloonTipDone(QStringLiteral("proximity_task")));
 
     hideBalloonTip();
-    m_window->checkShowTableBalloonTips();
-    QCOMPARE(showing(), QStringLiteral("Reveal button"));
-    QVERIFY(isBalloonTipDone(QStringLiteral("floor_plan_reveal")));
+    m_window->checkShowGuestBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Set proximity"));
+    QVERIFY(isBalloonTipDone(QStringLiteral("proximity_task")));
 }
 
 MN_TEST_MAIN(tst_MainWinEvents)

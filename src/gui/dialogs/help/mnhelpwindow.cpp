@@ -55,6 +55,9 @@ MNHelpWindow::MNHelpWindow(const QString &collectionFile, QWidget *parent)
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(tr("Mensaro Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Help left open must not keep the program running once the main window
+    // has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     m_engine = new QHelpEngine(collectionFile, this);
     // The collection lies beside the program, which may not write there.
