@@ -1,11 +1,14 @@
 // The main window's help: the help window over the compiled help pages.
 #include "mnmainwinimpl.h"
 
+#include "mnballoontips.h"
 #include "mncursors.h"
 #include "mnhelpwindow.h"
 #include "mnmessages.h"
 #include "mnusersettings.h"
 #include "mnweblinks.h"
+
+#include <QApplication>
 
 bool MNMainWinImpl::showHelpTopic(const QString &topic)
 {
@@ -17,6 +20,9 @@ bool MNMainWinImpl::showHelpTopic(const QString &topic)
         delete m_helpWindow;
     if (!m_helpWindow)
         m_helpWindow = new MNHelpWindow(path, this);
+    // Help asked for in a modal dialog must not be blocked by it.
+    QWidget *modal = QApplication::activeModalWidget();
+    m_helpWindow->attachTo(modal ? modal : this, this);
     if (!m_helpWindow->openTopic(topic)) {
         showCriticalMessage(tr("Unable to display topic '%1' in Help file '%2'.\nThis can be due "
                                "to unusual characters (such as '%') in the name of the folder "
@@ -32,6 +38,8 @@ bool MNMainWinImpl::showHelpTopic(const QString &topic)
         m_helpWindow->resize(place.size());
         settings->setFirstHelpShow(false);
     }
+    // A tip pointing into the window below would sit over the help.
+    hideBalloonTip();
     m_helpWindow->show();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();

@@ -20,8 +20,10 @@
 #include "mntestmain.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QFile>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -78,6 +80,7 @@ private slots:
     void liveAssignmentRewritesWhatMoved();
     void helpShowsInsetTheFirstTime();
     void helpPageThatCannotBeShownIsReported();
+    void helpFromAModalDialogIsNotBlocked();
     void gettingStartedTipsComeInTurn();
 
 private:
@@ -369,6 +372,30 @@ void tst_MainWinEvents::helpPageThatCannotBeShownIsReported()
                                    .arg(helpFilePath()) });
     // The first real page still gets the first placement.
     QVERIFY(m_shell->settings()->firstHelpShow());
+}
+
+void tst_MainWinEvents::helpFromAModalDialogIsNotBlocked()
+{
+    startWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QDialog dialog(m_window.get());
+    QWidget *helpWhileOpen = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = m_window->showHelpTopic(QStringLiteral("Information_window.htm"));
+        helpWhileOpen = m_window->helpWindow();
+        // A child window of the modal dialog takes input while it is up.
+        QCOMPARE(helpWhileOpen->parentWidget(), static_cast<QWidget *>(&dialog));
+        dialog.reject();
+    });
+    dialog.exec();
+    QVERIFY(shown);
+    // Once the dialog is gone, help stays open over the main window.
+    QCOMPARE(m_window->helpWindow(), helpWhileOpen);
+    QCOMPARE(helpWhileOpen->parentWidget(), static_cast<QWidget *>(m_window.get()));
+    QVERIFY(helpWhileOpen->isVisible());
+    QVERIFY(helpWhileOpen->isWindow());
 }
 
 void tst_MainWinEvents::gettingStartedTipsComeInTurn()

@@ -2,6 +2,7 @@
 
 #include "mnweblinks.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -184,4 +185,30 @@ QString MNHelpWindow::currentTopic() const
 void MNHelpWindow::goHome()
 {
     openTopic(QLatin1String(kHelpHomePage));
+}
+
+void MNHelpWindow::attachTo(QWidget *owner, QWidget *home)
+{
+    m_home = home;
+    if (!owner || owner == parentWidget())
+        return;
+    if (m_owner && m_owner != home)
+        m_owner->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(owner, Qt::Window);
+    setGeometry(place);
+    m_owner = owner;
+    if (owner != home)
+        owner->installEventFilter(this);
+    if (shown)
+        show();
+}
+
+bool MNHelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog goes away: help stays open over the main window.
+    if (watched == m_owner && m_owner != m_home && event->type() == QEvent::Hide && m_home)
+        attachTo(m_home, m_home);
+    return QWidget::eventFilter(watched, event);
 }

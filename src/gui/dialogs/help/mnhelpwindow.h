@@ -2,6 +2,7 @@
 // contents and index beside them.
 #pragma once
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -46,8 +47,16 @@ public:
     // The page showing, as its file name with any anchor.
     QString currentTopic() const;
 
+    // Makes the window a child window of owner (a modal dialog, which would
+    // otherwise block it) until owner hides, then of home again; the window
+    // keeps its place and size.
+    void attachTo(QWidget *owner, QWidget *home);
+
     QHelpEngine *helpEngine() const { return m_engine; }
     MNHelpBrowser *browser() const { return m_browser; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void goHome();
@@ -59,4 +68,6 @@ private:
     QTabWidget *m_sideTabs = nullptr;
     bool m_ready = false;
     QStringList m_pageNames;
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_home;
 };
