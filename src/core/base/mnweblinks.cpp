@@ -1,12 +1,26 @@
 #include "mnweblinks.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
 
 const char kWebSite[] = "https://www.mensaro.app";
+const char kHelpCollectionName[] = "Mensaro.qhc";
 std::function<bool(const QString &)> s_openUrlHook;
+
+QString siteAddress(const char *path)
+{
+    return QLatin1String(kWebSite) + QLatin1String(path);
+}
+
+QString versionedSiteAddress(const char *path)
+{
+    return webLinkWithVersion(siteAddress(path));
+}
 
 } // namespace
 
@@ -20,10 +34,69 @@ QString webLinkWithVersion(const QString &address)
     return url.toString();
 }
 
+QString planMailRecipient()
+{
+    return QString();
+}
+
+QString downloadPageAddress()
+{
+    return siteAddress("/download.html");
+}
+
+QString faqPageAddress()
+{
+    return versionedSiteAddress("/html/faq.html");
+}
+
+QString installHelpPageAddress()
+{
+    return versionedSiteAddress("/html/install_help.html");
+}
+
+QString moviePageAddress()
+{
+    return versionedSiteAddress("/video/index.html");
+}
+
 QString stationeryShopAddress()
 {
-    return webLinkWithVersion(QLatin1String(kWebSite)
-                              + QStringLiteral("/html/buy_stationery.html"));
+    return versionedSiteAddress("/html/buy_stationery.html");
+}
+
+QString updateCheckAddress()
+{
+    return QStringLiteral("http://updates.mensaro.app/check");
+}
+
+QString homePageAddress()
+{
+    return versionedSiteAddress("/");
+}
+
+QString assignVideoPageAddress()
+{
+    return siteAddress("/video/assignv7.html");
+}
+
+QString importVideoPageAddress()
+{
+    return siteAddress("/video/importv7.html");
+}
+
+QString floorPlanVideoPageAddress()
+{
+    return siteAddress("/video/floorplanv7.html");
+}
+
+QString stationeryVideoPageAddress()
+{
+    return siteAddress("/video/stationeryv7.html");
+}
+
+bool isWebAddress(const QString &target)
+{
+    return target.contains(QLatin1String("://"));
 }
 
 bool openUrl(const QString &address)
@@ -36,4 +109,26 @@ bool openUrl(const QString &address)
 void setOpenUrlTestHook(std::function<bool(const QString &address)> hook)
 {
     s_openUrlHook = std::move(hook);
+}
+
+QString helpFilePath()
+{
+    // Read once: the program's folder does not move while it runs.
+    static const QString programFolder =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QString name = QLatin1String(kHelpCollectionName);
+    if (!programFolder.isEmpty()) {
+        const QFileInfo beside(QDir(programFolder), name);
+        if (beside.exists())
+            return beside.absoluteFilePath();
+    }
+    return QFileInfo(name).absoluteFilePath();
+}
+
+QRect firstHelpWindowGeometry(const QRect &mainWindow)
+{
+    const int inset = qMin(mainWindow.width() / 10, 200);
+    return QRect(qMax(mainWindow.x() + inset, 0), qMax(mainWindow.y() + inset, 0),
+                 qMax(mainWindow.width() - 2 * inset, 800),
+                 qMax(mainWindow.height() - 2 * inset, 600));
 }

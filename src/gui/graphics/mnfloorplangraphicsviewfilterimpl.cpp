@@ -21,22 +21,21 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
+#include "mnweblinklabel.h"
+#include "mnweblinks.h"
 #include "ui_mnfloorplanviewfilter.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
 #include <array>
 #include <utility>
 
 namespace {
 
-const char kVideoPage[] = "https://www.mensaro.app/video/floorplanv7.html";
 const int kVideoTipDelay = 5000;
 const int kTableDisplayCount = 12;
 // The name order combo's "Custom name..." item.
@@ -218,8 +217,7 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
     });
     connect(m_findLineEdit, &QLineEdit::textChanged, this,
             &MNFloorPlanGraphicsViewFilterImpl::search);
-    connect(m_ui->m_videoLabel, &QLabel::linkActivated, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kVideoPage))); });
+    makeWebLinkLabel(m_ui->m_videoLabel, floorPlanVideoPageAddress());
 
     connect(m_ui->m_seatDisplayCombo, &QComboBox::activated, this,
             &MNFloorPlanGraphicsViewFilterImpl::changeSeatDisplay);

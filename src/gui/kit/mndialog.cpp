@@ -1,6 +1,8 @@
 #include "mndialog.h"
 
+#include "mnballoontips.h"
 #include "mnmessages.h"
+#include "mnshellservices.h"
 #include "mnusersettings.h"
 
 #include <QAbstractButton>
@@ -19,9 +21,6 @@
 
 namespace {
 
-MNShowHelpTopicHook showHelpTopicHook;
-std::function<void()> hideBalloonTipHook;
-
 const QString modifiedPlaceholder = QStringLiteral("[*]");
 // The window manager's icon, buttons and margins beside a title; its title
 // font is unknown, so the title is measured in bold.
@@ -29,33 +28,11 @@ const int kTitleBarExtras = 140;
 
 } // namespace
 
-void setShowHelpTopicHook(MNShowHelpTopicHook hook)
-{
-    showHelpTopicHook = std::move(hook);
-}
-
-void setHideBalloonTipHook(std::function<void()> hook)
-{
-    hideBalloonTipHook = std::move(hook);
-}
-
-void showHelpTopicThroughHook(const QString &topic)
-{
-    if (showHelpTopicHook)
-        showHelpTopicHook(topic);
-}
-
-void hideBalloonTipThroughHook()
-{
-    if (hideBalloonTipHook)
-        hideBalloonTipHook();
-}
-
 MNDialog::MNDialog(QWidget *parent, bool modal, Qt::WindowFlags f)
     : QDialog(parent, f & ~Qt::WindowContextHelpButtonHint)
 {
     // A balloon pointing into the window below would sit over the dialog.
-    hideBalloonTipThroughHook();
+    hideBalloonTip();
     if (windowFlags().testFlag(Qt::WindowContextHelpButtonHint))
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(modal);
@@ -178,7 +155,7 @@ QPushButton *MNDialog::helpButton() const
 
 bool MNDialog::isHelpAvailable()
 {
-    return bool(showHelpTopicHook);
+    return ::isHelpAvailable();
 }
 
 bool MNDialog::offersHelp() const
@@ -217,7 +194,7 @@ void MNDialog::help()
     const QString topic = helpTopic();
     if (topic.isEmpty())
         return;
-    showHelpTopicThroughHook(topic);
+    ::showHelpTopic(topic);
 }
 
 bool MNDialog::adjustHeightToScreen()

@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QSize>
 
-#include <functional>
-
 class MNStyleHelper;
 class QPushButton;
 class QShortcut;
@@ -40,8 +38,8 @@ public:
     // The Help button of the child button box "m_buttonBox"; null without one.
     QPushButton *helpButton() const;
 
-    // Whether the program can show help at all; until the help window
-    // exists, only through the help hook.
+    // Whether the program can show help at all: through the shell's help
+    // window.
     static bool isHelpAvailable();
     // The one rule for help in dialogs: F1 works while help is available, and
     // the Help buttons (the button box's and a child button "m_helpButton")
@@ -93,11 +91,3 @@ public:
 private:
     QWidget *m_window;
 };
-
-// Until the help window and the balloon tips exist, dialogs and tool windows
-// reach them through these hooks; without a hook the call does nothing.
-using MNShowHelpTopicHook = std::function<void(const QString &topic)>;
-void setShowHelpTopicHook(MNShowHelpTopicHook hook);
-void setHideBalloonTipHook(std::function<void()> hook);
-void showHelpTopicThroughHook(const QString &topic);
-void hideBalloonTipThroughHook();

@@ -163,12 +163,3 @@ QDialogButtonBox *layOutListDialog(QWidget *dialog, QWidget *table,
     layout->addWidget(buttonBox);
     return buttonBox;
 }
-
-void makeHelpLink(QLabel *label, const QString &topic)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QObject::connect(label, &QLabel::linkActivated, label,
-                     [topic] { showHelpTopicThroughHook(topic); });
-    label->setVisible(MNDialog::isHelpAvailable());
-}

@@ -46,5 +46,3 @@ MNToolButton *makeToolButton(QWidget *parent, const char *name, const QString &t
 QDialogButtonBox *layOutListDialog(QWidget *dialog, QWidget *table,
                                    const QList<QWidget *> &buttons, QWidget *below = nullptr);
 
-// Makes the label a link to the help topic; hidden while help cannot be shown.
-void makeHelpLink(QLabel *label, const QString &topic);

@@ -324,3 +324,21 @@ bool MNShellServices::editVduTitleFooter(QWidget *, const QString &, QString &, 
 {
     return false;
 }
+
+bool MNShellServices::showHelpTopic(const QString &)
+{
+    return false;
+}
+
+bool isHelpAvailable()
+{
+    const MNShellServices *services = shellServices();
+    return services && services->isDialogAvailable(MNShellDialog::Help);
+}
+
+bool showHelpTopic(const QString &topic)
+{
+    MNShellServices *services = shellServices();
+    return services && !topic.isEmpty() && services->isDialogAvailable(MNShellDialog::Help)
+            && services->showHelpTopic(topic);
+}

@@ -99,7 +99,9 @@ enum class MNShellDialog {
     // The proximity pages' bulk edits and the scrolling chart's title and
     // footer dialog.
     BulkEditProximities,
-    VduTitleFooter
+    VduTitleFooter,
+    // The help window that F1, the Help buttons and link labels open.
+    Help
 };
 
 class MNShellServices
@@ -308,11 +310,22 @@ public:
     // It changes nothing in the plan.
     virtual bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
                                     QColor &colour, QFont &font);
+
+    // ---- Help.
+    // Shows the help page named (with an optional "#anchor") in the help
+    // window (MNShellDialog::Help); false, after telling the user, when it
+    // cannot be shown.
+    virtual bool showHelpTopic(const QString &topic);
 };
 
 // The shell of the running program, or null during start-up, shut-down and
 // in tests without a main window.
 MNShellServices *shellServices();
+
+// Whether help can be shown now, and the help page through the shell (false
+// without one).
+bool isHelpAvailable();
+bool showHelpTopic(const QString &topic);
 
 // A printable pane's print command: the print dialog when the shell has a
 // usable printer, else the message that none was detected. True when it

@@ -2,6 +2,7 @@
 
 #include "mndialog.h"
 #include "mnmessages.h"
+#include "mnshellservices.h"
 
 #include <QKeySequence>
 
@@ -24,7 +25,7 @@ void MNToolWidget::help()
 {
     const QString topic = helpTopic();
     if (!topic.isEmpty())
-        showHelpTopicThroughHook(topic);
+        showHelpTopic(topic);
 }
 
 void MNToolWidget::setupWidget(bool useStyleHelper)

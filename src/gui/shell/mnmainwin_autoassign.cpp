@@ -4,6 +4,7 @@
 #include "mnmainwinimpl.h"
 
 #include "mnautolayoutprogressdlgimpl.h"
+#include "mnballoontips.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
@@ -22,12 +23,10 @@
 #include <QLabel>
 #include <QSet>
 #include <QToolBar>
-#include <QToolTip>
 
 namespace {
 
 const int kStatusMessageMilliseconds = 2000;
-const int kAssignBalloonMilliseconds = 10000;
 
 // More than four names show as the first three and "etc".
 QString tableNameList(QStringList names)
@@ -46,25 +45,6 @@ QWidget *shownAssignButton(QToolBar *bar, QAction *action)
         return nullptr;
     QWidget *button = bar->widgetForAction(action);
     return button && button->isVisible() ? button : nullptr;
-}
-
-bool isBalloonTipDone(const QString &key)
-{
-    MNUserSettings *settings = userSettings();
-    return settings && settings->balloonTipShown(key, false);
-}
-
-// A getting-started tip, once per user and only while tool tips are on.
-void showAssignBalloonTip(QWidget *widget, const QString &key, const QString &title,
-                          const QString &text)
-{
-    MNUserSettings *settings = userSettings();
-    if (!widget || !settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
-        return;
-    const QString tip =
-            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
-    QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
-                       kAssignBalloonMilliseconds);
 }
 
 // The checks both commands make before anything else; false after telling
@@ -185,13 +165,13 @@ void MNMainWinImpl::showAutoAssignBalloonTip()
 {
     if (isBalloonTipDone(QStringLiteral("auto_assign_again"))) {
         if (isBalloonTipDone(QStringLiteral("assign_task")))
-            showAssignBalloonTip(shownAssignButton(m_ui->m_taskToolBar, m_ui->m_printTaskAction),
+            showBalloonTip(shownAssignButton(m_ui->m_taskToolBar, m_ui->m_printTaskAction),
                                  QStringLiteral("print_task"), tr("Print/Export plan"),
                                  tr("Once you have assigned seats click here to print/export your "
                                     "plan."));
         return;
     }
-    showAssignBalloonTip(shownAssignButton(m_ui->m_mainToolBar, m_ui->m_fileAutoLayoutAction),
+    showBalloonTip(shownAssignButton(m_ui->m_mainToolBar, m_ui->m_fileAutoLayoutAction),
                          QStringLiteral("auto_assign_again"), tr("Auto assign seats"),
                          tr("Run auto assign again to try to") + QLatin1Char('\n')
                                  + tr("improve the seat assignment further."));

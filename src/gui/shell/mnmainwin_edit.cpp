@@ -83,6 +83,7 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::ColoursAndFonts:
         return false;
     case MNShellDialog::Print:
+    case MNShellDialog::Help:
         return true;
     // The visualization colours come with the stationery layouts, the
     // multi-plan reports with the event-day reports.

@@ -4,6 +4,7 @@
 // getting-started tips.
 #include "mnmainwinimpl.h"
 
+#include "mnballoontips.h"
 #include "mnbackups.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
@@ -28,7 +29,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolTip>
 
 #ifdef Q_OS_WIN
 #include <QSettings>
@@ -36,24 +36,8 @@
 
 namespace {
 
-const int kBalloonMilliseconds = 10000;
 // A backup must be this much newer than its plan to be worth offering.
 const qint64 kBackupMarginSeconds = 30;
-
-// A tip shown once per user, where the user can see the widget, and only
-// while tool tips are on.
-void showBalloonTip(QWidget *widget, const QString &key, const QString &title, const QString &text)
-{
-    if (!widget || !widget->isVisible())
-        return;
-    MNUserSettings *settings = userSettings();
-    if (!settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
-        return;
-    const QString tip =
-            QStringLiteral("<b>%1</b><br/>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped());
-    QToolTip::showText(widget->mapToGlobal(widget->rect().center()), tip, widget, QRect(),
-                       kBalloonMilliseconds);
-}
 
 // The tool bar's button for the action, when the bar shows one.
 QWidget *shownButton(QToolBar *bar, QAction *action)
@@ -85,7 +69,7 @@ void MNMainWinImpl::customEvent(QEvent *event)
                               "the icon."),
                            tr("OK"));
     } else if (type == kHideBalloonTipEvent) {
-        QToolTip::hideText();
+        hideBalloonTip();
     } else if (type == kCheckPlanFileEvent) {
         onCheckForExternalUpdatesToPlan();
     } else if (type == kUpdateActionsEvent) {
@@ -109,7 +93,7 @@ void MNMainWinImpl::customEvent(QEvent *event)
 
 void MNMainWinImpl::hideEvent(QHideEvent *event)
 {
-    QToolTip::hideText();
+    hideBalloonTip();
     QMainWindow::hideEvent(event);
 }
 

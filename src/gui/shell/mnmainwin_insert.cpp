@@ -2,6 +2,7 @@
 // its dialog, and the table commands: insert each shape, edit one table.
 #include "mnmainwinimpl.h"
 
+#include "mnballoontips.h"
 #include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
@@ -13,6 +14,7 @@
 #include "mntable.h"
 #include "mntabledlgimpl.h"
 #include "mnusersettings.h"
+#include "ui_mnmainwin.h"
 
 namespace {
 
@@ -88,11 +90,101 @@ QString MNMainWinImpl::floorPlanFreezeMessage(InsertKind kind) const
     return tr("Uncheck '%1' to add tables in the 'Floor plan' pane.").arg(freeze);
 }
 
-// ---- Hooks: filled by the getting-started balloon tips.
+// ---- Getting-started tips. Only one tip shows at a time and a request made
+// while one shows is dropped, so each call shows at most the first tip below
+// whose conditions hold; the prerequisites make them come in the reverse
+// order as the plan grows.
 
-void MNMainWinImpl::checkShowTableBalloonTips() { }
+namespace {
 
-void MNMainWinImpl::checkShowGuestBalloonTips() { }
+// The filter's child of that name; null without a filter.
+QWidget *insertTipFilterChild(QWidget *filter, const char *name)
+{
+    return filter ? filter->findChild<QWidget *>(QLatin1String(name)) : nullptr;
+}
+
+} // namespace
+
+void MNMainWinImpl::checkShowGuestBalloonTips()
+{
+    const int guests = m_document->guests().size();
+    const int groups = m_document->groups().size();
+    struct Tip
+    {
+        bool wanted;
+        QWidget *widget;
+        const char *key;
+        const char *prerequisite;
+        QString title;
+        QString text;
+    };
+    QWidget *guestsFilter = m_leftPane ? m_leftPane->getGuestsFilter() : nullptr;
+    const Tip tips[] = {
+        { guests >= 20, m_ui->m_taskToolBar->widgetForAction(m_ui->m_setProximityTaskAction),
+          "proximity_task", "guests_reveal", tr("Set proximity"),
+          tr("Once you have added all your guests click here to set who should sit next to "
+             "whom.") },
+        { groups >= 2, m_leftPane ? m_leftPane->getGroupsView() : nullptr,
+          "change_group_by_drag", "", tr("Changing guest groups"),
+          tr("You can drag guests between groups.") },
+        { guests >= 5, insertTipFilterChild(guestsFilter, "m_revealButton"), "guests_reveal",
+          "how_do_i", tr("Reveal button"), tr("Click this button to show more options.") },
+        { guests >= 1, insertTipFilterChild(m_ui->m_mainToolBar, "m_howDoIButton"), "how_do_i",
+          "", tr("'How do I?' help"), tr("Stuck? Click this button for help tips.") },
+    };
+    for (const Tip &tip : tips) {
+        if (tip.wanted && tip.widget)
+            showBalloonTip(tip.widget, QLatin1String(tip.key), tip.title, tip.text,
+                           QLatin1String(tip.prerequisite), 10000, true, QPoint());
+    }
+}
+
+void MNMainWinImpl::checkShowAddTablesBalloonTip()
+{
+    if (QWidget *button = m_ui->m_taskToolBar->widgetForAction(m_ui->m_addTablesTaskAction))
+        showBalloonTip(button, QStringLiteral("tables_task"), tr("Add tables"),
+                       tr("Once you have set proximities click here to add tables."),
+                       QStringLiteral("proximity_task"), 10000, true, QPoint());
+}
+
+void MNMainWinImpl::checkShowTableBalloonTips()
+{
+    const int tables = m_document->tables().size();
+    QWidget *view = m_topPane ? m_topPane->getFloorPlanView() : nullptr;
+    QWidget *filter = m_topPane ? m_topPane->getFloorPlanFilter() : nullptr;
+    struct Tip
+    {
+        bool wanted;
+        QWidget *widget;
+        const char *key;
+        const char *prerequisite;
+        QString title;
+        QString text;
+    };
+    const Tip tips[] = {
+        { tables >= 1, view, "double_click_table", "floor_plan_colours_and_fonts",
+          tr("Edit/rename a table"), tr("Double click on a table to edit/rename it.") },
+        { tables >= 11, insertTipFilterChild(filter, "m_addShapeButton"), "add_shape",
+          "double_click_table", tr("Add shapes"),
+          tr("Click this button to add shapes to the floor plan.") },
+        { tables >= 10, insertTipFilterChild(filter, "m_colourButton"),
+          "floor_plan_colours_and_fonts", "floor_plan_reveal", tr("Fonts and colours"),
+          tr("Click this button to change fonts and colours.") },
+        { tables >= 7, m_ui->m_taskToolBar->widgetForAction(m_ui->m_assignSeatsTaskAction),
+          "assign_task", "tables_task", tr("Assign seats"),
+          tr("Once you have added the tables click here to assign seats.") },
+        { tables >= 5, insertTipFilterChild(filter, "m_revealButton"), "floor_plan_reveal",
+          "dimensions", tr("Reveal button"), tr("Click this button to show more options.") },
+        { tables >= 2, insertTipFilterChild(filter, "m_dimensionsButton"), "dimensions", "",
+          tr("Dimensions button"),
+          tr("Click this button to change the room dimensions, grid and snap to grid.") },
+    };
+    for (const Tip &tip : tips) {
+        if (tip.wanted && tip.widget)
+            showBalloonTip(tip.widget, QLatin1String(tip.key), tip.title, tip.text,
+                           QLatin1String(tip.prerequisite), 10000, true, QPoint());
+    }
+}
 
 // ---- Tables: insert each shape, edit one table.
 

@@ -2,6 +2,7 @@
 // look of the tool bars and the panes' buttons.
 #include "mnmainwinimpl.h"
 
+#include "mnballoontips.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndialog.h"
@@ -21,11 +22,8 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 
 namespace {
-
-const int kTaskTipTimeout = 10000;
 
 // Tool-bar icons in pixels for misc/toolbar_icon_size.
 int toolBarIconPixels(int setting)
@@ -38,23 +36,6 @@ int toolBarIconPixels(int setting)
     default:
         return 32;
     }
-}
-
-// A getting-started tip at a tool-bar button, shown once per user and only
-// while the button can be seen and used.
-void showTaskTip(QWidget *button, const QString &key, const QString &title, const QString &text)
-{
-    if (!button || !button->isVisible() || !button->isEnabled())
-        return;
-    MNUserSettings *settings = userSettings();
-    if (!settings || !settings->showToolTips() || settings->balloonTipShown(key, true))
-        return;
-    const QString tip =
-            QStringLiteral("<b>%1</b><br/>%2")
-                    .arg(title.toHtmlEscaped(),
-                         text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
-    QToolTip::showText(button->mapToGlobal(button->rect().center()), tip, button, QRect(),
-                       kTaskTipTimeout);
 }
 
 } // namespace
@@ -70,7 +51,7 @@ void MNMainWinImpl::taskSelected(QAction *)
 void MNMainWinImpl::updateTaskToolBar()
 {
     MNBusyCursor busy;
-    hideBalloonTipThroughHook();
+    hideBalloonTip();
 
     Ui::MNMainWin &ui = *m_ui;
     ui.m_mainToolBar->setUpdatesEnabled(false);
@@ -211,12 +192,12 @@ void MNMainWinImpl::updateTaskToolBar()
         if (settings)
             settings->balloonTipShown(QLatin1String(taskTip.tip), true);
         if (taskTip.task == ui.m_assignSeatsTaskAction) {
-            showTaskTip(ui.m_mainToolBar->widgetForAction(ui.m_fileAutoLayoutAction),
+            showBalloonTip(ui.m_mainToolBar->widgetForAction(ui.m_fileAutoLayoutAction),
                         QStringLiteral("auto_assign"), tr("Auto assign seats"),
                         tr("Click this button to automatically assign seats") + QLatin1Char('\n')
                                 + tr("or you can drag guests to the floor plan."));
         } else if (taskTip.task == ui.m_printTaskAction) {
-            showTaskTip(ui.m_mainToolBar->widgetForAction(ui.m_fileOrderPrintAction),
+            showBalloonTip(ui.m_mainToolBar->widgetForAction(ui.m_fileOrderPrintAction),
                         QStringLiteral("order_prints"), tr("Buy place cards and poster prints"),
                         tr("Click this button to order place cards and poster prints online."));
         }

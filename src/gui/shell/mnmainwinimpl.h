@@ -21,6 +21,7 @@
 class MNBottomTab;
 class MNDocument;
 class MNGradient;
+class MNHelpWindow;
 class MNLeftTab;
 class MNStatusBar;
 class MNTable;
@@ -355,6 +356,12 @@ public slots:
     void onCheckForExternalUpdatesToPlan();
     void checkForAddGuestBalloonTip() override;
     void checkForAddTableBalloonTip() override;
+    // Once ten proximities are set in the proximity grid: the tip that
+    // leads on to adding tables.
+    void checkShowAddTablesBalloonTip();
+    // After a table or guest command: the next getting-started tip not yet done.
+    void checkShowTableBalloonTips();
+    void checkShowGuestBalloonTips();
 
     void editDelete();
     void editProperties();
@@ -546,6 +553,11 @@ public:
     bool layoutTables(const QList<MNTable *> &tables) override;
     bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                           const QString &windowTitle) override;
+    // The help window, placed inset from this window the first time help
+    // shows; a page it cannot show is reported.
+    bool showHelpTopic(const QString &topic) override;
+    // The help window once help has been shown; null before.
+    QWidget *helpWindow() const;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----
@@ -621,9 +633,6 @@ private:
     void applyPaneUpdates(bool scheduleRepaint);
     bool isFloorPlanFrozenAndShowing() const;
     QString floorPlanFreezeMessage(InsertKind kind) const;
-    // After a table or guest command: the next getting-started tip not yet done.
-    void checkShowTableBalloonTips();
-    void checkShowGuestBalloonTips();
 
     MNUndoStack *m_undoStack = nullptr;
     int m_paneUpdatesSuspended = 0;
@@ -663,6 +672,7 @@ private:
 
     class MNTimer *m_autoSaveTimer = nullptr;
     bool m_darkModeAdviceShown = false;
+    QPointer<MNHelpWindow> m_helpWindow;
     // Milliseconds since the epoch of the plan file's last change as last
     // seen; -1 when unknown.
     qint64 m_planFileTime = -1;

@@ -4,21 +4,19 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnplaceholderview.h"
-#include "mnsharedwidgets.h"
 #include "mnsignalblocker.h"
+#include "mnweblinklabel.h"
+#include "mnweblinks.h"
 
-#include <QDesktopServices>
 #include <QIcon>
 #include <QLabel>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
 const int kVideoTipDelay = 2000;
-const char kVideoPage[] = "https://www.mensaro.app/video/assignv7.html";
 
 // A placeholder gets the name of the pane it stands in for; real views know
 // their own.
@@ -46,20 +44,6 @@ Page *addViewPage(MNTabWidget *tabs, MNDocument *document, const QString &viewNa
     const int index = tabs->addPage(page, icon, title);
     tabs->setTabToolTip(index, toolTip);
     return page;
-}
-
-// Reads as a link: blue, underlined, with a pointing hand.
-void makeWebLinkLabel(MNClickableLabel *label, const QString &url)
-{
-    QFont font = label->font();
-    font.setUnderline(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(palette);
-    label->setCursor(Qt::PointingHandCursor);
-    QObject::connect(label, &MNClickableLabel::clicked, label,
-                     [url] { QDesktopServices::openUrl(QUrl(url)); });
 }
 
 } // namespace
@@ -155,12 +139,12 @@ MNLeftTab::MNLeftTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent
                                              QStringLiteral(":/pngs/group_32.png"), tr("Groups"),
                                              tr("Guests by group"));
 
-    auto *link = new MNClickableLabel(this);
+    auto *link = new QLabel(this);
     link->setObjectName(QStringLiteral("videoLink"));
     link->setText(tr("Video"));
     link->setToolTip(tr("Click here to view a video on how to assign guests to seats."));
     link->setContentsMargins(0, 0, 0, 10);
-    makeWebLinkLabel(link, QLatin1String(kVideoPage));
+    makeWebLinkLabel(link, assignVideoPageAddress());
     setCornerWidget(link, Qt::TopRightCorner);
     link->hide();
     m_videoLink = link;

@@ -9,3 +9,5 @@ mn_add_test(tst_recentplanlist base tst_recentplanlist.cpp)
 mn_add_test(tst_printpages output tst_printpages.cpp)
 # The HTML page builder of reports and charts, and its clipboard data.
 mn_add_test(tst_htmldocument reports tst_htmldocument.cpp)
+# Web addresses, link targets, the help file and where help first shows.
+mn_add_test(tst_weblinks help tst_weblinks.cpp)

@@ -19,3 +19,5 @@ mn_add_test(tst_customvizbuttons kit GUI tst_customvizbuttons.cpp)
 mn_add_test(tst_textview reports GUI tst_textview.cpp)
 find_package(Qt6 6.4 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(tests_gui_kit PRIVATE Qt6::PrintSupport)
+# Show-once balloon tips.
+mn_add_test(tst_balloontips help GUI tst_balloontips.cpp)

@@ -1,7 +1,9 @@
 // The dialog and tool-window bases: keys, the modified marker, the question
 // before changes are thrown away, help and the size cap.
+#include "mnballoontips.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndialog.h"
+#include "mnhelpshell.h"
 #include "mnmessages.h"
 #include "mntestsupport.h"
 #include "mntoolwidget.h"
@@ -71,23 +73,22 @@ private slots:
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNHelpShell> m_shell;
     QStringList m_questions;
-    QStringList m_helpTopics;
 };
 
 void tst_DialogBase::init()
 {
     m_settings = std::make_unique<MNTestSettings>();
     m_questions.clear();
-    m_helpTopics.clear();
-    setShowHelpTopicHook([this](const QString &topic) { m_helpTopics.append(topic); });
+    m_shell = std::make_unique<MNHelpShell>();
 }
 
 void tst_DialogBase::cleanup()
 {
     setConfigurableWarningTestHook(nullptr);
-    setShowHelpTopicHook(nullptr);
-    setHideBalloonTipHook(nullptr);
+    hideBalloonTip();
+    m_shell.reset();
     m_settings.reset();
 }
 
@@ -193,20 +194,22 @@ void tst_DialogBase::help()
     MNDialog plain;
     QVERIFY(showDialogActive(&plain));
     QTest::keyClick(&plain, Qt::Key_F1);
-    QVERIFY(m_helpTopics.isEmpty());
+    QVERIFY(m_shell->topics.isEmpty());
     QVERIFY(m_settings->store()->balloonTipShown("help_button", false));
     plain.close();
 
     TopicDialog dialog("Insert_guest_window.htm");
     QVERIFY(showDialogActive(&dialog));
     QTest::keyClick(&dialog, Qt::Key_F1);
-    QCOMPARE(m_helpTopics, QStringList { "Insert_guest_window.htm" });
+    QCOMPARE(m_shell->topics, QStringList { "Insert_guest_window.htm" });
 
     // A dialog coming up takes down the balloon tip that is showing.
-    int hidden = 0;
-    setHideBalloonTipHook([&] { ++hidden; });
+    m_shell->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    QVERIFY(MNBalloonTip::showBalloon(m_shell.get(), "Tip", "Text"));
+    QVERIFY(MNBalloonTip::isBalloonVisible());
     MNDialog next;
-    QCOMPARE(hidden, 1);
+    QVERIFY(!MNBalloonTip::isBalloonVisible());
 }
 
 void tst_DialogBase::helpButton()
@@ -243,8 +246,7 @@ void tst_DialogBase::helpOnlyWhereItCanBeShown()
     QFETCH(QString, topic);
     QFETCH(bool, buttonsShown);
 
-    if (!helpAvailable)
-        setShowHelpTopicHook(nullptr);
+    m_shell->helpAvailable = helpAvailable;
     QCOMPARE(MNDialog::isHelpAvailable(), helpAvailable);
 
     // Both kinds of Help button: the button box's and one of the dialog's own.
@@ -262,11 +264,11 @@ void tst_DialogBase::helpOnlyWhereItCanBeShown()
     // F1 is a key of every dialog once help exists; without help it is inert.
     QTest::keyClick(&dialog, Qt::Key_F1);
     QCOMPARE(m_settings->store()->balloonTipShown("help_button", false), helpAvailable);
-    QCOMPARE(m_helpTopics, buttonsShown ? QStringList { topic } : QStringList());
+    QCOMPARE(m_shell->topics, buttonsShown ? QStringList { topic } : QStringList());
     dialog.close();
 
     // Help that arrives later shows on the next opening.
-    setShowHelpTopicHook([this](const QString &shown) { m_helpTopics.append(shown); });
+    m_shell->helpAvailable = true;
     QVERIFY(showDialogActive(&dialog));
     QCOMPARE(own->isVisible(), !topic.isEmpty());
 }
@@ -338,9 +340,9 @@ void tst_DialogBase::toolWidget()
     // F1 is the subclass's to connect; help itself opens the page.
     QVERIFY(showDialogActive(&tool));
     QTest::keyClick(&tool, Qt::Key_F1);
-    QVERIFY(m_helpTopics.isEmpty());
+    QVERIFY(m_shell->topics.isEmpty());
     tool.help();
-    QCOMPARE(m_helpTopics, QStringList { "Walls_window.htm" });
+    QCOMPARE(m_shell->topics, QStringList { "Walls_window.htm" });
 
     QTest::keyClick(&tool, Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!tool.isVisible());
@@ -351,7 +353,7 @@ void tst_DialogBase::toolWidget()
     // The base has no help page.
     MNToolWidget plain;
     plain.help();
-    QCOMPARE(m_helpTopics.size(), 1);
+    QCOMPARE(m_shell->topics.size(), 1);
 }
 
 MN_TEST_MAIN(tst_DialogBase)

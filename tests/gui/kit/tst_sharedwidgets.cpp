@@ -1,15 +1,20 @@
 // The small widgets and helpers that forms and filter bars share.
 #include "mnmessages.h"
 #include "mnnamevalidator.h"
+#include "mnhelpshell.h"
 #include "mnsharedwidgets.h"
 #include "mntestsupport.h"
 #include "mntextencoding.h"
+#include "mnweblinklabel.h"
+#include "mnweblinks.h"
 #include "mntestmain.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QColorDialog>
 #include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
@@ -93,6 +98,8 @@ private slots:
     void exportEncoding();
 
     void clickableLabel();
+    void webLinkLabel_data();
+    void webLinkLabel();
     void labelButton();
     void colourButtonChooser();
     void colourButtonTransparent();
@@ -261,6 +268,75 @@ void tst_SharedWidgets::clickableLabel()
     QCOMPARE(spy.count(), 1);
     QTest::mouseRelease(&label, Qt::RightButton);
     QCOMPARE(spy.count(), 1);
+}
+
+void tst_SharedWidgets::webLinkLabel_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("web");
+
+    QTest::newRow("help topic") << "Merging" << "Merge_import.htm" << false;
+    QTest::newRow("topic with ':/'") << "Clip art" << "qrc:/Find_free_clipart.htm" << false;
+    QTest::newRow("web page") << "Video" << "https://example.org/video.html" << true;
+    QTest::newRow("caption given as an anchor")
+            << "<a href=\"#\">Tutorial</a>" << "9_import_guests.htm" << false;
+}
+
+void tst_SharedWidgets::webLinkLabel()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, target);
+    QFETCH(bool, web);
+
+    QStringList opened;
+    setOpenUrlTestHook([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    MNHelpShell shell;
+    QWidget window;
+    auto *label = new QLabel(caption, &window);
+    makeWebLinkLabel(label, target);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(label->text().contains(QStringLiteral("text-decoration: underline")));
+    QVERIFY(label->text().contains(QStringLiteral("color:#0000ff")));
+    QVERIFY(!label->text().contains(QStringLiteral("href")));
+    QVERIFY(label->isVisible());
+
+    // Any button's press opens the target and goes no further; releases and
+    // moves pass.
+    // The filter has no meta-object of its own: found by its C++ type.
+    MNShowWebPage *filter = nullptr;
+    for (QObject *child : label->children()) {
+        if (auto *page = dynamic_cast<MNShowWebPage *>(child))
+            filter = page;
+    }
+    QVERIFY(filter);
+    QCOMPARE(filter->target(), target);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        label->mapToGlobal(QPointF(2, 2)), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QVERIFY(filter->eventFilter(label, &press));
+    QVERIFY(!filter->eventFilter(label, &release));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(web ? opened : shell.topics, (QStringList { target, target }));
+    QVERIFY((web ? shell.topics : opened).isEmpty());
+    setOpenUrlTestHook(nullptr);
+
+    // A link to help stays hidden while help cannot be shown.
+    shell.helpAvailable = false;
+    QWidget other;
+    auto *later = new QLabel(QStringLiteral("Later"), &other);
+    makeWebLinkLabel(later, target);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QCOMPARE(later->isVisible(), web);
 }
 
 void tst_SharedWidgets::labelButton()

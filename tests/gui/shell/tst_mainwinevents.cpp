@@ -1,11 +1,13 @@
 // The main window's reactions: the backup offered at start, the modified
 // mark, document errors and the deferred update of the actions.
+#include "mnballoontips.h"
 #include "mndocument.h"
 #include "mngradient.h"
 #include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
@@ -14,10 +16,14 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnweblinks.h"
 #include "mntestmain.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QFile>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -72,6 +78,10 @@ private slots:
     void refreshUpdatesTheActionsLater();
     void liveAssignmentRebuildsWhatCanBeSeen();
     void liveAssignmentRewritesWhatMoved();
+    void helpShowsInsetTheFirstTime();
+    void helpPageThatCannotBeShownIsReported();
+    void helpFromAModalDialogIsNotBlocked();
+    void gettingStartedTipsComeInTurn();
 
 private:
     void startWindow();
@@ -89,6 +99,7 @@ void tst_MainWinEvents::init()
 
 void tst_MainWinEvents::cleanup()
 {
+    hideBalloonTip();
     m_window.reset();
     m_shell.reset();
 }
@@ -321,6 +332,118 @@ void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()
     emit doc->eventRefresh();
     QCOMPARE(eventRowTexts(guests), guestRows);
     QCOMPARE(eventRowTexts(schematic), seatRows);
+}
+
+void tst_MainWinEvents::helpShowsInsetTheFirstTime()
+{
+    startWindow();
+    MNUserSettings *settings = m_shell->settings();
+    QVERIFY(settings->firstHelpShow());
+    m_window->show();
+    m_window->move(100, 50);
+    m_window->resize(1400, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The screen here may hold the window smaller than asked.
+    const QRect shell(m_window->pos(), m_window->size());
+
+    QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
+    QWidget *help = m_window->helpWindow();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(QRect(help->pos(), help->size()), firstHelpWindowGeometry(shell));
+    QVERIFY(!settings->firstHelpShow());
+
+    // Later pages leave the window where the user put it; anchors are kept.
+    help->move(300, 200);
+    QVERIFY(m_window->showHelpTopic(QStringLiteral("Preferences_window.htm#GENERAL")));
+    QCOMPARE(help->pos(), QPoint(300, 200));
+    QCOMPARE(help->findChild<QTextBrowser *>()->source().fragment(), QStringLiteral("GENERAL"));
+    QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_MainWinEvents::helpPageThatCannotBeShownIsReported()
+{
+    startWindow();
+    QVERIFY(!m_window->showHelpTopic(QStringLiteral("No_such_page.htm")));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("Unable to display topic 'No_such_page.htm' in Help "
+                                          "file '%1'.\nThis can be due to unusual characters "
+                                          "(such as '%') in the name of the folder where "
+                                          "Mensaro is installed.")
+                                   .arg(helpFilePath()) });
+    // The first real page still gets the first placement.
+    QVERIFY(m_shell->settings()->firstHelpShow());
+}
+
+void tst_MainWinEvents::helpFromAModalDialogIsNotBlocked()
+{
+    startWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QDialog dialog(m_window.get());
+    QWidget *helpWhileOpen = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = m_window->showHelpTopic(QStringLiteral("Information_window.htm"));
+        helpWhileOpen = m_window->helpWindow();
+        // A child window of the modal dialog takes input while it is up.
+        QCOMPARE(helpWhileOpen->parentWidget(), static_cast<QWidget *>(&dialog));
+        dialog.reject();
+    });
+    dialog.exec();
+    QVERIFY(shown);
+    // Once the dialog is gone, help stays open over the main window.
+    QCOMPARE(m_window->helpWindow(), helpWhileOpen);
+    QCOMPARE(helpWhileOpen->parentWidget(), static_cast<QWidget *>(m_window.get()));
+    QVERIFY(helpWhileOpen->isVisible());
+    QVERIFY(helpWhileOpen->isWindow());
+}
+
+void tst_MainWinEvents::gettingStartedTipsComeInTurn()
+{
+    startWindow();
+    MNPlanBuilder plan(m_window->getDocument());
+    for (int i = 0; i < 25; ++i)
+        plan.guest(QStringLiteral("G%1").arg(i + 1), QStringLiteral("Guest")).add();
+    for (int i = 0; i < 12; ++i)
+        plan.table(QStringLiteral("T%1").arg(i + 1)).add();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCoreApplication::processEvents();
+
+    const auto showing = [] {
+        MNBalloonTip *tip = MNBalloonTip::currentBalloon();
+        return tip ? tip->title() : QString();
+    };
+    // With tool tips off nothing shows and nothing is recorded.
+    m_shell->settings()->setShowToolTips(false);
+    m_window->checkShowGuestBalloonTips();
+    QVERIFY(showing().isEmpty());
+    m_shell->settings()->setShowToolTips(true);
+
+    // The floor plan's first tip points at a button that cannot be used
+    // while the dimensions dialog is not there: it waits, unrecorded.
+    m_window->checkShowTableBalloonTips();
+    QVERIFY(showing().isEmpty());
+    QVERIFY(!isBalloonTipDone(QStringLiteral("dimensions")));
+
+    // The guest tips wait for the "How do I" tip; once it has been shown the
+    // next one in the chain comes.
+    m_window->checkShowGuestBalloonTips();
+    QVERIFY(showing().isEmpty());
+    QVERIFY(!isBalloonTipDone(QStringLiteral("guests_reveal")));
+    markBalloonTipDone(QStringLiteral("how_do_i"));
+    m_window->checkShowGuestBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Reveal button"));
+    QVERIFY(isBalloonTipDone(QStringLiteral("guests_reveal")));
+    // A request while a tip shows is dropped.
+    m_window->checkShowGuestBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Reveal button"));
+    QVERIFY(!isBalloonTipDone(QStringLiteral("proximity_task")));
+
+    hideBalloonTip();
+    m_window->checkShowGuestBalloonTips();
+    QCOMPARE(showing(), QStringLiteral("Set proximity"));
+    QVERIFY(isBalloonTipDone(QStringLiteral("proximity_task")));
 }
 
 MN_TEST_MAIN(tst_MainWinEvents)

@@ -1,4 +1,5 @@
 // The pane interface, the view-and-filter pages and the three pane tab widgets.
+#include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnguestproperty.h"
@@ -16,7 +17,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
-#include <QToolTip>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -464,7 +465,10 @@ void tst_Panes::leftPane()
     auto *link = left.findChild<QLabel *>(QStringLiteral("videoLink"));
     QVERIFY(link);
     QCOMPARE(left.cornerWidget(Qt::TopRightCorner), static_cast<QWidget *>(link));
-    QCOMPARE(link->text(), QStringLiteral("Video"));
+    // The caption reads as a link: underlined and blue.
+    QCOMPARE(QTextDocumentFragment::fromHtml(link->text()).toPlainText(),
+             QStringLiteral("Video"));
+    QVERIFY(link->text().contains(QStringLiteral("text-decoration: underline")));
     QCOMPARE(link->toolTip(),
              QStringLiteral("Click here to view a video on how to assign guests to seats."));
     QCOMPARE(link->contentsMargins(), QMargins(0, 0, 0, 10));
@@ -491,12 +495,13 @@ void tst_Panes::videoTipIsAskedOnShowAndShownOnce()
     QVERIFY(!m_settings->store()->balloonTipShown(key, false));
     QTRY_VERIFY_WITH_TIMEOUT(m_settings->store()->balloonTipShown(key, false), 5000);
 
-    QVERIFY(QToolTip::text().contains(QStringLiteral("Watch video")));
+    QVERIFY(MNBalloonTip::currentBalloon());
+    QCOMPARE(MNBalloonTip::currentBalloon()->title(), QStringLiteral("Watch video"));
 
     // Asked again, it is not shown again.
-    QToolTip::showText(left.mapToGlobal(QPoint(5, 5)), QStringLiteral("Something else"), &left);
+    hideBalloonTip();
     left.showVideoBalloonTip();
-    QCOMPARE(QToolTip::text(), QStringLiteral("Something else"));
+    QVERIFY(!MNBalloonTip::isBalloonVisible());
 }
 
 void tst_Panes::hiddenVideoLinkGetsNoTip()

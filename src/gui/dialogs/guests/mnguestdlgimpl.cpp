@@ -311,7 +311,7 @@ void MNGuestDlgImpl::finishSetUp()
     }
     connect(m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNGuestDlgImpl::help);
     connect(m_tabWidget, &QTabWidget::currentChanged, this, [this] {
-        hideBalloonTipThroughHook();
+        hideBalloonTip();
         QComboBox *chooser = m_groupWidget->m_newAddGroupComboBox;
         if (m_tabWidget->currentWidget() == m_groupTabPage && m_mode != Mode::EditGuest
             && chooser->isVisible())

@@ -152,7 +152,7 @@ MNGuestFamilyDlgImpl::MNGuestFamilyDlgImpl(QWidget *parent, MNDocument *document
         m_numSpinBox->setFocus();
     markBalloonTipDone(QStringLiteral("add_guest"));
     connect(m_tabWidget, &QTabWidget::currentChanged, this, [this, groupTab] {
-        hideBalloonTipThroughHook();
+        hideBalloonTip();
         if (m_tabWidget->currentWidget() == groupTab)
             showBalloonTip(
                     m_groupWidget->m_address1Edit, QStringLiteral("contacts"), tr("Contacts"),

@@ -12,11 +12,12 @@
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnusersettings.h"
+#include "mnweblinklabel.h"
+#include "mnweblinks.h"
 #include "ui_mnimportdatadlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,11 +27,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
-
-const char kVideoPage[] = "https://www.mensaro.app/video/importv7.html";
 
 MNImportDataDlgImpl::FileChooser &fileChooserHook()
 {
@@ -180,13 +178,12 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
     updateButtonStatus();
     m_ui->m_mappingCombo->setFocus();
 
-    makeHelpLink(m_ui->m_tutorialLabel, QStringLiteral("9_import_guests.htm"));
-    makeHelpLink(m_ui->m_examplesLabel, QStringLiteral("Example_import_formats.htm"));
-    makeHelpLink(m_ui->m_mergingLabel, QStringLiteral("Merge_import.htm"));
+    makeWebLinkLabel(m_ui->m_tutorialLabel, QStringLiteral("9_import_guests.htm"));
+    makeWebLinkLabel(m_ui->m_examplesLabel, QStringLiteral("Example_import_formats.htm"));
+    makeWebLinkLabel(m_ui->m_mergingLabel, QStringLiteral("Merge_import.htm"));
     m_ui->m_mergingLabel->setVisible(m_mergeChoicesShown
                                      && m_ui->m_mergingLabel->isVisibleTo(this));
-    connect(m_ui->m_videoLabel, &QLabel::linkActivated, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kVideoPage))); });
+    makeWebLinkLabel(m_ui->m_videoLabel, importVideoPageAddress());
 
     const auto modified = [this] { setModified(true); };
     connect(m_ui->m_mappingCombo, &QComboBox::activated, this, modified);

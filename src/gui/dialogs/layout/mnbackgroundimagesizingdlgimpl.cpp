@@ -1,5 +1,6 @@
 #include "mnbackgroundimagesizingdlgimpl.h"
 
+#include "mnweblinklabel.h"
 #include "ui_mnbackgroundimagesizingdlg.h"
 #include "ui_mnbackgroundimagesizingdlg2.h"
 
@@ -13,10 +14,7 @@ MNBackgroundImageSizingDlgImpl::MNBackgroundImageSizingDlgImpl(QWidget *parent, 
     setupWidget(true);
     if (direction >= 0 && direction < m_ui->m_directionComboBox->count())
         m_ui->m_directionComboBox->setCurrentIndex(direction);
-    // A press on the link opens the help topic, never the link's own target;
-    // without help there is nothing to open.
-    m_ui->m_helpLabel->installEventFilter(this);
-    m_ui->m_helpLabel->setVisible(MNDialog::isHelpAvailable());
+    makeWebLinkLabel(m_ui->m_helpLabel, QStringLiteral("use_an_image_of_the_venue.htm"));
     adjustSize();
 }
 
@@ -28,15 +26,6 @@ MNBackgroundImageSizingDlgImpl::~MNBackgroundImageSizingDlgImpl()
 int MNBackgroundImageSizingDlgImpl::direction() const
 {
     return m_ui->m_directionComboBox->currentIndex();
-}
-
-bool MNBackgroundImageSizingDlgImpl::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_ui->m_helpLabel && event->type() == QEvent::MouseButtonPress) {
-        showHelpTopicThroughHook(QStringLiteral("use_an_image_of_the_venue.htm"));
-        return true;
-    }
-    return MNBackgroundSizingWindow::eventFilter(watched, event);
 }
 
 MNBackgroundImageSizingDlg2Impl::MNBackgroundImageSizingDlg2Impl(QWidget *parent, double distance,

@@ -24,9 +24,6 @@ public:
 
     int direction() const override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     std::unique_ptr<Ui::MNBackgroundImageSizingDlg> m_ui;
 };

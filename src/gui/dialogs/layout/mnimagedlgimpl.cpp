@@ -11,6 +11,7 @@
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnsystem.h"
+#include "mnweblinklabel.h"
 #include "mnwidgethelpers.h"
 #include "ui_mnimagedlg.h"
 
@@ -99,7 +100,7 @@ void MNImageDlgImpl::setup()
         m_addButton->setEnabled(false);
         connect(m_addButton, &QPushButton::clicked, this, &MNImageDlgImpl::accept);
     }
-    makeHelpLink(m_ui->m_getFreeClipartLabel, QStringLiteral("Find_free_clipart.htm"));
+    makeWebLinkLabel(m_ui->m_getFreeClipartLabel, QStringLiteral("Find_free_clipart.htm"));
 
     if (!m_image) {
         setWindowTitle(tr("Insert Image[*]"));

@@ -9,6 +9,7 @@
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnsystem.h"
+#include "mnweblinklabel.h"
 #include "ui_mntexturedlg.h"
 
 #include <QFileInfo>
@@ -62,7 +63,7 @@ MNTextureDlgImpl::MNTextureDlgImpl(QWidget *parent, MNDocument *document, const 
     }
 
     setWindowTitle(tr("Select Texture[*]"));
-    makeHelpLink(m_ui->m_getFreeTexturesLabel, QStringLiteral("Find_free_textures.htm"));
+    makeWebLinkLabel(m_ui->m_getFreeTexturesLabel, QStringLiteral("Find_free_textures.htm"));
 
     const MNPixmap texture = m_fill.kind() == MNGradient::Texture ? m_fill.texture() : MNPixmap();
     if (texture.isNull()) {
