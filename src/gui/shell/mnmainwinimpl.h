@@ -513,6 +513,10 @@ public:
     bool layoutTables(const QList<MNTable *> &tables) override;
     bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                           const QString &windowTitle) override;
+    bool runBulkEditProximities(QWidget *parent, MNDocument *document,
+                                int customFieldIndex) override;
+    bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
+                            QColor &colour, QFont &font) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----
