@@ -5,7 +5,6 @@ mn_add_test(tst_dialogbase kit GUI tst_dialogbase.cpp)
 mn_add_test(tst_guards kit GUI tst_guards.cpp)
 mn_add_test(tst_drag kit GUI tst_drag.cpp)
 mn_add_test(tst_sharedwidgets kit GUI tst_sharedwidgets.cpp)
-mn_add_test(tst_affinitydelegate kit GUI tst_affinitydelegate.cpp)
 mn_add_test(tst_smallwidgets kit GUI tst_smallwidgets.cpp)
 # -- common dialogs: text prompt, list chooser, editable grid, list editor --
 mn_add_test(tst_getstringdlg dialogs GUI tst_getstringdlg.cpp)

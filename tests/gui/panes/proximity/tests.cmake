@@ -1,0 +1,4 @@
+# The proximity grids: the grid base and its delegate, the custom-field grid,
+# the guest grid and its bar.
+mn_add_test(tst_affinitydelegate proximity GUI tst_affinitydelegate.cpp)
+mn_add_test(tst_customfieldgrid proximity GUI tst_customfieldgrid.cpp)
