@@ -3,6 +3,7 @@
 // bottom pane with the proximity grids.
 #pragma once
 
+#include "mncustomfieldaffinityview.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngroupslistview.h"
@@ -58,7 +59,7 @@ using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;
 using MNGroupsPage = MNViewAndFilter<MNGroupsListView, MNGuestViewFilterImpl>;
 using MNAffinityPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 // A custom field's proximity grid; it is no MNView.
-using MNCustomFieldPage = MNPlaceholderFieldView;
+using MNCustomFieldPage = MNCustomFieldAffinityView;
 
 class MNTopTab : public MNTabWidget
 {

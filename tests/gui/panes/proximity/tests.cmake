@@ -2,3 +2,4 @@
 # the guest grid and its bar.
 mn_add_test(tst_affinitydelegate proximity GUI tst_affinitydelegate.cpp)
 mn_add_test(tst_customfieldgrid proximity GUI tst_customfieldgrid.cpp)
+mn_add_test(tst_customfieldpage charts GUI tst_customfieldpage.cpp)
