@@ -81,18 +81,19 @@ void marqueeFramePaint(benchmark::State &state)
     widget.onSetNumCols(6);
     widget.show();
     widget.setRows(benchRows(int(state.range(0))));
+    // Painted once whole, as on screen, before the frames.
+    widget.repaint();
+    QCoreApplication::processEvents();
     QList<qint64> times;
     int frame = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        widget.setPaused(false);
         frame = (frame + 3) % 2000;
         QMetaObject::invokeMethod(&widget, "onFrameChanged", Qt::DirectConnection,
                                   Q_ARG(int, frame));
         times.append(timer.nsecsElapsed());
     }
-    widget.onStop();
     std::sort(times.begin(), times.end());
     double sum = 0;
     for (qint64 t : times)
