@@ -124,4 +124,31 @@ QString cycleTimeText(int milliseconds)
             .arg(milliseconds / 1000);
 }
 
+QStringList compressSeatRanges(const QStringList &labels)
+{
+    QStringList pieces;
+    int start = 0;
+    auto closeRun = [&](int end) {
+        if (end < start)
+            return;
+        pieces.append(end == start ? labels.at(start)
+                                   : labels.at(start) + QLatin1Char('-') + labels.at(end));
+    };
+    for (int i = 1; i <= labels.size(); ++i) {
+        bool continues = false;
+        if (i < labels.size()) {
+            bool previousOk = false;
+            bool currentOk = false;
+            const qlonglong previous = labels.at(i - 1).toLongLong(&previousOk, 10);
+            const qlonglong current = labels.at(i).toLongLong(&currentOk, 10);
+            continues = previousOk && currentOk && current == previous + 1;
+        }
+        if (!continues) {
+            closeRun(i - 1);
+            start = i;
+        }
+    }
+    return pieces;
+}
+
 } // namespace MNMarqueeLayout

@@ -42,4 +42,8 @@ QRect fittedPictureRect(const QSize &picture, const QRect &area);
 // "<1 second per cycle" or "%1 seconds per cycle" for a cycle in ms.
 QString cycleTimeText(int milliseconds);
 
+// Seat labels in their sorted order shortened to runs: 1, 2, 3, 5, 7, 8, 12A
+// give "1-3", "5", "7-8", "12A". Only whole decimal numbers one apart run.
+QStringList compressSeatRanges(const QStringList &labels);
+
 } // namespace MNMarqueeLayout

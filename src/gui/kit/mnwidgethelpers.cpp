@@ -55,3 +55,17 @@ QColor darkerAlternateBaseColour()
 {
     return alternateBaseColour().darker(105);
 }
+
+namespace {
+bool g_toolTipsSuppressed = false;
+} // namespace
+
+void setToolTipsSuppressed(bool suppressed)
+{
+    g_toolTipsSuppressed = suppressed;
+}
+
+bool toolTipsSuppressed()
+{
+    return g_toolTipsSuppressed;
+}

@@ -1,4 +1,5 @@
 #include "mnapplication.h"
+#include "mnwidgethelpers.h"
 
 #include "mnappinfo.h"
 #include "mncursors.h"
@@ -98,7 +99,7 @@ void MNApplication::useRegistrySettings()
 
 bool MNApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && !m_showToolTips)
+    if (event->type() == QEvent::ToolTip && (!m_showToolTips || toolTipsSuppressed()))
         return true;
     try {
         return QApplication::notify(receiver, event);

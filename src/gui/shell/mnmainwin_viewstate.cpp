@@ -137,6 +137,22 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         tc.showNumInGroup = chart.showNumberInGroup;
         tc.sortOrder = chart.sortOrder;
         tc.customFields = chart.customFields;
+        // The scrolling chart's bar and display.
+        const MNVduChartViewFilterImpl *vduBar = m_topPane->getVduChartFilter();
+        const MNVduChartView *vdu = m_topPane->getVduChartView();
+        MNViewSettings::VduChart &vc = state.vduChart;
+        vc.display = vduBar->displayRow();
+        vc.by = vdu->by();
+        vc.cols = vdu->numCols();
+        vc.textWidth = vdu->textWidth();
+        vc.speed = vduBar->speed();
+        vc.scrollingFont = vdu->displayFont();
+        vc.scrollingColour = vdu->textColour();
+        vc.backgroundColour = vdu->backgroundColour();
+        vc.contrastOn = vdu->contrast();
+        vc.contrastColour = vdu->contrastColour();
+        vc.autoSizeText = vdu->autoSize();
+        vc.floorPlanPosition = vdu->floorPlanPosition();
     }
     return state;
 }
@@ -200,6 +216,11 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             chart.sortOrder = tc.sortOrder;
             chart.customFields = tc.customFields;
             m_topPane->getTableChartView()->restoreOptions(chart);
+            const MNViewSettings::VduChart &vc = viewSettings.vduChart;
+            m_topPane->getVduChartFilter()->restoreSettings(
+                    vc.display, vc.by, vc.cols, vc.textWidth, vc.speed, vc.scrollingFont,
+                    vc.scrollingColour, vc.backgroundColour, vc.contrastOn, vc.contrastColour,
+                    vc.autoSizeText, vc.floorPlanPosition);
         }
     }
     emit m_document->eventRefresh();

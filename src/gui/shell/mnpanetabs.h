@@ -17,6 +17,8 @@
 #include "mntablechartview.h"
 #include "mnstationeryviewfilterimpl.h"
 #include "mnstationeryviewimpl.h"
+#include "mnvduchartview.h"
+#include "mnvduchartviewfilterimpl.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -51,7 +53,7 @@ using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilt
 // The Table Chart's own bar comes with the Guest Chart.
 using MNTableChartPage = MNViewAndFilter<MNTableChartView, MNPlaceholderFilter>;
 using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
-using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNVduChartPage = MNViewAndFilter<MNVduChartView, MNVduChartViewFilterImpl>;
 using MNStationeryPage = MNViewAndFilter<MNStationeryViewImpl, MNStationeryViewFilterImpl>;
 using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;

@@ -15,6 +15,8 @@ private slots:
     void columnSharesFromCharacterCounts();
     void pictureFittedAndCentred();
     void cycleTexts();
+    void seatRanges_data();
+    void seatRanges();
 };
 
 void TestMarqueeLayout::rangeLabels_data()
@@ -118,6 +120,25 @@ void TestMarqueeLayout::cycleTexts()
     QCOMPARE(MNMarqueeLayout::cycleTimeText(800), QStringLiteral("<1 second per cycle"));
     QCOMPARE(MNMarqueeLayout::cycleTimeText(2000), QStringLiteral("2 seconds per cycle"));
     QCOMPARE(MNMarqueeLayout::cycleTimeText(2999), QStringLiteral("2 seconds per cycle"));
+}
+
+void TestMarqueeLayout::seatRanges_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("runs and letters") << QStringList { "1", "2", "3", "5", "7", "8", "12A" }
+                                      << QStringList { "1-3", "5", "7-8", "12A" };
+    QTest::newRow("one") << QStringList { "4" } << QStringList { "4" };
+    QTest::newRow("none") << QStringList {} << QStringList {};
+    QTest::newRow("texts never run") << QStringList { "A", "B" } << QStringList { "A", "B" };
+    QTest::newRow("two apart") << QStringList { "1", "3", "4" } << QStringList { "1", "3-4" };
+}
+
+void TestMarqueeLayout::seatRanges()
+{
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, pieces);
+    QCOMPARE(MNMarqueeLayout::compressSeatRanges(labels), pieces);
 }
 
 MN_TEST_GUILESS_MAIN(TestMarqueeLayout)

@@ -97,6 +97,16 @@ MNVduChartViewFilterImpl::MNVduChartViewFilterImpl(QWidget *parent, MNVduChartPa
 
 MNVduChartViewFilterImpl::~MNVduChartViewFilterImpl() = default;
 
+int MNVduChartViewFilterImpl::displayRow() const
+{
+    return m_ui->m_displayComboBox->currentIndex();
+}
+
+int MNVduChartViewFilterImpl::speed() const
+{
+    return m_ui->m_speedSlider->value();
+}
+
 int MNVduChartViewFilterImpl::msPerRowForSpeed(int speed)
 {
     return 10000 / qMax(1, speed);

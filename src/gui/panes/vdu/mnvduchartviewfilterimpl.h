@@ -34,6 +34,10 @@ public:
                          const QColor &backgroundColour, bool contrast,
                          const QColor &contrastColour, bool autoSize, int floorPlanPosition);
 
+    // What a plan file keeps of the bar itself.
+    int displayRow() const;
+    int speed() const;
+
     // The speed slider's value as milliseconds per row.
     static int msPerRowForSpeed(int speed);
 

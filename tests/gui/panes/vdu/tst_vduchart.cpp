@@ -1,4 +1,9 @@
 #include "mndocument.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnplanbuilder.h"
+#include "mntable.h"
+#include "mnvduchartview.h"
 #include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnsharedwidgets.h"
@@ -90,6 +95,12 @@ private slots:
     void anyKeyLeavesFullScreen();
     void displayChoicesFollowCustomFields();
     void restoreSettingsRunsNoHandler();
+
+    void paneHintsAndHeaders();
+    void paneRowsForGuestsGroupsAndValues();
+    void singleEShapedTableShowsSections();
+    void paneStartsOnceAndPausesWhenHidden();
+    void sameDisplayDoesNotRebuild();
 
 private:
     MNTestSettings *m_settings = nullptr;
@@ -348,6 +359,156 @@ void TestVduChart::restoreSettingsRunsNoHandler()
     bar.restoreSettings(-1, 0, 1, 60, 0, font, Qt::white, Qt::black, true, Qt::gray, true, 0);
     QCOMPARE(pane.msPerRow(), 400);
     QCOMPARE(pane.displayChoice, 2);
+}
+
+namespace {
+
+// Ann and Bob Smith at seats 1, 2 and Cy Smith at seat 4 of Top, Di Jones at
+// seat 7 of Low; a Room field with Ann and Di in "A".
+struct VduPlan
+{
+    MNDocument doc;
+    MNTable *top = nullptr;
+    MNTable *low = nullptr;
+
+    VduPlan()
+    {
+        MNPlanBuilder plan(doc);
+        top = plan.table(QStringLiteral("Top"), 8).at(200, 200).add();
+        low = plan.table(QStringLiteral("Low"), 8).at(800, 200).add();
+        MNGroup *smiths = plan.group(QStringLiteral("Smith"));
+        doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Selection,
+                                                 QStringLiteral("Room"), { "A", "B" }, QVariant(),
+                                                 QString(), 1.0, 0) },
+                            {}, false);
+        const QList<std::tuple<QString, QString, MNTable *, int, int>> people {
+            { "Ann", "Smith", top, 0, 0 }, { "Bob", "Smith", top, 1, 1 },
+            { "Cy", "Smith", top, 3, 1 }, { "Di", "Jones", low, 6, 0 }
+        };
+        for (const auto &[first, last, table, seat, room] : people) {
+            MNGuestBuilder builder = plan.guest(first, last);
+            if (last == QLatin1String("Smith"))
+                builder.group(smiths);
+            MNGuest *guest = builder.add();
+            guest->setCustomValues({ room });
+            doc.assignGuest(guest, table, seat, false, false);
+        }
+    }
+};
+
+QStringList firstCells(const MNMarqueeWidget &view)
+{
+    QStringList cells;
+    for (const MNMarqueeRow &row : view.rows())
+        cells << row.first.join(QLatin1Char('|'));
+    return cells;
+}
+
+} // namespace
+
+void TestVduChart::paneHintsAndHeaders()
+{
+    MNDocument doc;
+    MNVduChartView view(nullptr, &doc);
+    QCOMPARE(view.emptyHint(), QStringLiteral("Insert/import guests"));
+    MNPlanBuilder(doc).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    QCOMPARE(view.emptyHint(), QStringLiteral("Assign guests to seats"));
+    QCOMPARE(view.viewName(), QStringLiteral("vdu_chart"));
+    QCOMPARE(view.headerWords(false), (QStringList { "Last", "First", "Table" }));
+    view.onSetDisplay(1);
+    view.onSetBy(1);
+    QCOMPARE(view.headerWords(true), (QStringList { "First", "Last (XX-XX)", "Table", "Seat" }));
+    QCOMPARE(view.sortField(), 1);
+    QCOMPARE(view.fieldCount(), 4);
+    QVERIFY(!view.canPrint());
+    QVERIFY(!view.canCopy());
+}
+
+void TestVduChart::paneRowsForGuestsGroupsAndValues()
+{
+    VduPlan plan;
+    MNVduChartView view(nullptr, &plan.doc);
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.onSetBy(1);
+    QCOMPARE(firstCells(view),
+             (QStringList { "Jones|Di|Low|7", "Smith|Ann|Top|1", "Smith|Bob|Top|2",
+                            "Smith|Cy|Top|4" }));
+    view.onSetDisplay(3);
+    QCOMPARE(firstCells(view), (QStringList { "Smith|Top|1-2,4" }));
+    // Ann moves to the other table: both tables and one seat text.
+    plan.doc.assignGuest(plan.doc.guestList().at(0), plan.low, 7, false, true);
+    view.rebuild();
+    QCOMPARE(firstCells(view), (QStringList { "Smith|Top,Low|2,4,8" }));
+    view.onSetDisplay(4);
+    QCOMPARE(firstCells(view), (QStringList { "A|Low|7-8", "B|Top|2,4" }));
+    // A field that is no Selection field gives an empty chart.
+    view.onSetDisplay(5);
+    QCOMPARE(view.rowCount(), 0);
+}
+
+void TestVduChart::singleEShapedTableShowsSections()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *e = plan.table(QStringLiteral("E"), 12)
+                         .shape(MNTable::EShaped)
+                         .sections({ MNSection(QStringLiteral("North"), 3, 1),
+                                     MNSection(QStringLiteral("South"), 3, 1) })
+                         .add();
+    MNVduChartView view(nullptr, &doc);
+    QCOMPARE(view.tableColumnHeader(), QStringLiteral("Section"));
+    QCOMPARE(view.headerWords(false).at(2), QStringLiteral("Section"));
+    MNGuest *guest = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    doc.assignGuest(guest, e, 0, false, false);
+    view.show();
+    view.rebuild();
+    QCOMPARE(view.rowCount(), 1);
+    QCOMPARE(view.rows().first().first.at(2), e->section(e->sectionOfSeat(0)).name());
+}
+
+void TestVduChart::paneStartsOnceAndPausesWhenHidden()
+{
+    VduPlan plan;
+    MNVduChartView view(nullptr, &plan.doc);
+    emit plan.doc.eventRefresh();
+    // Hidden: the change waits for the next showing.
+    QVERIFY(view.isRefreshPending());
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(!view.isRefreshPending());
+    QCOMPARE(view.rowCount(), 4);
+    QCOMPARE(view.animationState(), 2);
+    QVERIFY(view.autoStarted());
+    view.hide();
+    QCOMPARE(view.animationState(), 1);
+    view.show();
+    QCOMPARE(view.animationState(), 2);
+
+    // Stopped by the user, it stays stopped when shown again.
+    view.onStop();
+    view.hide();
+    view.show();
+    QCOMPARE(view.animationState(), 0);
+
+    // Before an automatic layout the rows go and the start is armed again.
+    emit plan.doc.eventPrepareAutoLayout();
+    QCOMPARE(view.rowCount(), 0);
+    QVERIFY(!view.autoStarted());
+}
+
+void TestVduChart::sameDisplayDoesNotRebuild()
+{
+    VduPlan plan;
+    MNVduChartView view(nullptr, &plan.doc);
+    view.show();
+    QSignalSpy data(&view, &MNMarqueeWidget::dataChanged);
+    view.onSetDisplay(0);
+    view.onSetBy(0);
+    QCOMPARE(data.count(), 0);
+    view.onSetDisplay(2);
+    QCOMPARE(data.count(), 1);
 }
 
 MN_TEST_MAIN(TestVduChart)
