@@ -14,7 +14,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_fileImportAction"),
         QStringLiteral("m_fileExportAction"),
         QStringLiteral("m_fileEmailPlanAction"),
-        QStringLiteral("m_fileCheckInGuestsAction"),
         QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),
         QStringLiteral("m_helpQuickStartAction"),

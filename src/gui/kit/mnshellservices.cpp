@@ -324,3 +324,5 @@ bool MNShellServices::editVduTitleFooter(QWidget *, const QString &, QString &, 
 {
     return false;
 }
+
+void MNShellServices::highlightGuestsOnFloorPlan(const QList<MNGuest *> &) { }

@@ -308,6 +308,9 @@ public:
     // It changes nothing in the plan.
     virtual bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
                                     QColor &colour, QFont &font);
+    // Check-in: marks these guests' seats on the floor plan while it is the
+    // pane shown; otherwise nothing changes.
+    virtual void highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -1,7 +1,12 @@
-// The proximity pages' bulk edits and the scrolling chart's title dialog.
+// The proximity pages' bulk edits, the scrolling chart's title dialog and
+// check-in at the door.
 #include "mnbulkeditcustomproximitydialogimpl.h"
 #include "mnbulkeditproximitydialogimpl.h"
 #include "mnbusylock.h"
+#include "mncheckindlgimpl.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnpanetabs.h"
 #include "mndocument.h"
 #include "mnmainwinimpl.h"
 #include "mntitlefooterdlgimpl.h"
@@ -33,4 +38,21 @@ bool MNMainWinImpl::editVduTitleFooter(QWidget *parent, const QString &caption, 
     colour = dialog.colour();
     font = dialog.font();
     return true;
+}
+
+void MNMainWinImpl::highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests)
+{
+    if (!m_topPane || !isFloorPlanViewVisible())
+        return;
+    if (MNFloorPlanGraphicsScene *scene = m_topPane->getFloorPlanView()->floorPlanScene())
+        scene->highlightGuests(guests);
+}
+
+void MNMainWinImpl::fileCheckIn()
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    MNCheckInDlgImpl dialog(this, m_document.get());
+    dialog.exec();
 }

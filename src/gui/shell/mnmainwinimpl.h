@@ -466,6 +466,7 @@ public slots:
     // ---- slots: automatic assignment commands ----
     // File > Auto Assign Seats: one undoable automatic assignment of the plan.
     void fileAutoLayout();
+    void fileCheckIn();
     // File > Auto Assign Multiple...: numbered plan files, one per seating;
     // the open plan stays as it was.
     void fileMultiAutoLayout();
@@ -517,6 +518,7 @@ public:
                                 int customFieldIndex) override;
     bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
                             QColor &colour, QFont &font) override;
+    void highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

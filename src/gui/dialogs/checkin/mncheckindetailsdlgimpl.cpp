@@ -1,30 +1,10 @@
 #include "mncheckindetailsdlgimpl.h"
 
+#include "mncheckin.h"
 #include "mndocument.h"
 #include "ui_mncheckindetailsdlg.h"
 
 #include <QCheckBox>
-
-QStringList checkInBuiltInFieldNames()
-{
-    return { QStringLiteral("Title"),         QStringLiteral("First name(s)"),
-             QStringLiteral("Last name(s)"),  QStringLiteral("Suffix"),
-             QStringLiteral("Display name"),  QStringLiteral("Gender"),
-             QStringLiteral("Age"),           QStringLiteral("Meal"),
-             QStringLiteral("Special"),       QStringLiteral("Guest contact"),
-             QStringLiteral("Notes"),         QStringLiteral("VIP"),
-             QStringLiteral("RSVP"),          QStringLiteral("Assigned"),
-             QStringLiteral("Group"),         QStringLiteral("Group members"),
-             QStringLiteral("Group notes"),   QStringLiteral("Group contact"),
-             QStringLiteral("ID") };
-}
-
-QString checkInCustomFieldKey(const QString &fieldName)
-{
-    if (checkInBuiltInFieldNames().contains(fieldName))
-        return QStringLiteral("Custom field: ") + fieldName;
-    return fieldName;
-}
 
 MNCheckInDetailsDlgImpl::MNCheckInDetailsDlgImpl(QWidget *parent, MNDocument *document)
     : MNDialog(parent), m_document(document), m_ui(std::make_unique<Ui::MNCheckInDetailsDlg>())

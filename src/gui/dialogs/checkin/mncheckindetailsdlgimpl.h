@@ -17,13 +17,6 @@ namespace Ui {
 class MNCheckInDetailsDlg;
 }
 
-// The names the check-in window tests for its built-in detail rows, in the
-// order the hidden list is written.
-QStringList checkInBuiltInFieldNames();
-// The name a custom field stands for in the hidden list: its own name,
-// unless a built-in row has that name, so the two never hide each other.
-QString checkInCustomFieldKey(const QString &fieldName);
-
 class MNCheckInDetailsDlgImpl : public MNDialog
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "mncheckin.h"
 #include "mncheckindetailsdlgimpl.h"
 #include "mndocument.h"
 #include "mnguestproperty.h"
