@@ -13,7 +13,6 @@ inline const QStringList &missingCommands()
     static const QStringList actions = {
         QStringLiteral("m_fileExportAction"),
         QStringLiteral("m_fileEmailPlanAction"),
-        QStringLiteral("m_fileCheckInGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),
         QStringLiteral("m_helpQuickStartAction"),
         QStringLiteral("m_helpTutorialAction"),

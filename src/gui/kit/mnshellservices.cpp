@@ -342,3 +342,4 @@ bool showHelpTopic(const QString &topic)
     return services && !topic.isEmpty() && services->isDialogAvailable(MNShellDialog::Help)
             && services->showHelpTopic(topic);
 }
+void MNShellServices::highlightGuestsOnFloorPlan(const QList<MNGuest *> &) { }

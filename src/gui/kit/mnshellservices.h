@@ -316,6 +316,9 @@ public:
     // window (MNShellDialog::Help); false, after telling the user, when it
     // cannot be shown.
     virtual bool showHelpTopic(const QString &topic);
+    // Check-in: marks these guests' seats on the floor plan while it is the
+    // pane shown; otherwise nothing changes.
+    virtual void highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -70,3 +70,17 @@ void paintViewportHint(QAbstractScrollArea *view, const QString &text)
     painter.setFont(font);
     painter.drawText(view->viewport()->rect(), Qt::AlignCenter, text);
 }
+
+namespace {
+bool g_toolTipsSuppressed = false;
+} // namespace
+
+void setToolTipsSuppressed(bool suppressed)
+{
+    g_toolTipsSuppressed = suppressed;
+}
+
+bool toolTipsSuppressed()
+{
+    return g_toolTipsSuppressed;
+}

@@ -16,6 +16,11 @@ QColor highlightColour();
 QColor alternateBaseColour();
 QColor darkerAlternateBaseColour();
 
+// While a display fills the screen no tool tip shows anywhere; the
+// application object asks this besides the user's setting.
+void setToolTipsSuppressed(bool suppressed);
+bool toolTipsSuppressed();
+
 class QAbstractScrollArea;
 class QTextEdit;
 

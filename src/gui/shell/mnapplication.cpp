@@ -1,4 +1,5 @@
 #include "mnapplication.h"
+#include "mnwidgethelpers.h"
 
 #include "mnappinfo.h"
 #include "mncursors.h"
@@ -106,7 +107,7 @@ bool MNApplication::useRegistrySettings(const QString &iniPath, QString *failedP
 
 bool MNApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && !m_showToolTips)
+    if (event->type() == QEvent::ToolTip && (!m_showToolTips || toolTipsSuppressed()))
         return true;
     try {
         return QApplication::notify(receiver, event);

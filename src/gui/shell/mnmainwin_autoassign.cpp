@@ -142,6 +142,9 @@ void MNMainWinImpl::fileAutoLayout()
     if (!lock.acquired())
         return;
     MNBusyCursor busy;
+    // The scrolling chart would rebuild on every improvement.
+    if (m_topPane)
+        m_topPane->getVduChartView()->onStop();
 
     if (settings && settings->backupOnAutoLayout())
         writeBackup(m_document->path(), 0);

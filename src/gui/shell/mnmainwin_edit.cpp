@@ -91,10 +91,10 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::MultiPlanReports:
     // It comes with the stationery layout library.
     case MNShellDialog::StationeryLayout:
-    // They come with the proximity bulk tools and the scrolling chart.
+        return false;
     case MNShellDialog::BulkEditProximities:
     case MNShellDialog::VduTitleFooter:
-        return false;
+        return true;
     }
     return MNShellServices::isDialogAvailable(dialog);
 }

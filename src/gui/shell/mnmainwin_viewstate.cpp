@@ -155,6 +155,22 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         gc.showNumInGroup = guests.showNumberInGroup;
         gc.showColHeaders = guests.showColumnHeaders;
         gc.customFields = guests.customFields;
+        // The scrolling chart's bar and display.
+        const MNVduChartViewFilterImpl *vduBar = m_topPane->getVduChartFilter();
+        const MNVduChartView *vdu = m_topPane->getVduChartView();
+        MNViewSettings::VduChart &vc = state.vduChart;
+        vc.display = vduBar->displayRow();
+        vc.by = vdu->by();
+        vc.cols = vdu->numCols();
+        vc.textWidth = vdu->textWidth();
+        vc.speed = vduBar->speed();
+        vc.scrollingFont = vdu->displayFont();
+        vc.scrollingColour = vdu->textColour();
+        vc.backgroundColour = vdu->backgroundColour();
+        vc.contrastOn = vdu->contrast();
+        vc.contrastColour = vdu->contrastColour();
+        vc.autoSizeText = vdu->autoSize();
+        vc.floorPlanPosition = vdu->floorPlanPosition();
     }
     if (m_bottomPane) {
         const MNAffinityViewFilterImpl *proximity = m_bottomPane->getAffinityFilter();
@@ -248,6 +264,11 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             guests.sortOrder = 0;
             guests.customFields = gc.customFields;
             m_topPane->getGuestChartFilter()->restoreOptions(guests);
+            const MNViewSettings::VduChart &vc = viewSettings.vduChart;
+            m_topPane->getVduChartFilter()->restoreSettings(
+                    vc.display, vc.by, vc.cols, vc.textWidth, vc.speed, vc.scrollingFont,
+                    vc.scrollingColour, vc.backgroundColour, vc.contrastOn, vc.contrastColour,
+                    vc.autoSizeText, vc.floorPlanPosition);
         }
         if (m_bottomPane) {
             // The proximity grid's choices: built by the refresh below.

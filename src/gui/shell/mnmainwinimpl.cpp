@@ -139,6 +139,7 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_fileSaveAsAction, &MNMainWinImpl::fileSaveAs },
         { &Ui::MNMainWin::m_fileSaveAsTemplateAction, &MNMainWinImpl::fileSaveAsTemplate },
         { &Ui::MNMainWin::m_fileAutoLayoutAction, &MNMainWinImpl::fileAutoLayout },
+        { &Ui::MNMainWin::m_fileCheckInGuestsAction, &MNMainWinImpl::fileCheckIn },
         { &Ui::MNMainWin::m_fileMultiSeatingAction, &MNMainWinImpl::fileMultiAutoLayout },
         { &Ui::MNMainWin::m_editUndoAction, &MNMainWinImpl::editUndo },
         { &Ui::MNMainWin::m_editRedoAction, &MNMainWinImpl::editRedo },
@@ -253,7 +254,6 @@ void MNMainWinImpl::connectCommands()
     const Action notYetAvailable[] = {
         &Ui::MNMainWin::m_fileExportAction,
         &Ui::MNMainWin::m_fileEmailPlanAction,
-        &Ui::MNMainWin::m_fileCheckInGuestsAction,
         &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
         &Ui::MNMainWin::m_helpExpertTipsAction,    &Ui::MNMainWin::m_helpWebPage,

@@ -506,6 +506,7 @@ public slots:
     // ---- slots: automatic assignment commands ----
     // File > Auto Assign Seats: one undoable automatic assignment of the plan.
     void fileAutoLayout();
+    void fileCheckIn();
     // File > Auto Assign Multiple...: numbered plan files, one per seating;
     // the open plan stays as it was.
     void fileMultiAutoLayout();
@@ -558,6 +559,11 @@ public:
     bool showHelpTopic(const QString &topic) override;
     // The help window once help has been shown; null before.
     QWidget *helpWindow() const;
+    bool runBulkEditProximities(QWidget *parent, MNDocument *document,
+                                int customFieldIndex) override;
+    bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
+                            QColor &colour, QFont &font) override;
+    void highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

@@ -3,6 +3,7 @@
 // bottom pane with the proximity grids.
 #pragma once
 
+#include "mncustomfieldaffinityview.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngroupslistview.h"
@@ -20,6 +21,8 @@
 #include "mntablechartview.h"
 #include "mnstationeryviewfilterimpl.h"
 #include "mnstationeryviewimpl.h"
+#include "mnvduchartview.h"
+#include "mnvduchartviewfilterimpl.h"
 #include "mnviewandfilter.h"
 
 #include <QList>
@@ -53,7 +56,7 @@ using MNKorvelPage = MNViewAndFilter<MNKorvelGraphicsView, MNKorvelGraphicsViewF
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
 using MNTableChartPage = MNViewAndFilter<MNTableChartView, MNTableChartViewFilterImpl>;
 using MNGuestChartPage = MNViewAndFilter<MNGuestChartView, MNGuestChartViewFilterImpl>;
-using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNVduChartPage = MNViewAndFilter<MNVduChartView, MNVduChartViewFilterImpl>;
 using MNStationeryPage = MNViewAndFilter<MNStationeryViewImpl, MNStationeryViewFilterImpl>;
 using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
 using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
@@ -61,7 +64,7 @@ using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;
 using MNGroupsPage = MNViewAndFilter<MNGroupsListView, MNGuestViewFilterImpl>;
 using MNAffinityPage = MNViewAndFilter<MNAffinityView, MNAffinityViewFilterImpl>;
 // A custom field's proximity grid; it is no MNView.
-using MNCustomFieldPage = MNPlaceholderFieldView;
+using MNCustomFieldPage = MNCustomFieldAffinityView;
 
 class MNTopTab : public MNTabWidget
 {

@@ -31,3 +31,4 @@ mn_add_test(tst_undostack document tst_undostack.cpp)
 mn_add_test(tst_guestbulkedits document tst_guestbulkedits.cpp)
 # -- vCard text: escaping, quoted-printable, the guest's card --
 mn_add_test(tst_vcardtext document tst_vcardtext.cpp)
+mn_add_test(tst_checkin document tst_checkin.cpp)

@@ -422,7 +422,7 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getVduChartView(), top.getDashboardView(),
+        top.getDashboardView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -433,6 +433,7 @@ void tst_Panes::clearViewsReachesEveryView()
     QVERIFY(top.getStatsView()->isEmptyText());
     QVERIFY(top.getTableChartView()->isEmptyText());
     QVERIFY(top.getGuestChartView()->isEmptyText());
+    QCOMPARE(top.getVduChartView()->rowCount(), 0);
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);
