@@ -310,7 +310,8 @@ QString MNShellServices::getStationeryFolder() const
 
 void MNShellServices::setStationeryFolder(const QString &) { }
 
-bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStationeryLayout &)
+bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStationeryLayout &,
+                                                int &)
 {
     return false;
 }

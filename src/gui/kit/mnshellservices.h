@@ -292,9 +292,10 @@ public:
     virtual QString getStationeryFolder() const;
     virtual void setStationeryFolder(const QString &path);
     // The stationery layout dialog (MNShellDialog::StationeryLayout) on
-    // layout for document; true, with layout replaced, on OK.
+    // document's design; true, with layout and units (0 millimetres, 1
+    // inches) replaced, on OK. The plan itself is not changed.
     virtual bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
-                                           MNStationeryLayout &layout);
+                                           MNStationeryLayout &layout, int &units);
 
     // ---- Proximity pages and the scrolling chart.
     // Bulk edit of guest proximities (MNShellDialog::BulkEditProximities),

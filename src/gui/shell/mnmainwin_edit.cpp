@@ -9,6 +9,7 @@
 #include "mnheaderfooterdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnstationerylayoutdlgimpl.h"
 #include "mntable.h"
 #include "mnview.h"
 #include "ui_mnmainwin.h"
@@ -85,13 +86,12 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::ColoursAndFonts:
         return false;
     case MNShellDialog::Print:
+    case MNShellDialog::StationeryLayout:
         return true;
     // The visualization colours come with the stationery layouts, the
     // multi-plan reports with the event-day reports.
     case MNShellDialog::VisualizationColours:
     case MNShellDialog::MultiPlanReports:
-    // It comes with the stationery layout library.
-    case MNShellDialog::StationeryLayout:
     // They come with the proximity bulk tools and the scrolling chart.
     case MNShellDialog::BulkEditProximities:
     case MNShellDialog::VduTitleFooter:
@@ -390,6 +390,18 @@ bool MNMainWinImpl::editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.headerFooter();
+    return true;
+}
+
+// The stationery layout dialog, for the stationery pane.
+bool MNMainWinImpl::runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
+                                              MNStationeryLayout &layout, int &units)
+{
+    MNStationeryLayoutDlgImpl dialog(parent ? parent : this, document);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    layout = dialog.layout();
+    units = dialog.units();
     return true;
 }
 

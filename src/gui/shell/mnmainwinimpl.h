@@ -513,6 +513,8 @@ public:
     bool layoutTables(const QList<MNTable *> &tables) override;
     bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                           const QString &windowTitle) override;
+    bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
+                                   MNStationeryLayout &layout, int &units) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

@@ -191,11 +191,16 @@ bool MNStationeryViewImpl::editPageLayout()
         return false;
     // The dialog works on a copy: a cancelled dialog leaves no undo step.
     MNStationeryLayout layout = doc->stationeryDocument().layout();
-    if (!shell->runStationeryLayoutDialog(this, doc, layout))
+    int units = doc->stationeryDocument().units();
+    if (!shell->runStationeryLayoutDialog(this, doc, layout, units))
         return false;
     checkpoint(tr("Edit stationery layout"));
     MNStationeryDocument &design = doc->stationeryDocument();
     design.setLayout(layout);
+    if (design.units() != units) {
+        design.setUnits(units);
+        setUnits(units);
+    }
     const bool moved = design.keepItemsInside();
     updatePreviewControls();
     repaintBoth();
