@@ -26,6 +26,11 @@ QString stationeryShopAddress()
                               + QStringLiteral("/html/buy_stationery.html"));
 }
 
+QString stationeryVideoAddress()
+{
+    return webLinkWithVersion(QLatin1String(kWebSite) + QStringLiteral("/video/stationeryv7.html"));
+}
+
 bool openUrl(const QString &address)
 {
     if (s_openUrlHook)

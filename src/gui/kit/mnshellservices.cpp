@@ -316,6 +316,11 @@ bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStati
     return false;
 }
 
+bool MNShellServices::runVisualizationColoursDialog(QWidget *, MNDocument *, const QString &)
+{
+    return false;
+}
+
 bool MNShellServices::runBulkEditProximities(QWidget *, MNDocument *, int)
 {
     return false;

@@ -296,6 +296,11 @@ public:
     // inches) replaced, on OK. The plan itself is not changed.
     virtual bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
                                            MNStationeryLayout &layout, int &units);
+    // The visualization colours dialog (MNShellDialog::VisualizationColours)
+    // over parent, showing property first; true when it changed the plan's
+    // colours (with its own undo step).
+    virtual bool runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
+                                               const QString &property);
 
     // ---- Proximity pages and the scrolling chart.
     // Bulk edit of guest proximities (MNShellDialog::BulkEditProximities),

@@ -10,6 +10,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnstationerylayoutdlgimpl.h"
+#include "mnvisualizationdlgimpl.h"
 #include "mntable.h"
 #include "mnview.h"
 #include "ui_mnmainwin.h"
@@ -87,10 +88,9 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
         return false;
     case MNShellDialog::Print:
     case MNShellDialog::StationeryLayout:
-        return true;
-    // The visualization colours come with the stationery layouts, the
-    // multi-plan reports with the event-day reports.
     case MNShellDialog::VisualizationColours:
+        return true;
+    // The multi-plan reports come with the event-day reports.
     case MNShellDialog::MultiPlanReports:
     // They come with the proximity bulk tools and the scrolling chart.
     case MNShellDialog::BulkEditProximities:
@@ -403,6 +403,15 @@ bool MNMainWinImpl::runStationeryLayoutDialog(QWidget *parent, MNDocument *docum
     layout = dialog.layout();
     units = dialog.units();
     return true;
+}
+
+// The visualization colours dialog, for the report bar and the stationery
+// colour spots.
+bool MNMainWinImpl::runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
+                                                  const QString &property)
+{
+    MNVisualizationDlgImpl dialog(parent ? parent : this, document, property);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void MNMainWinImpl::editExpandAll()

@@ -515,6 +515,8 @@ public:
                           const QString &windowTitle) override;
     bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
                                    MNStationeryLayout &layout, int &units) override;
+    bool runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
+                                       const QString &property) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

@@ -106,8 +106,6 @@ bool MNStationeryViewImpl::openDesignFile(const QString &path)
     // The design the plan had (whether from the plan or a file) can be had
     // back with Undo.
     checkpoint(tr("Open stationery design"));
-    m_propertiesWidget->textEditor()->clear();
-    m_propertiesWidget->textEditor()->setEnabled(false);
     m_designLabel->unselectAll();
     doc->invalidateStationeryRecords();
     const bool aligned = readStationeryDesign(file, doc->stationeryDocument());
