@@ -145,37 +145,38 @@ void MNVisualizationDlgImpl::buildRows()
     m_tableWidget->setRowCount(values.size());
     QHeaderView *vertical = m_tableWidget->verticalHeader();
     vertical->show();
-    vertical->setSectionResizeMode(QHeaderView::Stretch);
+    // Stretched once the cells are filled: each placed button would lay out
+    // every row again.
+    vertical->setSectionResizeMode(QHeaderView::Fixed);
+    m_tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vertical->setMinimumWidth(150);
     vertical->setMaximumWidth(std::max(150, m_tableWidget->width() / 2));
     vertical->setTextElideMode(Qt::ElideRight);
     m_tableWidget->setVerticalHeaderLabels(values);
     m_tableWidget->setHorizontalHeaderLabels({ tr("Outer colour"), tr("Inner colour") });
     m_tableWidget->horizontalHeader()->setVisible(n == 2);
-    m_tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    const auto button = [this](const QColor &colour, const QString &tip) {
+    // Coloured once in the cell: taking a parent resets the palette.
+    const auto button = [this](int row, int column, const QColor &colour, const QString &tip) {
         auto *b = new MNColourButton(this);
-        setVizButtonColour(b, colour);
         b->setMaximumHeight(999);
         b->setFocusPolicy(Qt::TabFocus);
         b->setToolTip(tip);
+        m_tableWidget->setCellWidget(row, column, b);
+        setVizButtonColour(b, colour);
         connect(b, &MNColourButton::colourChanged, this, &MNVisualizationDlgImpl::onColourChanged);
-        return b;
     };
     for (int row = 0; row < values.size(); ++row) {
         const QString &value = values.at(row);
         const MNColourPair pair = m_working.colours(property, value);
-        m_tableWidget->setCellWidget(
-                row, 0,
-                button(pair.colour1, n == 1 ? tr("Click to change the colour for '%1'.").arg(value)
-                                            : tr("Click to change the outer colour for '%1'.")
-                                                      .arg(value)));
+        button(row, 0, pair.colour1,
+               n == 1 ? tr("Click to change the colour for '%1'.").arg(value)
+                      : tr("Click to change the outer colour for '%1'.").arg(value));
         if (n == 2)
-            m_tableWidget->setCellWidget(
-                    row, 1,
-                    button(pair.colour2, tr("Click to change the inner colour for '%1'.").arg(value)));
+            button(row, 1, pair.colour2, tr("Click to change the inner colour for '%1'.").arg(value));
     }
     vertical->setMinimumSectionSize(2 * m_tableWidget->fontMetrics().height());
+    vertical->setSectionResizeMode(QHeaderView::Stretch);
+    m_tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void MNVisualizationDlgImpl::showNumColours()

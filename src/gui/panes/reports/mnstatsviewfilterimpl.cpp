@@ -84,8 +84,8 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
                               m_ui->m_multiPlanMatchByCombo, m_ui->m_multiPlanPairNextNearCombo })
         fitComboWidthToItems(combo);
 
-    // What later parts bring: the colours dialog, the terms page of the
-    // preferences, the multi-plan runs and pasting into other programs.
+    // What the shell offers: the colours dialog, the terms page of the
+    // preferences, the multi-plan runs; pasting into other programs is to come.
     const MNShellServices *shell = shellServices();
     m_ui->m_visualizationButton->setEnabled(
             shell && shell->isDialogAvailable(MNShellDialog::VisualizationColours));
