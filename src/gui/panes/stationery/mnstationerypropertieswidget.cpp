@@ -24,8 +24,15 @@ QString gettingStartedPicture(const char *path, bool sized = true)
 
 QLabel *gettingStartedLabel(QWidget *parent, const char *name, const QString &html)
 {
+    // Rich text drops blanks at the ends of a label: the sentence runs on
+    // across labels.
+    QString text = html;
+    if (text.startsWith(QLatin1Char(' ')))
+        text.replace(0, 1, QStringLiteral("&nbsp;"));
+    if (text.endsWith(QLatin1Char(' ')))
+        text.replace(text.size() - 1, 1, QStringLiteral("&nbsp;"));
     auto *label = new QLabel(
-            QStringLiteral("<span style=\"color:#404040\">%1</span>").arg(html), parent);
+            QStringLiteral("<span style=\"color:#404040\">%1</span>").arg(text), parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::RichText);
     return label;
@@ -52,7 +59,7 @@ MNStationeryGettingStartedPropertiesWidgetImpl::MNStationeryGettingStartedProper
     const QString click = tr("Click above on ");
     QLabel *load = gettingStartedLabel(
             this, "m_loadLabel",
-            click + gettingStartedPicture(":/pngs/stationery_open_24.png")
+            click + gettingStartedPicture(":/pngs/stationery_open_32.png")
                     + tr(" to load a stationery template"));
     auto *second = new QHBoxLayout;
     second->setSpacing(0);
@@ -62,7 +69,7 @@ MNStationeryGettingStartedPropertiesWidgetImpl::MNStationeryGettingStartedProper
     second->addWidget(gettingStartedLabel(
             this, "m_imageLabel", ", " + gettingStartedPicture(":/pngs/image_32.png") + tr(" to add an image")));
     second->addWidget(gettingStartedLabel(this, "m_guestImageLabel",
-                                          ", " + gettingStartedPicture(":/pngs/unknown_adult_16.png", false)
+                                          ", " + gettingStartedPicture(":/pngs/unknown_adult_32.png")
                                                   + tr(" to add a guest image")));
     second->addWidget(gettingStartedLabel(this, "m_colourSpotLabel",
                                           ", " + gettingStartedPicture(":/pngs/colour_spot_32.png")

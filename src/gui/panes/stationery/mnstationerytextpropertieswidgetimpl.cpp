@@ -10,6 +10,7 @@
 #include "mnstationerylabel.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,12 +56,18 @@ MNStationeryTextPropertiesWidgetImpl::MNStationeryTextPropertiesWidgetImpl(
     : QWidget(parent), m_label(designLabel)
 {
     setObjectName(QStringLiteral("MNStationeryTextPropertiesWidget"));
-    const auto button = [this](const char *name, const char *icon, const QString &tip) {
+    const auto button = [this](const char *name, const char *icon, const QString &tip,
+                               const QString &fallback) {
         auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setCheckable(true);
-        b->setIcon(QIcon(QLatin1String(icon)));
-        b->setIconSize(QSize(32, 32));
+        // A short text where the picture is missing, so the button still reads.
+        if (QFile::exists(QLatin1String(icon))) {
+            b->setIcon(QIcon(QLatin1String(icon)));
+            b->setIconSize(QSize(32, 32));
+        } else {
+            b->setText(fallback);
+        }
         b->setFocusPolicy(Qt::TabFocus);
         b->setToolTip(tip);
         return b;
@@ -81,26 +88,26 @@ MNStationeryTextPropertiesWidgetImpl::MNStationeryTextPropertiesWidgetImpl(
     m_fontSizeSpinBox->setSuffix(tr(" pt"));
     m_fontSizeSpinBox->setToolTip(tr("Change the point size of the selected text."));
     m_italicButton = button("m_italicButton", ":/pngs/text_italic_32.png",
-                            tr("Toggle italic on/off for selected text."));
+                            tr("Toggle italic on/off for selected text."), tr("I"));
     m_boldButton = button("m_boldButton", ":/pngs/text_bold_32.png",
-                          tr("Toggle bold on/off for selected text."));
+                          tr("Toggle bold on/off for selected text."), tr("B"));
     m_underlineButton = button("m_underlineButton", ":/pngs/text_underline_32.png",
-                               tr("Toggle underline on/off for selected text."));
+                               tr("Toggle underline on/off for selected text."), tr("U"));
     m_htmlButton = button("m_htmlButton", ":/pngs/html_text_32.png",
                           tr("Toggle interpret as HTML on/off for selected text.\nToggle on if "
-                             "the text contains HTML tags, such as <br> or <b>..</b>."));
+                             "the text contains HTML tags, such as <br> or <b>..</b>."), tr("HTML"));
     m_textColourButton = new MNColourButton(this);
     m_textColourButton->setObjectName(QStringLiteral("m_textColourButton"));
     m_textColourButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_textColourButton->setToolTip(tr("Set colour of selected text"));
     m_leftAlignButton = button("m_leftAlignButton", ":/pngs/align_left_32.png",
-                               tr("Left align selected text."));
+                               tr("Left align selected text."), tr("Left"));
     m_centreAlignButton = button("m_centreAlignButton", ":/pngs/align_centre_32.png",
-                                 tr("Centre align selected text."));
+                                 tr("Centre align selected text."), tr("Centre"));
     m_rightAlignButton = button("m_rightAlignButton", ":/pngs/align_right_32.png",
-                                tr("Right align selected text."));
+                                tr("Right align selected text."), tr("Right"));
     m_wordWrapButton = button("m_wordWrapButton", ":/pngs/word_wrap_32.png",
-                              tr("Add line breaks if too long to fit on one line."));
+                              tr("Add line breaks if too long to fit on one line."), tr("Wrap"));
     m_textEdit = new QTextEdit(this);
     m_textEdit->setObjectName(QStringLiteral("m_textEdit"));
     m_textEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
