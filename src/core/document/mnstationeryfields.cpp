@@ -83,9 +83,18 @@ QStringList stationeryInsertableFields(int per, const QList<MNCustomGuestField> 
 QStringList stationeryFieldCollisions(const QList<MNCustomGuestField> &customFields)
 {
     QStringList names;
-    for (const MNCustomGuestField &custom : customFields) {
-        if (isReservedStationeryField(custom.substitutionField()))
-            names.append(custom.name());
+    for (const MNCustomGuestField &custom : customFields)
+        names.append(custom.name());
+    return stationeryFieldCollisions(names);
+}
+
+QStringList stationeryFieldCollisions(const QStringList &names)
+{
+    QStringList colliding;
+    for (const QString &name : names) {
+        const MNCustomGuestField probe(MNCustomGuestField::Text, name, {}, {}, {}, 1.0, 0);
+        if (isReservedStationeryField(probe.substitutionField()))
+            colliding.append(name);
     }
-    return names;
+    return colliding;
 }

@@ -17,3 +17,5 @@ QStringList stationeryInsertableFields(int per, const QList<MNCustomGuestField> 
 // "{current_"): on a card they would stand for the built-in value or be
 // refused as a field of the wrong kind.
 QStringList stationeryFieldCollisions(const QList<MNCustomGuestField> &customFields);
+// The same for names about to be given to custom fields.
+QStringList stationeryFieldCollisions(const QStringList &names);
