@@ -1,18 +1,27 @@
 // Stationery: every page of place cards for 1,000 guests at 10 a page
 // painted at printer size, with and without a "you are here" map (the
 // floor-plan scenes built per page are counted), and the undo snapshot of a
-// design holding 10 pictures.
+// design holding 10 pictures; opening the layout dialog on a plan of 2,000
+// guests and 50 pictures, the visualization colours dialog on 1,000 groups,
+// and one keystroke in the text panel up to the repainted preview page.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mndocument.h"
 #include "mnpixmap.h"
 #include "mnstationerydocument.h"
+#include "mnstationeryitems.h"
+#include "mnstationerylayoutdlgimpl.h"
+#include "mnstationerypropertieswidget.h"
+#include "mnstationerytextpropertieswidgetimpl.h"
+#include "mnvisualizationdlgimpl.h"
 #include "mnstationerylabel.h"
 #include "mnstationeryviewimpl.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +104,56 @@ void BM_UndoSnapshotOfTenPictures(benchmark::State &state)
     }
 }
 BENCHMARK(BM_UndoSnapshotOfTenPictures)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutDialogOpening(benchmark::State &state)
+{
+    MNDocument doc;
+    buildBenchPlan(doc, 2000);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    for (int i = 0; i < 50; ++i) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor(i * 5, 100, 200 - i * 3));
+        auto *item = d.addUserImage(10 + i, 10);
+        item->setImage(d.addImage(pixmapFromImage(image, QStringLiteral("p%1").arg(i),
+                                                  QStringLiteral("PNG"))));
+    }
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        MNStationeryLayoutDlgImpl dialog(nullptr, &doc, dir.filePath("stationery.txt"),
+                                         dir.filePath("none.txt"));
+        benchmark::DoNotOptimize(dialog.layout().pageWidth);
+    }
+}
+BENCHMARK(BM_LayoutDialogOpening)->Unit(benchmark::kMillisecond);
+
+void BM_VisualizationDialogOn1000Groups(benchmark::State &state)
+{
+    // Four guests a group.
+    MNDocument doc;
+    buildBenchPlan(doc, 4000);
+    doc.updateVisualizationColours(false);
+    for (auto _ : state) {
+        MNVisualizationDlgImpl dialog(nullptr, &doc, QStringLiteral("Group"));
+        benchmark::DoNotOptimize(dialog.colourButton(999, 0));
+    }
+}
+BENCHMARK(BM_VisualizationDialogOn1000Groups)->Unit(benchmark::kMillisecond);
+
+void BM_TextKeystrokeToRepaint(benchmark::State &state)
+{
+    MNDocument &doc = cardPlan(false);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    MNStationeryDrawingItem *text = doc.stationeryDocument().items().constFirst();
+    pane.designLabel()->selectItem(text);
+    QTextEdit *edit = pane.propertiesWidget()->textEditor();
+    QImage page(1240, 1754, QImage::Format_RGB32);
+    for (auto _ : state) {
+        edit->insertPlainText(QStringLiteral("x"));
+        QPainter painter(&page);
+        pane.render(page.width(), page.height(), 1.0, false, 0, 0, 1, &painter);
+    }
+}
+BENCHMARK(BM_TextKeystrokeToRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

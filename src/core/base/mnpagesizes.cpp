@@ -44,13 +44,10 @@ QString MNPageSizes::nameForSize(double width, double height, bool *rotated) con
 {
     if (rotated)
         *rotated = false;
-    // A size the table holds upright wins over one it holds turned, whatever
-    // their order.
+    // The first entry that fits either way round wins.
     for (const MNPageSize &size : m_sizes) {
         if (std::abs(size.width - width) < 0.5 && std::abs(size.height - height) < 0.5)
             return size.name;
-    }
-    for (const MNPageSize &size : m_sizes) {
         if (std::abs(size.width - height) < 0.5 && std::abs(size.height - width) < 0.5) {
             if (rotated)
                 *rotated = true;

@@ -8,6 +8,7 @@
 
 #include "mnfiles.h"
 #include "mnpixmap.h"
+#include "mnstationerylayoutlibrary.h"
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
 
@@ -165,14 +166,22 @@ void writeLayout(QDomElement &e, const MNStationeryLayout &l)
     MNXMLDocument::setAttributeText(e, QStringLiteral("name"), l.name);
     MNXMLDocument::setAttributeText(e, QStringLiteral("manufacturer"), l.manufacturer);
     MNXMLDocument::setAttributeText(e, QStringLiteral("type"), l.type);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("page_width"), l.pageWidth);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("page_height"), l.pageHeight);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("item_width"), l.itemWidth);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("item_height"), l.itemHeight);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("left_margin"), l.leftMargin);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("top_margin"), l.topMargin);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("h_gap"), l.hGap);
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("v_gap"), l.vGap);
+    MNXMLDocument::setAttributeString(e, QStringLiteral("page_width"),
+                                      MNStationeryLayoutLibrary::lengthText(l.pageWidth));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("page_height"),
+                                      MNStationeryLayoutLibrary::lengthText(l.pageHeight));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("item_width"),
+                                      MNStationeryLayoutLibrary::lengthText(l.itemWidth));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("item_height"),
+                                      MNStationeryLayoutLibrary::lengthText(l.itemHeight));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("left_margin"),
+                                      MNStationeryLayoutLibrary::lengthText(l.leftMargin));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("top_margin"),
+                                      MNStationeryLayoutLibrary::lengthText(l.topMargin));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("h_gap"),
+                                      MNStationeryLayoutLibrary::lengthText(l.hGap));
+    MNXMLDocument::setAttributeString(e, QStringLiteral("v_gap"),
+                                      MNStationeryLayoutLibrary::lengthText(l.vGap));
     MNXMLDocument::setAttributeInt(e, QStringLiteral("items_across"), l.itemsAcross);
     MNXMLDocument::setAttributeInt(e, QStringLiteral("items_down"), l.itemsDown);
 }
@@ -195,7 +204,8 @@ MNStationeryLayout readLayout(const QDomElement &e)
     l.vGap = MNXMLDocument::attributeDouble(e, QStringLiteral("v_gap"), 0);
     l.itemsAcross = MNXMLDocument::attributeInt(e, QStringLiteral("items_across"), 1);
     l.itemsDown = MNXMLDocument::attributeInt(e, QStringLiteral("items_down"), 1);
-    return l;
+    // A zero-sized page or card would divide the canvas by zero.
+    return MNStationeryLayoutLibrary::clamped(l);
 }
 
 struct ReadItem

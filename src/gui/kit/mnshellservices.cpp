@@ -310,7 +310,13 @@ QString MNShellServices::getStationeryFolder() const
 
 void MNShellServices::setStationeryFolder(const QString &) { }
 
-bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStationeryLayout &)
+bool MNShellServices::runStationeryLayoutDialog(QWidget *, MNDocument *, MNStationeryLayout &,
+                                                int &)
+{
+    return false;
+}
+
+bool MNShellServices::runVisualizationColoursDialog(QWidget *, MNDocument *, const QString &)
 {
     return false;
 }

@@ -294,9 +294,15 @@ public:
     virtual QString getStationeryFolder() const;
     virtual void setStationeryFolder(const QString &path);
     // The stationery layout dialog (MNShellDialog::StationeryLayout) on
-    // layout for document; true, with layout replaced, on OK.
+    // document's design; true, with layout and units (0 millimetres, 1
+    // inches) replaced, on OK. The plan itself is not changed.
     virtual bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
-                                           MNStationeryLayout &layout);
+                                           MNStationeryLayout &layout, int &units);
+    // The visualization colours dialog (MNShellDialog::VisualizationColours)
+    // over parent, showing property first; true when it changed the plan's
+    // colours (with its own undo step).
+    virtual bool runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
+                                               const QString &property);
 
     // ---- Proximity pages and the scrolling chart.
     // Bulk edit of guest proximities (MNShellDialog::BulkEditProximities),

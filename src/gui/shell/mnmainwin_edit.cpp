@@ -9,6 +9,8 @@
 #include "mnheaderfooterdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnstationerylayoutdlgimpl.h"
+#include "mnvisualizationdlgimpl.h"
 #include "mntable.h"
 #include "mnview.h"
 #include "ui_mnmainwin.h"
@@ -84,13 +86,11 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
         return false;
     case MNShellDialog::Print:
     case MNShellDialog::Help:
-        return true;
-    // The visualization colours come with the stationery layouts, the
-    // multi-plan reports with the event-day reports.
-    case MNShellDialog::VisualizationColours:
-    case MNShellDialog::MultiPlanReports:
-    // It comes with the stationery layout library.
     case MNShellDialog::StationeryLayout:
+    case MNShellDialog::VisualizationColours:
+        return true;
+    // The multi-plan reports come with the event-day reports.
+    case MNShellDialog::MultiPlanReports:
         return false;
     case MNShellDialog::BulkEditProximities:
     case MNShellDialog::VduTitleFooter:
@@ -390,6 +390,27 @@ bool MNMainWinImpl::editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
         return false;
     value = dialog.headerFooter();
     return true;
+}
+
+// The stationery layout dialog, for the stationery pane.
+bool MNMainWinImpl::runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
+                                              MNStationeryLayout &layout, int &units)
+{
+    MNStationeryLayoutDlgImpl dialog(parent ? parent : this, document);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    layout = dialog.layout();
+    units = dialog.units();
+    return true;
+}
+
+// The visualization colours dialog, for the report bar and the stationery
+// colour spots.
+bool MNMainWinImpl::runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
+                                                  const QString &property)
+{
+    MNVisualizationDlgImpl dialog(parent ? parent : this, document, property);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void MNMainWinImpl::editExpandAll()

@@ -564,6 +564,10 @@ public:
     bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
                             QColor &colour, QFont &font) override;
     void highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests) override;
+    bool runStationeryLayoutDialog(QWidget *parent, MNDocument *document,
+                                   MNStationeryLayout &layout, int &units) override;
+    bool runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
+                                       const QString &property) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

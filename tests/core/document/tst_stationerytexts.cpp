@@ -9,6 +9,7 @@
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnstationerydocument.h"
+#include "mnstationeryfields.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -98,6 +99,8 @@ private slots:
     void groupTableNames();
     void tableFields();
     void summaryFields();
+    void insertableFields_data();
+    void insertableFields();
     void defaultStatusTextOfEmptyPlan();
     void guestCards();
     void groupCards();
@@ -423,6 +426,57 @@ void tst_StationeryTexts::tableCards()
     design.setItemPer(7);
     m_doc->setStationeryTextsStale(true);
     QCOMPARE(m_doc->stationeryItemCount(), 0);
+}
+
+void tst_StationeryTexts::insertableFields_data()
+{
+    QTest::addColumn<int>("per");
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QStringList>("absent");
+
+    const QStringList custom = { "{dietary_needs__main_}", "{dietary_needs__main__multi_line}",
+                                 "{shuttle}" };
+    QTest::newRow("per guest") << 0 << 52 << custom + QStringList{ "{guest_seat}", "{group_name}" }
+                               << QStringList{ "{table_name}", "{guest_notes_multi_line}",
+                                               "{table_x}", "{shuttle_multi_line}" };
+    QTest::newRow("per group") << 1 << 29 << QStringList{ "{group_members}", "{event_name}" }
+                               << custom + QStringList{ "{guest_title}", "{table_name}" };
+    QTest::newRow("per table") << 2 << 19 << QStringList{ "{table_guests}", "{current_time}" }
+                               << custom + QStringList{ "{guest_title}", "{group_name}" };
+}
+
+// The text panel's list: its size and order per kind of card, custom fields
+// named as the user typed them, and custom fields that read as built-in
+// fields left out.
+void tst_StationeryTexts::insertableFields()
+{
+    QFETCH(int, per);
+    QFETCH(int, fixed);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, absent);
+
+    const QList<MNCustomGuestField> custom = {
+        MNCustomGuestField(MNCustomGuestField::Tags, "Dietary needs (main)", {}, {}, {}, 1, 0),
+        MNCustomGuestField(MNCustomGuestField::Text, "Shuttle", {}, {}, {}, 1, 1),
+        MNCustomGuestField(MNCustomGuestField::Tags, "Guest notes", {}, {}, {}, 1, 2),
+        MNCustomGuestField(MNCustomGuestField::Text, "Table X", {}, {}, {}, 1, 3),
+    };
+    const QStringList fields = stationeryInsertableFields(per, custom);
+    QCOMPARE(fields.size(), fixed + (per == 0 ? 3 : 0));
+    QStringList unique = fields;
+    QCOMPARE(unique.removeDuplicates(), 0);
+    for (const QString &field : offered)
+        QVERIFY2(fields.contains(field), qPrintable(field));
+    for (const QString &field : absent)
+        QVERIFY2(!fields.contains(field), qPrintable(field));
+    QStringList sorted = fields;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(fields, sorted);
+    if (per == 0) {
+        QVERIFY(fields.indexOf("{guest_first_name_initials}") < fields.indexOf("{guest_first_name}"));
+        QCOMPARE(stationeryFieldCollisions(custom), (QStringList{ "Guest notes", "Table X" }));
+    }
 }
 
 MN_TEST_MAIN(tst_StationeryTexts)

@@ -304,6 +304,8 @@ void tst_DialogHelpers::pageSizes_data()
     QTest::newRow("half a millimetre off") << 210.5 << 297.0 << "" << false;
     QTest::newRow("Letter") << 216.0 << 279.0 << "Letter" << false;
     QTest::newRow("DL") << 210.0 << 110.0 << "DL" << false;
+    QTest::newRow("DL turned") << 110.0 << 210.0 << "DL" << true;
+    QTest::newRow("wider than DL") << 220.0 << 110.0 << "" << false;
     QTest::newRow("Foolscap turned") << 203.0 << 330.0 << "Foolscap" << true;
     QTest::newRow("A5 turned") << 210.0 << 148.0 << "A5" << true;
     QTest::newRow("square") << 200.0 << 200.0 << "" << false;

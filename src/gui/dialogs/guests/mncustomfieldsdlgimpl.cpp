@@ -1,5 +1,7 @@
 #include "mncustomfieldsdlgimpl.h"
 
+#include "mnstationeryfields.h"
+
 #include "mncursors.h"
 #include "mncustomfieldsedit.h"
 #include "mncustomfieldstable.h"
@@ -135,6 +137,24 @@ void MNCustomFieldsDlgImpl::accept()
     if (!problem.isEmpty()) {
         showCriticalMessage(problem, tr("OK"));
         return;
+    }
+    // A name that reads as a built-in stationery field cannot be used on
+    // stationery; said once, when the name is new.
+    QStringList names;
+    for (const MNCustomFieldRow &row : rows)
+        names << row.name;
+    const QStringList before = stationeryFieldCollisions(m_document->customFields());
+    for (const QString &name : stationeryFieldCollisions(names)) {
+        if (before.contains(name))
+            continue;
+        const QString text =
+                tr("The custom field '%1' cannot be used on stationery: its field name is taken "
+                   "by the built-in fields. Rename it to use it on stationery.")
+                        .arg(name)
+                + QLatin1Char('\n') + tr("Do you wish to continue?");
+        if (showWarningMessage(text, tr("Continue"), tr("Cancel")) != 0)
+            return;
+        break;
     }
 
     {

@@ -1,6 +1,7 @@
 #include "mnimportchoicedlgimpl.h"
 
 #include "mndialoghelpers.h"
+#include "mnweblinklabel.h"
 #include "ui_mnimportchoicedlg.h"
 
 #include <QDialogButtonBox>
@@ -13,11 +14,11 @@ MNImportChoiceDlgImpl::MNImportChoiceDlgImpl(QWidget *parent)
     connect(m_ui->m_buttonBox, &QDialogButtonBox::accepted, this, &MNImportChoiceDlgImpl::accept);
     connect(m_ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNImportChoiceDlgImpl::reject);
     connect(m_ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNDialog::help);
-    makeHelpLink(m_ui->m_importCSVTextLabel,
+    makeWebLinkLabel(m_ui->m_importCSVTextLabel,
                  QStringLiteral("Importing_guests_from_text_and_csv_files.htm"));
-    makeHelpLink(m_ui->m_importWebLabel, QStringLiteral("Import_guest_details_from_a_website.htm"));
-    makeHelpLink(m_ui->m_importExcelLabel, QStringLiteral("Importing_guests_from_excel_files.htm"));
-    makeHelpLink(m_ui->m_importOutlookLabel,
+    makeWebLinkLabel(m_ui->m_importWebLabel, QStringLiteral("Import_guest_details_from_a_website.htm"));
+    makeWebLinkLabel(m_ui->m_importExcelLabel, QStringLiteral("Importing_guests_from_excel_files.htm"));
+    makeWebLinkLabel(m_ui->m_importOutlookLabel,
                  QStringLiteral("Import_guest_details_from_Outlook.htm"));
     m_ui->m_importAppleLabel->hide();
     adjustSize();

@@ -84,12 +84,19 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
                               m_ui->m_multiPlanMatchByCombo, m_ui->m_multiPlanPairNextNearCombo })
         fitComboWidthToItems(combo);
 
-    // What later parts bring: the colours dialog, the terms page of the
-    // preferences, the multi-plan runs and pasting into other programs.
+    // What the shell offers: the colours dialog, the terms page of the
+    // preferences, the multi-plan runs; pasting into other programs is to come.
     const MNShellServices *shell = shellServices();
     m_ui->m_visualizationButton->setEnabled(
             shell && shell->isDialogAvailable(MNShellDialog::VisualizationColours));
     m_ui->m_termsButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::Preferences));
+    // The plan announces new colours itself; the report follows that.
+    connect(m_ui->m_visualizationButton, &QAbstractButton::clicked, this, [this] {
+        MNShellServices *services = shellServices();
+        if (services && m_view && m_view->document())
+            services->runVisualizationColoursDialog(this, m_view->document(),
+                                                    QStringLiteral("Meal"));
+    });
     const bool multiPlan = shell && shell->isDialogAvailable(MNShellDialog::MultiPlanReports);
     m_ui->m_choosePlansButton->setEnabled(multiPlan);
     m_ui->m_multiPlanGoButton->setEnabled(multiPlan);

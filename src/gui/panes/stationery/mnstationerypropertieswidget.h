@@ -1,14 +1,34 @@
-// The property area under the stationery design canvas. The text and
-// picture panels come with the stationery property strip; until then it
-// offers the selected text's text for editing and a getting-started line.
+// The property strip under the stationery design canvas: the getting-started
+// panel while nothing is selected, the text panel for a text item and the
+// picture panel for the picture kinds; exactly one of them shows.
 #pragma once
 
 #include <QWidget>
 
 class MNStationeryDrawingItem;
+class MNStationeryImagePropertiesWidgetImpl;
 class MNStationeryLabel;
+class MNStationeryTextPropertiesWidgetImpl;
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
+
+class MNStationeryGettingStartedPropertiesWidgetImpl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MNStationeryGettingStartedPropertiesWidgetImpl(QWidget *parent = nullptr);
+
+    QLabel *videoLabel() const { return m_videoLabel; }
+
+public slots:
+    void showVideoBalloonTip();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *m_videoLabel = nullptr;
+};
 
 class MNStationeryPropertiesWidget : public QWidget
 {
@@ -23,14 +43,21 @@ public:
     void updateSubFields();
     // The units the picture panel shows: 0 millimetres, 1 inches.
     void setUnits(int units);
-    // The text editor, which opening a design file empties and disables.
-    QPlainTextEdit *textEditor() const { return m_textEdit; }
+    // The text panel's text box.
+    QTextEdit *textEditor() const;
+    MNStationeryGettingStartedPropertiesWidgetImpl *gettingStartedPanel() const
+    {
+        return m_gettingStartedPanel;
+    }
+    MNStationeryTextPropertiesWidgetImpl *textPanel() const { return m_textPanel; }
+    MNStationeryImagePropertiesWidgetImpl *imagePanel() const { return m_imagePanel; }
+
+signals:
+    // A panel changed the design.
+    void modified();
 
 private:
-    void textEdited();
-
-    MNStationeryLabel *m_label = nullptr;
-    MNStationeryDrawingItem *m_item = nullptr;
-    QLabel *m_hint = nullptr;
-    QPlainTextEdit *m_textEdit = nullptr;
+    MNStationeryGettingStartedPropertiesWidgetImpl *m_gettingStartedPanel = nullptr;
+    MNStationeryTextPropertiesWidgetImpl *m_textPanel = nullptr;
+    MNStationeryImagePropertiesWidgetImpl *m_imagePanel = nullptr;
 };

@@ -28,7 +28,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -284,7 +284,7 @@ MNStationeryViewImpl::MNStationeryViewImpl(QWidget *parent, MNDocument *document
     m_designLabel->setDocument(document, MNStationeryLabel::DesignMode);
     m_previewLabel->setDocument(document, MNStationeryLabel::PageMode);
     m_propertiesWidget->createPanels(m_designLabel);
-    connect(m_propertiesWidget->textEditor(), &QPlainTextEdit::textChanged, this,
+    connect(m_propertiesWidget, &MNStationeryPropertiesWidget::modified, this,
             &MNStationeryViewImpl::labelModified);
 
     m_splitter->setStretchFactor(0, 10);

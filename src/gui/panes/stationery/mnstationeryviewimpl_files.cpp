@@ -106,8 +106,6 @@ bool MNStationeryViewImpl::openDesignFile(const QString &path)
     // The design the plan had (whether from the plan or a file) can be had
     // back with Undo.
     checkpoint(tr("Open stationery design"));
-    m_propertiesWidget->textEditor()->clear();
-    m_propertiesWidget->textEditor()->setEnabled(false);
     m_designLabel->unselectAll();
     doc->invalidateStationeryRecords();
     const bool aligned = readStationeryDesign(file, doc->stationeryDocument());
@@ -191,11 +189,16 @@ bool MNStationeryViewImpl::editPageLayout()
         return false;
     // The dialog works on a copy: a cancelled dialog leaves no undo step.
     MNStationeryLayout layout = doc->stationeryDocument().layout();
-    if (!shell->runStationeryLayoutDialog(this, doc, layout))
+    int units = doc->stationeryDocument().units();
+    if (!shell->runStationeryLayoutDialog(this, doc, layout, units))
         return false;
     checkpoint(tr("Edit stationery layout"));
     MNStationeryDocument &design = doc->stationeryDocument();
     design.setLayout(layout);
+    if (design.units() != units) {
+        design.setUnits(units);
+        setUnits(units);
+    }
     const bool moved = design.keepItemsInside();
     updatePreviewControls();
     repaintBoth();

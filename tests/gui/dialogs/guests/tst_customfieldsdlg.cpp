@@ -55,6 +55,7 @@ private slots:
     void typeAndSelectionEditors();
     void cutSelectionListKeepsValuesInside_data();
     void cutSelectionListKeepsValuesInside();
+    void stationeryNameCollisionWarned();
 
 private:
     QString undoText() const;
@@ -328,6 +329,42 @@ void tst_CustomFieldsDlg::cutSelectionListKeepsValuesInside()
     ann = m_doc->guestList().first();
     QCOMPARE(ann->customValue(0).toInt(), guestAfter);
     QCOMPARE(m_doc->customFieldText(ann, 0, false), allowed.at(guestAfter));
+}
+
+
+// A name whose stationery field is a built-in one is pointed out once, when
+// it is given; Cancel keeps the dialog open and the plan as it was.
+void tst_CustomFieldsDlg::stationeryNameCollisionWarned()
+{
+    m_doc->setCustomFields({ field(0, "Diet"), field(1, "Drink") }, {}, false);
+    const QString warning = "The custom field 'Table X' cannot be used on stationery: its field "
+                            "name is taken by the built-in fields. Rename it to use it on "
+                            "stationery.\nDo you wish to continue?";
+    {
+        m_shell->messages().answerWith("Cancel");
+        MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+        dialog.table()->item(1, 1)->setText("Table X");
+        dialog.accept();
+        QCOMPARE(m_shell->messages().texts(), QStringList { warning });
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(m_doc->customField(1).name(), QString("Drink"));
+    }
+    m_shell->messages().clear();
+    {
+        m_shell->messages().answerWith("Continue");
+        MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+        dialog.table()->item(1, 1)->setText("Table X");
+        dialog.accept();
+        QCOMPARE(m_shell->messages().texts(), QStringList { warning });
+        QCOMPARE(m_doc->customField(1).name(), QString("Table X"));
+    }
+    m_shell->messages().clear();
+    {
+        MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+        dialog.table()->item(0, 1)->setText("Meals");
+        dialog.accept();
+        QVERIFY(m_shell->messages().texts().isEmpty());
+    }
 }
 
 MN_TEST_MAIN(tst_CustomFieldsDlg)

@@ -8,13 +8,25 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnstationerydocument.h"
+#include "mnguestproperty.h"
+#include "mnconfigurablewarningdlgimpl.h"
+#include "mnimagepreview.h"
+#include "mnpixmap.h"
+#include "mnstationeryimagepropertieswidgetimpl.h"
+#include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
+#include "mnstationerypropertieswidget.h"
+#include "mnstationerytextpropertieswidgetimpl.h"
+#include "mntestsupport.h"
 #include "mnstationeryviewfilterimpl.h"
 #include "mnstationeryviewimpl.h"
 #include "mntestmain.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QTextEdit>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -80,6 +92,10 @@ private slots:
     void canvasInsertsSelectsAndMoves();
     void filterBarLoadsWithoutTellingThePane();
     void itemPerWarnsOfFieldsItCannotFill();
+    void stripShowsOnePanel();
+    void textPanelFieldsAndEditing();
+    void imagePanelSizesAndUnits();
+    void imagePanelLargePictureWarning();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -466,6 +482,199 @@ void TestStationeryPane::itemPerWarnsOfFieldsItCannotFill()
     messages.texts.clear();
     pane.perGuestOrGroupChanged(0);
     QVERIFY(messages.texts.isEmpty());
+}
+
+namespace {
+
+// A 40 x 30 mm user image showing an 800 x 400 pixel picture, a text item and
+// a you-are-here map on a 100 x 50 mm card.
+struct PanelDesign
+{
+    MNStationeryUserImageDrawingItem *image = nullptr;
+    MNStationeryTextDrawingItem *text = nullptr;
+    MNStationeryYouAreHereImageDrawingItem *map = nullptr;
+};
+
+PanelDesign addPanelDesign(MNDocument &doc)
+{
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(50);
+    QPixmap wide(800, 400);
+    wide.fill(Qt::blue);
+    PanelDesign design;
+    MNPixmap *picture = d.addImage(MNPixmap(wide, QStringLiteral("wide"), QString()));
+    design.image = new MNStationeryUserImageDrawingItem(20, 20, 0, picture, 40, 30, true);
+    design.text = new MNStationeryTextDrawingItem(50, 40, 0, Qt::black, QStringLiteral("Hello"),
+                                                  QFont(), Qt::AlignHCenter, false, false);
+    design.map = new MNStationeryYouAreHereImageDrawingItem(80, 20, 0, 20, 20);
+    d.appendItem(design.image);
+    d.appendItem(design.text);
+    d.appendItem(design.map);
+    return design;
+}
+
+} // namespace
+
+void TestStationeryPane::stripShowsOnePanel()
+{
+    MNDocument doc;
+    const PanelDesign design = addPanelDesign(doc);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.show();
+    MNStationeryPropertiesWidget *strip = pane.propertiesWidget();
+    MNStationeryLabel *canvas = pane.designLabel();
+    const auto shown = [strip] {
+        return QList<bool>{ strip->gettingStartedPanel()->isVisibleTo(strip),
+                            strip->textPanel()->isVisibleTo(strip),
+                            strip->imagePanel()->isVisibleTo(strip) };
+    };
+    QCOMPARE(shown(), (QList<bool>{ true, false, false }));
+    canvas->selectItem(design.text);
+    QCOMPARE(shown(), (QList<bool>{ false, true, false }));
+    canvas->selectItem(design.map);
+    QCOMPARE(shown(), (QList<bool>{ false, false, true }));
+    // A map shows only its size.
+    MNStationeryImagePropertiesWidgetImpl *image = strip->imagePanel();
+    for (const char *name : { "m_sizeAcrossSpinBox", "m_sizeDownSpinBox", "m_unitsComboBox" })
+        QVERIFY2(image->findChild<QWidget *>(name)->isVisibleTo(image), name);
+    for (const char *name : { "m_browseButton", "m_constrainCheckBox", "m_fieldComboBox",
+                              "m_coloursButton", "m_imageShapeComboBox", "m_imagePreviewLabel" })
+        QVERIFY2(!image->findChild<QWidget *>(name)->isVisibleTo(image), name);
+    canvas->selectItem(nullptr);
+    QCOMPARE(shown(), (QList<bool>{ true, false, false }));
+}
+
+void TestStationeryPane::textPanelFieldsAndEditing()
+{
+    MNDocument doc;
+    doc.setCustomFields({ MNCustomGuestField(MNCustomGuestField::Tags, "Dietary needs (main)",
+                                             {}, {}, {}, 1, 0) },
+                       {}, false);
+    const PanelDesign design = addPanelDesign(doc);
+    doc.setNeedsSaving(false);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.show();
+    MNStationeryTextPropertiesWidgetImpl *panel = pane.propertiesWidget()->textPanel();
+    QComboBox *fields = panel->addFieldCombo();
+
+    // The heading, then the fields of the kind of card.
+    const struct
+    {
+        int per;
+        int count;
+    } kinds[] = { { 0, 1 + 52 + 2 }, { 1, 1 + 29 }, { 2, 1 + 19 } };
+    for (const auto &kind : kinds) {
+        doc.stationeryDocument().setItemPer(kind.per);
+        pane.propertiesWidget()->updateSubFields();
+        QCOMPARE(fields->count(), kind.count);
+        QCOMPARE(fields->itemText(0), QStringLiteral("Insert substitution text"));
+    }
+    doc.stationeryDocument().setItemPer(0);
+    pane.propertiesWidget()->updateSubFields();
+    QVERIFY(fields->findText("{dietary_needs__main_}") > 0);
+    QVERIFY(fields->findText("{dietary_needs__main__multi_line}") > 0);
+
+    // Loading items writes nothing back.
+    pane.designLabel()->selectItem(design.text);
+    pane.designLabel()->selectItem(design.image);
+    pane.designLabel()->selectItem(design.text);
+    QVERIFY(!doc.needsSaving());
+    QCOMPARE(panel->textEdit()->toPlainText(), QStringLiteral("Hello"));
+
+    // The display name is markup; another field turns markup off again.
+    const auto insert = [fields](const QString &field) {
+        const int index = fields->findText(field);
+        QVERIFY(index > 0);
+        fields->setCurrentIndex(index);
+        emit fields->activated(index);
+        QCOMPARE(fields->currentIndex(), 0);
+    };
+    insert(QStringLiteral("{guest_display_name}"));
+    QCOMPARE(design.text->text(), QStringLiteral("{guest_display_name}"));
+    QVERIFY(design.text->isHtml());
+    insert(QStringLiteral("{guest_seat}"));
+    QVERIFY(!design.text->isHtml());
+    QCOMPARE(design.text->text(), QStringLiteral("{guest_display_name}{guest_seat}"));
+    QVERIFY(doc.needsSaving());
+
+    // Escape in the text box ends the editing of the item.
+    QTest::keyClick(panel->textEdit(), Qt::Key_Escape);
+    QVERIFY(!pane.designLabel()->selectedItem());
+    QVERIFY(pane.propertiesWidget()->gettingStartedPanel()->isVisibleTo(pane.propertiesWidget()));
+    QCOMPARE(design.text->text(), QStringLiteral("{guest_display_name}{guest_seat}"));
+}
+
+void TestStationeryPane::imagePanelSizesAndUnits()
+{
+    MNDocument doc;
+    const PanelDesign design = addPanelDesign(doc);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.show();
+    MNStationeryImagePropertiesWidgetImpl *panel = pane.propertiesWidget()->imagePanel();
+    auto *across = panel->findChild<QDoubleSpinBox *>("m_sizeAcrossSpinBox");
+    auto *down = panel->findChild<QDoubleSpinBox *>("m_sizeDownSpinBox");
+    auto *units = panel->findChild<QComboBox *>("m_unitsComboBox");
+
+    // Typed across under the aspect lock: the height follows the picture.
+    pane.designLabel()->selectItem(design.image);
+    QCOMPARE(across->value(), 40.0);
+    across->setValue(60);
+    QTRY_COMPARE_WITH_TIMEOUT(design.image->width(), 60.0, 1000);
+    QCOMPARE(design.image->height(), 30.0);
+    QCOMPARE(down->value(), 30.0);
+
+    // The boxes convert; the item keeps its millimetres until typed into.
+    design.image->setWidth(50);
+    pane.designLabel()->selectItem(design.image);
+    units->setCurrentIndex(1);
+    QCOMPARE(across->value(), 1.97);
+    QCOMPARE(doc.stationeryDocument().units(), 1);
+    units->setCurrentIndex(0);
+    QCOMPARE(across->value(), 50.04);
+    QCOMPARE(design.image->width(), 50.0);
+
+    // A size typed just before another item is chosen goes to its own item.
+    across->setValue(44);
+    pane.designLabel()->selectItem(design.map);
+    QCOMPARE(design.image->width(), 44.0);
+    QCOMPARE(design.image->height(), 22.0);
+    QCOMPARE(design.map->width(), 20.0);
+    QTest::qWait(150);
+    QCOMPARE(design.map->width(), 20.0);
+    QCOMPARE(across->value(), 20.0);
+}
+
+void TestStationeryPane::imagePanelLargePictureWarning()
+{
+    MNTestSettings settings;
+    MNDocument doc;
+    const PanelDesign design = addPanelDesign(doc);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.show();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("big.png");
+    QImage big(900, 600, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(path));
+
+    QStringList messages;
+    setConfigurableWarningTestHook([&messages](MNConfigurableWarningDlgImpl &dialog) {
+        messages.append(dialog.messageLabel()->text());
+        return 0;
+    });
+    pane.designLabel()->selectItem(design.image);
+    auto *preview = pane.propertiesWidget()->imagePanel()->findChild<MNImagePreview *>();
+    QVERIFY(preview->loadImage(path));
+    // The same picture again is already in the design: no second warning.
+    QVERIFY(preview->loadImage(path));
+    setConfigurableWarningTestHook(nullptr);
+    QCOMPARE(messages, QStringList{ "The image is 900x600 pixels. Using an image this large may "
+                                    "cause slow loading, drawing and saving.\nConsider using a "
+                                    "smaller image." });
+    QCOMPARE(design.image->image()->width(), 900);
+    QCOMPARE(doc.stationeryDocument().images().size(), 2);
 }
 
 MN_TEST_MAIN(TestStationeryPane)

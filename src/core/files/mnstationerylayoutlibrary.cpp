@@ -1,0 +1,255 @@
+#include "mnstationerylayoutlibrary.h"
+
+#include "mnappinfo.h"
+#include "mnfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QLatin1Char LayoutLibrarySeparator('^');
+const QLatin1String LayoutLibraryLineEnd("\r\n");
+
+// The lines of a text file, line ends (LF or CR LF) removed; empty when the
+// file cannot be read.
+QStringList layoutLibraryLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+double layoutLibraryNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+double clampedLength(double value, double minimum, double fallback)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return std::clamp(value, minimum, MNStationeryLayoutLibrary::MaximumLength);
+}
+
+bool withinTolerance(double a, double b)
+{
+    // A hair over the tolerance for values stored as decimals.
+    return std::abs(a - b) <= MNStationeryLayoutLibrary::MatchTolerance + 1e-9;
+}
+
+} // namespace
+
+bool MNStationeryLayoutLibrary::parseLine(const QString &line)
+{
+    const QStringList parts = line.split(LayoutLibrarySeparator, Qt::SkipEmptyParts);
+    if (parts.size() < 13)
+        return false;
+    MNStationeryLayout layout;
+    layout.manufacturer = parts.at(0);
+    layout.type = parts.at(1);
+    layout.name = parts.at(2);
+    layout.pageWidth = layoutLibraryNumber(parts.at(3));
+    layout.pageHeight = layoutLibraryNumber(parts.at(4));
+    layout.itemWidth = layoutLibraryNumber(parts.at(5));
+    layout.itemHeight = layoutLibraryNumber(parts.at(6));
+    layout.leftMargin = layoutLibraryNumber(parts.at(7));
+    layout.topMargin = layoutLibraryNumber(parts.at(8));
+    layout.hGap = layoutLibraryNumber(parts.at(9));
+    layout.vGap = layoutLibraryNumber(parts.at(10));
+    layout.itemsAcross = parts.at(11).toInt();
+    layout.itemsDown = parts.at(12).toInt();
+    // A sheet without a size would divide the canvas by zero.
+    if (layout.pageWidth <= 0 || layout.pageHeight <= 0 || layout.itemWidth <= 0
+        || layout.itemHeight <= 0 || layout.itemsAcross < 1 || layout.itemsDown < 1)
+        return false;
+    addLayout(clamped(layout));
+    return true;
+}
+
+void MNStationeryLayoutLibrary::addLayout(const MNStationeryLayout &layout)
+{
+    m_layouts.append(layout);
+    if (!m_manufacturers.contains(layout.manufacturer))
+        m_manufacturers.append(layout.manufacturer);
+    if (!m_types.contains(layout.type))
+        m_types.append(layout.type);
+}
+
+int MNStationeryLayoutLibrary::findLayout(const QString &manufacturer, const QString &type,
+                                          const QString &name) const
+{
+    for (int i = 0; i < m_layouts.size(); ++i) {
+        const MNStationeryLayout &l = m_layouts.at(i);
+        if (l.manufacturer == manufacturer && l.type == type && l.name == name)
+            return i;
+    }
+    return -1;
+}
+
+int MNStationeryLayoutLibrary::matchingLayoutIndex(const MNStationeryLayout &g) const
+{
+    for (int i = 0; i < m_layouts.size(); ++i) {
+        const MNStationeryLayout &l = m_layouts.at(i);
+        if (!withinTolerance(l.pageWidth, g.pageWidth) || !withinTolerance(l.pageHeight, g.pageHeight)
+            || !withinTolerance(l.itemWidth, g.itemWidth)
+            || !withinTolerance(l.itemHeight, g.itemHeight)
+            || !withinTolerance(l.leftMargin, g.leftMargin)
+            || !withinTolerance(l.topMargin, g.topMargin) || !withinTolerance(l.hGap, g.hGap)
+            || !withinTolerance(l.vGap, g.vGap) || l.itemsAcross != g.itemsAcross
+            || l.itemsDown != g.itemsDown)
+            continue;
+        // Every design starts as one whole page: only a plain page layout
+        // names that.
+        const bool wholePage = l.itemsAcross == 1 && l.itemsDown == 1
+                && withinTolerance(l.itemWidth, l.pageWidth)
+                && withinTolerance(l.itemHeight, l.pageHeight) && withinTolerance(l.leftMargin, 0)
+                && withinTolerance(l.topMargin, 0);
+        if (wholePage && l.type.toLower() != QLatin1String("page"))
+            continue;
+        return i;
+    }
+    return -1;
+}
+
+bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &updateFile,
+                                     QDateTime &lastUpdate, QString *error)
+{
+    const QFileInfo update(updateFile);
+    if (update.exists() && !QFileInfo::exists(userFile)) {
+        copyFileTo(updateFile, userFile, false);
+        lastUpdate = QDateTime::currentDateTime();
+    }
+
+    const QStringList userLines = layoutLibraryLines(userFile);
+    for (const QString &line : userLines)
+        parseLine(line);
+
+    if (!update.exists() || update.lastModified() <= lastUpdate)
+        return true;
+    lastUpdate = QDateTime::currentDateTime();
+
+    // The user's own layout of the same key wins over the shipped one.
+    QStringList added;
+    for (const QString &raw : layoutLibraryLines(updateFile)) {
+        const QString line = raw.trimmed();
+        const QStringList parts = line.split(LayoutLibrarySeparator, Qt::SkipEmptyParts);
+        if (parts.size() < 13 || findLayout(parts.at(0), parts.at(1), parts.at(2)) >= 0)
+            continue;
+        if (parseLine(line))
+            added.append(line);
+    }
+    if (added.isEmpty())
+        return true;
+
+    QByteArray data;
+    QFile existing(userFile);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = existing.errorString();
+            return false;
+        }
+        data = existing.readAll();
+        existing.close();
+        if (!data.isEmpty() && !data.endsWith('\n'))
+            data += QByteArray(LayoutLibraryLineEnd.data());
+    }
+    for (const QString &line : added)
+        data += (line + LayoutLibraryLineEnd).toUtf8();
+    QDir().mkpath(QFileInfo(userFile).absolutePath());
+    return writeFileAtomically(userFile, data, error);
+}
+
+bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
+{
+    QString text;
+    for (const MNStationeryLayout &layout : m_layouts)
+        text += lineFor(layout) + LayoutLibraryLineEnd;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return writeFileAtomically(path, text.toUtf8(), error);
+}
+
+QString MNStationeryLayoutLibrary::lineFor(const MNStationeryLayout &l)
+{
+    const auto number = [](double value) { return lengthText(value); };
+    return QStringList{ l.manufacturer, l.type, l.name, number(l.pageWidth),
+                        number(l.pageHeight), number(l.itemWidth), number(l.itemHeight),
+                        number(l.leftMargin), number(l.topMargin), number(l.hGap),
+                        number(l.vGap), QString::number(l.itemsAcross),
+                        QString::number(l.itemsDown) }
+            .join(LayoutLibrarySeparator);
+}
+
+QString MNStationeryLayoutLibrary::lengthText(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QString::number(value, 'g', 6);
+    const auto stripZeros = [](QString text) {
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+        return text;
+    };
+    const QString exponentForm = QString::number(value, 'e', 5);
+    const qsizetype e = exponentForm.indexOf(QLatin1Char('e'));
+    const QString exponent = exponentForm.mid(e);
+    const QString shortExponent = stripZeros(exponentForm.left(e)) + exponent;
+    const int power = exponent.mid(1).toInt();
+    const double rounded = exponentForm.toDouble();
+    const QString plain = stripZeros(QString::number(rounded, 'f', std::max(0, 5 - power)));
+    return shortExponent.size() < plain.size() ? shortExponent : plain;
+}
+
+bool MNStationeryLayoutLibrary::isStorableText(const QString &text)
+{
+    return !text.contains(LayoutLibrarySeparator) && !text.contains(QLatin1Char('\r'))
+            && !text.contains(QLatin1Char('\n'));
+}
+
+MNStationeryLayout MNStationeryLayoutLibrary::clamped(const MNStationeryLayout &layout)
+{
+    const MNStationeryLayout defaults;
+    MNStationeryLayout l = layout;
+    l.pageWidth = clampedLength(l.pageWidth, MinimumLength, defaults.pageWidth);
+    l.pageHeight = clampedLength(l.pageHeight, MinimumLength, defaults.pageHeight);
+    l.itemWidth = clampedLength(l.itemWidth, MinimumLength, defaults.itemWidth);
+    l.itemHeight = clampedLength(l.itemHeight, MinimumLength, defaults.itemHeight);
+    // Margins and gaps may be negative: centring items larger than the page.
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    l.leftMargin = std::clamp(finite(l.leftMargin), -MaximumLength, MaximumLength);
+    l.topMargin = std::clamp(finite(l.topMargin), -MaximumLength, MaximumLength);
+    l.hGap = std::clamp(finite(l.hGap), -MaximumLength, MaximumLength);
+    l.vGap = std::clamp(finite(l.vGap), -MaximumLength, MaximumLength);
+    l.itemsAcross = std::clamp(l.itemsAcross, 1, MaximumCount);
+    l.itemsDown = std::clamp(l.itemsDown, 1, MaximumCount);
+    return l;
+}
+
+QString MNStationeryLayoutLibrary::userFilePath()
+{
+    return QDir(getUserDataFolder()).filePath(QStringLiteral("stationery.txt"));
+}
+
+QString MNStationeryLayoutLibrary::updateFilePath()
+{
+    return QDir(getApplicationFolder()).filePath(QStringLiteral("stationery_update.txt"));
+}

@@ -1,0 +1,68 @@
+// The user's library of stationery layouts: "stationery.txt" in the user's
+// data folder, one layout a line of 13 "^"-separated fields (manufacturer,
+// type, name, eight lengths in millimetres, items across and down), merged
+// from the "stationery_update.txt" shipped beside the program.
+#pragma once
+
+#include "mnstationerylayout.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class MNStationeryLayoutLibrary
+{
+public:
+    // The geometry a layout may hold; wider values are clamped on reading.
+    static constexpr double MinimumLength = 0.001;
+    static constexpr double MaximumLength = 1000;
+    static constexpr int MaximumCount = 99;
+    // Two geometries this close (millimetres) are the same layout.
+    static constexpr double MatchTolerance = 0.41;
+
+    const QList<MNStationeryLayout> &layouts() const { return m_layouts; }
+    MNStationeryLayout &layout(int index) { return m_layouts[index]; }
+    // Each distinct manufacturer and type, in first-seen order.
+    const QStringList &manufacturers() const { return m_manufacturers; }
+    const QStringList &types() const { return m_types; }
+
+    // Adds the layout a library line holds; false for a line of fewer than
+    // 13 non-empty fields or one whose page or item has no positive size.
+    bool parseLine(const QString &line);
+    void addLayout(const MNStationeryLayout &layout);
+    // The first layout with exactly these texts, or -1.
+    int findLayout(const QString &manufacturer, const QString &type, const QString &name) const;
+    // The first layout whose geometry lies within MatchTolerance of
+    // geometry's, or -1. A whole-page layout matches only as type "page".
+    int matchingLayoutIndex(const MNStationeryLayout &geometry) const;
+
+    // The library read from userFile, after the first-run copy of
+    // updateFile and the merge of its layouts with new keys when it is newer
+    // than lastUpdate (which then becomes now). False with error when the
+    // merged library could not be written.
+    bool load(const QString &userFile, const QString &updateFile, QDateTime &lastUpdate,
+              QString *error = nullptr);
+    // The whole library, written atomically with CR LF line ends.
+    bool write(const QString &path, QString *error = nullptr) const;
+
+    // A layout as one library line, without its line end.
+    static QString lineFor(const MNStationeryLayout &layout);
+    // A length with 6 significant digits, in the shorter of plain and
+    // exponent notation (100000 is "1e+05"), "." as decimal point.
+    static QString lengthText(double value);
+    // A text the line format can hold: no "^" and no line break.
+    static bool isStorableText(const QString &text);
+    // The layout with its lengths and counts within the ranges above.
+    static MNStationeryLayout clamped(const MNStationeryLayout &layout);
+
+    // "stationery.txt" in the user's data folder, and the update file in the
+    // program folder.
+    static QString userFilePath();
+    static QString updateFilePath();
+
+private:
+    QList<MNStationeryLayout> m_layouts;
+    QStringList m_manufacturers;
+    QStringList m_types;
+};
