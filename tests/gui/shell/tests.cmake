@@ -43,7 +43,7 @@ mn_add_test(tst_reportpanesshell reports GUI tst_reportpanesshell.cpp)
 # -- the Proximity page in the main window --
 mn_add_test(tst_proximitypaneshell proximity GUI tst_proximitypaneshell.cpp)
 set_target_properties(tests_gui_shell PROPERTIES AUTOUIC_SEARCH_PATHS
-  "${PROJECT_SOURCE_DIR}/src/gui/shell;${PROJECT_SOURCE_DIR}/src/gui/dialogs/charts;${PROJECT_SOURCE_DIR}/src/gui/panes/proximity")
+  "${PROJECT_SOURCE_DIR}/src/gui/shell;${PROJECT_SOURCE_DIR}/src/gui/dialogs/charts;${PROJECT_SOURCE_DIR}/src/gui/panes/proximity;${PROJECT_SOURCE_DIR}/src/gui/dialogs/proximity")
 target_compile_definitions(tests_gui_shell PRIVATE MN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
 find_package(Qt6 6.4 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(tests_gui_shell PRIVATE Qt6::PrintSupport)

@@ -10,7 +10,10 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnsharedwidgets.h"
+#include "mnbulkeditproximitydialogimpl.h"
+#include "mnmodaldialog.h"
 #include "mntestmain.h"
+#include "ui_mnbulkeditproximitydialog.h"
 #include "ui_mnaffinityviewfilter.h"
 
 #include <QAction>
@@ -68,7 +71,7 @@ private slots:
     void levelsAreUndone();
     void choicesSurviveSaveAndOpen();
     void findGoesToTheRowSearch();
-    void bulkEditWaitsForItsDialog();
+    void bulkEditOpensItsDialog();
     void selectedGuestShownInTheGrid();
 
 private:
@@ -188,11 +191,27 @@ void tst_ProximityPaneShell::findGoesToTheRowSearch()
     QVERIFY(m_bar->rowSearchField()->toolTip().contains(QStringLiteral("(Ctrl+F)")));
 }
 
-void tst_ProximityPaneShell::bulkEditWaitsForItsDialog()
+void tst_ProximityPaneShell::bulkEditOpensItsDialog()
 {
+    MNPlanBuilder build(m_window->getDocument());
+    MNGuest *ann = build.guest("Ann", "Able").add();
+    MNGuest *bob = build.guest("Bob", "Baker").add();
+    m_window->getDocument()->setProximity(ann, bob, MNGuest::NextTo, false, false);
     showProximityPage();
-    QVERIFY(!m_window->isDialogAvailable(MNShellDialog::BulkEditProximities));
-    QVERIFY(!m_bar->form()->m_bulkEditButton->isEnabled());
+    QVERIFY(m_window->isDialogAvailable(MNShellDialog::BulkEditProximities));
+    QVERIFY(m_bar->form()->m_bulkEditButton->isEnabled());
+    // Every "Next to" becomes "Near to" in one undo step.
+    onModalDialog<MNBulkEditProximityDialogImpl>(this, [](MNBulkEditProximityDialogImpl *dialog) {
+        dialog->form()->m_forCombo->setCurrentIndex(0);
+        dialog->form()->m_withCombo->setCurrentIndex(MNGuest::proximityToIndex(MNGuest::NextTo));
+        dialog->form()->m_toCombo->setCurrentIndex(MNGuest::proximityToIndex(MNGuest::NearTo));
+        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    m_bar->form()->m_bulkEditButton->click();
+    QCOMPARE(m_window->getDocument()->proximity(ann, bob), int(MNGuest::NearTo));
+    QVERIFY(m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))
+                    ->text()
+                    .contains(QStringLiteral("Bulk edit proximity")));
 }
 
 void tst_ProximityPaneShell::selectedGuestShownInTheGrid()

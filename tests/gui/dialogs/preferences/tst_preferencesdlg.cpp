@@ -15,6 +15,7 @@
 #include "mntitles.h"
 #include "mntitlestable.h"
 #include "mnusersettings.h"
+#include "mnhelpshell.h"
 #include "mntestmain.h"
 
 #include <QCheckBox>
@@ -81,6 +82,7 @@ private:
     QStringList m_messages;
     int m_answer = 0;
     QStringList m_helpTopics;
+    std::unique_ptr<MNHelpShell> m_helpShell;
 };
 
 void tst_PreferencesDlg::initTestCase()
@@ -102,13 +104,13 @@ void tst_PreferencesDlg::init()
         m_messages << request.text;
         return m_answer;
     });
-    setShowHelpTopicHook([this](const QString &topic) { m_helpTopics << topic; });
+    m_helpShell = std::make_unique<MNHelpShell>();
 }
 
 void tst_PreferencesDlg::cleanup()
 {
     setMessageBoxTestHook(nullptr);
-    setShowHelpTopicHook(nullptr);
+    m_helpShell.reset();
     MNPreferencesDlgImpl::setFileDialogRunner(nullptr);
     MNPreferencesDlgImpl::setListDialogRunner(nullptr);
     setSettingsLocationHandler(nullptr);
@@ -686,6 +688,7 @@ void tst_PreferencesDlg::helpTopicPerTab()
     dialog->setCurrentTab(tab);
     QCOMPARE(dialog->form()->m_tabWidget->count(), 11);
     dialog->help();
+    m_helpTopics = m_helpShell->topics;
     QCOMPARE(m_helpTopics, QStringList { QStringLiteral("Preferences_window.htm#") + anchor });
 }
 
