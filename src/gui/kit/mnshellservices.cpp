@@ -324,3 +324,8 @@ bool MNShellServices::editVduTitleFooter(QWidget *, const QString &, QString &, 
 {
     return false;
 }
+
+bool MNShellServices::choosePlans(QWidget *, const QString &, QStringList &)
+{
+    return false;
+}

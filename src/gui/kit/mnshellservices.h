@@ -308,6 +308,13 @@ public:
     // It changes nothing in the plan.
     virtual bool editVduTitleFooter(QWidget *parent, const QString &caption, QString &text,
                                     QColor &colour, QFont &font);
+
+    // ---- Multi-plan reports (MNShellDialog::MultiPlanReports).
+    // The plan chooser, modal over parent, starting from paths; the current
+    // plan's path (empty when never saved) may be included. True, with paths
+    // replaced, on OK; false when cancelled or not available.
+    virtual bool choosePlans(QWidget *parent, const QString &currentPlanPath,
+                             QStringList &paths);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

@@ -7,6 +7,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnheaderfooterdlgimpl.h"
+#include "mnselectmultipleplansdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mntable.h"
@@ -86,10 +87,10 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
         return false;
     case MNShellDialog::Print:
         return true;
-    // The visualization colours come with the stationery layouts, the
-    // multi-plan reports with the event-day reports.
-    case MNShellDialog::VisualizationColours:
     case MNShellDialog::MultiPlanReports:
+        return true;
+    // The visualization colours come with the stationery layouts.
+    case MNShellDialog::VisualizationColours:
     // It comes with the stationery layout library.
     case MNShellDialog::StationeryLayout:
     // They come with the proximity bulk tools and the scrolling chart.
@@ -390,6 +391,18 @@ bool MNMainWinImpl::editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.headerFooter();
+    return true;
+}
+
+// The reports bar's plan chooser.
+bool MNMainWinImpl::choosePlans(QWidget *parent, const QString &currentPlanPath,
+                                QStringList &paths)
+{
+    MNSelectMultiplePlansDlgImpl dialog(parent ? parent : this, currentPlanPath, paths);
+    dialog.setPlansFolder(getPlansFolder());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paths = dialog.planFiles();
     return true;
 }
 

@@ -513,6 +513,8 @@ public:
     bool layoutTables(const QList<MNTable *> &tables) override;
     bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                           const QString &windowTitle) override;
+    bool choosePlans(QWidget *parent, const QString &currentPlanPath,
+                     QStringList &paths) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----
