@@ -59,20 +59,20 @@ QString multiPlanFileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-bool isSeatedTogether(int relation)
+bool multiPlanSeatedTogether(int relation)
 {
     return relation == 2 || relation == 3 || relation == 5 || relation == 6;
 }
 
-bool isSeatedNextTo(int relation)
+bool multiPlanSeatedNextTo(int relation)
 {
     return relation == 5 || relation == 6;
 }
 
 // What a broken wish of not sitting next to or near weighs in one plan.
-int issueWeight(int proximity, int relation)
+int multiPlanIssueWeight(int proximity, int relation)
 {
-    const bool nextTo = isSeatedNextTo(relation);
+    const bool nextTo = multiPlanSeatedNextTo(relation);
     if (proximity == 4)
         return nextTo ? 8 : 4;
     if (proximity == 3)
@@ -80,7 +80,7 @@ int issueWeight(int proximity, int relation)
     return 0;
 }
 
-QColor issueColour(int score)
+QColor multiPlanIssueColour(int score)
 {
     if (score <= 0)
         return QColor();
@@ -102,7 +102,7 @@ int multiPlanProximity(const MNDocument *plan, const MNGuest *a, const MNGuest *
     return plan->proximity(const_cast<MNGuest *>(a), const_cast<MNGuest *>(b));
 }
 
-QString pairCountsHeader(int table)
+QString multiPlanPairHeader(int table)
 {
     switch (table) {
     case 0:
@@ -409,7 +409,7 @@ void addMultiPlanSummary(MNHTMLDocument &page, const MNReportColours &colours,
         QDomElement pairTable = multiPlanTable(page, summaryDiv);
         QDomElement pairHeader = page.addRow(pairTable, true);
         page.addCell(pairHeader, reportTerm(QStringLiteral("Guests")));
-        page.addCell(pairHeader, pairCountsHeader(t));
+        page.addCell(pairHeader, multiPlanPairHeader(t));
         bool any = false;
         // Each pair is counted from both of its guests: 2 per plan.
         for (const auto &entry : guestKeyPairsByCount(pairCounts[t])) {
@@ -452,7 +452,7 @@ void addProximityColourKey(MNHTMLDocument &page, QDomNode parent)
                       QColor(), QColor(), QStringLiteral("left"));
         multiPlanCell(page, row, QString());
     }
-    multiPlanCell(page, row, QString(), false, QColor(), issueColour(8));
+    multiPlanCell(page, row, QString(), false, QColor(), multiPlanIssueColour(8));
     multiPlanCell(page, row, QStringLiteral(" %1").arg(multiPlanTr("Issue")), false, QColor(),
                   QColor(), QStringLiteral("left"));
     page.addBreaks(parent, 1);
@@ -493,22 +493,22 @@ void addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool n
             for (int i = 0; i < planCount; ++i) {
                 const int relation = multiPlanRelation(data.plans[i], first[i], second[i]);
                 relations[i] = relation;
-                if (!isSeatedTogether(relation))
+                if (!multiPlanSeatedTogether(relation))
                     continue;
                 proximities[i] = multiPlanProximity(data.plans[i], first[i], second[i]);
-                score += issueWeight(proximities[i], relation);
+                score += multiPlanIssueWeight(proximities[i], relation);
                 ++together;
-                if (isSeatedNextTo(relation))
+                if (multiPlanSeatedNextTo(relation))
                     ++besides;
             }
             if (together == 0 || (nextTo ? besides : together) < minimumCount)
                 continue;
             QDomElement row = page.addRow(table, true);
-            const QColor issue = issueColour(score);
+            const QColor issue = multiPlanIssueColour(score);
             multiPlanCell(page, row, longName(q), issue.isValid(), QColor(Qt::black), issue);
             multiPlanCell(page, row, longName(x), issue.isValid(), QColor(Qt::black), issue);
             for (int i = 0; i < planCount; ++i) {
-                if (!isSeatedTogether(relations[i])) {
+                if (!multiPlanSeatedTogether(relations[i])) {
                     multiPlanCell(page, row, QString(), false, QColor(Qt::black));
                     continue;
                 }
@@ -564,16 +564,16 @@ void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
             int score = 0;
             for (int i = 0; i < planCount; ++i) {
                 const int relation = multiPlanRelation(data.plans[i], rowGuests[i], columnGuests[i]);
-                if (!isSeatedTogether(relation))
+                if (!multiPlanSeatedTogether(relation))
                     continue;
                 const int proximity =
                         multiPlanProximity(data.plans[i], rowGuests[i], columnGuests[i]);
-                score += issueWeight(proximity, relation);
-                if (isSeatedNextTo(relation) || !nextTo)
+                score += multiPlanIssueWeight(proximity, relation);
+                if (multiPlanSeatedNextTo(relation) || !nextTo)
                     numbers.append({ i, proximity, relation });
             }
             QDomElement cell = multiPlanCell(page, row, QString(), false, QColor(),
-                                             issueColour(score));
+                                             multiPlanIssueColour(score));
             for (int n = 0; n < numbers.size(); ++n) {
                 if (n > 0)
                     cell.appendChild(page.createTextNode(QStringLiteral(" ")));
@@ -582,7 +582,7 @@ void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
                 QDomElement span = page.createElement(QStringLiteral("span"));
                 cell.appendChild(span);
                 QString text = QString::number(numbers[n].plan + 1);
-                if (isSeatedNextTo(relation))
+                if (multiPlanSeatedNextTo(relation))
                     text += star;
                 page.addFormattedText(span, text, false, false, false);
                 if (proximity != 2)
@@ -678,7 +678,7 @@ QString readMultiPlanFile(const QString &path, std::unique_ptr<MNDocument> &plan
     }
 }
 
-QString shortDate(const QDate &date)
+QString multiPlanShortDate(const QDate &date)
 {
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
 }
@@ -807,14 +807,14 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
         QDomElement row = page.addRow(plansTable, true);
         QStringList cells { QString::number(i + 1), info.fileName(),
                             QDir::toNativeSeparators(info.absolutePath()),
-                            shortDate(info.birthTime().date()),
-                            shortDate(info.lastModified().date()) };
+                            multiPlanShortDate(info.birthTime().date()),
+                            multiPlanShortDate(info.lastModified().date()) };
         if (hasEventName)
             cells << plan->eventName();
         if (hasVenue)
             cells << plan->venue();
         if (hasEventName || hasVenue)
-            cells << shortDate(plan->eventDate());
+            cells << multiPlanShortDate(plan->eventDate());
         cells << QString::number(plan->assignedGuestCount()) << QString::number(plan->score());
         for (const QString &text : cells)
             multiPlanCell(page, row, text);
