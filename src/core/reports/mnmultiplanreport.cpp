@@ -508,8 +508,10 @@ void addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool n
             multiPlanCell(page, row, longName(q), issue.isValid(), QColor(Qt::black), issue);
             multiPlanCell(page, row, longName(x), issue.isValid(), QColor(Qt::black), issue);
             for (int i = 0; i < planCount; ++i) {
+                // Most plans leave a pair apart: an empty cell needs no text colour,
+                // which spares an element per cell on large reports.
                 if (!multiPlanSeatedTogether(relations[i])) {
-                    multiPlanCell(page, row, QString(), false, QColor(Qt::black));
+                    multiPlanCell(page, row, QString());
                     continue;
                 }
                 const QColor colour = proximityColour(proximities[i]);
