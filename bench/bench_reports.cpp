@@ -3,7 +3,8 @@
 // proximities; the Summary, Troubleshooting, Catering, Table Chart and Guest
 // Chart built and shown; how many page builds a guest edit, an opened plan
 // and a run of column steps cost; and a 20-page Guest Chart rendered page by
-// page as printing does.
+// page as printing does; the multi-plan pairs and matrix over 100 and 300
+// guests in 2, 5 and 10 seatings, built and shown, with the peak memory.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnchartoptions.h"
@@ -12,6 +13,7 @@
 #include "mnguest.h"
 #include "mnguestchartview.h"
 #include "mnhtmldocument.h"
+#include "mnmultiplanreport.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"
 #include "mnplanwriter.h"
@@ -32,7 +34,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -241,6 +247,103 @@ void buildsPerEditAndOpen(benchmark::State &state)
     state.counters["builds_per_edit"] = edits / rounds;
 }
 
+// Seatings of one guest list: the same plan saved once per seating, each
+// time with its guests moved round the seats by another step.
+struct MultiPlanBenchFiles
+{
+    QTemporaryDir dir;
+    QStringList paths;
+};
+
+std::shared_ptr<MultiPlanBenchFiles> multiPlanBenchFiles(int guestCount, int planCount)
+{
+    static QHash<int, std::shared_ptr<MultiPlanBenchFiles>> files;
+    std::shared_ptr<MultiPlanBenchFiles> &entry = files[guestCount * 100 + planCount];
+    if (entry)
+        return entry;
+    entry = std::make_shared<MultiPlanBenchFiles>();
+    MNDocument plan;
+    buildBenchPlan(plan, guestCount);
+    const QList<MNGuest *> guests = plan.guestList();
+    const QList<MNTable *> tables = plan.allTables();
+    for (int p = 0; p < planCount; ++p) {
+        plan.unassignGuests(guests, false, false);
+        QList<MNGuest *> order = guests;
+        std::mt19937 random(quint32(p + 1));
+        std::shuffle(order.begin(), order.end(), random);
+        QList<GuestTableSeat> requests;
+        int place = 0;
+        for (MNTable *table : tables) {
+            for (int seat = 0; seat < table->seatCount() && place < order.size(); ++seat, ++place)
+                requests.append(GuestTableSeat { order.at(place), table, seat });
+        }
+        plan.seatGuests(requests, true, false);
+        entry->paths << entry->dir.filePath(QStringLiteral("seating%1.mn").arg(p + 1));
+        writePlanFile(plan, entry->paths.last(), MNViewSettings(), true, QStringLiteral("bench"));
+    }
+    return entry;
+}
+
+void setPeakMemory(benchmark::State &state)
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// The plans read and the page built, not shown.
+void multiPlanBuild(benchmark::State &state, int code)
+{
+    const auto files = multiPlanBenchFiles(int(state.range(0)), int(state.range(1)));
+    MNMultiPlanRequest request;
+    request.planPaths = files->paths;
+    request.reportCode = code;
+    MNHTMLDocument page;
+    for (auto _ : state) {
+        buildMultiPlanReport(page, kColours, request, nullptr);
+        benchmark::DoNotOptimize(page.body());
+    }
+    state.counters["cells"] = double(page.body().elementsByTagName(QStringLiteral("td")).count());
+    setPeakMemory(state);
+}
+
+// "Go": read, built and shown in the Report pane.
+void multiPlanBuildAndShow(benchmark::State &state, int code)
+{
+    const auto files = multiPlanBenchFiles(int(state.range(0)), int(state.range(1)));
+    MNDocument open;
+    MNStatsView view(nullptr, &open);
+    view.resize(1200, 800);
+    view.show();
+    view.setReport(code, QString(), 4, QString());
+    for (auto _ : state) {
+        view.buildMultiPlanReport(files->paths, code, 0, false, false, 1, true);
+        benchmark::DoNotOptimize(view.textDocument()->blockCount());
+    }
+    state.counters["chars"] = double(view.toPlainText().size());
+    setPeakMemory(state);
+}
+
+void multiPlanPairsBuild(benchmark::State &state)
+{
+    multiPlanBuild(state, MNStatsView::MultiPlanPairs);
+}
+
+void multiPlanMatrixBuild(benchmark::State &state)
+{
+    multiPlanBuild(state, MNStatsView::MultiPlanMatrix);
+}
+
+void multiPlanPairsBuildAndShow(benchmark::State &state)
+{
+    multiPlanBuildAndShow(state, MNStatsView::MultiPlanPairs);
+}
+
+void multiPlanMatrixBuildAndShow(benchmark::State &state)
+{
+    multiPlanBuildAndShow(state, MNStatsView::MultiPlanMatrix);
+}
+
 } // namespace
 
 BENCHMARK(summaryBuild)
@@ -255,6 +358,20 @@ BENCHMARK(cateringBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestChartColumnSteps)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestChartPrint20Pages)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildsPerEditAndOpen)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Peak memory is the process's: run one case at a time to read it per case.
+BENCHMARK(multiPlanPairsBuild)
+        ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(multiPlanMatrixBuild)
+        ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(multiPlanPairsBuildAndShow)
+        ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(multiPlanMatrixBuildAndShow)
+        ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -349,3 +349,7 @@ bool showHelpTopic(const QString &topic)
             && services->showHelpTopic(topic);
 }
 void MNShellServices::highlightGuestsOnFloorPlan(const QList<MNGuest *> &) { }
+bool MNShellServices::choosePlans(QWidget *, const QString &, QStringList &)
+{
+    return false;
+}

@@ -325,6 +325,12 @@ public:
     // Check-in: marks these guests' seats on the floor plan while it is the
     // pane shown; otherwise nothing changes.
     virtual void highlightGuestsOnFloorPlan(const QList<MNGuest *> &guests);
+    // ---- Multi-plan reports (MNShellDialog::MultiPlanReports).
+    // The plan chooser, modal over parent, starting from paths; the current
+    // plan's path (empty when never saved) may be included. True, with paths
+    // replaced, on OK; false when cancelled or not available.
+    virtual bool choosePlans(QWidget *parent, const QString &currentPlanPath,
+                             QStringList &paths);
 };
 
 // The shell of the running program, or null during start-up, shut-down and

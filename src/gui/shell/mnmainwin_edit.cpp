@@ -7,6 +7,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnheaderfooterdlgimpl.h"
+#include "mnselectmultipleplansdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnstationerylayoutdlgimpl.h"
@@ -88,10 +89,8 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     case MNShellDialog::Help:
     case MNShellDialog::StationeryLayout:
     case MNShellDialog::VisualizationColours:
-        return true;
-    // The multi-plan reports come with the event-day reports.
     case MNShellDialog::MultiPlanReports:
-        return false;
+        return true;
     case MNShellDialog::BulkEditProximities:
     case MNShellDialog::VduTitleFooter:
         return true;
@@ -411,6 +410,18 @@ bool MNMainWinImpl::runVisualizationColoursDialog(QWidget *parent, MNDocument *d
 {
     MNVisualizationDlgImpl dialog(parent ? parent : this, document, property);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// The reports bar's plan chooser.
+bool MNMainWinImpl::choosePlans(QWidget *parent, const QString &currentPlanPath,
+                                QStringList &paths)
+{
+    MNSelectMultiplePlansDlgImpl dialog(parent ? parent : this, currentPlanPath, paths);
+    dialog.setPlansFolder(getPlansFolder());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paths = dialog.planFiles();
+    return true;
 }
 
 void MNMainWinImpl::editExpandAll()

@@ -568,6 +568,8 @@ public:
                                    MNStationeryLayout &layout, int &units) override;
     bool runVisualizationColoursDialog(QWidget *parent, MNDocument *document,
                                        const QString &property) override;
+    bool choosePlans(QWidget *parent, const QString &currentPlanPath,
+                     QStringList &paths) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

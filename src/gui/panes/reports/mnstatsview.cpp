@@ -3,6 +3,7 @@
 #include "mncateringreport.h"
 #include "mncursors.h"
 #include "mndetailedreport.h"
+#include "mnmultiplanreport.h"
 #include "mndocument.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -68,6 +69,30 @@ void MNStatsView::setReport(int code, const QString &displayProperty, int guestF
     } else {
         setRefreshPending(true);
     }
+}
+
+void MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
+                                       bool detailed, bool nextTo, int minimumCount,
+                                       bool showSeats)
+{
+    if (!isMultiPlanCode(code))
+        return;
+    MNBusyCursor busy;
+    m_reportCode = code;
+    // Nothing old stays in sight while the plans are read.
+    setPlainText(QString());
+    MNMultiPlanRequest request;
+    request.planPaths = planPaths;
+    request.reportCode = code;
+    request.matchByName = matchBy > 0;
+    request.detailed = detailed;
+    request.nextTo = nextTo;
+    request.minimumCount = std::max(minimumCount, 1);
+    request.showSeats = showSeats;
+    const MNReportColours colours { alternateBaseColour(), darkerAlternateBaseColour() };
+    ::buildMultiPlanReport(page(), colours, request, MNView::document());
+    showContent();
+    setRefreshPending(false);
 }
 
 void MNStatsView::wrapToPrinterWidth()

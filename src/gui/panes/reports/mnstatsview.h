@@ -38,6 +38,12 @@ public:
     // refresh that follows builds it; a multi-plan report empties the pane.
     void setReport(int code, const QString &displayProperty, int guestFilter,
                    const QString &groupBy, bool rebuild = true);
+    // Builds the multi-plan report of code from the chosen files (the open
+    // plan, when chosen, as it stands) and shows it; failures are written
+    // into the report. minimumCount is the times a pair must have sat
+    // together.
+    void buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
+                              bool detailed, bool nextTo, int minimumCount, bool showSeats);
     // The line width of the printed page, so the screen wraps where paper will.
     void wrapToPrinterWidth();
 

@@ -1,6 +1,8 @@
 #include "mnstatsviewfilterimpl.h"
 
 #include "mnballoontips.h"
+#include "mncursors.h"
+#include "mnmessages.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -64,6 +66,10 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
                 &MNStatsViewFilterImpl::onUserModified);
     connect(m_ui->m_termsButton, &QPushButton::clicked, this,
             &MNStatsViewFilterImpl::onClickTermsButton);
+    connect(m_ui->m_choosePlansButton, &QPushButton::clicked, this,
+            &MNStatsViewFilterImpl::onClickChoosePlans);
+    connect(m_ui->m_multiPlanGoButton, &QPushButton::clicked, this,
+            &MNStatsViewFilterImpl::onClickMultiPlanGoButton);
 
     for (QWidget *widget :
          std::initializer_list<QWidget *> { m_ui->m_displayComboLabel, m_ui->m_displayCombo,
@@ -296,6 +302,53 @@ void MNStatsViewFilterImpl::updateChoosePlansText()
     m_ui->m_choosePlansButton->setText(tr("Choose plans%1 (%2 selected)")
                                                .arg(QStringLiteral("..."))
                                                .arg(m_chosenPlans.size()));
+    // The files themselves, one a line.
+    QString tip = tr("Click to choose the plans to include.");
+    for (const QString &path : std::as_const(m_chosenPlans))
+        tip += QLatin1Char('\n') + path;
+    m_ui->m_choosePlansButton->setToolTip(tip);
+}
+
+bool MNStatsViewFilterImpl::choosePlans()
+{
+    MNShellServices *shell = shellServices();
+    if (!shell)
+        return false;
+    QStringList paths = m_chosenPlans;
+    const QString current =
+            m_view && m_view->document() ? m_view->document()->path() : QString();
+    if (!shell->choosePlans(this, current, paths))
+        return false;
+    m_chosenPlans = paths;
+    m_chosenPlansSeen = true;
+    updateChoosePlansText();
+    return true;
+}
+
+void MNStatsViewFilterImpl::onClickChoosePlans()
+{
+    if (choosePlans() && !m_chosenPlans.isEmpty())
+        showBalloonTip(m_ui->m_multiPlanGoButton, QStringLiteral("multi_plan_go"),
+                       tr("Create report"), tr("Click this button to create the report."));
+}
+
+void MNStatsViewFilterImpl::onClickMultiPlanGoButton()
+{
+    markBalloonTipDone(QStringLiteral("multi_plan_go"));
+    if (!m_chosenPlansSeen && !m_chosenPlans.isEmpty() && !choosePlans())
+        return;
+    if (m_chosenPlans.isEmpty()) {
+        showCriticalMessage(tr("No plans chosen. Click the 'Choose plans%1' button to choose "
+                               "plans to report on.")
+                                    .arg(QStringLiteral("...")),
+                            tr("OK"));
+        return;
+    }
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->buildMultiPlanReport(m_chosenPlans, reportCode(), matchBy(), multiPlanDetailed(),
+                                 pairKind() == 1, pairTimes() + 1, showSeats());
 }
 
 void MNStatsViewFilterImpl::showReport(int code, const QString &displayText,
@@ -329,6 +382,7 @@ void MNStatsViewFilterImpl::showReport(int code, const QString &displayText,
         m_ui->m_multiPlanMatchByCombo->setCurrentIndex(matchBy);
     m_ui->m_multiPlanShowSeatsCheckBox->setChecked(showSeats);
     m_chosenPlans = planFiles;
+    m_chosenPlansSeen = planFiles.isEmpty();
     updateChoosePlansText();
     applyVisibility();
     // One report from the restored controls: the type slot would ask for

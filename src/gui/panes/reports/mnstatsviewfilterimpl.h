@@ -59,15 +59,22 @@ public slots:
     void onUserModified();
     void onUpdateCustomFields();
     void onClickTermsButton();
+    void onClickChoosePlans();
+    void onClickMultiPlanGoButton();
 
 private:
     void fillReportTypes();
     void fillPropertyCombo(QComboBox *combo, bool withNA);
     void updateChoosePlansText();
+    // Runs the chooser; true when accepted.
+    bool choosePlans();
     // Which controls the current report shows.
     void applyVisibility();
 
     std::unique_ptr<Ui::MNStatsViewFilter> m_ui;
     MNStatsView *m_view = nullptr;
     QStringList m_chosenPlans;
+    // A list restored from a plan file names files someone else may have
+    // chosen: the chooser shows it before it is first read.
+    bool m_chosenPlansSeen = true;
 };

@@ -2,12 +2,14 @@
 #include "mnguest.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
+#include "mnplanwriter.h"
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
 #include "mnstubshell.h"
 #include "mntestmain.h"
 #include "mntextmimedata.h"
 #include "mnviewandfilter.h"
+#include "mnviewsettings.h"
 #include "ui_mnstatsviewfilter.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -31,6 +34,29 @@ public:
     MNDocument *getDocument() const override { return nullptr; }
     void addUndoCheckpoint(const QString &) override { }
     int printerPageWidth() const override { return printerWidth; }
+};
+
+// Offers the multi-plan reports; its chooser answers with the paths set.
+class ChooserShell : public MNStubShell
+{
+public:
+    QStringList answer;
+    bool accept = true;
+    QList<QStringList> shownLists;
+    MNDocument *getDocument() const override { return nullptr; }
+    void addUndoCheckpoint(const QString &) override { }
+    bool isDialogAvailable(MNShellDialog dialog) const override
+    {
+        return dialog == MNShellDialog::MultiPlanReports;
+    }
+    bool choosePlans(QWidget *, const QString &, QStringList &paths) override
+    {
+        shownLists << paths;
+        if (!accept)
+            return false;
+        paths = answer;
+        return true;
+    }
 };
 
 QString firstCell(const MNStatsView *view)
@@ -64,6 +90,9 @@ private slots:
     void showReportTakesAnyCode();
     void choosingATypeMarksThePlan();
     void copyGivesRichData();
+    void goWithoutPlansAsksForThem();
+    void goBuildsTheChosenReport();
+    void restoredPlansAreShownBeforeTheFirstGo();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -334,6 +363,86 @@ void TestStatsView::copyGivesRichData()
     const QString text = data->text();
     QVERIFY(text.startsWith(QStringLiteral("Mensaro Summary Report\t")));
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
+}
+
+void TestStatsView::goWithoutPlansAsksForThem()
+{
+    ChooserShell shell;
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    choose(4);
+    QVERIFY(form()->m_multiPlanGoButton->isEnabled());
+    QStringList messages;
+    setMessageBoxTestHook([&](const MNMessageBoxRequest &request) {
+        messages << request.text;
+        return 0;
+    });
+    form()->m_multiPlanGoButton->click();
+    QCOMPARE(messages,
+             (QStringList { "No plans chosen. Click the 'Choose plans...' button to choose plans "
+                            "to report on." }));
+    QVERIFY(view()->isEmptyText());
+    QVERIFY(shell.shownLists.isEmpty());
+}
+
+void TestStatsView::goBuildsTheChosenReport()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const QString &name : { QStringLiteral("one.mn"), QStringLiteral("two.mn") }) {
+        MNDocument plan;
+        MNPlanBuilder(plan).guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+                .id(QStringLiteral("a1")).add();
+        paths << dir.filePath(name);
+        QCOMPARE(writePlanFile(plan, paths.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    ChooserShell shell;
+    shell.answer = paths;
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(6);
+    form()->m_choosePlansButton->click();
+    QCOMPARE(bar()->chosenPlans(), paths);
+    QCOMPARE(form()->m_choosePlansButton->text(), QStringLiteral("Choose plans... (2 selected)"));
+    QVERIFY(form()->m_choosePlansButton->toolTip().contains(paths.last()));
+    QSignalSpy shown(view(), &MNTextView::contentShown);
+    form()->m_multiPlanGoButton->click();
+    QCOMPARE(shown.count(), 1);
+    const QString text = view()->toPlainText();
+    QVERIFY(text.trimmed().startsWith(QStringLiteral("Mensaro Multi-Plan Report")));
+    QVERIFY(text.contains(QStringLiteral("Show guest assignment for each seating")));
+    QVERIFY(text.contains(QStringLiteral("two.mn")));
+    QVERIFY(view()->canCopy());
+    // A plan change leaves the report as built.
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("Bo")).add();
+    QVERIFY(view()->toPlainText().contains(QStringLiteral("two.mn")));
+}
+
+void TestStatsView::restoredPlansAreShownBeforeTheFirstGo()
+{
+    ChooserShell shell;
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    // A plan file may name anything: its list is shown before it is read.
+    const QStringList restored { QStringLiteral("/dev/zero"), QStringLiteral("/tmp/b.mn") };
+    bar()->showReport(MNStatsView::MultiPlanPairs, QString(), QString(), 4, restored, false, 0,
+                      0, 0, true);
+    QVERIFY(form()->m_choosePlansButton->toolTip().contains(QStringLiteral("/dev/zero")));
+    shell.accept = false;
+    form()->m_multiPlanGoButton->click();
+    QCOMPARE(shell.shownLists, (QList<QStringList> { restored }));
+    QVERIFY(view()->isEmptyText());
+    QCOMPARE(bar()->chosenPlans(), restored);
+
+    shell.accept = true;
+    shell.answer = { QStringLiteral("/dev/zero") };
+    form()->m_multiPlanGoButton->click();
+    QCOMPARE(shell.shownLists.size(), 2);
+    QVERIFY(view()->toPlainText().contains(QStringLiteral("Unable to open file '/dev/zero'")));
+    // Once seen, Go reads the list at once.
+    form()->m_multiPlanGoButton->click();
+    QCOMPARE(shell.shownLists.size(), 2);
 }
 
 MN_TEST_MAIN(TestStatsView)
