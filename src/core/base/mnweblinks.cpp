@@ -26,6 +26,11 @@ QString stationeryShopAddress()
                               + QStringLiteral("/html/buy_stationery.html"));
 }
 
+QString fontsPageAddress()
+{
+    return webLinkWithVersion(QLatin1String(kWebSite) + QStringLiteral("/html/fonts.html"));
+}
+
 bool openUrl(const QString &address)
 {
     if (s_openUrlHook)

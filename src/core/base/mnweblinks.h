@@ -11,6 +11,8 @@
 QString webLinkWithVersion(const QString &address);
 // The page for buying printed stationery.
 QString stationeryShopAddress();
+// The page of fonts that suit the plan's look.
+QString fontsPageAddress();
 
 // Hands the address to the desktop (browser or mail program); whether the
 // desktop took it. Shows no message: callers report failure in their words.

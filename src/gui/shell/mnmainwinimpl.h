@@ -513,6 +513,9 @@ public:
     bool layoutTables(const QList<MNTable *> &tables) override;
     bool editHeaderFooter(QWidget *parent, MNHeaderFooter &value,
                           const QString &windowTitle) override;
+    bool runDimensionsDialog(QWidget *parent, MNDocument *document, bool *snapRequested) override;
+    bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
+                                  const QString &visualization) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

@@ -236,17 +236,19 @@ void tst_Themes::failedWriteKeepsFile()
     const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
     const QString a = MNThemes::themeLine(themesSample(QStringLiteral("A")));
     themesWrite(user, (a + "\r\n").toUtf8());
-    // A folder that cannot take the temporary file.
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    MNThemeLibrary library(user, QString());
+    // The temporary file of the rewrite cannot be made where a plain file
+    // stands in for its folder, whatever the user's rights.
+    const QString blocked = dir.filePath(QStringLiteral("blocker/themes_v2.txt"));
+    themesWrite(dir.filePath(QStringLiteral("blocker")), "x");
     QString error;
-    const bool saved = library.saveTheme(themesSample(QStringLiteral("A")), &error);
-    QFile::setPermissions(dir.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (saved)
-        QSKIP("running with rights that ignore the folder's permissions");
-    QCOMPARE(error, QStringLiteral("Unable to write theme to '%1'").arg(user));
-    QCOMPARE(themesRead(user), (a + "\r\n").toUtf8());
+    QVERIFY(!MNThemeLibrary(blocked, QString()).saveTheme(themesSample(QStringLiteral("A")), &error));
+    QCOMPARE(error, QStringLiteral("Unable to write theme to '%1'").arg(blocked));
+    // Saving over an existing theme writes the new file in one piece.
+    MNTheme changed = themesSample(QStringLiteral("a"));
+    changed.outsideColour = QColor(2, 3, 4);
+    QVERIFY(MNThemeLibrary(user, QString()).saveTheme(changed));
+    QCOMPARE(themesRead(user), (MNThemes::themeLine(changed) + "\r\n").toUtf8());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 2);
 }
 
 MN_TEST_MAIN(tst_Themes)
