@@ -921,7 +921,7 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     QString warning;
     const QStringList lines = library.populate(lastMerge, &warning);
     if (!warning.isEmpty())
-        qWarning().noquote() << warning;
+        qDebug().noquote() << warning;
     if (settings && lastMerge != before)
         settings->setLastUpdatedThemes(lastMerge);
     m_themeListBox->clear();
