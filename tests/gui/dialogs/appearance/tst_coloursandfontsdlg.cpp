@@ -5,16 +5,22 @@
 #include "mncoloursandfontsdlgimpl.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mngetstringdlgimpl.h"
 #include "mngradientwidgetimpl.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnplanbuilder.h"
 #include "mnseatdisplay.h"
 #include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
 #include "mnsignallog.h"
 #include "mntestmain.h"
+#include "mnthemes.h"
 
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -33,6 +39,8 @@ private slots:
     void applyTakesOneUndoStep();
     void selectedLikeTheRoomWarns();
     void autoSizeLeavesThePlanClean();
+    void savedThemeNames_data();
+    void savedThemeNames();
 
 private:
     std::unique_ptr<MNMessageLog> m_messages;
@@ -268,6 +276,58 @@ void tst_ColoursAndFontsDlg::autoSizeLeavesThePlanClean()
     MNDocument empty;
     MNColoursAndFontsDlgImpl none(nullptr, &empty, 0, QString());
     QVERIFY(!none.findChild<QPushButton *>(QStringLiteral("m_seatAutoSizeButton"))->isEnabled());
+}
+
+void tst_ColoursAndFontsDlg::savedThemeNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("new name") << "Dawn" << "" << QStringList() << QStringList{"Dawn", "Night"};
+    QTest::newRow("only carets") << "^^" << "" << QStringList("Invalid theme name")
+                                 << QStringList{"Night"};
+    QTest::newRow("same name, other case, kept")
+            << "NIGHT" << "Cancel" << QStringList("Overwrite theme 'NIGHT'?")
+            << QStringList{"Night"};
+    QTest::newRow("same name, overwritten")
+            << "night" << "Overwrite" << QStringList("Overwrite theme 'night'?")
+            << QStringList{"night"};
+}
+
+void tst_ColoursAndFontsDlg::savedThemeNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, listed);
+    MNTestHome home;
+    MNDocument doc;
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    // The first theme, saved without questions.
+    onModalDialog<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *prompt) {
+        prompt->findChild<QLineEdit *>()->setText(QStringLiteral("Night"));
+        prompt->accept();
+    });
+    dialog.saveTheme();
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+    QCOMPARE(list->count(), 1);
+
+    m_messages->answerWith(answer);
+    onModalDialog<MNGetStringDlgImpl>(this, [typed](MNGetStringDlgImpl *prompt) {
+        prompt->findChild<QLineEdit *>()->setText(typed);
+        prompt->accept();
+    });
+    dialog.saveTheme();
+    QCOMPARE(m_messages->texts(), messages);
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    QCOMPARE(names, listed);
+    QFile file(MNThemeLibrary::standard().userFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), listed.size());
 }
 
 MN_TEST_MAIN(tst_ColoursAndFontsDlg)
