@@ -38,6 +38,7 @@ private slots:
     void applyTakesOneUndoStep_data();
     void applyTakesOneUndoStep();
     void selectedLikeTheRoomWarns();
+    void autoSizeLeavesThePlanClean_data();
     void autoSizeLeavesThePlanClean();
     void savedThemeNames_data();
     void savedThemeNames();
@@ -255,26 +256,44 @@ void tst_ColoursAndFontsDlg::selectedLikeTheRoomWarns()
     QVERIFY(m_messages->texts().isEmpty());
 }
 
+void tst_ColoursAndFontsDlg::autoSizeLeavesThePlanClean_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("floor plan") << 0;
+    QTest::newRow("table plan") << 3;
+}
+
 void tst_ColoursAndFontsDlg::autoSizeLeavesThePlanClean()
 {
+    QFETCH(int, mode);
     MNDocument doc;
     coloursSeatedPlan(doc, 3, 8);
-    MNFloorPlanGraphicsScene live(nullptr, &doc);
-    live.setSeatDisplay(MNSeatDisplay::CircularName);
-    live.updateOnRefresh();
-    const QFont liveFont = doc.floorPlanSeatFont();
-    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString(), &live);
+    std::unique_ptr<MNGraphicsScene> live;
+    if (mode == 0) {
+        live = std::make_unique<MNFloorPlanGraphicsScene>(nullptr, &doc);
+    } else {
+        auto korvel = std::make_unique<MNKorvelGraphicsScene>(nullptr, &doc);
+        korvel->setCurrentTable(1);
+        live = std::move(korvel);
+    }
+    live->setSeatDisplay(MNSeatDisplay::CircularName);
+    live->updateOnRefresh();
+    const QFont floorFont = doc.floorPlanSeatFont();
+    const QFont tableFont = doc.korvelSeatFont();
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, mode, QString(), live.get());
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("m_seatAutoSizeButton"))->isEnabled());
     dialog.autoSizeSeatsFont();
     QVERIFY(dialog.seatFont().pixelSize() > 0);
     QVERIFY(dialog.seatFont().pixelSize() <= 100);
     QVERIFY(dialog.isModified());
-    QCOMPARE(doc.floorPlanSeatFont(), liveFont);
+    QCOMPARE(doc.floorPlanSeatFont(), floorFont);
+    QCOMPARE(doc.korvelSeatFont(), tableFont);
     QVERIFY(!doc.needsSaving());
 
     // Nothing seated: the button is off.
     MNDocument empty;
-    MNColoursAndFontsDlgImpl none(nullptr, &empty, 0, QString());
+    MNColoursAndFontsDlgImpl none(nullptr, &empty, mode, QString());
     QVERIFY(!none.findChild<QPushButton *>(QStringLiteral("m_seatAutoSizeButton"))->isEnabled());
 }
 
