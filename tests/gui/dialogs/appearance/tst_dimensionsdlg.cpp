@@ -4,6 +4,7 @@
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
@@ -32,6 +33,7 @@ private slots:
     void snapRequest_data();
     void snapRequest();
     void cancelKeepsThePicture();
+    void largePictureWarnsOnce();
 
 private:
     std::unique_ptr<MNMessageLog> m_messages;
@@ -274,6 +276,41 @@ void tst_DimensionsDlg::cancelKeepsThePicture()
         QVERIFY(dialog.apply());
     }
     QVERIFY(doc.floorPlanBackgroundImage().picture.isNull());
+}
+
+void tst_DimensionsDlg::largePictureWarnsOnce()
+{
+    QTemporaryDir dir;
+    MNDocument doc;
+    dimensionsRoom(doc, 20, 15);
+    MNAppearanceShell shell(&doc);
+    QStringList warnings;
+    int answer = 1;
+    setConfigurableWarningTestHook([&](MNConfigurableWarningDlgImpl &dialog) {
+        warnings << dialog.messageLabel()->text();
+        return answer;
+    });
+    {
+        MNDimensionsDlgImpl dialog(nullptr, &doc, nullptr);
+        QVERIFY(dialog.loadBackgroundImage(dimensionsPicture(dir, 1100, 800)));
+        // "No" leaves the plan and the undo list alone.
+        QVERIFY(!dialog.apply());
+        QVERIFY(doc.floorPlanBackgroundImage().picture.isNull());
+        QVERIFY(shell.checkpoints.isEmpty());
+        answer = 0;
+        QVERIFY(dialog.apply());
+    }
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings.first().startsWith("The background image is 1100x800 pixels."));
+    QCOMPARE(doc.floorPlanBackgroundImage().picture.width(), 1100);
+    // The plan's own picture, opened again, is not asked about.
+    {
+        MNDimensionsDlgImpl dialog(nullptr, &doc, nullptr);
+        QVERIFY(dialog.apply());
+    }
+    setConfigurableWarningTestHook(nullptr);
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(shell.checkpoints, QStringList({"Change dimensions", "Change dimensions"}));
 }
 
 MN_TEST_MAIN(tst_DimensionsDlg)
