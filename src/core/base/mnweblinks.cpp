@@ -99,6 +99,11 @@ bool isWebAddress(const QString &target)
     return target.contains(QLatin1String("://"));
 }
 
+QString fontsPageAddress()
+{
+    return webLinkWithVersion(QLatin1String(kWebSite) + QStringLiteral("/html/fonts.html"));
+}
+
 bool openUrl(const QString &address)
 {
     if (s_openUrlHook)

@@ -31,6 +31,8 @@ QString stationeryVideoPageAddress();
 // A link target is a web address when it holds "://"; anything else names a
 // help topic.
 bool isWebAddress(const QString &target);
+// The page of fonts that suit the plan's look.
+QString fontsPageAddress();
 
 // Hands the address to the desktop (browser or mail program); whether the
 // desktop took it. Shows no message: callers report failure in their words.

@@ -6,8 +6,14 @@
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
+#include "mncoloursandfontsdlgimpl.h"
+#include "mndimensionsdlgimpl.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
 #include "mnheaderfooterdlgimpl.h"
 #include "mnselectmultipleplansdlgimpl.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnstationerylayoutdlgimpl.h"
@@ -81,10 +87,9 @@ bool MNMainWinImpl::isDialogAvailable(MNShellDialog dialog) const
     // The view's background picture scaling asks for its windows.
     case MNShellDialog::BackgroundSizing:
         return true;
-    // They come with the preferences.
     case MNShellDialog::Dimensions:
     case MNShellDialog::ColoursAndFonts:
-        return false;
+        return true;
     case MNShellDialog::Print:
     case MNShellDialog::Help:
     case MNShellDialog::StationeryLayout:
@@ -422,6 +427,29 @@ bool MNMainWinImpl::choosePlans(QWidget *parent, const QString &currentPlanPath,
         return false;
     paths = dialog.planFiles();
     return true;
+// The floor plan bar's dimensions dialog; its own undo step on OK.
+bool MNMainWinImpl::runDimensionsDialog(QWidget *parent, MNDocument *document,
+                                        bool *snapRequested)
+{
+    if (!document)
+        return false;
+    MNDimensionsDlgImpl dialog(parent ? parent : this, document, snapRequested);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The picture panes' and charts' colours and fonts; Apply takes the undo step.
+bool MNMainWinImpl::runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
+                                             const QString &visualization)
+{
+    if (!document || mode < 0 || mode > 3)
+        return false;
+    MNGraphicsScene *scene = nullptr;
+    if (m_topPane && mode == 0 && m_topPane->getFloorPlanView())
+        scene = m_topPane->getFloorPlanView()->floorPlanScene();
+    else if (m_topPane && mode == 3 && m_topPane->getKorvelView())
+        scene = m_topPane->getKorvelView()->korvelScene();
+    MNColoursAndFontsDlgImpl dialog(parent ? parent : this, document, mode, visualization, scene);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void MNMainWinImpl::editExpandAll()

@@ -570,6 +570,9 @@ public:
                                        const QString &property) override;
     bool choosePlans(QWidget *parent, const QString &currentPlanPath,
                      QStringList &paths) override;
+    bool runDimensionsDialog(QWidget *parent, MNDocument *document, bool *snapRequested) override;
+    bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
+                                  const QString &visualization) override;
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----

@@ -18,6 +18,8 @@ mn_add_test(tst_headerfooterxml files tst_headerfooterxml.cpp)
 mn_add_test(tst_stationerylayouts stationery tst_stationerylayouts.cpp)
 mn_add_test(tst_backupwriter files tst_backupwriter.cpp)
 mn_add_test(tst_backups files tst_backups.cpp)
+# -- themes of colours and fonts --
+mn_add_test(tst_themes prefs tst_themes.cpp)
 
 # What the tests above need: the plan generators of bench/, the samples and
 # the lock-holding program.

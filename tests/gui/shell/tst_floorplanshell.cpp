@@ -2,6 +2,7 @@
 // are spread to free places inside the room and selected, and a wall drawn
 // with the mouse is one undo step.
 #include "mndocument.h"
+#include "mncoloursandfontsdlgimpl.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -12,10 +13,12 @@
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnobject.h"
+#include "mnplanlook.h"
 #include "mnpanetabs.h"
 #include "mnroomgraphicsitem.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
+#include "mnshellservices.h"
 #include "mnsignallog.h"
 #include "mnstatusbar.h"
 #include "mnsystem.h"
@@ -24,10 +27,12 @@
 #include "mntablegraphicsitem.h"
 #include "mntestmain.h"
 #include "mntextdlgimpl.h"
+#include "mnthemes.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,6 +81,7 @@ private slots:
     void clickedTableEnablesProperties();
     void undoKeepsTheKeyboardFocus_data();
     void undoKeepsTheKeyboardFocus();
+    void themeAppliedAndUndone();
 
 private:
     MNTopTab *showFloorPlan();
@@ -447,6 +453,44 @@ void tst_FloorPlanShell::undoKeepsTheKeyboardFocus()
     QCOMPARE(doc->tableCount(), 1);
     QCOMPARE(doc->tables().first()->position(), centre);
     QCOMPARE(doc->tables().first()->angle(), 0);
+}
+
+void tst_FloorPlanShell::themeAppliedAndUndone()
+{
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    QVERIFY(m_shell->window()->isDialogAvailable(MNShellDialog::ColoursAndFonts));
+    // The plan's look under a name, with two colours of its own.
+    const MNPlanLook &look = doc->floorPlanLook();
+    MNTheme theme { QStringLiteral("Evening"), look.tablesFill,   QColor(40, 50, 60),
+                    look.seatsFill,            look.seatsEdgeColour, look.insideFill,
+                    QColor(10, 20, 30),        look.seatsTextColour, look.tableTextColour,
+                    look.tableFont,            QColor(1, 2, 3),   look.seatFont };
+    QVERIFY(MNThemeLibrary::standard().saveTheme(theme));
+    const QColor outsideBefore = doc->floorPlanOutsideColour();
+    doc->setNeedsSaving(false);
+
+    bool loaded = false;
+    onModalDialog<MNColoursAndFontsDlgImpl>(this, [&loaded](MNColoursAndFontsDlgImpl *dialog) {
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+        const int row = dialog->indexForThemeWithName(QStringLiteral("EVENING"));
+        if (row >= 0) {
+            list->setCurrentRow(row);
+            dialog->loadTheme();
+            loaded = dialog->isModified();
+        }
+        dialog->accept();
+    });
+    openColoursAndFonts(top->getFloorPlanView(), doc, 0, QString());
+    QVERIFY(loaded);
+    QCOMPARE(doc->floorPlanOutsideColour(), QColor(10, 20, 30));
+    QCOMPARE(doc->floorPlanTablesEdgeColour(), QColor(40, 50, 60));
+    QVERIFY(doc->needsSaving());
+
+    auto *undo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Change colours and fonts"));
+    undo->trigger();
+    QCOMPARE(doc->floorPlanOutsideColour(), outsideBefore);
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)

@@ -1,0 +1,80 @@
+// The look of the plan: opening the colours and fonts dialog over a plan of
+// 2,000 guests and 50 large floor-plan pictures (its preview holds only the
+// look, so the plan's size should not show), and the automatic seat font
+// size over 300 tables of 10, measured on a copy of the plan.
+#include "mnbenchmain.h"
+#include "mnbenchplan.h"
+#include "mncoloursandfontsdlgimpl.h"
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnobject.h"
+#include "mnpixmap.h"
+#include "mnseatdisplay.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<MNDocument> g_picturesPlan;
+std::unique_ptr<MNDocument> g_tablesPlan;
+std::unique_ptr<MNFloorPlanGraphicsView> g_tablesView;
+
+MNDocument &picturesPlan()
+{
+    if (!g_picturesPlan) {
+        g_picturesPlan = std::make_unique<MNDocument>();
+        buildBenchPlan(*g_picturesPlan, 2000);
+        for (int i = 0; i < 50; ++i) {
+            QImage image(1024, 768, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(i * 7 % 360, 200, 200));
+            g_picturesPlan->addFloorPlanImage(
+                    newObjectId(), MNPixmap(QPixmap::fromImage(image), QStringLiteral("p%1").arg(i), QStringLiteral("PNG")),
+                    QPointF(200 + 30 * i, 200), 1.0, QString(), false, 500, 400, 0);
+        }
+    }
+    return *g_picturesPlan;
+}
+
+void BM_ColoursDialogOpen2000Guests50Pictures(benchmark::State &state)
+{
+    MNDocument &doc = picturesPlan();
+    for (auto _ : state) {
+        MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+        benchmark::DoNotOptimize(dialog.previewScene());
+    }
+}
+BENCHMARK(BM_ColoursDialogOpen2000Guests50Pictures)->Unit(benchmark::kMillisecond);
+
+void BM_SeatFontAutoSize300Tables(benchmark::State &state)
+{
+    if (!g_tablesPlan) {
+        g_tablesPlan = std::make_unique<MNDocument>();
+        buildBenchPlan(*g_tablesPlan, 3000);
+        g_tablesView = std::make_unique<MNFloorPlanGraphicsView>(nullptr, g_tablesPlan.get());
+        g_tablesView->floorPlanScene()->setSeatDisplay(MNSeatDisplay::CircularName);
+        g_tablesView->floorPlanScene()->updateOnRefresh();
+    }
+    for (auto _ : state) {
+        const int size = MNColoursAndFontsDlgImpl::measureSeatFontPixelSize(
+                g_tablesPlan.get(), g_tablesView->floorPlanScene(), true);
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK(BM_SeatFontAutoSize300Tables)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        g_tablesView.reset();
+        g_tablesPlan.reset();
+        g_picturesPlan.reset();
+    });
+}

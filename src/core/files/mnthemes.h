@@ -1,0 +1,84 @@
+// Themes of colours and fonts: a named look of the picture panes kept one
+// per line in a text file ("^" between the fields, CR LF after each line).
+// The user's file is seeded from, and merged with, the file that comes with
+// the program. Every rewrite goes through a temporary file, so a failed write
+// never loses the themes already there.
+#pragma once
+
+#include "mngradient.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+struct MNTheme
+{
+    QString name;
+    MNGradient tablesFill;
+    QColor tablesEdgeColour;
+    MNGradient seatsFill;
+    QColor seatsEdgeColour;
+    MNGradient insideFill;
+    QColor outsideColour;
+    QColor seatsTextColour;
+    QColor tableTextColour;
+    QFont tableFont;
+    // Invalid when the line has no such field: the reader's caller takes
+    // the palette's highlight.
+    QColor selectedColour;
+    QFont seatFont;
+};
+
+namespace MNThemes {
+
+// The line of a theme: twelve fields, each without "^".
+QString themeLine(const MNTheme &theme);
+// Reads the fields the line has into theme (the others keep their values;
+// a missing seat font becomes the table font). True for at least 11 fields.
+bool parseThemeLine(const QString &line, MNTheme &theme);
+// The name field of a line; empty for a line without fields.
+QString themeLineName(const QString &line);
+// Trimmed, without "^": the name a theme is saved under (empty: invalid).
+QString cleanThemeName(const QString &typed);
+
+} // namespace MNThemes
+
+class MNThemeLibrary
+{
+public:
+    // The user's file and the file that comes with the program.
+    MNThemeLibrary(const QString &userFile, const QString &updateFile);
+
+    // The default places: the user's data folder and the program's folder.
+    static MNThemeLibrary standard();
+
+    QString userFile() const { return m_userFile; }
+    QString updateFile() const { return m_updateFile; }
+
+    // Seeds the user's file when it is missing, then merges the themes of a
+    // newer program file whose names the user's file lacks. lastMerge is
+    // read and, when a seed or merge ran, set to now. Returns the listed
+    // themes' lines (at least 11 fields), sorted by name without regard to
+    // case. A problem goes to warning (the log's text), not to the user.
+    QStringList populate(QDateTime &lastMerge, QString *warning = nullptr) const;
+    // The last line carrying the name (without regard to case); false when
+    // the file cannot be read (error set) or has no such theme.
+    bool findTheme(const QString &name, MNTheme &theme, QString *error = nullptr) const;
+    // Replaces every line of the theme's name by the new one at the end, in
+    // one atomic write.
+    bool saveTheme(const MNTheme &theme, QString *error = nullptr) const;
+    // Drops every line of the name; true when nothing needed writing or the
+    // rewrite succeeded.
+    bool removeTheme(const QString &name, QString *error = nullptr) const;
+
+    static bool sameName(const QString &a, const QString &b);
+
+private:
+    bool readLines(const QString &path, QStringList &lines) const;
+    bool writeLines(const QStringList &lines, QString *error) const;
+
+    QString m_userFile;
+    QString m_updateFile;
+};

@@ -1,0 +1,255 @@
+// Themes of colours and fonts: the line format, the user's file seeded from
+// and merged with the program's, and rewrites that never lose a theme.
+#include "mnthemes.h"
+#include "mntestmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_Themes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineFormat();
+    void roundTrip();
+    void shortLines_data();
+    void shortLines();
+    void names_data();
+    void names();
+    void seedAndMerge();
+    void saveReplacesCaseInsensitively();
+    void removeKeepsOtherLines();
+    void failedWriteKeepsFile();
+};
+
+namespace {
+
+MNTheme themesSample(const QString &name)
+{
+    MNTheme theme;
+    theme.name = name;
+    theme.tablesFill = MNGradient(Qt::white, QColor(234, 234, 234), 0);
+    theme.tablesEdgeColour = QColor(214, 214, 214);
+    theme.seatsFill = MNGradient(Qt::white, QColor(229, 220, 184), 0);
+    theme.seatsEdgeColour = QColor(214, 165, 90);
+    theme.insideFill = MNGradient(Qt::white, Qt::white, 0);
+    theme.outsideColour = QColor(204, 204, 204);
+    theme.seatsTextColour = QColor(86, 66, 36);
+    theme.tableTextColour = QColor(86, 86, 86);
+    theme.tableFont.setPointSize(28);
+    theme.selectedColour = QColor(10, 20, 30);
+    theme.seatFont.setPointSize(16);
+    return theme;
+}
+
+QByteArray themesRead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void themesWrite(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QStringList themesNames(const QStringList &lines)
+{
+    QStringList names;
+    for (const QString &line : lines)
+        names << MNThemes::themeLineName(line);
+    return names;
+}
+
+} // namespace
+
+void tst_Themes::lineFormat()
+{
+    const QString line = MNThemes::themeLine(themesSample(QStringLiteral("Pa^stel")));
+    const QStringList fields = line.split(QLatin1Char('^'));
+    QCOMPARE(fields.size(), 12);
+    QCOMPARE(fields.at(0), QStringLiteral("Pastel"));
+    QCOMPARE(fields.at(1), QStringLiteral("255,255,255,234,234,234,0"));
+    QCOMPARE(fields.at(2), QStringLiteral("214,214,214,255"));
+    // The room fill as the plan file writes an opaque solid white.
+    QCOMPARE(fields.at(5), QStringLiteral("255,255,255,255,255,255,0"));
+    QCOMPARE(fields.at(10), QStringLiteral("10,20,30,255"));
+    QFont seat;
+    QVERIFY(seat.fromString(fields.at(11)));
+    QCOMPARE(seat.pointSize(), 16);
+}
+
+void tst_Themes::roundTrip()
+{
+    MNTheme saved = themesSample(QStringLiteral("Tex"));
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(QColor(1, 2, 3));
+    saved.insideFill = MNGradient(MNPixmap(QPixmap::fromImage(image), QStringLiteral("tile/a.png"),
+                                           QStringLiteral("PNG")),
+                                  0.5, true);
+    saved.seatsFill = MNGradient(QColor(10, 20, 30, 40), QColor(50, 60, 70, 80), 3);
+    MNTheme read;
+    QVERIFY(MNThemes::parseThemeLine(MNThemes::themeLine(saved), read));
+    QCOMPARE(read.name, saved.name);
+    QVERIFY(read.tablesFill == saved.tablesFill);
+    QVERIFY(read.seatsFill == saved.seatsFill);
+    QCOMPARE(read.insideFill.kind(), int(MNGradient::Texture));
+    QCOMPARE(read.insideFill.texture().toImage().pixelColor(3, 3), QColor(1, 2, 3));
+    QCOMPARE(read.insideFill.texture().name(), QStringLiteral("tilea.png"));
+    QCOMPARE(read.outsideColour, saved.outsideColour);
+    QCOMPARE(read.selectedColour, saved.selectedColour);
+    QCOMPARE(read.tableFont, saved.tableFont);
+    QCOMPARE(read.seatFont, saved.seatFont);
+}
+
+void tst_Themes::shortLines_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("selectedValid");
+    QTest::addColumn<int>("seatPointSize");
+
+    QTest::newRow("12 fields") << 12 << true << true << 16;
+    QTest::newRow("11: the table font seats") << 11 << true << true << 28;
+    QTest::newRow("10: no selected colour") << 10 << false << false << 28;
+}
+
+void tst_Themes::shortLines()
+{
+    QFETCH(int, fields);
+    QFETCH(bool, listed);
+    QFETCH(bool, selectedValid);
+    QFETCH(int, seatPointSize);
+    const QStringList all = MNThemes::themeLine(themesSample(QStringLiteral("S")))
+                                    .split(QLatin1Char('^'));
+    MNTheme read;
+    QCOMPARE(MNThemes::parseThemeLine(all.mid(0, fields).join(QLatin1Char('^')), read), listed);
+    QCOMPARE(read.selectedColour.isValid(), selectedValid);
+    QCOMPARE(read.seatFont.pointSize(), seatPointSize);
+}
+
+void tst_Themes::names_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("plain") << "Gold" << "Gold";
+    QTest::newRow("trimmed") << "  Gold " << "Gold";
+    QTest::newRow("carets dropped after trimming") << "^ Go^ld ^" << " Gold ";
+    QTest::newRow("only carets: invalid") << "^^^" << "";
+}
+
+void tst_Themes::names()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QCOMPARE(MNThemes::cleanThemeName(typed), saved);
+}
+
+void tst_Themes::seedAndMerge()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("user/themes_v2.txt"));
+    const QString update = dir.filePath(QStringLiteral("themes_update_v2.txt"));
+    MNThemeLibrary library(user, update);
+    themesWrite(update, (MNThemes::themeLine(themesSample(QStringLiteral("Blue"))) + "\r\n"
+                         + MNThemes::themeLine(themesSample(QStringLiteral("Alpha"))) + "\r\n")
+                                .toUtf8());
+    QDir().mkpath(QFileInfo(user).absolutePath());
+
+    // First start: the user's file is the program's.
+    QDateTime lastMerge(QDate(2000, 1, 1), QTime(0, 0));
+    QCOMPARE(themesNames(library.populate(lastMerge)), QStringList({"Alpha", "Blue"}));
+    QCOMPARE(themesRead(user), themesRead(update));
+    QVERIFY(lastMerge > QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+
+    // The user keeps a version of a shipped name and deletes another.
+    MNTheme mine = themesSample(QStringLiteral("BLUE"));
+    mine.outsideColour = QColor(1, 1, 1);
+    QVERIFY(library.saveTheme(mine));
+    QVERIFY(library.removeTheme(QStringLiteral("alpha")));
+
+    // A newer program file: only names the list lacks are added.
+    themesWrite(update, (MNThemes::themeLine(themesSample(QStringLiteral("blue"))) + "\r\n"
+                         + MNThemes::themeLine(themesSample(QStringLiteral("Alpha"))) + "\r\n"
+                         + MNThemes::themeLine(themesSample(QStringLiteral("Coral"))) + "\r\n")
+                                .toUtf8());
+    lastMerge = QFileInfo(update).lastModified().addSecs(-10);
+    QCOMPARE(themesNames(library.populate(lastMerge)), QStringList({"Alpha", "BLUE", "Coral"}));
+    MNTheme blue;
+    QVERIFY(library.findTheme(QStringLiteral("Blue"), blue));
+    QCOMPARE(blue.outsideColour, QColor(1, 1, 1));
+
+    // Not newer than the last merge: nothing more is added.
+    const QByteArray before = themesRead(user);
+    QCOMPARE(library.populate(lastMerge).size(), 3);
+    QCOMPARE(themesRead(user), before);
+}
+
+void tst_Themes::saveReplacesCaseInsensitively()
+{
+    QTemporaryDir dir;
+    MNThemeLibrary library(dir.filePath(QStringLiteral("themes_v2.txt")), QString());
+    QVERIFY(library.saveTheme(themesSample(QStringLiteral("Night"))));
+    QVERIFY(library.saveTheme(themesSample(QStringLiteral("Day"))));
+    MNTheme changed = themesSample(QStringLiteral("NIGHT"));
+    changed.tableTextColour = QColor(9, 9, 9);
+    QVERIFY(library.saveTheme(changed));
+
+    const QByteArray data = themesRead(library.userFile());
+    const QList<QByteArray> lines = data.split('\n');
+    // Two lines, each ending in CR LF, the saved one moved to the end.
+    QCOMPARE(data.count("\r\n"), 2);
+    QVERIFY(lines.at(0).startsWith("Day^"));
+    QVERIFY(lines.at(1).startsWith("NIGHT^"));
+    MNTheme read;
+    QVERIFY(library.findTheme(QStringLiteral("night"), read));
+    QCOMPARE(read.tableTextColour, QColor(9, 9, 9));
+}
+
+void tst_Themes::removeKeepsOtherLines()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
+    const QString a = MNThemes::themeLine(themesSample(QStringLiteral("A")));
+    const QString b = MNThemes::themeLine(themesSample(QStringLiteral("B")));
+    themesWrite(user, (a + "\r\n\r\nshort^line\r\n" + b + "\r\n" + a + "\r\n").toUtf8());
+    MNThemeLibrary library(user, QString());
+    QVERIFY(library.removeTheme(QStringLiteral("a")));
+    QCOMPARE(themesRead(user), (QString("\r\nshort^line\r\n") + b + "\r\n").toUtf8());
+    // Nothing to drop: the file is not rewritten.
+    const QDateTime written = QFileInfo(user).lastModified();
+    QVERIFY(library.removeTheme(QStringLiteral("zzz")));
+    QCOMPARE(QFileInfo(user).lastModified(), written);
+}
+
+void tst_Themes::failedWriteKeepsFile()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
+    const QString a = MNThemes::themeLine(themesSample(QStringLiteral("A")));
+    themesWrite(user, (a + "\r\n").toUtf8());
+    // The temporary file of the rewrite cannot be made where a plain file
+    // stands in for its folder, whatever the user's rights.
+    const QString blocked = dir.filePath(QStringLiteral("blocker/themes_v2.txt"));
+    themesWrite(dir.filePath(QStringLiteral("blocker")), "x");
+    QString error;
+    QVERIFY(!MNThemeLibrary(blocked, QString()).saveTheme(themesSample(QStringLiteral("A")), &error));
+    QCOMPARE(error, QStringLiteral("Unable to write theme to '%1'").arg(blocked));
+    // Saving over an existing theme writes the new file in one piece.
+    MNTheme changed = themesSample(QStringLiteral("a"));
+    changed.outsideColour = QColor(2, 3, 4);
+    QVERIFY(MNThemeLibrary(user, QString()).saveTheme(changed));
+    QCOMPARE(themesRead(user), (MNThemes::themeLine(changed) + "\r\n").toUtf8());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 2);
+}
+
+MN_TEST_MAIN(tst_Themes)
+#include "tst_themes.moc"

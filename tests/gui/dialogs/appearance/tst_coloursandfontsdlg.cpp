@@ -1,0 +1,353 @@
+// The colours and fonts dialog: defaults, the preview's own small plan,
+// Apply as one undo step only when the look changed, the Selected warning,
+// and the automatic seat font size that never touches the live plan.
+#include "mnappearanceshell.h"
+#include "mncoloursandfontsdlgimpl.h"
+#include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mngetstringdlgimpl.h"
+#include "mngradientwidgetimpl.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnmessages.h"
+#include "mnmodaldialog.h"
+#include "mnplanbuilder.h"
+#include "mnseatdisplay.h"
+#include "mnsharedwidgets.h"
+#include "mnshellfixture.h"
+#include "mnsignallog.h"
+#include "mntestmain.h"
+#include "mnthemes.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+class tst_ColoursAndFontsDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void defaults();
+    void modesShowTheirControls_data();
+    void modesShowTheirControls();
+    void previewRoom_data();
+    void previewRoom();
+    void previewHoldsOnlyTheLook();
+    void applyTakesOneUndoStep_data();
+    void applyTakesOneUndoStep();
+    void selectedLikeTheRoomWarns();
+    void autoSizeLeavesThePlanClean_data();
+    void autoSizeLeavesThePlanClean();
+    void savedThemeNames_data();
+    void savedThemeNames();
+
+private:
+    std::unique_ptr<MNMessageLog> m_messages;
+};
+
+namespace {
+
+QColor coloursOf(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<MNColourButton *>(QLatin1String(name))->colour();
+}
+
+MNGradientWidgetImpl *coloursFillOf(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<MNGradientWidgetImpl *>(QLatin1String(name));
+}
+
+// A plan of tables with seated guests.
+void coloursSeatedPlan(MNDocument &doc, int tables, int seats)
+{
+    for (int t = 0; t < tables; ++t) {
+        MNTable *table = MNTableBuilder(doc, QStringLiteral("T%1").arg(t), seats)
+                                 .at(300 + 400 * (t % 10), 300 + 400 * (t / 10))
+                                 .add();
+        for (int s = 0; s < seats; ++s) {
+            MNGuest *guest = MNGuestBuilder(doc, QStringLiteral("Firstname%1").arg(s),
+                                            QStringLiteral("Lastname%1").arg(t))
+                                     .add();
+            doc.assignGuest(guest, table, s, false, false);
+        }
+    }
+    doc.setNeedsSaving(false);
+}
+
+} // namespace
+
+void tst_ColoursAndFontsDlg::init()
+{
+    // The old log unhooks itself as it goes, so it must go first.
+    m_messages.reset();
+    m_messages = std::make_unique<MNMessageLog>();
+}
+
+void tst_ColoursAndFontsDlg::defaults()
+{
+    MNDocument doc;
+    doc.setFloorPlanSeatsEdgeColour(QColor(1, 2, 3));
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 3, QString());
+    dialog.setDefault();
+    QCOMPARE(dialog.tableFont().pointSize(), 28);
+    QCOMPARE(dialog.seatFont().pointSize(), 16);
+    QCOMPARE(dialog.legendFont().pointSize(), 18);
+    QVERIFY(coloursFillOf(&dialog, "m_tablesGradientWidget")->gradient()
+            == MNGradient(Qt::white, QColor(234, 234, 234), 0));
+    QCOMPARE(coloursOf(&dialog, "m_seatEdgeColourButton"), QColor(214, 165, 90));
+    QCOMPARE(coloursOf(&dialog, "m_outsideColourButton"), QColor(204, 204, 204));
+    QCOMPARE(coloursOf(&dialog, "m_legendTextColourButton"), QColor(Qt::black));
+    QCOMPARE(coloursOf(&dialog, "m_selectedColourButton"), MNDocument::highlightColour());
+    QVERIFY(dialog.isModified());
+    QCOMPARE(dialog.helpPage(), QStringLiteral("Fonts_and_colours_window.htm"));
+}
+
+void tst_ColoursAndFontsDlg::modesShowTheirControls_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+
+    QTest::newRow("floor plan") << 0
+                                << QStringList{"m_outsideColourButton", "m_seatAutoSizeButton"}
+                                << QStringList{"m_legendFontButton", "m_textFontButton",
+                                               "m_chartBackgroundColourButton"};
+    QTest::newRow("table chart") << 1
+                                 << QStringList{"m_chartBackgroundColourButton", "m_textFontButton"}
+                                 << QStringList{"m_tableFontButton", "m_vizButton",
+                                                "m_selectedColourButton"};
+    QTest::newRow("table plan") << 3 << QStringList{"m_legendFontButton", "m_insideGradientWidget"}
+                                << QStringList{"m_outsideColourButton", "m_textFontButton"};
+}
+
+void tst_ColoursAndFontsDlg::modesShowTheirControls()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    MNDocument doc;
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, mode, QString());
+    dialog.show();
+    for (const QString &name : shown)
+        QVERIFY2(dialog.findChild<QWidget *>(name)->isVisible(), qPrintable(name));
+    for (const QString &name : hidden)
+        QVERIFY2(!dialog.findChild<QWidget *>(name)->isVisible(), qPrintable(name));
+}
+
+void tst_ColoursAndFontsDlg::previewRoom_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("display");
+    QTest::addColumn<double>("room");
+
+    QTest::newRow("floor plan, radial names") << 0 << int(MNSeatDisplay::NameOnlyRadial) << 7.0;
+    QTest::newRow("table plan, banquet names") << 3 << int(MNSeatDisplay::NameOnlyBanquet) << 7.0;
+    QTest::newRow("table plan, circle and name") << 3 << int(MNSeatDisplay::CircularName) << 4.5;
+}
+
+void tst_ColoursAndFontsDlg::previewRoom()
+{
+    QFETCH(int, mode);
+    QFETCH(int, display);
+    QFETCH(double, room);
+    MNDocument doc;
+    std::unique_ptr<MNGraphicsScene> live;
+    if (mode == 0)
+        live = std::make_unique<MNFloorPlanGraphicsScene>(nullptr, &doc);
+    else
+        live = std::make_unique<MNKorvelGraphicsScene>(nullptr, &doc);
+    live->setSeatDisplay(MNSeatDisplay::Enum(display));
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, mode, QString(), live.get());
+    QCOMPARE(dialog.previewPlan()->dimensions(0).roomWidth, room);
+    QCOMPARE(dialog.previewPlan()->dimensions(0).roomLength, room);
+}
+
+void tst_ColoursAndFontsDlg::previewHoldsOnlyTheLook()
+{
+    MNDocument doc;
+    coloursSeatedPlan(doc, 20, 10);
+    doc.setFloorPlanTableTextColour(QColor(7, 8, 9));
+    doc.setNeedsSaving(false);
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    MNDocument *preview = dialog.previewPlan();
+    QCOMPARE(preview->tableCount(), 1);
+    QCOMPARE(preview->guestCount(), 8);
+    QCOMPARE(preview->assignedGuestCount(), 8);
+    QCOMPARE(preview->floorPlanTableTextColour(), QColor(7, 8, 9));
+    QVERIFY(!doc.needsSaving());
+    QVERIFY(!dialog.isModified());
+}
+
+void tst_ColoursAndFontsDlg::applyTakesOneUndoStep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("change");
+
+    QTest::newRow("floor plan changed") << 0 << true;
+    QTest::newRow("floor plan unchanged") << 0 << false;
+    QTest::newRow("table plan changed") << 3 << true;
+    QTest::newRow("guest chart changed") << 2 << true;
+    QTest::newRow("guest chart unchanged") << 2 << false;
+}
+
+void tst_ColoursAndFontsDlg::applyTakesOneUndoStep()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, change);
+    MNDocument doc;
+    doc.setNeedsSaving(false);
+    MNAppearanceShell shell(&doc);
+    MNSignalLog refreshes(&doc, MNSignalLog::Labels{{"eventRefresh", "refresh"}});
+    const QColor outsideBefore = doc.floorPlanOutsideColour();
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, mode, QString());
+    if (change)
+        dialog.setDefault();
+    if (change && mode != 2) {
+        auto *edge = dialog.findChild<MNColourButton *>(QStringLiteral("m_tableEdgeColourButton"));
+        QPalette pal = edge->palette();
+        pal.setColor(QPalette::All, edge->backgroundRole(), QColor(1, 2, 3));
+        edge->setPalette(pal);
+    } else if (change) {
+        auto *text = dialog.findChild<MNColourButton *>(QStringLiteral("m_chartTextColourButton"));
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::All, text->backgroundRole(), QColor(4, 5, 6));
+        text->setPalette(pal);
+    }
+    QVERIFY(dialog.apply());
+    QCOMPARE(shell.checkpoints,
+             change ? QStringList("Change colours and fonts") : QStringList());
+    QCOMPARE(refreshes.count(QStringLiteral("refresh")), 1);
+    QCOMPARE(doc.needsSaving(), change);
+    QVERIFY(!dialog.isModified());
+    if (change && mode == 0)
+        QCOMPARE(doc.floorPlanTablesEdgeColour(), QColor(1, 2, 3));
+    if (change && mode == 3) {
+        QCOMPARE(doc.korvelTablesEdgeColour(), QColor(1, 2, 3));
+        QCOMPARE(doc.floorPlanOutsideColour(), outsideBefore);
+    }
+    if (change && mode == 2)
+        QCOMPARE(doc.guestChartTextColour(), QColor(4, 5, 6));
+}
+
+void tst_ColoursAndFontsDlg::selectedLikeTheRoomWarns()
+{
+    MNDocument doc;
+    MNAppearanceShell shell(&doc);
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    const QColor selected = coloursOf(&dialog, "m_selectedColourButton");
+    coloursFillOf(&dialog, "m_insideGradientWidget")->setGradient(MNGradient(selected));
+    m_messages->answerWith(QStringLiteral("Cancel"));
+    QVERIFY(!dialog.apply());
+    QCOMPARE(m_messages->texts(),
+             QStringList("The 'Selected' colour and the 'Drawing area/Inside' colours are the "
+                         "same. This could be very confusing. Are you sure you want to do this?"));
+    QVERIFY(shell.checkpoints.isEmpty());
+    // The selected colour was the highlight, so the room goes back to white.
+    QVERIFY(coloursFillOf(&dialog, "m_insideGradientWidget")->gradient()
+            == MNGradient(QColor(Qt::white)));
+
+    // A gradient with the same colour at one end is no solid fill.
+    m_messages->clear();
+    coloursFillOf(&dialog, "m_insideGradientWidget")
+            ->setGradient(MNGradient(selected, QColor(Qt::white), 0));
+    QVERIFY(dialog.apply());
+    QVERIFY(m_messages->texts().isEmpty());
+}
+
+void tst_ColoursAndFontsDlg::autoSizeLeavesThePlanClean_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("floor plan") << 0;
+    QTest::newRow("table plan") << 3;
+}
+
+void tst_ColoursAndFontsDlg::autoSizeLeavesThePlanClean()
+{
+    QFETCH(int, mode);
+    MNDocument doc;
+    coloursSeatedPlan(doc, 3, 8);
+    std::unique_ptr<MNGraphicsScene> live;
+    if (mode == 0) {
+        live = std::make_unique<MNFloorPlanGraphicsScene>(nullptr, &doc);
+    } else {
+        auto korvel = std::make_unique<MNKorvelGraphicsScene>(nullptr, &doc);
+        korvel->setCurrentTable(1);
+        live = std::move(korvel);
+    }
+    live->setSeatDisplay(MNSeatDisplay::CircularName);
+    live->updateOnRefresh();
+    const QFont floorFont = doc.floorPlanSeatFont();
+    const QFont tableFont = doc.korvelSeatFont();
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, mode, QString(), live.get());
+    QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("m_seatAutoSizeButton"))->isEnabled());
+    dialog.autoSizeSeatsFont();
+    QVERIFY(dialog.seatFont().pixelSize() > 0);
+    QVERIFY(dialog.seatFont().pixelSize() <= 100);
+    QVERIFY(dialog.isModified());
+    QCOMPARE(doc.floorPlanSeatFont(), floorFont);
+    QCOMPARE(doc.korvelSeatFont(), tableFont);
+    QVERIFY(!doc.needsSaving());
+
+    // Nothing seated: the button is off.
+    MNDocument empty;
+    MNColoursAndFontsDlgImpl none(nullptr, &empty, mode, QString());
+    QVERIFY(!none.findChild<QPushButton *>(QStringLiteral("m_seatAutoSizeButton"))->isEnabled());
+}
+
+void tst_ColoursAndFontsDlg::savedThemeNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("new name") << "Dawn" << "" << QStringList() << QStringList{"Dawn", "Night"};
+    QTest::newRow("only carets") << "^^" << "" << QStringList("Invalid theme name")
+                                 << QStringList{"Night"};
+    QTest::newRow("same name, other case, kept")
+            << "NIGHT" << "Cancel" << QStringList("Overwrite theme 'NIGHT'?")
+            << QStringList{"Night"};
+    QTest::newRow("same name, overwritten")
+            << "night" << "Overwrite" << QStringList("Overwrite theme 'night'?")
+            << QStringList{"night"};
+}
+
+void tst_ColoursAndFontsDlg::savedThemeNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, listed);
+    MNTestHome home;
+    MNDocument doc;
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    // The first theme, saved without questions.
+    onModalDialog<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *prompt) {
+        prompt->findChild<QLineEdit *>()->setText(QStringLiteral("Night"));
+        prompt->accept();
+    });
+    dialog.saveTheme();
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+    QCOMPARE(list->count(), 1);
+
+    m_messages->answerWith(answer);
+    onModalDialog<MNGetStringDlgImpl>(this, [typed](MNGetStringDlgImpl *prompt) {
+        prompt->findChild<QLineEdit *>()->setText(typed);
+        prompt->accept();
+    });
+    dialog.saveTheme();
+    QCOMPARE(m_messages->texts(), messages);
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    QCOMPARE(names, listed);
+    QFile file(MNThemeLibrary::standard().userFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), listed.size());
+}
+
+MN_TEST_MAIN(tst_ColoursAndFontsDlg)
+#include "tst_coloursandfontsdlg.moc"
