@@ -16,15 +16,6 @@ inline const QStringList &missingCommands()
         QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
         QStringLiteral("m_insertQuickGuestsAction"),
-        QStringLiteral("m_helpContextSensitiveAction"),
-        QStringLiteral("m_helpQuickStartAction"),
-        QStringLiteral("m_helpTutorialAction"),
-        QStringLiteral("m_helpExpertTipsAction"),
-        QStringLiteral("m_helpWebPage"),
-        QStringLiteral("m_helpFaqPageAction"),
-        QStringLiteral("m_helpCheckUpdatesAction"),
-        QStringLiteral("m_helpSupportAction"),
-        QStringLiteral("m_helpAboutAction"),
     };
     return actions;
 }

@@ -2,6 +2,8 @@
 
 #include "mnappinfo.h"
 #include "mncursors.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnusersettings.h"
 
 #include <QFile>
@@ -96,6 +98,19 @@ void MNApplication::useRegistrySettings()
     QFile::remove(iniFilePath());
 }
 
+void MNApplication::reportEventException(const QString &code, const QString &address)
+{
+    // One report at a time: a failure inside the report's own dialog is only
+    // logged.
+    static bool reporting = false;
+    auto *window = qobject_cast<MNMainWinImpl *>(mainWindow());
+    if (reporting || !window)
+        return;
+    reporting = true;
+    window->reportProblem(code, address);
+    reporting = false;
+}
+
 bool MNApplication::notify(QObject *receiver, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_showToolTips)
@@ -104,8 +119,11 @@ bool MNApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
         qWarning("Unhandled exception in event handler: %s", e.what());
+        reportEventException(QStringLiteral("exception"), QString::fromLocal8Bit(e.what()));
     } catch (...) {
         qWarning("Unhandled unknown exception in event handler");
+        reportEventException(QStringLiteral("unknown exception"),
+                             QStringLiteral("unknown exception"));
     }
     return true;
 }
