@@ -12,6 +12,7 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev libminizip-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  xdg-utils
 )
 
 missing=()

@@ -2,7 +2,9 @@
 #include "mnweblinks.h"
 #include "mntestmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRect>
 #include <QTest>
 #include <QUrl>
@@ -18,7 +20,7 @@ private slots:
     void webAddressOrTopic();
     void firstHelpPlacement_data();
     void firstHelpPlacement();
-    void helpFileFallsBackToTheCurrentFolder();
+    void helpFileBesideTheProgramElseCurrentFolder();
 };
 
 void tst_WebLinks::versionTagReplacesTheQuery_data()
@@ -107,12 +109,12 @@ void tst_WebLinks::firstHelpPlacement()
     QCOMPARE(firstHelpWindowGeometry(mainWindow), help);
 }
 
-void tst_WebLinks::helpFileFallsBackToTheCurrentFolder()
+void tst_WebLinks::helpFileBesideTheProgramElseCurrentFolder()
 {
-    // The test program has no help beside it.
-    const QString path = helpFilePath();
-    QVERIFY(!path.isEmpty());
-    QCOMPARE(path, QDir::current().absoluteFilePath(QStringLiteral("Mensaro.qhc")));
+    const QString name = QStringLiteral("Mensaro.qhc");
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
+    QCOMPARE(helpFilePath(),
+             QFileInfo::exists(beside) ? beside : QDir::current().absoluteFilePath(name));
 }
 
 MN_TEST_GUILESS_MAIN(tst_WebLinks)
