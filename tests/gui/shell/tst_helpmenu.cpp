@@ -1,11 +1,16 @@
 #include "mnaboutdlgimpl.h"
+#include "mnappinfo.h"
+#include "mnbackups.h"
+#include "mnballoontips.h"
 #include "mnbugprecrashdlgimpl.h"
 #include "mnfloorplangraphicsview.h"
 #include "mngettingstarteddlgimpl.h"
 #include "mnhelpwindow.h"
 #include "mnhowdoibutton.h"
+#include "mninstallation.h"
 #include "mnloopbackhttp.h"
 #include "mnmail.h"
+#include "mnbusylock.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"
 #include "mnproblemreport.h"
@@ -19,7 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QTextEdit>
 #include <QTimer>
@@ -417,12 +424,10 @@ void tst_HelpMenu::problemReport()
     // A change since the last backup, so there is something to back up.
     window();
     emit m_shell->document()->eventModified();
-    QVERIFY(m_shell->settings()->lastUnsavedBackup().second.isEmpty());
+    QVERIFY(findBackupsOfPlan(QString(), getBackupsFolder()).isEmpty());
     QString shownReport;
     answerNextDialog([&](QWidget *modal) {
-        auto *dialog = qobject_cast<MNBugPreCrashDlgImpl *>(modal);
-        if (!dialog)
-            dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
+        auto *dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
         QVERIFY(dialog);
         shownReport = dialog->m_reportEdit->toPlainText();
         QVERIFY(dialog->m_reportEdit->isReadOnly());
@@ -444,7 +449,7 @@ void tst_HelpMenu::problemReport()
         QVERIFY(mailtoAddress(mail).contains(QLatin1String("%3e")));
     }
     // Sent or not, the plan was backed up.
-    QVERIFY(!m_shell->settings()->lastUnsavedBackup().second.isEmpty());
+    QCOMPARE(findBackupsOfPlan(QString(), getBackupsFolder()).size(), 1);
     QVERIFY(QApplication::overrideCursor() == nullptr
             || QApplication::overrideCursor()->shape() != Qt::ArrowCursor);
 }
