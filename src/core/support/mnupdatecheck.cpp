@@ -197,6 +197,7 @@ QString httpGetText(const QString &address, const QMap<QString, QString> &queryI
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
     QObject::connect(&loader, &HttpLoader::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (!loader.startGet(address, queryItems))

@@ -140,7 +140,8 @@ void MNMainWinImpl::updateTaskToolBar()
     // its action is taken out with the others and put back here.
     if (!m_howDoIAction && m_leftPane && m_topPane && m_bottomPane) {
         m_howDoIButton = new MNHowDoIButton(ui.m_mainToolBar, this);
-        auto *action = new QWidgetAction(this);
+        // Owned by the tool bar: no command of the window, never disabled as one.
+        auto *action = new QWidgetAction(ui.m_mainToolBar);
         action->setObjectName(QStringLiteral("m_howDoIAction"));
         action->setDefaultWidget(m_howDoIButton);
         m_howDoIAction = action;

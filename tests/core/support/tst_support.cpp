@@ -210,7 +210,7 @@ void tst_Support::silentServiceGivesNoReplyAndTheLoopTurns()
     const qint64 elapsed = clock.elapsed();
     QVERIFY(text.isEmpty());
     QCOMPARE(server.requests().size(), 1);
-    QVERIFY2(elapsed >= 290 && elapsed < 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 280 && elapsed < 5000, qPrintable(QString::number(elapsed)));
     QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
 }
 

@@ -379,6 +379,17 @@ void tst_HelpMenu::howDoIMenuFollowsPaneAndStep()
     QVERIFY(chosen.contains(floor));
     window()->setActiveView(guests);
     QCOMPARE(button->chosenViews(), QList<MNView *> { guests });
+
+    // A click pops the menu up under the button.
+    QStringList shown;
+    QTimer::singleShot(50, this, [&shown] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = helpMenuTexts(*menu);
+            menu->close();
+        }
+    });
+    button->click();
+    QCOMPARE(shown, (QStringList { "b guests", "More..." }));
 }
 
 void tst_HelpMenu::howDoIEntryOpensItsPage_data()
