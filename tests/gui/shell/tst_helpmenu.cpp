@@ -37,10 +37,11 @@
 
 namespace {
 
-// Runs `answer` on the next modal dialog once it is up.
-void answerNextDialog(std::function<void(QWidget *)> answer)
+// Runs `answer` on the next modal dialog once it is up; the owner ends the
+// wait if none comes.
+void answerNextDialog(QObject *owner, std::function<void(QWidget *)> answer)
 {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(owner);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -76,6 +77,10 @@ private slots:
     void f1ShowsTheTopicOfTheActivePane();
     void updateCheck_data();
     void updateCheck();
+    void automaticCheckComesFromTheEvent_data();
+    void automaticCheckComesFromTheEvent();
+    void gettingStartedAtStart_data();
+    void gettingStartedAtStart();
     void howDoIQuestions_data();
     void howDoIQuestions();
     void howDoIMenuFollowsPaneAndStep();
@@ -95,6 +100,7 @@ private:
     MNView *paneView(const QString &key);
 
     std::unique_ptr<MNShellFixture> m_shell;
+    std::unique_ptr<QObject> m_polls;
     QList<MNMailMessage> m_mails;
     bool m_mailAccepted = true;
 };
@@ -102,6 +108,7 @@ private:
 void tst_HelpMenu::init()
 {
     m_shell = std::make_unique<MNShellFixture>();
+    m_polls = std::make_unique<QObject>();
     m_mails.clear();
     m_mailAccepted = true;
     setOpenMailTestHook([this](const MNMailMessage &message) {
@@ -112,6 +119,7 @@ void tst_HelpMenu::init()
 
 void tst_HelpMenu::cleanup()
 {
+    m_polls.reset();
     m_shell.reset();
     setOpenMailTestHook(nullptr);
     setHttpWaitUnitForTests(0);
@@ -304,6 +312,67 @@ void tst_HelpMenu::updateCheck()
     QVERIFY(!window()->findChild<QDialog *>(QStringLiteral("MNCheckUpdatesDlg")));
 }
 
+void tst_HelpMenu::automaticCheckComesFromTheEvent_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("weekly") << 0 << "7";
+    QTest::newRow("monthly") << 1 << "30";
+    QTest::newRow("changed since") << 5 << "u";
+}
+
+void tst_HelpMenu::automaticCheckComesFromTheEvent()
+{
+    QFETCH(int, interval);
+    QFETCH(QString, kind);
+    MNLoopbackHttp server;
+    server.setReply("<root><windows><stable version=\"7.3.0\" "
+                    "url=\"https://www.mensaro.app/download.html\"/></windows></root>");
+    m_shell->settings()->setUpdateServiceAddress(server.address());
+    m_shell->settings()->setCheckUpdatesInterval(interval);
+    QString label;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [this, &label] {
+        if (auto *waiting = window()->findChild<QDialog *>(QStringLiteral("MNCheckUpdatesDlg")))
+            label = waiting->findChild<QLabel *>(QStringLiteral("m_label"))->text();
+    });
+    probe.start(1);
+    QCoreApplication::postEvent(window(), new QEvent(QEvent::Type(1003)));
+    QTRY_COMPARE(m_shell->messages().texts(),
+                 QStringList { "You are using v7.3.0. This is the latest production version." });
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY(server.requests().first().startsWith(QStringLiteral("/check?f=%1&").arg(kind)));
+    QCOMPARE(label, QStringLiteral("Automatically checking for Mensaro software updates\n(you "
+                                   "can change this in the Preferences window)"));
+}
+
+void tst_HelpMenu::gettingStartedAtStart_data()
+{
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<int>("session");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("sixth run") << true << 5 << true;
+    QTest::newRow("seventh run") << true << 6 << false;
+    QTest::newRow("turned off") << false << 0 << false;
+}
+
+void tst_HelpMenu::gettingStartedAtStart()
+{
+    QFETCH(bool, show);
+    QFETCH(int, session);
+    QFETCH(bool, shown);
+    m_shell->settings()->setShowGettingStarted(show);
+    m_shell->settings()->setSession(session);
+    bool seen = false;
+    answerNextDialog(m_polls.get(), [&seen](QWidget *modal) {
+        seen = modal->objectName() == QLatin1String("MNGettingStartedDlg");
+        modal->close();
+    });
+    window();
+    QTest::qWait(50);
+    QCOMPARE(seen, shown);
+}
+
 void tst_HelpMenu::howDoIQuestions_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -437,7 +506,7 @@ void tst_HelpMenu::problemReport()
     emit m_shell->document()->eventModified();
     QVERIFY(findBackupsOfPlan(QString(), getBackupsFolder()).isEmpty());
     QString shownReport;
-    answerNextDialog([&](QWidget *modal) {
+    answerNextDialog(m_polls.get(), [&](QWidget *modal) {
         auto *dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
         QVERIFY(dialog);
         shownReport = dialog->m_reportEdit->toPlainText();
@@ -473,7 +542,7 @@ void tst_HelpMenu::crashRecordIsOfferedAtTheNextStart()
     record.write("signal 11\n7f00dead\n7.3.0\n");
     record.close();
     QString shownReport;
-    answerNextDialog([&](QWidget *modal) {
+    answerNextDialog(m_polls.get(), [&](QWidget *modal) {
         auto *dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
         QVERIFY(dialog);
         shownReport = dialog->m_reportEdit->toPlainText();
