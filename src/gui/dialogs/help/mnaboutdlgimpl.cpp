@@ -141,7 +141,7 @@ QString MNCreditsDlgImpl::creditsText()
               "Additional programming\n"
               "Our contractors and the people who sent us fixes.\n\n"
               "Code from other parties\n"
-              "The Qt libraries (LGPL), QuaZip, libxlsxwriter and FreeXL.\n\n"
+              "The Qt libraries (LGPL), minizip, libxlsxwriter and FreeXL.\n\n"
               "Artwork and icons\n"
               "Drawn for Mensaro by the Veltar Digital team.\n\n"
               "Proof reading\n"
