@@ -13,15 +13,6 @@ inline const QStringList &missingCommands()
     static const QStringList actions = {
         QStringLiteral("m_fileExportAction"),
         QStringLiteral("m_fileEmailPlanAction"),
-        QStringLiteral("m_helpContextSensitiveAction"),
-        QStringLiteral("m_helpQuickStartAction"),
-        QStringLiteral("m_helpTutorialAction"),
-        QStringLiteral("m_helpExpertTipsAction"),
-        QStringLiteral("m_helpWebPage"),
-        QStringLiteral("m_helpFaqPageAction"),
-        QStringLiteral("m_helpCheckUpdatesAction"),
-        QStringLiteral("m_helpSupportAction"),
-        QStringLiteral("m_helpAboutAction"),
     };
     return actions;
 }

@@ -50,7 +50,8 @@ QString versionString()
 
 QString buildDateTime()
 {
-    return QStringLiteral(__DATE__ " " __TIME__);
+    // "Mmm dd yyyy hh:mm:ss"; the compiler pads a one-digit day with a blank.
+    return QStringLiteral(__DATE__ " " __TIME__).simplified();
 }
 
 QDir programDir()

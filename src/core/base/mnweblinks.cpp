@@ -66,7 +66,7 @@ QString stationeryShopAddress()
 
 QString updateCheckAddress()
 {
-    return QStringLiteral("http://updates.mensaro.app/check");
+    return QStringLiteral("https://updates.mensaro.app/check");
 }
 
 QString homePageAddress()

@@ -167,6 +167,9 @@ public:
     // Today on first read, which is then stored.
     QDate checkUpdatesLast();
     void setCheckUpdatesLast(const QDate &date);
+    // Where the update check asks; the product's service unless changed.
+    QString updateServiceAddress() const;
+    void setUpdateServiceAddress(const QString &address);
     QStringList recentFiles() const;
     void setRecentFiles(const QStringList &files);
     int recentShowAtStart() const;

@@ -5,6 +5,7 @@
 
 #include "mnappinfo.h"
 #include "mnsystem.h"
+#include "mnweblinks.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -243,6 +244,8 @@ MN_DOUBLE_KEY(lastPdfPageWidth, setLastPdfPageWidth, "misc/last_pdf_page_width",
 MN_DOUBLE_KEY(lastPdfPageHeight, setLastPdfPageHeight, "misc/last_pdf_page_height", 297.0)
 MN_BOOL_KEY(useNativeFileDialogs, setUseNativeFileDialogs, "misc/use_native_file_dialogs", true)
 MN_TEXT_KEY(installationId, setInstallationId, "misc/installation_id", QString())
+MN_TEXT_KEY(updateServiceAddress, setUpdateServiceAddress, "updates/service_address",
+            updateCheckAddress())
 
 // misc: interface
 MN_BOOL_KEY(showToolTips, setShowToolTips, "misc/show_tool_tips", true)

@@ -4,6 +4,8 @@
 #include "mnappinfo.h"
 #include "mncursors.h"
 #include "mnsettingsstore.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnusersettings.h"
 
 #include <QFile>
@@ -105,6 +107,19 @@ bool MNApplication::useRegistrySettings(const QString &iniPath, QString *failedP
     return true;
 }
 
+void MNApplication::reportEventException(const QString &code, const QString &address)
+{
+    // One report at a time: a failure inside the report's own dialog is only
+    // logged.
+    static bool reporting = false;
+    auto *window = qobject_cast<MNMainWinImpl *>(mainWindow());
+    if (reporting || !window)
+        return;
+    reporting = true;
+    window->reportProblem(code, address);
+    reporting = false;
+}
+
 bool MNApplication::notify(QObject *receiver, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && (!m_showToolTips || toolTipsSuppressed()))
@@ -113,8 +128,11 @@ bool MNApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
         qWarning("Unhandled exception in event handler: %s", e.what());
+        reportEventException(QStringLiteral("exception"), QString::fromLocal8Bit(e.what()));
     } catch (...) {
         qWarning("Unhandled unknown exception in event handler");
+        reportEventException(QStringLiteral("unknown exception"),
+                             QStringLiteral("unknown exception"));
     }
     return true;
 }

@@ -30,6 +30,9 @@ public:
     bool useRegistrySettings(const QString &iniPath, QString *failedPath = nullptr);
 
     bool notify(QObject *receiver, QEvent *event) override;
+    // An exception that escaped an event handler: the problem report, and
+    // the program goes on.
+    static void reportEventException(const QString &code, const QString &address);
 
     // Drops "-platformpluginpath" (any letter case) and the argument after it,
     // so no plug-in is loaded from a folder named on the command line. The

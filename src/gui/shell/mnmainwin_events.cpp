@@ -61,7 +61,7 @@ void MNMainWinImpl::customEvent(QEvent *event)
     MNArrowCursor arrow;
     const QEvent::Type type = event->type();
     if (type == kUpdateCheckEvent) {
-        // The update check comes with the help and support services.
+        checkForUpdates(true);
     } else if (type == kZoomToFitEvent) {
         zoomFloorPlanToFit();
     } else if (type == kToolBarDragEvent) {

@@ -8,7 +8,27 @@
 #include "mnusersettings.h"
 #include "mnweblinks.h"
 
+#include "mnaboutdlgimpl.h"
+#include "mnappinfo.h"
+#include "mnbugprecrashdlgimpl.h"
+#include "mnbusylock.h"
+#include "mncheckupdatesdlgimpl.h"
+#include "mnfloorplangraphicsview.h"
+#include "mngettingstarteddlgimpl.h"
+#include "mninstallation.h"
+#include "mnmail.h"
+#include "mnpanetabs.h"
+#include "mnproblemreport.h"
+#include "mnsystem.h"
+#include "mnupdatecheck.h"
+#include "mnview.h"
+
 #include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
 
 bool MNMainWinImpl::showHelpTopic(const QString &topic)
 {
@@ -49,4 +69,286 @@ bool MNMainWinImpl::showHelpTopic(const QString &topic)
 QWidget *MNMainWinImpl::helpWindow() const
 {
     return m_helpWindow;
+}
+
+// ---- the Help menu, the update check and problem reports ----
+
+QString MNMainWinImpl::contextHelpTopic() const
+{
+    MNView *active = m_activeView;
+    if (!active)
+        return QStringLiteral("Introduction.htm");
+    MNFloorPlanGraphicsView *floorPlan = m_topPane->getFloorPlanView();
+    const QList<QPair<MNView *, QString>> panes = {
+        { m_leftPane->getGuestsPane()->pageView(), QStringLiteral("Guests_pane.htm") },
+        { m_leftPane->getGroupsPane()->pageView(), QStringLiteral("Groups_pane.htm") },
+        { m_bottomPane->getAffinityPane()->pageView(), QStringLiteral("Proximity_pane.htm") },
+        { m_topPane->getFloorPlanPane()->pageView(), QString() },
+        { m_topPane->getKorvelPane()->pageView(), QStringLiteral("Table_plan_pane.htm") },
+        { m_topPane->getSchematicPane()->pageView(), QStringLiteral("Schematic_pane.htm") },
+        { m_topPane->getGuestChartPane()->pageView(), QStringLiteral("Guest_chart_pane.htm") },
+        { m_topPane->getTableChartPane()->pageView(), QStringLiteral("Table_chart_pane.htm") },
+        { m_topPane->getVduChartPane()->pageView(), QStringLiteral("VDU_Chart_pane.htm") },
+        { m_topPane->getStationeryPane()->pageView(), QStringLiteral("Stationery_pane.htm") },
+        { m_topPane->getStatsPane()->pageView(), QStringLiteral("Report_pane.htm") },
+        { m_topPane->getDashboardPane()->pageView(), QStringLiteral("Dashboard_pane.htm") },
+    };
+    for (const auto &pane : panes) {
+        if (!pane.first || pane.first != active)
+            continue;
+        if (!pane.second.isEmpty())
+            return pane.second;
+        // The floor plan's open tool window names the task at hand.
+        using Tool = MNFloorPlanGraphicsView::ToolWindow;
+        const QList<QPair<Tool, QString>> tools = {
+            { Tool::RenameTables, QStringLiteral("Renumber_tables_window.htm") },
+            { Tool::TableSpacing, QStringLiteral("Space_tables_correctly.htm") },
+            { Tool::BackgroundSizing, QStringLiteral("Use_an_image_of_the_venue.htm") },
+            { Tool::Wall, QStringLiteral("Add_walls_to_the_floor_plan.htm") },
+        };
+        for (const auto &tool : tools) {
+            if (floorPlan->toolWindow(tool.first))
+                return tool.second;
+        }
+        return QStringLiteral("Floor_plan_pane.htm");
+    }
+    return QStringLiteral("Introduction.htm");
+}
+
+void MNMainWinImpl::helpContextSensitive()
+{
+    showHelpTopic(contextHelpTopic());
+}
+
+void MNMainWinImpl::helpGettingStarted()
+{
+    showHelpTopic(QStringLiteral("Quick_start_guide.htm"));
+}
+
+void MNMainWinImpl::helpTutorial()
+{
+    showHelpTopic(QStringLiteral("Tutorial.htm"));
+}
+
+void MNMainWinImpl::helpExpertTips()
+{
+    showHelpTopic(QStringLiteral("Expert_tips.htm"));
+}
+
+void MNMainWinImpl::helpHowTo()
+{
+    showHelpTopic(QStringLiteral("How_to.htm"));
+}
+
+void MNMainWinImpl::helpFAQWebPage()
+{
+    openUrl(faqPageAddress());
+}
+
+void MNMainWinImpl::helpMoviesWebPage()
+{
+    openUrl(moviePageAddress());
+}
+
+void MNMainWinImpl::helpWeb()
+{
+    openUrl(homePageAddress());
+}
+
+void MNMainWinImpl::helpAbout()
+{
+    if (isApplicationBusy()) {
+        showApplicationBusyMessage();
+        return;
+    }
+    MNBusyLock lock;
+    MNAboutDlgImpl dialog(this, [this] { creditsDlg(); });
+    dialog.exec();
+}
+
+void MNMainWinImpl::creditsDlg()
+{
+    MNCreditsDlgImpl dialog(this);
+    dialog.exec();
+}
+
+void MNMainWinImpl::helpCheckForUpdates()
+{
+    checkForUpdates(false);
+}
+
+void MNMainWinImpl::helpGetHelp()
+{
+    MNGetHelpDlgImpl dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.m_faqRadioButton->isChecked())
+        openUrl(faqPageAddress());
+    else if (dialog.m_helpRadioButton->isChecked())
+        helpContextSensitive();
+    else if (dialog.m_quickStartRadioButton->isChecked())
+        showHelpTopic(QStringLiteral("Quick_start_guide.htm"));
+    else if (dialog.m_tutorialRadioButton->isChecked())
+        showHelpTopic(QStringLiteral("Tutorial.htm"));
+    else if (dialog.m_howToRadioButton->isChecked())
+        showHelpTopic(QStringLiteral("How_to.htm"));
+    else if (dialog.m_emailSupportRadioButton->isChecked())
+        helpEmailSupport();
+}
+
+void MNMainWinImpl::helpEmailSupport()
+{
+    MNMailMessage message;
+    message.to = supportEmailAddress();
+    message.subject = QStringLiteral("support request: %1 v%2 on %3")
+                              .arg(productName(), versionString(), osVersionText());
+    if (!openMailLink(message)) {
+        showCriticalMessage(tr("We are unable to integrate with the email on your computer.\n"
+                               "Please email '%1' using your standard email software.")
+                                    .arg(supportEmailAddress()),
+                            tr("OK"));
+    }
+}
+
+void MNMainWinImpl::checkForUpdates(bool automatic)
+{
+    if (isApplicationBusy()) {
+        // An automatic check waits for the task to end; one asked for says why
+        // it cannot run.
+        if (automatic) {
+            QTimer::singleShot(60 * 1000, this, [this] {
+                QCoreApplication::postEvent(this, new QEvent(kUpdateCheckEvent));
+            });
+        } else {
+            showApplicationBusyMessage();
+        }
+        return;
+    }
+    // The lock keeps every command, closing the window included, out while
+    // the wait lets the event loop turn.
+    MNBusyLock lock;
+    MNBusyCursor busy;
+    MNUserSettings *settings = userSettings();
+    settings->setCheckUpdatesLast(QDate::currentDate());
+    settings->sync();
+
+    auto *window = new MNCheckUpdatesDlgImpl(this);
+    window->m_label->setText(automatic
+                                     ? tr("Automatically checking for Mensaro software updates\n"
+                                          "(you can change this in the Preferences window)")
+                                     : tr("Checking for Mensaro software updates"));
+    window->updateGeometry();
+    window->adjustSize();
+    window->show();
+    window->setFixedSize(window->size());
+
+    const QMap<QString, QString> items =
+            updateQueryItems(automatic, settings->checkUpdatesInterval(), settings->session(),
+                             osVersionText(), machineUniqueId());
+    const QString address = settings->updateServiceAddress();
+    QString text;
+    if (isAllowedUpdateServiceAddress(address))
+        text = httpGetText(address, items, 10);
+    else
+        qWarning("Update check refused: the service address is not an https address");
+    delete window;
+
+    const MNUpdateReply reply = parseUpdateReply(text);
+    const QString running = QStringLiteral("%1.%2.%3")
+                                    .arg(MENSARO_VERSION_MAJOR)
+                                    .arg(MENSARO_VERSION_MINOR)
+                                    .arg(MENSARO_VERSION_PATCH);
+    switch (reply.outcome) {
+    case MNUpdateReply::NoReply:
+        showCriticalMessage(tr("Unable to retrieve updates information. Please ensure you have a "
+                               "working Internet connection and your firewall is not blocking "
+                               "Mensaro. You can check for updates manually at:\n%1\nPlease note "
+                               "that updating is optional. You can continue to use the current "
+                               "version.")
+                                    .arg(downloadPageAddress()),
+                            tr("OK"));
+        break;
+    case MNUpdateReply::NotXml:
+        qWarning("errMsg=%s", qPrintable(reply.xmlError));
+        qWarning("errLine=%d", reply.errorLine);
+        qWarning("errCol=%d", reply.errorColumn);
+        showCriticalMessage(tr("Unable to retrieve update information."), tr("OK"));
+        break;
+    case MNUpdateReply::NoVersion:
+        showCriticalMessage(tr("Unable to retrieve latest version information."), tr("OK"));
+        break;
+    case MNUpdateReply::Latest:
+        showInformationMessage(
+                tr("You are using v%1. This is the latest production version.").arg(running),
+                tr("OK"));
+        break;
+    case MNUpdateReply::Older:
+        showInformationMessage(tr("You are using v%1. The latest production version is v%2.")
+                                       .arg(running, reply.version),
+                               tr("OK"));
+        break;
+    case MNUpdateReply::Newer: {
+        const int choice = showInformationMessage(
+                tr("New version available!\nYou are using v%1. The latest production version "
+                   "is v%2.")
+                                .arg(running, reply.version)
+                        + tr("\nClick \"Upgrade\" to go to the download page and find out more."),
+                tr("Upgrade"), tr("Close"));
+        if (choice == 0) {
+            const QString page = upgradeAddress(reply.url);
+            if (!openUrl(page))
+                showCriticalMessage(tr("Unable to access via web browser\n'%1'").arg(page),
+                                    tr("OK"));
+        }
+        break;
+    }
+    }
+}
+
+void MNMainWinImpl::reportProblem(const QString &code, const QString &address)
+{
+    QStringList lines = problemReportHead(code, address);
+    bool send = false;
+    QString description;
+    {
+        MNBugPreCrashDlgImpl dialog(lines.join(QLatin1Char('\n')));
+        send = dialog.exec() == QDialog::Accepted;
+        description = dialog.description();
+    }
+    // Writes only when the plan changed since its last backup.
+    writeBackup(m_document->path(), 0);
+    if (!send)
+        return;
+    lines += problemReportTail(description);
+    MNMailMessage message;
+    message.to = supportEmailAddress();
+    message.subject = QStringLiteral("Mensaro problem report");
+    message.bodyLines = lines;
+    message.encodedLineBreak = QStringLiteral("%3cbr%3e");
+    openMailLink(message);
+}
+
+void MNMainWinImpl::offerCrashReport()
+{
+    const MNCrashRecord record = takeCrashRecord();
+    if (!record.isValid())
+        return;
+    MNArrowCursor arrow;
+    reportProblem(record.code, record.address);
+}
+
+// Records crashes so that the next start can offer a problem report.
+void MNMainWinImpl::installExceptionFilter()
+{
+    installCrashHandler();
+}
+
+// The getting-started window.
+void MNMainWinImpl::showGettingStarted()
+{
+    MNGettingStartedDlgImpl dialog(this, getDocumentsFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenSample().isEmpty())
+        return;
+    setPlansFolder(QFileInfo(dialog.chosenSample()).absolutePath());
+    openPlanFile(dialog.chosenSample(), false, true);
 }

@@ -8,6 +8,7 @@
 #include "mndialog.h"
 #include "mndocument.h"
 #include "mndrag.h"
+#include "mnhowdoibutton.h"
 #include "mnpanetabs.h"
 #include "mnplaceholderview.h"
 #include "mnusersettings.h"
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -133,6 +135,19 @@ void MNMainWinImpl::updateTaskToolBar()
                                        ui.m_fileExportAction });
         ui.m_insertToolBar->hide();
     }
+
+    // The How Do I? button ends the main tool bar in every task; made once,
+    // its action is taken out with the others and put back here.
+    if (!m_howDoIAction && m_leftPane && m_topPane && m_bottomPane) {
+        m_howDoIButton = new MNHowDoIButton(ui.m_mainToolBar, this);
+        // Owned by the tool bar: no command of the window, never disabled as one.
+        auto *action = new QWidgetAction(ui.m_mainToolBar);
+        action->setObjectName(QStringLiteral("m_howDoIAction"));
+        action->setDefaultWidget(m_howDoIButton);
+        m_howDoIAction = action;
+    }
+    if (m_howDoIAction)
+        ui.m_mainToolBar->addAction(m_howDoIAction);
 
     ui.m_viewMenu->addSeparator();
     ui.m_viewMenu->addMenu(ui.m_viewShowSelectedInMenu);

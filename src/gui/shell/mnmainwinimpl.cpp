@@ -131,6 +131,15 @@ void MNMainWinImpl::connectCommands()
         Slot slot;
     } commands[] = {
         { &Ui::MNMainWin::m_fileNewAction, &MNMainWinImpl::fileNew },
+        { &Ui::MNMainWin::m_helpContextSensitiveAction, &MNMainWinImpl::helpContextSensitive },
+        { &Ui::MNMainWin::m_helpQuickStartAction, &MNMainWinImpl::helpGettingStarted },
+        { &Ui::MNMainWin::m_helpTutorialAction, &MNMainWinImpl::helpTutorial },
+        { &Ui::MNMainWin::m_helpExpertTipsAction, &MNMainWinImpl::helpExpertTips },
+        { &Ui::MNMainWin::m_helpWebPage, &MNMainWinImpl::helpWeb },
+        { &Ui::MNMainWin::m_helpFaqPageAction, &MNMainWinImpl::helpFAQWebPage },
+        { &Ui::MNMainWin::m_helpCheckUpdatesAction, &MNMainWinImpl::helpCheckForUpdates },
+        { &Ui::MNMainWin::m_helpSupportAction, &MNMainWinImpl::helpGetHelp },
+        { &Ui::MNMainWin::m_helpAboutAction, &MNMainWinImpl::helpAbout },
         { &Ui::MNMainWin::m_fileOpenAction, &MNMainWinImpl::fileOpen },
         { &Ui::MNMainWin::m_fileOpenRecentAction, &MNMainWinImpl::fileOpenRecent },
         { &Ui::MNMainWin::m_fileFindAction, &MNMainWinImpl::fileFindPlans },
@@ -254,11 +263,6 @@ void MNMainWinImpl::connectCommands()
     const Action notYetAvailable[] = {
         &Ui::MNMainWin::m_fileExportAction,
         &Ui::MNMainWin::m_fileEmailPlanAction,
-        &Ui::MNMainWin::m_helpContextSensitiveAction,
-        &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
-        &Ui::MNMainWin::m_helpExpertTipsAction,    &Ui::MNMainWin::m_helpWebPage,
-        &Ui::MNMainWin::m_helpFaqPageAction,       &Ui::MNMainWin::m_helpCheckUpdatesAction,
-        &Ui::MNMainWin::m_helpSupportAction,       &Ui::MNMainWin::m_helpAboutAction,
     };
     for (Action action : notYetAvailable)
         (m_ui.get()->*action)->setEnabled(false);
@@ -289,6 +293,7 @@ void MNMainWinImpl::addWindowShortcuts()
         { QKeySequence(QStringLiteral("Ctrl+;")), &MNMainWinImpl::editInsertSeat },
         { QKeySequence(QStringLiteral("Alt+X")), &MNMainWinImpl::editExpandAll },
         { QKeySequence(QStringLiteral("Alt+C")), &MNMainWinImpl::editCollapseAll },
+        { QKeySequence(QStringLiteral("Ctrl+F12")), &MNMainWinImpl::creditsDlg },
     };
     for (const auto &shortcut : shortcuts)
         addShortcut(this, shortcut.keys, this, shortcut.slot);
@@ -382,6 +387,7 @@ void MNMainWinImpl::initialise(QObject *splash)
 
     updateCaption(QString());
     installExceptionFilter();
+    offerCrashReport();
     setAutoSaveTimer(settings->autoBackupOn(), settings->autoBackupInterval());
 
     const QString documents = getDocumentsFolder();
@@ -653,11 +659,6 @@ void MNMainWinImpl::linkHoverMarks()
             &MNGuestViewFilterImpl::setHoverMarkEnabled);
 }
 
-// Records crashes so that the next start can offer a problem report.
-void MNMainWinImpl::installExceptionFilter() { }
-
-// The getting-started window.
-void MNMainWinImpl::showGettingStarted() { }
 
 // The import wizard on a file named on the command line. The undo step is
 // taken first, so a cancelled import leaves one with the plan unchanged.

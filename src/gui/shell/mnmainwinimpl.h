@@ -573,6 +573,33 @@ public:
     bool runDimensionsDialog(QWidget *parent, MNDocument *document, bool *snapRequested) override;
     bool runColoursAndFontsDialog(QWidget *parent, MNDocument *document, int mode,
                                   const QString &visualization) override;
+    // The help page of the active pane; "Introduction.htm" without one.
+    QString contextHelpTopic() const;
+    // Asks the update service for the latest version and tells the user;
+    // holds the busy lock while it waits.
+    void checkForUpdates(bool automatic);
+    // Shows the problem report for a failure; on Send report hands it to the
+    // mail program. A backup of the open plan is written either way.
+    void reportProblem(const QString &code, const QString &address);
+    // A crash of an earlier run left a record: offer its report.
+    void offerCrashReport();
+    class MNHowDoIButton *howDoIButton() const { return m_howDoIButton; }
+
+public slots:
+    // ---- slots: the Help menu ----
+    void helpAbout();
+    void helpCheckForUpdates();
+    void helpContextSensitive();
+    void helpEmailSupport();
+    void helpExpertTips();
+    void helpFAQWebPage();
+    void helpGetHelp();
+    void helpGettingStarted();
+    void helpHowTo();
+    void helpMoviesWebPage();
+    void helpTutorial();
+    void helpWeb();
+    void creditsDlg();
 
 public slots:
     // ---- slots: insert a shape, text or picture on the floor plan ----
@@ -688,6 +715,9 @@ private:
     class MNTimer *m_autoSaveTimer = nullptr;
     bool m_darkModeAdviceShown = false;
     QPointer<MNHelpWindow> m_helpWindow;
+    class MNHowDoIButton *m_howDoIButton = nullptr;
+    QAction *m_howDoIAction = nullptr;
+    friend class MNHowDoIButton;
     // Milliseconds since the epoch of the plan file's last change as last
     // seen; -1 when unknown.
     qint64 m_planFileTime = -1;

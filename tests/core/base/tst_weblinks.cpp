@@ -62,7 +62,7 @@ void tst_WebLinks::addressesOfTheSite()
         QVERIFY2(!address.contains(QLatin1String("mnx_v")), qPrintable(address));
     }
     QVERIFY(stationeryVideoPageAddress().endsWith(QLatin1String("/video/stationeryv7.html")));
-    QVERIFY(updateCheckAddress().startsWith(QLatin1String("http://")));
+    QVERIFY(updateCheckAddress().startsWith(QLatin1String("https://")));
     QVERIFY(!supportEmailAddress().startsWith(QLatin1String("mailto:")));
     QVERIFY(supportEmailAddress().contains(QLatin1Char('@')));
     QVERIFY(planMailRecipient().isEmpty());

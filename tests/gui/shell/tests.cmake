@@ -32,6 +32,8 @@ target_include_directories(tests_gui_shell PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 mn_add_test(tst_filesave files GUI tst_filesave.cpp)
 # -- automatic assignment commands --
 mn_add_test(tst_autoassigncommands assign GUI tst_autoassigncommands.cpp)
+# -- the Help menu, update check, problem reports, How Do I? --
+mn_add_test(tst_helpmenu help GUI tst_helpmenu.cpp)
 # -- the rules every pane keeps --
 mn_add_test(tst_viewrules shell GUI tst_viewrules.cpp)
 # -- the floor plan in the main window: new tables spread, walls drawn and undone --

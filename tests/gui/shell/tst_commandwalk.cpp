@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <QLabel>
@@ -316,6 +317,10 @@ QList<QAction *> tst_CommandWalk::commands() const
             pending += menu->actions();
             continue;
         }
+        // A widget on a tool bar (the How Do I? button) is no command: its own
+        // tests click it.
+        if (qobject_cast<QWidgetAction *>(action))
+            continue;
         if (!action->isSeparator() && !action->objectName().isEmpty() && !found.contains(action))
             found << action;
     }

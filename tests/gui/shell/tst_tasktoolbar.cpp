@@ -259,7 +259,9 @@ void tst_TaskToolBar::taskRows()
     action(window, other)->trigger();
     action(window, task.toLatin1().constData())->trigger();
 
-    QCOMPARE(taskEntryNames(toolBar(window, "m_mainToolBar")), main);
+    // The How Do I? button ends the main tool bar in every task.
+    QCOMPARE(taskEntryNames(toolBar(window, "m_mainToolBar")),
+             main + QStringList { QStringLiteral("m_howDoIAction") });
     QToolBar *insertBar = toolBar(window, "m_insertToolBar");
     QCOMPARE(insertBar->isHidden(), insert.isEmpty());
     if (!insert.isEmpty())

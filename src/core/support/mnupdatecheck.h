@@ -1,0 +1,79 @@
+// The update service's request and reply, and the loader that fetches it.
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The five query items of a check. Automatic checks name their interval
+// ("7", "30", "u"), a check asked for by the user sends "m". The id is the
+// installation's, hashed so the service cannot link it to saved plans.
+QMap<QString, QString> updateQueryItems(bool automatic, int interval, int session,
+                                        const QString &osText, const QString &installationId);
+QString hashedInstallationId(const QString &installationId);
+
+// The address followed by the items in key order, keys and values
+// percent-encoded.
+QString updateRequestAddress(const QString &address, const QMap<QString, QString> &items);
+
+// Only an encrypted address may carry the check, except plain HTTP to this
+// machine (a test server).
+bool isAllowedUpdateServiceAddress(const QString &address);
+// The reply's download page is opened only on the product's own site.
+bool isProductSiteAddress(const QString &address);
+
+struct MNUpdateReply
+{
+    enum Outcome { NoReply, NotXml, NoVersion, Latest, Older, Newer };
+    Outcome outcome = NoReply;
+    QString version; // as received
+    QString url;
+    QString xmlError;
+    int errorLine = 0;
+    int errorColumn = 0;
+};
+
+// Reads root/windows/stable (version, url) and compares the version with
+// the running one, major first.
+MNUpdateReply parseUpdateReply(const QString &text, int major = MENSARO_VERSION_MAJOR,
+                               int minor = MENSARO_VERSION_MINOR,
+                               int patch = MENSARO_VERSION_PATCH);
+
+// The download page for the url, tagged with the running version.
+QString upgradeAddress(const QString &url);
+
+// One GET at a time; the reply text, or empty on any failure.
+class HttpLoader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpLoader(QObject *parent = nullptr);
+    ~HttpLoader() override;
+
+    virtual bool startGet(const QString &address, const QMap<QString, QString> &queryItems);
+    virtual bool isFinished() const { return m_finished; }
+    virtual QString text() const { return m_text; }
+
+signals:
+    void finished();
+
+private slots:
+    void slotFinished(QNetworkReply *reply);
+
+private:
+    QNetworkAccessManager *m_manager = nullptr;
+    QString m_text;
+    bool m_finished = false;
+};
+
+// Waits for the reply in a local event loop (the window keeps repainting), at
+// most the given seconds; empty when it failed or came too late. Callers hold
+// the busy lock so no command runs meanwhile.
+QString httpGetText(const QString &address, const QMap<QString, QString> &queryItems,
+                    int seconds);
+// Tests shorten the wait (milliseconds per second of the caller's limit).
+void setHttpWaitUnitForTests(int milliseconds);

@@ -1,0 +1,23 @@
+// The problem report offered after a failure: the report, an optional
+// description, and Send report or Cancel.
+#pragma once
+
+#include "mndialog.h"
+
+class QDialogButtonBox;
+class QLabel;
+class QTextEdit;
+
+class MNBugPreCrashDlgImpl : public MNDialog
+{
+public:
+    explicit MNBugPreCrashDlgImpl(const QString &report, QWidget *parent = nullptr);
+    ~MNBugPreCrashDlgImpl() override;
+
+    QString description() const;
+
+    QLabel *m_textLabel = nullptr;
+    QTextEdit *m_reportEdit = nullptr;
+    QTextEdit *m_whatEdit = nullptr;
+    QDialogButtonBox *m_buttonBox = nullptr;
+};

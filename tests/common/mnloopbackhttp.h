@@ -1,0 +1,67 @@
+// A tiny HTTP server on the loopback interface for the update check: it
+// records each request line and answers with a chosen body after a chosen
+// delay, or never.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+class MNLoopbackHttp : public QObject
+{
+public:
+    explicit MNLoopbackHttp(QObject *parent = nullptr) : QObject(parent)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+            }
+        });
+    }
+
+    // The address of the service: http://127.0.0.1:<port>/check
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/check").arg(m_server.serverPort());
+    }
+    // The body to answer; silent never answers.
+    void setReply(const QByteArray &body, int delayMs = 0)
+    {
+        m_body = body;
+        m_delayMs = delayMs;
+        m_silent = false;
+    }
+    void setSilent() { m_silent = true; }
+    // The request targets received, e.g. "/check?f=m&...".
+    QStringList requests() const { return m_requests; }
+
+private:
+    void onRead(QTcpSocket *socket)
+    {
+        m_buffer[socket] += socket->readAll();
+        const QByteArray &data = m_buffer[socket];
+        if (!data.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> requestLine = data.left(data.indexOf("\r\n")).split(' ');
+        m_requests << QString::fromLatin1(requestLine.value(1));
+        if (m_silent)
+            return;
+        const QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+        QTimer::singleShot(m_delayMs, socket, [socket, response] {
+            socket->write(response);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffer;
+    QByteArray m_body;
+    QStringList m_requests;
+    int m_delayMs = 0;
+    bool m_silent = false;
+};

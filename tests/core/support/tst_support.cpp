@@ -1,0 +1,369 @@
+#include "mnappinfo.h"
+#include "mnloopbackhttp.h"
+#include "mnmail.h"
+#include "mnproblemreport.h"
+#include "mnsystem.h"
+#include "mntestmain.h"
+#include "mnupdatecheck.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class tst_Support : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void requestAddress_data();
+    void requestAddress();
+    void installationIdIsHashed();
+    void serviceAddresses_data();
+    void serviceAddresses();
+    void replies_data();
+    void replies();
+    void upgradeAddressCarriesTheRunningVersion();
+    void loopbackCheckSendsTheQueryAndReadsTheReply();
+    void silentServiceGivesNoReplyAndTheLoopTurns();
+    void reportHead();
+    void checksum_data();
+    void checksum();
+    void reportTail();
+    void mailPartsAreEncoded_data();
+    void mailPartsAreEncoded();
+    void xdgEmailArguments();
+    void crashLeavesARecord_data();
+    void crashLeavesARecord();
+};
+
+void tst_Support::cleanup()
+{
+    setHttpWaitUnitForTests(0);
+}
+
+void tst_Support::requestAddress_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<QString>("expected"); // after the address, with <id> for the hashed id
+
+    QTest::newRow("asked for") << false << 0 << "Windows 10"
+                               << "?f=m&m=<id>&p=Windows%2010&s=3&v=7.3.0";
+    QTest::newRow("weekly") << true << 0 << "Debian 12" << "?f=7&m=<id>&p=Debian%2012&s=3&v=7.3.0";
+    QTest::newRow("monthly") << true << 1 << "Debian 12"
+                             << "?f=30&m=<id>&p=Debian%2012&s=3&v=7.3.0";
+    QTest::newRow("other interval") << true << 2 << "a&b=c#d"
+                                    << "?f=u&m=<id>&p=a%26b%3Dc%23d&s=3&v=7.3.0";
+}
+
+void tst_Support::requestAddress()
+{
+    QFETCH(bool, automatic);
+    QFETCH(int, interval);
+    QFETCH(QString, os);
+    QFETCH(QString, expected);
+    const QString id = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+    const QString address = QStringLiteral("https://updates.example.org/check");
+    expected.replace(QLatin1String("<id>"), hashedInstallationId(id));
+    QCOMPARE(updateRequestAddress(address, updateQueryItems(automatic, interval, 3, os, id)),
+             address + expected);
+}
+
+void tst_Support::installationIdIsHashed()
+{
+    const QString id = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
+    const QString hashed = hashedInstallationId(id);
+    QCOMPARE(hashed.size(), 32);
+    QVERIFY(!hashed.contains(QLatin1String("1b4e28ba")));
+    QCOMPARE(hashedInstallationId(id), hashed);
+    QVERIFY(hashedInstallationId(QStringLiteral("other")) != hashed);
+    QVERIFY(hashedInstallationId(QString()).isEmpty());
+}
+
+void tst_Support::serviceAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<bool>("productSite");
+
+    QTest::newRow("https") << "https://updates.mensaro.app/check" << true << true;
+    QTest::newRow("plain http elsewhere") << "http://updates.mensaro.app/check" << false << false;
+    QTest::newRow("loopback http") << "http://127.0.0.1:8080/check" << true << false;
+    QTest::newRow("localhost http") << "http://localhost:8080/check" << true << false;
+    QTest::newRow("other host") << "https://mensaro.app.evil.example/x" << true << false;
+    QTest::newRow("look-alike") << "https://evilmensaro.app/x" << true << false;
+    QTest::newRow("user info") << "https://www.mensaro.app@evil.example/x" << true << false;
+    QTest::newRow("site") << "https://www.mensaro.app/download.html" << true << true;
+    QTest::newRow("ftp") << "ftp://www.mensaro.app/x" << false << false;
+    QTest::newRow("no host") << "https:///x" << false << false;
+}
+
+void tst_Support::serviceAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, service);
+    QFETCH(bool, productSite);
+    QCOMPARE(isAllowedUpdateServiceAddress(address), service);
+    QCOMPARE(isProductSiteAddress(address), productSite);
+}
+
+void tst_Support::replies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("version");
+
+    const auto stable = [](const QString &version, const QString &url) {
+        return QStringLiteral("<?xml version=\"1.0\"?><root><windows><stable version=\"%1\" "
+                              "url=\"%2\"/></windows></root>")
+                .arg(version, url);
+    };
+    const QString site = QStringLiteral("https://www.mensaro.app/download.html");
+    QTest::newRow("same") << stable("7.3.0", site) << int(MNUpdateReply::Latest) << "7.3.0";
+    QTest::newRow("patch newer") << stable("7.3.1", site) << int(MNUpdateReply::Newer) << "7.3.1";
+    QTest::newRow("minor newer") << stable("7.4.0", site) << int(MNUpdateReply::Newer) << "7.4.0";
+    QTest::newRow("major newer") << stable("8.0.0", site) << int(MNUpdateReply::Newer) << "8.0.0";
+    QTest::newRow("patch older") << stable("7.2.9", site) << int(MNUpdateReply::Older) << "7.2.9";
+    QTest::newRow("major older") << stable("6.9.9", site) << int(MNUpdateReply::Older) << "6.9.9";
+    QTest::newRow("empty part dropped")
+            << stable("7..4.0", site) << int(MNUpdateReply::Newer) << "7..4.0";
+    QTest::newRow("two parts") << stable("7.4", site) << int(MNUpdateReply::NoVersion) << "7.4";
+    QTest::newRow("four parts")
+            << stable("7.4.0.1", site) << int(MNUpdateReply::NoVersion) << "7.4.0.1";
+    QTest::newRow("not a number")
+            << stable("7.4.x", site) << int(MNUpdateReply::NoVersion) << "7.4.x";
+    QTest::newRow("no url") << stable("7.4.0", QString()) << int(MNUpdateReply::NoVersion)
+                            << "7.4.0";
+    QTest::newRow("url elsewhere") << stable("7.4.0", "https://evil.example/get.exe")
+                                   << int(MNUpdateReply::NoVersion) << "7.4.0";
+    QTest::newRow("encoded url") << stable("7.3.0", "https%3A%2F%2Fwww.mensaro.app%2Fdl.html")
+                                 << int(MNUpdateReply::Latest) << "7.3.0";
+    QTest::newRow("root nested")
+            << "<reply><outer><root><windows><stable version=\"7.3.0\" url=\"" + site
+                       + "\"/></windows></root></outer></reply>"
+            << int(MNUpdateReply::Latest) << "7.3.0";
+    QTest::newRow("no stable") << "<root><windows/></root>" << int(MNUpdateReply::NoVersion)
+                               << "";
+    QTest::newRow("not xml") << "<root><windows>" << int(MNUpdateReply::NotXml) << "";
+    QTest::newRow("empty") << "" << int(MNUpdateReply::NoReply) << "";
+}
+
+void tst_Support::replies()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, outcome);
+    QFETCH(QString, version);
+    const MNUpdateReply parsed = parseUpdateReply(reply, 7, 3, 0);
+    QCOMPARE(int(parsed.outcome), outcome);
+    QCOMPARE(parsed.version, version);
+    if (outcome == MNUpdateReply::NotXml)
+        QVERIFY(!parsed.xmlError.isEmpty() && parsed.errorLine > 0);
+}
+
+void tst_Support::upgradeAddressCarriesTheRunningVersion()
+{
+    QCOMPARE(upgradeAddress(QStringLiteral("https://www.mensaro.app/dl.html")),
+             QStringLiteral("https://www.mensaro.app/dl.html?v=7_3_0"));
+    // A url with a query gets a second "?", as the service expects.
+    QCOMPARE(upgradeAddress(QStringLiteral("https://www.mensaro.app/dl?x=1")),
+             QStringLiteral("https://www.mensaro.app/dl?x=1?v=7_3_0"));
+}
+
+void tst_Support::loopbackCheckSendsTheQueryAndReadsTheReply()
+{
+    MNLoopbackHttp server;
+    const QByteArray body = "<root><windows><stable version=\"7.3.1\" "
+                            "url=\"https://www.mensaro.app/download.html\"/></windows></root>";
+    server.setReply(body, 50);
+    const auto items = updateQueryItems(false, 0, 4, QStringLiteral("Debian 12"),
+                                        QStringLiteral("abc"));
+    const QString text = httpGetText(server.address(), items, 10);
+    QCOMPARE(text, QString::fromUtf8(body));
+    QCOMPARE(server.requests(),
+             QStringList { QStringLiteral("/check?f=m&m=%1&p=Debian%2012&s=4&v=7.3.0")
+                                   .arg(hashedInstallationId(QStringLiteral("abc"))) });
+    QCOMPARE(int(parseUpdateReply(text, 7, 3, 0).outcome), int(MNUpdateReply::Newer));
+}
+
+void tst_Support::silentServiceGivesNoReplyAndTheLoopTurns()
+{
+    MNLoopbackHttp server;
+    server.setSilent();
+    // Ten "seconds" of 30 ms each; a timer keeps firing while the check waits.
+    setHttpWaitUnitForTests(30);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    const QString text = httpGetText(server.address(), {}, 10);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(text.isEmpty());
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY2(elapsed >= 280 && elapsed < 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+}
+
+void tst_Support::reportHead()
+{
+    const QStringList lines =
+            problemReportHead(QStringLiteral("signal 11"), QStringLiteral("7f3a0c"));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.at(0), QStringLiteral("Id: V7.3.0;signal 11;7f3a0c"));
+    QCOMPARE(lines.at(1), QStringLiteral("Version: 7.3.0"));
+    QCOMPARE(lines.at(2), QStringLiteral("Build: ") + buildDateTime());
+    QCOMPARE(lines.at(3), QStringLiteral("OS: ") + osVersionText());
+    QCOMPARE(lines.at(4), QStringLiteral("Exception code: signal 11"));
+    QCOMPARE(lines.at(5), QStringLiteral("Exception Addr: 7f3a0c"));
+    QVERIFY(QRegularExpression(QStringLiteral("^Checksum: \\d{10}$")).match(lines.at(6)).hasMatch());
+    QCOMPARE(lines.at(6), QStringLiteral("Checksum: ") + textChecksum(lines.mid(0, 6).join(QString()), 10));
+    // The build date reads "Mmm d yyyy hh:mm:ss", single blanks.
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} \\d{1,2} \\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                     .match(buildDateTime())
+                     .hasMatch(),
+             qPrintable(buildDateTime()));
+}
+
+void tst_Support::checksum_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("empty") << "" << 10;
+    QTest::newRow("report-like") << "Id: V7.3.0;exception;bad_alloc" << 10;
+    QTest::newRow("outside Latin-1") << QStringLiteral("caf\u00e9 \u4e2d") << 10;
+    QTest::newRow("cut") << "Id: V7.3.0;exception;bad_alloc" << 4;
+}
+
+void tst_Support::checksum()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    const QString sum = textChecksum(text, width);
+    QCOMPARE(sum.size(), width);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+$")).match(sum).hasMatch());
+    QCOMPARE(textChecksum(text, width), sum);
+    QVERIFY(textChecksum(text + QLatin1Char('x'), 10) != textChecksum(text, 10));
+    QCOMPARE(textChecksum(text, 10).right(qMin(width, 10)), sum.right(qMin(width, 10)));
+}
+
+void tst_Support::reportTail()
+{
+    const QStringList tail = problemReportTail(QStringLiteral("Saving & printing #2"));
+    QCOMPARE(tail.size(), 8);
+    QCOMPARE(tail.at(0), QStringLiteral("^^^^ do not modify text above this line ^^^^"));
+    QCOMPARE(tail.at(1), QStringLiteral("Description: Saving & printing #2"));
+    QCOMPARE(tail.at(2), QString(51, QLatin1Char('-')));
+    QVERIFY(tail.at(3).contains(supportEmailAddress()));
+    QCOMPARE(tail.mid(4), (QStringList { " ", "Thank you", " ", "Veltar Digital Ltd" }));
+    QCOMPARE(problemReportTail(QString()).at(1), QStringLiteral("Description: "));
+}
+
+void tst_Support::mailPartsAreEncoded_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("body");
+    QTest::addColumn<QString>("lineBreak");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("subject only") << "support request: Mensaro v7.3.0 on Debian 12"
+                                  << QStringList() << "%0A"
+                                  << "mailto:s@x.org?subject=support%20request%3A%20Mensaro%20v7.3.0%20on%20Debian%2012";
+    QTest::newRow("fields cannot be added")
+            << "a&cc=evil@x.org" << QStringList { "b#c", "d&bcc=e" } << "%0A"
+            << "mailto:s@x.org?subject=a%26cc%3Devil%40x.org&body=b%23c%0Ad%26bcc%3De";
+    QTest::newRow("report break")
+            << "Mensaro problem report" << QStringList { "Id: V7.3.0;a;b", "Version: 7.3.0" }
+            << "%3cbr%3e"
+            << "mailto:s@x.org?subject=Mensaro%20problem%20report&body=Id%3A%20V7.3.0%3Ba%3Bb%3cbr%3eVersion%3A%207.3.0";
+}
+
+void tst_Support::mailPartsAreEncoded()
+{
+    QFETCH(QString, subject);
+    QFETCH(QStringList, body);
+    QFETCH(QString, lineBreak);
+    QFETCH(QString, expected);
+    MNMailMessage message;
+    message.to = QStringLiteral("s@x.org");
+    message.subject = subject;
+    message.bodyLines = body;
+    message.encodedLineBreak = lineBreak;
+    const QString address = mailtoAddress(message);
+    QCOMPARE(address, expected);
+    const QUrl url(address);
+    QVERIFY(url.isValid());
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+    QVERIFY(!query.hasQueryItem(QStringLiteral("cc")));
+    QVERIFY(!query.hasQueryItem(QStringLiteral("bcc")));
+}
+
+void tst_Support::xdgEmailArguments()
+{
+    MNMailMessage message;
+    message.to = QStringLiteral("s@x.org");
+    message.subject = QStringLiteral("a \"b\"; $(c)");
+    message.bodyLines = { QStringLiteral("one"), QStringLiteral("two") };
+    QCOMPARE(::xdgEmailArguments(message),
+             (QStringList { "--utf8", "--subject", "a \"b\"; $(c)", "--body", "one\ntwo",
+                            "s@x.org" }));
+    message.bodyLines.clear();
+    message.cc = QStringLiteral("c@x.org");
+    QCOMPARE(::xdgEmailArguments(message),
+             (QStringList { "--utf8", "--cc", "c@x.org", "--subject", "a \"b\"; $(c)",
+                            "s@x.org" }));
+}
+
+void tst_Support::crashLeavesARecord_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("segmentation fault") << int(SIGSEGV);
+    QTest::newRow("abort") << int(SIGABRT);
+}
+
+void tst_Support::crashLeavesARecord()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crash_record.txt"));
+    QVERIFY(!takeCrashRecord(path).isValid());
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore { 0, 0 };
+        setrlimit(RLIMIT_CORE, &noCore);
+        installCrashHandler(path);
+        if (signalNumber == SIGSEGV) {
+            volatile int *volatile nowhere = nullptr;
+            *nowhere = 1;
+        }
+        std::terminate();
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signalNumber);
+    const MNCrashRecord record = takeCrashRecord(path);
+    QVERIFY(record.isValid());
+    QCOMPARE(record.code, QStringLiteral("signal %1").arg(signalNumber));
+    QCOMPARE(record.version, versionString());
+    if (signalNumber == SIGSEGV)
+        QCOMPARE(record.address, QStringLiteral("0"));
+    // Taken once: the next start offers nothing.
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!takeCrashRecord(path).isValid());
+}
+
+MN_TEST_GUILESS_MAIN(tst_Support)
+#include "tst_support.moc"
