@@ -7,6 +7,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnseating.h"
 #include "mntable.h"
 #include "mnusersettings.h"
@@ -147,6 +148,9 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
                               true);
     if (after.displayName != before.displayName && !m_document->guests().isEmpty())
         updateDisplayNamesAfterPatternChange(before.displayName);
+    // Chart titles and slice labels pass through the terms.
+    if (m_topPane)
+        m_topPane->getDashboardView()->updateOnRefresh();
 
     updateAutoAssignActions();
 }
