@@ -415,7 +415,8 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getGuestChartView(), top.getDashboardView(), bottom.getAffinityView(),
+        top.getGuestChartView(),
+        bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -426,6 +427,10 @@ void tst_Panes::clearViewsReachesEveryView()
     QVERIFY(top.getStatsView()->isEmptyText());
     QVERIFY(top.getTableChartView()->isEmptyText());
     QCOMPARE(top.getVduChartView()->rowCount(), 0);
+    // The dashboard keeps its charts, emptied.
+    QVERIFY(!top.getDashboardView()->chartViews().isEmpty());
+    for (const MNDashboardChartView *chart : top.getDashboardView()->chartViews())
+        QVERIFY(!chart->dashboardChart()->hasSlices());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);

@@ -164,6 +164,7 @@ void MNDashboardView::rebuildCharts()
     applyChartType();
     applyLegend();
     layoutCharts();
+    emit chartsChanged();
 }
 
 void MNDashboardView::applyChartType()
@@ -264,6 +265,7 @@ void MNDashboardView::setChartVisible(int index, bool visible)
         return;
     m_chartViews.at(index)->setVisible(visible);
     update();
+    emit chartsChanged();
 }
 
 bool MNDashboardView::isEmpty() const
@@ -302,6 +304,7 @@ void MNDashboardView::clearView()
     for (MNDashboardChartView *view : std::as_const(m_chartViews))
         view->dashboardChart()->removeAllSeries();
     update();
+    emit chartsChanged();
 }
 
 QBrush MNDashboardView::backgroundBrush() const

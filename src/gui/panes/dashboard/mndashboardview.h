@@ -119,6 +119,10 @@ public:
 public slots:
     void updateOnRefresh();
 
+signals:
+    // After a rebuild, or a chart shown or hidden.
+    void chartsChanged();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;

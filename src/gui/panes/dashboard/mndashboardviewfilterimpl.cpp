@@ -260,8 +260,8 @@ void MNDashboardViewFilterImpl::onVisualizationClicked()
     MNShellServices *shell = shellServices();
     if (!m_view || !shell || !shell->isDialogAvailable(MNShellDialog::VisualizationColours))
         return;
-    // The colours dialog changes the plan's colours with its own undo step;
-    // the charts follow through eventVisualizationColoursChanged.
+    // The dialog itself is the shell's; the button is enabled only while it
+    // offers one. The charts then show the colours chosen.
     m_view->refresh();
 }
 
