@@ -69,7 +69,7 @@ void MNDashboardViewFilterImpl::setView(MNDashboardView *view)
     m_view = view;
     if (!view || !view->document())
         return;
-    updateChartCheckBoxes(true, false);
+    updateChartCheckBoxes(true);
     connect(view->document(), &MNDocument::eventEditCustomFields, this,
             &MNDashboardViewFilterImpl::onUpdateCustomFields, Qt::UniqueConnection);
 }
@@ -118,7 +118,7 @@ void MNDashboardViewFilterImpl::showEvent(QShowEvent *event)
     updateDialogButtons();
 }
 
-void MNDashboardViewFilterImpl::updateChartCheckBoxes(bool initial, bool markChanged)
+void MNDashboardViewFilterImpl::updateChartCheckBoxes(bool initial)
 {
     if (!m_view || !m_view->document())
         return;
@@ -179,15 +179,15 @@ void MNDashboardViewFilterImpl::updateChartCheckBoxes(bool initial, bool markCha
     for (int i = 0; i < m_checkBoxes.size(); ++i)
         m_view->setChartVisible(i, m_checkBoxes.at(i)->isChecked());
     m_view->setColumns(m_ui->m_numColsSpinBox->value());
-    if (markChanged)
-        markNeedsSaving();
+    // Whoever changed the fields marked the plan: the boxes follow the plan
+    // (an undo, an opened plan) without changing it.
     scheduleHeightAdjustment();
 }
 
 void MNDashboardViewFilterImpl::restoreOptions(int chartType, int legend, int columns,
                                                const QList<bool> &shown)
 {
-    updateChartCheckBoxes(false, false);
+    updateChartCheckBoxes(false);
     MNSignalBlocker blocker;
     blocker.add(m_view)
             .add(m_ui->m_chartTypeComboBox)
@@ -252,7 +252,7 @@ void MNDashboardViewFilterImpl::onChartCheckBoxToggled()
 
 void MNDashboardViewFilterImpl::onUpdateCustomFields()
 {
-    updateChartCheckBoxes(false, true);
+    updateChartCheckBoxes(false);
 }
 
 void MNDashboardViewFilterImpl::onVisualizationClicked()

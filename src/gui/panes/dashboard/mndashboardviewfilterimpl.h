@@ -42,7 +42,7 @@ public:
     // One box per chart the plan offers. The first time (initial) the first
     // four are checked; later a box keeps its state while its chart stays
     // (see chartKeys).
-    void updateChartCheckBoxes(bool initial, bool markChanged);
+    void updateChartCheckBoxes(bool initial);
 
 private slots:
     void onChartTypeChanged();
