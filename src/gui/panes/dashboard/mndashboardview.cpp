@@ -5,9 +5,9 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmessages.h"
-#include "mntable.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
+#include "mntable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -317,8 +317,8 @@ QRectF MNDashboardView::printRect() const
     return QRectF(rect());
 }
 
-void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hAdjust,
-                             int vAdjust, int, QPainter *painter)
+void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hAdjust, int vAdjust,
+                             int, QPainter *painter)
 {
     if (!painter || pageWidth <= 0 || pageHeight <= 0)
         return;
@@ -331,8 +331,8 @@ void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hA
         painter->translate(hAdjust, vAdjust);
     const QPixmap pixmap = grabDashboard();
     if (!pixmap.isNull()) {
-        const QPixmap scaled = pixmap.scaled(pageWidth, pageHeight, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
+        const QPixmap scaled =
+                pixmap.scaled(pageWidth, pageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QRect target(0, 0, scaled.width(), scaled.height());
         if (pageWidth > scaled.width())
             target.moveLeft((pageWidth - scaled.width()) / 2);

@@ -99,8 +99,8 @@ public:
                       QList<TableSeat> &) const override
     {
     }
-    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &,
-                       const QList<MNTable *> &, bool) override
+    void selectObjects(const QList<MNGuest *> &, const QList<MNGuest *> &, const QList<MNTable *> &,
+                       bool) override
     {
     }
     bool canSelectAll() const override { return false; }
@@ -110,8 +110,8 @@ public:
     // MNPrintable
     QBrush backgroundBrush() const override;
     QRectF printRect() const override;
-    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
-                int vAdjust, int page, QPainter *painter) override;
+    void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust, int vAdjust,
+                int page, QPainter *painter) override;
 
     // The whole pane as a picture; a test may make it fail.
     virtual QPixmap grabDashboard();

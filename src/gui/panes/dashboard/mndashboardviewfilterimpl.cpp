@@ -23,8 +23,8 @@ QStringList dashboardChartKeys(const QList<DashboardChartData> &records)
 {
     QStringList keys;
     for (int i = 0; i < records.size(); ++i) {
-        const QString prefix = i < kDashboardBuiltInCharts ? QStringLiteral("chart:")
-                                                           : QStringLiteral("field:");
+        const QString prefix =
+                i < kDashboardBuiltInCharts ? QStringLiteral("chart:") : QStringLiteral("field:");
         keys << prefix + records.at(i).name;
     }
     return keys;
@@ -108,8 +108,7 @@ void MNDashboardViewFilterImpl::updateDialogButtons()
     MNShellServices *shell = shellServices();
     m_ui->m_visualizationButton->setEnabled(
             shell && shell->isDialogAvailable(MNShellDialog::VisualizationColours));
-    m_ui->m_termsButton->setEnabled(shell
-                                    && shell->isDialogAvailable(MNShellDialog::Preferences));
+    m_ui->m_termsButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::Preferences));
 }
 
 void MNDashboardViewFilterImpl::showEvent(QShowEvent *event)

@@ -143,9 +143,9 @@ void tst_Dashboard::startsWithFourDonutsBelowTheirLegends()
         texts << box->text();
         checked << box->isChecked();
     }
-    QCOMPARE(texts, QStringList({ "Guests Assigned", "Seats Assigned", "Tables/Rows Filled",
-                                  "All RSVP", "Unassigned RSVP", "Assigned RSVP", "Gender",
-                                  "Age" }));
+    QCOMPARE(texts,
+             QStringList({ "Guests Assigned", "Seats Assigned", "Tables/Rows Filled", "All RSVP",
+                           "Unassigned RSVP", "Assigned RSVP", "Gender", "Age" }));
     QCOMPARE(checked, QList<bool>({ true, true, true, true, false, false, false, false }));
     QCOMPARE(m_page->filter()->chartCheckBoxes().at(2)->toolTip(),
              QStringLiteral("Check to show a chart for Tables/Rows Filled."));
@@ -263,10 +263,10 @@ void tst_Dashboard::chartsPackIntoColumns_data()
 
     QTest::newRow("third alone in the second row")
             << 2 << QList<int>({ 0, 1, 2 }) << QList<int>({ 0, 0, 0, 1, 1, 0 });
-    QTest::newRow("one column stacks") << 1 << QList<int>({ 0, 1, 2 })
-                                       << QList<int>({ 0, 0, 1, 0, 2, 0 });
-    QTest::newRow("gaps are packed") << 2 << QList<int>({ 1, 5, 7 })
-                                     << QList<int>({ 0, 0, 0, 1, 1, 0 });
+    QTest::newRow("one column stacks")
+            << 1 << QList<int>({ 0, 1, 2 }) << QList<int>({ 0, 0, 1, 0, 2, 0 });
+    QTest::newRow("gaps are packed")
+            << 2 << QList<int>({ 1, 5, 7 }) << QList<int>({ 0, 0, 0, 1, 1, 0 });
     QTest::newRow("six across") << 6 << QList<int>({ 0, 1, 2, 3, 4, 5, 6 })
                                 << QList<int>({ 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 1, 0 });
 }
@@ -302,8 +302,8 @@ void tst_Dashboard::slicesFollowTheCounts()
     QPieSlice *assigned = view->chartViews().at(0)->dashboardChart()->pieSeries()->slices().at(0);
     // The states in the chooser's order.
     QCOMPARE(sliceLabels(view, 3),
-             QStringList({ "Unset (1)", "Sent (1)", "Accepted (3)", "Declined (1)",
-                           "Cancelled (1)", "Arrived (1)" }));
+             QStringList({ "Unset (1)", "Sent (1)", "Accepted (3)", "Declined (1)", "Cancelled (1)",
+                           "Arrived (1)" }));
 
     m_doc->unassignGuests(m_doc->guests(), false, false);
     emit m_doc->eventRefresh();
@@ -332,9 +332,9 @@ void tst_Dashboard::boxesFollowTheirCharts_data()
     QTest::newRow("renamed field keeps its box")
             << QStringList({ "Shade", "Vegan" }) << QStringList({ "Shade", "Vegan" })
             << QList<bool>({ true, false });
-    QTest::newRow("fields swapped") << QStringList({ "Vegan", "Colour" })
-                                    << QStringList({ "Vegan", "Colour" })
-                                    << QList<bool>({ false, true });
+    QTest::newRow("fields swapped")
+            << QStringList({ "Vegan", "Colour" }) << QStringList({ "Vegan", "Colour" })
+            << QList<bool>({ false, true });
     QTest::newRow("field before it deleted")
             << QStringList({ "Colour" }) << QStringList({ "Colour" }) << QList<bool>({ true });
     QTest::newRow("new field comes unchecked")
@@ -355,16 +355,16 @@ void tst_Dashboard::boxesFollowTheirCharts()
         return dashboardField(MNGuestProperty::Selection, name, index,
                               { QStringLiteral("A"), QStringLiteral("B") });
     };
-    m_doc->setCustomFields({ field(QStringLiteral("Colour"), 0), field(QStringLiteral("Vegan"), 1) },
-                           {}, true);
+    m_doc->setCustomFields(
+            { field(QStringLiteral("Colour"), 0), field(QStringLiteral("Vegan"), 1) }, {}, true);
     MNDashboardViewFilterImpl *bar = m_page->filter();
     QCOMPARE(bar->chartCheckBoxes().size(), 10);
     // The ninth box opens the third row of four.
     QCOMPARE(bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)) >= 0, true);
     int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
     bar->form()->m_checkBoxGridLayout->getItemPosition(
-            bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)), &row,
-            &column, &rowSpan, &columnSpan);
+            bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)), &row, &column,
+            &rowSpan, &columnSpan);
     QCOMPARE(qMakePair(row, column), qMakePair(2, 0));
     QVERIFY(!bar->chartCheckBoxes().at(8)->isChecked());
     QVERIFY(m_page->view()->chartViews().at(8)->isHidden());
@@ -399,12 +399,12 @@ void tst_Dashboard::restoredChoices_data()
     QTest::addColumn<int>("shownColumns");
     QTest::addColumn<QList<int>>("shown");
 
-    QTest::newRow("as saved") << 3 << QList<bool>({ false, true, false, false, false, false,
-                                                    true, true })
+    QTest::newRow("as saved") << 3
+                              << QList<bool>(
+                                         { false, true, false, false, false, false, true, true })
                               << 3 << QList<int>({ 1, 6, 7 });
     // Fewer flags than charts: the others keep their states.
-    QTest::newRow("older plan") << 4 << QList<bool>({ false, false }) << 4
-                                << QList<int>({ 2, 3 });
+    QTest::newRow("older plan") << 4 << QList<bool>({ false, false }) << 4 << QList<int>({ 2, 3 });
     // A damaged column count reaches the pane as the spin box keeps it.
     QTest::newRow("no columns") << 0 << QList<bool>() << 1 << QList<int>({ 0, 1, 2, 3 });
     QTest::newRow("too many columns") << 9 << QList<bool>() << 6 << QList<int>({ 0, 1, 2, 3 });
