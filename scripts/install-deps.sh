@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-documentation-tools
-  qt6-charts-dev qt6-5compat-dev qt6-svg-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-5compat-dev qt6-svg-dev
   qt6-image-formats-plugins qt6-qpa-plugins
   libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev libminizip-dev
   libbenchmark-dev

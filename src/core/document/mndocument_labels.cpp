@@ -224,6 +224,10 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
         return slices;
     };
 
+    // Values without colours yet show those they would be given, worked out
+    // on a copy: drawing charts never changes the plan.
+    MNVisualizationColours colours = m_visualizationColours;
+
     QList<DashboardChartData> charts;
 
     DashboardChartData data =
@@ -261,7 +265,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
     for (int gender : { int(MNGuest::GenderUndefined), int(MNGuest::Male), int(MNGuest::Female) }) {
         const QString name = MNGuest::genderName(gender);
         data.slices << slice(chartTerm(name), genders[gender],
-                             m_visualizationColours.colours(genderProperty, name).colour1);
+                             colours.colours(genderProperty, name).colour1);
     }
     charts << data;
 
@@ -297,7 +301,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
                 if (!yesNo && count == 0)
                     continue;
                 data.slices << slice(yesNo ? chartTerm(text) : text, count,
-                                     m_visualizationColours.colours(field.name(), key).colour1);
+                                     colours.colours(field.name(), key).colour1);
             }
         }
         charts << data;

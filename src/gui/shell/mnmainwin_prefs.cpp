@@ -9,6 +9,7 @@
 #include "mnapplication.h"
 #include "mnpreferencesdlgimpl.h"
 #include "mnmessages.h"
+#include "mnpanetabs.h"
 #include "mnseating.h"
 #include "mntable.h"
 #include "mnusersettings.h"
@@ -170,6 +171,9 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
                               true);
     if (after.displayName != before.displayName && !m_document->guests().isEmpty())
         updateDisplayNamesAfterPatternChange(before.displayName);
+    // Chart titles and slice labels pass through the terms.
+    if (m_topPane)
+        m_topPane->getDashboardView()->updateOnRefresh();
 
     // Terms, name formats and the like are read by the panes as they build.
     if (modified)

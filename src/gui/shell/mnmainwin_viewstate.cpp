@@ -171,6 +171,13 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         vc.contrastColour = vdu->contrastColour();
         vc.autoSizeText = vdu->autoSize();
         vc.floorPlanPosition = vdu->floorPlanPosition();
+        // The Dashboard's bar.
+        const MNDashboardViewFilterImpl *dashboard = m_topPane->getDashboardFilter();
+        MNViewSettings::Dashboard &db = state.dashboard;
+        db.chartType = dashboard->chartType();
+        db.legend = dashboard->legend();
+        db.numCols = dashboard->columns();
+        db.charts = dashboard->chartFlags();
     }
     if (m_bottomPane) {
         const MNAffinityViewFilterImpl *proximity = m_bottomPane->getAffinityFilter();
@@ -269,6 +276,9 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
                     vc.display, vc.by, vc.cols, vc.textWidth, vc.speed, vc.scrollingFont,
                     vc.scrollingColour, vc.backgroundColour, vc.contrastOn, vc.contrastColour,
                     vc.autoSizeText, vc.floorPlanPosition);
+            const MNViewSettings::Dashboard &db = viewSettings.dashboard;
+            m_topPane->getDashboardFilter()->restoreOptions(db.chartType, db.legend, db.numCols,
+                                                            db.charts);
         }
         if (m_bottomPane) {
             // The proximity grid's choices: built by the refresh below.

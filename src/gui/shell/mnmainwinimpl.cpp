@@ -450,6 +450,11 @@ void MNMainWinImpl::createPanes()
 
     connect(m_topPane, &QTabWidget::currentChanged, this,
             &MNMainWinImpl::updateActionsOnTopPaneViewChange);
+    // Print and Copy follow whether the dashboard has a chart to show.
+    connect(m_topPane->getDashboardView(), &MNDashboardView::chartsChanged, this, [this] {
+        updatePrintAction();
+        updateCopyAction();
+    });
     connect(m_bottomPane, &QTabWidget::currentChanged, this,
             &MNMainWinImpl::updateActionsOnBottomPaneViewChange);
     connect(m_leftPane, &QTabWidget::currentChanged, this,

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "mncustomfieldaffinityview.h"
+#include "mndashboardview.h"
+#include "mndashboardviewfilterimpl.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngroupslistview.h"
@@ -59,7 +61,7 @@ using MNGuestChartPage = MNViewAndFilter<MNGuestChartView, MNGuestChartViewFilte
 using MNVduChartPage = MNViewAndFilter<MNVduChartView, MNVduChartViewFilterImpl>;
 using MNStationeryPage = MNViewAndFilter<MNStationeryViewImpl, MNStationeryViewFilterImpl>;
 using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;
-using MNDashboardPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNDashboardPage = MNViewAndFilter<MNDashboardView, MNDashboardViewFilterImpl>;
 using MNGuestsPage = MNViewAndFilter<MNGuestsListView, MNGuestViewFilterImpl>;
 using MNGroupsPage = MNViewAndFilter<MNGroupsListView, MNGuestViewFilterImpl>;
 using MNAffinityPage = MNViewAndFilter<MNAffinityView, MNAffinityViewFilterImpl>;

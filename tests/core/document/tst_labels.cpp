@@ -110,6 +110,7 @@ private slots:
     void dashboardOfEmptyPlan();
     void dashboardCounts();
     void dashboardCustomFields();
+    void dashboardLeavesColoursAlone();
 
     void statisticsOfEmptyPlan();
     void statisticsBreakdowns();
@@ -318,6 +319,37 @@ void tst_Labels::dashboardCustomFields()
     QVERIFY(colour.slices.at(0).colour.isValid());
     QVERIFY(colour.slices.at(0).colour != colour.slices.at(1).colour);
     QCOMPARE(sliceCounts(charts.at(9)), QStringList({ "Yes=4", "No=0" }));
+}
+
+void tst_Labels::dashboardLeavesColoursAlone()
+{
+    m_doc->setCustomFields({ labelField(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
+                                        { QStringLiteral("Red"), QStringLiteral("Blue") }) },
+                           {}, false);
+    NewGuest row;
+    row.first = QStringLiteral("A");
+    row.customValues = { 0 };
+    addLabelGuest(*m_doc, row);
+    row.customValues = { 1 };
+    addLabelGuest(*m_doc, row);
+    // Neither the field's values nor an unknown gender have colours yet.
+    MNVisualizationColours colours;
+    m_doc->setVisualizationColours(colours);
+    m_doc->setNeedsSaving(false);
+
+    const QList<DashboardChartData> first = m_doc->dashboardChartData(false);
+    const QList<DashboardChartData> second = m_doc->dashboardChartData(false);
+    QVERIFY(!m_doc->needsSaving());
+    QVERIFY(m_doc->visualizationColours().propertyNames(false, false).isEmpty());
+    // Each value shows a colour of its own, the same on every build.
+    for (int chart : { 6, 8 }) {
+        QCOMPARE(first.at(chart).slices.size(), second.at(chart).slices.size());
+        for (int i = 0; i < first.at(chart).slices.size(); ++i) {
+            QVERIFY(first.at(chart).slices.at(i).colour.isValid());
+            QCOMPARE(first.at(chart).slices.at(i).colour, second.at(chart).slices.at(i).colour);
+        }
+    }
+    QVERIFY(first.at(8).slices.at(0).colour != first.at(8).slices.at(1).colour);
 }
 
 void tst_Labels::statisticsOfEmptyPlan()

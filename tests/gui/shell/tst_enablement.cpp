@@ -538,8 +538,9 @@ void tst_Enablement::printAndCopyFollowTheTopPage_data()
                                              << "&Copy" << false;
     QTest::newRow("dashboard has no name") << 8 << true << false << "&Print ..."
                                            << "&Copy " << true;
-    QTest::newRow("dashboard of an empty plan") << 8 << true << true << "&Print ..."
-                                                << "&Copy " << false;
+    // Its charts show no data: nothing to print or copy.
+    QTest::newRow("dashboard of an empty plan") << 8 << false << true << "&Print..."
+                                                << "&Copy" << false;
     QTest::newRow("schematic") << 2 << false << false << "&Print..."
                                << "&Copy" << false;
 }
@@ -556,8 +557,12 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     m_window = makeWindow();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     MNDocument *document = m_window->getDocument();
-    if (!emptyPlan)
+    if (!emptyPlan) {
         buildSmallPlan(*document);
+        // Built with its signals blocked: the panes hear of it as of an
+        // opened plan.
+        emit document->eventRefresh();
+    }
     showAllPanes();
     auto *top = m_window->findChild<MNTopTab *>(QStringLiteral("topPane"));
     QVERIFY(top);
@@ -569,8 +574,8 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
         auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
         if (placeholder)
             placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
-        // Text views build their page once shown.
-        else if (!dynamic_cast<MNTextView *>(view))
+        // Text views and the dashboard build once shown.
+        else if (!dynamic_cast<MNTextView *>(view) && !dynamic_cast<MNDashboardView *>(view))
             QVERIFY(view->canPrint());
     }
 

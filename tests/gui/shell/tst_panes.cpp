@@ -421,12 +421,7 @@ void tst_Panes::clearViewsReachesEveryView()
     left.clearViews();
     bottom.clearViews();
 
-    const QList<MNPlaceholderView *> views {
-        top.getDashboardView(),
-    };
-    for (MNPlaceholderView *view : views)
-        QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
-    // The lists and the floor plan are real views: cleared, they hold no rows
+    // Every pane is a real view now. The lists and the floor plan: cleared, they hold no rows
     // or tables.
     QVERIFY(top.getFloorPlanView()->floorPlanScene()->tableItems().isEmpty());
     QVERIFY(top.getKorvelView()->korvelScene()->tableItems().isEmpty());
@@ -434,6 +429,10 @@ void tst_Panes::clearViewsReachesEveryView()
     QVERIFY(top.getTableChartView()->isEmptyText());
     QVERIFY(top.getGuestChartView()->isEmptyText());
     QCOMPARE(top.getVduChartView()->rowCount(), 0);
+    // The dashboard keeps its charts, emptied.
+    QVERIFY(!top.getDashboardView()->chartViews().isEmpty());
+    for (const MNDashboardChartView *chart : top.getDashboardView()->chartViews())
+        QVERIFY(!chart->dashboardChart()->hasSlices());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);

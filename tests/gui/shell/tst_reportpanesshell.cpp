@@ -1,5 +1,8 @@
-// The Report and Table Chart tabs in the main window: what a new plan shows,
-// the commands on them, and their choices and chart titles kept with the plan.
+// The Report, Table Chart and Dashboard tabs in the main window: what a new
+// plan shows, the commands on them, and their choices and chart titles kept
+// with the plan.
+#include "mndashboardview.h"
+#include "mndashboardviewfilterimpl.h"
 #include "mndocument.h"
 #include "mnchartviewfilterimpl.h"
 #include "mnguest.h"
@@ -20,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +67,7 @@ private slots:
     void choicesAndTitlesSurviveSaveAndOpen();
     void guestChartChoicesSurviveSaveAndOpen();
     void samplePlanAsAUserWould();
+    void dashboardChoicesSurviveSaveAndOpen();
 };
 
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
@@ -313,6 +318,72 @@ void tst_ReportPanesShell::samplePlanAsAUserWould()
     QVERIFY(copied.startsWith(QStringLiteral("Mensaro Summary Report\t\r\nPlan\twedding-120.mn\t")));
     QVERIFY(copied.contains(QStringLiteral("\r\nGuests\t120\t")));
     QVERIFY(!copied.contains(QStringLiteral("\r\n\r\n\r\n")));
+}
+
+void tst_ReportPanesShell::dashboardChoicesSurviveSaveAndOpen()
+{
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action(window, "m_printTaskAction")->trigger();
+    MNDocument *plan = window->getDocument();
+    buildSmallPlan(*plan);
+    emit plan->eventRefresh();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getDashboardPane());
+    MNDashboardView *view = top->getDashboardView();
+    MNDashboardViewFilterImpl *bar = top->getDashboardFilter();
+    QTRY_VERIFY(!view->size().isEmpty());
+    QVERIFY(view->canPrint());
+    QVERIFY(action(window, "m_filePrintAction")->isEnabled());
+    QVERIFY(action(window, "m_editCopyAction")->isEnabled());
+
+    // Copy puts the pane on the clipboard as a picture.
+    QApplication::clipboard()->clear();
+    action(window, "m_editCopyAction")->trigger();
+    QVERIFY(!QApplication::clipboard()->image().isNull());
+
+    // With no chart checked neither Print nor Copy is offered.
+    const QList<QCheckBox *> boxes = bar->chartCheckBoxes();
+    for (QCheckBox *box : boxes)
+        box->setChecked(false);
+    QVERIFY(!action(window, "m_filePrintAction")->isEnabled());
+    QVERIFY(!action(window, "m_editCopyAction")->isEnabled());
+
+    boxes.at(1)->setChecked(true);
+    boxes.at(6)->setChecked(true);
+    bar->findChild<QComboBox *>(QStringLiteral("m_chartTypeComboBox"))->setCurrentIndex(1);
+    bar->findChild<QComboBox *>(QStringLiteral("m_legendComboBox"))->setCurrentIndex(4);
+    bar->findChild<QSpinBox *>(QStringLiteral("m_numColsSpinBox"))->setValue(3);
+    QVERIFY(plan->needsSaving());
+    const QString path = dir.filePath(QStringLiteral("party.mn"));
+    QVERIFY(window->saveToFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    for (const char *key : { "dashboard_chart_type", "dashboard_legend", "dashboard_num_cols",
+                             "dashboard_num_charts", "dashboard_show_chart_0",
+                             "dashboard_show_chart_7" })
+        QVERIFY2(saved.contains(key), key);
+
+    bar->restoreOptions(0, 2, 2, QList<bool>(8, true));
+    QVERIFY(window->openPlanFile(path, false, true));
+    top->setCurrentPage(top->getDashboardPane());
+    plan = window->getDocument();
+    QVERIFY(!plan->needsSaving());
+    QCOMPARE(bar->chartType(), 1);
+    QCOMPARE(bar->legend(), 4);
+    QCOMPARE(bar->columns(), 3);
+    QCOMPARE(bar->chartFlags(),
+             QList<bool>({ false, true, false, false, false, false, true, false }));
+    QCOMPARE(view->chartType(), 1);
+    QCOMPARE(view->legend(), 4);
+    QCOMPARE(view->columns(), 3);
+    QVERIFY(view->chartViews().at(6)->isVisible());
+    QVERIFY(!view->chartViews().at(0)->isVisible());
+    QCOMPARE(view->gridCell(6), qMakePair(0, 1));
 }
 
 MN_TEST_MAIN(tst_ReportPanesShell)

@@ -1,0 +1,388 @@
+#include "mndashboardview.h"
+
+#include "mncursors.h"
+#include "mndashboardchartdata.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnmessages.h"
+#include "mnshellservices.h"
+#include "mnsignalblocker.h"
+#include "mntable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QLegend>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPixmap>
+#include <QShowEvent>
+
+namespace {
+
+constexpr double kDashboardDonutHole = 0.5;
+constexpr double kDashboardPieSize = 0.9;
+constexpr double kDashboardCalloutPieSize = 0.7;
+
+} // namespace
+
+// ---- MNDashboardChart
+
+MNDashboardChart::MNDashboardChart()
+{
+    QFont font = titleFont();
+    font.setWeight(QFont::Bold);
+    setTitleFont(font);
+    setAnimationOptions(QChart::SeriesAnimations);
+    setMargins(QMargins(10, 10, 10, 10));
+}
+
+QPieSeries *MNDashboardChart::pieSeries() const
+{
+    const QList<QAbstractSeries *> all = series();
+    return all.isEmpty() ? nullptr : qobject_cast<QPieSeries *>(all.first());
+}
+
+bool MNDashboardChart::hasSlices() const
+{
+    const QPieSeries *pie = pieSeries();
+    return pie && pie->count() > 0;
+}
+
+// ---- MNDashboardChartView
+
+MNDashboardChartView::MNDashboardChartView(MNDashboardChart *chart, QWidget *parent)
+    : QChartView(chart, parent)
+{
+    setRenderHint(QPainter::Antialiasing, true);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+MNDashboardChart *MNDashboardChartView::dashboardChart() const
+{
+    return static_cast<MNDashboardChart *>(chart());
+}
+
+void MNDashboardChartView::paintEvent(QPaintEvent *event)
+{
+    QChartView::paintEvent(event);
+    const MNDashboardChart *dashboard = dashboardChart();
+    if (dashboard && dashboard->hasSlices())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(Qt::gray);
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, tr("No data"));
+}
+
+// ---- MNDashboardView
+
+MNDashboardView::MNDashboardView(QWidget *parent, MNDocument *document)
+    : QWidget(parent), MNView(document), MNPrintable(false, true, false)
+{
+    MNBusyCursor busy;
+    MNUpdatesDisabler noUpdates(this);
+    setContentsMargins(0, 0, 0, 0);
+    m_layout = new QGridLayout(this);
+    m_layout->setSpacing(4);
+    setToolTip(QString());
+    if (!document)
+        return;
+    const auto refresh = [this] { updateOnRefresh(); };
+    connect(document, &MNDocument::eventNewGuest, this, refresh);
+    connect(document, &MNDocument::eventEditGuests, this, refresh);
+    connect(document, &MNDocument::eventAfterDeleteGuest, this, refresh);
+    connect(document, &MNDocument::eventNewTable, this, refresh);
+    connect(document, &MNDocument::eventAfterDeleteTable, this, refresh);
+    connect(document, &MNDocument::eventVisualizationColoursChanged, this, refresh);
+    connect(document, &MNDocument::eventRefresh, this, refresh);
+}
+
+MNDashboardView::~MNDashboardView() = default;
+
+void MNDashboardView::updateOnRefresh()
+{
+    if (deferRefreshWhileHidden())
+        return;
+    rebuildCharts();
+    setRefreshPending(false);
+}
+
+void MNDashboardView::refresh()
+{
+    rebuildCharts();
+    setRefreshPending(false);
+}
+
+void MNDashboardView::rebuildCharts()
+{
+    MNBusyCursor busy;
+    MNUpdatesDisabler noUpdates(this);
+    ++m_buildCount;
+    const QList<DashboardChartData> records =
+            document() ? document()->dashboardChartData(false) : QList<DashboardChartData>();
+
+    for (int i = 0; i < records.size(); ++i) {
+        const DashboardChartData &record = records.at(i);
+        if (m_chartViews.size() < i + 1) {
+            auto *view = new MNDashboardChartView(new MNDashboardChart, this);
+            // Hidden until the filter bar's box for it says otherwise.
+            view->setVisible(false);
+            m_chartViews.append(view);
+        }
+        MNDashboardChart *chart = m_chartViews.at(i)->dashboardChart();
+        chart->setTitle(record.title);
+        chart->setToolTip(record.description);
+        QPieSeries *series = chart->pieSeries();
+        if (!series) {
+            series = new QPieSeries(chart);
+            chart->addSeries(series);
+        }
+        int kept = 0;
+        for (const DashboardSlice &data : record.slices) {
+            if (data.count <= 0)
+                continue;
+            const QString label = QStringLiteral("%1 (%2)").arg(data.label).arg(data.count);
+            QPieSlice *slice = nullptr;
+            if (kept < series->count()) {
+                slice = series->slices().at(kept);
+                slice->setLabel(label);
+                slice->setValue(data.count);
+            } else {
+                slice = series->append(label, data.count);
+            }
+            if (data.colour.isValid())
+                slice->setBrush(QBrush(data.colour));
+            ++kept;
+        }
+        while (series->count() > kept)
+            series->remove(series->slices().constLast());
+    }
+    while (m_chartViews.size() > records.size())
+        delete m_chartViews.takeLast();
+
+    applyChartType();
+    applyLegend();
+    layoutCharts();
+    emit chartsChanged();
+}
+
+void MNDashboardView::applyChartType()
+{
+    for (MNDashboardChartView *view : std::as_const(m_chartViews)) {
+        if (QPieSeries *series = view->dashboardChart()->pieSeries())
+            series->setHoleSize(m_chartType == Pie ? 0.0 : kDashboardDonutHole);
+    }
+}
+
+void MNDashboardView::applyLegend()
+{
+    // A mode from a damaged plan file shows as the first one.
+    const int mode = m_legend >= LegendTop && m_legend <= LegendCallout ? m_legend : LegendTop;
+    const bool callout = mode == LegendCallout;
+    for (MNDashboardChartView *view : std::as_const(m_chartViews)) {
+        MNDashboardChart *chart = view->dashboardChart();
+        QPieSeries *series = chart->pieSeries();
+        if (!series)
+            continue;
+        series->setPieSize(callout ? kDashboardCalloutPieSize : kDashboardPieSize);
+        series->setLabelsVisible(callout);
+        if (callout)
+            series->setLabelsPosition(QPieSlice::LabelOutside);
+        chart->legend()->setVisible(!callout);
+        switch (mode) {
+        case LegendRight:
+            chart->legend()->setAlignment(Qt::AlignRight);
+            break;
+        case LegendBottom:
+            chart->legend()->setAlignment(Qt::AlignBottom);
+            break;
+        case LegendLeft:
+            chart->legend()->setAlignment(Qt::AlignLeft);
+            break;
+        case LegendTop:
+            chart->legend()->setAlignment(Qt::AlignTop);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MNDashboardView::layoutCharts()
+{
+    for (MNDashboardChartView *view : std::as_const(m_chartViews))
+        m_layout->removeWidget(view);
+    const int columns = qBound(1, m_columns, 6);
+    int n = 0;
+    for (MNDashboardChartView *view : std::as_const(m_chartViews)) {
+        if (view->isHidden())
+            continue;
+        m_layout->addWidget(view, n / columns, n % columns);
+        ++n;
+    }
+    update();
+}
+
+QPair<int, int> MNDashboardView::gridCell(int index) const
+{
+    if (index < 0 || index >= m_chartViews.size())
+        return { -1, -1 };
+    const int at = m_layout->indexOf(m_chartViews.at(index));
+    if (at < 0)
+        return { -1, -1 };
+    int row = -1;
+    int column = -1;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    m_layout->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    return { row, column };
+}
+
+void MNDashboardView::setChartType(int type)
+{
+    MNBusyCursor busy;
+    m_chartType = type;
+    applyChartType();
+}
+
+void MNDashboardView::setLegend(int mode)
+{
+    MNBusyCursor busy;
+    m_legend = mode;
+    applyLegend();
+}
+
+void MNDashboardView::setColumns(int columns)
+{
+    m_columns = columns;
+    layoutCharts();
+}
+
+void MNDashboardView::setChartVisible(int index, bool visible)
+{
+    if (index < 0 || index >= m_chartViews.size())
+        return;
+    m_chartViews.at(index)->setVisible(visible);
+    update();
+    emit chartsChanged();
+}
+
+bool MNDashboardView::isEmpty() const
+{
+    for (const MNDashboardChartView *view : m_chartViews) {
+        if (!view->isHidden() && view->dashboardChart()->hasSlices())
+            return false;
+    }
+    return true;
+}
+
+void MNDashboardView::print()
+{
+    printThroughShell(this, this, document());
+}
+
+QPixmap MNDashboardView::grabDashboard()
+{
+    return grab();
+}
+
+void MNDashboardView::copyToClipboard()
+{
+    const QPixmap pixmap = grabDashboard();
+    if (pixmap.isNull()) {
+        showCriticalMessage(tr("Unable to copy dashboard pane to clipboard.\nYou may have "
+                               "insufficient memory.\nTry closing some other applications."),
+                            tr("OK"));
+        return;
+    }
+    QApplication::clipboard()->setPixmap(pixmap, QClipboard::Clipboard);
+}
+
+void MNDashboardView::clearView()
+{
+    for (MNDashboardChartView *view : std::as_const(m_chartViews))
+        view->dashboardChart()->removeAllSeries();
+    update();
+    emit chartsChanged();
+}
+
+QBrush MNDashboardView::backgroundBrush() const
+{
+    return QBrush(palette().color(backgroundRole()));
+}
+
+QRectF MNDashboardView::printRect() const
+{
+    return QRectF(rect());
+}
+
+void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hAdjust, int vAdjust,
+                             int, QPainter *painter)
+{
+    if (!painter || pageWidth <= 0 || pageHeight <= 0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->setBackground(backgroundBrush());
+    painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
+    if (hAdjust != 0 || vAdjust != 0)
+        painter->translate(hAdjust, vAdjust);
+    const QPixmap pixmap = grabDashboard();
+    if (!pixmap.isNull()) {
+        const QPixmap scaled =
+                pixmap.scaled(pageWidth, pageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QRect target(0, 0, scaled.width(), scaled.height());
+        if (pageWidth > scaled.width())
+            target.moveLeft((pageWidth - scaled.width()) / 2);
+        else
+            target.moveTop((pageHeight - scaled.height()) / 2);
+        painter->drawPixmap(target, scaled);
+    }
+    painter->restore();
+}
+
+void MNDashboardView::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    if (MNShellServices *shell = shellServices())
+        shell->setActiveView(this);
+}
+
+void MNDashboardView::showEvent(QShowEvent *event)
+{
+    if (isRefreshPending() && isVisible()) {
+        rebuildCharts();
+        setRefreshPending(false);
+    }
+    layoutCharts();
+    QWidget::showEvent(event);
+}
+
+void MNDashboardView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    bool anyShown = false;
+    for (const MNDashboardChartView *view : std::as_const(m_chartViews))
+        anyShown = anyShown || !view->isHidden();
+    if (!anyShown) {
+        QFont font = QApplication::font();
+        font.setPointSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::gray);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, emptyHint());
+    }
+    QPen pen(palette().brush(QPalette::Current, QPalette::Dark), 1, Qt::SolidLine, Qt::SquareCap,
+             Qt::BevelJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+QString MNDashboardView::emptyHint() const
+{
+    return tr("Check a chart to display\nClick the %1 button at top left to see the checkboxes")
+            .arg(tr("'more'"));
+}

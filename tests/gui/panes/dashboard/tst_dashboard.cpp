@@ -1,0 +1,477 @@
+// The Dashboard pane with its filter bar over a plan: what it starts with,
+// which charts show where, how they are drawn, copied and printed, and how
+// the bar keeps its choices.
+#include "mndashboardview.h"
+#include "mndashboardviewfilterimpl.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnmessages.h"
+#include "mnplanbuilder.h"
+#include "mnplanfixture.h"
+#include "mntable.h"
+#include "mntestmain.h"
+#include "mntestsupport.h"
+#include "mnviewandfilter.h"
+#include "ui_mndashboardviewfilter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QLegend>
+#include <QMimeData>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using DashboardPage = MNViewAndFilter<MNDashboardView, MNDashboardViewFilterImpl>;
+
+MNCustomGuestField dashboardField(int type, const QString &name, int index,
+                                  const QStringList &allowed = {})
+{
+    return MNCustomGuestField(type, name, allowed, QVariant(), QString(), 1.0, index);
+}
+
+QList<int> shownCharts(const MNDashboardView *view)
+{
+    QList<int> shown;
+    for (int i = 0; i < view->chartViews().size(); ++i) {
+        if (!view->chartViews().at(i)->isHidden())
+            shown << i;
+    }
+    return shown;
+}
+
+QStringList sliceLabels(const MNDashboardView *view, int chart)
+{
+    QStringList labels;
+    const QPieSeries *series = view->chartViews().at(chart)->dashboardChart()->pieSeries();
+    for (const QPieSlice *slice : series->slices())
+        labels << slice->label();
+    return labels;
+}
+
+// A pane whose picture cannot be made, as when memory runs out.
+class NoGrabDashboard : public MNDashboardView
+{
+public:
+    using MNDashboardView::MNDashboardView;
+    QPixmap grabDashboard() override { return QPixmap(); }
+};
+
+} // namespace
+
+class tst_Dashboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithFourDonutsBelowTheirLegends();
+    void noChartCheckedShowsTheHintOnly();
+    void emptyPlanShowsNoData();
+    void typeAndLegend_data();
+    void typeAndLegend();
+    void chartsPackIntoColumns_data();
+    void chartsPackIntoColumns();
+    void slicesFollowTheCounts();
+    void boxesFollowTheirCharts_data();
+    void boxesFollowTheirCharts();
+    void restoredChoices_data();
+    void restoredChoices();
+    void copyAndRender();
+
+private:
+    void makePage(bool withPlan = true);
+
+    std::unique_ptr<MNTestSettings> m_settings;
+    std::unique_ptr<MNDocument> m_doc;
+    std::unique_ptr<DashboardPage> m_page;
+    QList<MNMessageBoxRequest> m_messages;
+};
+
+void tst_Dashboard::init()
+{
+    m_settings = std::make_unique<MNTestSettings>();
+    m_doc = std::make_unique<MNDocument>();
+    m_messages.clear();
+    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+        m_messages << request;
+        return 0;
+    });
+}
+
+void tst_Dashboard::cleanup()
+{
+    setMessageBoxTestHook(nullptr);
+    m_page.reset();
+    m_doc.reset();
+    m_settings.reset();
+}
+
+void tst_Dashboard::makePage(bool withPlan)
+{
+    if (withPlan)
+        buildSmallPlan(*m_doc);
+    m_doc->setNeedsSaving(false);
+    m_page = std::make_unique<DashboardPage>(nullptr, m_doc.get(), false);
+    m_page->resize(900, 700);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+}
+
+void tst_Dashboard::startsWithFourDonutsBelowTheirLegends()
+{
+    makePage();
+    const Ui::MNDashboardViewFilter *form = m_page->filter()->form();
+    QCOMPARE(form->m_chartTypeComboBox->currentText(), QStringLiteral("Donut chart"));
+    QCOMPARE(form->m_legendComboBox->currentText(), QStringLiteral("Bottom"));
+    QCOMPARE(form->m_numColsSpinBox->value(), 2);
+    QVERIFY(!form->m_revealWidget->isVisible());
+
+    QStringList texts;
+    QList<bool> checked;
+    for (const QCheckBox *box : m_page->filter()->chartCheckBoxes()) {
+        texts << box->text();
+        checked << box->isChecked();
+    }
+    QCOMPARE(texts,
+             QStringList({ "Guests Assigned", "Seats Assigned", "Tables/Rows Filled", "All RSVP",
+                           "Unassigned RSVP", "Assigned RSVP", "Gender", "Age" }));
+    QCOMPARE(checked, QList<bool>({ true, true, true, true, false, false, false, false }));
+    QCOMPARE(m_page->filter()->chartCheckBoxes().at(2)->toolTip(),
+             QStringLiteral("Check to show a chart for Tables/Rows Filled."));
+
+    const MNDashboardView *view = m_page->view();
+    QCOMPARE(view->chartViews().size(), 8);
+    QCOMPARE(shownCharts(view), QList<int>({ 0, 1, 2, 3 }));
+    QCOMPARE(view->gridCell(3), qMakePair(1, 1));
+    for (int i : { 0, 3 }) {
+        MNDashboardChart *chart = view->chartViews().at(i)->dashboardChart();
+        QCOMPARE(chart->pieSeries()->holeSize(), 0.5);
+        QCOMPARE(chart->legend()->alignment(), Qt::AlignBottom);
+        QVERIFY(chart->legend()->isVisible());
+        QVERIFY(chart->titleFont().bold());
+    }
+    QCOMPARE(view->chartViews().at(0)->dashboardChart()->title(),
+             QStringLiteral("Guests Assigned"));
+    QVERIFY(view->canPrint());
+    QVERIFY(view->canCopy());
+    // Showing the plan is no change to it.
+    QVERIFY(!m_doc->needsSaving());
+}
+
+void tst_Dashboard::noChartCheckedShowsTheHintOnly()
+{
+    makePage();
+    for (QCheckBox *box : m_page->filter()->chartCheckBoxes())
+        box->setChecked(false);
+    MNDashboardView *view = m_page->view();
+    QVERIFY(shownCharts(view).isEmpty());
+    QVERIFY(view->isEmpty());
+    QVERIFY(!view->canPrint());
+    QVERIFY(!view->canCopy());
+    QCOMPARE(view->emptyHint(),
+             QStringLiteral("Check a chart to display\nClick the 'more' button at top left to "
+                            "see the checkboxes"));
+    QVERIFY(m_doc->needsSaving());
+
+    // One chart back: it takes the first cell.
+    m_page->filter()->chartCheckBoxes().at(6)->setChecked(true);
+    QCOMPARE(shownCharts(view), QList<int>({ 6 }));
+    QCOMPARE(view->gridCell(6), qMakePair(0, 0));
+    QVERIFY(view->canPrint());
+}
+
+void tst_Dashboard::emptyPlanShowsNoData()
+{
+    makePage(false);
+    const MNDashboardView *view = m_page->view();
+    QCOMPARE(shownCharts(view), QList<int>({ 0, 1, 2, 3 }));
+    for (const MNDashboardChartView *chart : view->chartViews())
+        QVERIFY(!chart->dashboardChart()->hasSlices());
+    QVERIFY(view->isEmpty());
+    QVERIFY(!view->canPrint());
+    QVERIFY(!view->canCopy());
+}
+
+void tst_Dashboard::typeAndLegend_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("legend");
+    QTest::addColumn<double>("hole");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("legendShown");
+    QTest::addColumn<bool>("labelsShown");
+    QTest::addColumn<double>("pieSize");
+
+    QTest::newRow("donut, top") << 0 << 0 << 0.5 << int(Qt::AlignTop) << true << false << 0.9;
+    QTest::newRow("pie, right") << 1 << 1 << 0.0 << int(Qt::AlignRight) << true << false << 0.9;
+    QTest::newRow("pie, left") << 1 << 3 << 0.0 << int(Qt::AlignLeft) << true << false << 0.9;
+    QTest::newRow("callout") << 0 << 4 << 0.5 << -1 << false << true << 0.7;
+    // Codes from a damaged plan file: donuts, legend as on top.
+    QTest::newRow("unknown codes") << 7 << 9 << 0.5 << int(Qt::AlignTop) << true << false << 0.9;
+}
+
+void tst_Dashboard::typeAndLegend()
+{
+    QFETCH(int, type);
+    QFETCH(int, legend);
+    QFETCH(double, hole);
+    QFETCH(int, alignment);
+    QFETCH(bool, legendShown);
+    QFETCH(bool, labelsShown);
+    QFETCH(double, pieSize);
+
+    makePage();
+    MNDashboardView *view = m_page->view();
+    view->setChartType(type);
+    view->setLegend(legend);
+    for (const MNDashboardChartView *chartView : view->chartViews()) {
+        MNDashboardChart *chart = chartView->dashboardChart();
+        QPieSeries *series = chart->pieSeries();
+        QCOMPARE(series->holeSize(), hole);
+        QCOMPARE(series->pieSize(), pieSize);
+        QCOMPARE(chart->legend()->isVisible(), legendShown);
+        if (alignment >= 0)
+            QCOMPARE(int(chart->legend()->alignment()), alignment);
+        for (QPieSlice *slice : series->slices()) {
+            QCOMPARE(slice->isLabelVisible(), labelsShown);
+            if (labelsShown)
+                QCOMPARE(slice->labelPosition(), QPieSlice::LabelOutside);
+        }
+    }
+    // "Callout" writes each count beside its slice.
+    if (labelsShown)
+        QCOMPARE(sliceLabels(view, 0), QStringList({ "Assigned (6)", "Unassigned (2)" }));
+}
+
+void tst_Dashboard::chartsPackIntoColumns_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<int>>("checked");
+    // (row, column) of each checked chart, in order.
+    QTest::addColumn<QList<int>>("cells");
+
+    QTest::newRow("third alone in the second row")
+            << 2 << QList<int>({ 0, 1, 2 }) << QList<int>({ 0, 0, 0, 1, 1, 0 });
+    QTest::newRow("one column stacks")
+            << 1 << QList<int>({ 0, 1, 2 }) << QList<int>({ 0, 0, 1, 0, 2, 0 });
+    QTest::newRow("gaps are packed")
+            << 2 << QList<int>({ 1, 5, 7 }) << QList<int>({ 0, 0, 0, 1, 1, 0 });
+    QTest::newRow("six across") << 6 << QList<int>({ 0, 1, 2, 3, 4, 5, 6 })
+                                << QList<int>({ 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 1, 0 });
+}
+
+void tst_Dashboard::chartsPackIntoColumns()
+{
+    QFETCH(int, columns);
+    QFETCH(QList<int>, checked);
+    QFETCH(QList<int>, cells);
+
+    makePage();
+    MNDashboardViewFilterImpl *bar = m_page->filter();
+    bar->form()->m_numColsSpinBox->setValue(columns);
+    const QList<QCheckBox *> &boxes = bar->chartCheckBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes.at(i)->setChecked(checked.contains(i));
+    const MNDashboardView *view = m_page->view();
+    QCOMPARE(view->columns(), columns);
+    QCOMPARE(shownCharts(view), checked);
+    for (int i = 0; i < view->chartViews().size(); ++i) {
+        const int n = checked.indexOf(i);
+        const QPair<int, int> expected =
+                n < 0 ? qMakePair(-1, -1) : qMakePair(cells.at(2 * n), cells.at(2 * n + 1));
+        QCOMPARE(view->gridCell(i), expected);
+    }
+}
+
+void tst_Dashboard::slicesFollowTheCounts()
+{
+    makePage();
+    MNDashboardView *view = m_page->view();
+    QCOMPARE(sliceLabels(view, 0), QStringList({ "Assigned (6)", "Unassigned (2)" }));
+    QPieSlice *assigned = view->chartViews().at(0)->dashboardChart()->pieSeries()->slices().at(0);
+    // The states in the chooser's order.
+    QCOMPARE(sliceLabels(view, 3),
+             QStringList({ "Unset (1)", "Sent (1)", "Accepted (3)", "Declined (1)", "Cancelled (1)",
+                           "Arrived (1)" }));
+
+    m_doc->unassignGuests(m_doc->guests(), false, false);
+    emit m_doc->eventRefresh();
+    QCOMPARE(sliceLabels(view, 0), QStringList({ "Unassigned (8)" }));
+    // The chart's slice is reused, not made anew.
+    QCOMPARE(view->chartViews().at(0)->dashboardChart()->pieSeries()->slices().at(0), assigned);
+
+    // While hidden, a change waits for the next show.
+    const int builds = view->buildCount();
+    m_page->hide();
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("Ivy")).add();
+    emit m_doc->eventRefresh();
+    QCOMPARE(view->buildCount(), builds);
+    m_page->show();
+    QCOMPARE(view->buildCount(), builds + 1);
+    QCOMPARE(sliceLabels(view, 0), QStringList({ "Unassigned (9)" }));
+}
+
+void tst_Dashboard::boxesFollowTheirCharts_data()
+{
+    QTest::addColumn<QStringList>("fieldsAfter");
+    QTest::addColumn<QStringList>("boxesAfter");
+    QTest::addColumn<QList<bool>>("checkedAfter");
+
+    // Before: "Colour" (checked) and "Vegan" (unchecked) after the built-in eight.
+    QTest::newRow("renamed field keeps its box")
+            << QStringList({ "Shade", "Vegan" }) << QStringList({ "Shade", "Vegan" })
+            << QList<bool>({ true, false });
+    QTest::newRow("fields swapped")
+            << QStringList({ "Vegan", "Colour" }) << QStringList({ "Vegan", "Colour" })
+            << QList<bool>({ false, true });
+    QTest::newRow("field before it deleted")
+            << QStringList({ "Colour" }) << QStringList({ "Colour" }) << QList<bool>({ true });
+    QTest::newRow("new field comes unchecked")
+            << QStringList({ "Colour", "Vegan", "Size" })
+            << QStringList({ "Colour", "Vegan", "Size" }) << QList<bool>({ true, false, false });
+}
+
+void tst_Dashboard::boxesFollowTheirCharts()
+{
+    QFETCH(QStringList, fieldsAfter);
+    QFETCH(QStringList, boxesAfter);
+    QFETCH(QList<bool>, checkedAfter);
+
+    makePage();
+    const auto field = [](const QString &name, int index) {
+        if (name == QLatin1String("Vegan"))
+            return dashboardField(MNGuestProperty::YesNo, name, index);
+        return dashboardField(MNGuestProperty::Selection, name, index,
+                              { QStringLiteral("A"), QStringLiteral("B") });
+    };
+    m_doc->setCustomFields(
+            { field(QStringLiteral("Colour"), 0), field(QStringLiteral("Vegan"), 1) }, {}, true);
+    MNDashboardViewFilterImpl *bar = m_page->filter();
+    QCOMPARE(bar->chartCheckBoxes().size(), 10);
+    // The ninth box opens the third row of four.
+    QCOMPARE(bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)) >= 0, true);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    bar->form()->m_checkBoxGridLayout->getItemPosition(
+            bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)), &row, &column,
+            &rowSpan, &columnSpan);
+    QCOMPARE(qMakePair(row, column), qMakePair(2, 0));
+    QVERIFY(!bar->chartCheckBoxes().at(8)->isChecked());
+    QVERIFY(m_page->view()->chartViews().at(8)->isHidden());
+    bar->chartCheckBoxes().at(8)->setChecked(true);
+    QVERIFY(!m_page->view()->chartViews().at(8)->isHidden());
+
+    QList<MNCustomGuestField> fields;
+    for (int i = 0; i < fieldsAfter.size(); ++i)
+        fields << field(fieldsAfter.at(i), i);
+    m_doc->setCustomFields(fields, {}, true);
+
+    QStringList boxes;
+    QList<bool> checked;
+    QList<bool> shown;
+    for (int i = 8; i < bar->chartCheckBoxes().size(); ++i) {
+        boxes << bar->chartCheckBoxes().at(i)->text();
+        checked << bar->chartCheckBoxes().at(i)->isChecked();
+        shown << !m_page->view()->chartViews().at(i)->isHidden();
+    }
+    QCOMPARE(boxes, boxesAfter);
+    QCOMPARE(checked, checkedAfter);
+    QCOMPARE(shown, checkedAfter);
+    QCOMPARE(m_page->view()->chartViews().size(), 8 + int(fieldsAfter.size()));
+    // The built-in charts keep their states.
+    QCOMPARE(shownCharts(m_page->view()).mid(0, 4), QList<int>({ 0, 1, 2, 3 }));
+}
+
+void tst_Dashboard::restoredChoices_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<bool>>("flags");
+    QTest::addColumn<int>("shownColumns");
+    QTest::addColumn<QList<int>>("shown");
+
+    QTest::newRow("as saved") << 3
+                              << QList<bool>(
+                                         { false, true, false, false, false, false, true, true })
+                              << 3 << QList<int>({ 1, 6, 7 });
+    // Fewer flags than charts: the others keep their states.
+    QTest::newRow("older plan") << 4 << QList<bool>({ false, false }) << 4 << QList<int>({ 2, 3 });
+    // A damaged column count reaches the pane as the spin box keeps it.
+    QTest::newRow("no columns") << 0 << QList<bool>() << 1 << QList<int>({ 0, 1, 2, 3 });
+    QTest::newRow("too many columns") << 9 << QList<bool>() << 6 << QList<int>({ 0, 1, 2, 3 });
+}
+
+void tst_Dashboard::restoredChoices()
+{
+    QFETCH(int, columns);
+    QFETCH(QList<bool>, flags);
+    QFETCH(int, shownColumns);
+    QFETCH(QList<int>, shown);
+
+    makePage();
+    MNDashboardViewFilterImpl *bar = m_page->filter();
+    bar->restoreOptions(1, 4, columns, flags);
+    const MNDashboardView *view = m_page->view();
+    QCOMPARE(bar->chartType(), 1);
+    QCOMPARE(bar->legend(), 4);
+    QCOMPARE(bar->columns(), shownColumns);
+    QCOMPARE(view->chartType(), 1);
+    QCOMPARE(view->legend(), 4);
+    QCOMPARE(view->columns(), shownColumns);
+    QCOMPARE(shownCharts(view), shown);
+    QCOMPARE(view->chartViews().at(0)->dashboardChart()->pieSeries()->holeSize(), 0.0);
+    QList<bool> expectedFlags;
+    for (int i = 0; i < 8; ++i)
+        expectedFlags << shown.contains(i);
+    QCOMPARE(bar->chartFlags(), expectedFlags);
+    // Opening a plan is no change to it.
+    QVERIFY(!m_doc->needsSaving());
+}
+
+void tst_Dashboard::copyAndRender()
+{
+    makePage();
+    MNDashboardView *view = m_page->view();
+    QApplication::clipboard()->clear();
+    view->copyToClipboard();
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), view->size() * view->devicePixelRatio());
+    QVERIFY(m_messages.isEmpty());
+
+    // Drawn into a page wider than the pane's shape: centred across, on the
+    // pane's background.
+    const QSize page(view->width() * 3, view->height());
+    QImage image(page, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    {
+        QPainter painter(&image);
+        view->render(page.width(), page.height(), 1.0, false, 0, 0, 1, &painter);
+    }
+    const QColor background = view->backgroundBrush().color();
+    QCOMPARE(image.pixelColor(2, page.height() / 2), background);
+    QCOMPARE(image.pixelColor(page.width() - 3, page.height() / 2), background);
+    QVERIFY(image.pixelColor(page.width() / 2, page.height() / 2) != Qt::red);
+    QCOMPARE(view->printRect(), QRectF(view->rect()));
+
+    // A picture that cannot be made leaves the clipboard as it was.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    NoGrabDashboard failing(nullptr, m_doc.get());
+    failing.copyToClipboard();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).text,
+             QStringLiteral("Unable to copy dashboard pane to clipboard.\nYou may have "
+                            "insufficient memory.\nTry closing some other applications."));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+MN_TEST_MAIN(tst_Dashboard)
+#include "tst_dashboard.moc"
