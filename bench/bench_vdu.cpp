@@ -3,7 +3,10 @@
 // six columns, and the bulk edit's count per scope for 500 to 5,000 guests.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
+#include "mncheckin.h"
+#include "mnguest.h"
 #include "mnmarqueewidget.h"
+#include "mnvduchartview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -132,8 +135,45 @@ void bulkEditCount(benchmark::State &state)
     }
 }
 
+// One scan at the door on a 2,000-guest plan: the ID looked up, the RSVP set
+// (a rescore), the detail rows and the statistics line built.
+void checkInScan(benchmark::State &state)
+{
+    MNDocument *doc = benchPlan(int(state.range(0)));
+    const QMap<QString, MNGuest *> map = checkInBarcodeMap(*doc);
+    const QList<MNGuest *> guests = doc->guestList();
+    int i = 0;
+    for (auto _ : state) {
+        MNGuest *guest = guests.at(i++ % guests.size());
+        const QString id = normalisedCheckInId(QStringLiteral(" ") + guest->barcodeId(false));
+        MNGuest *found = map.value(id);
+        doc->setGuestRsvp(found, i % 2 ? MNGuest::RsvpArrived : MNGuest::RsvpAccepted);
+        benchmark::DoNotOptimize(checkInDetails(*doc, found, {}).size());
+        benchmark::DoNotOptimize(checkInStatistics(*doc).size());
+    }
+}
+
+// The VDU Chart's floor-plan picture drawn again at each step of a resize
+// drag, 100 tables.
+void vduResizeDrag(benchmark::State &state)
+{
+    MNDocument *doc = benchPlan(1000);
+    MNVduChartView view(nullptr, doc);
+    view.resize(1200, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        view.resize(1200 + (step % 40) * 10, 800 + (step % 40) * 5);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
+BENCHMARK(checkInScan)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(vduResizeDrag)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(marqueeSetRows)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(marqueeAutoSize)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(marqueeFramePaint)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);

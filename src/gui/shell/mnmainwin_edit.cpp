@@ -427,6 +427,8 @@ bool MNMainWinImpl::choosePlans(QWidget *parent, const QString &currentPlanPath,
         return false;
     paths = dialog.planFiles();
     return true;
+}
+
 // The floor plan bar's dimensions dialog; its own undo step on OK.
 bool MNMainWinImpl::runDimensionsDialog(QWidget *parent, MNDocument *document,
                                         bool *snapRequested)

@@ -284,7 +284,7 @@ void MNDimensionsDlgImpl::buildForm()
     m_helpLabel->setTextInteractionFlags(Qt::NoTextInteraction);
     m_helpLabel->setCursor(Qt::PointingHandCursor);
     connect(m_helpLabel, &MNClickableLabel::clicked, this, [] {
-        showHelpTopicThroughHook(QStringLiteral("use_an_image_of_the_venue.htm"));
+        showHelpTopic(QStringLiteral("use_an_image_of_the_venue.htm"));
     });
     m_buttonBox = new QDialogButtonBox(
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
