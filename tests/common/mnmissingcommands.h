@@ -12,8 +12,6 @@ inline const QStringList &missingCommands()
 {
     static const QStringList actions = {
         QStringLiteral("m_fileImportAction"),
-        QStringLiteral("m_fileExportAction"),
-        QStringLiteral("m_fileEmailPlanAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
         QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),

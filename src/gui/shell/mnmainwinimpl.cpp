@@ -219,6 +219,9 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
         { &Ui::MNMainWin::m_filePageSetupAction, &MNMainWinImpl::filePageSetup },
         { &Ui::MNMainWin::m_fileOrderPrintAction, &MNMainWinImpl::fileOrderPrint },
+        // Exports and mail.
+        { &Ui::MNMainWin::m_fileExportAction, &MNMainWinImpl::fileExport },
+        { &Ui::MNMainWin::m_fileEmailPlanAction, &MNMainWinImpl::fileEmailPlan },
     };
     for (const auto &command : commands) {
         QAction *action = m_ui.get()->*command.action;
@@ -248,8 +251,7 @@ void MNMainWinImpl::connectCommands()
     // Commands whose dialogs or panes have not landed yet: shown, and kept
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {
-        &Ui::MNMainWin::m_fileImportAction,        &Ui::MNMainWin::m_fileExportAction,
-        &Ui::MNMainWin::m_fileEmailPlanAction,
+        &Ui::MNMainWin::m_fileImportAction,
         &Ui::MNMainWin::m_fileCheckInGuestsAction,
         &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,

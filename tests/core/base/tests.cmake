@@ -9,3 +9,5 @@ mn_add_test(tst_recentplanlist base tst_recentplanlist.cpp)
 mn_add_test(tst_printpages output tst_printpages.cpp)
 # The HTML page builder of reports and charts, and its clipboard data.
 mn_add_test(tst_htmldocument reports tst_htmldocument.cpp)
+# -- mail handed to the mail program --
+mn_add_test(tst_email output tst_email.cpp)

@@ -1,10 +1,13 @@
 #include "mnstatsviewfilterimpl.h"
 
 #include "mnballoontips.h"
+#include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnmessages.h"
+#include "mnpastefile.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnstatsview.h"
@@ -93,8 +96,10 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
     const bool multiPlan = shell && shell->isDialogAvailable(MNShellDialog::MultiPlanReports);
     m_ui->m_choosePlansButton->setEnabled(multiPlan);
     m_ui->m_multiPlanGoButton->setEnabled(multiPlan);
-    m_ui->m_wordExportButton->setEnabled(false);
-    m_ui->m_excelExportButton->setEnabled(false);
+    connect(m_ui->m_wordExportButton, &QPushButton::clicked, this,
+            &MNStatsViewFilterImpl::onPasteToWord);
+    connect(m_ui->m_excelExportButton, &QPushButton::clicked, this,
+            &MNStatsViewFilterImpl::onPasteToExcel);
 
     if (view && view->document())
         setView(view);
@@ -328,4 +333,26 @@ void MNStatsViewFilterImpl::showReport(int code, const QString &displayText,
     // it a second time.
     if (m_view)
         m_view->setReport(code, this->displayText(), this->forCode(), this->byText(), rebuild);
+}
+
+void MNStatsViewFilterImpl::onPasteToExcel()
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->copyToClipboard();
+    QString error;
+    if (!pasteIntoApplication(MNPasteTarget::Spreadsheet, m_view->textRows(), QString(), &error))
+        showWarningMessage(error, tr("OK"));
+}
+
+void MNStatsViewFilterImpl::onPasteToWord()
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->copyToClipboard();
+    QString error;
+    if (!pasteIntoApplication(MNPasteTarget::WordProcessor, {}, m_view->html(), &error))
+        showWarningMessage(error, tr("OK"));
 }

@@ -59,6 +59,9 @@ public slots:
     void onUserModified();
     void onUpdateCustomFields();
     void onClickTermsButton();
+    // The report into a new spreadsheet or word-processor document.
+    void onPasteToExcel();
+    void onPasteToWord();
 
 private:
     void fillReportTypes();

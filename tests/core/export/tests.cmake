@@ -1,0 +1,4 @@
+# Guest data records and their text forms, the web export document, its code
+# and upload body.
+mn_add_test(tst_exportdata output tst_exportdata.cpp)
+mn_add_test(tst_webexport output tst_webexport.cpp)

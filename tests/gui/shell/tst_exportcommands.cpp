@@ -1,0 +1,239 @@
+// File > Export and Email Plan in the main window: scene images and their
+// sizes, every table into one PDF, mailing the plan, pasting a report.
+#include "../dialogs/print/mnprinttestsupport.h"
+#include "mnbusylock.h"
+#include "mndocument.h"
+#include "mnemail.h"
+#include "mnexportpdfdlgimpl.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
+#include "mnpanetabs.h"
+#include "mnplanbuilder.h"
+#include "mnshellfixture.h"
+#include "mnstatsview.h"
+#include "mntestgraphicsscene.h"
+#include "mntestmain.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGraphicsRectItem>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Items of a given extent; the margin is a share of the larger side, as the
+// floor plan's.
+class ExportCommandsScene : public MNTestGraphicsScene
+{
+public:
+    ExportCommandsScene(MNDocument *document, const QRectF &extent)
+        : MNTestGraphicsScene(document)
+    {
+        addRect(extent, QPen(Qt::NoPen), QBrush(Qt::darkGreen));
+    }
+    QRectF itemsRect(double margin) const override
+    {
+        const QRectF r = itemsBoundingRect();
+        const double m = std::max(r.width(), r.height()) * margin;
+        return r.adjusted(-m, -m, m, m);
+    }
+};
+
+} // namespace
+
+class tst_ExportCommands : public QObject
+{
+    Q_OBJECT
+public slots:
+    // QDesktopServices hands file addresses here instead of to the desktop.
+    void openedFile(const QUrl &url) { m_openedFiles << url.toLocalFile(); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sceneImageSizes_data();
+    void sceneImageSizes();
+    void unknownImageFormat();
+    void allTablesOnePagePerTable();
+    void emailPlanNeedsSavedPlan();
+    void emailPlanAttachesThePlan();
+    void reportPastedIntoSpreadsheet();
+
+private:
+    void answerSaveDialog(const QString &path);
+
+    std::unique_ptr<MNShellFixture> m_shell;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_openedFiles;
+    QList<QStringList> m_mailCommands;
+};
+
+void tst_ExportCommands::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_openedFiles.clear();
+    m_mailCommands.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedFile");
+    setMailCommandTestHook([this](const MNMailCommand &command) {
+        m_mailCommands << command.arguments;
+        return true;
+    });
+    m_shell->settings()->setBackupOnExport(false);
+    m_shell->settings()->setExportClipboard(false);
+}
+
+void tst_ExportCommands::cleanup()
+{
+    MNMainWinImpl::setExportFileDialogRunner(nullptr);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    setMailCommandTestHook(nullptr);
+    m_shell.reset();
+    m_dir.reset();
+}
+
+void tst_ExportCommands::answerSaveDialog(const QString &path)
+{
+    MNMainWinImpl::setExportFileDialogRunner(
+            [path](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                return path;
+            });
+}
+
+void tst_ExportCommands::sceneImageSizes_data()
+{
+    QTest::addColumn<bool>("largest");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as large as possible") << true << QSize(4096, 2234);
+    QTest::newRow("plan size") << false << QSize(2200, 1200);
+}
+
+void tst_ExportCommands::sceneImageSizes()
+{
+    QFETCH(bool, largest);
+    QFETCH(QSize, size);
+    m_shell->settings()->setExportFloorPlanLargest(largest);
+    m_shell->settings()->setExportFloorPlanMargin(5);
+    ExportCommandsScene scene(m_shell->document(), QRectF(0, 0, 2000, 1000));
+    const QString path = m_dir->filePath(QStringLiteral("plan.png"));
+    answerSaveDialog(path);
+    m_shell->window()->exportGraphicsScene(&scene, QStringLiteral("Export floor plan"),
+                                           QStringLiteral("floor plan"));
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(QImage(path).size(), size);
+    // Display the document is on by default.
+    QCOMPARE(m_openedFiles, QStringList{path});
+}
+
+void tst_ExportCommands::unknownImageFormat()
+{
+    ExportCommandsScene scene(m_shell->document(), QRectF(0, 0, 200, 100));
+    const QString path = m_dir->filePath(QStringLiteral("plan.gif"));
+    answerSaveDialog(path);
+    m_shell->window()->exportGraphicsScene(&scene, QStringLiteral("Export floor plan"),
+                                           QStringLiteral("floor plan"));
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList{QStringLiteral("Unknown image format 'gif'|OK")});
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(m_openedFiles.isEmpty());
+}
+
+void tst_ExportCommands::allTablesOnePagePerTable()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNPlanBuilder plan(m_shell->document());
+    for (int i = 0; i < 12; ++i)
+        plan.table(QStringLiteral("Table %1").arg(i + 1), 6).at(300 + 300 * (i % 4), 300 + 300 * (i / 4)).add();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNTopTab *top = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    top->setCurrentWidget(top->getKorvelPane());
+    MNKorvelGraphicsScene *scene = top->getKorvelView()->korvelScene();
+    scene->setCurrentTable(4);
+    const QString path = m_dir->filePath(QStringLiteral("tables.pdf"));
+    answerSaveDialog(path);
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->fileExportKorvelAll();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(pdfPageCount(path), 12);
+    QCOMPARE(scene->currentTableIndex(), 4);
+    QCOMPARE(m_openedFiles, QStringList{path});
+}
+
+void tst_ExportCommands::emailPlanNeedsSavedPlan()
+{
+    MNPlanBuilder plan(m_shell->document());
+    plan.guest(QStringLiteral("Ann")).add();
+    m_shell->document()->setNeedsSaving(true);
+    QAction *email = m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileEmailPlanAction"));
+    QVERIFY(email->isEnabled());
+    {
+        // The answer does not wait for another task.
+        MNBusyLock busy;
+        email->trigger();
+    }
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList{QStringLiteral(
+                     "You need to save any changes before you try to email this plan.|OK")});
+    QVERIFY(m_mailCommands.isEmpty());
+}
+
+void tst_ExportCommands::emailPlanAttachesThePlan()
+{
+    MNPlanBuilder plan(m_shell->document());
+    plan.guest(QStringLiteral("Ann")).add();
+    const QString path = m_dir->filePath(QStringLiteral("wedding & party.mn"));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.write("<plan/>");
+    saved.close();
+    m_shell->document()->setPath(path);
+    m_shell->document()->setNeedsSaving(false);
+    m_shell->window()->fileEmailPlan();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_mailCommands.size(), 1);
+    const QStringList arguments = m_mailCommands.first();
+    // One argument each, whatever the path holds.
+    QVERIFY(arguments.contains(QStringLiteral("--attach")));
+    QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("--attach")) + 1), path);
+    QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("--subject")) + 1),
+             QStringLiteral("Table Plan"));
+}
+
+void tst_ExportCommands::reportPastedIntoSpreadsheet()
+{
+    MNMainWinImpl *window = m_shell->window();
+    QVERIFY(window->openPlanFile(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), false,
+                                 false));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNTopTab *top = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    top->setCurrentWidget(top->getStatsPane());
+    QCoreApplication::processEvents();
+    auto *excel = top->getStatsPane()->findChild<QPushButton *>(QStringLiteral("m_excelExportButton"));
+    QVERIFY(excel && excel->isEnabled());
+    excel->click();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_openedFiles.size(), 1);
+    QVERIFY(m_openedFiles.first().endsWith(QStringLiteral(".xlsx")));
+    QVERIFY(QFileInfo(m_openedFiles.first()).size() > 1000);
+}
+
+MN_TEST_MAIN(tst_ExportCommands)
+#include "tst_exportcommands.moc"
