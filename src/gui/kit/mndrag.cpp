@@ -1,12 +1,11 @@
 #include "mndrag.h"
 
-#include "mncontact.h"
 #include "mndocument.h"
 #include "mnfiles.h"
-#include "mngroup.h"
 #include "mnguest.h"
 #include "mnmessages.h"
 #include "mnusersettings.h"
+#include "mnvcard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,78 +22,6 @@
 namespace {
 
 const QString kSeparator = QStringLiteral(":::");
-
-// A text value of a contact card, with the characters that structure a card
-// escaped.
-QString cardText(const QString &value)
-{
-    QString text;
-    text.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
-            text += QLatin1Char('\\');
-        if (c == QLatin1Char('\n')) {
-            text += QLatin1String("\\n");
-            continue;
-        }
-        if (c != QLatin1Char('\r'))
-            text += c;
-    }
-    return text;
-}
-
-// The contact card of one guest: name, and the guest's own phones and e-mail
-// with the group's filling the gaps, plus the group's address.
-QString guestCard(const MNDocument *document, const MNGuest *guest)
-{
-    const MNGroup *group = guest->group();
-    const MNGroupContact groupContact = group ? group->contact() : MNGroupContact();
-    const MNGuestContact own = guest->contact();
-    const auto either = [](const QString &mine, const QString &shared) {
-        return mine.trimmed().isEmpty() ? shared : mine;
-    };
-
-    QStringList lines;
-    lines << QStringLiteral("BEGIN:VCARD") << QStringLiteral("VERSION:3.0");
-    lines << QStringLiteral("N:%1;%2;;%3;%4")
-                     .arg(cardText(guest->lastName()), cardText(guest->firstName()),
-                          cardText(guest->title()), cardText(guest->suffix()));
-    // The formatted name is required in version 3.0.
-    QString fullName = guest->displayName().trimmed();
-    if (fullName.isEmpty())
-        fullName = QStringList { guest->firstName(), guest->lastName() }
-                           .join(QLatin1Char(' '))
-                           .trimmed();
-    lines << QStringLiteral("FN:") + cardText(fullName);
-
-    const QStringList address { groupContact.address1(), groupContact.address2(),
-                                groupContact.city(),     groupContact.state(),
-                                groupContact.zip(),      groupContact.country() };
-    if (!address.join(QString()).trimmed().isEmpty()) {
-        QStringList parts { QString() };
-        for (const QString &part : address)
-            parts << cardText(part);
-        lines << QStringLiteral("ADR;TYPE=HOME:") + parts.join(QLatin1Char(';'));
-    }
-    const struct
-    {
-        const char *property;
-        QString value;
-    } fields[] = {
-        { "TEL;TYPE=WORK:", either(own.workPhone(), groupContact.workPhone()) },
-        { "TEL;TYPE=HOME:", either(own.homePhone(), groupContact.homePhone()) },
-        { "TEL;TYPE=CELL:", either(own.mobilePhone(), groupContact.mobilePhone()) },
-        { "EMAIL;TYPE=INTERNET:", either(own.email(), groupContact.email()) },
-    };
-    for (const auto &field : fields) {
-        if (!field.value.trimmed().isEmpty())
-            lines << QLatin1String(field.property) + cardText(field.value);
-    }
-    if (group)
-        lines << QStringLiteral("CATEGORIES:") + cardText(document->distinctGroupName(group));
-    lines << QStringLiteral("END:VCARD");
-    return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
-}
 
 // Splits drag data of the format into its key and its positions; false when
 // the data has no such format.
@@ -257,7 +184,7 @@ void MNDrag::writeVCardFile(const MNDocument *document, const QList<MNGuest *> &
         return;
     QString cards;
     for (const MNGuest *guest : guests)
-        cards += guestCard(document, guest);
+        cards += MNVCard::guestCard(document, guest);
 
     const QString path = folder->filePath(QStringLiteral("Mensaro_guests.vcf"));
     QFile file(path);

@@ -29,3 +29,5 @@ mn_add_test(tst_documentqueries document tst_documentqueries.cpp)
 mn_add_test(tst_undostack document tst_undostack.cpp)
 # -- bulk guest edits: custom fields, multi-edit, replace checks, budget, sort levels --
 mn_add_test(tst_guestbulkedits document tst_guestbulkedits.cpp)
+# -- vCard text: escaping, quoted-printable, the guest's card --
+mn_add_test(tst_vcardtext document tst_vcardtext.cpp)

@@ -1,2 +1,8 @@
 # -- import fields, source guesses and reading, column tool rules --
 mn_add_test(tst_importsource import tst_importsource.cpp)
+mn_add_test(tst_namesplitter import tst_namesplitter.cpp)
+mn_add_test(tst_importrun import tst_importrun.cpp)
+# -- vCards read into a plan --
+mn_add_test(tst_vcardreader import tst_vcardreader.cpp)
+# -- guests typed one party per line --
+mn_add_test(tst_quickadd import tst_quickadd.cpp)

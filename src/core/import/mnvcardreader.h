@@ -1,0 +1,101 @@
+// Guests read from vCards (versions 2.1 and 3.0) into a plan: one guest per
+// card with a name, in a group named after the card's categories,
+// organisation or name, which takes the card's postal address. Only the
+// properties below are read; the rest is passed over.
+#pragma once
+
+#include "mnguestnameindex.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MNDocument;
+class MNGroup;
+class MNGuest;
+
+// The card being read. Texts are decoded (quoted-printable undone) but the
+// two names keep their vCard escapes, since their ";" separate components.
+struct MNVCardFields
+{
+    QString formattedName;
+    QString structuredName;
+    QString organisation;
+    QString categories;
+    QString jobTitle;
+    QString note;
+    QString special;
+    QString genderCode;
+    QString homePhone;
+    QString workPhone;
+    QString mobilePhone;
+    QString email;
+    // Post office box, extended address, street, locality, region, postal
+    // code, country.
+    QStringList address = QStringList(7);
+
+    void clear() { *this = MNVCardFields(); }
+};
+
+class MNVCardReader
+{
+public:
+    // The answers to "add a guest whose name the plan holds already?".
+    enum DuplicateAnswer {
+        AddDuplicate = 0,
+        SkipDuplicate = 1,
+        AddAllDuplicates = 2,
+        SkipAllDuplicates = 3
+        // Anything else cancels the read.
+    };
+    using DuplicateQuestion =
+            std::function<int(const QString &firstName, const QString &lastName)>;
+
+    // Reads into document; ask is asked about each duplicate name until it
+    // answers for all of them. The document's signals are held back while
+    // cards are read: the panes catch up once, at finish.
+    MNVCardReader(MNDocument *document, DuplicateQuestion ask);
+    ~MNVCardReader();
+    MNVCardReader(const MNVCardReader &) = delete;
+    MNVCardReader &operator=(const MNVCardReader &) = delete;
+
+    // One property line ("KEY;PARAMETERS:value"); false once the user has
+    // cancelled and reading must stop.
+    bool readLine(const QString &line);
+    // The lines of a vCard file as readLine takes them: each trimmed, a
+    // line without ":" (or folded, starting with a blank) joined to the one
+    // before it, and a quoted-printable soft line break joined to the next.
+    static QStringList fileEntries(const QString &text);
+    // Reads every entry of the text of a file, stopping at a cancel.
+    void readFileText(const QString &text);
+    // Reads dropped text line by line, as it stands.
+    void readDroppedText(const QString &text);
+    // Group proximity defaults for the added guests, the score, and one
+    // refresh of the panes. Runs once; the destructor runs it when needed.
+    void finish();
+
+    const QList<MNGuest *> &addedGuests() const { return m_added; }
+    bool cancelled() const { return m_answer == Cancelled; }
+
+    // Whether dropped text carries vCards: both markers, in any case.
+    static bool containsVCards(const QString &text);
+    // Whether dropped bytes are taken as vCard text: they start with the
+    // card's first line, in any case, after blanks.
+    static bool startsWithVCard(const QByteArray &bytes);
+
+private:
+    enum { Ask = 0, AddAll = 1, SkipAll = 2, Cancelled = 3 };
+
+    bool addCardGuest();
+
+    MNDocument *m_document;
+    DuplicateQuestion m_ask;
+    QStringList m_titles;
+    MNGuestNameIndex m_names;
+    MNVCardFields m_card;
+    int m_answer = Ask;
+    QList<MNGuest *> m_added;
+    bool m_finished = false;
+};
