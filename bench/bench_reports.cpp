@@ -1,11 +1,16 @@
-// The Report and Table Chart pages at the sizes of a large event: the Summary
+// The Report and chart pages at the sizes of a large event: the Summary
 // built from the plan with none, one or two custom fields whose values have
-// proximities; the Summary and the Table Chart built and shown; and how many
-// page builds a guest edit and an opened plan cost.
+// proximities; the Summary, Troubleshooting, Catering, Table Chart and Guest
+// Chart built and shown; how many page builds a guest edit, an opened plan
+// and a run of column steps cost; and a 20-page Guest Chart rendered page by
+// page as printing does.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnchartoptions.h"
 #include "mnchartpage.h"
+#include "mnchartviewfilterimpl.h"
+#include "mnguest.h"
+#include "mnguestchartview.h"
 #include "mnhtmldocument.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"
@@ -14,9 +19,14 @@
 #include "mnstatsview.h"
 #include "mnsummaryreport.h"
 #include "mntablechartview.h"
+#include "mnviewandfilter.h"
 #include "mnviewsettings.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QSpinBox>
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -37,6 +47,26 @@ MNDocument &benchPlan(int guestCount, int fieldCount)
         buildBenchPlan(*plan, guestCount);
         QList<MNCustomGuestField> fields = plan->customFields();
         plan->setCustomFields(fields.mid(0, fieldCount), {}, false);
+    }
+    return *plan;
+}
+
+// The plan with three-course meals, a few options per course, as the
+// kitchen's sheet and the meal checks see them.
+MNDocument &benchPlanWithMeals(int guestCount)
+{
+    std::shared_ptr<MNDocument> &plan = g_plans[guestCount * 4 + 3];
+    if (!plan) {
+        plan = std::make_shared<MNDocument>();
+        buildBenchPlan(*plan, guestCount);
+        const QStringList starters = { "Soup", "Melon", "Salad" };
+        const QStringList mains = { "Beef", "Fish", "Vegetable tart", "Chicken" };
+        const QStringList desserts = { "Cake", "Fruit" };
+        const QList<MNGuest *> guests = plan->guestList();
+        for (int i = 0; i < guests.size(); ++i)
+            guests.at(i)->setMeal(QStringLiteral("%1, %2, %3")
+                                          .arg(starters.at(i % 3), mains.at(i % 4),
+                                               desserts.at(i % 2)));
     }
     return *plan;
 }
@@ -90,6 +120,90 @@ void tableChartBuildAndShow(benchmark::State &state)
     buildAndShow<MNTableChartView>(state);
 }
 
+void guestChartBuildAndShow(benchmark::State &state)
+{
+    buildAndShow<MNGuestChartView>(state);
+}
+
+void reportBuildAndShow(benchmark::State &state, int code)
+{
+    MNDocument &plan = benchPlanWithMeals(int(state.range(0)));
+    MNStatsView view(nullptr, &plan);
+    view.resize(1200, 800);
+    view.show();
+    view.setReport(code, QStringLiteral("Meal"), 4, QStringLiteral("Table"));
+    for (auto _ : state) {
+        view.refresh();
+        benchmark::DoNotOptimize(view.textDocument()->blockCount());
+    }
+    state.counters["chars"] = double(view.toPlainText().size());
+}
+
+void troubleshootingBuildAndShow(benchmark::State &state)
+{
+    reportBuildAndShow(state, MNStatsView::Troubleshooting);
+}
+
+void cateringBuildAndShow(benchmark::State &state)
+{
+    reportBuildAndShow(state, MNStatsView::Catering);
+}
+
+// Columns 1 to 5 with the spin box's arrows: the page builds once, after
+// the last step.
+void guestChartColumnSteps(benchmark::State &state)
+{
+    MNDocument &plan = benchPlan(int(state.range(0)), 2);
+    MNViewAndFilter<MNGuestChartView, MNGuestChartViewFilterImpl> page(nullptr, &plan, false);
+    page.resize(1200, 800);
+    page.show();
+    MNGuestChartView *view = page.view();
+    QSpinBox *columns = page.filter()->columnsSpinBox();
+    double builds = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        columns->setValue(1);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 3 * MNChartViewFilterImpl::ColumnsDelayMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const int before = view->buildCount();
+        for (int i = 0; i < 4; ++i)
+            columns->stepUp();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 3 * MNChartViewFilterImpl::ColumnsDelayMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        builds += view->buildCount() - before;
+        ++rounds;
+    }
+    state.counters["builds_1_to_5"] = builds / rounds;
+}
+
+// Every page of a Guest Chart cut into 20 pages, drawn as the printer does.
+void guestChartPrint20Pages(benchmark::State &state)
+{
+    MNDocument &plan = benchPlan(int(state.range(0)), 2);
+    MNGuestChartView view(nullptr, &plan);
+    view.resize(1200, 800);
+    view.show();
+    view.setShowSeatNumbers(true);
+    view.setShowMeal(true);
+    view.refresh();
+    const QRectF rect = view.printRect();
+    const int pageWidth = int(rect.width()) + 1;
+    const int pageHeight = int(rect.height() / 20.0) + 1;
+    QImage sheet(pageWidth, pageHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        for (int page = 1; page <= 20; ++page) {
+            QPainter painter(&sheet);
+            view.render(pageWidth, pageHeight, 1.0, false, 0, 0, page, &painter);
+        }
+        benchmark::DoNotOptimize(sheet.bits());
+    }
+    state.counters["pages"] = 20;
+}
+
 // Page builds of the shown Report per guest edit, and per plan opened with
 // the Report tab in front.
 void buildsPerEditAndOpen(benchmark::State &state)
@@ -135,6 +249,11 @@ BENCHMARK(summaryBuild)
 BENCHMARK(tableChartBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableChartBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(guestChartBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(troubleshootingBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(cateringBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(guestChartColumnSteps)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(guestChartPrint20Pages)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildsPerEditAndOpen)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -21,6 +21,9 @@ struct MNChartOptions
     bool showNumberInGroup = false;
     // 0 seat number, 1 name, 2 VIPs first, then name.
     int sortOrder = 0;
+    // A guest filter code (MNGuest::Filter); 4 is every guest. Only the
+    // Guest Chart uses it.
+    int guestFilter = 4;
     // One flag per custom field, in the plan's order; missing ones are off.
     QList<bool> customFields;
 };

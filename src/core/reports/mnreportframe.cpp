@@ -71,7 +71,7 @@ QDomElement MNReportFrame::addDataCell(MNHTMLDocument &page, QDomNode row, const
                               false, QFont(), QStringLiteral("top"), false, false, QString(), 0);
 }
 
-void GuestTally::add(bool countOnly, const MNGuest *guest, int number)
+void GuestTally::add(bool countOnly, const MNGuest *guest, qint64 number)
 {
     if (countOnly)
         count += number;

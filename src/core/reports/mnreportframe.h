@@ -46,9 +46,10 @@ QDomElement addDataCell(MNHTMLDocument &page, QDomNode row, const QString &text)
 // Names of guests, or a running number, gathered for one line of a table.
 struct GuestTally
 {
-    int count = 0;
+    // Sums of amounts in hundredths can pass 32 bits.
+    qint64 count = 0;
     QStringList names;
 
     // countOnly adds number to count; otherwise the guest's name is appended.
-    void add(bool countOnly, const MNGuest *guest, int number);
+    void add(bool countOnly, const MNGuest *guest, qint64 number);
 };

@@ -50,6 +50,8 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     viewport()->setAcceptDrops(true);
     // Never built yet: the first show builds the page.
     setRefreshPending(true);
+    // Whatever replaces the text, the printed copy must follow.
+    connect(this, &QTextEdit::textChanged, this, [this] { m_printCopy.reset(); });
     if (!document)
         return;
     connect(document, &MNDocument::eventNewTable, this, &MNTextView::updateOnNewTable);
@@ -173,8 +175,13 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         return;
     painter->save();
     const QRectF rect = printRect();
-    std::unique_ptr<QTextDocument> clone(QTextEdit::document()->clone());
-    clone->setTextWidth(rect.width());
+    const QTextDocument *shown = QTextEdit::document();
+    if (!m_printCopy || m_printCopyWidth != rect.width()) {
+        m_printCopy.reset(shown->clone());
+        m_printCopy->setTextWidth(rect.width());
+        m_printCopyWidth = rect.width();
+    }
+    QTextDocument *clone = m_printCopy.get();
     int across = 0;
     int down = 0;
     if (scale > 0.0 && pageWidth > 0 && pageHeight > 0
@@ -194,8 +201,12 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         y += vAdjust;
         if (std::abs(scale - 1.0) > 0.005)
             painter->scale(scale, scale);
-        painter->translate(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
-        clone->drawContents(painter);
+        const double left = roundHalfAwayFromZero(x);
+        const double top = roundHalfAwayFromZero(y);
+        painter->translate(left, top);
+        // Only what falls on this page is drawn.
+        clone->drawContents(painter,
+                            QRectF(-left, -top, pageWidth / scale, pageHeight / scale));
     }
     painter->restore();
 }
@@ -237,6 +248,7 @@ void MNTextView::updateOnDeleteGuest()
 
 void MNTextView::updateOnClear()
 {
+    m_printCopy.reset();
     setPlainText(QString());
     emit contentShown();
 }
@@ -384,6 +396,7 @@ void MNTextView::refresh()
 
 void MNTextView::showContent()
 {
+    m_printCopy.reset();
     setHtml(html());
     emit contentShown();
 }

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTextEdit>
 
+#include <memory>
+
 class MNDocument;
 class MNGroup;
 class MNGuest;
@@ -155,6 +157,8 @@ protected:
     void buildPage();
     // After an option changed: refresh, then the plan's eventModified.
     void optionChanged();
+    // For the options only a derived view uses.
+    MNChartOptions &editableOptions() { return m_options; }
 
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -168,4 +172,8 @@ private:
     MNHTMLDocument m_page;
     int m_buildCount = 0;
     int m_holdDepth = 0;
+    // The page laid out at the print width, kept while printing goes from
+    // page to page; dropped whenever other text is shown.
+    std::unique_ptr<QTextDocument> m_printCopy;
+    qreal m_printCopyWidth = -1.0;
 };

@@ -314,6 +314,7 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     // state are in, not at each signal of the read.
     MNUpdatesSuspender reportHold(m_topPane ? m_topPane->getStatsView() : nullptr);
     MNUpdatesSuspender chartHold(m_topPane ? m_topPane->getTableChartView() : nullptr);
+    MNUpdatesSuspender guestChartHold(m_topPane ? m_topPane->getGuestChartView() : nullptr);
 
     bool differentVersion = false;
     bool stationeryAlignmentChanged = false;

@@ -3,6 +3,7 @@
 #include "mnmainwinimpl.h"
 
 #include "mndocument.h"
+#include "mnguest.h"
 #include "mnfloorplanfilterstate.h"
 #include "mnpanetabs.h"
 #include "mnsignalblocker.h"
@@ -137,6 +138,23 @@ MNViewSettings MNMainWinImpl::gatherViewState() const
         tc.showNumInGroup = chart.showNumberInGroup;
         tc.sortOrder = chart.sortOrder;
         tc.customFields = chart.customFields;
+        const MNChartOptions &guests = m_topPane->getGuestChartView()->options();
+        MNViewSettings::GuestChart &gc = state.guestChart;
+        gc.cols = guests.columns;
+        gc.showNotes = guests.showNotes;
+        gc.showMeal = guests.showMeal;
+        gc.showSpecial = guests.showSpecial;
+        gc.showRsvp = guests.showRsvp;
+        gc.showTables = guests.showTables;
+        gc.showTableSections = guests.showTableSections;
+        gc.showSeatNumbers = guests.showSeatNumbers;
+        gc.nameOrder = guests.nameOrder;
+        gc.filter = guests.guestFilter;
+        gc.byGuest = guests.byGuest;
+        gc.showGroup = guests.showGroup;
+        gc.showNumInGroup = guests.showNumberInGroup;
+        gc.showColHeaders = guests.showColumnHeaders;
+        gc.customFields = guests.customFields;
     }
     return state;
 }
@@ -199,7 +217,30 @@ void MNMainWinImpl::restorePaneViewState(const MNViewSettings &viewSettings)
             chart.showNumberInGroup = tc.showNumInGroup;
             chart.sortOrder = tc.sortOrder;
             chart.customFields = tc.customFields;
-            m_topPane->getTableChartView()->restoreOptions(chart);
+            // The table chart keeps no filter, RSVP or headers of its own.
+            chart.guestFilter = MNGuest::FilterAll;
+            chart.showRsvp = false;
+            chart.showColumnHeaders = false;
+            m_topPane->getTableChartFilter()->restoreOptions(chart);
+            const MNViewSettings::GuestChart &gc = viewSettings.guestChart;
+            MNChartOptions guests;
+            guests.columns = gc.cols;
+            guests.showNotes = gc.showNotes;
+            guests.showMeal = gc.showMeal;
+            guests.showSpecial = gc.showSpecial;
+            guests.showRsvp = gc.showRsvp;
+            guests.showColumnHeaders = gc.showColHeaders;
+            guests.showTables = gc.showTables;
+            guests.showTableSections = gc.showTableSections;
+            guests.showSeatNumbers = gc.showSeatNumbers;
+            guests.nameOrder = gc.nameOrder;
+            guests.guestFilter = gc.filter;
+            guests.byGuest = gc.byGuest;
+            guests.showGroup = gc.showGroup;
+            guests.showNumberInGroup = gc.showNumInGroup;
+            guests.sortOrder = 0;
+            guests.customFields = gc.customFields;
+            m_topPane->getGuestChartFilter()->restoreOptions(guests);
         }
     }
     emit m_document->eventRefresh();

@@ -449,7 +449,8 @@ void MNMainWinImpl::createPanes()
             &MNMainWinImpl::updateActionsOnLeftPaneViewChange);
     // What the text panes can print and copy follows what they show.
     for (MNTextView *view : { static_cast<MNTextView *>(m_topPane->getStatsView()),
-                              static_cast<MNTextView *>(m_topPane->getTableChartView()) }) {
+                              static_cast<MNTextView *>(m_topPane->getTableChartView()),
+                              static_cast<MNTextView *>(m_topPane->getGuestChartView()) }) {
         connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updatePrintAction);
         connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updateCopyAction);
     }

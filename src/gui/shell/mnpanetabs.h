@@ -13,6 +13,8 @@
 #include "mnschematicviewfilterimpl.h"
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
+#include "mnchartviewfilterimpl.h"
+#include "mnguestchartview.h"
 #include "mntablechartview.h"
 #include "mnstationeryviewfilterimpl.h"
 #include "mnstationeryviewimpl.h"
@@ -47,9 +49,8 @@ using MNFloorPlanPage =
         MNViewAndFilter<MNFloorPlanGraphicsView, MNFloorPlanGraphicsViewFilterImpl>;
 using MNKorvelPage = MNViewAndFilter<MNKorvelGraphicsView, MNKorvelGraphicsViewFilterImpl>;
 using MNSchematicPage = MNViewAndFilter<MNSchematicListView, MNSchematicViewFilterImpl>;
-// The Table Chart's own bar comes with the Guest Chart.
-using MNTableChartPage = MNViewAndFilter<MNTableChartView, MNPlaceholderFilter>;
-using MNGuestChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
+using MNTableChartPage = MNViewAndFilter<MNTableChartView, MNTableChartViewFilterImpl>;
+using MNGuestChartPage = MNViewAndFilter<MNGuestChartView, MNGuestChartViewFilterImpl>;
 using MNVduChartPage = MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter>;
 using MNStationeryPage = MNViewAndFilter<MNStationeryViewImpl, MNStationeryViewFilterImpl>;
 using MNStatsPage = MNViewAndFilter<MNStatsView, MNStatsViewFilterImpl>;

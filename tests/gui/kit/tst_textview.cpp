@@ -104,6 +104,7 @@ private slots:
     void dragsOfGuestsAreRefusedAndFilesTaken();
     void printWithoutPrinterSaysSo();
     void rendersPagesIntoPdf();
+    void printedPagesFollowTheText();
 
 private:
     MNDocument *m_doc = nullptr;
@@ -298,6 +299,25 @@ void TestTextView::printWithoutPrinterSaysSo()
     m_view->print();
     QCOMPARE(m_shell->printed, 1);
     QCOMPARE(m_messages.size(), 1);
+}
+
+void TestTextView::printedPagesFollowTheText()
+{
+    m_shell->show();
+    for (int i = 0; i < 200; ++i)
+        m_view->rows << QStringList { QStringLiteral("Guest %1").arg(i) };
+    m_view->refresh();
+    const double scale = 400.0 / m_view->printRect().width();
+    QPixmap first, again, changed;
+    QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, 2, &first));
+    QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, 2, &again));
+    QCOMPARE(again.toImage(), first.toImage());
+    // New text of the same length: page 2 shows it, not the earlier copy.
+    for (QStringList &row : m_view->rows)
+        row.first().replace(QStringLiteral("Guest"), QStringLiteral("Table"));
+    m_view->refresh();
+    QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, 2, &changed));
+    QVERIFY(changed.toImage() != first.toImage());
 }
 
 void TestTextView::rendersPagesIntoPdf()

@@ -415,8 +415,7 @@ void tst_Panes::clearViewsReachesEveryView()
     bottom.clearViews();
 
     const QList<MNPlaceholderView *> views {
-        top.getGuestChartView(), top.getVduChartView(), top.getDashboardView(),
-        bottom.getAffinityView(),
+        top.getVduChartView(), top.getDashboardView(), bottom.getAffinityView(),
     };
     for (MNPlaceholderView *view : views)
         QVERIFY2(view->clearCount() == 1, qPrintable(view->viewName()));
@@ -426,6 +425,7 @@ void tst_Panes::clearViewsReachesEveryView()
     QVERIFY(top.getKorvelView()->korvelScene()->tableItems().isEmpty());
     QVERIFY(top.getStatsView()->isEmptyText());
     QVERIFY(top.getTableChartView()->isEmptyText());
+    QVERIFY(top.getGuestChartView()->isEmptyText());
     QCOMPARE(top.getSchematicView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGuestsView()->topLevelItemCount(), 0);
     QCOMPARE(left.getGroupsView()->topLevelItemCount(), 0);

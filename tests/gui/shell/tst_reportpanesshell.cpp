@@ -1,7 +1,9 @@
 // The Report and Table Chart tabs in the main window: what a new plan shows,
 // the commands on them, and their choices and chart titles kept with the plan.
 #include "mndocument.h"
+#include "mnchartviewfilterimpl.h"
 #include "mnguest.h"
+#include "mnguestchartview.h"
 #include "mnheaderfooterdlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
@@ -19,12 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +61,7 @@ private slots:
     void newPlanShowsHintThenSummary();
     void copyAndPrintOnTheReport();
     void choicesAndTitlesSurviveSaveAndOpen();
+    void guestChartChoicesSurviveSaveAndOpen();
     void samplePlanAsAUserWould();
 };
 
@@ -197,6 +202,54 @@ void tst_ReportPanesShell::choicesAndTitlesSurviveSaveAndOpen()
     QCOMPARE(dialog.form()->m_sizeCombo->currentText(), QStringLiteral("+7"));
     top->setCurrentPage(top->getTableChartPane());
     QVERIFY(chart->html().contains(QStringLiteral("size=\"+7\"")));
+}
+
+void tst_ReportPanesShell::guestChartChoicesSurviveSaveAndOpen()
+{
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action(window, "m_printTaskAction")->trigger();
+    MNDocument *plan = window->getDocument();
+    buildSmallPlan(*plan);
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getGuestChartPane());
+    MNGuestChartViewFilterImpl *bar = top->getGuestChartFilter();
+    MNGuestChartView *chart = top->getGuestChartView();
+    QVERIFY(!chart->isEmptyText());
+    // As the user sets them, through the bar.
+    const int notAssigned = MNGuest::filterToIndex(MNGuest::FilterNotAssigned);
+    bar->filterCombo()->setCurrentIndex(notAssigned);
+    emit bar->filterCombo()->activated(notAssigned);
+    bar->rsvpBox()->setChecked(true);
+    bar->columnHeadersBox()->setChecked(false);
+    bar->byCombo()->setCurrentIndex(1);
+    emit bar->byCombo()->activated(1);
+    bar->nameOrderCombo()->setCurrentIndex(1);
+    emit bar->nameOrderCombo()->activated(1);
+    bar->columnsSpinBox()->setValue(2);
+    QTRY_COMPARE(chart->options().columns, 2);
+    QVERIFY(plan->needsSaving());
+
+    const QString path = dir.filePath(QStringLiteral("chart.mn"));
+    QVERIFY(window->saveToFile(path));
+    QVERIFY(window->openPlanFile(path, false, true));
+    plan = window->getDocument();
+    QVERIFY(!plan->needsSaving());
+    const MNChartOptions &options = chart->options();
+    QCOMPARE(options.guestFilter, int(MNGuest::FilterNotAssigned));
+    QVERIFY(options.showRsvp);
+    QVERIFY(!options.showColumnHeaders);
+    QVERIFY(!options.byGuest);
+    QCOMPARE(options.nameOrder, 4);
+    QCOMPARE(options.columns, 2);
+    QCOMPARE(bar->filterCombo()->currentIndex(), notAssigned);
+    QCOMPARE(bar->byCombo()->currentIndex(), 1);
+    QCOMPARE(bar->nameOrderCombo()->currentIndex(), 1);
+    QVERIFY(!bar->groupBox()->isEnabled());
+    QCOMPARE(bar->columnsSpinBox()->value(), 2);
 }
 
 void tst_ReportPanesShell::samplePlanAsAUserWould()

@@ -1,6 +1,8 @@
 #include "mnstatsview.h"
 
+#include "mncateringreport.h"
 #include "mncursors.h"
+#include "mndetailedreport.h"
 #include "mndocument.h"
 #include "mngroup.h"
 #include "mnguest.h"
@@ -8,6 +10,7 @@
 #include "mnshellservices.h"
 #include "mnsummaryreport.h"
 #include "mntable.h"
+#include "mntroubleshootingreport.h"
 #include "mnwidgethelpers.h"
 
 MNStatsView::MNStatsView(QWidget *parent, MNDocument *document) : MNTextView(parent, document)
@@ -129,21 +132,34 @@ void MNStatsView::buildContent()
     if (!plan)
         return;
     MNBusyCursor busy;
+    const MNReportColours colours { alternateBaseColour(), darkerAlternateBaseColour() };
     switch (m_reportCode) {
     case Summary:
-        buildSummaryReport(page(), *plan,
-                           MNReportColours { alternateBaseColour(), darkerAlternateBaseColour() });
+        buildSummaryReport(page(), *plan, colours);
         break;
+    case Troubleshooting:
+        buildTroubleshootingReport(page(), *plan, colours);
+        break;
+    case Catering:
+        buildCateringReport(page(), *plan, colours, backgroundBrush().color());
+        break;
+    case DetailedSummary:
+    case DetailedGuests: {
+        MNDetailedReportRequest request;
+        request.summary = m_reportCode == DetailedSummary;
+        request.displayProperty = m_displayProperty;
+        request.groupBy = m_groupBy;
+        request.guestFilter = m_guestFilter;
+        request.paneBackground = backgroundBrush().color();
+        buildDetailedReport(page(), *plan, colours, request);
+        break;
+    }
     case MultiPlanSummary:
     case MultiPlanPairs:
     case MultiPlanMatrix:
     case MultiPlanGuestSeating:
         // Built by the multi-plan run; until then the pane stays empty.
         page().clearPage();
-        break;
-    default:
-        // The detailed, troubleshooting and catering reports come later.
-        MNReportFrame::startPage(page(), QString());
         break;
     }
 }

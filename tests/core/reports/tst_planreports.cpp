@@ -1,0 +1,355 @@
+#include "mncateringreport.h"
+#include "mndetailedreport.h"
+#include "mndocument.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnhtmldocument.h"
+#include "mnplanbuilder.h"
+#include "mnreportframe.h"
+#include "mntable.h"
+#include "mntestmain.h"
+#include "mntroubleshootingreport.h"
+#include "mnvisualizationcolours.h"
+
+#include <QDomElement>
+#include <QLocale>
+#include <QtTest>
+
+namespace {
+
+const MNReportColours kPlanReportColours { QColor(1, 1, 1), QColor(2, 2, 2) };
+
+// The body's tables, each as rows of cell texts.
+QList<QList<QStringList>> planReportTables(const MNHTMLDocument &page)
+{
+    QList<QList<QStringList>> tables;
+    for (QDomElement child = page.body().firstChildElement(QStringLiteral("table"));
+         !child.isNull(); child = child.nextSiblingElement(QStringLiteral("table"))) {
+        QList<QStringList> rows;
+        const QDomNodeList trs = child.elementsByTagName(QStringLiteral("tr"));
+        for (int r = 0; r < trs.count(); ++r) {
+            QStringList cells;
+            const QDomNodeList tds =
+                    trs.item(r).toElement().elementsByTagName(QStringLiteral("td"));
+            for (int c = 0; c < tds.count(); ++c)
+                cells << tds.item(c).toElement().text();
+            rows << cells;
+        }
+        tables << rows;
+    }
+    return tables;
+}
+
+// Each issue list as its heading followed by its entries.
+QList<QStringList> issueLists(const MNHTMLDocument &page)
+{
+    QList<QStringList> lists;
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    for (qsizetype i = 1; i < tables.size(); ++i) {
+        QStringList list;
+        for (const QStringList &row : tables.at(i))
+            list << row.join(QLatin1Char('|'));
+        lists << list;
+    }
+    return lists;
+}
+
+MNCustomGuestField planReportField(int type, const QString &name, int index)
+{
+    return MNCustomGuestField(type, name, {}, QVariant(), QString(), 1.0, index);
+}
+
+} // namespace
+
+class TestPlanReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void troubleshootingEmptyPlanHasTitleOnly();
+    void troubleshootingEmptyIds_data();
+    void troubleshootingEmptyIds();
+    void troubleshootingQuarterLimit_data();
+    void troubleshootingQuarterLimit();
+    void troubleshootingPairReportedOnceByListOrder_data();
+    void troubleshootingPairReportedOnceByListOrder();
+    void troubleshootingCustomProximitiesNote();
+    void issueListCapsRows();
+    void cateringNobodySeated();
+    void cateringColumnsTicksAndNote();
+    void cateringLeavesThePlanAlone();
+    void cateringSeatWidth_data();
+    void cateringSeatWidth();
+    void detailedNoDataWithDefaultTerms();
+    void detailedCurrencyBeyond32Bits();
+};
+
+void TestPlanReports::troubleshootingEmptyPlanHasTitleOnly()
+{
+    MNDocument doc;
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    QVERIFY(page.body().firstChild().isNull());
+    QVERIFY(!page.toString().contains(QStringLiteral("No issues found")));
+    QCOMPARE(page.elementsByTagName(QStringLiteral("title")).item(0).toElement().text(),
+             QStringLiteral("Mensaro Troubleshooting Report"));
+}
+
+void TestPlanReports::troubleshootingEmptyIds_data()
+{
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("one") << 1 << QStringLiteral("1 empty guest ID");
+    QTest::newRow("two") << 2 << QStringLiteral("2 empty guest IDs");
+}
+
+void TestPlanReports::troubleshootingEmptyIds()
+{
+    QFETCH(int, guests);
+    QFETCH(QString, heading);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    for (int i = 0; i < guests; ++i)
+        plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee%1").arg(i)).add();
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    const QList<QStringList> lists = issueLists(page);
+    QVERIFY(!lists.isEmpty());
+    QCOMPARE(lists.first().first(), heading);
+    QCOMPARE(lists.first().size(), guests + 1);
+}
+
+void TestPlanReports::troubleshootingQuarterLimit_data()
+{
+    QTest::addColumn<int>("untitled");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("three of ten") << 3 << true;
+    QTest::newRow("four of ten") << 4 << false;
+}
+
+void TestPlanReports::troubleshootingQuarterLimit()
+{
+    QFETCH(int, untitled);
+    QFETCH(bool, listed);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    for (int i = 0; i < 10; ++i)
+        plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee%1").arg(i))
+                .id(QString::number(i))
+                .title(i < untitled ? QString() : QStringLiteral("Dr"))
+                .add();
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    bool found = false;
+    for (const QStringList &list : issueLists(page))
+        found = found || list.first() == QStringLiteral("%1 guests without a title").arg(untitled);
+    QCOMPARE(found, listed);
+}
+
+void TestPlanReports::troubleshootingPairReportedOnceByListOrder_data()
+{
+    QTest::addColumn<bool>("zoeFirst");
+    QTest::newRow("Ann added first") << false;
+    QTest::newRow("Zoe added first") << true;
+}
+
+void TestPlanReports::troubleshootingPairReportedOnceByListOrder()
+{
+    QFETCH(bool, zoeFirst);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 10).add();
+    MNGuest *first = plan.guest(zoeFirst ? QStringLiteral("Zoe") : QStringLiteral("Ann"),
+                                QStringLiteral("Lee")).add();
+    MNGuest *second = plan.guest(zoeFirst ? QStringLiteral("Ann") : QStringLiteral("Zoe"),
+                                 QStringLiteral("Lee")).add();
+    doc.assignGuest(first, table, 0, false, false);
+    int seat = 1;
+    for (; seat < 10; ++seat) {
+        doc.assignGuest(second, table, seat, false, false);
+        if (!doc.areNextToEachOther(first, second))
+            break;
+    }
+    QVERIFY(seat < 10);
+    doc.setProximity(first, second, MNGuest::NextTo, false, false);
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    const QString kind = QStringLiteral(
+            "1 proximity 'Next to' guest pair seated near but not next to each other");
+    QStringList found;
+    for (const QStringList &list : issueLists(page)) {
+        if (list.first() == kind)
+            found = list.mid(1);
+    }
+    // The guest first in the plan's list names the pair.
+    QCOMPARE(found, QStringList { QStringLiteral("%1 & %2").arg(
+                            first->nameInOrder(MNGuest::TitleFirstLast),
+                            second->nameInOrder(MNGuest::TitleFirstLast)) });
+}
+
+void TestPlanReports::troubleshootingCustomProximitiesNote()
+{
+    MNDocument doc;
+    MNCustomGuestField vegan = planReportField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 0);
+    vegan.setAffinity(0, 1, MNGuest::NotNextTo);
+    doc.setCustomFields({ vegan }, {}, false);
+    MNPlanBuilder plan(doc);
+    plan.table(QStringLiteral("T"), 4).add();
+    QVERIFY(doc.hasCustomFieldProximities());
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    QCOMPARE(tables.first(),
+             (QList<QStringList> { { "Mensaro Troubleshooting Report" }, { "No issues found" } }));
+    QCOMPARE(issueLists(page).last(),
+             (QStringList { "1 custom proximities",
+                            "Custom proximities are not included in this report" }));
+}
+
+void TestPlanReports::issueListCapsRows()
+{
+    QStringList entries;
+    for (int i = 0; i < 130; ++i)
+        entries << QString::number(i);
+    MNHTMLDocument page;
+    page.startPage(QString(), QColor(), QString());
+    QCOMPARE(addIssueList(page, kPlanReportColours, QStringLiteral("thing(s)"), entries), 130);
+    QCOMPARE(addIssueList(page, kPlanReportColours, QStringLiteral("thing(s)"), {}), 0);
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables.first().size(), 102);
+    QCOMPARE(tables.first().first(), QStringList { "130 things" });
+    QCOMPARE(tables.first().value(100), QStringList { "99" });
+    QCOMPARE(tables.first().last(), QStringList { "(+30 further issues not displayed)" });
+}
+
+void TestPlanReports::cateringNobodySeated()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup")).add();
+    MNHTMLDocument page;
+    buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    QCOMPARE(tables.size(), 2);
+    QCOMPARE(tables.at(1), (QList<QStringList> { {}, { "Assign guests to seats" } }));
+}
+
+void TestPlanReports::cateringColumnsTicksAndNote()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 2).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup , Beef")).add();
+    plan.guest(QStringLiteral("Bob")).meal(QStringLiteral("Soup, apple")).add();
+    plan.guest(QStringLiteral("Cy")).meal(QStringLiteral("Melon")).add();
+    doc.assignGuest(ann, table, 0, false, false);
+    MNHTMLDocument page;
+    buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    QCOMPARE(tables.size(), 2);
+    const QList<QStringList> &main = tables.at(1);
+    const QString tick(QChar(0x2713));
+    QCOMPARE(main.at(0), (QStringList { "Table", "Seat", "Guest", "Special", "Course 1Melon",
+                                        "Course 1Soup", "Course 2Beef", "Course 2apple" }));
+    QCOMPARE(main.at(1), (QStringList { "T", table->seatName(0), ann->displayName(), "", "", tick,
+                                        tick, "" }));
+    QCOMPARE(main.at(3), (QStringList { "", "", "", "Total", "", "1", "1", "" }));
+    QCOMPARE(main.at(5), (QStringList { "", "", "", "Grand Total", "", "1", "1", "" }));
+    QCOMPARE(main.last(),
+             QStringList { "2 guest(s) with a meal, but not assigned a seat. See the "
+                           "'Troubleshooting' report for details." });
+}
+
+void TestPlanReports::cateringLeavesThePlanAlone()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 2).add();
+    doc.assignGuest(plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Quail")).add(), table,
+                    0, false, false);
+    doc.setNeedsSaving(false);
+    QVERIFY(!doc.visualizationColours().knownColours(QStringLiteral("Meal"),
+                                                      QStringLiteral("Quail")).colour1.isValid());
+    MNHTMLDocument page;
+    buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    QVERIFY(!doc.visualizationColours().knownColours(QStringLiteral("Meal"),
+                                                      QStringLiteral("Quail")).colour1.isValid());
+    QVERIFY(!doc.needsSaving());
+}
+
+void TestPlanReports::cateringSeatWidth_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("none") << 0 << QStringLiteral("14%");
+    QTest::newRow("three") << 3 << QStringLiteral("7%");
+    QTest::newRow("forty-seven") << 47 << QString();
+}
+
+void TestPlanReports::cateringSeatWidth()
+{
+    QFETCH(int, options);
+    QFETCH(QString, width);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 2).add();
+    MNGuest *seated = plan.guest(QStringLiteral("Ann")).add();
+    for (int i = 0; i < options; ++i)
+        plan.guest(QStringLiteral("G%1").arg(i)).meal(QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'))).add();
+    doc.assignGuest(seated, table, 0, false, false);
+    MNHTMLDocument page;
+    buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    const QDomElement main = page.body().elementsByTagName(QStringLiteral("table")).item(1).toElement();
+    const QDomElement seatCell = main.elementsByTagName(QStringLiteral("tr")).item(1).toElement()
+                                         .elementsByTagName(QStringLiteral("td")).item(1).toElement();
+    QCOMPARE(seatCell.text(), table->seatName(0));
+    QCOMPARE(seatCell.attribute(QStringLiteral("width")), width);
+    QCOMPARE(seatCell.hasAttribute(QStringLiteral("width")), !width.isEmpty());
+}
+
+void TestPlanReports::detailedNoDataWithDefaultTerms()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann")).add();
+    MNHTMLDocument page;
+    buildDetailedReport(page, doc, kPlanReportColours, MNDetailedReportRequest());
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    QCOMPARE(tables.size(), 2);
+    QCOMPARE(tables.at(0).value(3),
+             (QStringList { "Report type", "Displaying 'Meal' by 'Table' for 'All'" }));
+    QCOMPARE(tables.at(1), (QList<QStringList> { { "(No data)" } }));
+
+    // Neither guests nor tables: the title only.
+    MNDocument empty;
+    buildDetailedReport(page, empty, kPlanReportColours, MNDetailedReportRequest());
+    QVERIFY(page.body().firstChild().isNull());
+}
+
+void TestPlanReports::detailedCurrencyBeyond32Bits()
+{
+    MNDocument doc;
+    doc.setCustomFields({ planReportField(MNGuestProperty::Currency, QStringLiteral("Paid"), 0) },
+                        {}, false);
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Fish"))
+            .customValues({ QStringLiteral("20000000.00") }).add();
+    plan.guest(QStringLiteral("Bob")).meal(QStringLiteral("Fish"))
+            .customValues({ QStringLiteral("1500000.25") }).add();
+    MNDetailedReportRequest request;
+    request.displayProperty = QStringLiteral("Paid");
+    request.groupBy = QStringLiteral("Meal");
+    MNHTMLDocument page;
+    buildDetailedReport(page, doc, kPlanReportColours, request);
+    const QList<QList<QStringList>> tables = planReportTables(page);
+    QCOMPARE(tables.size(), 2);
+    // More hundredths than 32 bits hold, summed in one row of the group.
+    QCOMPARE(tables.at(1),
+             (QList<QStringList> { { "Meal = Fish" },
+                                   { "Paid", QLocale().toString(21500000.25, 'f', 2) } }));
+    QCOMPARE(detailedAmountText(-5), QLocale().negativeSign() + QLocale().toString(0.05, 'f', 2));
+}
+
+MN_TEST_MAIN(TestPlanReports)
+#include "tst_planreports.moc"
