@@ -126,6 +126,10 @@ public:
     void setWebExportCode(const QString &code) { m_webExportCode = code; }
     // The code, made (and the plan marked as needing saving) when it has none.
     QString ensureWebExportCode();
+    // The guests' cards (version 3.0, else 2.1) one after another in list
+    // order, UTF-8, written through a temporary file; false, with a warning
+    // in the log, when the file could not be written.
+    bool writeVCardFile(const QList<MNGuest *> &guests, const QString &path, bool version3) const;
     QString path() const { return m_path; }
     // Emits eventDocumentNameChange when the path changes.
     void setPath(const QString &path);

@@ -11,6 +11,8 @@
 #include "mnexportchoicedlgimpl.h"
 #include "mnexportdatadlgimpl.h"
 #include "mnexportpdfdlgimpl.h"
+#include "mnexportvcarddlgimpl.h"
+#include "mnguestslistview.h"
 #include "mnfiles.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
@@ -153,6 +155,9 @@ void MNMainWinImpl::fileExport()
                 facts.frontPane = MNExportChoiceFacts::TablePlanPane;
             else if (same(static_cast<MNView *>(m_topPane->getTableChartView())))
                 facts.frontPane = MNExportChoiceFacts::TableChartPane;
+            else if (exportTextViewOf(m_topPane->getGuestChartView())
+                     && same(static_cast<MNView *>(exportTextViewOf(m_topPane->getGuestChartView()))))
+                facts.frontPane = MNExportChoiceFacts::GuestChartPane;
             else if (same(static_cast<MNView *>(m_topPane->getStationeryView())))
                 facts.frontPane = MNExportChoiceFacts::StationeryPane;
             else if (same(static_cast<MNView *>(m_topPane->getStatsView())))
@@ -160,6 +165,7 @@ void MNMainWinImpl::fileExport()
         }
     }
     facts.webExportInProgress = isWebExportInProgress();
+    facts.vCardAvailable = true;
     facts.webAddress = webExportBaseAddress();
 
     MNExportChoiceDlgImpl dialog(this, m_document.get(), facts);
@@ -168,6 +174,9 @@ void MNMainWinImpl::fileExport()
     switch (dialog.choice()) {
     case MNExportChoiceDlgImpl::GuestData:
         fileExportData();
+        break;
+    case MNExportChoiceDlgImpl::GuestVCard:
+        fileExportVCard();
         break;
     case MNExportChoiceDlgImpl::FloorPlan:
         fileExportFloorPlan();
@@ -212,6 +221,25 @@ void MNMainWinImpl::fileExportData()
     const QString path = dialog.destination();
     setExportFolder(QFileInfo(path).absolutePath());
     showExportedFile(path);
+}
+
+void MNMainWinImpl::fileExportVCard()
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    QCoreApplication::processEvents();
+    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
+        writeBackup(m_document->path(), 0);
+    QList<MNGuest *> selected;
+    if (auto *list = qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView()
+                                                                 : nullptr))
+        selected = list->selectedGuests();
+    MNExportVCardDlgImpl dialog(this, m_document.get(), selected, getExportFolder());
+    connect(&dialog, &MNExportVCardDlgImpl::exportFolderChosen, this,
+            &MNMainWinImpl::setExportFolder);
+    if (dialog.exec() == QDialog::Accepted)
+        showExportedFile(dialog.exportFolder());
 }
 
 void MNMainWinImpl::fileExportFloorPlan()
@@ -784,6 +812,8 @@ void MNMainWinImpl::fileExportToWeb(bool detailed)
     }
 
     auto *post = new FormPost;
+    // Goes with the window, and with it the reply its slots answer.
+    post->setParent(this);
     post->setUserAgent(QStringLiteral("Mensaro"));
     post->addField(QStringLiteral("hexCode"), code);
     if (!post->addFile(QStringLiteral("xmlFile"), xmlPath, QStringLiteral("text/xml"))

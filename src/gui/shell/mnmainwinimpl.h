@@ -204,6 +204,7 @@ public:
 public slots:
     void fileExport();
     void fileExportData();
+    void fileExportVCard();
     void fileExportFloorPlan();
     void fileExportKorvelCurrent();
     void fileExportKorvelAll();

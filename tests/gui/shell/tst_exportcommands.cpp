@@ -13,6 +13,7 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnstatsview.h"
+#include "mntable.h"
 #include "mntestgraphicsscene.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
@@ -24,7 +25,10 @@
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -50,6 +54,41 @@ public:
     }
 };
 
+// Answers one upload on the loopback interface.
+class ExportCommandsUploadServer : public QObject
+{
+public:
+    ExportCommandsUploadServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                m_request += socket->readAll();
+                const int end = m_request.indexOf("\r\n\r\n");
+                const int lengthAt = m_request.toLower().indexOf("content-length:");
+                if (end < 0 || lengthAt < 0)
+                    return;
+                const int lineEnd = m_request.indexOf("\r\n", lengthAt);
+                const int length = m_request.mid(lengthAt + 15, lineEnd - lengthAt - 15).trimmed().toInt();
+                if (m_request.size() - end - 4 < length)
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->disconnectFromHost();
+            });
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+    QByteArray request() const { return m_request; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_request;
+};
+
 } // namespace
 
 class tst_ExportCommands : public QObject
@@ -70,6 +109,7 @@ private slots:
     void emailPlanNeedsSavedPlan();
     void emailPlanAttachesThePlan();
     void reportPastedIntoSpreadsheet();
+    void webExportUploadsOnce();
 
 private:
     void answerSaveDialog(const QString &path);
@@ -233,6 +273,43 @@ void tst_ExportCommands::reportPastedIntoSpreadsheet()
     QCOMPARE(m_openedFiles.size(), 1);
     QVERIFY(m_openedFiles.first().endsWith(QStringLiteral(".xlsx")));
     QVERIFY(QFileInfo(m_openedFiles.first()).size() > 1000);
+}
+
+void tst_ExportCommands::webExportUploadsOnce()
+{
+    ExportCommandsUploadServer server;
+    m_shell->settings()->setWebExportAddress(server.address());
+    m_shell->settings()->setValue(QStringLiteral("warning/export_to_web"), false);
+    MNPlanBuilder plan(m_shell->document());
+    MNTable *table = plan.table(QStringLiteral("Top"), 4).at(400, 400).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    m_shell->document()->assignGuest(ann, table, 0, false, false);
+    MNMainWinImpl *window = m_shell->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    window->fileExportToWeb(true);
+    QVERIFY(window->isWebExportInProgress());
+    // A second export while the first runs is refused.
+    window->fileExportToWeb(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWebExportInProgress(), 10000);
+
+    const QString code = m_shell->document()->webExportCode();
+    QCOMPARE(code.size(), 32);
+    const QString address = server.address() + QLatin1Char('/') + code;
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList{QStringLiteral("Your plan has been successfully exported to:\n") + address});
+    QCOMPARE(m_shell->openedAddresses(), QStringList{address});
+    const QByteArray request = server.request();
+    QVERIFY(request.startsWith("POST /plans/update "));
+    QCOMPARE(request.count("Content-Disposition: form-data;"), 3);
+    QVERIFY(request.contains("name=\"hexCode\"\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+                             + code.toLatin1() + "\r\n"));
+    QVERIFY(request.contains("filename=\"MensaroUpload.xml\"\r\nContent-Type: text/xml"));
+    QVERIFY(request.contains("filename=\"MensaroUpload.xml.png\"\r\nContent-Type: image/png"));
+    QVERIFY(request.contains("<!DOCTYPE korvel_web>"));
+    // Nothing of the plan is left in the shared temporary folder.
+    QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("MensaroUpload.xml"))));
 }
 
 MN_TEST_MAIN(tst_ExportCommands)

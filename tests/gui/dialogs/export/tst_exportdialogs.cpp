@@ -4,6 +4,8 @@
 #include "mnexportchoicedlgimpl.h"
 #include "mnexportdatadlgimpl.h"
 #include "mnexportpdfdlgimpl.h"
+#include "mnexportvcarddlgimpl.h"
+#include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -57,6 +60,11 @@ private slots:
     void dataDefaultDestination();
     void dataKeysOfSimilarFieldNames();
     void dataWritesCsv();
+
+    void vcardFileNamesStayInTheFolder_data();
+    void vcardFileNamesStayInTheFolder();
+    void vcardPerGuestFiles();
+    void vcardMissingFolder();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -305,6 +313,72 @@ void TestExportDialogs::dataWritesCsv()
                                              .arg(QDir::toNativeSeparators(target))});
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old"));
+}
+
+void TestExportDialogs::vcardFileNamesStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "Ann" << "Lee" << "Ann Lee.vcf";
+    QTest::newRow("climbing") << "../../etc/x" << "" << "_.._etc_x.vcf";
+    QTest::newRow("separators") << "A/B" << "C\\D" << "A_B C_D.vcf";
+    QTest::newRow("control") << "A\tB" << "" << "A_B.vcf";
+    QTest::newRow("empty") << "" << "" << "guest.vcf";
+}
+
+void TestExportDialogs::vcardFileNamesStayInTheFolder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, file);
+    MNDocument doc;
+    MNGuest *guest = MNPlanBuilder(doc).guest(first, last).add();
+    QTemporaryDir dir;
+    const QString path = MNExportVCardDlgImpl::guestFileName(dir.path(), guest);
+    QCOMPARE(QFileInfo(path).fileName(), file);
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+void TestExportDialogs::vcardPerGuestFiles()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNGuest *ann = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNGuest *twin = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    QTemporaryDir dir;
+    {
+        // One guest: one file only.
+        MNExportVCardDlgImpl single(nullptr, &doc, {ann}, dir.path());
+        QVERIFY(!exportDlgChild<QComboBox>(&single, "m_fileCombo")->isEnabled());
+    }
+    MNExportVCardDlgImpl dialog(nullptr, &doc, {ann, twin}, dir.path());
+    exportDlgChild<QComboBox>(&dialog, "m_fileCombo")->setCurrentIndex(1);
+    // The second card of the same name asks; Leave keeps the first.
+    setMessageBoxTestHook([this](const MNMessageBoxRequest &request) {
+        m_messages << request.text;
+        return 1;
+    });
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Ann Lee.vcf"));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Do you wish to overwrite existing file '%1'?")
+                                             .arg(QDir::toNativeSeparators(path))});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("BEGIN:VCARD"), 1);
+}
+
+void TestExportDialogs::vcardMissingFolder()
+{
+    MNDocument doc;
+    MNPlanBuilder(doc).guest(QStringLiteral("Ann")).add();
+    MNExportVCardDlgImpl dialog(nullptr, &doc, {}, QStringLiteral("/no/such/folder"));
+    dialog.show();
+    dialog.accept();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().startsWith(QStringLiteral("Cannot find folder '")));
+    QVERIFY(dialog.isVisible());
 }
 
 MN_TEST_MAIN(TestExportDialogs)
