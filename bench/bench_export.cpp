@@ -135,13 +135,12 @@ void webXml(benchmark::State &state)
 void webPng(benchmark::State &state)
 {
     MNDocument &plan = exportPlan(int(state.range(0)));
-    QObject owner;
     QObject parent;
-    owner.setParent(&parent);
+    auto *owner = new QObject(&parent);
     const QString path = g_exportDir->filePath(QStringLiteral("upload.png"));
     for (auto _ : state) {
         std::unique_ptr<MNFloorPlanGraphicsScene> scene(
-                MNFloorPlanGraphicsScene::createFloorPlanScene(&owner, true, &plan));
+                MNFloorPlanGraphicsScene::createFloorPlanScene(owner, true, &plan));
         const QRectF source = scene->itemsRect(0.05);
         QPixmap pixmap;
         scene->renderToPixmap(0.05, pixmap, webExportImageScale(source));

@@ -141,7 +141,15 @@ QString MNExportDataRecords::proximityValue(const MNGuest *guest, int level) con
     }
     const bool byId = m_uniqueIds == 1 && m_choice.has(MNExportField::Id);
     QStringList names;
-    const auto pairs = m_document->proximitiesOfGuest(const_cast<MNGuest *>(guest));
+    if (!m_proximityIndexBuilt) {
+        const MNProximityTable table = m_document->proximities();
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            m_proximityIndex[it.key().first].append(qMakePair(it.key().second, it.value()));
+            m_proximityIndex[it.key().second].append(qMakePair(it.key().first, it.value()));
+        }
+        m_proximityIndexBuilt = true;
+    }
+    const auto pairs = m_proximityIndex.value(guest);
     for (const auto &pair : pairs)
         if (pair.second == level && pair.first)
             names << (byId ? pair.first->id() : pair.first->displayName());

@@ -112,6 +112,9 @@ private:
     MNExportDataChoice m_choice;
     // -1 not yet known.
     mutable int m_uniqueIds = -1;
+    // Every guest's proximities, gathered in one walk of the plan's table.
+    mutable QHash<const MNGuest *, QList<QPair<const MNGuest *, int>>> m_proximityIndex;
+    mutable bool m_proximityIndexBuilt = false;
     QHash<const MNGroup *, QString> m_informalNamesCache;
     QHash<const MNGroup *, QString> m_formalNamesCache;
     QHash<const MNGroup *, QString> m_displayNamesCache;
