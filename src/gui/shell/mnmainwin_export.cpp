@@ -25,6 +25,8 @@
 #include "mnseatgraphicsitem.h"
 #include "mnspreadsheet.h"
 #include "mnstatsview.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryviewimpl.h"
 #include "mnstatusbar.h"
 #include "mntablechartview.h"
 #include "mntextencoding.h"
@@ -166,6 +168,7 @@ void MNMainWinImpl::fileExport()
     }
     facts.webExportInProgress = isWebExportInProgress();
     facts.vCardAvailable = true;
+    facts.stationeryAvailable = m_topPane && m_topPane->getStationeryView();
     facts.webAddress = webExportBaseAddress();
 
     MNExportChoiceDlgImpl dialog(this, m_document.get(), facts);
@@ -192,6 +195,9 @@ void MNMainWinImpl::fileExport()
         break;
     case MNExportChoiceDlgImpl::GuestChart:
         fileExportGuestChart();
+        break;
+    case MNExportChoiceDlgImpl::Stationery:
+        fileExportStationery();
         break;
     case MNExportChoiceDlgImpl::Report:
         fileExportStats();
@@ -602,6 +608,76 @@ void MNMainWinImpl::fileExportKorvelAll()
         showExportedFile(path);
     else
         showCriticalMessage(tr("Unable to write to %1.").arg(path), tr("OK"));
+    setExportFolder(QFileInfo(path).absolutePath());
+}
+
+// ---- stationery ----
+
+void MNMainWinImpl::fileExportStationery()
+{
+    MNStationeryViewImpl *view = m_topPane ? m_topPane->getStationeryView() : nullptr;
+    if (!view)
+        return;
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
+        writeBackup(m_document->path(), 0);
+    QString path = askExportFileName(tr("Export stationery"),
+                                     getExportFolder() + exportBaseName()
+                                             + tr(" stationery.") + QStringLiteral("pdf"),
+                                     {exportFilter(tr("PDF"), QStringLiteral("pdf"))}, nullptr);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QCoreApplication::processEvents();
+    checkStationeryBarcodeIds();
+
+    // The whole sheet is paintable: the design places its items from the
+    // paper's edge.
+    const MNStationeryDocument &design = m_document->stationeryDocument();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    MNExportPDFDlgImpl pageDialog(this, design.pageWidth(), design.pageHeight(),
+                                  m_document->units() == 1 ? 2 : 0, &printer);
+    if (pageDialog.exec() != QDialog::Accepted) {
+        setExportFolder(QFileInfo(path).absolutePath());
+        return;
+    }
+    if (existsNotWritable(path)) {
+        showCriticalMessage(cannotWriteMessage(path), tr("OK"));
+        return;
+    }
+    bool drawn = false;
+    {
+        MNBusyCursor busy;
+        printer.setOutputFileName(path);
+        const int width = printer.width();
+        const int height = printer.height();
+        // Whole sheets whatever the preview showed, as printing counts them.
+        view->showWholePages();
+        const int pages = view->pagesForScale(width, height, 1.0, nullptr, nullptr);
+        QPainter painter;
+        if (painter.begin(&printer)) {
+            drawn = true;
+            for (int page = 1; page <= pages && drawn; ++page) {
+                if (page > 1)
+                    drawn = printer.newPage();
+                view->render(width, height, 1.0, true, 0, 0, page, &painter);
+            }
+            drawn = painter.end() && drawn;
+        }
+    }
+    // A failed file is never followed by the after-export actions, which
+    // could open an older file of the same name.
+    if (drawn)
+        showExportedFile(path);
+    else
+        showCriticalMessage(tr("Unable to write to %1.\nFile may be open in another application "
+                               "or not writable.")
+                                    .arg(path),
+                            tr("OK"));
     setExportFolder(QFileInfo(path).absolutePath());
 }
 

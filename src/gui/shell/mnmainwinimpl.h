@@ -211,6 +211,7 @@ public slots:
     void fileExportTableChart();
     void fileExportGuestChart();
     void fileExportStats();
+    void fileExportStationery();
     void fileExportToWeb(bool detailed);
     void fileEmailPlan();
 

@@ -4,6 +4,7 @@
 #include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnemail.h"
+#include "mnexportchoicedlgimpl.h"
 #include "mnexportpdfdlgimpl.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
@@ -12,6 +13,8 @@
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryviewimpl.h"
 #include "mnstatsview.h"
 #include "mntable.h"
 #include "mntestgraphicsscene.h"
@@ -20,11 +23,13 @@
 #include "mnusersettings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -106,6 +111,8 @@ private slots:
     void sceneImageSizes();
     void unknownImageFormat();
     void allTablesOnePagePerTable();
+    void stationeryChoiceWritesWholeSheets();
+    void stationeryFailedFileRunsNoAfterExportAction();
     void emailPlanNeedsSavedPlan();
     void emailPlanAttachesThePlan();
     void reportPastedIntoSpreadsheet();
@@ -212,6 +219,72 @@ void tst_ExportCommands::allTablesOnePagePerTable()
     QCOMPARE(pdfPageCount(path), 12);
     QCOMPARE(scene->currentTableIndex(), 4);
     QCOMPARE(m_openedFiles, QStringList{path});
+}
+
+// Ten guests on sheets of four cards give three sheets, also when the
+// preview showed single cards; the preview is left showing sheets.
+void tst_ExportCommands::stationeryChoiceWritesWholeSheets()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(doc);
+    for (int i = 0; i < 10; ++i)
+        plan.guest(QStringLiteral("Guest %1").arg(i + 1)).add();
+    MNStationeryDocument &design = doc->stationeryDocument();
+    design.setItemWidth(100);
+    design.setItemHeight(140);
+    design.setItemsAcross(2);
+    design.setItemsDown(2);
+    design.addText(10, 10, QStringLiteral("{guest_name}"));
+    doc->invalidateStationeryRecords();
+    doc->setStationeryTextsStale(true);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNStationeryViewImpl *view = window->getTopPane()->getStationeryView();
+    auto *display = view->findChild<QComboBox *>(QStringLiteral("m_displayComboBox"));
+    display->setCurrentIndex(1);
+
+    // Typed without an extension.
+    const QString path = m_dir->filePath(QStringLiteral("cards"));
+    answerSaveDialog(path);
+    bool offered = false;
+    onModalDialog<MNExportChoiceDlgImpl>(this, [&offered](MNExportChoiceDlgImpl *dialog) {
+        auto *stationery = dialog->findChild<QRadioButton *>(QStringLiteral("m_stationeryButton"));
+        offered = stationery->isEnabled();
+        stationery->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->fileExport();
+    QVERIFY(offered);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QString written = path + QStringLiteral(".pdf");
+    QCOMPARE(pdfPageCount(written), 3);
+    QCOMPARE(display->currentIndex(), 0);
+    QCOMPARE(m_openedFiles, QStringList{written});
+    QCOMPARE(QDir::fromNativeSeparators(window->getExportFolder()),
+             QDir::fromNativeSeparators(m_dir->path()) + QLatin1Char('/'));
+}
+
+// A file that cannot be written is reported, and nothing opens what may be
+// an older file of that name.
+void tst_ExportCommands::stationeryFailedFileRunsNoAfterExportAction()
+{
+    MNPlanBuilder plan(m_shell->document());
+    plan.guest(QStringLiteral("Ann")).add();
+    m_shell->document()->stationeryDocument().addText(10, 10, QStringLiteral("Welcome"));
+    // A folder in the file's place: writable, but no painter can open it.
+    const QString path = m_dir->filePath(QStringLiteral("cards.pdf"));
+    QVERIFY(QDir().mkpath(path));
+    answerSaveDialog(path);
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    m_shell->window()->fileExportStationery();
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList{QStringLiteral("Unable to write to %1.\nFile may be open in another "
+                                        "application or not writable.|OK")
+                                 .arg(path)});
+    QVERIFY(m_openedFiles.isEmpty());
 }
 
 void tst_ExportCommands::emailPlanNeedsSavedPlan()
