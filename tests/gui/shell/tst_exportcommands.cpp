@@ -5,7 +5,9 @@
 #include "mndocument.h"
 #include "mnemail.h"
 #include "mnexportchoicedlgimpl.h"
+#include "mnexportdatadlgimpl.h"
 #include "mnexportpdfdlgimpl.h"
+#include "mnguestselectiondlgimpl.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
@@ -23,11 +25,14 @@
 #include "mnusersettings.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGraphicsRectItem>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
@@ -111,6 +116,7 @@ private slots:
     void sceneImageSizes();
     void unknownImageFormat();
     void allTablesOnePagePerTable();
+    void dataExportOfChosenGuests();
     void stationeryChoiceWritesWholeSheets();
     void stationeryFailedFileRunsNoAfterExportAction();
     void emailPlanNeedsSavedPlan();
@@ -219,6 +225,43 @@ void tst_ExportCommands::allTablesOnePagePerTable()
     QCOMPARE(pdfPageCount(path), 12);
     QCOMPARE(scene->currentTableIndex(), 4);
     QCOMPARE(m_openedFiles, QStringList{path});
+}
+
+// "Selected..." asks the window for the guests, and only those are written.
+void tst_ExportCommands::dataExportOfChosenGuests()
+{
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(doc);
+    MNGuest *ann = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    plan.guest(QStringLiteral("Bob"), QStringLiteral("Kent")).add();
+    MNGuest *cat = plan.guest(QStringLiteral("Cat"), QStringLiteral("Moss")).add();
+    m_shell->settings()->setValue(QStringLiteral("export/format_v7"), 2);
+    const QString target = m_dir->filePath(QStringLiteral("chosen.csv"));
+    onModalDialog<MNGuestSelectionDlgImpl>(this, [ann, cat](MNGuestSelectionDlgImpl *dialog) {
+        QListWidget *list = dialog->unselectedList();
+        for (int row = 0; row < list->count(); ++row) {
+            const MNGuest *guest = MNGuestSelectionDlgImpl::guestOf(list->item(row));
+            list->item(row)->setSelected(guest == ann || guest == cat);
+        }
+        dialog->addSelected();
+        dialog->accept();
+    });
+    onModalDialog<MNExportDataDlgImpl>(this, [&target](MNExportDataDlgImpl *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("m_unselectAllPushButton"))->click();
+        dialog->findChild<QCheckBox *>(QStringLiteral("m_firstNameCheckBox"))->setChecked(true);
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_destinationLineEdit"))->setText(target);
+        // "Selected...": runs the window's guest selection before going on.
+        dialog->findChild<QComboBox *>(QStringLiteral("m_filterCombo"))->setCurrentIndex(10);
+        dialog->accept();
+    });
+    m_shell->window()->fileExportData();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(doc->guestFilter(), QList<MNGuest *>({ann, cat}));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\"first name\"\r\n\"Ann\"\r\n\"Cat\"\r\n"));
+    QCOMPARE(m_openedFiles, QStringList{target});
 }
 
 // Ten guests on sheets of four cards give three sheets, also when the
