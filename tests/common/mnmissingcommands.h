@@ -11,9 +11,7 @@
 inline const QStringList &missingCommands()
 {
     static const QStringList actions = {
-        QStringLiteral("m_fileImportAction"),
         QStringLiteral("m_fileCheckInGuestsAction"),
-        QStringLiteral("m_insertQuickGuestsAction"),
         QStringLiteral("m_helpContextSensitiveAction"),
         QStringLiteral("m_helpQuickStartAction"),
         QStringLiteral("m_helpTutorialAction"),

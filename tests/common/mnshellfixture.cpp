@@ -100,6 +100,7 @@ MNShellFixture::~MNShellFixture()
     MNMainWinImpl::setTableSizeDialogRunner(nullptr);
     MNMainWinImpl::setOpenFileDialogRunner(nullptr);
     MNMainWinImpl::setSaveFileDialogRunner(nullptr);
+    MNMainWinImpl::setImportFileDialogRunner(nullptr);
     MNGuestsListViewDelegate::setStringPrompt(nullptr);
     MNGuestsListView::setDroppedDataHandler(nullptr);
     setConfigurableWarningTestHook(nullptr);

@@ -560,6 +560,8 @@ void MNImportRun::matchAndMerge()
         return;
 
     QList<MNGuest *> toDelete;
+    m_pendingValues.clear();
+    m_plan.beginSignalBlock();
     for (MNGuest *existing : std::as_const(existingGuests)) {
         MNGuest *imported = matchedExistingGuests.value(existing);
         if (!imported)
@@ -567,10 +569,16 @@ void MNImportRun::matchAndMerge()
         mergePair(existing, imported);
         toDelete << imported;
     }
-    if (toDelete.isEmpty())
+    for (auto it = m_pendingValues.cbegin(); it != m_pendingValues.cend(); ++it) {
+        for (const auto &entry : it->byValue)
+            m_plan.setGuestsPropertyByField(entry.second, it->property, entry.first);
+    }
+    m_pendingValues.clear();
+    if (toDelete.isEmpty()) {
+        m_plan.endSignalBlock();
         return;
+    }
     const QSet<MNGroup *> groupsBefore(m_plan.groups().cbegin(), m_plan.groups().cend());
-    m_plan.beginSignalBlock();
     m_plan.deleteGuests(toDelete, false, true);
     m_plan.endSignalBlock();
     for (MNGuest *guest : std::as_const(toDelete))
@@ -584,6 +592,7 @@ void MNImportRun::matchAndMerge()
 
 void MNImportRun::mergePair(MNGuest *existing, MNGuest *imported)
 {
+    QSet<int> compared;
     for (int column = 0; column < m_settings.columnFields.size(); ++column) {
         const int field = m_settings.columnFields.at(column);
         MNGuestProperty property;
@@ -600,6 +609,9 @@ void MNImportRun::mergePair(MNGuest *existing, MNGuest *imported)
                 continue;
             property = *builtIn;
         }
+        if (compared.contains(property.id()))
+            continue;
+        compared.insert(property.id());
         const QVariant oldValue = m_plan.guestPropertyValue(existing, property);
         const QVariant newValue = m_plan.guestPropertyValue(imported, property);
         if (oldValue == newValue)
@@ -610,7 +622,15 @@ void MNImportRun::mergePair(MNGuest *existing, MNGuest *imported)
                                QStringLiteral("%1: %2 -> %3").arg(property.name(), oldText, newText));
         if (newText.isEmpty() && !oldText.isEmpty())
             ++clearedValues;
-        m_plan.setGuestsPropertyByField({existing}, property, newValue);
+        // Applied after all pairs, one call per property and value: a
+        // change such as gender rescores the whole plan each time.
+        PendingValues &pending = m_pendingValues[column];
+        pending.property = property;
+        const QString valueKey = QString::fromLatin1(newValue.typeName()) + QChar(0x1f)
+                + newValue.toString();
+        auto &entry = pending.byValue[valueKey];
+        entry.first = newValue;
+        entry.second << existing;
     }
 
     if (columnOf(MNImportField::Table) >= 0 && !existing->isLocked()) {

@@ -4,15 +4,18 @@
 // into the result page's lines and the issues file.
 #pragma once
 
+#include "mnguestproperty.h"
 #include "mnimportfields.h"
 
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -148,6 +151,13 @@ private:
     QStringList findDuplicates(const QList<MNGuest *> &guests);
     QStringList findCrossDuplicates();
 
+    struct PendingValues
+    {
+        MNGuestProperty property;
+        QMap<QString, QPair<QVariant, QList<MNGuest *>>> byValue;
+    };
+    // By column, so properties are set in column order.
+    QMap<int, PendingValues> m_pendingValues;
     MNDocument &m_plan;
     MNImportRunSettings m_settings;
     QHash<MNGuest *, GuestKey> m_importedKeys;

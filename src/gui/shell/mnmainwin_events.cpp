@@ -8,6 +8,7 @@
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndocument.h"
+#include "mndropevents.h"
 #include "mnfiles.h"
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
@@ -89,6 +90,20 @@ void MNMainWinImpl::customEvent(QEvent *event)
         onCheckForExternalUpdatesToPlan();
     } else if (type == kUpdateActionsEvent) {
         updateActionsOnViewChange();
+    } else if (type == MNDropFilesEvent::EventType) {
+        openDroppedFiles(static_cast<MNDropFilesEvent *>(event)->urls());
+    } else if (type == MNDropDataEvent::EventType) {
+        const auto *drop = static_cast<MNDropDataEvent *>(event);
+        const QString format = drop->format();
+        if (format == QLatin1String("text/x-vcard") || format == QLatin1String("text/plain")) {
+            MNCommandLock lock;
+            if (!lock.acquired())
+                return;
+            addUndoCheckpoint(tr("Import vCard(s)"));
+            importVCardData(drop->data());
+            // Dropped text that held no cards leaves no undo step.
+            dropUnchangedUndoCheckpoint();
+        }
     }
 }
 
@@ -331,15 +346,6 @@ void MNMainWinImpl::onCheckShowSaveTip()
         target = m_ui->m_menuBar;
     showBalloonTip(target, QStringLiteral("save_file"), tr("Save your plan"),
                    tr("Don't forget to 'File'>'Save' your plan from time to time."));
-}
-
-void MNMainWinImpl::showImportBalloonTip()
-{
-    QWidget *button = shownButton(m_ui->m_mainToolBar, m_ui->m_fileImportAction);
-    if (button)
-        showBalloonTip(button, QStringLiteral("import"), tr("Import guests"),
-                       tr("Click this button to import guests from an Excel spreadsheet, CSV "
-                          "file or vCard file."));
 }
 
 void MNMainWinImpl::clearAllViews()

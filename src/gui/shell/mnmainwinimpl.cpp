@@ -215,6 +215,9 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_fileBudgetAndNumbersAction, &MNMainWinImpl::fileNumbersAndBudget },
         { &Ui::MNMainWin::m_editReplaceTextAction, &MNMainWinImpl::editReplaceText },
         { &Ui::MNMainWin::m_editCustomFieldsAction, &MNMainWinImpl::editCustomFields },
+        // Guest import.
+        { &Ui::MNMainWin::m_fileImportAction, &MNMainWinImpl::fileImport },
+        { &Ui::MNMainWin::m_insertQuickGuestsAction, &MNMainWinImpl::insertQuickGuests },
         // Printing.
         { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
         { &Ui::MNMainWin::m_filePageSetupAction, &MNMainWinImpl::filePageSetup },
@@ -251,9 +254,8 @@ void MNMainWinImpl::connectCommands()
     // Commands whose dialogs or panes have not landed yet: shown, and kept
     // disabled, so none of them does nothing when chosen.
     const Action notYetAvailable[] = {
-        &Ui::MNMainWin::m_fileImportAction,
         &Ui::MNMainWin::m_fileCheckInGuestsAction,
-        &Ui::MNMainWin::m_insertQuickGuestsAction, &Ui::MNMainWin::m_helpContextSensitiveAction,
+        &Ui::MNMainWin::m_helpContextSensitiveAction,
         &Ui::MNMainWin::m_helpQuickStartAction,    &Ui::MNMainWin::m_helpTutorialAction,
         &Ui::MNMainWin::m_helpExpertTipsAction,    &Ui::MNMainWin::m_helpWebPage,
         &Ui::MNMainWin::m_helpFaqPageAction,       &Ui::MNMainWin::m_helpCheckUpdatesAction,

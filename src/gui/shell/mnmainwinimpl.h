@@ -4,6 +4,7 @@
 
 #include "mnshellservices.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -280,6 +282,38 @@ public:
     // The import wizard on file (a saved mapping chosen by type), as the
     // command line's -import asks; the undo step comes first.
     void showImportDialog(const QString &file, const QString &type);
+
+    // ---- guest import: commands, dropped files and data ----
+    // Posts the files or vCard text of a drop to this window; false for
+    // anything else (plain text that is no vCard).
+    bool postDroppedData(const QMimeData *data) override;
+    // Opens a dropped plan (after the question about unsaved changes),
+    // imports dropped vCard files under one undo step, or opens the wizard
+    // on a data file; pictures are passed over.
+    bool openDroppedFiles(const QList<QUrl> &urls);
+    // The guests of the vCard file; the caller takes the undo step. False,
+    // after a message, when the file is missing or unreadable.
+    bool importVCardFile(const QString &path);
+    // Dropped vCard text; false, after a message, when it holds no cards.
+    bool importVCardData(const QByteArray &data);
+    // The wizard on a data file; true when it was accepted.
+    bool importDataFile(const QString &path, const QString &type);
+    // Runs in place of the vCard import's file dialog; answers the file
+    // chosen, empty for none. Tests set it.
+    using ImportFileDialogRunner =
+            std::function<QString(QWidget *parent, const QString &folder, const QString &filters)>;
+    static void setImportFileDialogRunner(ImportFileDialogRunner runner);
+
+public slots:
+    // File > Import...: the choice of a data file or a vCard file.
+    void fileImport();
+    // The wizard on the open plan, without a source yet.
+    void fileImportData();
+    void fileImportVCard();
+    // Insert > Quick Add Guests...
+    void insertQuickGuests();
+
+public:
 
 public slots:
     // The task tool bar's choice: tool bars and panes for that task.

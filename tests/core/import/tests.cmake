@@ -2,6 +2,7 @@
 mn_add_test(tst_importsource import tst_importsource.cpp)
 mn_add_test(tst_namesplitter import tst_namesplitter.cpp)
 mn_add_test(tst_importrun import tst_importrun.cpp)
+mn_add_test(tst_importmapping import tst_importmapping.cpp)
 # -- vCards read into a plan --
 mn_add_test(tst_vcardreader import tst_vcardreader.cpp)
 # -- guests typed one party per line --

@@ -17,12 +17,6 @@
 
 namespace {
 
-struct QuickAddQuestion
-{
-    QString name;
-    bool allowAll = false;
-};
-
 // The groups of the plan as "name: guest, guest", guests as "title|first|last"
 // or "(anonymous)".
 QStringList quickAddGroups(const MNDocument &doc)

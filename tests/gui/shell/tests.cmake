@@ -47,3 +47,5 @@ set_target_properties(tests_gui_shell PROPERTIES AUTOUIC_SEARCH_PATHS
 target_compile_definitions(tests_gui_shell PRIVATE MN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
 find_package(Qt6 6.4 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(tests_gui_shell PRIVATE Qt6::PrintSupport)
+# -- the ways into the guest import: drops, File > Import..., vCards, quick add --
+mn_add_test(tst_importcommands import GUI tst_importcommands.cpp)

@@ -7,6 +7,7 @@
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
 #include "mnimportfields.h"
+#include "mnimportrun.h"
 #include "mnmessages.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
@@ -138,9 +139,26 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         });
     }
 
-    // Saved mappings come with their own file; until then the one entry.
-    m_ui->m_mappingCombo->addItem(tr("custom"));
-    Q_UNUSED(importType)
+    loadSavedMappings();
+    for (const MNImportMapping &mapping : std::as_const(m_savedMappings))
+        m_ui->m_mappingCombo->addItem(mapping.name);
+    connect(m_ui->m_mappingCombo, &QComboBox::textActivated, this,
+            &MNImportDataDlgImpl::mappingChanged);
+    if (!importType.isEmpty()) {
+        QString chosen;
+        for (const MNImportMapping &mapping : std::as_const(m_savedMappings)) {
+            if (mapping.name.contains(importType, Qt::CaseInsensitive))
+                chosen = mapping.name;
+        }
+        if (!chosen.isEmpty() && chosen != builtInImportMappingName()) {
+            {
+                MNSignalBlocker blocker(m_ui->m_mappingCombo);
+                m_ui->m_mappingCombo->setCurrentIndex(
+                        m_ui->m_mappingCombo->findText(chosen, Qt::MatchExactly));
+            }
+            mappingChanged(chosen);
+        }
+    }
 
     if (m_ui->m_sourceLineEdit->text().isEmpty())
         browseSource();
@@ -250,6 +268,21 @@ void MNImportDataDlgImpl::connectSignals()
     connect(ui->m_buttonBox, &QDialogButtonBox::accepted, this, &MNImportDataDlgImpl::accept);
     connect(ui->m_buttonBox, &QDialogButtonBox::rejected, this, &MNImportDataDlgImpl::reject);
     connect(ui->m_buttonBox, &QDialogButtonBox::helpRequested, this, &MNDialog::help);
+    for (QComboBox *combo : {ui->m_newMergeComboBox, ui->m_existingReimportedMergeComboBox,
+                             ui->m_existingNotReimportedMergeComboBox})
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                &MNImportDataDlgImpl::onChangeMergeCombos);
+    connect(ui->m_checkAllButton, &QPushButton::clicked, this, &MNImportDataDlgImpl::onCheckAll);
+    connect(ui->m_uncheckAllButton, &QPushButton::clicked, this,
+            &MNImportDataDlgImpl::onUncheckAll);
+    connect(ui->m_checkDupesButton, &QPushButton::clicked, this,
+            &MNImportDataDlgImpl::onCheckDupes);
+    connect(ui->m_uncheckDupesButton, &QPushButton::clicked, this,
+            &MNImportDataDlgImpl::onUncheckDupes);
+    connect(m_guestsView, &QTreeWidget::itemClicked, this, &MNImportDataDlgImpl::onItemClicked);
+    connect(m_groupsView, &QTreeWidget::itemClicked, this, &MNImportDataDlgImpl::onItemClicked);
+    connect(ui->m_messageText, &QTextBrowser::anchorClicked, this,
+            &MNImportDataDlgImpl::onMessageLinkClicked);
 
     connect(ui->m_formatComboBox, &QComboBox::activated, this, &MNImportDataDlgImpl::changeFormat);
     connect(ui->m_formatComboBox, &QComboBox::activated, this, &MNImportDataDlgImpl::updatePreview);
@@ -403,16 +436,19 @@ void MNImportDataDlgImpl::next()
     m_scratchSaved = true;
     m_ui->m_importWidget->hide();
     m_ui->m_previewWidget->show();
-    // The run that fills the scratch plan and this page comes with the
-    // import run; until then nothing is imported and OK stays off.
     m_backButton->setEnabled(true);
     m_nextButton->setEnabled(false);
     m_okButton->setEnabled(false);
     updatePageButtons();
+    runImport();
 }
 
 void MNImportDataDlgImpl::back()
 {
+    if (m_running)
+        return;
+    clearResultLists();
+    m_run.reset();
     if (m_scratchSaved)
         m_scratchDocument = m_savedScratchDocument;
     m_ui->m_previewWidget->hide();
@@ -425,8 +461,9 @@ void MNImportDataDlgImpl::back()
 
 void MNImportDataDlgImpl::accept()
 {
-    if (!isOnResultPage() || !m_okButton->isEnabled())
+    if (m_running || !isOnResultPage() || !m_okButton->isEnabled())
         return;
+    dropLeftOutGuests();
     const bool customFieldsChanged =
             m_scratchDocument.customFields() != m_liveDocument->customFields();
     *m_liveDocument = m_scratchDocument;
@@ -435,6 +472,7 @@ void MNImportDataDlgImpl::accept()
     m_liveDocument->rescore();
     emit m_liveDocument->eventRefresh();
     MNDialog::accept();
+    offerToSaveMapping();
     userSettings()->setLastImportType(m_ui->m_mappingCombo->currentText());
 }
 

@@ -6,6 +6,7 @@
 
 #include "mndialog.h"
 #include "mndocument.h"
+#include "mnimportmapping.h"
 
 #include <QBitArray>
 #include <QList>
@@ -17,6 +18,9 @@
 #include <memory>
 
 class MNGroupsListView;
+class MNImportRun;
+class QTreeWidgetItem;
+class QUrl;
 class MNSpreadsheetBook;
 class MNGuestsListView;
 class QComboBox;
@@ -65,9 +69,37 @@ public:
     // The file chooser used by Browse; tests answer it.
     using FileChooser = std::function<QString(QWidget *parent, const QString &folder)>;
     static void setFileChooserTestHook(FileChooser chooser);
+    // Opens the issues file from the result page's link; tests replace it.
+    using FileOpener = std::function<void(const QUrl &url)>;
+    static void setFileOpenerTestHook(FileOpener opener);
+
+    // The last run, null before the first and after Back.
+    const MNImportRun *importRun() const { return m_run.get(); }
+    const MNDocument &scratchDocument() const { return m_scratchDocument; }
+    MNGuestsListView *guestsView() const { return m_guestsView; }
+    MNGroupsListView *groupsView() const { return m_groupsView; }
+    bool isImportRunning() const { return m_running; }
+    // The first page's settings as a mapping, and the mappings the combo
+    // lists (the built-in one first).
+    MNImportMapping currentMapping() const;
+    const QList<MNImportMapping> &savedMappings() const { return m_savedMappings; }
+    // Asks a name and stores the current settings under it.
+    bool saveMappingAs();
 
 public slots:
     void accept() override;
+    void reject() override;
+    void onChangeMergeCombos();
+    void onCheckAll();
+    void onUncheckAll();
+    void onCheckDupes();
+    void onUncheckDupes();
+    void onUpdateCheckButtonsStatus();
+    void onItemClicked(QTreeWidgetItem *item, int column);
+    void onMessageLinkClicked(const QUrl &url);
+    // Applies the saved mapping of that name; an unknown name changes only
+    // the empty cells and the unmapped-columns warning.
+    void mappingChanged(const QString &name);
     void next();
     void back();
     void updatePreview();
@@ -97,6 +129,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void loadSavedMappings();
+    void offerToSaveMapping();
+    // A new custom field from the column's values ("<custom field>"), or
+    // new allowed values for the Selection field the column is mapped to.
+    void customFieldFromColumn(int column);
+    void runImport();
+    // Unchecked new guests and those the merge choices exclude leave the
+    // scratch plan before it is copied into the plan.
+    void dropLeftOutGuests();
+    void markResultLists(int &struckOut, int &flaggedItems, int &checkBoxes);
+    void clearResultLists();
+    void setMessageLines(int lines);
+    void showMergeCounts(int imported, int matches, int existing);
+    // mode: 0 imported guests, 1 flagged ones; checked: the new state.
+    void setCheckStates(bool flaggedOnly, bool checked);
     void setUpButtons();
     void connectSignals();
     void updatePageButtons();
@@ -157,4 +204,10 @@ private:
     // Whether the merge choices were shown, so only then are they remembered.
     bool m_mergeChoicesShown = false;
     bool m_headerRowTipShown = false;
+    std::unique_ptr<MNImportRun> m_run;
+    QList<MNImportMapping> m_savedMappings;
+    // While a run processes events no other run, Back, OK or Cancel starts.
+    bool m_running = false;
+    // The issues file of the last run: the only link the result page opens.
+    QString m_issuesFile;
 };

@@ -613,9 +613,9 @@ void MNImportDataDlgImpl::onComboChanged()
             break;
         }
     }
+    if (column >= 0 && sender->currentIndex() >= m_firstCustomFieldIndex)
+        customFieldFromColumn(column);
     if (column >= 0) {
-        // Custom fields are chosen or made with the import run's custom
-        // field support; until then only the built-in rules apply.
         const QList<int> cleared = fieldsClearedByChoice(sender->currentIndex());
         for (int c = 0; c < table->columnCount(); ++c) {
             QComboBox *other = fieldCombo(c);

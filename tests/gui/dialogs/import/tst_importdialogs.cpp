@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -232,6 +233,9 @@ void tst_ImportDialogs::quickAddPages()
     QVERIFY(dialog.guestsView()->isVisible());
     QVERIFY(dialog.guestsView()->isColumnHidden(6));
     QVERIFY(dialog.guestsView()->isColumnHidden(7));
+    // The typing page's rows leave no gap above the preview.
+    dialog.layout()->activate();
+    QCOMPARE(dialogChild<QLabel>(dialog, "m_label4")->y(), dialog.layout()->contentsMargins().top());
     QVERIFY(!dialog.nextButton()->isEnabled());
     QVERIFY(dialog.backButton()->isEnabled());
     QVERIFY(dialog.okButton()->isEnabled());

@@ -2,11 +2,20 @@
 // the grid, the field combos' rules, Next's checks, grid editing with the
 // split and join dialogs, and what the wizard keeps of the user's settings.
 #include "mndocument.h"
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldsedit.h"
+#include "mncustomfieldstable.h"
 #include "mngetlistselectiondlgimpl.h"
+#include "mngetstringdlgimpl.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
+#include "mnguest.h"
+#include "mnguestslistview.h"
+#include "mngroupslistview.h"
+#include "mnimportrun.h"
 #include "mnplanbuilder.h"
+#include "mnshellfixture.h"
 #include "mnsplitcolsdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
@@ -24,6 +33,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextBrowser>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -125,8 +136,20 @@ private slots:
     void browseRefusesPlanFiles();
     void worksheetChosenFromList();
     void worksheetChoiceCancelled();
+    void resultPageMergesAndLeavesOutUnchecked();
+    void mergeChoiceChangedTwice();
+    void duplicatesFlaggedWithButtons();
+    void cancelAfterRunLeavesPlan();
+    void allRowsSkippedIsSaid();
+    void onlyTheIssuesFileOpens();
+    void customFieldFromColumn();
+    void customFieldCancelledIgnoresColumn();
+    void mappingSavedAppliedAndRefused();
 
 private:
+    // The result page's guest items for a guest shown "first last", in both lists.
+    QList<QTreeWidgetItem *> resultItems(const MNImportDataDlgImpl &wizard, const QString &name);
+    std::unique_ptr<MNImportDataDlgImpl> runThrough(const QByteArray &csv, const QList<int> &fields);
     QString writeSource(const QString &name, const QByteArray &content);
     std::unique_ptr<MNImportDataDlgImpl> open(const QString &path);
 
@@ -649,5 +672,285 @@ void tst_ImportWizard::worksheetChoiceCancelled()
     QVERIFY(m_messages.isEmpty());
 }
 
+QList<QTreeWidgetItem *> tst_ImportWizard::resultItems(const MNImportDataDlgImpl &wizard,
+                                                       const QString &name)
+{
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidget *view : {static_cast<QTreeWidget *>(wizard.guestsView()),
+                              static_cast<QTreeWidget *>(wizard.groupsView())}) {
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            auto *item = dynamic_cast<MNGuestListViewItem *>(*it);
+            if (item && item->guest()
+                && item->guest()->firstName() + QLatin1Char(' ') + item->guest()->lastName()
+                        == name)
+                items << item;
+        }
+    }
+    return items;
+}
+
+std::unique_ptr<MNImportDataDlgImpl> tst_ImportWizard::runThrough(const QByteArray &csv,
+                                                                  const QList<int> &fields)
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), csv));
+    for (int column = 0; column < fields.size(); ++column)
+        wizard->fieldCombo(column)->setCurrentIndex(fields.at(column));
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    return wizard;
+}
+
+void tst_ImportWizard::resultPageMergesAndLeavesOutUnchecked()
+{
+    MNTestHome home;
+    userSettings()->setImportExistingReimportedMerge(0);
+    MNPlanBuilder builder(m_plan);
+    MNGuest *john = builder.guest(QStringLiteral("John"), QStringLiteral("Smith"))
+                            .meal(QStringLiteral("Fish")).add();
+    builder.guest(QStringLiteral("Eve"), QStringLiteral("Ray")).add();
+    auto wizard = runThrough(" john , smith ,\nNew,Guest,Meat\nOther,One,Soup\n", {2, 3, 6});
+    QVERIFY(wizard->isOnResultPage());
+    const QString message = child<QTextBrowser>(*wizard, "m_messageText")->toPlainText();
+    QVERIFY2(message.contains(QStringLiteral(
+                     "Matches by First name+Last name between imported and existing guests: 1")),
+             qPrintable(message));
+    const QString prompt = child<QLabel>(*wizard, "m_promptLabel")->text();
+    QVERIFY2(prompt.contains(QStringLiteral("1 existing value will be cleared by an empty cell")),
+             qPrintable(prompt));
+    QVERIFY(prompt.contains(QStringLiteral("Uncheck any guests you don't wish to import")));
+
+    // John's row is darkened where the merge changed it, with the change as
+    // tooltip; the names take the file's spelling.
+    const QList<QTreeWidgetItem *> johns = resultItems(*wizard, QStringLiteral("john smith"));
+    QVERIFY(!johns.isEmpty());
+    QCOMPARE(johns.first()->toolTip(MNGuestsListView::MealColumn), QStringLiteral("Meal: Fish -> "));
+    QCOMPARE(johns.first()->background(MNGuestsListView::MealColumn).color(),
+             QColor(196, 162, 214).darker(125));
+    QVERIFY(!(johns.first()->flags() & Qt::ItemIsUserCheckable));
+
+    const QList<QTreeWidgetItem *> others = resultItems(*wizard, QStringLiteral("Other One"));
+    QCOMPARE(others.size(), 2);
+    QPushButton *checkAll = child<QPushButton>(*wizard, "m_checkAllButton");
+    QVERIFY(!checkAll->isEnabled());
+    others.first()->setCheckState(0, Qt::Unchecked);
+    wizard->onItemClicked(others.first(), 0);
+    QCOMPARE(others.last()->checkState(0), Qt::Unchecked); // the other list follows
+    QVERIFY(checkAll->isEnabled());
+
+    QCOMPARE(m_plan.guests().size(), 2); // nothing reaches the plan before OK
+    m_answer = 1; // no mapping saved
+    wizard->accept();
+    QCOMPARE(m_messages, QStringList{"Save this import mapping to use again?"});
+    QStringList names;
+    for (const MNGuest *guest : m_plan.guests())
+        names << guest->firstName() + QLatin1Char(' ') + guest->lastName() + QLatin1Char('/')
+                        + guest->meal();
+    QCOMPARE(names, QStringList({"john smith/", "Eve Ray/", "New Guest/Meat"}));
+    QCOMPARE(m_plan.guests().first(), john);
+}
+
+void tst_ImportWizard::mergeChoiceChangedTwice()
+{
+    MNTestHome home;
+    userSettings()->setImportExistingReimportedMerge(0);
+    MNPlanBuilder(m_plan).guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+            .meal(QStringLiteral("Fish")).add();
+    auto wizard = runThrough("Ann,Lee,Soup\nBo,Day,Meat\n", {2, 3, 6});
+    const auto snapshot = [&] {
+        QStringList texts;
+        for (const MNGuest *guest : wizard->scratchDocument().guests())
+            texts << guest->firstName() + QLatin1Char('/') + guest->meal();
+        return texts.join(QLatin1Char(','));
+    };
+    const QString merged = snapshot();
+    QCOMPARE(merged, QStringLiteral("Ann/Soup,Bo/Meat"));
+    QComboBox *combo = child<QComboBox>(*wizard, "m_existingReimportedMergeComboBox");
+    combo->setCurrentIndex(1);
+    const QString asDuplicates = snapshot();
+    QCOMPARE(asDuplicates, QStringLiteral("Ann/Fish,Ann/Soup,Bo/Meat"));
+    combo->setCurrentIndex(2);
+    combo->setCurrentIndex(1);
+    QCOMPARE(snapshot(), asDuplicates);
+    combo->setCurrentIndex(0);
+    QCOMPARE(snapshot(), merged);
+}
+
+void tst_ImportWizard::duplicatesFlaggedWithButtons()
+{
+    MNTestHome home;
+    auto wizard = runThrough("Ann Lee\n ann lee \nBo Day\n", {5});
+    const QList<QTreeWidgetItem *> anns = resultItems(*wizard, QStringLiteral("Ann Lee"))
+            + resultItems(*wizard, QStringLiteral("ann lee"));
+    QCOMPARE(anns.size(), 4);
+    const QImage flag = QIcon(QStringLiteral(":/pngs/critical_issues_32.png")).pixmap(16).toImage();
+    QVERIFY(!flag.isNull());
+    for (QTreeWidgetItem *item : anns) {
+        const int last = item->treeWidget()->columnCount() - 1;
+        QCOMPARE(item->treeWidget()->headerItem()->text(last), QStringLiteral("Duplicate"));
+        QCOMPARE(item->icon(last).pixmap(16).toImage(), flag);
+    }
+    const QList<QTreeWidgetItem *> bos = resultItems(*wizard, QStringLiteral("Bo Day"));
+    QVERIFY(bos.first()->icon(bos.first()->treeWidget()->columnCount() - 1).isNull());
+    QVERIFY(child<QLabel>(*wizard, "m_promptLabel")->text().contains(
+            QStringLiteral("Guests with duplicate names are flagged")));
+    QVERIFY(child<QTextBrowser>(*wizard, "m_messageText")->toPlainText().contains(
+            QStringLiteral("First name='ann' Last name='lee' (2 duplicates)")));
+
+    QPushButton *uncheckDupes = child<QPushButton>(*wizard, "m_uncheckDupesButton");
+    QVERIFY(!uncheckDupes->isHidden());
+    uncheckDupes->click();
+    QVERIFY(!uncheckDupes->isEnabled());
+    QCOMPARE(bos.first()->checkState(0), Qt::Checked);
+    m_answer = 1;
+    wizard->accept();
+    QCOMPARE(m_plan.guests().size(), 1);
+}
+
+void tst_ImportWizard::cancelAfterRunLeavesPlan()
+{
+    MNTestHome home;
+    userSettings()->setImportExistingReimportedMerge(0);
+    userSettings()->setImportExistingNotReimportedMerge(1);
+    MNPlanBuilder builder(m_plan);
+    builder.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).meal(QStringLiteral("Fish")).add();
+    builder.guest(QStringLiteral("Kim"), QStringLiteral("Ode")).add();
+    auto wizard = runThrough("Ann,Lee,\n", {2, 3, 6});
+    QVERIFY(wizard->isOnResultPage());
+    wizard->reject();
+    QCOMPARE(m_plan.guests().size(), 2);
+    QCOMPARE(m_plan.guests().first()->meal(), QStringLiteral("Fish"));
+}
+
+void tst_ImportWizard::onlyTheIssuesFileOpens()
+{
+    MNTestHome home;
+    QList<QUrl> opened;
+    MNImportDataDlgImpl::setFileOpenerTestHook([&opened](const QUrl &url) { opened << url; });
+    m_plan.setPath(QString());
+    MNPlanBuilder(m_plan).table(QStringLiteral("T1"), 2).add();
+    auto wizard = runThrough("Ann Lee,<a href='file:///bin/sh'>T9</a>\n", {5, 34});
+    QTextBrowser *text = child<QTextBrowser>(*wizard, "m_messageText");
+    QVERIFY(text->toHtml().contains(QStringLiteral("&lt;a href=")));
+    emit text->anchorClicked(QUrl(QStringLiteral("file:///bin/sh")));
+    QVERIFY(opened.isEmpty());
+    const QString issues = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    QString file;
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]*import_issues.txt)\""));
+    const QRegularExpressionMatch match = link.match(text->toHtml());
+    QVERIFY2(match.hasMatch(), qPrintable(text->toHtml()));
+    emit text->anchorClicked(QUrl(match.captured(1)));
+    QCOMPARE(opened.size(), 1);
+    QVERIFY2(opened.first().toLocalFile().startsWith(issues), qPrintable(opened.first().toString()));
+    MNImportDataDlgImpl::setFileOpenerTestHook(nullptr);
+}
+
+void tst_ImportWizard::customFieldFromColumn()
+{
+    MNTestHome home;
+    m_plan.setCustomFields({MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("dietary"),
+                                               {}, QVariant(), QString(), 1.0, 0)},
+                           {}, false);
+    auto wizard = open(writeSource(QStringLiteral("g.csv"),
+                                   "Name,Dietary\nAnn Lee,A\nBo Day,B\nCy Fox,A\n"));
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    QCOMPARE(wizard->grid()->rowCount(), 4);
+    MNCustomFieldRow proposed;
+    onModal<MNCustomFieldsDlgImpl>(this, [&](MNCustomFieldsDlgImpl *dialog) {
+        proposed = dialog->table()->fieldRows().last();
+        dialog->accept();
+    });
+    QComboBox *combo = wizard->fieldCombo(1);
+    combo->setCurrentIndex(combo->count() - 1);
+    QCOMPARE(proposed.name, QStringLiteral("Dietary2"));
+    QCOMPARE(proposed.type, int(MNGuestProperty::Selection));
+    QCOMPARE(proposed.allowedValues, QStringList({"A", "B"}));
+    QCOMPARE(proposed.defaultValue.toInt(), 0);
+    QCOMPARE(combo->currentText(), QStringLiteral("Dietary2"));
+    QCOMPARE(m_plan.customFields().size(), 1); // only the scratch plan has it
+
+    wizard->fieldCombo(0)->setCurrentIndex(5);
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    m_answer = 1; // no mapping saved
+    wizard->accept();
+    QCOMPARE(m_plan.customFields().size(), 2);
+    QCOMPARE(m_plan.guests().size(), 3);
+    QCOMPARE(m_plan.customFieldText(m_plan.guests().at(1), 1, false), QStringLiteral("B"));
+}
+
+void tst_ImportWizard::customFieldCancelledIgnoresColumn()
+{
+    MNTestHome home;
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann Lee,Yes\nBo Day,\n"));
+    int type = -1;
+    onModal<MNCustomFieldsDlgImpl>(this, [&](MNCustomFieldsDlgImpl *dialog) {
+        type = dialog->table()->fieldRows().last().type;
+        dialog->done(QDialog::Rejected);
+    });
+    QComboBox *combo = wizard->fieldCombo(1);
+    combo->setCurrentIndex(combo->count() - 1);
+    QCOMPARE(type, int(MNGuestProperty::YesNo));
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(wizard->scratchDocument().customFields().isEmpty());
+}
+
+void tst_ImportWizard::mappingSavedAppliedAndRefused()
+{
+    MNTestHome home;
+    const QString path = writeSource(QStringLiteral("g.csv"), "Ann;Lee;Fish\nBo;Day;Meat\n");
+    QString mappingFile;
+    {
+        auto wizard = open(path);
+        wizard->fieldCombo(0)->setCurrentIndex(2);
+        wizard->fieldCombo(1)->setCurrentIndex(3);
+        QList<QString> names = {QStringLiteral("custom"), QStringLiteral(" Semicolons ")};
+        for (const QString &name : names) {
+            onModal<MNGetStringDlgImpl>(this, [name](MNGetStringDlgImpl *dialog) {
+                dialog->findChild<QLineEdit *>()->setText(name);
+                dialog->accept();
+            });
+            const bool saved = wizard->saveMappingAs();
+            QCOMPARE(saved, name != QLatin1String("custom"));
+        }
+        QCOMPARE(m_messages,
+                 QStringList{"The name 'custom' cannot be used to save your settings."});
+        QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
+        QCOMPARE(mappings->currentText(), QStringLiteral("Semicolons"));
+        QCOMPARE(wizard->savedMappings().size(), 2);
+        QCOMPARE(wizard->savedMappings().last().columns, QStringList({"first_name", "last_name"}));
+        mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    }
+    QFile file(mappingFile);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(mappingFile));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<!DOCTYPE import_map>"));
+    QCOMPARE(text.count("<field "), 2);
+
+    // A new wizard lists it and applies it when picked.
+    auto wizard = open(path);
+    QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
+    QCOMPARE(mappings->count(), 2);
+    wizard->fieldCombo(0)->setCurrentIndex(6);
+    mappings->setCurrentIndex(1);
+    wizard->mappingChanged(mappings->currentText());
+    QCOMPARE(wizard->fieldCombo(0)->currentIndex(), 2);
+    QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 3);
+    QCOMPARE(wizard->fieldCombo(2)->currentIndex(), 0);
+    QCOMPARE(cell(*wizard, 1, 2), QStringLiteral("Fish"));
+}
+
+void tst_ImportWizard::allRowsSkippedIsSaid()
+{
+    MNTestHome home;
+    auto wizard = runThrough("Ann Lee,no\nBo Day,\n", {5, 32});
+    QVERIFY(wizard->isOnResultPage());
+    QCOMPARE(m_messages, QStringList{"All rows skipped. Only rows with 'Import this row Y/N?' "
+                                     "values that are not empty or begin with 'n' or 'f' are "
+                                     "imported."});
+    QVERIFY(!child<QDialogButtonBox>(*wizard, "m_buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(wizard->scratchDocument().guests().isEmpty());
+}
+
 MN_TEST_MAIN(tst_ImportWizard)
 #include "tst_importwizard.moc"
+
+

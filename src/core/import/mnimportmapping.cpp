@@ -1,0 +1,364 @@
+#include "mnimportmapping.h"
+
+#include "mnfiles.h"
+#include "mnimportvalues.h"
+#include "mntexthelpers.h"
+#include "mnxmldocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QSet>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QString importMappingDocType = QStringLiteral("import_map");
+
+QString importMappingValue(const QDomElement &parent, const QString &tag, bool *present = nullptr)
+{
+    // Of a child that occurs twice the last one wins.
+    QDomElement found;
+    for (QDomElement child = parent.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag))
+        found = child;
+    if (present)
+        *present = !found.isNull();
+    return found.isNull() ? QString()
+                          : MNXMLDocument::attributeString(found, QStringLiteral("value"));
+}
+
+int importMappingWholeNumber(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QString &tag,
+                              const QString &value, bool skipEmpty)
+{
+    if (skipEmpty && value.isEmpty())
+        return;
+    QDomElement element = doc.createElement(tag);
+    MNXMLDocument::setAttributeString(element, QStringLiteral("value"), value);
+    mapping.appendChild(element);
+}
+
+MNCustomGuestField importMappingReadField(const QDomElement &e)
+{
+    const auto attr = [&e](const char *name) {
+        return MNXMLDocument::attributeString(e, QString::fromLatin1(name));
+    };
+    int type = importMappingWholeNumber(attr("type"), 0);
+    if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
+        type = MNGuestProperty::Text;
+    QStringList selections;
+    if (type == MNGuestProperty::Selection && !attr("selections").isEmpty())
+        selections = attr("selections").split(QLatin1Char(','));
+    const QVariant defaultValue = MNXMLDocument::hasAttribute(e, QStringLiteral("default_value"))
+            ? QVariant(attr("default_value"))
+            : QVariant();
+    double weighting = 1.0;
+    if (MNXMLDocument::hasAttribute(e, QStringLiteral("weighting"))) {
+        bool ok = false;
+        weighting = attr("weighting").toDouble(&ok);
+        if (!ok || !std::isfinite(weighting))
+            weighting = 0.0;
+    }
+    MNCustomGuestField field(type, attr("name"), selections, defaultValue, attr("notes"),
+                             weighting, importMappingWholeNumber(attr("index"), 0));
+    if (field.supportsAffinities()) {
+        const int count = field.valueCount();
+        const QDomNodeList pairs =
+                MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
+        for (int p = 0; p < pairs.size(); ++p) {
+            const QDomElement pair = pairs.at(p).toElement();
+            const auto number = [&pair](const char *name) {
+                return importMappingWholeNumber(
+                        MNXMLDocument::attributeString(pair, QString::fromLatin1(name)), 0);
+            };
+            const int a = number("index1");
+            const int b = number("index2");
+            const int level = number("value");
+            if (a >= 0 && a < count && b >= 0 && b < count && level >= 0 && level <= 5)
+                field.setAffinity(a, b, level);
+        }
+    }
+    return field;
+}
+
+void importMappingWriteField(QDomDocument &doc, QDomElement &container,
+                             const MNCustomGuestField &field)
+{
+    QDomElement element = doc.createElement(QStringLiteral("guest_custom_field"));
+    MNXMLDocument::setAttributeInt(element, QStringLiteral("type"), field.type());
+    MNXMLDocument::setAttributeString(element, QStringLiteral("name"), field.name(), true);
+    MNXMLDocument::setAttributeString(element, QStringLiteral("default_value"),
+                                      field.defaultValue().toString());
+    MNXMLDocument::setAttributeInt(element, QStringLiteral("index"), field.id());
+    // Joined before encoding, so each separating comma is encoded too.
+    if (field.type() == MNGuestProperty::Selection)
+        MNXMLDocument::setAttributeString(element, QStringLiteral("selections"),
+                                          field.allowedValues().join(QLatin1Char(',')), true);
+    MNXMLDocument::setAttributeString(element, QStringLiteral("notes"), field.notes(), true);
+    if (std::abs(field.weighting() - 1.0) > 1e-12 * std::max(1.0, std::abs(field.weighting())))
+        MNXMLDocument::setAttributeDouble(element, QStringLiteral("weighting"), field.weighting());
+    const int count = field.valueCount();
+    if (field.supportsAffinities() && field.hasAffinities()) {
+        for (int a = 0; a < count; ++a) {
+            for (int b = a; b < count; ++b) {
+                const int level = field.affinity(a, b);
+                if (level == 2)
+                    continue;
+                QDomElement pair = doc.createElement(QStringLiteral("custom_affinity"));
+                MNXMLDocument::setAttributeInt(pair, QStringLiteral("index1"), a);
+                MNXMLDocument::setAttributeInt(pair, QStringLiteral("index2"), b);
+                MNXMLDocument::setAttributeInt(pair, QStringLiteral("value"), level);
+                element.appendChild(pair);
+            }
+        }
+    }
+    container.appendChild(element);
+}
+
+} // namespace
+
+MNImportMapping::MNImportMapping() = default;
+MNImportMapping::MNImportMapping(const MNImportMapping &other) = default;
+MNImportMapping &MNImportMapping::operator=(const MNImportMapping &other) = default;
+MNImportMapping::~MNImportMapping() = default;
+
+bool MNImportMapping::operator==(const MNImportMapping &other) const
+{
+    return columns == other.columns && ignoreFirst == other.ignoreFirst
+            && format == other.format && columnSeparator == other.columnSeparator
+            && rowSeparator == other.rowSeparator && textEncoding == other.textEncoding
+            && groupByLastName == other.groupByLastName
+            && singleGuestPerRow == other.singleGuestPerRow && customFields == other.customFields;
+}
+
+void MNImportMapping::setField(int column, const QString &key)
+{
+    if (column < 0)
+        return;
+    while (columns.size() <= column)
+        columns << QString();
+    columns[column] = key;
+}
+
+QString MNImportMapping::field(int column) const
+{
+    return columns.value(column);
+}
+
+QString builtInImportMappingName()
+{
+    return QStringLiteral("custom");
+}
+
+bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    MNXMLDocument doc;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(&file, &error, &line, &column)) {
+        qWarning("error=%s, line=%d, col=%d", qUtf8Printable(error), line, column);
+        return false;
+    }
+    if (doc.doctype().name() != importMappingDocType)
+        return false;
+    QSet<QString> names;
+    for (const MNImportMapping &mapping : std::as_const(mappings))
+        names.insert(mapping.name);
+    names.insert(builtInImportMappingName());
+    bool appended = false;
+    const QDomNodeList elements = doc.elementsByTagName(QStringLiteral("mapping"));
+    for (int i = 0; i < elements.size(); ++i) {
+        const QDomElement e = elements.at(i).toElement();
+        MNImportMapping mapping;
+        mapping.name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+        if (names.contains(mapping.name))
+            continue;
+        for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
+             field = field.nextSiblingElement(QStringLiteral("field"))) {
+            const int index = importMappingWholeNumber(
+                    MNXMLDocument::attributeString(field, QStringLiteral("field_index")), -1);
+            if (index >= 0)
+                mapping.setField(index, MNXMLDocument::attributeString(
+                                                field, QStringLiteral("property_name")));
+        }
+        mapping.ignoreFirst =
+                importMappingWholeNumber(importMappingValue(e, QStringLiteral("ignore_first")), 0);
+        mapping.format = importMappingValue(e, QStringLiteral("format"));
+        mapping.columnSeparator = importMappingValue(e, QStringLiteral("field_separator"));
+        mapping.rowSeparator = importMappingValue(e, QStringLiteral("record_separator"));
+        mapping.textEncoding = importMappingValue(e, QStringLiteral("text_encoding"));
+        mapping.groupByLastName = importMappingWholeNumber(
+                                          importMappingValue(e, QStringLiteral("group_by_lastname")),
+                                          0)
+                != 0;
+        mapping.singleGuestPerRow =
+                importMappingWholeNumber(
+                        importMappingValue(e, QStringLiteral("single_guest_per_row")), 0)
+                != 0;
+        const QDomElement fields = MNXMLDocument::childElement(e, QStringLiteral("guest_custom_fields"));
+        if (!fields.isNull()) {
+            const QDomNodeList list =
+                    MNXMLDocument::elementsByTagName(fields, QStringLiteral("guest_custom_field"));
+            for (int f = 0; f < list.size(); ++f)
+                mapping.customFields << importMappingReadField(list.at(f).toElement());
+        }
+        names.insert(mapping.name);
+        mappings << mapping;
+        appended = true;
+    }
+    return appended;
+}
+
+QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings)
+{
+    MNXMLDocument doc(importMappingDocType);
+    QDomElement root = doc.createElement(QStringLiteral("root"));
+    doc.appendChild(root);
+    QDomElement version = doc.createElement(QStringLiteral("version"));
+    MNXMLDocument::setAttributeInt(version, QStringLiteral("value"), 2);
+    root.appendChild(version);
+    for (const MNImportMapping &mapping : mappings) {
+        if (mapping.name == builtInImportMappingName())
+            continue;
+        QDomElement element = doc.createElement(QStringLiteral("mapping"));
+        MNXMLDocument::setAttributeString(element, QStringLiteral("name"), mapping.name, true);
+        for (int column = 0; column < mapping.columns.size(); ++column) {
+            if (mapping.columns.at(column).isEmpty())
+                continue;
+            QDomElement field = doc.createElement(QStringLiteral("field"));
+            MNXMLDocument::setAttributeString(field, QStringLiteral("property_name"),
+                                              mapping.columns.at(column));
+            MNXMLDocument::setAttributeInt(field, QStringLiteral("field_index"), column);
+            element.appendChild(field);
+        }
+        QDomElement fields = doc.createElement(QStringLiteral("guest_custom_fields"));
+        for (const MNCustomGuestField &field : mapping.customFields)
+            importMappingWriteField(doc, fields, field);
+        element.appendChild(fields);
+        importMappingAppendValue(doc, element, QStringLiteral("ignore_first"),
+                                 QString::number(mapping.ignoreFirst), false);
+        importMappingAppendValue(doc, element, QStringLiteral("format"), mapping.format, true);
+        importMappingAppendValue(doc, element, QStringLiteral("field_separator"),
+                                 mapping.columnSeparator, true);
+        importMappingAppendValue(doc, element, QStringLiteral("record_separator"),
+                                 mapping.rowSeparator, true);
+        importMappingAppendValue(doc, element, QStringLiteral("text_encoding"),
+                                 mapping.textEncoding, true);
+        importMappingAppendValue(doc, element, QStringLiteral("group_by_lastname"),
+                                 mapping.groupByLastName ? QStringLiteral("1") : QStringLiteral("0"),
+                                 false);
+        importMappingAppendValue(doc, element, QStringLiteral("single_guest_per_row"),
+                                 mapping.singleGuestPerRow ? QStringLiteral("1")
+                                                           : QStringLiteral("0"),
+                                 false);
+        root.appendChild(element);
+    }
+    return doc.toByteArray(1);
+}
+
+bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
+                            QString *error)
+{
+    return writeFileAtomically(path, importMappingFileBytes(mappings), error);
+}
+
+QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString &updateFile,
+                                          QDateTime lastUpdate,
+                                          const std::function<void(const QDateTime &)> &setLastUpdate)
+{
+    const QFileInfo update(updateFile);
+    if (update.exists() && !QFileInfo::exists(userFile)) {
+        copyFileTo(updateFile, userFile, true);
+        lastUpdate = QDateTime::currentDateTime();
+        if (setLastUpdate)
+            setLastUpdate(lastUpdate);
+    }
+    QList<MNImportMapping> mappings;
+    MNImportMapping builtIn;
+    builtIn.name = builtInImportMappingName();
+    mappings << builtIn;
+    readImportMappingFile(userFile, mappings);
+    if (update.exists() && update.lastModified() > lastUpdate) {
+        if (readImportMappingFile(updateFile, mappings))
+            writeImportMappingFile(userFile, mappings);
+        if (setLastUpdate)
+            setLastUpdate(QDateTime::currentDateTime());
+    }
+    return mappings;
+}
+
+MNColumnValues collectColumnValues(const QStringList &cells)
+{
+    MNColumnValues result;
+    QMap<QString, int> counts;
+    QSet<QString> raw;
+    for (const QString &cell : cells) {
+        const QString cleaned = cleanSelectionValue(importSingleLineText(cell));
+        if (cleaned.isEmpty())
+            ++result.emptyCount;
+        else
+            ++counts[cleaned];
+        if (!cell.isEmpty() && !raw.contains(cell)) {
+            raw.insert(cell);
+            result.rawTexts << cell;
+        }
+    }
+    result.values = counts.keys();
+    int best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > best) {
+            best = it.value();
+            result.mostFrequent = it.key();
+        }
+    }
+    return result;
+}
+
+int guessCustomFieldType(const QStringList &values, const QStringList &rawTexts)
+{
+    if (!rawTexts.isEmpty()) {
+        static const QSet<QString> yesNoWords = {
+            QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("true"),
+            QStringLiteral("false"), QStringLiteral("y"), QStringLiteral("n"),
+            QStringLiteral("t"), QStringLiteral("f"), QStringLiteral("1"), QStringLiteral("0")};
+        const auto all = [&rawTexts](const std::function<bool(const QString &)> &test) {
+            return std::all_of(rawTexts.cbegin(), rawTexts.cend(), test);
+        };
+        // Whole words only: "Fish" or "Tom" are no answers to a yes/no question.
+        if (all([](const QString &text) { return yesNoWords.contains(text.trimmed().toLower()); }))
+            return MNGuestProperty::YesNo;
+        if (all([](const QString &text) {
+                bool ok = false;
+                text.toInt(&ok, 10);
+                return ok;
+            }))
+            return MNGuestProperty::Number;
+        if (all([](const QString &text) {
+                bool ok = false;
+                stripCurrencySymbols(text).toFloat(&ok);
+                return ok;
+            }))
+            return MNGuestProperty::Currency;
+    }
+    if (std::any_of(rawTexts.cbegin(), rawTexts.cend(),
+                    [](const QString &text) { return text.contains(QLatin1Char(',')); }))
+        return MNGuestProperty::Tags;
+    if (values.size() >= 2 && values.size() <= 99)
+        return MNGuestProperty::Selection;
+    return MNGuestProperty::Text;
+}

@@ -1,0 +1,320 @@
+// The wizard's custom fields made from or extended by a column, and its
+// saved mappings: applied when picked, offered for saving after an import.
+#include "mnimportdatadlgimpl.h"
+
+#include "mnappinfo.h"
+#include "mncursors.h"
+#include "mncustomfieldsdlgimpl.h"
+#include "mnfiles.h"
+#include "mngetstringdlgimpl.h"
+#include "mnguestslistview.h"
+#include "mngroupslistview.h"
+#include "mnimportfields.h"
+#include "mnimportmapping.h"
+#include "mnimportvalues.h"
+#include "mnmessages.h"
+#include "mnsignalblocker.h"
+#include "mnusersettings.h"
+#include "ui_mnimportdatadlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+
+QString importFieldsUserFile()
+{
+    return QDir(getUserDataFolder()).filePath(QStringLiteral("imports.xml"));
+}
+
+QString importFieldsUpdateFile()
+{
+    return QDir(getApplicationFolder()).filePath(QStringLiteral("imports_update.xml"));
+}
+
+} // namespace
+
+void MNImportDataDlgImpl::customFieldFromColumn(int column)
+{
+    QComboBox *combo = fieldCombo(column);
+    if (!combo)
+        return;
+    const int index = combo->currentIndex();
+    const bool isNew = index == combo->count() - 1;
+    const int custom = index - m_firstCustomFieldIndex;
+    if (!isNew && (custom < 0 || custom >= m_scratchDocument.customFields().size()))
+        return;
+    const MNColumnValues columnValues = collectColumnValues(columnCells(column));
+    MNCustomFieldsDlgImpl dialog(this, &m_scratchDocument, false);
+    if (isNew) {
+        const int type = guessCustomFieldType(columnValues.values, columnValues.rawTexts);
+        QStringList values = columnValues.values;
+        QString defaultText = columnValues.mostFrequent;
+        if (columnValues.emptyCount > 0) {
+            defaultText = tr("Undefined");
+            if (!values.contains(defaultText))
+                values.prepend(defaultText);
+        }
+        QString name;
+        const QString header = m_columnHeaders.value(column).trimmed();
+        if (m_ui->m_ignoreRecordsSpinBox->value() > 0 && !header.isEmpty())
+            name = m_scratchDocument.uniquePropertyName(header);
+        dialog.addField(type, name, values, defaultText);
+        if (type == MNGuestProperty::Selection && columnValues.emptyCount > 0) {
+            showInformationMessage(tr("%1 empty cell(s). Empty cells imported into a "
+                                      "'Selection' field will be set to the default selection "
+                                      "value '%2'.")
+                                           .arg(columnValues.emptyCount)
+                                           .arg(defaultText),
+                                   tr("OK"));
+        }
+    } else {
+        const MNCustomGuestField field = m_scratchDocument.customFields().at(custom);
+        if (field.type() != MNGuestProperty::Selection)
+            return;
+        QStringList added;
+        for (const QString &value : columnValues.values) {
+            if (!field.allowedValues().contains(value))
+                added << value;
+        }
+        dialog.appendAllowedValues(field.name(), added);
+    }
+    if (dialog.exec() == QDialog::Accepted) {
+        MNUpdatesDisabler noUpdates(m_ui->m_previewTable);
+        updateAllowedFields();
+        refreshFieldCombos();
+    } else if (isNew) {
+        combo->setCurrentIndex(0);
+    }
+}
+
+MNImportMapping MNImportDataDlgImpl::currentMapping() const
+{
+    MNImportMapping mapping;
+    mapping.ignoreFirst = m_ui->m_ignoreRecordsSpinBox->value();
+    switch (m_ui->m_formatComboBox->currentIndex()) {
+    case 0:
+        mapping.format = QStringLiteral("excel_xls");
+        break;
+    case 2:
+        mapping.format = QStringLiteral("custom");
+        break;
+    default:
+        mapping.format = QStringLiteral("excel_csv");
+    }
+    mapping.columnSeparator = fieldSeparator();
+    mapping.rowSeparator = recordSeparator();
+    if (mapping.rowSeparator.isEmpty())
+        mapping.rowSeparator = QStringLiteral("\n");
+    mapping.textEncoding = m_ui->m_encodingComboBox->currentText();
+    mapping.groupByLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();
+    mapping.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
+    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+        const QComboBox *combo = fieldCombo(column);
+        if (!combo)
+            continue;
+        const int index = combo->currentIndex();
+        if (index <= 0 || index >= combo->count() - 1)
+            continue;
+        const QString key = fieldKeyForNumber(index, m_allowedFieldLabels);
+        if (!key.isEmpty())
+            mapping.setField(column, key);
+    }
+    mapping.customFields = m_liveDocument ? m_liveDocument->customFields()
+                                          : m_scratchDocument.customFields();
+    return mapping;
+}
+
+void MNImportDataDlgImpl::loadSavedMappings()
+{
+    MNBusyCursor busy;
+    MNUserSettings *settings = userSettings();
+    m_savedMappings = loadImportMappings(
+            importFieldsUserFile(), importFieldsUpdateFile(),
+            settings ? settings->lastUpdateImportMappings() : QDateTime(),
+            [settings](const QDateTime &when) {
+                if (settings)
+                    settings->setLastUpdateImportMappings(when);
+            });
+}
+
+void MNImportDataDlgImpl::mappingChanged(const QString &name)
+{
+    const MNImportMapping *found = nullptr;
+    for (const MNImportMapping &mapping : std::as_const(m_savedMappings)) {
+        if (mapping.name == name) {
+            found = &mapping;
+            break;
+        }
+    }
+    QStringList notFound;
+    if (found) {
+        const MNImportMapping mapping = *found;
+        const QString format = mapping.format.toLower();
+        int kind = 1;
+        if (format == QLatin1String("excel_xls") || isSpreadsheetFile(m_ui->m_sourceLineEdit->text()))
+            kind = 0;
+        else if (format == QLatin1String("custom"))
+            kind = 2;
+        m_ui->m_formatComboBox->setCurrentIndex(kind);
+        m_ui->m_ignoreRecordsSpinBox->setValue(mapping.ignoreFirst);
+        const QString separator = mapping.columnSeparator;
+        const int separatorIndex = separator == QLatin1String(",")    ? 0
+                : separator == QLatin1String("\t")                     ? 1
+                : separator == QLatin1String(" ")                      ? 2
+                                                                       : 3;
+        m_ui->m_fieldSeparatorComboBox->setCurrentIndex(separatorIndex);
+        if (separatorIndex == 3)
+            m_ui->m_fieldSeparatorLineEdit->setText(separator);
+        const bool lineFeed = mapping.rowSeparator == QLatin1String("\n");
+        m_ui->m_recordSeparatorComboBox->setCurrentIndex(lineFeed ? 0 : 1);
+        if (!lineFeed)
+            m_ui->m_recordSeparatorLineEdit->setText(mapping.rowSeparator);
+        const int encoding = m_ui->m_encodingComboBox->findText(mapping.textEncoding,
+                                                                 Qt::MatchExactly);
+        m_ui->m_encodingComboBox->setCurrentIndex(std::max(0, encoding));
+        m_ui->m_singleGuestPerRowCheckBox->setChecked(mapping.singleGuestPerRow);
+        m_ui->m_groupSameLastNameCheckBox->setChecked(mapping.groupByLastName);
+        changeFormat();
+        updatePreview();
+
+        QTableWidget *table = m_ui->m_previewTable;
+        if (table->columnCount() < mapping.columns.size()) {
+            MNUpdatesDisabler noUpdates(table);
+            if (table->rowCount() == 0)
+                table->setRowCount(1);
+            const int first = table->columnCount();
+            table->setColumnCount(int(mapping.columns.size()));
+            for (int column = first; column < table->columnCount(); ++column)
+                addFieldCombo(column);
+            updateColumnHeaders();
+        }
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QString key = mapping.field(column);
+            int number = key.isEmpty() ? 0 : fieldNumberForKey(key, m_allowedFieldLabels);
+            const QString prefix = QStringLiteral("custom_");
+            if (number == 0 && key.startsWith(prefix)) {
+                const QString fieldName = key.mid(prefix.size());
+                const MNCustomGuestField *definition = nullptr;
+                for (const MNCustomGuestField &field : mapping.customFields) {
+                    if (field.name() == fieldName) {
+                        definition = &field;
+                        break;
+                    }
+                }
+                if (!definition) {
+                    notFound << fieldName;
+                } else {
+                    MNCustomGuestField field = *definition;
+                    QList<MNCustomGuestField> fields = m_scratchDocument.customFields();
+                    field.setIndex(int(fields.size()));
+                    if (field.type() == MNGuestProperty::Selection) {
+                        QStringList extra;
+                        for (const QString &cell : columnCells(column)) {
+                            const QString value = cleanSelectionValue(cell);
+                            if (!value.isEmpty() && !field.allowedValues().contains(value)
+                                && !extra.contains(value))
+                                extra << value;
+                        }
+                        std::sort(extra.begin(), extra.end());
+                        if (!extra.isEmpty()
+                            && showWarningMessage(
+                                       tr("Do you wish to add these as allowed values for custom "
+                                          "field '%1'?:\n%2")
+                                               .arg(fieldName, extra.join(QLatin1Char(','))),
+                                       tr("Add values"), tr("Import as default value"))
+                                    == 0) {
+                            for (const QString &value : std::as_const(extra))
+                                field.appendAllowedValue(value);
+                        }
+                    }
+                    fields << field;
+                    m_scratchDocument.beginSignalBlock();
+                    m_scratchDocument.setCustomFields(fields, {}, false);
+                    m_scratchDocument.endSignalBlock();
+                    updateAllowedFields();
+                    refreshFieldCombos();
+                    number = fieldNumberForKey(key, m_allowedFieldLabels);
+                    if (number == 0)
+                        notFound << fieldName;
+                }
+            }
+            if (QComboBox *combo = fieldCombo(column)) {
+                MNSignalBlocker blocker(combo);
+                combo->setCurrentIndex(number);
+            }
+        }
+    }
+    m_guestsView->updateOnEditCustomFields();
+    m_groupsView->updateOnEditCustomFields();
+    if (!notFound.isEmpty()) {
+        notFound.removeDuplicates();
+        showWarningMessage(tr("The following custom fields were not found or not added:\n%1")
+                                   .arg(notFound.join(QStringLiteral(", "))),
+                           tr("OK"));
+    }
+    fillEmptyCells();
+    updateUnmappedColumnsLabel();
+}
+
+bool MNImportDataDlgImpl::saveMappingAs()
+{
+    MNGetStringDlgImpl prompt(this, tr("Save mapping"), tr("Name"), QString());
+    if (prompt.exec() != QDialog::Accepted)
+        return false;
+    const QString name = prompt.text().trimmed();
+    if (name.isEmpty())
+        return false;
+    if (name == builtInImportMappingName()) {
+        showWarningMessage(tr("The name '%1' cannot be used to save your settings.").arg(name),
+                           tr("OK"));
+        return false;
+    }
+    const bool exists = std::any_of(m_savedMappings.cbegin(), m_savedMappings.cend(),
+                                    [&name](const MNImportMapping &m) { return m.name == name; });
+    if (exists
+        && showWarningMessage(tr("A mapping with name '%1' already exists. Do you wish to "
+                                 "overwrite it?")
+                                      .arg(name),
+                              tr("Overwrite"), tr("Cancel"))
+                != 0)
+        return false;
+    m_savedMappings.removeIf([&name](const MNImportMapping &m) { return m.name == name; });
+    MNImportMapping mapping = currentMapping();
+    mapping.name = name;
+    m_savedMappings << mapping;
+    {
+        MNSignalBlocker blocker(m_ui->m_mappingCombo);
+        if (m_ui->m_mappingCombo->findText(name, Qt::MatchExactly) < 0)
+            m_ui->m_mappingCombo->addItem(name);
+        m_ui->m_mappingCombo->setCurrentIndex(
+                m_ui->m_mappingCombo->findText(name, Qt::MatchExactly));
+    }
+    QString error;
+    QDir().mkpath(QFileInfo(importFieldsUserFile()).absolutePath());
+    if (!writeImportMappingFile(importFieldsUserFile(), m_savedMappings, &error)) {
+        showWarningMessage(tr("Your import settings could not be saved to '%1'.\n%2")
+                                   .arg(QDir::toNativeSeparators(importFieldsUserFile()), error),
+                           tr("OK"));
+        return false;
+    }
+    return true;
+}
+
+void MNImportDataDlgImpl::offerToSaveMapping()
+{
+    const MNImportMapping mapping = currentMapping();
+    for (const MNImportMapping &saved : std::as_const(m_savedMappings)) {
+        if (saved == mapping)
+            return;
+    }
+    if (showWarningMessage(tr("Save this import mapping to use again?"), tr("Save"),
+                           tr("Don't save"))
+        == 0)
+        saveMappingAs();
+}

@@ -1,0 +1,456 @@
+// The wizard's second page: the import run on the scratch plan, the result
+// lists with their marks and check boxes, the messages, and OK.
+#include "mnimportdatadlgimpl.h"
+
+#include "mnappinfo.h"
+#include "mncursors.h"
+#include "mngroup.h"
+#include "mngroupslistview.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnguestslistview.h"
+#include "mnimportfields.h"
+#include "mnimportrun.h"
+#include "mnmessages.h"
+#include "mnsignalblocker.h"
+#include "ui_mnimportdatadlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
+
+namespace {
+
+MNImportDataDlgImpl::FileOpener &importRunFileOpener()
+{
+    static MNImportDataDlgImpl::FileOpener opener = [](const QUrl &url) {
+        QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+const char *const importRunDuplicateIcon = ":/pngs/critical_issues_32.png";
+
+// The property a guest-list column shows, for its merge tooltip.
+int importRunColumnProperty(int column)
+{
+    switch (column) {
+    case MNGuestsListView::DisplayNameColumn: return MNGuestProperty::DisplayNameId;
+    case MNGuestsListView::TitleColumn: return MNGuestProperty::TitleId;
+    case MNGuestsListView::FirstColumn: return MNGuestProperty::FirstNameId;
+    case MNGuestsListView::LastColumn: return MNGuestProperty::LastNameId;
+    case MNGuestsListView::SuffixColumn: return MNGuestProperty::SuffixId;
+    case MNGuestsListView::VipColumn: return MNGuestProperty::VipId;
+    case MNGuestsListView::RsvpColumn: return MNGuestProperty::RsvpId;
+    case MNGuestsListView::MealColumn: return MNGuestProperty::MealId;
+    case MNGuestsListView::SpecialColumn: return MNGuestProperty::SpecialId;
+    case MNGuestsListView::WorkPhoneColumn: return MNGuestProperty::WorkPhoneId;
+    case MNGuestsListView::HomePhoneColumn: return MNGuestProperty::HomePhoneId;
+    case MNGuestsListView::MobileColumn: return MNGuestProperty::MobileId;
+    case MNGuestsListView::EmailColumn: return MNGuestProperty::EmailId;
+    case MNGuestsListView::NotesColumn: return MNGuestProperty::NotesId;
+    default:
+        return column >= MNGuestsListView::FixedColumnCount
+                ? column - MNGuestsListView::FixedColumnCount
+                : MNGuestProperty::InvalidId;
+    }
+}
+
+MNGuest *importRunCheckableGuest(QTreeWidgetItem *item)
+{
+    auto *guestItem = dynamic_cast<MNGuestListViewItem *>(item);
+    if (!guestItem || !(guestItem->flags() & Qt::ItemIsUserCheckable))
+        return nullptr;
+    return guestItem->guest();
+}
+
+// Adds the "Duplicate" column once; rebuilding the custom-field columns
+// drops it again.
+void importRunAddDuplicateColumn(QTreeWidget *view)
+{
+    const int last = view->columnCount() - 1;
+    if (view->headerItem()->text(last) == MNImportDataDlgImpl::tr("Duplicate"))
+        return;
+    view->setColumnCount(last + 2);
+    view->headerItem()->setText(last + 1, MNImportDataDlgImpl::tr("Duplicate"));
+    view->header()->setStretchLastSection(false);
+}
+
+} // namespace
+
+void MNImportDataDlgImpl::setFileOpenerTestHook(FileOpener opener)
+{
+    importRunFileOpener() = opener ? std::move(opener) : [](const QUrl &url) {
+        QDesktopServices::openUrl(url);
+    };
+}
+
+void MNImportDataDlgImpl::runImport()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    // Back, OK, Cancel and the merge choices wait for the end of the run.
+    const QList<QWidget *> frozen = {m_ui->m_buttonBox, m_ui->m_newMergeComboBox,
+                                     m_ui->m_existingReimportedMergeComboBox,
+                                     m_ui->m_existingNotReimportedMergeComboBox,
+                                     m_guestsView, m_groupsView};
+    QList<bool> wasEnabled;
+    for (QWidget *widget : frozen) {
+        wasEnabled << widget->isEnabled();
+        widget->setEnabled(false);
+    }
+
+    QTableWidget *table = m_ui->m_previewTable;
+    MNImportRunSettings settings;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QComboBox *combo = fieldCombo(column);
+        settings.columnFields << (combo ? combo->currentIndex() : 0);
+    }
+    for (int row = 1; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        settings.rows << cells;
+    }
+    settings.firstCustomFieldIndex = m_firstCustomFieldIndex;
+    settings.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
+    settings.groupSameLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();
+    settings.reimportedMerge = m_ui->m_existingReimportedMergeComboBox->currentIndex();
+    settings.newMerge = m_ui->m_newMergeComboBox->currentIndex();
+    settings.notReimportedMerge = m_ui->m_existingNotReimportedMergeComboBox->currentIndex();
+    settings.mergingShown = m_ui->m_mergingLabel->isVisibleTo(this);
+    settings.sourceFile = m_ui->m_sourceLineEdit->text();
+    m_issuesFile = QDir::cleanPath(getDocumentsFolder() + QStringLiteral("import_issues.txt"));
+    QDir().mkpath(QFileInfo(m_issuesFile).absolutePath());
+    settings.issuesFile = m_issuesFile;
+    settings.processEvents = [] { QCoreApplication::processEvents(); };
+
+    m_ui->m_messageText->clear();
+    clearResultLists();
+    {
+        MNBusyCursor busy;
+        m_run = std::make_unique<MNImportRun>(m_scratchDocument, m_scratchDocument.guests(),
+                                              settings);
+        m_run->run();
+
+        const QStringList lines = m_run->resultLines();
+        m_ui->m_messageText->setHtml(lines.join(QStringLiteral("<br>")));
+        setMessageLines(std::min<int>(lines.size(), 6));
+        const int matches = m_run->matchedImportedGuests.size();
+        showMergeCounts(m_run->importedGuests.size() - matches, matches,
+                        m_run->existingGuests.size() - matches);
+
+        int struckOut = 0;
+        int flaggedItems = 0;
+        int checkBoxes = 0;
+        markResultLists(struckOut, flaggedItems, checkBoxes);
+        const QStringList prompts = m_run->promptLines(struckOut, flaggedItems, checkBoxes);
+        m_ui->m_promptLabel->setText(prompts.join(QStringLiteral("<br>")));
+        m_ui->m_promptLabel->setVisible(!prompts.isEmpty());
+    }
+    for (int i = 0; i < frozen.size(); ++i)
+        frozen.at(i)->setEnabled(wasEnabled.at(i));
+    m_running = false;
+    onUpdateCheckButtonsStatus();
+    m_okButton->setEnabled(!m_run->importedGuests.isEmpty() || !m_run->importedGroups.isEmpty());
+    updatePageButtons();
+
+    if (m_run->allRowsSkipped()) {
+        showCriticalMessage(tr("All rows skipped. Only rows with '%1' values that are not empty "
+                               "or begin with 'n' or 'f' are imported.")
+                                    .arg(importFieldLabel(MNImportField::ImportThisRow)),
+                            tr("OK"));
+    }
+    emit m_scratchDocument.eventModified();
+}
+
+void MNImportDataDlgImpl::clearResultLists()
+{
+    m_guestsView->clearView();
+    m_groupsView->clearView();
+}
+
+void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int &checkBoxes)
+{
+    const MNImportRun &run = *m_run;
+    const bool paint = !run.existingGuests.isEmpty();
+    const bool offerChecks = run.settings().newMerge == MNImportMerge::ImportNew;
+    bool guestsHaveChecks = false;
+    bool anyChecks = false;
+    for (MNGuestsListView *view : {static_cast<MNGuestsListView *>(m_guestsView),
+                                   static_cast<MNGuestsListView *>(m_groupsView)}) {
+        view->updateOnEditCustomFields();
+        view->populate();
+        importRunAddDuplicateColumn(view);
+        view->setCurrentItem(nullptr);
+        view->setRefreshPending(false);
+        const int columns = view->columnCount();
+        const int duplicateColumn = columns - 1;
+        const bool isGroupView = view == m_groupsView;
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            if (auto *guestItem = dynamic_cast<MNGuestListViewItem *>(item)) {
+                MNGuest *guest = guestItem->guest();
+                QStringList first;
+                if (run.changedPictures.contains(guest))
+                    first << tr("Icon changed");
+                if (run.groupMoves.contains(guest))
+                    first << run.groupMoves.value(guest);
+                for (int id : {int(MNGuestProperty::GenderId), int(MNGuestProperty::AgeId)}) {
+                    const QString change = run.propertyChanges.value({guest, id});
+                    if (!change.isEmpty())
+                        first << change;
+                }
+                first << run.proximityChanges.value(guest);
+                const bool excluded = run.isGuestExcluded(guest);
+                const QColor colour = run.guestColour(guest);
+                for (int column = 0; column < duplicateColumn; ++column) {
+                    QString tip;
+                    if (column == 0)
+                        tip = first.join(QStringLiteral(", "));
+                    else if (column == MNGuestsListView::AssignedColumn)
+                        tip = run.seatChanges.value(guest);
+                    else if (column == MNGuestsListView::GroupColumn && !isGroupView)
+                        tip = run.groupMoves.value(guest);
+                    else
+                        tip = run.propertyChanges.value({guest, importRunColumnProperty(column)});
+                    item->setToolTip(column, tip);
+                }
+                for (int column = 0; column < columns; ++column) {
+                    if (paint) {
+                        item->setBackground(column, item->toolTip(column).isEmpty()
+                                                            ? colour
+                                                            : colour.darker(125));
+                    }
+                    QFont font = item->font(column);
+                    font.setStrikeOut(excluded);
+                    item->setFont(column, font);
+                }
+                if (excluded && !isGroupView)
+                    ++struckOut;
+                const bool isFlagged = run.flagged.contains(guest);
+                item->setIcon(duplicateColumn,
+                              isFlagged ? QIcon(QString::fromLatin1(importRunDuplicateIcon))
+                                        : QIcon());
+                if (isFlagged && !isGroupView)
+                    ++flaggedItems;
+                const bool isNew = run.importedGuests.contains(guest)
+                        && !run.matchedImportedGuests.contains(guest);
+                if (offerChecks && isNew) {
+                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                    item->setCheckState(0, Qt::Checked);
+                    anyChecks = true;
+                    if (!isGroupView) {
+                        guestsHaveChecks = true;
+                        ++checkBoxes;
+                    }
+                }
+            } else if (auto *groupItem = dynamic_cast<MNGroupListViewItem *>(item)) {
+                MNGroup *group = groupItem->group();
+                const QStringList changes = run.groupChanges.value(group);
+                item->setToolTip(0, changes.join(QStringLiteral(", ")));
+                const bool excluded = run.isGroupExcluded(group);
+                const QColor colour = run.groupColour(group);
+                for (int column = 0; column < columns; ++column) {
+                    if (paint) {
+                        item->setBackground(column, changes.isEmpty() ? colour
+                                                                      : colour.darker(125));
+                    }
+                    QFont font = item->font(column);
+                    font.setStrikeOut(excluded);
+                    item->setFont(column, font);
+                }
+                if (excluded)
+                    ++struckOut;
+            }
+        }
+    }
+    m_guestsView->setColumnWidth(0, guestsHaveChecks ? 80 : 40);
+    m_groupsView->setColumnWidth(0, anyChecks ? 140 : 100);
+}
+
+void MNImportDataDlgImpl::setMessageLines(int lines)
+{
+    QTextBrowser *text = m_ui->m_messageText;
+    const QMargins margins = text->contentsMargins();
+    text->setFixedHeight(std::max(1, lines) * text->fontMetrics().lineSpacing() + margins.top()
+                         + margins.bottom()
+                         + 2 * int(text->document()->documentMargin()) + 2 * text->frameWidth());
+}
+
+void MNImportDataDlgImpl::showMergeCounts(int imported, int matches, int existing)
+{
+    if (m_ui->m_vennLabel->isHidden())
+        return;
+    const int width = 150;
+    const int height = 70;
+    QPixmap picture(width, height);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.setBrush(QColor(255, 174, 174, 160));
+    const QRect left(10, 5, 80, 60);
+    const QRect right(60, 5, 80, 60);
+    painter.drawEllipse(left);
+    painter.setBrush(QColor(210, 230, 255, 160));
+    painter.drawEllipse(right);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(10, 5, 50, 60), Qt::AlignCenter, QString::number(imported));
+    painter.drawText(QRect(60, 5, 30, 60), Qt::AlignCenter, QString::number(matches));
+    painter.drawText(QRect(90, 5, 50, 60), Qt::AlignCenter, QString::number(existing));
+    painter.end();
+    m_ui->m_vennLabel->setPixmap(picture);
+}
+
+void MNImportDataDlgImpl::onChangeMergeCombos()
+{
+    if (m_running || !isOnResultPage() || !m_scratchSaved)
+        return;
+    // Every run starts from the plan as it was before the first one.
+    clearResultLists();
+    m_run.reset();
+    m_scratchDocument = m_savedScratchDocument;
+    runImport();
+}
+
+void MNImportDataDlgImpl::setCheckStates(bool flaggedOnly, bool checked)
+{
+    MNBusyCursor busy;
+    for (QTreeWidget *view : {static_cast<QTreeWidget *>(m_guestsView),
+                              static_cast<QTreeWidget *>(m_groupsView)}) {
+        const int duplicateColumn = view->columnCount() - 1;
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            if (!importRunCheckableGuest(item))
+                continue;
+            if (flaggedOnly && item->icon(duplicateColumn).isNull())
+                continue;
+            const Qt::CheckState wanted = checked ? Qt::Checked : Qt::Unchecked;
+            const Qt::CheckState from = checked ? Qt::Unchecked : Qt::Checked;
+            if (item->checkState(0) == from)
+                item->setCheckState(0, wanted);
+        }
+    }
+    onUpdateCheckButtonsStatus();
+}
+
+void MNImportDataDlgImpl::onCheckAll()
+{
+    setCheckStates(false, true);
+}
+
+void MNImportDataDlgImpl::onUncheckAll()
+{
+    setCheckStates(false, false);
+}
+
+void MNImportDataDlgImpl::onCheckDupes()
+{
+    setCheckStates(true, true);
+}
+
+void MNImportDataDlgImpl::onUncheckDupes()
+{
+    setCheckStates(true, false);
+}
+
+void MNImportDataDlgImpl::onUpdateCheckButtonsStatus()
+{
+    MNBusyCursor busy;
+    int checkable = 0;
+    int checked = 0;
+    int flaggedItems = 0;
+    int flaggedChecked = 0;
+    for (QTreeWidget *view : {static_cast<QTreeWidget *>(m_guestsView),
+                              static_cast<QTreeWidget *>(m_groupsView)}) {
+        const int duplicateColumn = view->columnCount() - 1;
+        for (QTreeWidgetItemIterator it(view); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            if (!importRunCheckableGuest(item))
+                continue;
+            const bool isChecked = item->checkState(0) == Qt::Checked;
+            ++checkable;
+            checked += isChecked;
+            if (!item->icon(duplicateColumn).isNull()) {
+                ++flaggedItems;
+                flaggedChecked += isChecked;
+            }
+        }
+    }
+    m_ui->m_uncheckAllButton->setEnabled(checked > 0);
+    m_ui->m_checkAllButton->setEnabled(checked < checkable);
+    m_ui->m_uncheckAllButton->setVisible(checkable > 0);
+    m_ui->m_checkAllButton->setVisible(checkable > 0);
+    m_ui->m_uncheckDupesButton->setEnabled(flaggedChecked > 0);
+    m_ui->m_checkDupesButton->setEnabled(flaggedChecked < flaggedItems);
+    m_ui->m_uncheckDupesButton->setVisible(flaggedItems > 0);
+    m_ui->m_checkDupesButton->setVisible(flaggedItems > 0);
+}
+
+void MNImportDataDlgImpl::onItemClicked(QTreeWidgetItem *item, int column)
+{
+    if (column != 0)
+        return;
+    if (MNGuest *guest = importRunCheckableGuest(item)) {
+        QTreeWidget *other = item->treeWidget() == m_guestsView
+                ? static_cast<QTreeWidget *>(m_groupsView)
+                : static_cast<QTreeWidget *>(m_guestsView);
+        MNSignalBlocker blocker(other);
+        for (QTreeWidgetItemIterator it(other); *it; ++it) {
+            if (importRunCheckableGuest(*it) == guest)
+                (*it)->setCheckState(0, item->checkState(0));
+        }
+    }
+    onUpdateCheckButtonsStatus();
+}
+
+void MNImportDataDlgImpl::onMessageLinkClicked(const QUrl &url)
+{
+    // The message area shows cell texts: only the file this run wrote opens.
+    if (!m_issuesFile.isEmpty() && url == QUrl::fromLocalFile(m_issuesFile))
+        importRunFileOpener()(url);
+}
+
+void MNImportDataDlgImpl::dropLeftOutGuests()
+{
+    if (!m_run)
+        return;
+    QList<MNGuest *> drop;
+    QSet<MNGuest *> seen;
+    for (QTreeWidgetItemIterator it(m_guestsView); *it; ++it) {
+        MNGuest *guest = importRunCheckableGuest(*it);
+        if (guest && (*it)->checkState(0) != Qt::Checked && !seen.contains(guest)) {
+            seen.insert(guest);
+            drop << guest;
+        }
+    }
+    for (MNGuest *guest : m_scratchDocument.guests()) {
+        if (!seen.contains(guest) && m_run->isGuestExcluded(guest)) {
+            seen.insert(guest);
+            drop << guest;
+        }
+    }
+    if (drop.isEmpty())
+        return;
+    clearResultLists();
+    m_scratchDocument.deleteGuests(drop, false, true);
+}
+
+void MNImportDataDlgImpl::reject()
+{
+    if (m_running)
+        return;
+    MNDialog::reject();
+}

@@ -1,0 +1,255 @@
+// The ways into the guest import: File > Import..., the vCard import, quick
+// add, and files and vCard text dropped on the panes.
+#include "mnmainwinimpl.h"
+
+#include "mnballoontips.h"
+#include "mnbusylock.h"
+#include "mncursors.h"
+#include "mndialoghelpers.h"
+#include "mndocument.h"
+#include "mndropevents.h"
+#include "mnimportchoicedlgimpl.h"
+#include "mnimportdatadlgimpl.h"
+#include "mnimportwarningdlgimpl.h"
+#include "mnmessages.h"
+#include "mnquickinsertguestsdlgimpl.h"
+#include "mnvcardreader.h"
+#include "ui_mnmainwin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QToolBar>
+
+namespace {
+
+MNMainWinImpl::ImportFileDialogRunner &importFileDialogRunner()
+{
+    static MNMainWinImpl::ImportFileDialogRunner runner;
+    return runner;
+}
+
+const QString &importPlainTextFormat()
+{
+    static const QString format = QStringLiteral("text/plain");
+    return format;
+}
+
+} // namespace
+
+void MNMainWinImpl::setImportFileDialogRunner(ImportFileDialogRunner runner)
+{
+    importFileDialogRunner() = std::move(runner);
+}
+
+bool MNMainWinImpl::postDroppedData(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    const QList<QUrl> urls = data->urls();
+    if (!urls.isEmpty()) {
+        QCoreApplication::postEvent(this, new MNDropFilesEvent(urls));
+        return true;
+    }
+    if (data->hasFormat(importPlainTextFormat())) {
+        const QByteArray bytes = data->data(importPlainTextFormat());
+        if (MNVCardReader::startsWithVCard(bytes)) {
+            QCoreApplication::postEvent(this, new MNDropDataEvent(importPlainTextFormat(), bytes));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MNMainWinImpl::openDroppedFiles(const QList<QUrl> &urls)
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return false;
+    bool result = false;
+    bool undoTaken = false;
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            continue;
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("mn") || suffix == QLatin1String("mnb")
+            || suffix == QLatin1String("mnt")) {
+            if (m_document->needsSaving()) {
+                const int answer = showWarningMessage(tr("Save changes to this plan?"), tr("Save"),
+                                                      tr("Don't save"), tr("Cancel"));
+                if (answer == 2 || answer < 0)
+                    return true;
+                if (answer == 0) {
+                    MNBusyCursor busy;
+                    // A save that fails or is cancelled keeps the plan open.
+                    if (!savePlan())
+                        return true;
+                }
+            }
+            MNBusyCursor busy;
+            openPlanFile(QDir::toNativeSeparators(path), false, true);
+            return true;
+        }
+        if (suffix == QLatin1String("vcf")) {
+            if (!undoTaken) {
+                addUndoCheckpoint(tr("Import VCard file"));
+                undoTaken = true;
+            }
+            result = importVCardFile(QDir::toNativeSeparators(path));
+            continue;
+        }
+        if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
+            || suffix == QLatin1String("jpeg") || suffix == QLatin1String("webp")
+            || suffix == QLatin1String("bmp"))
+            continue;
+        if (!undoTaken)
+            addUndoCheckpoint(tr("Import data file"));
+        return importDataFile(QDir::toNativeSeparators(path), QString());
+    }
+    // Cards that added nothing leave no undo step.
+    if (undoTaken)
+        dropUnchangedUndoCheckpoint();
+    return result;
+}
+
+bool MNMainWinImpl::importDataFile(const QString &path, const QString &type)
+{
+    MNBusyLock lock;
+    MNImportDataDlgImpl dialog(this, m_document.get(), path, type);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // A wizard that imported nothing leaves no undo step.
+    dropUnchangedUndoCheckpoint();
+    return accepted;
+}
+
+bool MNMainWinImpl::importVCardFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        showCriticalMessage(tr("Cannot find file '%1'").arg(path), tr("OK"));
+        return false;
+    }
+    MNBusyCursor busy;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showCriticalMessage(tr("Unable to read '%1'").arg(path), tr("OK"));
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    MNVCardReader reader(m_document.get(), [this](const QString &first, const QString &last) {
+        return MNImportWarningDlgImpl::askAboutDuplicate(this, first, last, true);
+    });
+    reader.readFileText(text);
+    reader.finish();
+    return true;
+}
+
+bool MNMainWinImpl::importVCardData(const QByteArray &data)
+{
+    MNBusyCursor busy;
+    const QString text = QString::fromUtf8(data);
+    if (text.isEmpty())
+        return false;
+    if (!MNVCardReader::containsVCards(text)) {
+        showCriticalMessage(tr("No vCard(s) detected. If you are dragging from Apple AddressBook "
+                               "make sure you drag individual contacts and not groups. You can "
+                               "select multiple contacts using the command key."),
+                            tr("OK"));
+        return false;
+    }
+    MNVCardReader reader(m_document.get(), [this](const QString &first, const QString &last) {
+        return MNImportWarningDlgImpl::askAboutDuplicate(this, first, last, true);
+    });
+    reader.readDroppedText(text);
+    reader.finish();
+    return true;
+}
+
+void MNMainWinImpl::fileImport()
+{
+    int choice = -1;
+    {
+        MNImportChoiceDlgImpl dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            choice = dialog.isVCardFileChosen() ? 1 : 0;
+    }
+    if (choice == 0) {
+        if (isApplicationBusy())
+            showApplicationBusyMessage();
+        else
+            showImportDialog(QString(), QString());
+    } else if (choice == 1) {
+        fileImportVCard();
+    }
+    markBalloonTipDone(QStringLiteral("import"));
+}
+
+void MNMainWinImpl::fileImportData()
+{
+    if (refuseIfBusy())
+        return;
+    showImportDialog(QString(), QString());
+}
+
+void MNMainWinImpl::fileImportVCard()
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    const QString filters = tr("%1 (*.%2);;%3 (*.%4)")
+                                    .arg(tr("vCard"), QStringLiteral("vcf"), tr("All files"),
+                                         QStringLiteral("*"));
+    QString path;
+    if (const ImportFileDialogRunner &runner = importFileDialogRunner()) {
+        path = runner(this, getImportFolder(), filters);
+    } else {
+        MNArrowCursor arrow;
+        path = QFileDialog::getOpenFileName(this, QString(), getImportFolder(), filters, nullptr,
+                                            fileDialogOptions());
+    }
+    path = QDir::toNativeSeparators(path);
+    QCoreApplication::processEvents();
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.suffix().toLower() == QLatin1String("mn")) {
+        showCriticalMessage(tr("You cannot import a Mensaro plan (.%1) file.\nUse 'File'>'Open%2' "
+                               "instead.")
+                                    .arg(QStringLiteral("mn"), QStringLiteral("...")),
+                            tr("OK"));
+        return;
+    }
+    addUndoCheckpoint(tr("Import vCard"));
+    importVCardFile(path);
+    dropUnchangedUndoCheckpoint();
+    setImportFolder(QDir::toNativeSeparators(info.absolutePath()));
+}
+
+void MNMainWinImpl::insertQuickGuests()
+{
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    {
+        MNQuickInsertGuestsDlgImpl dialog(this, m_document.get());
+        dialog.exec();
+    }
+    checkShowGuestBalloonTips();
+}
+
+void MNMainWinImpl::showImportBalloonTip()
+{
+    QToolBar *bar = m_ui->m_mainToolBar;
+    QAction *import = m_ui->m_fileImportAction;
+    if (!bar->isVisible() || !bar->actions().contains(import))
+        return;
+    QWidget *button = bar->widgetForAction(import);
+    if (button && button->isVisible())
+        showBalloonTip(button, QStringLiteral("import"), tr("Import guests"),
+                       tr("Click this button to import guests from an Excel spreadsheet, CSV "
+                          "file or vCard file."));
+}

@@ -1,0 +1,206 @@
+// Saved import mappings and their file, and the custom field a column
+// suggests.
+#include "mnguestproperty.h"
+#include "mnimportmapping.h"
+#include "mntestmain.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+MNImportMapping importMappingSample(const QString &name)
+{
+    MNImportMapping mapping;
+    mapping.name = name;
+    mapping.setField(0, QStringLiteral("first_name"));
+    mapping.setField(3, QStringLiteral("custom_Meal choice"));
+    mapping.ignoreFirst = 1;
+    mapping.format = QStringLiteral("excel_csv");
+    mapping.columnSeparator = QStringLiteral(";");
+    mapping.textEncoding = QStringLiteral("UTF-8");
+    mapping.groupByLastName = true;
+    MNCustomGuestField field(MNGuestProperty::Selection, QStringLiteral("Meal choice"),
+                             {QStringLiteral("Fish"), QStringLiteral("Meat")}, QVariant(1),
+                             QString(), 2.5, 0);
+    field.setAffinity(0, 1, 3);
+    mapping.customFields << field;
+    return mapping;
+}
+
+QString importMappingWrite(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+} // namespace
+
+class TestImportMapping : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileFormat();
+    void roundTrip();
+    void lenientReading();
+    void updateFileMergedOnce();
+    void typeGuess_data();
+    void typeGuess();
+    void columnValues();
+};
+
+void TestImportMapping::fileFormat()
+{
+    MNImportMapping builtIn;
+    builtIn.name = builtInImportMappingName();
+    const QString text = QString::fromUtf8(
+            importMappingFileBytes({builtIn, importMappingSample(QStringLiteral("My list"))}));
+    QVERIFY2(text.startsWith(QStringLiteral("<!DOCTYPE import_map>")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("<version value=\"2\"/>")));
+    QCOMPARE(text.count(QStringLiteral("<mapping ")), 1); // the built-in one is never written
+    QVERIFY(text.contains(QStringLiteral("name=\"My%20list\"")));
+    QCOMPARE(text.count(QStringLiteral("<field ")), 2);
+    QVERIFY(text.contains(QStringLiteral("field_index=\"3\"")));
+    QVERIFY(!text.contains(QStringLiteral("field_index=\"1\"")));
+    QVERIFY(text.contains(QStringLiteral("selections=\"Fish%2CMeat\"")));
+    QVERIFY(text.contains(QStringLiteral("weighting=\"2.5\"")));
+    QCOMPARE(text.count(QStringLiteral("<custom_affinity ")), 1); // neutral pairs are left out
+    QVERIFY(text.contains(QStringLiteral(" value=\"3\"")));
+    QVERIFY(text.contains(QStringLiteral("<field_separator value=\"%3B\"/>")));
+}
+
+void TestImportMapping::roundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("imports.xml"));
+    const MNImportMapping sample = importMappingSample(QStringLiteral("My list"));
+    QVERIFY(writeImportMappingFile(path, {sample}));
+    QList<MNImportMapping> read;
+    QVERIFY(readImportMappingFile(path, read));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().name, sample.name);
+    QVERIFY(read.first() == sample);
+    QCOMPARE(read.first().columns,
+             QStringList({"first_name", "", "", "custom_Meal choice"}));
+    QCOMPARE(read.first().customFields.first().affinity(1, 0), 3);
+    // A name already present is not read again.
+    QVERIFY(!readImportMappingFile(path, read));
+    QCOMPARE(read.size(), 1);
+}
+
+void TestImportMapping::lenientReading()
+{
+    QTemporaryDir dir;
+    const QString path = importMappingWrite(
+            dir, QStringLiteral("imports.xml"),
+            "<!DOCTYPE import_map><anything><mapping name=\"a\">"
+            "<field property_name=\"meal\" field_index=\"-1\"/>"
+            "<field property_name=\"meal\" field_index=\"x\"/>"
+            "<field property_name=\"notes\" field_index=\"2\"/>"
+            "<format value=\"custom\"/><format value=\"excel_xls\"/>"
+            "<guest_custom_fields><guest_custom_field type=\"9\" name=\"Odd\"/>"
+            "<guest_custom_field type=\"0\" name=\"Yes\"><custom_affinity index1=\"0\" "
+            "index2=\"5\" value=\"1\"/><custom_affinity index1=\"0\" index2=\"1\" value=\"7\"/>"
+            "</guest_custom_field></guest_custom_fields>"
+            "</mapping><mapping name=\"custom\"/></anything>");
+    QList<MNImportMapping> read;
+    QVERIFY(readImportMappingFile(path, read));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().columns, QStringList({"", "", "notes"}));
+    QCOMPARE(read.first().format, QStringLiteral("excel_xls"));
+    QCOMPARE(read.first().customFields.size(), 2);
+    QCOMPARE(read.first().customFields.at(0).type(), int(MNGuestProperty::Text));
+    QVERIFY(!read.first().customFields.at(1).hasAffinities());
+
+    const QString other = importMappingWrite(dir, QStringLiteral("other.xml"),
+                                             "<!DOCTYPE korvel><root><mapping name=\"b\"/></root>");
+    QVERIFY(!readImportMappingFile(other, read));
+    const QString broken = importMappingWrite(dir, QStringLiteral("broken.xml"), "<!DOCTYPE import_map><root");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error=.*line=1")));
+    QVERIFY(!readImportMappingFile(broken, read));
+}
+
+void TestImportMapping::updateFileMergedOnce()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("imports.xml"));
+    const QString update = dir.filePath(QStringLiteral("imports_update.xml"));
+    QVERIFY(writeImportMappingFile(update, {importMappingSample(QStringLiteral("Delivered"))}));
+    QDateTime stamp(QDate(2000, 1, 1), QTime(0, 0));
+    const auto setStamp = [&stamp](const QDateTime &when) { stamp = when; };
+
+    // First start: the user's file is a copy, read once.
+    QList<MNImportMapping> mappings = loadImportMappings(user, update, stamp, setStamp);
+    QCOMPARE(mappings.size(), 2);
+    QCOMPARE(mappings.at(0).name, builtInImportMappingName());
+    QVERIFY(QFileInfo::exists(user));
+
+    // The user keeps a mapping of a delivered name; a changed update file
+    // adds only the new names.
+    MNImportMapping mine = importMappingSample(QStringLiteral("Shared"));
+    mine.ignoreFirst = 7;
+    QVERIFY(writeImportMappingFile(user, {mappings.at(1), mine}));
+    QVERIFY(writeImportMappingFile(update, {importMappingSample(QStringLiteral("Shared")),
+                                            importMappingSample(QStringLiteral("New one"))}));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    mappings = loadImportMappings(user, update, stamp, setStamp);
+    QStringList names;
+    for (const MNImportMapping &mapping : mappings)
+        names << mapping.name;
+    QCOMPARE(names, QStringList({"custom", "Delivered", "Shared", "New one"}));
+    QCOMPARE(mappings.at(2).ignoreFirst, 7);
+    QList<MNImportMapping> written;
+    readImportMappingFile(user, written);
+    QCOMPARE(written.size(), 3);
+
+    // Unchanged since: not read again.
+    QFile(user).remove();
+    QVERIFY(writeImportMappingFile(user, {}));
+    QFile(update).setFileTime(stamp.addSecs(-60), QFileDevice::FileModificationTime);
+    QCOMPARE(loadImportMappings(user, update, stamp, setStamp).size(), 1);
+}
+
+void TestImportMapping::typeGuess_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("type");
+    QTest::newRow("yes/no") << QStringList{"Yes", "No", "yes", ""} << int(MNGuestProperty::YesNo);
+    QTest::newRow("ones and zeros") << QStringList{"1", "0"} << int(MNGuestProperty::YesNo);
+    QTest::newRow("names are no answers")
+            << QStringList{"Fish", "Turkey", "Tom", "Nancy"} << int(MNGuestProperty::Selection);
+    QTest::newRow("numbers") << QStringList{"1", "2", "3"} << int(MNGuestProperty::Number);
+    QTest::newRow("currency") << QStringList{"$10.50", QString::fromUtf8("\xc2\xa3" "3")}
+                              << int(MNGuestProperty::Currency);
+    QTest::newRow("tags") << QStringList{"red, green, blue", "red"} << int(MNGuestProperty::Tags);
+    QTest::newRow("selection") << QStringList{"A", "B", "A"} << int(MNGuestProperty::Selection);
+    QTest::newRow("one value") << QStringList{"A", "A"} << int(MNGuestProperty::Text);
+    QTest::newRow("empty") << QStringList{"", ""} << int(MNGuestProperty::Text);
+}
+
+void TestImportMapping::typeGuess()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(int, type);
+    const MNColumnValues values = collectColumnValues(cells);
+    QCOMPARE(guessCustomFieldType(values.values, values.rawTexts), type);
+}
+
+void TestImportMapping::columnValues()
+{
+    const MNColumnValues values = collectColumnValues(
+            {"B", "A", "", "A", "line\nbreak", "a very long value that goes past thirty"});
+    QCOMPARE(values.values,
+             QStringList({"A", "B", "a very long value that goes pa", "line break"}));
+    QCOMPARE(values.emptyCount, 1);
+    QCOMPARE(values.mostFrequent, QStringLiteral("A"));
+    QCOMPARE(values.rawTexts.size(), 4);
+}
+
+MN_TEST_GUILESS_MAIN(TestImportMapping)
+#include "tst_importmapping.moc"

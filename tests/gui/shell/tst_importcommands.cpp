@@ -1,0 +1,471 @@
+// The ways into the guest import in the main window: drops of files and
+// vCard text, File > Import... with its choice, the vCard file command and
+// quick add, each with its undo step.
+#include "mnballoontips.h"
+#include "mndocument.h"
+#include "mndropevents.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnimportchoicedlgimpl.h"
+#include "mnimportdatadlgimpl.h"
+#include "mnimportwarningdlgimpl.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
+#include "mnmodaldialog.h"
+#include "mnplanbuilder.h"
+#include "mnplanwriter.h"
+#include "mnquickinsertguestsdlgimpl.h"
+#include "mnshellfixture.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
+#include "mnviewsettings.h"
+#include "mntestmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString importCard(const QString &first, const QString &last, const QString &category)
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:%2;%1;;;\r\nFN:%1 %2\r\n"
+                          "CATEGORIES:%3\r\nEND:VCARD\r\n")
+            .arg(first, last, category);
+}
+
+} // namespace
+
+class tst_ImportCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void droppedDataIsPosted_data();
+    void droppedDataIsPosted();
+    void twoVCardFilesMakeOneUndoStep();
+    void onlyTheFirstPlanOrDataFileActs_data();
+    void onlyTheFirstPlanOrDataFileActs();
+    void droppedPlanAsksAboutChanges_data();
+    void droppedPlanAsksAboutChanges();
+    void picturesAreAcceptedButImportNothing();
+    void droppedVCardText();
+    void droppedTextWithoutCards();
+    void fileImportTakesTheUndoStepBeforeTheWizard();
+    void cancelledChoiceStillRecordsTheTip();
+    void vCardFileCommand();
+    void vCardFileCommandRefusesPlans_data();
+    void vCardFileCommandRefusesPlans();
+    void vCardDuplicateIsAsked();
+    void quickAddIsOneUndoStep();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QString undoText();
+    MNMainWinImpl *window() { return m_shell->window(); }
+    MNDocument *document() { return m_shell->document(); }
+
+    std::unique_ptr<MNShellFixture> m_shell;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_ImportCommands::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_shell->settings()->initDefaultTitlesAndSuffixes();
+    m_dir = std::make_unique<QTemporaryDir>();
+    // Save As answers as if the user cancelled its file prompt.
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [](QWidget *, const QString &, const QString &) { return QString(); });
+    // The wizard without a source asks for one: none is chosen.
+    MNImportDataDlgImpl::setFileChooserTestHook(
+            [](QWidget *, const QString &) { return QString(); });
+}
+
+void tst_ImportCommands::cleanup()
+{
+    MNImportDataDlgImpl::setFileChooserTestHook(nullptr);
+    m_shell.reset();
+    m_dir.reset();
+}
+
+QString tst_ImportCommands::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString tst_ImportCommands::undoText()
+{
+    QAction *undo = window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    return undo->isEnabled() ? undo->text() : QString();
+}
+
+void tst_ImportCommands::droppedDataIsPosted_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("withUrl");
+    QTest::addColumn<bool>("posted");
+    QTest::addColumn<int>("eventType");
+
+    QTest::newRow("a file") << QByteArray() << true << true << 1009;
+    QTest::newRow("a file and text") << QByteArray("BEGIN:VCARD") << true << true << 1009;
+    QTest::newRow("vCard text") << QByteArray("BEGIN:VCARD\nFN:A\nEND:VCARD") << false << true
+                                << 1010;
+    QTest::newRow("lower-case vCard text")
+            << QByteArray("begin:vcard\nfn:A\nend:vcard") << false << true << 1010;
+    QTest::newRow("other text") << QByteArray("Ann Smith") << false << false << 0;
+    QTest::newRow("card later in the text")
+            << QByteArray("Hi\nBEGIN:VCARD\nEND:VCARD") << false << false << 0;
+    QTest::newRow("nothing") << QByteArray() << false << false << 0;
+}
+
+void tst_ImportCommands::droppedDataIsPosted()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, withUrl);
+    QFETCH(bool, posted);
+    QFETCH(int, eventType);
+
+    // An object that records what is posted in the window's place is not
+    // possible: the window posts to itself, so the test looks at the queue
+    // through an event filter.
+    MNMainWinImpl *main = window();
+    QList<int> seen;
+    struct Recorder : QObject
+    {
+        QList<int> *types;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Type(1009) || event->type() == QEvent::Type(1010)) {
+                types->append(int(event->type()));
+                return true;
+            }
+            return false;
+        }
+    } recorder;
+    recorder.types = &seen;
+    main->installEventFilter(&recorder);
+
+    QMimeData data;
+    if (!text.isNull())
+        data.setData(QStringLiteral("text/plain"), text);
+    if (withUrl)
+        data.setUrls({ QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("x.vcf"))) });
+    QCOMPARE(main->postDroppedData(&data), posted);
+    QVERIFY(!main->postDroppedData(nullptr));
+    QCoreApplication::sendPostedEvents(main);
+    main->removeEventFilter(&recorder);
+    QCOMPARE(seen, posted ? QList<int> { eventType } : QList<int>());
+}
+
+void tst_ImportCommands::twoVCardFilesMakeOneUndoStep()
+{
+    MNPlanBuilder(document()).guest(QStringLiteral("Old"), QStringLiteral("Guest")).add();
+    document()->setNeedsSaving(false);
+    const QString first = writeFile(QStringLiteral("a.vcf"),
+                                    (importCard(QStringLiteral("Ann"), QStringLiteral("Smith"),
+                                                QStringLiteral("Family"))
+                                     + importCard(QStringLiteral("Bob"), QStringLiteral("Smith"),
+                                                  QStringLiteral("Family")))
+                                            .toUtf8());
+    const QString second = writeFile(
+            QStringLiteral("B.VCF"),
+            importCard(QStringLiteral("Cy"), QStringLiteral("Jones"), QString()).toUtf8());
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(first), QUrl::fromLocalFile(second) });
+    QVERIFY(window()->postDroppedData(&data));
+    QCoreApplication::sendPostedEvents(window());
+
+    QCOMPARE(document()->guestCount(), 4);
+    QCOMPARE(document()->groupCount(), 2);
+    QCOMPARE(document()->findGroupByName(QStringLiteral("Family"))->guests().size(), 2);
+    QVERIFY(document()->needsSaving());
+    QCOMPARE(undoText(), QStringLiteral("&Undo Import VCard file"));
+    window()->editUndo();
+    QCOMPARE(document()->guestCount(), 1);
+    QCOMPARE(undoText(), QString());
+    QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_ImportCommands::onlyTheFirstPlanOrDataFileActs_data()
+{
+    QTest::addColumn<bool>("planFirst");
+    QTest::newRow("plan first") << true;
+    QTest::newRow("data file first") << false;
+}
+
+void tst_ImportCommands::onlyTheFirstPlanOrDataFileActs()
+{
+    QObject context;
+    QFETCH(bool, planFirst);
+    MNDocument other;
+    MNPlanBuilder(other).guest(QStringLiteral("Plan"), QStringLiteral("Guest")).add();
+    const QString plan = m_dir->filePath(QStringLiteral("other.mn"));
+    QCOMPARE(writePlanFile(other, plan, MNViewSettings(), true, QStringLiteral("test")), 0);
+    const QString csv = writeFile(QStringLiteral("guests.csv"), "First name,Last name\nAnn,Smith\n");
+
+    QString wizardSource;
+    onModalDialog<MNImportDataDlgImpl>(&context, [&](MNImportDataDlgImpl *wizard) {
+        wizardSource = wizard->findChild<QLineEdit *>(QStringLiteral("m_sourceLineEdit"))->text();
+        wizard->reject();
+    });
+    const QList<QUrl> urls = planFirst
+            ? QList<QUrl> { QUrl::fromLocalFile(plan), QUrl::fromLocalFile(csv) }
+            : QList<QUrl> { QUrl::fromLocalFile(csv), QUrl::fromLocalFile(plan) };
+    // The result is the wizard's, cancelled here.
+    QCOMPARE(window()->openDroppedFiles(urls), planFirst);
+    if (planFirst) {
+        QCOMPARE(document()->path(), QDir::toNativeSeparators(plan));
+        QCOMPARE(document()->guestCount(), 1);
+        QVERIFY(wizardSource.isEmpty());
+        // The poll that waited for a wizard closes nothing else.
+        QTest::qWait(100);
+    } else {
+        QCOMPARE(wizardSource, QDir::toNativeSeparators(csv));
+        QVERIFY(document()->path().isEmpty());
+        QCOMPARE(document()->guestCount(), 0);
+        // The cancelled wizard leaves no undo step.
+        QCOMPARE(undoText(), QString());
+    }
+}
+
+void tst_ImportCommands::droppedPlanAsksAboutChanges_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opened");
+
+    QTest::newRow("cancel") << "Cancel" << false;
+    QTest::newRow("don't save") << "Don't save" << true;
+    // The plan was never saved and its file prompt is cancelled: the save
+    // fails, and the unsaved plan stays open.
+    QTest::newRow("save that does not happen") << "Save" << false;
+}
+
+void tst_ImportCommands::droppedPlanAsksAboutChanges()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opened);
+    MNDocument other;
+    MNPlanBuilder(other).guest(QStringLiteral("Plan"), QStringLiteral("Guest")).add();
+    const QString plan = m_dir->filePath(QStringLiteral("other.mn"));
+    QCOMPARE(writePlanFile(other, plan, MNViewSettings(), true, QStringLiteral("test")), 0);
+
+    MNPlanBuilder(document()).guest(QStringLiteral("Unsaved"), QStringLiteral("Work")).add();
+    QVERIFY(document()->needsSaving());
+    m_shell->messages().answerWith(answer);
+    QVERIFY(window()->openDroppedFiles({ QUrl::fromLocalFile(plan) }));
+    QCOMPARE(m_shell->messages().withButtons().value(0),
+             QStringLiteral("Save changes to this plan?|Save|Don't save|Cancel"));
+    QCOMPARE(document()->guestCount(), 1);
+    QCOMPARE(document()->guests().constFirst()->firstName(),
+             opened ? QStringLiteral("Plan") : QStringLiteral("Unsaved"));
+    QCOMPARE(document()->needsSaving(), !opened);
+}
+
+void tst_ImportCommands::picturesAreAcceptedButImportNothing()
+{
+    const QString picture = writeFile(QStringLiteral("p.PNG"), "not really");
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(picture), QUrl(QStringLiteral("https://a.example/x.vcf")) });
+    QVERIFY(window()->postDroppedData(&data));
+    QCoreApplication::sendPostedEvents(window());
+    QCOMPARE(document()->guestCount(), 0);
+    QCOMPARE(undoText(), QString());
+    QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_ImportCommands::droppedVCardText()
+{
+    QMimeData data;
+    data.setData(QStringLiteral("text/plain"),
+                 (importCard(QStringLiteral("Ann"), QStringLiteral("Smith"), QString())
+                  + QStringLiteral("begin:vcard\nn:Jones;Bob;;;\nend:vcard\n"))
+                         .toUtf8());
+    QVERIFY(window()->postDroppedData(&data));
+    QCoreApplication::sendPostedEvents(window());
+    QCOMPARE(document()->guestCount(), 2);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Import vCard(s)"));
+    window()->editUndo();
+    QCOMPARE(document()->guestCount(), 0);
+}
+
+void tst_ImportCommands::droppedTextWithoutCards()
+{
+    MNDropDataEvent drop(QStringLiteral("text/plain"), QByteArray("BEGIN:VCARD\nFN:Ann Smith\n"));
+    QCoreApplication::sendEvent(window(), &drop);
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral(
+                     "No vCard(s) detected. If you are dragging from Apple AddressBook make sure "
+                     "you drag individual contacts and not groups. You can select multiple "
+                     "contacts using the command key.") });
+    QCOMPARE(document()->guestCount(), 0);
+    QCOMPARE(undoText(), QString());
+    // Another format is not read at all.
+    m_shell->messages().clear();
+    MNDropDataEvent other(QStringLiteral("text/html"), QByteArray("<b>BEGIN:VCARD</b>"));
+    QCoreApplication::sendEvent(window(), &other);
+    QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_ImportCommands::fileImportTakesTheUndoStepBeforeTheWizard()
+{
+    QObject context;
+    MNPlanBuilder(document()).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).add();
+    const QString before = undoText();
+    onModalDialog<MNImportChoiceDlgImpl>(&context, [](MNImportChoiceDlgImpl *choice) {
+        QVERIFY(choice->isDataFileChosen());
+        choice->accept();
+    });
+    QString undoWhileOpen;
+    onModalDialog<MNImportDataDlgImpl>(&context, [&](MNImportDataDlgImpl *wizard) {
+        undoWhileOpen = undoText();
+        wizard->reject();
+    });
+    window()->findChild<QAction *>(QStringLiteral("m_fileImportAction"))->trigger();
+    QCOMPARE(undoWhileOpen, QStringLiteral("&Undo Import data"));
+    QCOMPARE(document()->guestCount(), 1);
+    QCOMPARE(undoText(), before);
+    QVERIFY(isBalloonTipDone(QStringLiteral("import")));
+}
+
+void tst_ImportCommands::cancelledChoiceStillRecordsTheTip()
+{
+    QObject context;
+    QVERIFY(!isBalloonTipDone(QStringLiteral("import")));
+    QAction *import = window()->findChild<QAction *>(QStringLiteral("m_fileImportAction"));
+    QVERIFY(import->isEnabled());
+    QCOMPARE(import->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    onModalDialog<MNImportChoiceDlgImpl>(&context,
+                                         [](MNImportChoiceDlgImpl *choice) { choice->reject(); });
+    import->trigger();
+    QVERIFY(isBalloonTipDone(QStringLiteral("import")));
+    QCOMPARE(undoText(), QString());
+}
+
+void tst_ImportCommands::vCardFileCommand()
+{
+    QObject context;
+    const QString path = writeFile(
+            QStringLiteral("cards.vcf"),
+            importCard(QStringLiteral("Ann"), QStringLiteral("Smith"), QString()).toUtf8());
+    QString shownFolder;
+    QString shownFilters;
+    MNMainWinImpl::setImportFileDialogRunner(
+            [&](QWidget *, const QString &folder, const QString &filters) {
+                shownFolder = folder;
+                shownFilters = filters;
+                return path;
+            });
+    onModalDialog<MNImportChoiceDlgImpl>(&context, [](MNImportChoiceDlgImpl *choice) {
+        choice->findChild<QRadioButton *>(QStringLiteral("m_guestvCardButton"))->click();
+        choice->accept();
+    });
+    window()->fileImport();
+    QCOMPARE(shownFilters, QStringLiteral("vCard (*.vcf);;All files (*.*)"));
+    QCOMPARE(document()->guestCount(), 1);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Import vCard"));
+    QCOMPARE(QDir::cleanPath(window()->getImportFolder()), QDir::cleanPath(m_dir->path()));
+    QVERIFY(window()->getImportFolder().endsWith(QDir::separator()));
+
+    // A file that went away since.
+    QFile::remove(path);
+    window()->fileImportVCard();
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("Cannot find file '%1'").arg(
+                     QDir::toNativeSeparators(path)) });
+    QCOMPARE(document()->guestCount(), 1);
+}
+
+void tst_ImportCommands::vCardFileCommandRefusesPlans_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("mn") << "plan.mn" << true;
+    QTest::newRow("upper-case MN") << "PLAN.MN" << true;
+    QTest::newRow("template") << "plan.mnt" << false;
+}
+
+void tst_ImportCommands::vCardFileCommandRefusesPlans()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    const QString path = writeFile(name, "not a card");
+    MNMainWinImpl::setImportFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &) { return path; });
+    window()->fileImportVCard();
+    const QString refusal = QStringLiteral("You cannot import a Mensaro plan (.mn) file.\n"
+                                           "Use 'File'>'Open...' instead.");
+    QCOMPARE(m_shell->messages().texts().contains(refusal), refused);
+    QCOMPARE(document()->guestCount(), 0);
+}
+
+void tst_ImportCommands::vCardDuplicateIsAsked()
+{
+    QObject context;
+    MNPlanBuilder(document()).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).add();
+    const QString path = writeFile(
+            QStringLiteral("cards.vcf"),
+            (importCard(QStringLiteral("Ann"), QStringLiteral("Smith"), QString())
+             + importCard(QStringLiteral("Bob"), QStringLiteral("Jones"), QString()))
+                    .toUtf8());
+    QString message;
+    bool allowAll = false;
+    onModalDialog<MNImportWarningDlgImpl>(&context, [&](MNImportWarningDlgImpl *question) {
+        message = question->findChild<QLabel *>(QStringLiteral("m_message"))->text();
+        allowAll = question->findChild<QPushButton *>(QStringLiteral("m_button3"))->isEnabled();
+        question->findChild<QPushButton *>(QStringLiteral("m_button2"))->click();
+    });
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(path) });
+    QVERIFY(window()->postDroppedData(&data));
+    QCoreApplication::sendPostedEvents(window());
+    QCOMPARE(message, QStringLiteral("Add guest with duplicate name 'Ann Smith'?"));
+    QVERIFY(allowAll);
+    QCOMPARE(document()->guestCount(), 2);
+    QCOMPARE(document()->guests().constLast()->firstName(), QStringLiteral("Bob"));
+}
+
+void tst_ImportCommands::quickAddIsOneUndoStep()
+{
+    QObject context;
+    MNPlanBuilder(document()).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).add();
+    QAction *quickAdd = window()->findChild<QAction *>(QStringLiteral("m_insertQuickGuestsAction"));
+    QVERIFY(quickAdd->isEnabled());
+    QCOMPARE(quickAdd->shortcut(), QKeySequence(QStringLiteral("Ctrl+J")));
+    onModalDialog<MNQuickInsertGuestsDlgImpl>(&context, [](MNQuickInsertGuestsDlgImpl *dialog) {
+        dialog->findChild<QTextEdit *>(QStringLiteral("m_textEdit"))
+                ->setPlainText(QStringLiteral("Mr John Smith and Mrs Jane Brown\n"
+                                              "Mr H Jones, Mrs A Brown, Miss C Brown\n"
+                                              "Sir T. Digby-Smythe + 2"));
+        dialog->nextButton()->click();
+        dialog->okButton()->click();
+    });
+    const int groups = document()->groupCount();
+    quickAdd->trigger();
+    QCOMPARE(document()->guestCount(), 9);
+    QCOMPARE(document()->groupCount(), groups + 3);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Quick Add Guests"));
+    window()->editUndo();
+    QCOMPARE(document()->guestCount(), 1);
+    QCOMPARE(document()->groupCount(), groups);
+    QCOMPARE(document()->guests().constFirst()->firstName(), QStringLiteral("Ann"));
+}
+
+MN_TEST_MAIN(tst_ImportCommands)
+#include "tst_importcommands.moc"
