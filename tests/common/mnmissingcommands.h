@@ -11,8 +11,6 @@
 inline const QStringList &missingCommands()
 {
     static const QStringList actions = {
-        QStringLiteral("m_fileExportAction"),
-        QStringLiteral("m_fileEmailPlanAction"),
     };
     return actions;
 }

@@ -119,6 +119,7 @@ MNDocument &MNDocument::operator=(const MNDocument &other)
     beginSignalBlock();
     if (this != &other) {
         m_id = other.m_id;
+        m_webExportCode = other.m_webExportCode;
         m_undoLabel = other.m_undoLabel;
         m_abortRequested = other.m_abortRequested;
 
@@ -302,6 +303,7 @@ MNDocument::~MNDocument()
 
 void MNDocument::clear(bool complete, bool resetRoom)
 {
+    m_webExportCode.clear();
     if (!complete) {
         m_id = newDocumentId();
         emit eventDocumentNameChange(QString());

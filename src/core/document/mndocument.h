@@ -119,6 +119,17 @@ public:
     QString id() const { return m_id; }
     // The id a plan file carries.
     void setId(const QString &id) { m_id = id; }
+    // The web export names the plan on the service by this secret: 32 hex
+    // digits from the system's secure generator, made at the first web export
+    // and kept in the plan file. Empty until then; a new plan starts empty.
+    QString webExportCode() const { return m_webExportCode; }
+    void setWebExportCode(const QString &code) { m_webExportCode = code; }
+    // The code, made (and the plan marked as needing saving) when it has none.
+    QString ensureWebExportCode();
+    // The guests' cards (version 3.0, else 2.1) one after another in list
+    // order, UTF-8, written through a temporary file; false, with a warning
+    // in the log, when the file could not be written.
+    bool writeVCardFile(const QList<MNGuest *> &guests, const QString &path, bool version3) const;
     QString path() const { return m_path; }
     // Emits eventDocumentNameChange when the path changes.
     void setPath(const QString &path);
@@ -1137,6 +1148,7 @@ private:
 
     // Identity and state
     QString m_id;
+    QString m_webExportCode;
     QString m_undoLabel;
     bool m_needsSaving = false;
 

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <cmath>
@@ -29,6 +30,21 @@ void MNDocument::assignNewDocId()
 {
     // Seconds and milliseconds only: the object counter is not part of it.
     m_id = generateUniqueId().left(11);
+}
+
+QString MNDocument::ensureWebExportCode()
+{
+    if (m_webExportCode.isEmpty()) {
+        // 128 bits: the code is the only thing that guards an uploaded plan.
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        QByteArray bytes;
+        for (quint32 word : words)
+            bytes += QByteArray::number(word, 16).rightJustified(8, '0');
+        m_webExportCode = QString::fromLatin1(bytes.toUpper());
+        setNeedsSaving(true);
+    }
+    return m_webExportCode;
 }
 
 double MNDocument::chairSize(int unit) const

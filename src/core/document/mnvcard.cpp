@@ -167,51 +167,57 @@ bool isQuotedPrintable(const QString &parameters)
     return false;
 }
 
-QString guestCard(const MNDocument *document, const MNGuest *guest)
+QString guestCard(const MNDocument *document, const MNGuest *guest, bool version3)
 {
     const MNGroup *group = guest->group();
-    const MNGroupContact groupContact = group ? group->contact() : MNGroupContact();
-    const MNGuestContact own = guest->contact();
-    const auto either = [](const QString &mine, const QString &shared) {
-        return mine.trimmed().isEmpty() ? shared : mine;
-    };
+    const MNGroupContact contact = group ? group->contact() : MNGroupContact();
 
+    // The layout address books read back: one property a line, each value
+    // escaped so that no text can start a property of its own.
     QStringList lines;
-    lines << QStringLiteral("BEGIN:VCARD") << QStringLiteral("VERSION:3.0");
+    lines << QStringLiteral("BEGIN:VCARD")
+          << (version3 ? QStringLiteral("VERSION:3.0") : QStringLiteral("VERSION:2.1"));
     lines << QStringLiteral("N:")
                     + joinComponents({ guest->lastName(), guest->firstName(), QString(),
-                                       guest->title(), guest->suffix() });
-    // The formatted name is required in version 3.0.
-    QString fullName = guest->displayName().trimmed();
-    if (fullName.isEmpty())
-        fullName = QStringList { guest->firstName(), guest->lastName() }
-                           .join(QLatin1Char(' '))
-                           .trimmed();
-    lines << QStringLiteral("FN:") + escapeText(fullName);
-
-    const QStringList address { groupContact.address1(), groupContact.address2(),
-                                groupContact.city(),     groupContact.state(),
-                                groupContact.zip(),      groupContact.country() };
-    if (!address.join(QString()).trimmed().isEmpty())
-        lines << QStringLiteral("ADR;TYPE=HOME:") + joinComponents(QStringList { QString() } + address);
+                                       guest->title(), QString() });
+    const QString displayName = guest->displayName();
+    if (!displayName.isEmpty())
+        lines << QStringLiteral("FN:") + escapeText(displayName);
+    if (!guest->suffix().isEmpty())
+        lines << QStringLiteral("TITLE:") + escapeText(guest->suffix());
+    const int gender = guest->gender();
+    lines << QStringLiteral("X-WAB-GENDER:")
+                    + (gender == MNGuest::Male ? QStringLiteral("2")
+                                               : gender == MNGuest::Female ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"));
+    if (!guest->special().isEmpty())
+        lines << QStringLiteral("SPECIAL:") + escapeText(guest->special());
+    const QString notes = guest->notes();
+    if (!notes.isEmpty())
+        lines << QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:") + quotedPrintableText(notes);
+    const QStringList address { QString(),          contact.address1(), contact.address2(),
+                                contact.city(),     contact.state(),    contact.zip(),
+                                contact.country() };
+    if (!address.join(QString()).isEmpty())
+        lines << QStringLiteral("ADR;HOME:") + joinComponents(address);
     const struct
     {
         const char *property;
         QString value;
     } fields[] = {
-        { "TEL;TYPE=WORK:", either(own.workPhone(), groupContact.workPhone()) },
-        { "TEL;TYPE=HOME:", either(own.homePhone(), groupContact.homePhone()) },
-        { "TEL;TYPE=CELL:", either(own.mobilePhone(), groupContact.mobilePhone()) },
-        { "EMAIL;TYPE=INTERNET:", either(own.email(), groupContact.email()) },
+        { "TEL;WORK:", contact.workPhone() },
+        { "TEL;HOME:", contact.homePhone() },
+        { "TEL;CELL:", contact.mobilePhone() },
+        { "EMAIL;INTERNET:", contact.email() },
     };
     for (const auto &field : fields) {
-        if (!field.value.trimmed().isEmpty())
+        if (!field.value.isEmpty())
             lines << QLatin1String(field.property) + escapeText(field.value);
     }
-    if (group && document)
-        lines << QStringLiteral("CATEGORIES:") + escapeText(document->distinctGroupName(group));
+    lines << QStringLiteral("CATEGORIES:")
+                    + escapeText(group && document ? document->distinctGroupName(group) : QString());
     lines << QStringLiteral("END:VCARD");
-    return lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 } // namespace MNVCard

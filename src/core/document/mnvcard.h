@@ -40,9 +40,11 @@ QString decodeQuotedPrintable(const QString &value);
 // quoted-printable.
 bool isQuotedPrintable(const QString &parameters);
 
-// The contact card (version 3.0) of one guest of document: name, the
-// guest's own phones and e-mail with the group's filling the gaps, the
-// group's address and its distinct name as the category. Lines end "\r\n".
-QString guestCard(const MNDocument *document, const MNGuest *guest);
+// The card of one guest of document, version 3.0 or 2.1 (only the VERSION
+// line differs): name, display name, suffix, gender, special requirements,
+// notes (quoted-printable), the group's address, phones and e-mail, and the
+// group's distinct name as the category. Every value escaped; lines end
+// "\n". The one card writer: the drag and the vCard export share it.
+QString guestCard(const MNDocument *document, const MNGuest *guest, bool version3 = true);
 
 } // namespace MNVCard

@@ -308,6 +308,9 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         doc.setId(docId);
     if (doc.id().isEmpty())
         doc.assignNewDocId();
+    doc.setWebExportCode(
+            MNXMLDocument::childValue(xml.documentElement(), QStringLiteral("web_export_code"))
+                    .trimmed());
 
     MNPlanReaderPrivate reader(doc, xml, version, progress);
     emit doc.loadingGuests(MNXMLDocument::elementsByTagName(

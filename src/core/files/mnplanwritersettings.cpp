@@ -17,6 +17,8 @@ void MNPlanWriterPrivate::writeHeader(const QString &savedBy)
     if (m_doc.id().isEmpty())
         m_doc.assignNewDocId();
     m_xml.appendRootValue(QStringLiteral("doc_id"), m_doc.id());
+    if (!m_doc.webExportCode().isEmpty())
+        m_xml.appendRootValue(QStringLiteral("web_export_code"), m_doc.webExportCode());
     m_xml.appendRootValue(QStringLiteral("last_saved_by"), savedBy);
     // An id of this installation, not of the machine (see machineUniqueId).
     m_xml.appendRootValue(QStringLiteral("muid"), machineUniqueId());

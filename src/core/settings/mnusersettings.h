@@ -208,6 +208,9 @@ public:
     void setExportLastToWebDetailed(bool on);
     bool exportLastToWebMinimal() const;
     void setExportLastToWebMinimal(bool on);
+    // The web export service's base address (HTTPS).
+    QString webExportAddress() const;
+    void setWebExportAddress(const QString &address);
 
     // misc: names, formats and lists
     QString defaultDisplayName() const;

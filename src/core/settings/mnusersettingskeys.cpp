@@ -178,6 +178,7 @@ MN_INT_KEY(importExistingReimportedMerge, setImportExistingReimportedMerge, "imp
 MN_INT_KEY(importExistingNotReimportedMerge, setImportExistingNotReimportedMerge, "import/existing_not_reimported_merge", 0)
 MN_BOOL_KEY(exportLastToWebDetailed, setExportLastToWebDetailed, "export/export_last_to_web_detailed", false)
 MN_BOOL_KEY(exportLastToWebMinimal, setExportLastToWebMinimal, "export/export_last_to_web_minimal", false)
+MN_TEXT_KEY(webExportAddress, setWebExportAddress, "export/web_export_address", QStringLiteral("https://web.mensaro.app"))
 
 // misc: names, formats and lists
 MN_TEXT_KEY(defaultDisplayName, setDefaultDisplayName, "misc/default_display_name", defaultDisplayNamePattern())

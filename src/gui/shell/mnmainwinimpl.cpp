@@ -232,6 +232,9 @@ void MNMainWinImpl::connectCommands()
         { &Ui::MNMainWin::m_filePrintAction, &MNMainWinImpl::filePrint },
         { &Ui::MNMainWin::m_filePageSetupAction, &MNMainWinImpl::filePageSetup },
         { &Ui::MNMainWin::m_fileOrderPrintAction, &MNMainWinImpl::fileOrderPrint },
+        // Exports and mail.
+        { &Ui::MNMainWin::m_fileExportAction, &MNMainWinImpl::fileExport },
+        { &Ui::MNMainWin::m_fileEmailPlanAction, &MNMainWinImpl::fileEmailPlan },
     };
     for (const auto &command : commands) {
         QAction *action = m_ui.get()->*command.action;
@@ -258,14 +261,6 @@ void MNMainWinImpl::connectCommands()
     for (const auto &command : dialogCommands)
         m_commandDialogs.insert(m_ui.get()->*command.action, command.dialogs);
 
-    // Commands whose dialogs or panes have not landed yet: shown, and kept
-    // disabled, so none of them does nothing when chosen.
-    const Action notYetAvailable[] = {
-        &Ui::MNMainWin::m_fileExportAction,
-        &Ui::MNMainWin::m_fileEmailPlanAction,
-    };
-    for (Action action : notYetAvailable)
-        (m_ui.get()->*action)->setEnabled(false);
     // The guests pane's multi-level sort.
     registerGuestSortDialog();
 

@@ -18,7 +18,10 @@
 #include <functional>
 #include <memory>
 
+class FormPost;
 class MNBottomTab;
+class MNGraphicsScene;
+class MNTextView;
 class MNDocument;
 class MNGradient;
 class MNHelpWindow;
@@ -176,6 +179,46 @@ public:
     bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document) override;
     // Tests say whether printers are installed; null asks the system.
     static void setPrintersInstalledTestHook(std::function<bool()> hook);
+
+    // ---- exports and mail ----
+    // A text pane to PDF, workbook, CSV, tab-separated text or HTML; a typed
+    // extension chooses the format, else the selected filter.
+    void exportTextView(MNTextView *view, const QString &caption);
+    // A floor plan or table plan scene to PDF or an image; the extension
+    // chooses the format.
+    void exportGraphicsScene(MNGraphicsScene *scene, const QString &caption,
+                             const QString &nameWord);
+    // After a successful export: open, show the folder, copy the location,
+    // mail it, as the export settings say.
+    void showExportedFile(const QString &pathOrLink);
+    bool isPlanModified() const;
+    // The plan's web export code (made on first use and kept in the plan)
+    // and the address at which the uploaded plan is viewed.
+    QString webExportCode();
+    QString webExportAddress();
+    bool isWebExportInProgress() const { return !m_pendingUpload.isNull(); }
+    // The save dialogs of the exports; tests answer them. selectedFilter
+    // comes in empty and goes out as the filter chosen.
+    using ExportFileDialogRunner = std::function<QString(
+            QWidget *parent, const QString &caption, const QString &proposal,
+            const QString &filters, QString *selectedFilter)>;
+    static void setExportFileDialogRunner(ExportFileDialogRunner runner);
+
+public slots:
+    void fileExport();
+    void fileExportData();
+    void fileExportVCard();
+    void fileExportFloorPlan();
+    void fileExportKorvelCurrent();
+    void fileExportKorvelAll();
+    void fileExportTableChart();
+    void fileExportGuestChart();
+    void fileExportStats();
+    void fileExportStationery();
+    void fileExportToWeb(bool detailed);
+    void fileEmailPlan();
+
+public:
 
     // What an insert command adds, which decides its freeze check and what
     // follows its dialog.
@@ -679,6 +722,11 @@ private:
     MNUndoStack *m_undoStack = nullptr;
     int m_paneUpdatesSuspended = 0;
     QPrinter *m_printer = nullptr;
+    // The web export's upload while its reply runs.
+    QPointer<FormPost> m_pendingUpload;
+    QString askExportFileName(const QString &caption, const QString &proposal,
+                              const QStringList &filters, QString *selectedFilter);
+    QString exportBaseName() const;
     // ---- private: drag formats, task tool bar ----
     // Created by the set-up; re-installed on the insert tool bar's buttons
     // whenever the bar is rebuilt.

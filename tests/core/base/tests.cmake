@@ -11,3 +11,5 @@ mn_add_test(tst_printpages output tst_printpages.cpp)
 mn_add_test(tst_htmldocument reports tst_htmldocument.cpp)
 # Web addresses, link targets, the help file and where help first shows.
 mn_add_test(tst_weblinks help tst_weblinks.cpp)
+# -- mail handed to the mail program --
+mn_add_test(tst_email output tst_email.cpp)

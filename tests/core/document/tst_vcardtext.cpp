@@ -191,14 +191,14 @@ void tst_VCardText::guestCardEscapesItsValues()
                              .group(group)
                              .add();
     const QString card = MNVCard::guestCard(&doc, guest);
-    const QStringList lines = card.split(QStringLiteral("\r\n"));
+    const QStringList lines = card.split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("N:Smith;Ann\\;Marie\\\\x;;Dr;")));
     QVERIFY(lines.contains(QStringLiteral("FN:Ann\\, Smith")));
-    QVERIFY(lines.contains(QStringLiteral("ADR;TYPE=HOME:;1 High St\\, Flat 2;;Leeds;;;")));
+    QVERIFY(lines.contains(QStringLiteral("ADR;HOME:;1 High St\\, Flat 2;;Leeds;;;")));
     QVERIFY(lines.contains(QStringLiteral("CATEGORIES:Smith\\; Jones")));
-    QVERIFY(lines.contains(QStringLiteral("EMAIL;TYPE=INTERNET:a@b.example")));
+    QVERIFY(lines.contains(QStringLiteral("EMAIL;INTERNET:a@b.example")));
     QCOMPARE(lines.constFirst(), QStringLiteral("BEGIN:VCARD"));
-    QVERIFY(card.endsWith(QStringLiteral("END:VCARD\r\n")));
+    QVERIFY(card.endsWith(QStringLiteral("END:VCARD\n")));
 }
 
 MN_TEST_GUILESS_MAIN(tst_VCardText)

@@ -351,6 +351,7 @@ private slots:
     void sameBytes();
     void sameBytesInAnotherProcess();
     void viewStateSurvives();
+    void webExportCodeSurvives();
     void copyWriteLeavesThePlan();
     void stationeryDesignSurvives_data();
     void stationeryDesignSurvives();
@@ -525,6 +526,30 @@ void TestPlanRoundTrip::viewStateSurvives()
     QCOMPARE(readVs.floorPlan.tableSpacingColour, QColor(1, 2, 3));
     QCOMPARE(readVs.guests.sortLevels, vs.guests.sortLevels);
     QCOMPARE(readVs.dashboard.charts, vs.dashboard.charts);
+}
+
+void TestPlanRoundTrip::webExportCodeSurvives()
+{
+    MNDocument doc;
+    buildBenchPlan(doc, 5);
+    const QString plain = m_dir.filePath(QStringLiteral("plain.mn"));
+    MNViewSettings vs;
+    QCOMPARE(writePlanFile(doc, plain, vs, true, SavedBy), int(PlanWriteOk));
+    QFile plainFile(plain);
+    QVERIFY(plainFile.open(QIODevice::ReadOnly));
+    // A plan never exported to the web carries no code.
+    QVERIFY(!plainFile.readAll().contains("web_export_code"));
+
+    const QString code = doc.ensureWebExportCode();
+    const QString path = m_dir.filePath(QStringLiteral("web.mn"));
+    QCOMPARE(writePlanFile(doc, path, vs, true, SavedBy), int(PlanWriteOk));
+    MNDocument reread;
+    MNViewSettings readVs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(reread, path, readVs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(reread.webExportCode(), code);
+    QCOMPARE(reread.ensureWebExportCode(), code);
 }
 
 void TestPlanRoundTrip::copyWriteLeavesThePlan()

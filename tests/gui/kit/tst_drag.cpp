@@ -288,8 +288,8 @@ void tst_Drag::vCardFileIsPrivateAndGoesWithTheDrag()
     QFile in(path);
     QVERIFY(in.open(QIODevice::ReadOnly));
     const QString cards = QString::fromUtf8(in.readAll());
-    QCOMPARE(cards.count(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n")), 2);
-    QCOMPARE(cards.count(QStringLiteral("END:VCARD\r\n")), 2);
+    QCOMPARE(cards.count(QStringLiteral("BEGIN:VCARD\nVERSION:3.0\n")), 2);
+    QCOMPARE(cards.count(QStringLiteral("END:VCARD\n")), 2);
     const MNGuest *first = m_plan.guests.at(3);
     const MNGuest *second = m_plan.guests.at(7);
     const QString firstName =

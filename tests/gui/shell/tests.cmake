@@ -22,6 +22,8 @@ mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 # -- File > Print, Page Setup and Order Posters --
 mn_add_test(tst_printcommands output GUI tst_printcommands.cpp)
+# -- File > Export, its writers, and Email Plan --
+mn_add_test(tst_exportcommands output GUI tst_exportcommands.cpp)
 # -- the floor plan's display options in the plan's view state --
 mn_add_test(tst_floorplanfilterstate shell GUI tst_floorplanfilterstate.cpp)
 # -- file commands: open, watch, save --

@@ -1,9 +1,11 @@
 #include "mnchartviewfilterimpl.h"
 
+#include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mnpastefile.h"
 #include "mnsharedwidgets.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
@@ -101,10 +103,9 @@ MNChartViewFilterImpl::MNChartViewFilterImpl(QWidget *parent, MNTextView *view) 
             shell && shell->isDialogAvailable(MNShellDialog::ColoursAndFonts));
     m_termsButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::Preferences));
     m_tableOrderButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::TableOrder));
-    // Pasting into office programs needs their automation, which this
-    // platform does not have: the buttons are not offered.
-    m_wordExportButton->hide();
-    m_excelExportButton->hide();
+    connect(m_wordExportButton, &QPushButton::clicked, this, &MNChartViewFilterImpl::pasteToWord);
+    connect(m_excelExportButton, &QPushButton::clicked, this,
+            &MNChartViewFilterImpl::pasteToExcel);
 
     {
         MNSignalBlocker quiet;
@@ -650,4 +651,26 @@ MNGuestChartViewFilterImpl::MNGuestChartViewFilterImpl(QWidget *parent, MNTextVi
 void MNGuestChartViewFilterImpl::setColoursAndFont()
 {
     runColoursAndFonts(2);
+}
+
+void MNChartViewFilterImpl::pasteToExcel()
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->copyToClipboard();
+    QString error;
+    if (!pasteIntoApplication(MNPasteTarget::Spreadsheet, m_view->textRows(), QString(), &error))
+        showWarningMessage(error, tr("OK"));
+}
+
+void MNChartViewFilterImpl::pasteToWord()
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->copyToClipboard();
+    QString error;
+    if (!pasteIntoApplication(MNPasteTarget::WordProcessor, {}, m_view->html(), &error))
+        showWarningMessage(error, tr("OK"));
 }

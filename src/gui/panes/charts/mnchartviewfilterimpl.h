@@ -67,6 +67,9 @@ public:
     static constexpr int ColumnsDelayMs = 100;
 
 public slots:
+    // The chart into a new spreadsheet or word-processor document.
+    void pasteToExcel();
+    void pasteToWord();
     void reveal(bool revealed);
     void numColsChangedAsynch();
     void numColsChanged();

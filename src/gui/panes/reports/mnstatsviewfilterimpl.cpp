@@ -7,6 +7,8 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnmessages.h"
+#include "mnpastefile.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnstatsview.h"
@@ -106,8 +108,10 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
     const bool multiPlan = shell && shell->isDialogAvailable(MNShellDialog::MultiPlanReports);
     m_ui->m_choosePlansButton->setEnabled(multiPlan);
     m_ui->m_multiPlanGoButton->setEnabled(multiPlan);
-    m_ui->m_wordExportButton->setEnabled(false);
-    m_ui->m_excelExportButton->setEnabled(false);
+    connect(m_ui->m_wordExportButton, &QPushButton::clicked, this,
+            &MNStatsViewFilterImpl::onPasteToWord);
+    connect(m_ui->m_excelExportButton, &QPushButton::clicked, this,
+            &MNStatsViewFilterImpl::onPasteToExcel);
 
     if (view && view->document())
         setView(view);
@@ -389,4 +393,26 @@ void MNStatsViewFilterImpl::showReport(int code, const QString &displayText,
     // it a second time.
     if (m_view)
         m_view->setReport(code, this->displayText(), this->forCode(), this->byText(), rebuild);
+}
+
+void MNStatsViewFilterImpl::onPasteToExcel()
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->copyToClipboard();
+    QString error;
+    if (!pasteIntoApplication(MNPasteTarget::Spreadsheet, m_view->textRows(), QString(), &error))
+        showWarningMessage(error, tr("OK"));
+}
+
+void MNStatsViewFilterImpl::onPasteToWord()
+{
+    if (!m_view)
+        return;
+    MNBusyCursor busy;
+    m_view->copyToClipboard();
+    QString error;
+    if (!pasteIntoApplication(MNPasteTarget::WordProcessor, {}, m_view->html(), &error))
+        showWarningMessage(error, tr("OK"));
 }

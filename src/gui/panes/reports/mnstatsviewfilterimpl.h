@@ -61,6 +61,9 @@ public slots:
     void onClickTermsButton();
     void onClickChoosePlans();
     void onClickMultiPlanGoButton();
+    // The report into a new spreadsheet or word-processor document.
+    void onPasteToExcel();
+    void onPasteToWord();
 
 private:
     void fillReportTypes();

@@ -51,6 +51,8 @@ public:
     QStringList pageSizeWarnings(const QPrinter &printer) const;
     // Every page straight onto printer; false when it cannot be painted on.
     bool printPages(QPrinter *printer);
+    // The preview shows whole sheets, as printing and the PDF export draw them.
+    void showWholePages();
 
     void updatePreviewControls();
     void refreshAfterLoad();

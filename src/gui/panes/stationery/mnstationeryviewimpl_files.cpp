@@ -293,10 +293,7 @@ void MNStationeryViewImpl::print()
                             tr("OK"));
         return;
     }
-    m_displayComboBox->setCurrentIndex(0);
-    m_previewLabel->setDisplayMode(MNStationeryLabel::PageMode);
-    updatePreviewControls();
-    m_previewLabel->update();
+    showWholePages();
 
     const bool fullPage = printer->fullPage();
     const QMarginsF margins = printer->pageLayout().margins(QPageLayout::Millimeter);
@@ -309,6 +306,14 @@ void MNStationeryViewImpl::print()
     shell->runPrintDialog(this, this, document());
     printer->setFullPage(fullPage);
     printer->setPageMargins(margins, QPageLayout::Millimeter);
+}
+
+void MNStationeryViewImpl::showWholePages()
+{
+    m_displayComboBox->setCurrentIndex(0);
+    m_previewLabel->setDisplayMode(MNStationeryLabel::PageMode);
+    updatePreviewControls();
+    m_previewLabel->update();
 }
 
 bool MNStationeryViewImpl::printPages(QPrinter *printer)

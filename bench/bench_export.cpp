@@ -1,0 +1,166 @@
+// Exports at the sizes of a large event: 5,000 guests to CSV and .xlsx and
+// the data preview's rebuild; every table of a 100-table plan into one PDF;
+// the web export's XML and floor-plan PNG for 250 tables and 2,500 guests.
+#include "mnbenchmain.h"
+#include "mnbenchplan.h"
+#include "mnexportdata.h"
+#include "mnfiles.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnspreadsheet.h"
+#include "mnwebexport.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+std::map<int, std::unique_ptr<MNDocument>> g_exportPlans;
+QTemporaryDir *g_exportDir = nullptr;
+
+MNDocument &exportPlan(int guests)
+{
+    std::unique_ptr<MNDocument> &plan = g_exportPlans[guests];
+    if (!plan) {
+        plan = std::make_unique<MNDocument>();
+        buildBenchPlan(*plan, guests);
+    }
+    return *plan;
+}
+
+// Every guest field, the custom fields and the group's name and tables.
+MNExportDataChoice exportBenchChoice(MNDocument &plan, int format)
+{
+    MNExportDataChoice choice;
+    choice.format = format;
+    for (int i = 0; i <= int(MNExportField::Proximity); ++i)
+        choice.fields[i] = true;
+    choice.set(MNExportField::GroupName, true);
+    choice.set(MNExportField::GroupTables, true);
+    choice.set(MNExportField::MembersInformal, true);
+    choice.customFields = QVector<bool>(plan.customFields().size(), true);
+    return choice;
+}
+
+void dataToCsv(benchmark::State &state)
+{
+    MNDocument &plan = exportPlan(int(state.range(0)));
+    const QString path = g_exportDir->filePath(QStringLiteral("guests.csv"));
+    for (auto _ : state) {
+        MNExportDataRecords records(&plan);
+        records.setChoice(exportBenchChoice(plan, MNExportDataChoice::Csv));
+        const QByteArray bytes = records.textRecords(-1).toUtf8();
+        if (!writeFileAtomically(path, bytes))
+            state.SkipWithError("not written");
+    }
+}
+
+void dataToXlsx(benchmark::State &state)
+{
+    MNDocument &plan = exportPlan(int(state.range(0)));
+    const QString path = g_exportDir->filePath(QStringLiteral("guests.xlsx"));
+    for (auto _ : state) {
+        MNExportDataRecords records(&plan);
+        records.setChoice(exportBenchChoice(plan, MNExportDataChoice::Excel));
+        QString error;
+        if (!writeSpreadsheetFile(path, QStringLiteral("Mensaro"), records.tableRecords(-1), true,
+                                  &error))
+            state.SkipWithError("not written");
+    }
+}
+
+// What each tick of a field box costs: a fresh set of records, 20 of them.
+void dataPreview(benchmark::State &state)
+{
+    MNDocument &plan = exportPlan(int(state.range(0)));
+    MNExportDataRecords records(&plan);
+    for (auto _ : state) {
+        records.setChoice(exportBenchChoice(plan, MNExportDataChoice::Csv));
+        benchmark::DoNotOptimize(records.textRecords(20));
+    }
+}
+
+void allTablesToPdf(benchmark::State &state)
+{
+    MNDocument &plan = exportPlan(int(state.range(0)) * 10);
+    MNKorvelGraphicsView view(nullptr, &plan);
+    MNKorvelGraphicsScene *scene = view.korvelScene();
+    scene->updateOnRefresh();
+    const QString path = g_exportDir->filePath(QStringLiteral("tables.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const int width = printer.width();
+        const int height = printer.height();
+        const double scale = scene->fitScale(width, height);
+        pages = scene->pagesForScale(width, height, scale, nullptr, nullptr);
+        QPainter painter(&printer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                printer.newPage();
+            scene->render(width, height, scale, true, 0, 0, page, &painter);
+        }
+        painter.end();
+    }
+    state.counters["pages"] = pages;
+}
+
+void webXml(benchmark::State &state)
+{
+    MNDocument &plan = exportPlan(int(state.range(0)));
+    MNWebExportImage image;
+    image.source = QRectF(0, 0, 10000, 10000);
+    image.scale = 0.192;
+    image.width = 1920;
+    image.height = 1920;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray xml = webExportXml(plan, true, QStringLiteral("0123456789ABCDEF"),
+                                            QStringLiteral("now"), image, MNWebSeatLocator());
+        bytes = xml.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void webPng(benchmark::State &state)
+{
+    MNDocument &plan = exportPlan(int(state.range(0)));
+    QObject parent;
+    auto *owner = new QObject(&parent);
+    const QString path = g_exportDir->filePath(QStringLiteral("upload.png"));
+    for (auto _ : state) {
+        std::unique_ptr<MNFloorPlanGraphicsScene> scene(
+                MNFloorPlanGraphicsScene::createFloorPlanScene(owner, true, &plan));
+        const QRectF source = scene->itemsRect(0.05);
+        QPixmap pixmap;
+        scene->renderToPixmap(0.05, pixmap, webExportImageScale(source));
+        if (pixmap.isNull() || !pixmap.toImage().save(path, "PNG"))
+            state.SkipWithError("no picture");
+    }
+}
+
+} // namespace
+
+BENCHMARK(dataToCsv)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(dataToXlsx)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(dataPreview)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(allTablesToPdf)->Arg(100)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(webXml)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(webPng)->Arg(2500)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(
+            argc, argv, [] { g_exportPlans.clear(); },
+            [](MNBenchEnvironment &environment) { g_exportDir = &environment.dir; });
+}

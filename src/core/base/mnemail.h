@@ -1,0 +1,39 @@
+// Handing mail to the user's own mail program: a mailto link, or a compose
+// window with a file attached (xdg-email, started with an argument list).
+// Both only prepare the message; the user sends it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// "mailto:" with the recipient, then subject, body, cc and bcc, each
+// percent-encoded, so "&", "#" or "=" in a text stay in that text.
+QUrl mailtoLink(const QString &to, const QString &cc, const QString &bcc, const QString &subject,
+                const QString &body);
+// Hands the link to the desktop (openUrl); whether the desktop took it.
+bool openMailtoLink(const QString &to, const QString &cc, const QString &bcc,
+                    const QString &subject, const QString &body);
+
+// The mail program's compose window with the file attached. Without
+// xdg-email, a mailto link without the attachment, and false with a reason:
+// the caller asks the user to attach the file. True when the compose window
+// was asked for.
+bool sendMailWithAttachment(const QString &to, const QString &subject, const QString &body,
+                            const QString &attachment, QString *errorText, bool showDialog);
+
+// The program and arguments that open the compose window; no shell line.
+struct MNMailCommand
+{
+    QString program;
+    QStringList arguments;
+};
+MNMailCommand attachmentMailCommand(const QString &program, const QString &to,
+                                    const QString &subject, const QString &body,
+                                    const QString &attachment);
+
+// Tests see the command instead of a started program; null restores it.
+// The hook's result stands for whether the program started.
+void setMailCommandTestHook(std::function<bool(const MNMailCommand &command)> hook);
