@@ -91,6 +91,16 @@ bool existsNotWritable(const QString &path)
     return info.exists() && !info.isWritable();
 }
 
+// The PDF page dialog for a picture of this shape on the metric or US page
+// of the plan's units; false when cancelled.
+bool runExportPageDialog(QWidget *parent, const QRectF &shape, bool feet, QPrinter *printer)
+{
+    MNExportPDFDlgImpl pageDialog(parent, shape.width() > shape.height() ? 1 : 0,
+                                  QPageSize(feet ? QPageSize::Letter : QPageSize::A4),
+                                  feet ? 2 : 0, printer);
+    return pageDialog.exec() == QDialog::Accepted;
+}
+
 // The pane's text view; null while the pane is still a placeholder.
 template<class View>
 MNTextView *exportTextViewOf(View *view)
@@ -336,10 +346,7 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         const QRectF rect = view->printRect();
         const bool feet = m_document->units() == 1;
         QPrinter printer(QPrinter::HighResolution);
-        MNExportPDFDlgImpl pageDialog(this, rect.width() > rect.height() ? 1 : 0,
-                                      QPageSize(feet ? QPageSize::Letter : QPageSize::A4),
-                                      feet ? 2 : 0, &printer);
-        if (pageDialog.exec() != QDialog::Accepted) {
+        if (!runExportPageDialog(this, rect, feet, &printer)) {
             setExportFolder(QFileInfo(path).absolutePath());
             return;
         }
@@ -467,10 +474,7 @@ void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &c
         const QRectF items = scene->itemsRect(margin);
         const bool feet = m_document->units() == 1;
         QPrinter printer(QPrinter::HighResolution);
-        MNExportPDFDlgImpl pageDialog(this, items.width() > items.height() ? 1 : 0,
-                                      QPageSize(feet ? QPageSize::Letter : QPageSize::A4),
-                                      feet ? 2 : 0, &printer);
-        if (pageDialog.exec() == QDialog::Accepted) {
+        if (runExportPageDialog(this, items, feet, &printer)) {
             bool drawn = false;
             {
                 MNBusyCursor busy;
@@ -569,10 +573,7 @@ void MNMainWinImpl::fileExportKorvelAll()
     const QRectF rect = scene->printRect();
     const bool feet = m_document->units() == 1;
     QPrinter printer(QPrinter::HighResolution);
-    MNExportPDFDlgImpl pageDialog(this, rect.width() > rect.height() ? 1 : 0,
-                                  QPageSize(feet ? QPageSize::Letter : QPageSize::A4),
-                                  feet ? 2 : 0, &printer);
-    if (pageDialog.exec() != QDialog::Accepted) {
+    if (!runExportPageDialog(this, rect, feet, &printer)) {
         setExportFolder(QFileInfo(path).absolutePath());
         return;
     }
