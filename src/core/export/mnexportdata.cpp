@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 // The five proximity columns, in their output order.
@@ -147,6 +149,16 @@ QString MNExportDataRecords::proximityValue(const MNGuest *guest, int level) con
             m_proximityIndex[it.key().first].append(qMakePair(it.key().second, it.value()));
             m_proximityIndex[it.key().second].append(qMakePair(it.key().first, it.value()));
         }
+        // The table is a hash: partners in guest-list order, so two exports
+        // of one plan read the same.
+        QHash<const MNGuest *, int> order;
+        const QList<MNGuest *> guests = m_document->guestList();
+        for (int i = 0; i < guests.size(); ++i)
+            order.insert(guests.at(i), i);
+        for (auto &partners : m_proximityIndex)
+            std::sort(partners.begin(), partners.end(), [&order](const auto &a, const auto &b) {
+                return order.value(a.first, -1) < order.value(b.first, -1);
+            });
         m_proximityIndexBuilt = true;
     }
     const auto pairs = m_proximityIndex.value(guest);
