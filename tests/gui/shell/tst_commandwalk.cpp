@@ -4,6 +4,7 @@
 // below with their reasons.
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
+#include "mnemail.h"
 #include "mngroup.h"
 #include "mngroupslistview.h"
 #include "mnguest.h"
@@ -191,6 +192,11 @@ void tst_CommandWalk::initTestCase()
     // Web pages are opened in the browser: here only noted.
     setOpenUrlTestHook([this](const QString &address) {
         m_said << QStringLiteral("web page ") + address;
+        return true;
+    });
+    // Likewise the compose window of the mail program.
+    setMailCommandTestHook([this](const MNMailCommand &command) {
+        m_said << QStringLiteral("mail: ") + command.arguments.join(QLatin1Char(' '));
         return true;
     });
 }
