@@ -27,6 +27,27 @@ QString unquoteField(QString field)
     return lineBreaksToSpaces(field);
 }
 
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it
+// leaves undefined keep their C1 code points, as Windows reads them.
+const char16_t windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        *out++ = QChar(code >= 0x80 && code < 0xA0 ? windows1252High[code - 0x80]
+                                                   : char16_t(code));
+    }
+    return text;
+}
+
 } // namespace
 
 QStringList textEncodingNames()
@@ -51,8 +72,14 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
         chosen = QStringConverter::Utf32;
         break;
     case MNTextEncoding::System:
+#ifdef Q_OS_WIN
         chosen = QStringConverter::System;
         break;
+#else
+        // Qt's system codec is UTF-8 here, the same as "UTF-8". The 8-bit
+        // files people bring are Windows exports, so read that code page.
+        return decodeWindows1252(bytes);
+#endif
     }
     QStringDecoder decoder(chosen);
     return decoder.decode(bytes);

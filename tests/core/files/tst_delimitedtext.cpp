@@ -187,6 +187,12 @@ void TestDelimitedText::decoding_data()
     QTest::newRow("automatic bom utf-16") << utf16le << 0 << accented;
     QTest::newRow("utf-16") << utf16le << 2 << accented;
     QTest::newRow("utf-8 skips its bom") << QByteArray("\xef\xbb\xbfZo\xc3\xab") << 1 << accented;
+#ifndef Q_OS_WIN
+    // An 8-bit export from a Windows spreadsheet: accents, curly quote, euro.
+    QTest::newRow("system reads windows-1252")
+            << QByteArray("Zo\xeb O\x92Neil \x80 5") << 4
+            << QStringLiteral("Zo\u00eb O\u2019Neil \u20ac 5");
+#endif
 }
 
 void TestDelimitedText::decoding()
