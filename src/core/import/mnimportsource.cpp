@@ -25,14 +25,18 @@ bool namesAProperty(const QString &line)
 void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKnown)
 {
     QFile file(path);
-    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     QTextStream in(&file);
-    QString line;
+    // Line ends as the reader takes them: a carriage return alone (old Mac
+    // exports) ends a line too.
+    QString text = in.readAll();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     bool decided = separatorKnown;
     int nonBlank = 0;
     bool firstNamesProperty = false;
-    while (in.readLineInto(&line)) {
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (!decided) {
             if (line.contains(QLatin1Char('\t'))) {
                 guess.fieldSeparator = MNFieldSeparatorChoice::Tab;

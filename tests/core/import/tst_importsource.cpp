@@ -70,6 +70,14 @@ void TestImportSource::guess_data()
             << "g.csv" << QByteArray("Ann,Smith\nBob,Jones\n") << MNSourceKind::Csv << 0 << 0;
     QTest::newRow("blank lines not counted")
             << "g.csv" << QByteArray(" , \nName\n,,\n") << MNSourceKind::Csv << 0 << 0;
+    // Line ends of a classic Mac export: carriage returns alone.
+    QTest::newRow("header, carriage returns only")
+            << "g.csv" << QByteArray("First Name,Last Name\rAnn,Smith\r") << MNSourceKind::Csv
+            << 0 << 1;
+    QTest::newRow("header, utf-16 tab text")
+            << "g.txt"
+            << QByteArray("\xff\xfeN\0a\0m\0e\0\t\0T\0\n\0A\0n\0n\0\t\0\x31\0\n\0", 28)
+            << MNSourceKind::Custom << 1 << 1;
     QTest::newRow("spreadsheet") << "g.XLSX" << QByteArray() << MNSourceKind::Spreadsheet << -1
                                  << -1;
 }
