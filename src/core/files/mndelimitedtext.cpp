@@ -60,9 +60,18 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
 {
     QStringConverter::Encoding chosen = QStringConverter::Utf8;
     switch (encoding) {
-    case MNTextEncoding::Automatic:
-        chosen = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
-        break;
+    case MNTextEncoding::Automatic: {
+        const auto marked = QStringConverter::encodingForData(bytes);
+        if (marked) {
+            chosen = *marked;
+            break;
+        }
+        // Without a byte-order mark, bytes that are no UTF-8 would become
+        // replacement characters: they come from an 8-bit code page.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        return utf8.hasError() ? decodeText(bytes, MNTextEncoding::System) : text;
+    }
     case MNTextEncoding::Utf8:
         break;
     case MNTextEncoding::Utf16:
@@ -81,7 +90,9 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
         return decodeWindows1252(bytes);
 #endif
     }
-    QStringDecoder decoder(chosen);
+    // The whole file at once: a sequence cut short at its end is an error,
+    // not a character held back for more bytes.
+    QStringDecoder decoder(chosen, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

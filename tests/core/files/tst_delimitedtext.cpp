@@ -192,7 +192,11 @@ void TestDelimitedText::decoding_data()
     QTest::newRow("system reads windows-1252")
             << QByteArray("Zo\xeb O\x92Neil \x80 5") << 4
             << QStringLiteral("Zo\u00eb O\u2019Neil \u20ac 5");
+    QTest::newRow("automatic falls back to system for 8-bit bytes")
+            << QByteArray("Zo\xeb Bront\xeb") << 0 << QStringLiteral("Zo\u00eb Bront\u00eb");
 #endif
+    QTest::newRow("utf-8 stays utf-8 whatever it holds")
+            << QByteArray("Zo\xeb") << 1 << QStringLiteral("Zo\ufffd");
 }
 
 void TestDelimitedText::decoding()
