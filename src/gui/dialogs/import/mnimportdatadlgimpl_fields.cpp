@@ -155,31 +155,39 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
     QStringList notFound;
     if (found) {
         const MNImportMapping mapping = *found;
-        const QString format = mapping.format.toLower();
-        int kind = 1;
-        if (format == QLatin1String("excel_xls") || isSpreadsheetFile(m_ui->m_sourceLineEdit->text()))
-            kind = 0;
-        else if (format == QLatin1String("custom"))
-            kind = 2;
-        m_ui->m_formatComboBox->setCurrentIndex(kind);
-        m_ui->m_ignoreRecordsSpinBox->setValue(mapping.ignoreFirst);
-        const QString separator = mapping.columnSeparator;
-        const int separatorIndex = separator == QLatin1String(",")    ? 0
-                : separator == QLatin1String("\t")                     ? 1
-                : separator == QLatin1String(" ")                      ? 2
-                                                                       : 3;
-        m_ui->m_fieldSeparatorComboBox->setCurrentIndex(separatorIndex);
-        if (separatorIndex == 3)
-            m_ui->m_fieldSeparatorLineEdit->setText(separator);
-        const bool lineFeed = mapping.rowSeparator == QLatin1String("\n");
-        m_ui->m_recordSeparatorComboBox->setCurrentIndex(lineFeed ? 0 : 1);
-        if (!lineFeed)
-            m_ui->m_recordSeparatorLineEdit->setText(mapping.rowSeparator);
-        const int encoding = m_ui->m_encodingComboBox->findText(mapping.textEncoding,
-                                                                 Qt::MatchExactly);
-        m_ui->m_encodingComboBox->setCurrentIndex(std::max(0, encoding));
-        m_ui->m_singleGuestPerRowCheckBox->setChecked(mapping.singleGuestPerRow);
-        m_ui->m_groupSameLastNameCheckBox->setChecked(mapping.groupByLastName);
+        {
+            // The source is read once, below, with every option in place; an
+            // edited grid is asked about once.
+            MNSignalBlocker settingEdits;
+            settingEdits.add(m_ui->m_ignoreRecordsSpinBox)
+                    .add(m_ui->m_fieldSeparatorLineEdit)
+                    .add(m_ui->m_recordSeparatorLineEdit);
+            const QString format = mapping.format.toLower();
+            int kind = 1;
+            if (format == QLatin1String("excel_xls") || isSpreadsheetFile(m_ui->m_sourceLineEdit->text()))
+                kind = 0;
+            else if (format == QLatin1String("custom"))
+                kind = 2;
+            m_ui->m_formatComboBox->setCurrentIndex(kind);
+            m_ui->m_ignoreRecordsSpinBox->setValue(mapping.ignoreFirst);
+            const QString separator = mapping.columnSeparator;
+            const int separatorIndex = separator == QLatin1String(",")    ? 0
+                    : separator == QLatin1String("\t")                     ? 1
+                    : separator == QLatin1String(" ")                      ? 2
+                                                                           : 3;
+            m_ui->m_fieldSeparatorComboBox->setCurrentIndex(separatorIndex);
+            if (separatorIndex == 3)
+                m_ui->m_fieldSeparatorLineEdit->setText(separator);
+            const bool lineFeed = mapping.rowSeparator == QLatin1String("\n");
+            m_ui->m_recordSeparatorComboBox->setCurrentIndex(lineFeed ? 0 : 1);
+            if (!lineFeed)
+                m_ui->m_recordSeparatorLineEdit->setText(mapping.rowSeparator);
+            const int encoding = m_ui->m_encodingComboBox->findText(mapping.textEncoding,
+                                                                     Qt::MatchExactly);
+            m_ui->m_encodingComboBox->setCurrentIndex(std::max(0, encoding));
+            m_ui->m_singleGuestPerRowCheckBox->setChecked(mapping.singleGuestPerRow);
+            m_ui->m_groupSameLastNameCheckBox->setChecked(mapping.groupByLastName);
+        }
         changeFormat();
         updatePreview();
 

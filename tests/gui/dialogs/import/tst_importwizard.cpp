@@ -145,6 +145,8 @@ private slots:
     void customFieldFromColumn();
     void customFieldCancelledIgnoresColumn();
     void mappingSavedAppliedAndRefused();
+    void mappingAfterEditsAsksOnce_data();
+    void mappingAfterEditsAsksOnce();
 
 private:
     // The result page's guest items for a guest shown "first last", in both lists.
@@ -936,6 +938,48 @@ void tst_ImportWizard::mappingSavedAppliedAndRefused()
     QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 3);
     QCOMPARE(wizard->fieldCombo(2)->currentIndex(), 0);
     QCOMPARE(cell(*wizard, 1, 2), QStringLiteral("Fish"));
+}
+
+void tst_ImportWizard::mappingAfterEditsAsksOnce_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::newRow("continue reads with the mapping") << 0 << QStringList{"Bo", "Day"};
+    QTest::newRow("cancel keeps the edited grid") << 1 << QStringList{"Anne;Lee"};
+}
+
+void tst_ImportWizard::mappingAfterEditsAsksOnce()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, firstRow);
+    MNTestHome home;
+    const QString path = writeSource(QStringLiteral("g.csv"), "First;Last\nBo;Day\n");
+    {
+        // Saved: one header row, ";" columns.
+        auto wizard = open(path);
+        child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+        wizard->fieldCombo(0)->setCurrentIndex(2);
+        onModal<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Semi"));
+            dialog->accept();
+        });
+        QVERIFY(wizard->saveMappingAs());
+    }
+    auto wizard = open(path);
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(0);
+    child<QComboBox>(*wizard, "m_fieldSeparatorComboBox")->setCurrentIndex(0);
+    emit child<QComboBox>(*wizard, "m_fieldSeparatorComboBox")->activated(0);
+    wizard->grid()->item(1, 0)->setText(QStringLiteral("Anne;Lee"));
+    m_messages.clear();
+    m_answer = answer;
+    child<QComboBox>(*wizard, "m_mappingCombo")->setCurrentIndex(1);
+    wizard->mappingChanged(QStringLiteral("Semi"));
+    // Applying a mapping reads the source once, so an edited grid asks once.
+    QCOMPARE(m_messages, QStringList{"Re-importing the data may lose edits you have made."});
+    QStringList row;
+    for (int column = 0; column < wizard->grid()->columnCount(); ++column)
+        row << cell(*wizard, 1, column);
+    QCOMPARE(row, firstRow);
 }
 
 void tst_ImportWizard::allRowsSkippedIsSaid()
