@@ -3,6 +3,7 @@
 #include "mnimportdatadlgimpl.h"
 
 #include "mnappinfo.h"
+#include "mnfiles.h"
 #include "mncursors.h"
 #include "mngroup.h"
 #include "mngroupslistview.h"
@@ -293,23 +294,23 @@ void MNImportDataDlgImpl::showMergeCounts(int imported, int matches, int existin
 {
     if (m_ui->m_vennLabel->isHidden())
         return;
-    const int width = 150;
-    const int height = 70;
-    QPixmap picture(width, height);
-    picture.fill(Qt::transparent);
+    // The delivered diagram names its circles; the counts go into its three
+    // regions, in boxes centred at a fifth, a half and four fifths across.
+    QPixmap picture = cachedPixmap(QStringLiteral(":/pngs/import-venn.png"));
+    if (picture.isNull())
+        return;
+    const int top = 20;
+    const int bandHeight = picture.height() - top;
+    const int boxWidth = bandHeight / 2;
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::darkGray, 1));
-    painter.setBrush(QColor(255, 174, 174, 160));
-    const QRect left(10, 5, 80, 60);
-    const QRect right(60, 5, 80, 60);
-    painter.drawEllipse(left);
-    painter.setBrush(QColor(210, 230, 255, 160));
-    painter.drawEllipse(right);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(10, 5, 50, 60), Qt::AlignCenter, QString::number(imported));
-    painter.drawText(QRect(60, 5, 30, 60), Qt::AlignCenter, QString::number(matches));
-    painter.drawText(QRect(90, 5, 50, 60), Qt::AlignCenter, QString::number(existing));
+    const double centres[3] = {0.2, 0.5, 0.8};
+    const int counts[3] = {imported, matches, existing};
+    for (int i = 0; i < 3; ++i) {
+        const int left = qRound(centres[i] * picture.width() - boxWidth / 2.0);
+        painter.drawText(QRect(left, top, boxWidth, bandHeight), Qt::AlignCenter,
+                         QString::number(counts[i]));
+    }
     painter.end();
     m_ui->m_vennLabel->setPixmap(picture);
 }

@@ -27,6 +27,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -715,6 +716,12 @@ void tst_ImportWizard::resultPageMergesAndLeavesOutUnchecked()
     QVERIFY2(message.contains(QStringLiteral(
                      "Matches by First name+Last name between imported and existing guests: 1")),
              qPrintable(message));
+    // The counts are drawn into the delivered diagram, which names its circles.
+    const QImage bare(QStringLiteral(":/pngs/import-venn.png"));
+    const QImage venn = child<QLabel>(*wizard, "m_vennLabel")->pixmap().toImage();
+    QVERIFY(!bare.isNull());
+    QCOMPARE(venn.size(), bare.size());
+    QVERIFY(venn.convertToFormat(QImage::Format_ARGB32) != bare.convertToFormat(QImage::Format_ARGB32));
     const QString prompt = child<QLabel>(*wizard, "m_promptLabel")->text();
     QVERIFY2(prompt.contains(QStringLiteral("1 existing value will be cleared by an empty cell")),
              qPrintable(prompt));
