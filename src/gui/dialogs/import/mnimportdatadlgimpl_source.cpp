@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QRegularExpression>
-#include <QToolTip>
 
 namespace {
 
@@ -646,13 +645,10 @@ void MNImportDataDlgImpl::showHeaderRowTip()
     for (int column = 0; column < table->columnCount(); ++column) {
         const QTableWidgetItem *item = table->item(1, column);
         if (item && item->text().contains(words)) {
-            QWidget *spin = m_ui->m_ignoreRecordsSpinBox;
-            QToolTip::showText(spin->mapToGlobal(QPoint(spin->width() / 2, spin->height())),
-                               QStringLiteral("<b>%1</b><br>%2")
-                                       .arg(tr("Ignore header row"),
-                                            tr("Set this value to 1 if the first row of the "
-                                               "guest list is a header.")),
-                               spin, QRect(), 5000);
+            MNBalloonTip::showBalloon(m_ui->m_ignoreRecordsSpinBox, tr("Ignore header row"),
+                                      tr("Set this value to 1 if the first row of the guest "
+                                         "list is a header."),
+                                      5000);
             m_headerRowTipShown = true;
             return;
         }

@@ -1,6 +1,7 @@
 // The import wizard's first page: the source settings guessed and read into
 // the grid, the field combos' rules, Next's checks, grid editing with the
 // split and join dialogs, and what the wizard keeps of the user's settings.
+#include "mnballoontips.h"
 #include "mndocument.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldsedit.h"
@@ -119,6 +120,7 @@ private slots:
     void nextChecksTheMapping_data();
     void nextChecksTheMapping();
     void singleColumnFieldsMoveAndGroupOption();
+    void headerRowTipShownOnce();
     void customFieldEntryAndUnmappedWarning();
     void unmappedWarningFollowsCellEdits();
     void addRowBelowSelection();
@@ -320,6 +322,24 @@ void tst_ImportWizard::singleColumnFieldsMoveAndGroupOption()
     QVERIFY(byLastName->isEnabled());
     QVERIFY(!byLastName->isChecked());
     QCOMPARE(wizard->comboWithValue(20), -1);
+}
+
+void tst_ImportWizard::headerRowTipShownOnce()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "First Name,Email\nAnn,a@b\n"));
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(0);
+    MNBalloonTip::hideBalloon();
+    wizard->fieldCombo(1)->setCurrentIndex(13);
+    // A balloon pointing at the rows to ignore, not a tool tip that the next
+    // mouse move takes away.
+    const MNBalloonTip *tip = MNBalloonTip::currentBalloon();
+    QVERIFY(tip);
+    QCOMPARE(tip->title(), QStringLiteral("Ignore header row"));
+    QCOMPARE(tip->text(),
+             QStringLiteral("Set this value to 1 if the first row of the guest list is a header."));
+    MNBalloonTip::hideBalloon();
+    wizard->fieldCombo(0)->setCurrentIndex(2);
+    QVERIFY(!MNBalloonTip::currentBalloon()); // once per wizard
 }
 
 void tst_ImportWizard::customFieldEntryAndUnmappedWarning()
