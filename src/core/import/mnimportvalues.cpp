@@ -133,8 +133,8 @@ QVariant importCustomValue(const MNCustomGuestField &field, const QVariant &defa
         if (cleaned != text && issues) {
             *issues << importValuesTr("'%1' modified to '%2' in the '%3' column (max selection "
                                       "length=%4, commas not allowed)")
-                               .arg(text, cleaned, field.name())
-                               .arg(kImportSelectionValueLength);
+                               .arg(text, cleaned, field.name(),
+                                    QString::number(kImportSelectionValueLength));
         }
         const QStringList allowed = field.allowedValues();
         int index = -1;

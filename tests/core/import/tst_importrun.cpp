@@ -158,6 +158,11 @@ void TestImportRun::customValues_data()
             << QStringList{"'Fish, chips' modified to 'Fish chips' in the 'Field' column (max "
                            "selection length=30, commas not allowed)",
                            "Unrecognised Selection value 'Fish, chips' in the 'Field' column"};
+    QTest::newRow("selection cleaned, per cent signs kept")
+            << 4 << "50%1,off" << QVariant()
+            << QStringList{"'50%1,off' modified to '50%1 off' in the 'Field' column (max "
+                           "selection length=30, commas not allowed)",
+                           "Unrecognised Selection value '50%1,off' in the 'Field' column"};
     QTest::newRow("text empty") << 1 << "" << QVariant(QString()) << QStringList();
 }
 
