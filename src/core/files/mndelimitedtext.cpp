@@ -48,6 +48,27 @@ QString decodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
+// Whether some non-ASCII bytes form a well-made UTF-8 sequence.
+bool holdsUtf8Sequence(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto lead = static_cast<unsigned char>(bytes.at(i));
+        const int trail = lead >= 0xC2 && lead <= 0xDF ? 1
+                : lead >= 0xE0 && lead <= 0xEF         ? 2
+                : lead >= 0xF0 && lead <= 0xF4         ? 3
+                                                       : 0;
+        if (trail == 0 || i + trail >= size)
+            continue;
+        bool wellMade = true;
+        for (int k = 1; k <= trail && wellMade; ++k)
+            wellMade = (static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) == 0x80;
+        if (wellMade)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList textEncodingNames()
@@ -66,11 +87,14 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
             chosen = *marked;
             break;
         }
-        // Without a byte-order mark, bytes that are no UTF-8 would become
-        // replacement characters: they come from an 8-bit code page.
+        // Without a byte-order mark, a text whose non-ASCII bytes never form
+        // UTF-8 comes from an 8-bit code page; one stray byte in UTF-8 text
+        // does not turn all its accents into pairs of wrong characters.
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString text = utf8.decode(bytes);
-        return utf8.hasError() ? decodeText(bytes, MNTextEncoding::System) : text;
+        return utf8.hasError() && !holdsUtf8Sequence(bytes)
+                ? decodeText(bytes, MNTextEncoding::System)
+                : text;
     }
     case MNTextEncoding::Utf8:
         break;

@@ -194,6 +194,8 @@ void TestDelimitedText::decoding_data()
             << QStringLiteral("Zo\u00eb O\u2019Neil \u20ac 5");
     QTest::newRow("automatic falls back to system for 8-bit bytes")
             << QByteArray("Zo\xeb Bront\xeb") << 0 << QStringLiteral("Zo\u00eb Bront\u00eb");
+    QTest::newRow("automatic keeps utf-8 with one stray byte")
+            << QByteArray("Zo\xc3\xab \xff") << 0 << QStringLiteral("Zo\u00eb \ufffd");
 #endif
     QTest::newRow("utf-8 stays utf-8 whatever it holds")
             << QByteArray("Zo\xeb") << 1 << QStringLiteral("Zo\ufffd");
