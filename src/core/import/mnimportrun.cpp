@@ -727,11 +727,26 @@ QString MNImportRun::duplicateKey(MNGuest *guest) const
             .arg(first.trimmed().toLower(), last.trimmed().toLower());
 }
 
+bool MNImportRun::hasNoName(MNGuest *guest) const
+{
+    if (matchById)
+        return false;
+    auto known = m_importedKeys.constFind(guest);
+    const QString first =
+            known != m_importedKeys.constEnd() ? known->firstName : guest->firstName();
+    const QString last = known != m_importedKeys.constEnd() ? known->lastName : guest->lastName();
+    return first.trimmed().isEmpty() && last.trimmed().isEmpty();
+}
+
 QStringList MNImportRun::findDuplicates(const QList<MNGuest *> &guests)
 {
+    // The unnamed extra guests of a party ("+ 2") share no name with
+    // anybody: flagging them would let "uncheck duplicates" drop them all.
     QMap<QString, QList<MNGuest *>> byKey;
-    for (MNGuest *guest : guests)
-        byKey[duplicateKey(guest)].append(guest);
+    for (MNGuest *guest : guests) {
+        if (!hasNoName(guest))
+            byKey[duplicateKey(guest)].append(guest);
+    }
     QStringList texts;
     for (auto it = byKey.cbegin(); it != byKey.cend(); ++it) {
         if (it->size() < 2)
@@ -757,8 +772,10 @@ QStringList MNImportRun::findDuplicates(const QList<MNGuest *> &guests)
 QStringList MNImportRun::findCrossDuplicates()
 {
     QHash<QString, MNGuest *> existingByKey;
-    for (auto it = existingGuests.crbegin(); it != existingGuests.crend(); ++it)
-        existingByKey.insert(duplicateKey(*it), *it); // the first in plan order wins
+    for (auto it = existingGuests.crbegin(); it != existingGuests.crend(); ++it) {
+        if (!hasNoName(*it))
+            existingByKey.insert(duplicateKey(*it), *it); // the first in plan order wins
+    }
     QSet<QString> reported;
     QStringList texts;
     for (MNGuest *imported : std::as_const(importedGuests)) {

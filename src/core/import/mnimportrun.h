@@ -100,6 +100,7 @@ public:
     // "First name='ann' Last name='lee'" or "ID='a1'"; readable for guests
     // the merge deleted.
     QString duplicateKey(MNGuest *guest) const;
+    bool hasNoName(MNGuest *guest) const;
     bool allRowsSkipped() const;
 
     // HTML: the message area's lines (counts, issue sections, log link) and

@@ -538,6 +538,15 @@ void TestImportRun::duplicates()
     ids.run();
     QCOMPARE(ids.issues[size_t(MNImportIssue::DuplicatesImported)],
              QStringList{"ID='ab' (3 duplicates): Ann Lee, Bo Day, Cy Fox"});
+
+    // The unnamed extra guests of two parties are nobody's duplicates.
+    MNDocument parties;
+    MNImportRun extra(parties, {}, settingsFor({F::FullName}, {{"Ann Lee + 2"}, {"Bo Day + 1"}}));
+    extra.run();
+    QCOMPARE(extra.importedGuests.size(), 5);
+    QVERIFY(extra.importedGuests.at(1)->isAnon());
+    QVERIFY(extra.issues[size_t(MNImportIssue::DuplicatesImported)].isEmpty());
+    QVERIFY(extra.flagged.isEmpty());
 }
 
 void TestImportRun::repeatedIdsGetFreshOnes()
