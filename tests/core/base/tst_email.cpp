@@ -121,6 +121,8 @@ void TestEmail::mailPartsAreEncoded_data()
     QTest::newRow("fields cannot be added")
             << "a&cc=evil@x.org" << QStringList { "b#c", "d&bcc=e" } << "%0A"
             << "mailto:s@x.org?subject=a%26cc%3Devil%40x.org&body=b%23c%0Ad%26bcc%3De";
+    QTest::newRow("empty lines make no body")
+            << "S" << QStringList { QString(), QString() } << "%0A" << "mailto:s@x.org?subject=S";
     QTest::newRow("report break")
             << "Mensaro problem report" << QStringList { "Id: V7.3.0;a;b", "Version: 7.3.0" }
             << "%3cbr%3e"
