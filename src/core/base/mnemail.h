@@ -1,6 +1,6 @@
 // Handing mail to the user's own mail program: a mailto link, or a compose
-// window with a file attached (xdg-email, started with an argument list).
-// Both only prepare the message; the user sends it.
+// window (xdg-email, started with an argument list), with or without a file
+// attached. All only prepare the message; the user sends it.
 #pragma once
 
 #include <QString>
@@ -37,3 +37,29 @@ MNMailCommand attachmentMailCommand(const QString &program, const QString &to,
 // Tests see the command instead of a started program; null restores it.
 // The hook's result stands for whether the program started.
 void setMailCommandTestHook(std::function<bool(const MNMailCommand &command)> hook);
+
+// A new message of several lines without attachment (support requests and
+// problem reports).
+struct MNMailMessage
+{
+    QString to;
+    QString cc;
+    QString bcc;
+    QString subject;
+    QStringList bodyLines;
+    // Stands between body lines in a mailto: address, as written (already
+    // encoded); a plain line feed by default.
+    QString encodedLineBreak = QStringLiteral("%0A");
+};
+
+// "mailto:" with every part percent-encoded, so "&", "#" or "?" typed by the
+// user cannot add fields or cut the body.
+QString mailtoAddress(const MNMailMessage &message);
+// The arguments of xdg-email, one per value: no shell ever sees them.
+QStringList xdgEmailArguments(const MNMailMessage &message);
+
+// xdg-email when the desktop has it, else the mailto: address through the
+// desktop; whether either took the message.
+bool openMailLink(const MNMailMessage &message);
+// Tests see the message instead of the desktop; null restores it.
+void setOpenMailTestHook(std::function<bool(const MNMailMessage &)> hook);

@@ -21,6 +21,7 @@
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mnusersettings.h"
+#include "mnviewcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -504,13 +505,7 @@ void MNGraphicsView::unassignSelection()
             }
         }
     }
-    if (!guests.isEmpty())
-        document()->unassignGuests(guests, true, true);
-    if (locked > 0)
-        showWarningMessage(tr("%1 locked guest(s) not unassigned. You must unlock guests before "
-                              "unassigning.")
-                                   .arg(locked),
-                           tr("OK"));
+    unassignGuestsTellingLocked(document(), guests, locked);
 }
 
 bool MNGraphicsView::canUnassign() const
@@ -655,8 +650,7 @@ void MNGraphicsView::setSelectionProximity(int level)
 {
     const QList<MNGuest *> guests = selectedSeatGuests();
     if (guests.size() < 2) {
-        showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
-                            tr("OK"));
+        refuseProximityOfOneGuest();
         return;
     }
     document()->setProximityAmongGuests(guests, level, true);

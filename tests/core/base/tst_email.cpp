@@ -1,5 +1,5 @@
 // Mail handed to the user's mail program: the mailto link's parts and the
-// compose command's arguments.
+// compose command's arguments, with and without an attachment.
 #include "mnemail.h"
 #include "mntestmain.h"
 #include "mnweblinks.h"
@@ -20,6 +20,9 @@ private slots:
     void mailtoOrderAndEmptyParts();
     void attachmentTravelsAsOneArgument();
     void missingAttachment();
+    void mailPartsAreEncoded_data();
+    void mailPartsAreEncoded();
+    void xdgEmailArguments();
 };
 
 void TestEmail::cleanup()
@@ -103,6 +106,64 @@ void TestEmail::missingAttachment()
                                     QStringLiteral("/no/such/plan.mn"), &error, true));
     QCOMPARE(error, QStringLiteral("Attachment not found"));
     QVERIFY(!started);
+}
+
+void TestEmail::mailPartsAreEncoded_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("body");
+    QTest::addColumn<QString>("lineBreak");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("subject only") << "support request: Mensaro v7.3.0 on Debian 12"
+                                  << QStringList() << "%0A"
+                                  << "mailto:s@x.org?subject=support%20request%3A%20Mensaro%20v7.3.0%20on%20Debian%2012";
+    QTest::newRow("fields cannot be added")
+            << "a&cc=evil@x.org" << QStringList { "b#c", "d&bcc=e" } << "%0A"
+            << "mailto:s@x.org?subject=a%26cc%3Devil%40x.org&body=b%23c%0Ad%26bcc%3De";
+    QTest::newRow("empty lines make no body")
+            << "S" << QStringList { QString(), QString() } << "%0A" << "mailto:s@x.org?subject=S";
+    QTest::newRow("report break")
+            << "Mensaro problem report" << QStringList { "Id: V7.3.0;a;b", "Version: 7.3.0" }
+            << "%3cbr%3e"
+            << "mailto:s@x.org?subject=Mensaro%20problem%20report&body=Id%3A%20V7.3.0%3Ba%3Bb%3cbr%3eVersion%3A%207.3.0";
+}
+
+void TestEmail::mailPartsAreEncoded()
+{
+    QFETCH(QString, subject);
+    QFETCH(QStringList, body);
+    QFETCH(QString, lineBreak);
+    QFETCH(QString, expected);
+    MNMailMessage message;
+    message.to = QStringLiteral("s@x.org");
+    message.subject = subject;
+    message.bodyLines = body;
+    message.encodedLineBreak = lineBreak;
+    const QString address = mailtoAddress(message);
+    QCOMPARE(address, expected);
+    const QUrl url(address);
+    QVERIFY(url.isValid());
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+    QVERIFY(!query.hasQueryItem(QStringLiteral("cc")));
+    QVERIFY(!query.hasQueryItem(QStringLiteral("bcc")));
+}
+
+void TestEmail::xdgEmailArguments()
+{
+    MNMailMessage message;
+    message.to = QStringLiteral("s@x.org");
+    message.subject = QStringLiteral("a \"b\"; $(c)");
+    message.bodyLines = { QStringLiteral("one"), QStringLiteral("two") };
+    QCOMPARE(::xdgEmailArguments(message),
+             (QStringList { "--utf8", "--subject", "a \"b\"; $(c)", "--body", "one\ntwo",
+                            "s@x.org" }));
+    message.bodyLines.clear();
+    message.cc = QStringLiteral("c@x.org");
+    QCOMPARE(::xdgEmailArguments(message),
+             (QStringList { "--utf8", "--cc", "c@x.org", "--subject", "a \"b\"; $(c)",
+                            "s@x.org" }));
 }
 
 MN_TEST_GUILESS_MAIN(TestEmail)

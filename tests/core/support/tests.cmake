@@ -1,2 +1,2 @@
-# Update check, problem reports, crash records and the mail hand-off.
+# Update check, problem reports and crash records.
 mn_add_test(tst_support help tst_support.cpp)

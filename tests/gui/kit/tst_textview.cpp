@@ -1,7 +1,9 @@
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mnmessages.h"
+#include "mnpastetextview.h"
 #include "mnplanbuilder.h"
+#include "mnspreadsheet.h"
 #include "mnstubshell.h"
 #include "mntestmain.h"
 #include "mntextmimedata.h"
@@ -9,8 +11,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDragMoveEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
@@ -105,12 +109,18 @@ private slots:
     void printWithoutPrinterSaysSo();
     void rendersPagesIntoPdf();
     void printedPagesFollowTheText();
+    void pasteOpensTheFileItWrote_data();
+    void pasteOpensTheFileItWrote();
+
+public slots:
+    void openedFile(const QUrl &url) { m_openedFiles << url.toLocalFile(); }
 
 private:
     MNDocument *m_doc = nullptr;
     TextShell *m_shell = nullptr;
     PageView *m_view = nullptr;
     QStringList m_messages;
+    QStringList m_openedFiles;
 };
 
 void TestTextView::init()
@@ -363,6 +373,44 @@ void TestTextView::rendersPagesIntoPdf()
     QPixmap picture;
     QVERIFY(m_view->renderToPixmap(400, 300, 400.0 / rect.width(), false, 0, 0, 2, &picture));
     QVERIFY(!picture.isNull());
+}
+
+void TestTextView::pasteOpensTheFileItWrote_data()
+{
+    QTest::addColumn<bool>("spreadsheet");
+    QTest::newRow("spreadsheet") << true;
+    QTest::newRow("word processor") << false;
+}
+
+void TestTextView::pasteOpensTheFileItWrote()
+{
+    QFETCH(bool, spreadsheet);
+    m_shell->show();
+    m_view->rows = { { "a", "b" }, { "Zoë", "<i>" } };
+    m_view->refresh();
+    QApplication::clipboard()->clear();
+    m_openedFiles.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedFile");
+    pasteTextViewIntoApplication(m_view, spreadsheet ? MNPasteTarget::Spreadsheet
+                                                     : MNPasteTarget::WordProcessor);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QCOMPARE(QApplication::clipboard()->mimeData()->html(), m_view->html());
+    QCOMPARE(m_openedFiles.size(), 1);
+    const QString path = m_openedFiles.first();
+    QCOMPARE(QFileInfo(path).suffix(), spreadsheet ? QStringLiteral("xlsx") : QStringLiteral("html"));
+    if (spreadsheet) {
+        const MNSpreadsheetSheetList sheets = spreadsheetSheetList(path);
+        QCOMPARE(sheets.size(), 1);
+        QCOMPARE(sheets.first().first, QStringLiteral("Mensaro"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), m_view->html());
+    }
+    // No pane, no paste.
+    pasteTextViewIntoApplication(nullptr, MNPasteTarget::WordProcessor);
+    QCOMPARE(m_openedFiles.size(), 1);
 }
 
 MN_TEST_MAIN(TestTextView)

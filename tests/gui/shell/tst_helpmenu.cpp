@@ -9,7 +9,7 @@
 #include "mnhowdoibutton.h"
 #include "mninstallation.h"
 #include "mnloopbackhttp.h"
-#include "mnmail.h"
+#include "mnemail.h"
 #include "mnbusylock.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"

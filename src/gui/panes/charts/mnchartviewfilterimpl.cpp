@@ -5,7 +5,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmessages.h"
-#include "mnpastefile.h"
+#include "mnpastetextview.h"
 #include "mnsharedwidgets.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
@@ -655,22 +655,10 @@ void MNGuestChartViewFilterImpl::setColoursAndFont()
 
 void MNChartViewFilterImpl::pasteToExcel()
 {
-    if (!m_view)
-        return;
-    MNBusyCursor busy;
-    m_view->copyToClipboard();
-    QString error;
-    if (!pasteIntoApplication(MNPasteTarget::Spreadsheet, m_view->textRows(), QString(), &error))
-        showWarningMessage(error, tr("OK"));
+    pasteTextViewIntoApplication(m_view, MNPasteTarget::Spreadsheet);
 }
 
 void MNChartViewFilterImpl::pasteToWord()
 {
-    if (!m_view)
-        return;
-    MNBusyCursor busy;
-    m_view->copyToClipboard();
-    QString error;
-    if (!pasteIntoApplication(MNPasteTarget::WordProcessor, {}, m_view->html(), &error))
-        showWarningMessage(error, tr("OK"));
+    pasteTextViewIntoApplication(m_view, MNPasteTarget::WordProcessor);
 }

@@ -13,6 +13,7 @@
 #include "mnsignalblocker.h"
 #include "mnsortkeys.h"
 #include "mnusersettings.h"
+#include "mnviewcommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -365,8 +366,7 @@ void MNGroupsListView::setSelectionProximity(int level)
             appendGuestOnce(guests, member);
     }
     if (guests.size() < 2) {
-        showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
-                            tr("OK"));
+        refuseProximityOfOneGuest();
         return;
     }
     document()->setProximityAmongGuests(guests, level, false);

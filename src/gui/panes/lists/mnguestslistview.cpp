@@ -18,6 +18,7 @@
 #include "mntable.h"
 #include "mntexthelpers.h"
 #include "mnusersettings.h"
+#include "mnviewcommands.h"
 
 #include <QCollator>
 #include <QDragEnterEvent>
@@ -760,21 +761,14 @@ void MNGuestsListView::unassignUnlocked(const QList<MNGuest *> &guests)
         else
             unseat.append(guest);
     }
-    if (!unseat.isEmpty())
-        document()->unassignGuests(unseat, true, true);
-    if (locked > 0)
-        showWarningMessage(tr("%1 locked guest(s) not unassigned. You must unlock guests before "
-                              "unassigning.")
-                                   .arg(locked),
-                           tr("OK"));
+    unassignGuestsTellingLocked(document(), unseat, locked);
 }
 
 void MNGuestsListView::setSelectionProximity(int level)
 {
     const QList<MNGuest *> guests = guestsOfSelectedRows();
     if (selectedItemCount() == 1 || guests.size() < 2) {
-        showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
-                            tr("OK"));
+        refuseProximityOfOneGuest();
         return;
     }
     document()->setProximityAmongGuests(guests, level, false);

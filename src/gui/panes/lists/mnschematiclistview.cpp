@@ -7,6 +7,7 @@
 #include "mnschematiclistviewdelegate.h"
 #include "mnsignalblocker.h"
 #include "mnusersettings.h"
+#include "mnviewcommands.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -699,13 +700,7 @@ void MNSchematicListView::unassignSelection()
                 appendOnce(guests, seen, guest);
         }
     }
-    if (!guests.isEmpty())
-        document()->unassignGuests(guests, true, true);
-    if (locked > 0)
-        showWarningMessage(tr("%1 locked guest(s) not unassigned. You must unlock guests before "
-                              "unassigning.")
-                                   .arg(locked),
-                           tr("OK"));
+    unassignGuestsTellingLocked(document(), guests, locked);
 }
 
 void MNSchematicListView::insertSeat()
@@ -750,8 +745,7 @@ void MNSchematicListView::setSelectionProximity(int level)
         }
     }
     if (guests.size() < 2) {
-        showCriticalMessage(tr("You must select at least 2 guests to set their proximity."),
-                            tr("OK"));
+        refuseProximityOfOneGuest();
         return;
     }
     document()->setProximityAmongGuests(guests, level, false);

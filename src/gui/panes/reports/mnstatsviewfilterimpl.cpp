@@ -8,7 +8,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmessages.h"
-#include "mnpastefile.h"
+#include "mnpastetextview.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnstatsview.h"
@@ -397,22 +397,10 @@ void MNStatsViewFilterImpl::showReport(int code, const QString &displayText,
 
 void MNStatsViewFilterImpl::onPasteToExcel()
 {
-    if (!m_view)
-        return;
-    MNBusyCursor busy;
-    m_view->copyToClipboard();
-    QString error;
-    if (!pasteIntoApplication(MNPasteTarget::Spreadsheet, m_view->textRows(), QString(), &error))
-        showWarningMessage(error, tr("OK"));
+    pasteTextViewIntoApplication(m_view, MNPasteTarget::Spreadsheet);
 }
 
 void MNStatsViewFilterImpl::onPasteToWord()
 {
-    if (!m_view)
-        return;
-    MNBusyCursor busy;
-    m_view->copyToClipboard();
-    QString error;
-    if (!pasteIntoApplication(MNPasteTarget::WordProcessor, {}, m_view->html(), &error))
-        showWarningMessage(error, tr("OK"));
+    pasteTextViewIntoApplication(m_view, MNPasteTarget::WordProcessor);
 }
