@@ -321,7 +321,8 @@ void MNImportRun::readRows()
             int titleGender = 0;
             int titleAge = 0;
             bool titleVip = false;
-            if (userSettings() && titles.contains(name.title, Qt::CaseInsensitive))
+            // The lookup also matches "Mrs." to "Mrs", as the name splitter does.
+            if (userSettings())
                 userSettings()->titleDefaults(name.title, titleGender, titleAge, titleVip);
 
             if (!haveGroup) {

@@ -285,6 +285,12 @@ void TestImportRun::groupsAndValues()
     QCOMPARE(mrs->group(), lees);
     QCOMPARE(mr->gender(), 1); // from the title
     QCOMPARE(mrs->gender(), 2);
+    // A title written with a full stop brings the same defaults.
+    MNDocument dotted;
+    MNImportRun withDot(dotted, {}, settingsFor({F::FullName}, {{"Mrs. Ann Lee"}, {"Dr. Bo Day"}}));
+    withDot.run();
+    QCOMPARE(withDot.importedGuests.at(0)->title(), QStringLiteral("Mrs."));
+    QCOMPARE(withDot.importedGuests.at(0)->gender(), 2);
     QCOMPARE(mr->rsvp(), 1);
     QCOMPARE(mr->id(), QStringLiteral("ID1"));
     QVERIFY(mrs->id() != QStringLiteral("ID1"));
