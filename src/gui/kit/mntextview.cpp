@@ -100,7 +100,9 @@ QList<QStringList> MNTextView::textRows() const
 
 bool MNTextView::isEmptyText() const
 {
-    return toPlainText().isEmpty();
+    // Asked on every paint and action update: building the plain text of a
+    // large page each time would stall scrolling.
+    return QTextEdit::document()->isEmpty();
 }
 
 void MNTextView::setBackgroundColour(const QColor &colour)
@@ -146,7 +148,7 @@ void MNTextView::selectAll()
 
 bool MNTextView::canSelectAll() const
 {
-    return !toPlainText().isEmpty();
+    return !isEmptyText();
 }
 
 void MNTextView::clearView()

@@ -110,7 +110,7 @@ void MNStatsView::wrapToPrinterWidth()
 QString MNStatsView::emptyHint() const
 {
     if (isMultiPlanCode(m_reportCode)) {
-        if (toPlainText().isEmpty())
+        if (isEmptyText())
             return tr("Click 'Choose plans%1' then 'Go'").arg(QStringLiteral("..."));
         return QString();
     }
@@ -136,10 +136,18 @@ void MNStatsView::updateOnAffinityChange()
 
 void MNStatsView::showContent()
 {
-    if (m_reportCode == MultiPlanMatrix || m_reportCode == MultiPlanGuestSeating)
+    if (m_reportCode == MultiPlanMatrix || m_reportCode == MultiPlanGuestSeating) {
         setLineWrapMode(QTextEdit::NoWrap);
-    else
-        wrapToPrinterWidth();
+        // Unwrapped pages follow the viewport's width: a vertical scroll bar
+        // appearing after the first layout would lay the whole page out
+        // again. Keep it shown while the page is laid out.
+        const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        MNTextView::showContent();
+        setVerticalScrollBarPolicy(policy);
+        return;
+    }
+    wrapToPrinterWidth();
     MNTextView::showContent();
 }
 
