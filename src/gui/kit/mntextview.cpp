@@ -399,7 +399,13 @@ void MNTextView::refresh()
 void MNTextView::showContent()
 {
     m_printCopy.reset();
+    // A vertical scroll bar that appeared only once the page had been laid
+    // out would have the whole page laid out again, which takes seconds on
+    // large pages. It stays shown while the page is laid out.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHtml(html());
+    setVerticalScrollBarPolicy(policy);
     emit contentShown();
 }
 

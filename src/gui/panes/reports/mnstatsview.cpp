@@ -136,18 +136,10 @@ void MNStatsView::updateOnAffinityChange()
 
 void MNStatsView::showContent()
 {
-    if (m_reportCode == MultiPlanMatrix || m_reportCode == MultiPlanGuestSeating) {
+    if (m_reportCode == MultiPlanMatrix || m_reportCode == MultiPlanGuestSeating)
         setLineWrapMode(QTextEdit::NoWrap);
-        // Unwrapped pages follow the viewport's width: a vertical scroll bar
-        // appearing after the first layout would lay the whole page out
-        // again. Keep it shown while the page is laid out.
-        const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        MNTextView::showContent();
-        setVerticalScrollBarPolicy(policy);
-        return;
-    }
-    wrapToPrinterWidth();
+    else
+        wrapToPrinterWidth();
     MNTextView::showContent();
 }
 

@@ -95,8 +95,8 @@ private slots:
     void goWithoutPlansAsksForThem();
     void goBuildsTheChosenReport();
     void restoredPlansAreShownBeforeTheFirstGo();
-    void unwrappedReportIsLaidOutAtItsFinalWidth_data();
-    void unwrappedReportIsLaidOutAtItsFinalWidth();
+    void largeReportIsLaidOutOnce_data();
+    void largeReportIsLaidOutOnce();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -451,7 +451,6 @@ void TestStatsView::restoredPlansAreShownBeforeTheFirstGo()
     QCOMPARE(shell.shownLists.size(), 2);
 }
 
-
 namespace {
 
 // Counts the viewport's changes of width while it shows a page.
@@ -481,24 +480,35 @@ private:
 
 } // namespace
 
-void TestStatsView::unwrappedReportIsLaidOutAtItsFinalWidth_data()
+void TestStatsView::largeReportIsLaidOutOnce_data()
 {
     QTest::addColumn<int>("code");
     QTest::newRow("matrix") << int(MNStatsView::MultiPlanMatrix);
     QTest::newRow("guest seating") << int(MNStatsView::MultiPlanGuestSeating);
+    QTest::newRow("pairs") << int(MNStatsView::MultiPlanPairs);
+    QTest::newRow("summary") << int(MNStatsView::MultiPlanSummary);
 }
 
-// A page that follows the viewport's width would be laid out a second time,
-// which takes seconds on large reports, if the vertical scroll bar only
-// appeared once it had been laid out.
-void TestStatsView::unwrappedReportIsLaidOutAtItsFinalWidth()
+// A vertical scroll bar that appears only once the page has been laid out
+// has the whole page laid out again, which takes seconds on large reports.
+void TestStatsView::largeReportIsLaidOutOnce()
 {
     QFETCH(int, code);
     QTemporaryDir dir;
     MNDocument plan;
-    for (int i = 0; i < 60; ++i)
-        MNPlanBuilder(plan).guest(QStringLiteral("Guest%1").arg(i), QStringLiteral("Lee"))
-                .id(QStringLiteral("g%1").arg(i)).add();
+    QList<GuestTableSeat> seats;
+    for (int t = 0; t < 6; ++t) {
+        MNTable *table = MNPlanBuilder(plan).table(QStringLiteral("T%1").arg(t), 10).add();
+        for (int s = 0; s < 10; ++s) {
+            const int i = t * 10 + s;
+            MNGuest *guest = MNPlanBuilder(plan)
+                                     .guest(QStringLiteral("Guest%1").arg(i), QStringLiteral("Lee"))
+                                     .id(QStringLiteral("g%1").arg(i))
+                                     .add();
+            seats.append(GuestTableSeat { guest, table, s });
+        }
+    }
+    plan.seatGuests(seats, false, false);
     const QString path = dir.filePath(QStringLiteral("seating.mn"));
     QCOMPARE(writePlanFile(plan, path, MNViewSettings(), true, QStringLiteral("t")), 0);
     m_page->resize(700, 400);
