@@ -100,7 +100,9 @@ QList<QStringList> MNTextView::textRows() const
 
 bool MNTextView::isEmptyText() const
 {
-    return toPlainText().isEmpty();
+    // Asked on every paint and action update: building the plain text of a
+    // large page each time would stall scrolling.
+    return QTextEdit::document()->isEmpty();
 }
 
 void MNTextView::setBackgroundColour(const QColor &colour)
@@ -146,7 +148,7 @@ void MNTextView::selectAll()
 
 bool MNTextView::canSelectAll() const
 {
-    return !toPlainText().isEmpty();
+    return !isEmptyText();
 }
 
 void MNTextView::clearView()
@@ -397,7 +399,13 @@ void MNTextView::refresh()
 void MNTextView::showContent()
 {
     m_printCopy.reset();
+    // A vertical scroll bar that appeared only once the page had been laid
+    // out would have the whole page laid out again, which takes seconds on
+    // large pages. It stays shown while the page is laid out.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHtml(html());
+    setVerticalScrollBarPolicy(policy);
     emit contentShown();
 }
 

@@ -110,7 +110,7 @@ void MNStatsView::wrapToPrinterWidth()
 QString MNStatsView::emptyHint() const
 {
     if (isMultiPlanCode(m_reportCode)) {
-        if (toPlainText().isEmpty())
+        if (isEmptyText())
             return tr("Click 'Choose plans%1' then 'Go'").arg(QStringLiteral("..."));
         return QString();
     }

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +95,8 @@ private slots:
     void goWithoutPlansAsksForThem();
     void goBuildsTheChosenReport();
     void restoredPlansAreShownBeforeTheFirstGo();
+    void largeReportIsLaidOutOnce_data();
+    void largeReportIsLaidOutOnce();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -414,6 +418,8 @@ void TestStatsView::goBuildsTheChosenReport()
     QVERIFY(text.contains(QStringLiteral("Show guest assignment for each seating")));
     QVERIFY(text.contains(QStringLiteral("two.mn")));
     QVERIFY(view()->canCopy());
+    QVERIFY(view()->canSelectAll());
+    QVERIFY(view()->emptyHint().isEmpty());
     // A plan change leaves the report as built.
     MNPlanBuilder(*m_doc).guest(QStringLiteral("Bo")).add();
     QVERIFY(view()->toPlainText().contains(QStringLiteral("two.mn")));
@@ -443,6 +449,78 @@ void TestStatsView::restoredPlansAreShownBeforeTheFirstGo()
     // Once seen, Go reads the list at once.
     form()->m_multiPlanGoButton->click();
     QCOMPARE(shell.shownLists.size(), 2);
+}
+
+namespace {
+
+// Counts the viewport's changes of width while it shows a page.
+class StatsViewportWidthSpy : public QObject
+{
+public:
+    explicit StatsViewportWidthSpy(QTextEdit *edit) : m_edit(edit)
+    {
+        edit->viewport()->installEventFilter(this);
+    }
+    int changes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && !m_edit->document()->isEmpty()) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->oldSize().width() != resize->size().width())
+                ++changes;
+        }
+        return false;
+    }
+
+private:
+    QTextEdit *m_edit;
+};
+
+} // namespace
+
+void TestStatsView::largeReportIsLaidOutOnce_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("matrix") << int(MNStatsView::MultiPlanMatrix);
+    QTest::newRow("guest seating") << int(MNStatsView::MultiPlanGuestSeating);
+    QTest::newRow("pairs") << int(MNStatsView::MultiPlanPairs);
+    QTest::newRow("summary") << int(MNStatsView::MultiPlanSummary);
+}
+
+// A vertical scroll bar that appears only once the page has been laid out
+// has the whole page laid out again, which takes seconds on large reports.
+void TestStatsView::largeReportIsLaidOutOnce()
+{
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    MNDocument plan;
+    QList<GuestTableSeat> seats;
+    for (int t = 0; t < 6; ++t) {
+        MNTable *table = MNPlanBuilder(plan).table(QStringLiteral("T%1").arg(t), 10).add();
+        for (int s = 0; s < 10; ++s) {
+            const int i = t * 10 + s;
+            MNGuest *guest = MNPlanBuilder(plan)
+                                     .guest(QStringLiteral("Guest%1").arg(i), QStringLiteral("Lee"))
+                                     .id(QStringLiteral("g%1").arg(i))
+                                     .add();
+            seats.append(GuestTableSeat { guest, table, s });
+        }
+    }
+    plan.seatGuests(seats, false, false);
+    const QString path = dir.filePath(QStringLiteral("seating.mn"));
+    QCOMPARE(writePlanFile(plan, path, MNViewSettings(), true, QStringLiteral("t")), 0);
+    m_page->resize(700, 400);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    const Qt::ScrollBarPolicy policy = view()->verticalScrollBarPolicy();
+    StatsViewportWidthSpy spy(view());
+    view()->buildMultiPlanReport({ path }, code, 0, false, false, 1, true);
+    QVERIFY(view()->toPlainText().contains(QStringLiteral("Guest59 Lee")));
+    QVERIFY(view()->verticalScrollBar()->isVisible());
+    QCOMPARE(spy.changes, 0);
+    QCOMPARE(view()->verticalScrollBarPolicy(), policy);
 }
 
 MN_TEST_MAIN(TestStatsView)
