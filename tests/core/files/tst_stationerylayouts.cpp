@@ -6,6 +6,7 @@
 #include "mntestmain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void writtenForm();
     void writeReportsFailure();
     void mergeUpdateFile();
+    void shippedLayouts();
     void matching_data();
     void matching();
     void layoutElementRanges();
@@ -214,6 +216,35 @@ void TestStationeryLayouts::mergeUpdateFile()
     MNStationeryLayoutLibrary none;
     QVERIFY(none.load(dir.filePath("no/stationery.txt"), dir.filePath("none.txt"), last));
     QVERIFY(none.layouts().isEmpty());
+}
+
+void TestStationeryLayouts::shippedLayouts()
+{
+    // The layouts beside the program reach a new user's library whole.
+    const QString shipped = QStringLiteral(MN_PROGRAM_DIR "/stationery_update.txt");
+    QVERIFY2(QFileInfo::exists(shipped), qPrintable(shipped));
+    const QList<QByteArray> lines = layoutFileBytes(shipped).split('\n');
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDateTime last(QDate(2000, 1, 1), QTime(0, 0));
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(dir.filePath("stationery.txt"), shipped, last));
+    QVERIFY(library.layouts().size() >= 10);
+    QCOMPARE(library.layouts().size(), int(lines.size()) - (lines.constLast().isEmpty() ? 1 : 0));
+    for (int i = 0; i < library.layouts().size(); ++i) {
+        const MNStationeryLayout &l = library.layouts().at(i);
+        // Written back as shipped, with one key each and every item on the page.
+        QCOMPARE(MNStationeryLayoutLibrary::lineFor(l).toUtf8() + "\r", lines.at(i));
+        QCOMPARE(library.findLayout(l.manufacturer, l.type, l.name), i);
+        QVERIFY2(l.leftMargin * 2 + l.itemsAcross * l.itemWidth + (l.itemsAcross - 1) * l.hGap
+                         <= l.pageWidth + 0.01,
+                 qPrintable(l.name));
+        QVERIFY2(l.topMargin * 2 + l.itemsDown * l.itemHeight + (l.itemsDown - 1) * l.vGap
+                         <= l.pageHeight + 0.01,
+                 qPrintable(l.name));
+    }
+    // A new design is one whole A4 page, which a page layout names.
+    QVERIFY(library.matchingLayoutIndex(MNStationeryLayout()) >= 0);
 }
 
 void TestStationeryLayouts::matching_data()
