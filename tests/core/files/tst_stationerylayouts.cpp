@@ -57,6 +57,7 @@ private slots:
     void parseLine();
     void writtenForm();
     void writeReportsFailure();
+    void writeKeepsUnusableLines();
     void mergeUpdateFile();
     void shippedLayouts();
     void matching_data();
@@ -161,6 +162,29 @@ void TestStationeryLayouts::writeReportsFailure()
     QVERIFY(!library.write(path, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestStationeryLayouts::writeKeepsUnusableLines()
+{
+    // Lines that give no layout are the user's all the same: a save writes
+    // them back where they were, and a new layout still comes last.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString user = dir.filePath("stationery.txt");
+    const QByteArray noSize = "Acme^Label^L0^0^297^63.5^38.1^7.25^15.15^2.5^0^3^7";
+    const QByteArray shortLine = "Acme^Label^only a few fields";
+    writeLayoutFile(user, shortLine + "\n" + AcmeLayoutLine + "\r\n" + noSize + "\r\n\r\n");
+    QDateTime last = QDateTime::currentDateTime();
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(user, dir.filePath("none.txt"), last));
+    QCOMPARE(library.layouts().size(), 1);
+    MNStationeryLayout added = layoutOf(210, 297, 70, 40, 0, 0, 3, 7);
+    added.manufacturer = QStringLiteral("Zeta");
+    library.addLayout(added);
+    QVERIFY(library.write(user));
+    QCOMPARE(layoutFileBytes(user),
+             shortLine + "\r\n" + AcmeLayoutLine + "\r\n" + noSize + "\r\n"
+                     + MNStationeryLayoutLibrary::lineFor(added).toUtf8() + "\r\n");
 }
 
 void TestStationeryLayouts::mergeUpdateFile()
