@@ -137,8 +137,10 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
     }
 
     const QStringList userLines = layoutLibraryLines(userFile);
-    for (const QString &line : userLines)
-        parseLine(line);
+    for (const QString &line : userLines) {
+        if (!parseLine(line) && !line.trimmed().isEmpty())
+            m_unusedLines.append(qMakePair(int(m_layouts.size()), line));
+    }
 
     if (!update.exists() || update.lastModified() <= lastUpdate)
         return true;
@@ -179,8 +181,13 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
 bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
 {
     QString text;
-    for (const MNStationeryLayout &layout : m_layouts)
-        text += lineFor(layout) + LayoutLibraryLineEnd;
+    int unused = 0;
+    for (int i = 0; i <= m_layouts.size(); ++i) {
+        for (; unused < m_unusedLines.size() && m_unusedLines.at(unused).first <= i; ++unused)
+            text += m_unusedLines.at(unused).second + LayoutLibraryLineEnd;
+        if (i < m_layouts.size())
+            text += lineFor(m_layouts.at(i)) + LayoutLibraryLineEnd;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     return writeFileAtomically(path, text.toUtf8(), error);
 }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +44,9 @@ public:
     // merged library could not be written.
     bool load(const QString &userFile, const QString &updateFile, QDateTime &lastUpdate,
               QString *error = nullptr);
-    // The whole library, written atomically with CR LF line ends.
+    // The whole library, written atomically with CR LF line ends. Lines of
+    // the user's file that hold no usable layout are written back as read,
+    // in their places.
     bool write(const QString &path, QString *error = nullptr) const;
 
     // A layout as one library line, without its line end.
@@ -65,4 +68,7 @@ private:
     QList<MNStationeryLayout> m_layouts;
     QStringList m_manufacturers;
     QStringList m_types;
+    // The user's lines that gave no layout, each with the number of layouts
+    // read before it.
+    QList<QPair<int, QString>> m_unusedLines;
 };

@@ -23,6 +23,9 @@ bool copySettingsVerified(QSettings &source, QSettings &destination)
 {
     if (!destination.isWritable())
         return false;
+    // The destination becomes a copy: what it held from an earlier use (a
+    // title or term deleted since) must not come back.
+    destination.clear();
     const QStringList keys = source.allKeys();
     for (const QString &key : keys)
         destination.setValue(key, source.value(key));
@@ -33,30 +36,36 @@ bool copySettingsVerified(QSettings &source, QSettings &destination)
         if (!destination.contains(key))
             return false;
     }
-    return true;
+    return destination.allKeys().size() == keys.size();
 }
 
+// The settings object is opened again once the copy is written, so that what
+// it keeps in memory (the terms) comes from the copied values.
 MNUserSettings *copySettingsToIni(MNUserSettings &current, const QString &iniPath,
                                   QString *failedPath)
 {
-    auto ini = std::make_unique<MNUserSettings>(iniPath);
-    if (!copySettingsVerified(current, *ini)) {
-        if (failedPath)
-            *failedPath = iniPath;
-        return nullptr;
+    {
+        MNUserSettings ini(iniPath);
+        if (!copySettingsVerified(current, ini)) {
+            if (failedPath)
+                *failedPath = iniPath;
+            return nullptr;
+        }
     }
-    return ini.release();
+    return new MNUserSettings(iniPath);
 }
 
 MNUserSettings *copySettingsToNativeStore(MNUserSettings &current, QString *failedPath)
 {
-    auto native = std::make_unique<MNUserSettings>();
-    if (!copySettingsVerified(current, *native)) {
-        if (failedPath)
-            *failedPath = native->fileName();
-        return nullptr;
+    {
+        MNUserSettings native;
+        if (!copySettingsVerified(current, native)) {
+            if (failedPath)
+                *failedPath = native.fileName();
+            return nullptr;
+        }
     }
-    return native.release();
+    return new MNUserSettings();
 }
 
 bool retireIniFile(const QString &iniPath)

@@ -116,7 +116,7 @@ void MNApplication::reportEventException(const QString &code, const QString &add
     if (reporting || !window)
         return;
     reporting = true;
-    window->reportProblem(code, address);
+    window->reportCommandException(code, address);
     reporting = false;
 }
 

@@ -328,6 +328,17 @@ void MNMainWinImpl::reportProblem(const QString &code, const QString &address)
     openMailLink(message);
 }
 
+void MNMainWinImpl::reportCommandException(const QString &code, const QString &address)
+{
+    m_planMayBeDamaged = true;
+    reportProblem(code, address);
+    showWarningMessage(tr("An internal error stopped the last command, so the plan may be only "
+                          "partly changed. A backup of the plan has been written.\nPlease check "
+                          "the plan and restart %1.")
+                               .arg(productName()),
+                       tr("OK"));
+}
+
 void MNMainWinImpl::offerCrashReport()
 {
     const MNCrashRecord record = takeCrashRecord();

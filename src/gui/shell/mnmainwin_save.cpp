@@ -46,6 +46,24 @@ QString askForSaveName(QWidget *parent, const QString &proposal, const QString &
                                         fileDialogOptions());
 }
 
+// After an exception stopped a command the plan may be half changed: the
+// user says once whether to save it all the same.
+bool saveConfirmDamagedPlan(bool &damaged, const QString &path)
+{
+    if (!damaged)
+        return true;
+    MNArrowCursor arrow;
+    if (showWarningMessage(MNMainWinImpl::tr("An internal error happened earlier in this "
+                                             "session, so the plan may be only partly "
+                                             "changed.\nSave it to '%1' all the same?")
+                                   .arg(path),
+                           MNMainWinImpl::tr("Save"), MNMainWinImpl::tr("Cancel"))
+        != 0)
+        return false;
+    damaged = false;
+    return true;
+}
+
 } // namespace
 
 void MNMainWinImpl::setSaveFileDialogRunner(SaveFileDialogRunner runner)
@@ -81,6 +99,8 @@ bool MNMainWinImpl::savePlan()
 {
     if (m_document->path().isEmpty())
         return saveAs(false);
+    if (!saveConfirmDamagedPlan(m_planMayBeDamaged, m_document->path()))
+        return false;
     return saveToFile(m_document->path());
 }
 
@@ -114,6 +134,9 @@ bool MNMainWinImpl::saveAs(bool asTemplate)
                             tr("OK"));
         return false;
     }
+
+    if (!saveConfirmDamagedPlan(m_planMayBeDamaged, name))
+        return false;
 
     // The new name is locked before anything is written, but the lock of the
     // open plan is given up only once the plan is saved under the new name:

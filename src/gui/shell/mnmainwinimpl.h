@@ -624,6 +624,9 @@ public:
     // Shows the problem report for a failure; on Send report hands it to the
     // mail program. A backup of the open plan is written either way.
     void reportProblem(const QString &code, const QString &address);
+    // The same for an exception that stopped a command: the plan may be
+    // half changed, so the user is told to restart and the next save asks.
+    void reportCommandException(const QString &code, const QString &address);
     // A crash of an earlier run left a record: offer its report.
     void offerCrashReport();
     class MNHowDoIButton *howDoIButton() const { return m_howDoIButton; }
@@ -820,6 +823,8 @@ private:
     bool m_initialised = false;
     bool m_backupPending = false;
     bool m_readOnly = false;
+    // An exception stopped a command in this session; the next save asks first.
+    bool m_planMayBeDamaged = false;
     QStringList m_recentPlans;
 
     QString m_plansFolder;

@@ -25,6 +25,8 @@ mn_add_test(tst_themes prefs tst_themes.cpp)
 # the lock-holding program.
 target_include_directories(tests_core_files PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 target_compile_definitions(tests_core_files PRIVATE MN_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+# The data files that come with the program, as they lie beside it.
+target_compile_definitions(tests_core_files PRIVATE MN_PROGRAM_DIR="${CMAKE_BINARY_DIR}/src")
 target_compile_definitions(tests_core_files PRIVATE MN_PLANLOCK_HELPER="$<TARGET_FILE:planlockhelper>")
 add_dependencies(tests_core_files planlockhelper)
 # -- delimited text read for import and written for export --

@@ -6,6 +6,7 @@
 #include "mntestmain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,7 +57,9 @@ private slots:
     void parseLine();
     void writtenForm();
     void writeReportsFailure();
+    void writeKeepsUnusableLines();
     void mergeUpdateFile();
+    void shippedLayouts();
     void matching_data();
     void matching();
     void layoutElementRanges();
@@ -161,6 +164,29 @@ void TestStationeryLayouts::writeReportsFailure()
     QVERIFY(QFileInfo(path).isDir());
 }
 
+void TestStationeryLayouts::writeKeepsUnusableLines()
+{
+    // Lines that give no layout are the user's all the same: a save writes
+    // them back where they were, and a new layout still comes last.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString user = dir.filePath("stationery.txt");
+    const QByteArray noSize = "Acme^Label^L0^0^297^63.5^38.1^7.25^15.15^2.5^0^3^7";
+    const QByteArray shortLine = "Acme^Label^only a few fields";
+    writeLayoutFile(user, shortLine + "\n" + AcmeLayoutLine + "\r\n" + noSize + "\r\n\r\n");
+    QDateTime last = QDateTime::currentDateTime();
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(user, dir.filePath("none.txt"), last));
+    QCOMPARE(library.layouts().size(), 1);
+    MNStationeryLayout added = layoutOf(210, 297, 70, 40, 0, 0, 3, 7);
+    added.manufacturer = QStringLiteral("Zeta");
+    library.addLayout(added);
+    QVERIFY(library.write(user));
+    QCOMPARE(layoutFileBytes(user),
+             shortLine + "\r\n" + AcmeLayoutLine + "\r\n" + noSize + "\r\n"
+                     + MNStationeryLayoutLibrary::lineFor(added).toUtf8() + "\r\n");
+}
+
 void TestStationeryLayouts::mergeUpdateFile()
 {
     QTemporaryDir dir;
@@ -214,6 +240,35 @@ void TestStationeryLayouts::mergeUpdateFile()
     MNStationeryLayoutLibrary none;
     QVERIFY(none.load(dir.filePath("no/stationery.txt"), dir.filePath("none.txt"), last));
     QVERIFY(none.layouts().isEmpty());
+}
+
+void TestStationeryLayouts::shippedLayouts()
+{
+    // The layouts beside the program reach a new user's library whole.
+    const QString shipped = QStringLiteral(MN_PROGRAM_DIR "/stationery_update.txt");
+    QVERIFY2(QFileInfo::exists(shipped), qPrintable(shipped));
+    const QList<QByteArray> lines = layoutFileBytes(shipped).split('\n');
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDateTime last(QDate(2000, 1, 1), QTime(0, 0));
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(dir.filePath("stationery.txt"), shipped, last));
+    QVERIFY(library.layouts().size() >= 10);
+    QCOMPARE(library.layouts().size(), int(lines.size()) - (lines.constLast().isEmpty() ? 1 : 0));
+    for (int i = 0; i < library.layouts().size(); ++i) {
+        const MNStationeryLayout &l = library.layouts().at(i);
+        // Written back as shipped, with one key each and every item on the page.
+        QCOMPARE(MNStationeryLayoutLibrary::lineFor(l).toUtf8() + "\r", lines.at(i));
+        QCOMPARE(library.findLayout(l.manufacturer, l.type, l.name), i);
+        QVERIFY2(l.leftMargin * 2 + l.itemsAcross * l.itemWidth + (l.itemsAcross - 1) * l.hGap
+                         <= l.pageWidth + 0.01,
+                 qPrintable(l.name));
+        QVERIFY2(l.topMargin * 2 + l.itemsDown * l.itemHeight + (l.itemsDown - 1) * l.vGap
+                         <= l.pageHeight + 0.01,
+                 qPrintable(l.name));
+    }
+    // A new design is one whole A4 page, which a page layout names.
+    QVERIFY(library.matchingLayoutIndex(MNStationeryLayout()) >= 0);
 }
 
 void TestStationeryLayouts::matching_data()

@@ -22,6 +22,7 @@ private slots:
     void names_data();
     void names();
     void seedAndMerge();
+    void shippedThemes();
     void saveReplacesCaseInsensitively();
     void removeKeepsOtherLines();
     void failedWriteKeepsFile();
@@ -191,6 +192,27 @@ void tst_Themes::seedAndMerge()
     const QByteArray before = themesRead(user);
     QCOMPARE(library.populate(lastMerge).size(), 3);
     QCOMPARE(themesRead(user), before);
+}
+
+void tst_Themes::shippedThemes()
+{
+    // The themes beside the program reach a new user's list whole.
+    const QString shipped = QStringLiteral(MN_PROGRAM_DIR "/themes_update_v2.txt");
+    QVERIFY2(QFileInfo::exists(shipped), qPrintable(shipped));
+    QTemporaryDir dir;
+    MNThemeLibrary library(dir.filePath(QStringLiteral("themes_v2.txt")), shipped);
+    QDateTime lastMerge(QDate(2000, 1, 1), QTime(0, 0));
+    const QStringList listed = library.populate(lastMerge);
+    QVERIFY(listed.size() >= 4);
+    QCOMPARE(themesRead(dir.filePath(QStringLiteral("themes_v2.txt"))), themesRead(shipped));
+    for (const QString &line : listed) {
+        // All twelve fields, read back to the same line.
+        QCOMPARE(line.split(QLatin1Char('^')).size(), 12);
+        MNTheme theme;
+        QVERIFY(MNThemes::parseThemeLine(line, theme));
+        QVERIFY(theme.selectedColour.isValid() && theme.outsideColour.isValid());
+        QCOMPARE(MNThemes::themeLine(theme), line);
+    }
 }
 
 void tst_Themes::saveReplacesCaseInsensitively()

@@ -3,6 +3,7 @@
 #include "mnsettingsstore.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
+#include "mntitles.h"
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
@@ -362,6 +363,8 @@ private slots:
     void nativeStore();
     void resolutionSettings();
     void storeSwitchKeepsEveryKey();
+    void storeSwitchLeavesNoStaleValues_data();
+    void storeSwitchLeavesNoStaleValues();
     void storeSwitchToUnwritableStoreChangesNothing_data();
     void storeSwitchToUnwritableStoreChangesNothing();
     void preferenceFileHoldsExactlyTheWrittenKeys();
@@ -865,6 +868,54 @@ void TestUserSettings::storeSwitchKeepsEveryKey()
 
     QVERIFY(nativeStoreLocation().startsWith(QStringLiteral("~/")));
     QVERIFY(nativeStoreLocation().endsWith(QStringLiteral("VeltarDigital/Mensaro.conf")));
+}
+
+void TestUserSettings::storeSwitchLeavesNoStaleValues_data()
+{
+    QTest::addColumn<bool>("toIni");
+    QTest::newRow("to a portable file") << true;
+    QTest::newRow("to the native store") << false;
+}
+
+void TestUserSettings::storeSwitchLeavesNoStaleValues()
+{
+    // The store switched to was used before: it still holds a title, a term
+    // and a value the current store no longer has.
+    QFETCH(bool, toIni);
+    QTemporaryDir dir;
+    const QString targetIni = dir.filePath(QStringLiteral("mensaro.ini"));
+    const QString currentIni = dir.filePath(QStringLiteral("current.ini"));
+    {
+        std::unique_ptr<MNUserSettings> old(toIni ? new MNUserSettings(targetIni)
+                                                  : new MNUserSettings());
+        old->setTitles({ MNTitle(QStringLiteral("Dr"), 0, 0, false, 0),
+                         MNTitle(QStringLiteral("Rev"), 0, 0, false, 1) });
+        old->setTerm(QStringLiteral("Guests"), QStringLiteral("Invitees"));
+        old->saveTerms();
+        old->setValue(QStringLiteral("misc/stale_only_here"), 1);
+    }
+    MNUserSettings current(currentIni);
+    current.setTitles({ MNTitle(QStringLiteral("Dr"), 0, 0, false, 0) });
+    current.saveTerms();
+    current.sync();
+
+    QString failed;
+    std::unique_ptr<MNUserSettings> moved(toIni ? copySettingsToIni(current, targetIni, &failed)
+                                                : copySettingsToNativeStore(current, &failed));
+    QVERIFY(moved);
+    QCOMPARE(moved->titles().size(), 1);
+    QCOMPARE(moved->titles().first().text, QStringLiteral("Dr"));
+    QCOMPARE(moved->term(QStringLiteral("Guests")), QStringLiteral("Guests"));
+    QVERIFY(!moved->contains(QStringLiteral("misc/stale_only_here")));
+    // The same keys, and the version stamp every closed store gets.
+    QStringList expected = current.allKeys();
+    expected << QStringLiteral("MNX_Prefs/version");
+    expected.removeDuplicates();
+    expected.sort();
+    QStringList keys = moved->allKeys();
+    keys.sort();
+    QCOMPARE(keys, expected);
+    moved->clear(); // leave the fake native store empty for the other tests
 }
 
 void TestUserSettings::storeSwitchToUnwritableStoreChangesNothing_data()

@@ -1,6 +1,7 @@
 // Save, Save As and Save As Template from the main window, the backups that
 // go with them and the view state written with the plan.
 #include "mnbackups.h"
+#include "mnbugprecrashdlgimpl.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -17,6 +18,7 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,7 @@ private slots:
     void failingBackupReportedOnce();
 
     void viewStateRestoredAndKept();
+    void saveAfterAFailedCommandAsksFirst();
 
     void undoAfterSaveAs_data();
     void undoAfterSaveAs();
@@ -535,6 +538,49 @@ void tst_FileSave::undoAfterSaveAs()
     QVERIFY(undo->isEnabled());
     QVERIFY2(m_shell->messages().texts().isEmpty(),
              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+}
+
+void tst_FileSave::saveAfterAFailedCommandAsksFirst()
+{
+    startWindow();
+    // The problem report is closed unsent.
+    auto *poll = new QTimer(m_window.get());
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto *report = dynamic_cast<MNBugPreCrashDlgImpl *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            report->reject();
+        }
+    });
+    poll->start();
+    m_shell->messages().clear();
+    m_window->reportCommandException(QStringLiteral("exception"), QStringLiteral("std::bad_alloc"));
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(m_shell->messages().texts().first().contains(QLatin1String("restart Mensaro")));
+
+    // Declined: nothing written, the plan keeps its changes.
+    m_shell->messages().clear();
+    m_shell->messages().answerWith(QStringLiteral("Cancel"));
+    m_answerName = path(QStringLiteral("party.mn"));
+    QVERIFY(!m_window->savePlan());
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList(QStringLiteral("An internal error happened earlier in this session, so "
+                                        "the plan may be only partly changed.\nSave it to '%1' "
+                                        "all the same?|Save|Cancel")
+                                 .arg(path(QStringLiteral("party.mn")))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("party.mn"))));
+    QVERIFY(m_window->getDocument()->needsSaving());
+
+    // Saved all the same: asked once, then saves go through.
+    m_shell->messages().clear();
+    m_shell->messages().answerWith(QStringLiteral("Save"));
+    QVERIFY(m_window->savePlan());
+    QCOMPARE(m_shell->messages().texts().size(), 1);
+    QVERIFY(QFile::exists(path(QStringLiteral("party.mn"))));
+    m_shell->messages().clear();
+    m_window->getDocument()->setNeedsSaving(true);
+    QVERIFY(m_window->savePlan());
+    QVERIFY(m_shell->messages().texts().isEmpty());
 }
 
 MN_TEST_MAIN(tst_FileSave)
