@@ -1,6 +1,8 @@
 #include "mnappinfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -123,4 +125,24 @@ QString iniFilePath()
 QString supportEmailAddress()
 {
     return QStringLiteral("support@veltardigital.com");
+}
+
+int installSamplePlans(const QString &from, const QString &to)
+{
+    const QDir source(from);
+    const QDir target(to);
+    if (from.isEmpty() || to.isEmpty() || !source.exists() || !target.exists())
+        return 0;
+    int copied = 0;
+    const QStringList names =
+            source.entryList({ QStringLiteral("*.mn") }, QDir::Files | QDir::Readable);
+    for (const QString &name : names) {
+        const QString path = target.filePath(name);
+        if (QFileInfo::exists(path) || !QFile::copy(source.filePath(name), path))
+            continue;
+        // A copy of a read-only file would be read-only too.
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        ++copied;
+    }
+    return copied;
 }

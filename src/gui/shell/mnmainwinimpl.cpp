@@ -394,6 +394,8 @@ void MNMainWinImpl::initialise(QObject *splash)
     m_textureFolder = settings->lastTextureFolder(getTexturesFolder());
     m_initialised = true;
 
+    if (settings->session() == 0)
+        installSamplePlans(programDir().filePath(QStringLiteral("samples")), documents);
     if (settings->showGettingStarted() && settings->session() <= 5) {
         MNArrowCursor arrow;
         showGettingStarted();

@@ -1,3 +1,4 @@
+#include "mnappinfo.h"
 #include "mnfiles.h"
 #include "mnpixmap.h"
 #include "mntestmain.h"
@@ -128,6 +129,7 @@ private slots:
     void cachedPixmap();
     void findIdenticalPixmap();
     void indexOfSamePixmap();
+    void samplePlansAreCopiedOnce();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -753,6 +755,27 @@ void TestFiles::indexOfSamePixmap()
     QCOMPARE(::indexOfSamePixmap(list.at(3), list), 3);
     QCOMPARE(::indexOfSamePixmap(solidPixmap(4, 4, Qt::green), list), -1);
     QCOMPARE(::indexOfSamePixmap(list.at(0), {}), -1);
+}
+
+void TestFiles::samplePlansAreCopiedOnce()
+{
+    QTemporaryDir from;
+    QTemporaryDir to;
+    QVERIFY(from.isValid() && to.isValid());
+    writeBytes(from.filePath(QStringLiteral("wedding.mn")), "shipped");
+    writeBytes(from.filePath(QStringLiteral("gala.mn")), "gala");
+    writeBytes(from.filePath(QStringLiteral("readme.txt")), "not a plan");
+    QVERIFY(QFile::setPermissions(from.filePath(QStringLiteral("gala.mn")), QFile::ReadOwner));
+    // The user's own changes to a sample are never overwritten.
+    writeBytes(to.filePath(QStringLiteral("wedding.mn")), "edited by the user");
+
+    QCOMPARE(installSamplePlans(from.path(), to.path()), 1);
+    QCOMPARE(readAll(to.filePath(QStringLiteral("wedding.mn"))), QByteArray("edited by the user"));
+    QCOMPARE(readAll(to.filePath(QStringLiteral("gala.mn"))), QByteArray("gala"));
+    QVERIFY(QFileInfo(to.filePath(QStringLiteral("gala.mn"))).isWritable());
+    QVERIFY(!QFileInfo::exists(to.filePath(QStringLiteral("readme.txt"))));
+    QCOMPARE(installSamplePlans(from.path(), to.path()), 0);
+    QCOMPARE(installSamplePlans(from.filePath(QStringLiteral("missing")), to.path()), 0);
 }
 
 MN_TEST_MAIN(TestFiles)
