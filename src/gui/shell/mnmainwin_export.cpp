@@ -695,12 +695,14 @@ void MNMainWinImpl::fileExportDashboard()
                     } else if (image.isNull()) {
                         failure = cannotSave;
                     } else {
-                        // Centred on the free axis of the paintable area.
+                        // Centred on the free axis of the paintable area. The
+                        // PDF scales the picture: at the printer's resolution
+                        // a scaled copy would take hundreds of megabytes.
                         QRectF target = printer.pageLayout().paintRectPixels(printer.resolution());
-                        const QImage scaled = image.scaled(
+                        const QSize scaled = image.size().scaled(
                                 QSize(int(std::round(target.width())),
                                       int(std::round(target.height()))),
-                                Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                                Qt::KeepAspectRatio);
                         const QPointF corner = target.topLeft();
                         if (target.height() > scaled.height()) {
                             const double spare = (target.height() - scaled.height()) / 2;
@@ -710,7 +712,7 @@ void MNMainWinImpl::fileExportDashboard()
                             target.adjust(spare, 0, -spare, 0);
                         }
                         target.translate(-corner);
-                        painter.drawImage(target, scaled);
+                        painter.drawImage(target, image);
                     }
                     if (!painter.end() && failure.isEmpty())
                         failure = tr("Unable to write to %1.").arg(path);
