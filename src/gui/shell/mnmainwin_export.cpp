@@ -5,6 +5,7 @@
 #include "formpost.h"
 #include "mnbusylock.h"
 #include "mncursors.h"
+#include "mndashboardview.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnemail.h"
@@ -174,7 +175,11 @@ void MNMainWinImpl::fileExport()
                 facts.frontPane = MNExportChoiceFacts::StationeryPane;
             else if (same(static_cast<MNView *>(m_topPane->getStatsView())))
                 facts.frontPane = MNExportChoiceFacts::ReportPane;
+            else if (same(static_cast<MNView *>(m_topPane->getDashboardView())))
+                facts.frontPane = MNExportChoiceFacts::DashboardPane;
         }
+        const MNDashboardView *dashboard = m_topPane->getDashboardView();
+        facts.dashboardHasContent = dashboard && !dashboard->isEmpty();
     }
     facts.webExportInProgress = isWebExportInProgress();
     facts.vCardAvailable = true;
@@ -211,6 +216,9 @@ void MNMainWinImpl::fileExport()
         break;
     case MNExportChoiceDlgImpl::Report:
         fileExportStats();
+        break;
+    case MNExportChoiceDlgImpl::Dashboard:
+        fileExportDashboard();
         break;
     case MNExportChoiceDlgImpl::WebDetailed:
         fileExportToWeb(true);
@@ -609,6 +617,129 @@ void MNMainWinImpl::fileExportKorvelAll()
         showExportedFile(path);
     else
         showCriticalMessage(tr("Unable to write to %1.").arg(path), tr("OK"));
+    setExportFolder(QFileInfo(path).absolutePath());
+}
+
+// ---- dashboard ----
+
+void MNMainWinImpl::fileExportDashboard()
+{
+    MNDashboardView *view = m_topPane ? m_topPane->getDashboardView() : nullptr;
+    if (!view)
+        return;
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
+        writeBackup(m_document->path(), 0);
+    const QStringList filters = {exportFilter(tr("PDF"), QStringLiteral("pdf")),
+                                 exportFilter(tr("PNG image"), QStringLiteral("png")),
+                                 exportFilter(tr("JPEG image"), QStringLiteral("jpg")),
+                                 exportFilter(tr("WEBP image"), QStringLiteral("webp")),
+                                 exportFilter(tr("Bitmap image"), QStringLiteral("bmp"))};
+    QString selected;
+    QString path = askExportFileName(tr("Export dashboard"),
+                                     getExportFolder() + exportBaseName() + tr(" dashboard"),
+                                     filters, &selected);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        const QString extension = exportFilterExtension(selected);
+        path += QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("pdf") : extension);
+    }
+    QCoreApplication::processEvents();
+    const QString extension = QFileInfo(path).suffix().toLower();
+    QString format;
+    if (extension == QLatin1String("pdf"))
+        format = QStringLiteral("PDF");
+    else if (extension == QLatin1String("jpg"))
+        format = QStringLiteral("JPEG");
+    else if (extension == QLatin1String("png"))
+        format = QStringLiteral("PNG");
+    else if (extension == QLatin1String("webp"))
+        format = QStringLiteral("WEBP");
+    else if (extension == QLatin1String("bmp"))
+        format = QStringLiteral("BMP");
+    if (existsNotWritable(path)) {
+        showCriticalMessage(cannotWriteMessage(path), tr("OK"));
+        return;
+    }
+
+    const QString hint = tr("\nYou may have insufficient memory.\nTry closing some other "
+                            "applications.");
+    const QString cannotConvert = tr("Unable to convert to '%1' format image.").arg(format) + hint;
+    const QString cannotSave =
+            tr("Unable to save to '%1' as '%2' format image.").arg(path, format) + hint;
+    if (format.isEmpty()) {
+        showCriticalMessage(tr("Unknown image format '%1'").arg(QFileInfo(path).suffix()),
+                            tr("OK"));
+    } else if (format == QLatin1String("PDF")) {
+        const bool feet = m_document->units() == 1;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (runExportPageDialog(this, QRectF(view->rect()), feet, &printer)) {
+            QString failure;
+            {
+                MNBusyCursor busy;
+                printer.setOutputFileName(path);
+                QPainter painter;
+                if (!painter.begin(&printer)) {
+                    failure = tr("Unable to write to %1.").arg(path);
+                } else {
+                    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                           | QPainter::SmoothPixmapTransform);
+                    const QPixmap pixmap = view->grabDashboard();
+                    const QImage image = pixmap.isNull() ? QImage() : pixmap.toImage();
+                    if (pixmap.isNull()) {
+                        failure = cannotConvert;
+                    } else if (image.isNull()) {
+                        failure = cannotSave;
+                    } else {
+                        // Centred on the free axis of the paintable area. The
+                        // PDF scales the picture: at the printer's resolution
+                        // a scaled copy would take hundreds of megabytes.
+                        QRectF target = printer.pageLayout().paintRectPixels(printer.resolution());
+                        const QSize scaled = image.size().scaled(
+                                QSize(int(std::round(target.width())),
+                                      int(std::round(target.height()))),
+                                Qt::KeepAspectRatio);
+                        const QPointF corner = target.topLeft();
+                        if (target.height() > scaled.height()) {
+                            const double spare = (target.height() - scaled.height()) / 2;
+                            target.adjust(0, spare, 0, -spare);
+                        } else {
+                            const double spare = (target.width() - scaled.width()) / 2;
+                            target.adjust(spare, 0, -spare, 0);
+                        }
+                        target.translate(-corner);
+                        painter.drawImage(target, image);
+                    }
+                    if (!painter.end() && failure.isEmpty())
+                        failure = tr("Unable to write to %1.").arg(path);
+                }
+            }
+            // A failed file is never followed by the after-export actions.
+            if (failure.isEmpty())
+                showExportedFile(path);
+            else
+                showCriticalMessage(failure, tr("OK"));
+        }
+    } else {
+        QString failure;
+        {
+            MNBusyCursor busy;
+            const QPixmap pixmap = view->grabDashboard();
+            const QImage image = pixmap.isNull() ? QImage() : pixmap.toImage();
+            if (pixmap.isNull())
+                failure = cannotConvert;
+            else if (image.isNull() || !image.save(path, format.toLatin1().constData()))
+                failure = cannotSave;
+        }
+        if (failure.isEmpty())
+            showExportedFile(path);
+        else
+            showCriticalMessage(failure, tr("OK"));
+    }
     setExportFolder(QFileInfo(path).absolutePath());
 }
 

@@ -215,6 +215,7 @@ public slots:
     void fileExportGuestChart();
     void fileExportStats();
     void fileExportStationery();
+    void fileExportDashboard();
     void fileExportToWeb(bool detailed);
     void fileEmailPlan();
 

@@ -2,6 +2,7 @@
 // sizes, every table into one PDF, mailing the plan, pasting a report.
 #include "../dialogs/print/mnprinttestsupport.h"
 #include "mnbusylock.h"
+#include "mndashboardview.h"
 #include "mndocument.h"
 #include "mnemail.h"
 #include "mnexportchoicedlgimpl.h"
@@ -119,6 +120,8 @@ private slots:
     void dataExportOfChosenGuests();
     void stationeryChoiceWritesWholeSheets();
     void stationeryFailedFileRunsNoAfterExportAction();
+    void dashboardChoiceWritesFile_data();
+    void dashboardChoiceWritesFile();
     void emailPlanNeedsSavedPlan();
     void emailPlanAttachesThePlan();
     void reportPastedIntoSpreadsheet();
@@ -306,6 +309,60 @@ void tst_ExportCommands::stationeryChoiceWritesWholeSheets()
     QCOMPARE(pdfPageCount(written), 3);
     QCOMPARE(display->currentIndex(), 0);
     QCOMPARE(m_openedFiles, QStringList{written});
+    QCOMPARE(QDir::fromNativeSeparators(window->getExportFolder()),
+             QDir::fromNativeSeparators(m_dir->path()) + QLatin1Char('/'));
+}
+
+void tst_ExportCommands::dashboardChoiceWritesFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("picture") << QStringLiteral("charts.png") << QStringLiteral("charts.png");
+    // No suffix: the selected filter's, the first being PDF.
+    QTest::newRow("one PDF page") << QStringLiteral("charts") << QStringLiteral("charts.pdf");
+}
+
+// The dashboard in front is offered and chosen, and written as a picture or
+// as one PDF page.
+void tst_ExportCommands::dashboardChoiceWritesFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    MNMainWinImpl *window = m_shell->window();
+    MNPlanBuilder plan(m_shell->document());
+    plan.guest(QStringLiteral("Ann")).add();
+    plan.guest(QStringLiteral("Bob")).add();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QAction *>(QStringLiteral("m_printTaskAction"))->trigger();
+    emit m_shell->document()->eventRefresh();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getDashboardPane());
+    QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
+    QVERIFY(!top->getDashboardView()->isEmpty());
+
+    answerSaveDialog(m_dir->filePath(name));
+    bool offered = false;
+    bool preselected = false;
+    onModalDialog<MNExportChoiceDlgImpl>(this, [&](MNExportChoiceDlgImpl *dialog) {
+        auto *dashboard = dialog->findChild<QRadioButton *>(QStringLiteral("m_dashboardButton"));
+        offered = dashboard->isEnabled();
+        preselected = dashboard->isChecked();
+        dashboard->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->fileExport();
+    QVERIFY(offered);
+    QVERIFY(preselected);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QString path = m_dir->filePath(written);
+    if (written.endsWith(QLatin1String(".pdf")))
+        QCOMPARE(pdfPageCount(path), 1);
+    else
+        QCOMPARE(QImage(path).size(), top->getDashboardView()->size());
+    QCOMPARE(m_openedFiles, QStringList{path});
     QCOMPARE(QDir::fromNativeSeparators(window->getExportFolder()),
              QDir::fromNativeSeparators(m_dir->path()) + QLatin1Char('/'));
 }

@@ -50,7 +50,11 @@ QString MNExportVCardDlgImpl::helpTopic() const
 
 QString MNExportVCardDlgImpl::exportFolder() const
 {
-    QString folder = QFileInfo(m_ui->m_locationEdit->text()).absoluteFilePath();
+    // An empty location is the working folder, like any relative one (an
+    // empty QFileInfo has no absolute path at all, which became "/").
+    const QString location = m_ui->m_locationEdit->text();
+    QString folder = location.isEmpty() ? QDir::currentPath()
+                                        : QFileInfo(location).absoluteFilePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return QDir::toNativeSeparators(folder);

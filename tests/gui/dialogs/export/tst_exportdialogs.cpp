@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +66,7 @@ private slots:
     void vcardFileNamesStayInTheFolder();
     void vcardPerGuestFiles();
     void vcardMissingFolder();
+    void vcardEmptyLocationIsWorkingFolder();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -379,6 +381,23 @@ void TestExportDialogs::vcardMissingFolder()
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().startsWith(QStringLiteral("Cannot find folder '")));
     QVERIFY(dialog.isVisible());
+}
+
+void TestExportDialogs::vcardEmptyLocationIsWorkingFolder()
+{
+    MNDocument doc;
+    MNPlanBuilder(doc).guest(QStringLiteral("Ann")).add();
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+    MNExportVCardDlgImpl dialog(nullptr, &doc, {}, QString());
+    // Checked before writing, so a wrong folder is never written to.
+    QCOMPARE(QDir::fromNativeSeparators(dialog.exportFolder()),
+             QDir(dir.path()).absolutePath() + QLatin1Char('/'));
+    dialog.accept();
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("Mensaro_guests.vcf"))));
 }
 
 MN_TEST_MAIN(TestExportDialogs)
