@@ -28,9 +28,15 @@ constexpr uint8_t TextNumberFormat = 49;
 QByteArray cellText(const QString &text)
 {
     static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
-    if (!text.contains(QLatin1String("_x")))
-        return text.toUtf8();
-    return QString(text).replace(escape, QStringLiteral("_x005F_")).toUtf8();
+    QString cell = text;
+    if (cell.contains(QLatin1String("_x")))
+        cell.replace(escape, QStringLiteral("_x005F_"));
+    // A workbook cell holds at most 32,767 characters; the library would
+    // leave a longer one empty, so keep as much as fits.
+    constexpr int maxCell = 32767;
+    if (cell.size() > maxCell)
+        cell.truncate(cell.at(maxCell - 1).isHighSurrogate() ? maxCell - 1 : maxCell);
+    return cell.toUtf8();
 }
 
 bool setError(QString *errorText, const QString &text)

@@ -94,6 +94,7 @@ private slots:
     void headingBoldEveryCellText_data();
     void headingBoldEveryCellText();
     void readsBackWhatWasWritten();
+    void overlongCellKeepsWhatFits();
     void badSheetNameCharacters_data();
     void badSheetNameCharacters();
     void failuresKeepTheOldFile_data();
@@ -159,6 +160,23 @@ void TestSpreadsheetWrite::readsBackWhatWasWritten()
             QCOMPARE(spreadsheetCellText(book.get(), sheet, r, c), rows[r].value(c));
         }
     }
+}
+
+void TestSpreadsheetWrite::overlongCellKeepsWhatFits()
+{
+    // A workbook cell holds 32,767 characters; a longer note is cut there,
+    // never dropped, and a character outside the basic plane is not split.
+    const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
+    const QString notes = QString(40000, QLatin1Char('n'));
+    const QString emoji = QString(32766, QLatin1Char('e')) + QString::fromUtf8("\U0001F600") + "tail";
+    QVERIFY(writeSpreadsheetFile(path, QStringLiteral("Mensaro"), { { notes, emoji } }, false,
+                                 nullptr));
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY(book->load(path));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Mensaro"));
+    QVERIFY(sheet);
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 0), notes.left(32767));
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 1), emoji.left(32766));
 }
 
 void TestSpreadsheetWrite::badSheetNameCharacters_data()
