@@ -269,8 +269,8 @@ void MNStationeryLayoutDlgImpl::buildForm()
         { tr("Page &width:"), pageWidth },        { tr("Page &height:"), pageHeight },
         { tr("Le&ft margin:"), m_leftMarginSpinBox }, { tr("&Top margin:"), m_topMarginSpinBox },
         { tr("&Item width:"), itemWidth },         { tr("Item h&eight:"), itemHeight },
-        { tr("Items &across:"), m_itemsAcrossSpinBox }, { tr("Items &down:"), m_itemsDownSpinBox },
-        { tr("&Gap width:"), m_hGapSpinBox },      { tr("Gap heig&ht:"), m_vGapSpinBox },
+        { tr("Items ac&ross:"), m_itemsAcrossSpinBox }, { tr("Items &down:"), m_itemsDownSpinBox },
+        { tr("&Gap width:"), m_hGapSpinBox },      { tr("G&ap height:"), m_vGapSpinBox },
         { tr("Right margin:"), m_rightMarginLabel }, { tr("Bottom margin:"), m_bottomMarginLabel },
     };
     for (int i = 0; i < cells.size(); ++i) {

@@ -11,13 +11,16 @@
 #include "mntestmain.h"
 #include "mntestsupport.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -77,6 +80,7 @@ private slots:
     void saveDialogRefusesUnstorableTexts_data();
     void saveDialogRefusesUnstorableTexts();
     void copiesOnlyTheDesign();
+    void shortcutsAreDistinct();
 
 private:
     QString libraryPath() const { return m_dir->filePath("stationery.txt"); }
@@ -390,6 +394,40 @@ void TestStationeryLayoutDlg::copiesOnlyTheDesign()
     }
     QCOMPARE(doc.stationeryDocument().layout(), before);
     QCOMPARE(doc.guestCount(), 20);
+}
+
+// Each label and button of the form answers its own Alt key; a shared
+// letter would send the second field's key to the first.
+void TestStationeryLayoutDlg::shortcutsAreDistinct()
+{
+    MNDocument doc;
+    MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), noUpdatePath());
+    QMap<QKeySequence, QString> owners;
+    const auto claim = [&owners](const QString &text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            return;
+        QVERIFY2(!owners.contains(key),
+                 qPrintable(QStringLiteral("%1 and %2").arg(owners.value(key), text)));
+        owners.insert(key, text);
+    };
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->buddy())
+            claim(label->text());
+    }
+    const QList<QAbstractButton *> buttons = dialog.findChildren<QAbstractButton *>();
+    for (const QAbstractButton *button : buttons)
+        claim(button->text());
+    // The texts themselves stay as the form shows them.
+    QStringList shown;
+    for (const QLabel *label : labels) {
+        if (label->buddy())
+            shown.append(QString(label->text()).remove(QLatin1Char('&')));
+    }
+    QVERIFY(shown.contains(QStringLiteral("Items across:")));
+    QVERIFY(shown.contains(QStringLiteral("Page height:")));
+    QVERIFY(shown.contains(QStringLiteral("Gap height:")));
 }
 
 MN_TEST_MAIN(TestStationeryLayoutDlg)
