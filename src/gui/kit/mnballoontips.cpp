@@ -279,9 +279,47 @@ void MNBalloonTip::timerEvent(QTimerEvent *event)
         close();
 }
 
-void MNBalloonTip::mousePressEvent(QMouseEvent *)
+void MNBalloonTip::mousePressEvent(QMouseEvent *event)
 {
+    // The pointer lies over the widget the tip is about: a press there is
+    // meant for that widget, so it gets the whole click and the tip goes on
+    // release. Anywhere else a press just closes the tip.
+    QWidget *widget = parentWidget();
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_pressTarget && widget && widget->isVisible() && widget->isEnabled()
+        && widget->rect().contains(widget->mapFromGlobal(global))) {
+        QWidget *target = widget->childAt(widget->mapFromGlobal(global));
+        m_pressTarget = target ? target : widget;
+        forwardMouseEvent(event);
+        return;
+    }
     close();
+}
+
+void MNBalloonTip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressTarget)
+        forwardMouseEvent(event);
+}
+
+void MNBalloonTip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressTarget)
+        forwardMouseEvent(event);
+    m_pressTarget = nullptr;
+    close();
+}
+
+// Posted, not sent: what the click does (a dialog opening, say) may delete
+// the tip, which must not happen inside the tip's own handler.
+void MNBalloonTip::forwardMouseEvent(QMouseEvent *event)
+{
+    QWidget *target = m_pressTarget;
+    const QPointF global = event->globalPosition();
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(event->type(), target->mapFromGlobal(global),
+                                                global, event->button(), event->buttons(),
+                                                event->modifiers()));
 }
 
 void MNBalloonTip::paintEvent(QPaintEvent *)

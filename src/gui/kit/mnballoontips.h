@@ -6,6 +6,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -45,10 +46,13 @@ public slots:
 protected:
     void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QPoint widgetPosition() const;
+    void forwardMouseEvent(QMouseEvent *event);
 
     QPixmap m_pixmap;
     int m_closeTimerId = -1;
@@ -56,6 +60,8 @@ private:
     QString m_title;
     QString m_text;
     bool m_pointsUp = true;
+    // The widget under the pointer that a press on the tip was meant for.
+    QPointer<QWidget> m_pressTarget;
 };
 
 // Whether the tip was shown already; with record it also counts as shown

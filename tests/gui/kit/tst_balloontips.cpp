@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ private slots:
     void tipLeavesWithItsWidget();
     void modalWindowOverTheWidgetClosesTheTip();
     void tipInsideTheModalWindowStays();
+    void clickOnThePointerReachesTheWidget();
 
 private:
     bool recorded(const QString &key) const
@@ -247,6 +249,44 @@ void tst_BalloonTips::tipInsideTheModalWindowStays()
     QVERIFY(MNBalloonTip::isBalloonVisible());
     QTest::qWait(600);
     QVERIFY(MNBalloonTip::isBalloonVisible());
+}
+
+void tst_BalloonTips::clickOnThePointerReachesTheWidget()
+{
+    // The pointer ends on the button's centre and covers part of it; a click
+    // there is the user's click on the button, even when the click makes
+    // the tip go away (as an opening dialog does).
+    int clicks = 0;
+    connect(m_button, &QPushButton::clicked, this, [&clicks] {
+        ++clicks;
+        hideBalloonTip();
+    });
+    QVERIFY(MNBalloonTip::showBalloon(m_button, QStringLiteral("Create report"),
+                                      QStringLiteral("Click this button to create the report.")));
+    QPointer<MNBalloonTip> tip = MNBalloonTip::currentBalloon();
+    QVERIFY(tip->pointsUp());
+    const QPoint centre = m_button->mapToGlobal(m_button->rect().center());
+    const QPoint onPointer = centre + QPoint(3, 6);
+    const QPoint local = tip->mapFromGlobal(onPointer);
+    QVERIFY(tip->mask().contains(local));
+    QVERIFY(m_button->rect().contains(m_button->mapFromGlobal(onPointer)));
+
+    QTest::mousePress(tip.data(), Qt::LeftButton, Qt::NoModifier, local);
+    QVERIFY(tip);
+    QTest::mouseRelease(tip.data(), Qt::LeftButton, Qt::NoModifier, local);
+    QTRY_COMPARE(clicks, 1);
+    QTRY_VERIFY(!MNBalloonTip::isBalloonVisible());
+    QTRY_VERIFY(tip.isNull());
+    QVERIFY(!m_button->isDown());
+
+    // Off the widget a press only closes the tip.
+    QVERIFY(MNBalloonTip::showBalloon(m_button, QStringLiteral("Tip"), QStringLiteral("Text")));
+    tip = MNBalloonTip::currentBalloon();
+    QTest::mouseClick(tip.data(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(tip->width() - 10, tip->height() - 8));
+    QTRY_VERIFY(!MNBalloonTip::isBalloonVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 1);
 }
 
 MN_TEST_MAIN(tst_BalloonTips)
