@@ -1109,7 +1109,10 @@ void MNFloorPlanGraphicsViewFilterImpl::applyViewSettings(
     // values and is not changed by being opened.
     MNDocument *document = m_scene ? m_scene->document() : nullptr;
     const bool needed = document && document->needsSaving();
-    MNColourKey *key = m_scene ? m_scene->colourKey() : nullptr;
+    // Asking the scene for a key the plan lacks would make one.
+    MNColourKey *key = m_scene && document && document->hasFloorPlanColourKey()
+            ? m_scene->colourKey()
+            : nullptr;
     const double keyZ = key ? key->z() : 0.0;
     const QPointF keyPosition = key ? key->position() : QPointF();
 

@@ -369,6 +369,13 @@ void tst_FloorPlanFilter::storedSettingsChangeNothing()
 {
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
     m_doc->setNeedsSaving(false);
+    // A plan opened with its colour key hidden gains no key to write back.
+    QVERIFY(!m_doc->hasFloorPlanColourKey());
+    m_filter->applyViewSettings(0, false, false, false, false, false, 0, false, false, false, false,
+                                0, 0, 200, 3.0, false, false, 0.75, 0.3, 2.0, QColor(), 75, true,
+                                false, false, false, {});
+    QVERIFY(!m_doc->hasFloorPlanColourKey());
+    QVERIFY(!m_doc->needsSaving());
     // Gender and meal both stored: neither turns the other off.
     m_filter->applyViewSettings(3, false, true, false, true, false, 8, false, false, true, false, 8,
                                 2, 250, 2.5, true, true, 1.0, 0.5, 1.5, QColor(Qt::red), 40, false,
