@@ -4,8 +4,14 @@
 # headers hold none of them, yet reading them takes about half of moc's time.
 # A wrapper drops those folders; moc's output stays the same.
 get_target_property(MN_QT_MOC Qt6::moc LOCATION)
+# Qt's own folders stay even where the compiler searches them anyway: moc
+# learns Qt's QObject classes there.
+get_target_property(MN_QT_INCLUDES Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
 set(MN_MOC_DROPPED "")
 foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  if(dir IN_LIST MN_QT_INCLUDES)
+    continue()
+  endif()
   if(MN_MOC_DROPPED)
     string(APPEND MN_MOC_DROPPED "|")
   endif()
