@@ -15,7 +15,7 @@
 
 namespace {
 
-using Column = MNSchematicListView::Column;
+using SchematicColumn = MNSchematicListView::Column;
 
 QIcon schematicPngIcon(const char *path)
 {
@@ -26,7 +26,7 @@ QIcon schematicPngIcon(const char *path)
 // row has lost its table.
 MNTableListViewItem *tableRow(QTreeWidgetItem *item, int column)
 {
-    if (!item || column != Column::TableColumn || item->type() != MNListViewItem::TableItem)
+    if (!item || column != SchematicColumn::TableColumn || item->type() != MNListViewItem::TableItem)
         return nullptr;
     auto *row = static_cast<MNTableListViewItem *>(item);
     return row->table() ? row : nullptr;
@@ -35,7 +35,7 @@ MNTableListViewItem *tableRow(QTreeWidgetItem *item, int column)
 // The seat row of a Locked cell whose seat holds a guest; null otherwise.
 MNSeatListViewItem *occupiedSeatRow(QTreeWidgetItem *item, int column)
 {
-    if (!item || column != Column::LockedColumn || item->type() != MNListViewItem::SeatItem)
+    if (!item || column != SchematicColumn::LockedColumn || item->type() != MNListViewItem::SeatItem)
         return nullptr;
     auto *row = static_cast<MNSeatListViewItem *>(item);
     return row->guest() ? row : nullptr;
