@@ -36,12 +36,6 @@ bool isOutputDevice(const QPaintDevice *device)
     }
 }
 
-int itemAngle(const QGraphicsItem *item)
-{
-    const auto *graphicsItem = dynamic_cast<const MNGraphicsItem *>(item);
-    return graphicsItem ? graphicsItem->angle() : 0;
-}
-
 } // namespace
 
 // Grid and snapping

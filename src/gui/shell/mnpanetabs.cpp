@@ -18,14 +18,6 @@ namespace {
 
 const int kVideoTipDelay = 2000;
 
-// A placeholder gets the name of the pane it stands in for; real views know
-// their own.
-void setPlaceholderName(MNPlaceholderView *view, const QString &name)
-{
-    view->setViewName(name);
-}
-template<class View> void setPlaceholderName(View *, const QString &) { }
-
 // Builds a page, gives its view the pane's icon and names, and adds its tab.
 template<class Page>
 Page *addViewPage(MNTabWidget *tabs, MNDocument *document, const QString &viewName,
@@ -35,7 +27,6 @@ Page *addViewPage(MNTabWidget *tabs, MNDocument *document, const QString &viewNa
     auto *page = new Page(tabs, document, false);
     page->setObjectName(viewName);
     auto *view = page->view();
-    setPlaceholderName(view, viewName);
     if (!objectName.isEmpty())
         view->setObjectName(objectName);
     const QIcon icon(cachedPixmap(iconPath));

@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QTextEdit>
 #include <QPrinter>
@@ -39,8 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcStationery, "mensaro.stationery")
 
 QPushButton *iconButton(QWidget *parent, const char *name, const QString &icon,
                         const QString &toolTip, bool checkable)
