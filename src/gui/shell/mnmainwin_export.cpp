@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPrinter>
@@ -427,14 +428,9 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
     setExportFolder(QFileInfo(path).absolutePath());
 }
 
-void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &caption,
-                                        const QString &nameWord)
+QString MNMainWinImpl::askPictureExportFile(const QString &caption, const QString &proposal,
+                                            QString *format)
 {
-    if (!scene)
-        return;
-    MNCommandLock lock;
-    if (!lock.acquired())
-        return;
     if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
         writeBackup(m_document->path(), 0);
     const QStringList filters = {exportFilter(tr("PDF"), QStringLiteral("pdf")),
@@ -443,33 +439,42 @@ void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &c
                                  exportFilter(tr("WEBP image"), QStringLiteral("webp")),
                                  exportFilter(tr("Bitmap image"), QStringLiteral("bmp"))};
     QString selected;
-    QString path = askExportFileName(caption,
-                                     getExportFolder() + exportBaseName() + QLatin1Char(' ')
-                                             + nameWord,
-                                     filters, &selected);
+    QString path = askExportFileName(caption, proposal, filters, &selected);
     if (path.isEmpty())
-        return;
+        return QString();
     if (QFileInfo(path).suffix().isEmpty()) {
         const QString extension = exportFilterExtension(selected);
         path += QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("pdf") : extension);
     }
     if (existsNotWritable(path)) {
         showCriticalMessage(cannotWriteMessage(path), tr("OK"));
-        return;
+        return QString();
     }
     QCoreApplication::processEvents();
-    const QString extension = QFileInfo(path).suffix().toLower();
+    static const QHash<QString, QString> formats = {
+        { QStringLiteral("pdf"), QStringLiteral("PDF") },
+        { QStringLiteral("jpg"), QStringLiteral("JPEG") },
+        { QStringLiteral("png"), QStringLiteral("PNG") },
+        { QStringLiteral("webp"), QStringLiteral("WEBP") },
+        { QStringLiteral("bmp"), QStringLiteral("BMP") },
+    };
+    *format = formats.value(QFileInfo(path).suffix().toLower());
+    return path;
+}
+
+void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &caption,
+                                        const QString &nameWord)
+{
+    if (!scene)
+        return;
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
     QString format;
-    if (extension == QLatin1String("pdf"))
-        format = QStringLiteral("PDF");
-    else if (extension == QLatin1String("jpg"))
-        format = QStringLiteral("JPEG");
-    else if (extension == QLatin1String("png"))
-        format = QStringLiteral("PNG");
-    else if (extension == QLatin1String("webp"))
-        format = QStringLiteral("WEBP");
-    else if (extension == QLatin1String("bmp"))
-        format = QStringLiteral("BMP");
+    const QString path = askPictureExportFile(
+            caption, getExportFolder() + exportBaseName() + QLatin1Char(' ') + nameWord, &format);
+    if (path.isEmpty())
+        return;
 
     MNUserSettings *settings = userSettings();
     const double margin = (settings ? settings->exportFloorPlanMargin() : 5) / 100.0;
@@ -630,40 +635,12 @@ void MNMainWinImpl::fileExportDashboard()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
-    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
-        writeBackup(m_document->path(), 0);
-    const QStringList filters = {exportFilter(tr("PDF"), QStringLiteral("pdf")),
-                                 exportFilter(tr("PNG image"), QStringLiteral("png")),
-                                 exportFilter(tr("JPEG image"), QStringLiteral("jpg")),
-                                 exportFilter(tr("WEBP image"), QStringLiteral("webp")),
-                                 exportFilter(tr("Bitmap image"), QStringLiteral("bmp"))};
-    QString selected;
-    QString path = askExportFileName(tr("Export dashboard"),
-                                     getExportFolder() + exportBaseName() + tr(" dashboard"),
-                                     filters, &selected);
+    QString format;
+    const QString path = askPictureExportFile(
+            tr("Export dashboard"), getExportFolder() + exportBaseName() + tr(" dashboard"),
+            &format);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        const QString extension = exportFilterExtension(selected);
-        path += QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("pdf") : extension);
-    }
-    QCoreApplication::processEvents();
-    const QString extension = QFileInfo(path).suffix().toLower();
-    QString format;
-    if (extension == QLatin1String("pdf"))
-        format = QStringLiteral("PDF");
-    else if (extension == QLatin1String("jpg"))
-        format = QStringLiteral("JPEG");
-    else if (extension == QLatin1String("png"))
-        format = QStringLiteral("PNG");
-    else if (extension == QLatin1String("webp"))
-        format = QStringLiteral("WEBP");
-    else if (extension == QLatin1String("bmp"))
-        format = QStringLiteral("BMP");
-    if (existsNotWritable(path)) {
-        showCriticalMessage(cannotWriteMessage(path), tr("OK"));
-        return;
-    }
 
     const QString hint = tr("\nYou may have insufficient memory.\nTry closing some other "
                             "applications.");

@@ -728,6 +728,11 @@ private:
     QPrinter *m_printer = nullptr;
     // The web export's upload while its reply runs.
     QPointer<FormPost> m_pendingUpload;
+    // The name of a PDF or picture export (suffix completed from the chosen
+    // filter, writable) and its format ("PDF", "PNG"..., empty when unknown);
+    // empty when cancelled or refused.
+    QString askPictureExportFile(const QString &caption, const QString &proposal,
+                                 QString *format);
     QString askExportFileName(const QString &caption, const QString &proposal,
                               const QStringList &filters, QString *selectedFilter);
     QString exportBaseName() const;
