@@ -315,6 +315,8 @@ void MNBalloonTip::mouseReleaseEvent(QMouseEvent *event)
 void MNBalloonTip::forwardMouseEvent(QMouseEvent *event)
 {
     QWidget *target = m_pressTarget;
+    if (!target)
+        return;
     const QPointF global = event->globalPosition();
     QCoreApplication::postEvent(target,
                                 new QMouseEvent(event->type(), target->mapFromGlobal(global),
