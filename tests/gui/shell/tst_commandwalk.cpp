@@ -387,8 +387,15 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething_data()
         return name == QLatin1String("m_editUndoAction")
                 || name == QLatin1String("m_editRedoAction");
     };
+    // The walk is long; CTest runs it in parts (MN_WALK_CONTEXTS names the
+    // contexts of one part) so that each part stays far inside its time limit
+    // on a slow or busy machine.
+    const QStringList only = qEnvironmentVariable("MN_WALK_CONTEXTS")
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (Context context : { Context::Plan, Context::Guests, Context::Group, Context::Table,
                              Context::Seat, Context::Undone }) {
+        if (!only.isEmpty() && !only.contains(contextName(context)))
+            continue;
         openSample(context);
         for (QAction *action : commands()) {
             const QString name = action->objectName();
