@@ -7,24 +7,75 @@ namespace {
 
 const QChar quote = QLatin1Char('"');
 
-QString lineBreaksToSpaces(QString text)
+// One pass each: QString::replace of a longer text by a shorter one moves
+// the rest of the text again for every block of matches, which a field of
+// millions of quotes or line breaks turns into minutes.
+QString lineBreaksToSpaces(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n')) {
+            out += QLatin1Char(' ');
+            ++i;
+        } else {
+            out += c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
+        }
+    }
+    return out;
 }
 
-QString unquoteField(QString field)
+QString unquoteField(const QString &field)
 {
-    const int first = int(field.indexOf(quote));
+    qsizetype from = 0;
+    qsizetype to = field.size();
+    const qsizetype first = field.indexOf(quote);
     if (first >= 0) {
-        field.remove(0, first + 1);
-        const int last = int(field.lastIndexOf(quote));
-        if (last >= 0)
-            field.truncate(last);
+        from = first + 1;
+        const qsizetype last = field.lastIndexOf(quote);
+        if (last > first)
+            to = last;
     }
-    field.replace(QLatin1String("\"\""), QLatin1String("\""));
-    return lineBreaksToSpaces(field);
+    QString out;
+    out.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = field.at(i);
+        if (c == quote && i + 1 < to && field.at(i + 1) == quote) {
+            out += quote;
+            ++i;
+        } else if (c == QLatin1Char('\r') && i + 1 < to && field.at(i + 1) == QLatin1Char('\n')) {
+            out += QLatin1Char(' ');
+            ++i;
+        } else {
+            out += c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
+        }
+    }
+    return out;
+}
+
+// Every line end made "\n": "\r\n" and a carriage return alone.
+QString unixLineEnds(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QLatin1Char('\n');
+            if (i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it
@@ -196,14 +247,46 @@ QString joinFields(bool forceQuotes, const QStringList &fields, const QString &s
     return quoted.join(separator);
 }
 
+namespace {
+
+// The fields splitOutsideQuotes would give the record, counted without
+// making them.
+qsizetype countFieldsOutsideQuotes(QStringView line, const QString &separator)
+{
+    const qsizetype length = line.size();
+    const qsizetype sepLength = separator.size();
+    const qsizetype totalQuotes = line.count(quote);
+    qsizetype quotesSeen = 0;
+    qsizetype fields = 1;
+    qsizetype i = 0;
+    while (i < length) {
+        if (line.at(i) == separator.at(0) && line.mid(i).startsWith(separator)) {
+            const qsizetype end = i + sepLength;
+            qsizetype quotesInSeparator = 0;
+            for (qsizetype k = i; k < end; ++k)
+                quotesInSeparator += line.at(k) == quote;
+            if ((totalQuotes - quotesSeen - quotesInSeparator) % 2 == 0) {
+                ++fields;
+                quotesSeen += quotesInSeparator;
+                i = end;
+                continue;
+            }
+        }
+        quotesSeen += line.at(i) == quote;
+        ++i;
+    }
+    return fields;
+}
+
+} // namespace
+
 void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
                           const QString &recordSeparator, const QString &fieldSeparator,
-                          const MNDelimitedRecordSink &sink)
+                          const MNDelimitedRecordSink &sink, qsizetype maxFields,
+                          qsizetype *tooManyFields)
 {
     const bool csv = format == MNDelimitedFormat::Csv;
-    QString body = text;
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString body = unixLineEnds(text);
     const QString recordEnd =
             csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
     const QString fieldEnd = fieldSeparator.isEmpty() ? QStringLiteral(",") : fieldSeparator;
@@ -223,6 +306,16 @@ void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
             if (end == length)
                 break;
             continue;
+        }
+        // A record of more fields than may be read is counted, not split.
+        if (maxFields >= 0 && record.count(fieldEnd) + 1 > maxFields) {
+            const qsizetype count =
+                    csv ? countFieldsOutsideQuotes(record, fieldEnd) : record.count(fieldEnd) + 1;
+            if (count > maxFields) {
+                if (tooManyFields)
+                    *tooManyFields = count;
+                break;
+            }
         }
         const QStringList fields = csv ? splitOutsideQuotes(record.toString(), fieldEnd)
                                        : record.toString().split(fieldEnd);

@@ -461,6 +461,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                 bool hasValue = false;
                 QString inlineText;
                 bool hasInline = false;
+                bool hasFormula = false;
                 while (!xml.atEnd()) {
                     const QXmlStreamReader::TokenType token = xml.readNext();
                     if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
@@ -474,6 +475,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         inlineText = readStringItem(xml);
                         hasInline = true;
                     } else {
+                        hasFormula = hasFormula || xml.name() == QLatin1String("f");
                         xml.skipCurrentElement();
                     }
                 }
@@ -488,8 +490,14 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         return false;
                     continue;
                 }
-                if (!hasValue)
+                if (!hasValue) {
+                    // A formula the file keeps no result of: said, not blank.
+                    if (hasFormula
+                        && !addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                    MNSpreadsheetSheet::FormulaWithoutValue))
+                        return false;
                     continue;
+                }
                 if (type == QLatin1String("s")) {
                     const qsizetype index = QStringView(value).trimmed().toLongLong(&ok);
                     if (!ok || index < 0 || index >= sharedCount)
@@ -511,9 +519,10 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         return false;
                 } else if (type == QLatin1String("d")) {
                     double serial = 0.0;
-                    if (!dateSerial(value.trimmed(), m_book->m_date1904, &serial))
-                        continue;
-                    if (!addCell(sheet.get(), row, col, MNCellType::Number, true, serial))
+                    const bool read = dateSerial(value.trimmed(), m_book->m_date1904, &serial);
+                    if (!addCell(sheet.get(), row, col,
+                                 read ? MNCellType::Number : MNCellType::Unreadable, read,
+                                 read ? serial : double(MNSpreadsheetSheet::DateNotReadable)))
                         return false;
                 } else {
                     const double number = QStringView(value).trimmed().toDouble(&ok);
