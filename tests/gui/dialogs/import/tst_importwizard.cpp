@@ -16,6 +16,7 @@
 #include "mngroupslistview.h"
 #include "mnimportrun.h"
 #include "mnplanbuilder.h"
+#include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
 #include "mnsplitcolsdlgimpl.h"
 #include "mntestmain.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +156,7 @@ private slots:
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
     void workbookSizedByCellsThatExist();
+    void moreViewStartsAtTheTop();
     void hostileSourcesSayWhy_data();
     void hostileSourcesSayWhy();
 
@@ -1091,6 +1094,23 @@ void tst_ImportWizard::hostileSourcesSayWhy()
     QLocale::setDefault(QLocale::c());
     auto wizard = open(path);
     QCOMPARE(m_messages, QStringList { QString(message).replace(QLatin1String("%1"), path) });
+}
+
+void tst_ImportWizard::moreViewStartsAtTheTop()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann,Lee\n"));
+    wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+    auto *reveal = wizard->findChild<MNRevealButton *>(QStringLiteral("m_revealButton"));
+    QVERIFY(reveal);
+    reveal->setRevealed(true);
+    QTRY_VERIFY(child<QWidget>(*wizard, "m_importBox")->isVisible());
+    // The mapping row is the first thing shown: no empty band above it.
+    const QWidget *first = child<QWidget>(*wizard, "m_mappingCombo");
+    const int top = first->mapTo(wizard.get(), QPoint(0, 0)).y();
+    const int margin = wizard->layout()->contentsMargins().top();
+    // (The combo stands centred in a row as tall as the reveal button.)
+    QVERIFY2(top < margin + 12, qPrintable(QStringLiteral("top %1, margin %2").arg(top).arg(margin)));
 }
 
 MN_TEST_MAIN(tst_ImportWizard)
