@@ -88,6 +88,10 @@ bool readText(const QString &path, QString *message)
                                                                  : QStringLiteral(",");
     settings.ignoreFirst = guess.ignoreFirst.value_or(0);
     const MNSourceTable table = readTextSource(*text, settings);
+    if (!table.refused.isEmpty()) {
+        *message = table.refused;
+        return false;
+    }
     *message = QStringLiteral("%1 rows x %2 columns").arg(table.rows.size()).arg(table.columnCount);
     return true;
 }

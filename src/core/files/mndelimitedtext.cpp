@@ -16,16 +16,19 @@ QString lineBreaksToSpaces(const QString &text)
         return text;
     QString out;
     out.reserve(text.size());
+    const QChar *data = text.constData();
     const qsizetype size = text.size();
+    qsizetype run = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n')) {
-            out += QLatin1Char(' ');
-            ++i;
-        } else {
-            out += c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
-        }
+        if (data[i] != QLatin1Char('\n'))
+            continue;
+        // "\r\n" and "\n" each become one blank.
+        const qsizetype end = i > run && data[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+        out.append(data + run, end - run);
+        out += QLatin1Char(' ');
+        run = i + 1;
     }
+    out.append(data + run, size - run);
     return out;
 }
 
@@ -42,18 +45,23 @@ QString unquoteField(const QString &field)
     }
     QString out;
     out.reserve(to - from);
+    const QChar *data = field.constData();
+    qsizetype run = from;
     for (qsizetype i = from; i < to; ++i) {
-        const QChar c = field.at(i);
-        if (c == quote && i + 1 < to && field.at(i + 1) == quote) {
-            out += quote;
+        const QChar c = data[i];
+        if (c == quote && i + 1 < to && data[i + 1] == quote) {
+            // A doubled quote: the first of the two is kept.
+            out.append(data + run, i + 1 - run);
+            run = i + 2;
             ++i;
-        } else if (c == QLatin1Char('\r') && i + 1 < to && field.at(i + 1) == QLatin1Char('\n')) {
+        } else if (c == QLatin1Char('\n')) {
+            const qsizetype end = i > run && data[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+            out.append(data + run, end - run);
             out += QLatin1Char(' ');
-            ++i;
-        } else {
-            out += c == QLatin1Char('\n') ? QChar(QLatin1Char(' ')) : c;
+            run = i + 1;
         }
     }
+    out.append(data + run, to - run);
     return out;
 }
 
@@ -64,17 +72,19 @@ QString unixLineEnds(const QString &text)
         return text;
     QString out;
     out.reserve(text.size());
+    const QChar *data = text.constData();
     const qsizetype size = text.size();
+    qsizetype run = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            out += QLatin1Char('\n');
-            if (i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            out += c;
-        }
+        if (data[i] != QLatin1Char('\r'))
+            continue;
+        out.append(data + run, i - run);
+        out += QLatin1Char('\n');
+        if (i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+            ++i;
+        run = i + 1;
     }
+    out.append(data + run, size - run);
     return out;
 }
 
@@ -309,8 +319,9 @@ void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
         }
         // A record of more fields than may be read is counted, not split.
         if (maxFields >= 0 && record.count(fieldEnd) + 1 > maxFields) {
-            const qsizetype count =
-                    csv ? countFieldsOutsideQuotes(record, fieldEnd) : record.count(fieldEnd) + 1;
+            const qsizetype count = csv && record.contains(quote)
+                    ? countFieldsOutsideQuotes(record, fieldEnd)
+                    : record.count(fieldEnd) + 1;
             if (count > maxFields) {
                 if (tooManyFields)
                     *tooManyFields = count;

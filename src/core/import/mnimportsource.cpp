@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QStringDecoder>
 
 namespace {
 
@@ -31,7 +31,6 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
     if (path.trimmed().isEmpty() || !regularFileProblem(path).isEmpty()
         || !file.open(QIODevice::ReadOnly))
         return;
-    QTextStream in(&file);
     bool decided = separatorKnown;
     int nonBlank = 0;
     bool firstNamesProperty = false;
@@ -59,12 +58,17 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
         hasTab = hasComma = false;
         bare.clear();
     };
-    qint64 readChars = 0;
-    while (!(decided && nonBlank > 1) && !in.atEnd() && readChars < MaxReadFileBytes) {
-        const QString block = in.read(1 << 16);
-        if (block.isEmpty())
+    // Decoded a block at a time: UTF-8 unless a byte-order mark says else.
+    std::optional<QStringDecoder> decoder;
+    qint64 readBytes = 0;
+    while (!(decided && nonBlank > 1) && !file.atEnd() && readBytes < MaxReadFileBytes) {
+        const QByteArray bytes = file.read(1 << 16);
+        if (bytes.isEmpty())
             break;
-        readChars += block.size();
+        if (!decoder)
+            decoder.emplace(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+        readBytes += bytes.size();
+        const QString block = decoder->decode(bytes);
         // Line ends as the reader takes them: a carriage return alone (old
         // Mac exports) ends a line too.
         for (const QChar c : block) {
@@ -76,7 +80,7 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
                 hasTab = true;
             } else if (c == QLatin1Char(',')) {
                 hasComma = true;
-            } else if (c != QLatin1Char(' ') && bare.size() < BareChars) {
+            } else if (c != QLatin1Char(' ') && c != QChar(0xfeff) && bare.size() < BareChars) {
                 bare += c;
             }
         }
