@@ -32,7 +32,7 @@ QString lineBreaksToSpaces(const QString &text)
     return out;
 }
 
-QString unquoteField(const QString &field)
+QString unquoteField(QStringView field)
 {
     qsizetype from = 0;
     qsizetype to = field.size();
@@ -181,7 +181,9 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
     return decoder.decode(bytes);
 }
 
-QStringList splitOutsideQuotes(const QString &line, const QString &separator)
+namespace {
+
+QStringList splitFieldsOutsideQuotes(QStringView line, const QString &separator)
 {
     // One pass instead of a look-ahead per separator: the quotes after a
     // position are the line's quotes less those seen so far.
@@ -195,13 +197,13 @@ QStringList splitOutsideQuotes(const QString &line, const QString &separator)
     int fieldStart = 0;
     int i = 0;
     while (i < length) {
-        if (line.at(i) == separator.at(0) && QStringView(line).mid(i).startsWith(separator)) {
+        if (line.at(i) == separator.at(0) && line.sliced(i).startsWith(separator)) {
             const int end = i + sepLength;
             int quotesInSeparator = 0;
             for (int k = i; k < end; ++k)
                 quotesInSeparator += line.at(k) == quote;
             if ((totalQuotes - quotesSeen - quotesInSeparator) % 2 == 0) {
-                fields.append(unquoteField(line.mid(fieldStart, i - fieldStart)));
+                fields.append(unquoteField(line.sliced(fieldStart, i - fieldStart)));
                 quotesSeen += quotesInSeparator;
                 i = end;
                 fieldStart = end;
@@ -211,8 +213,15 @@ QStringList splitOutsideQuotes(const QString &line, const QString &separator)
         quotesSeen += line.at(i) == quote;
         ++i;
     }
-    fields.append(unquoteField(line.mid(fieldStart)));
+    fields.append(unquoteField(line.sliced(fieldStart)));
     return fields;
+}
+
+} // namespace
+
+QStringList splitOutsideQuotes(const QString &line, const QString &separator)
+{
+    return splitFieldsOutsideQuotes(line, separator);
 }
 
 QString maskSeparatorsInQuotes(const QString &text, QChar separator, QChar replacement)
@@ -328,7 +337,7 @@ void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
                 break;
             }
         }
-        const QStringList fields = csv ? splitOutsideQuotes(record.toString(), fieldEnd)
+        const QStringList fields = csv ? splitFieldsOutsideQuotes(record, fieldEnd)
                                        : record.toString().split(fieldEnd);
         if (!sink(fields) || end == length)
             break;
