@@ -139,11 +139,17 @@ public:
     // The uncompressed size the zip gives for a part (not to be trusted).
     qint64 partSize(const QString &part)
     {
+        return std::min(declaredSize(part), m_budget);
+    }
+    // The same, not bounded by what remains to be read: a part that says it
+    // is larger than all may be is refused before it is inflated.
+    qint64 declaredSize(const QString &part)
+    {
         unz_file_info64 info;
         if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
             || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return 0;
-        return qint64(std::min<quint64>(info.uncompressed_size, quint64(m_budget)));
+        return qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 62));
     }
 
     enum Result { Ok, Missing, Broken, TooLarge, Stopped };
@@ -376,6 +382,14 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     });
     if (!check(result) || result == MNXlsxParts::Stopped)
         return false;
+
+    // A part that says it holds more than may be read is refused at once.
+    if (parts.declaredSize(stringsPart) > limits.maxXmlBytes)
+        return tooLarge();
+    for (const QString &part : std::as_const(sheetParts)) {
+        if (parts.declaredSize(part) > limits.maxXmlBytes)
+            return tooLarge();
+    }
 
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
