@@ -91,6 +91,29 @@ void BM_ReadWorksheetIntoGrid(benchmark::State &state)
 }
 BENCHMARK(BM_ReadWorksheetIntoGrid)->Unit(benchmark::kMillisecond);
 
+// A million rows of two columns: the rows are placed and labelled without a
+// signal per row.
+void BM_ReadMillionRowCsvIntoGrid(benchmark::State &state)
+{
+    const QString path = g_dir->filePath(QStringLiteral("million.csv"));
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("no source");
+            return;
+        }
+        QByteArray text = "First name,Last name\n";
+        for (int r = 0; r < 1000000; ++r)
+            text += "Ann" + QByteArray::number(r) + ",Lee\n";
+        file.write(text);
+    }
+    for (auto _ : state) {
+        auto wizard = openWizard(path);
+        benchmark::DoNotOptimize(wizard->grid()->rowCount());
+    }
+}
+BENCHMARK(BM_ReadMillionRowCsvIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_OneCellEditOnBigGrid(benchmark::State &state)
 {
     if (!g_bigGrid)

@@ -252,18 +252,71 @@ bool isSpreadsheetSuffix(const QString &suffix)
     return spreadsheetSuffixes().contains(suffix.toLower());
 }
 
+QString regularFileProblem(const QString &path, qint64 maxBytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path);
+    if (!info.isFile())
+        return QCoreApplication::translate("MNFiles", "Unable to read '%1': it is not a file.")
+                .arg(path);
+    if (info.size() > maxBytes)
+        return QCoreApplication::translate("MNFiles",
+                                           "'%1' is too large to read: %L2 MB, at most %L3 MB.")
+                .arg(path)
+                .arg(double(info.size()) / (1 << 20), 0, 'f', 1)
+                .arg(maxBytes >> 20);
+    return QString();
+}
+
+bool readRegularFile(const QString &path, QByteArray *bytes, QString *message, qint64 maxBytes)
+{
+    const auto fail = [message](const QString &text) {
+        if (message)
+            *message = text;
+        return false;
+    };
+    QString problem = regularFileProblem(path, maxBytes);
+    if (!problem.isEmpty())
+        return fail(problem);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path));
+    // A file may say less than it holds (those of the kernel say 0).
+    QByteArray read = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(QCoreApplication::translate("MNFiles", "Unable to read '%1'.").arg(path));
+    if (read.size() > maxBytes)
+        return fail(QCoreApplication::translate("MNFiles",
+                                                "'%1' is too large to read: more than %L2 MB.")
+                            .arg(path)
+                            .arg(maxBytes >> 20));
+    *bytes = std::move(read);
+    return true;
+}
+
 QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &candidates)
 {
     QMap<QChar, int> counts;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!regularFileProblem(path).isEmpty() || !file.open(QIODevice::ReadOnly))
         return counts;
-    QTextStream in(&file);
-    QString line;
-    while (in.readLineInto(&line)) {
-        for (const QChar c : candidates)
-            counts[c] += int(line.count(c));
+    // The candidates are ASCII: counted in the bytes, a block at a time.
+    bool any = false;
+    qint64 total = 0;
+    while (!file.atEnd() && total < MaxReadFileBytes) {
+        const QByteArray block = file.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        total += block.size();
+        any = true;
+        for (const QChar c : candidates) {
+            if (c.unicode() < 0x80)
+                counts[c] += int(block.count(char(c.unicode())));
+        }
     }
+    if (!any)
+        counts.clear();
     return counts;
 }
 

@@ -67,6 +67,17 @@ bool isSameFile(const QString &a, const QString &b);
 // non-empty ignorePrefix (after trimming) are skipped.
 bool sameFileContents(const QString &a, const QString &b, const QString &ignorePrefix = QString());
 
+// Files read from outside (import sources, saved mappings, cards): only a
+// regular file (links followed), so a pipe or device can neither block the
+// program nor feed it without end, and no more than maxBytes.
+constexpr qint64 MaxReadFileBytes = qint64(64) << 20;
+// Empty when the path names a regular file of at most maxBytes; else the
+// message for the user.
+QString regularFileProblem(const QString &path, qint64 maxBytes = MaxReadFileBytes);
+// The whole file under the same rules; false with the message otherwise.
+bool readRegularFile(const QString &path, QByteArray *bytes, QString *message = nullptr,
+                     qint64 maxBytes = MaxReadFileBytes);
+
 // "xls", "xlsx", "xlsm".
 QStringList spreadsheetSuffixes();
 bool isSpreadsheetFile(const QString &path);

@@ -7,24 +7,85 @@ namespace {
 
 const QChar quote = QLatin1Char('"');
 
-QString lineBreaksToSpaces(QString text)
+// One pass each: QString::replace of a longer text by a shorter one moves
+// the rest of the text again for every block of matches, which a field of
+// millions of quotes or line breaks turns into minutes.
+QString lineBreaksToSpaces(const QString &text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != QLatin1Char('\n'))
+            continue;
+        // "\r\n" and "\n" each become one blank.
+        const qsizetype end = i > run && data[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+        out.append(data + run, end - run);
+        out += QLatin1Char(' ');
+        run = i + 1;
+    }
+    out.append(data + run, size - run);
+    return out;
 }
 
-QString unquoteField(QString field)
+QString unquoteField(QStringView field)
 {
-    const int first = int(field.indexOf(quote));
+    qsizetype from = 0;
+    qsizetype to = field.size();
+    const qsizetype first = field.indexOf(quote);
     if (first >= 0) {
-        field.remove(0, first + 1);
-        const int last = int(field.lastIndexOf(quote));
-        if (last >= 0)
-            field.truncate(last);
+        from = first + 1;
+        const qsizetype last = field.lastIndexOf(quote);
+        if (last > first)
+            to = last;
     }
-    field.replace(QLatin1String("\"\""), QLatin1String("\""));
-    return lineBreaksToSpaces(field);
+    QString out;
+    out.reserve(to - from);
+    const QChar *data = field.constData();
+    qsizetype run = from;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = data[i];
+        if (c == quote && i + 1 < to && data[i + 1] == quote) {
+            // A doubled quote: the first of the two is kept.
+            out.append(data + run, i + 1 - run);
+            run = i + 2;
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            const qsizetype end = i > run && data[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+            out.append(data + run, end - run);
+            out += QLatin1Char(' ');
+            run = i + 1;
+        }
+    }
+    out.append(data + run, to - run);
+    return out;
+}
+
+// Every line end made "\n": "\r\n" and a carriage return alone.
+QString unixLineEnds(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != QLatin1Char('\r'))
+            continue;
+        out.append(data + run, i - run);
+        out += QLatin1Char('\n');
+        if (i + 1 < size && data[i + 1] == QLatin1Char('\n'))
+            ++i;
+        run = i + 1;
+    }
+    out.append(data + run, size - run);
+    return out;
 }
 
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it
@@ -120,7 +181,9 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
     return decoder.decode(bytes);
 }
 
-QStringList splitOutsideQuotes(const QString &line, const QString &separator)
+namespace {
+
+QStringList splitFieldsOutsideQuotes(QStringView line, const QString &separator)
 {
     // One pass instead of a look-ahead per separator: the quotes after a
     // position are the line's quotes less those seen so far.
@@ -134,13 +197,13 @@ QStringList splitOutsideQuotes(const QString &line, const QString &separator)
     int fieldStart = 0;
     int i = 0;
     while (i < length) {
-        if (line.at(i) == separator.at(0) && QStringView(line).mid(i).startsWith(separator)) {
+        if (line.at(i) == separator.at(0) && line.sliced(i).startsWith(separator)) {
             const int end = i + sepLength;
             int quotesInSeparator = 0;
             for (int k = i; k < end; ++k)
                 quotesInSeparator += line.at(k) == quote;
             if ((totalQuotes - quotesSeen - quotesInSeparator) % 2 == 0) {
-                fields.append(unquoteField(line.mid(fieldStart, i - fieldStart)));
+                fields.append(unquoteField(line.sliced(fieldStart, i - fieldStart)));
                 quotesSeen += quotesInSeparator;
                 i = end;
                 fieldStart = end;
@@ -150,8 +213,15 @@ QStringList splitOutsideQuotes(const QString &line, const QString &separator)
         quotesSeen += line.at(i) == quote;
         ++i;
     }
-    fields.append(unquoteField(line.mid(fieldStart)));
+    fields.append(unquoteField(line.sliced(fieldStart)));
     return fields;
+}
+
+} // namespace
+
+QStringList splitOutsideQuotes(const QString &line, const QString &separator)
+{
+    return splitFieldsOutsideQuotes(line, separator);
 }
 
 QString maskSeparatorsInQuotes(const QString &text, QChar separator, QChar replacement)
@@ -196,14 +266,46 @@ QString joinFields(bool forceQuotes, const QStringList &fields, const QString &s
     return quoted.join(separator);
 }
 
+namespace {
+
+// The fields splitOutsideQuotes would give the record, counted without
+// making them.
+qsizetype countFieldsOutsideQuotes(QStringView line, const QString &separator)
+{
+    const qsizetype length = line.size();
+    const qsizetype sepLength = separator.size();
+    const qsizetype totalQuotes = line.count(quote);
+    qsizetype quotesSeen = 0;
+    qsizetype fields = 1;
+    qsizetype i = 0;
+    while (i < length) {
+        if (line.at(i) == separator.at(0) && line.mid(i).startsWith(separator)) {
+            const qsizetype end = i + sepLength;
+            qsizetype quotesInSeparator = 0;
+            for (qsizetype k = i; k < end; ++k)
+                quotesInSeparator += line.at(k) == quote;
+            if ((totalQuotes - quotesSeen - quotesInSeparator) % 2 == 0) {
+                ++fields;
+                quotesSeen += quotesInSeparator;
+                i = end;
+                continue;
+            }
+        }
+        quotesSeen += line.at(i) == quote;
+        ++i;
+    }
+    return fields;
+}
+
+} // namespace
+
 void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
                           const QString &recordSeparator, const QString &fieldSeparator,
-                          const MNDelimitedRecordSink &sink)
+                          const MNDelimitedRecordSink &sink, qsizetype maxFields,
+                          qsizetype *tooManyFields)
 {
     const bool csv = format == MNDelimitedFormat::Csv;
-    QString body = text;
-    body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString body = unixLineEnds(text);
     const QString recordEnd =
             csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
     const QString fieldEnd = fieldSeparator.isEmpty() ? QStringLiteral(",") : fieldSeparator;
@@ -224,7 +326,18 @@ void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
                 break;
             continue;
         }
-        const QStringList fields = csv ? splitOutsideQuotes(record.toString(), fieldEnd)
+        // A record of more fields than may be read is counted, not split.
+        if (maxFields >= 0 && record.count(fieldEnd) + 1 > maxFields) {
+            const qsizetype count = csv && record.contains(quote)
+                    ? countFieldsOutsideQuotes(record, fieldEnd)
+                    : record.count(fieldEnd) + 1;
+            if (count > maxFields) {
+                if (tooManyFields)
+                    *tooManyFields = count;
+                break;
+            }
+        }
+        const QStringList fields = csv ? splitFieldsOutsideQuotes(record, fieldEnd)
                                        : record.toString().split(fieldEnd);
         if (!sink(fields) || end == length)
             break;

@@ -46,8 +46,11 @@ QString joinFields(bool forceQuotes, const QStringList &fields, const QString &s
 // Delivers the records of a decoded text in order, blank ones left out; the
 // callback returns false to stop. CSV records end at line breaks (a break
 // inside quotes joins two lines with a space) and keep the quote rules
-// whatever the field separator; custom records are cut plainly.
+// whatever the field separator; custom records are cut plainly. With
+// maxFields not negative, reading stops at a record of more fields, whose
+// count goes to tooManyFields (optional).
 using MNDelimitedRecordSink = std::function<bool(const QStringList &fields)>;
 void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
                           const QString &recordSeparator, const QString &fieldSeparator,
-                          const MNDelimitedRecordSink &sink);
+                          const MNDelimitedRecordSink &sink, qsizetype maxFields = -1,
+                          qsizetype *tooManyFields = nullptr);

@@ -6,6 +6,7 @@
 #include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
 #include "mnxmldocument.h"
+#include "mnxmlscan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,96 +67,67 @@ struct PlanScan
     QList<QStringList> stationeryOrders;
 };
 
-// One streaming pass before the tree is built: refuses a document type with an
-// internal subset (no plan has one, and its entities could expand without
-// bound), nesting deeper than any plan, more elements or attributes than the
-// tree may take and a value too long for any field (where the prescan has
-// not taken such values out already), gives the parser's error for a text
-// that is not well-formed, and notes the order of the stationery block's
-// attributes.
+// One streaming pass before the tree is built (see scanXml), with the plan's
+// own words for what it refuses; a document type with an internal subset and
+// nesting deeper than any plan are refused without one. Notes the order of the
+// stationery block's attributes.
 PlanScan scanPlan(const QByteArray &bytes)
 {
     PlanScan scan;
-    QXmlStreamReader reader(bytes);
-    int depth = 0;
-    qsizetype elements = 0;
-    qsizetype attributes = 0;
-    const auto refuse = [&scan](const QString &message) {
-        scan.result = PlanScan::Refused;
-        scan.message = message;
-        return scan;
-    };
+    MNXmlLimits limits;
+    limits.maxDepth = MaxPlanDepth;
+    limits.maxElements = MNPlanPrescan::MaxElements;
+    limits.maxAttributes = MNPlanPrescan::MaxAttributes;
+    limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
     // The depth of the first stationery block while inside it, else 0.
     int stationeryDepth = 0;
     bool stationeryDone = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            if (reader.text().contains(QLatin1Char('['))) {
-                scan.result = PlanScan::Refused;
-                return scan;
-            }
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (++depth > MaxPlanDepth) {
-                scan.result = PlanScan::Refused;
-                return scan;
-            }
+    const MNXmlScan xml = scanXml(bytes, limits, [&](const QXmlStreamReader &reader, int depth) {
+        if (stationeryDepth > 0 && depth <= stationeryDepth) {
+            stationeryDepth = 0;
+            stationeryDone = true;
+        }
+        if (stationeryDepth > 0) {
             const QXmlStreamAttributes values = reader.attributes();
-            if (++elements > MNPlanPrescan::MaxElements) {
-                return refuse(QCoreApplication::translate(
-                                      "MNPlanReader",
-                                      "The plan has too many elements to be read: more than "
-                                      "%L1 (the last one counted is a <%2> element).")
-                                      .arg(qint64(MNPlanPrescan::MaxElements))
-                                      .arg(reader.name()));
-            }
-            attributes += values.size();
-            if (attributes > MNPlanPrescan::MaxAttributes) {
-                return refuse(QCoreApplication::translate(
-                                      "MNPlanReader",
-                                      "The plan has too many values to be read: more than %L1 "
-                                      "attributes (the last ones counted are in a <%2> "
-                                      "element).")
-                                      .arg(qint64(MNPlanPrescan::MaxAttributes))
-                                      .arg(reader.name()));
-            }
-            for (const QXmlStreamAttribute &value : values) {
-                if (value.value().size() > MNPlanPrescan::MaxValueBytes
-                    && value.qualifiedName() != QLatin1String("data"))
-                    return refuse(tooLongValueMessage(reader.name().toString(),
-                                                      value.qualifiedName().toString(),
-                                                      value.value().size()));
-            }
-            if (stationeryDepth > 0) {
-                QStringList names;
-                names.reserve(values.size());
-                for (const QXmlStreamAttribute &value : values)
-                    names << value.qualifiedName().toString();
-                scan.stationeryOrders << names;
-            } else if (depth == 2 && !stationeryDone
-                       && reader.name() == QLatin1String("stationery")) {
-                stationeryDepth = depth;
-            }
-            break;
+            QStringList names;
+            names.reserve(values.size());
+            for (const QXmlStreamAttribute &value : values)
+                names << value.qualifiedName().toString();
+            scan.stationeryOrders << names;
+        } else if (depth == 2 && !stationeryDone && reader.name() == QLatin1String("stationery")) {
+            stationeryDepth = depth;
         }
-        case QXmlStreamReader::EndElement:
-            if (depth == stationeryDepth) {
-                stationeryDepth = 0;
-                stationeryDone = true;
-            }
-            --depth;
-            break;
-        default:
-            break;
-        }
+    });
+    scan.line = xml.line;
+    scan.column = xml.column;
+    switch (xml.result) {
+    case MNXmlScan::WellFormed:
+        break;
+    case MNXmlScan::Malformed:
+        scan.result = PlanScan::Malformed;
+        scan.message = xml.message;
+        break;
+    case MNXmlScan::Refused:
+        scan.result = PlanScan::Refused;
+        if (xml.refusal == MNXmlScan::TooManyElements)
+            scan.message = QCoreApplication::translate(
+                                   "MNPlanReader",
+                                   "The plan has too many elements to be read: more than "
+                                   "%L1 (the last one counted is a <%2> element).")
+                                   .arg(qint64(MNPlanPrescan::MaxElements))
+                                   .arg(xml.tag);
+        else if (xml.refusal == MNXmlScan::TooManyAttributes)
+            scan.message = QCoreApplication::translate(
+                                   "MNPlanReader",
+                                   "The plan has too many values to be read: more than %L1 "
+                                   "attributes (the last ones counted are in a <%2> "
+                                   "element).")
+                                   .arg(qint64(MNPlanPrescan::MaxAttributes))
+                                   .arg(xml.tag);
+        else if (xml.refusal == MNXmlScan::ValueTooLong)
+            scan.message = xml.message;
+        break;
     }
-    if (!reader.hasError())
-        return scan;
-    scan.result = PlanScan::Malformed;
-    scan.message = reader.errorString();
-    scan.line = int(reader.lineNumber());
-    scan.column = int(reader.columnNumber());
     return scan;
 }
 

@@ -4,8 +4,11 @@
 #include "mnimportvalues.h"
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
+#include "mnxmlscan.h"
 
+#include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -37,6 +40,76 @@ int importMappingWholeNumber(const QString &text, int fallback)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     return ok ? value : fallback;
+}
+
+QString mappingTr(const char *text)
+{
+    return QCoreApplication::translate("MNImportMapping", text);
+}
+
+// What a damaged or hostile file may ask for: no source has more columns
+// than a worksheet, and a field's values and proximities are bounded as a
+// plan's are. A mapping that asks for more is not read (and is kept in the
+// file as it is).
+constexpr int MaxMappingColumns = 16384;
+constexpr int MaxSelectionValues = 1000;
+constexpr qint64 MaxProximityCells = 4000000;
+constexpr int MaxMappings = 10000;
+// Skipped mappings named one by one; the rest are counted.
+constexpr int MaxNamedProblems = 20;
+
+// Why the mapping element (the index-th of its file) cannot be read, or
+// empty. cells is what remains of the file's proximity budget; a mapping
+// that is read takes its share.
+QString mappingProblem(const QDomElement &e, int index, qint64 &cells)
+{
+    if (index >= MaxMappings)
+        return mappingTr("the file holds more than %L1 mappings").arg(MaxMappings);
+    for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
+         field = field.nextSiblingElement(QStringLiteral("field"))) {
+        const int column = importMappingWholeNumber(
+                MNXMLDocument::attributeString(field, QStringLiteral("field_index")), -1);
+        if (column >= MaxMappingColumns)
+            return mappingTr("it names column %L1, past the last one a source can have (%L2)")
+                    .arg(qint64(column) + 1)
+                    .arg(MaxMappingColumns);
+    }
+    qint64 needed = 0;
+    const QDomElement fields = MNXMLDocument::childElement(e, QStringLiteral("guest_custom_fields"));
+    const QDomNodeList list =
+            MNXMLDocument::elementsByTagName(fields, QStringLiteral("guest_custom_field"));
+    for (int f = 0; !fields.isNull() && f < list.size(); ++f) {
+        const QDomElement field = list.at(f).toElement();
+        const int type = importMappingWholeNumber(
+                MNXMLDocument::attributeString(field, QStringLiteral("type")), 0);
+        if (type != MNGuestProperty::Selection)
+            continue;
+        // Counted, not split: the text may hold a million commas.
+        const QString selections = MNXMLDocument::attributeString(field, QStringLiteral("selections"));
+        const qint64 values = selections.isEmpty() ? 0 : selections.count(QLatin1Char(',')) + 1;
+        if (values > MaxSelectionValues)
+            return mappingTr("its custom field '%1' has %L2 values, at most %L3")
+                    .arg(MNXMLDocument::attributeString(field, QStringLiteral("name")))
+                    .arg(values)
+                    .arg(MaxSelectionValues);
+        if (!field.firstChildElement(QStringLiteral("custom_affinity")).isNull())
+            needed += values * values;
+    }
+    if (needed > cells)
+        return mappingTr("its custom fields' value proximities take more than the %L1 that "
+                         "all mappings together may take")
+                .arg(MaxProximityCells);
+    cells -= needed;
+    return QString();
+}
+
+// The file's bytes parsed within the limits; false with the reason.
+bool parseMappingFile(const QString &path, MNXMLDocument &doc, QString *message)
+{
+    QByteArray bytes;
+    if (!readRegularFile(path, &bytes, message))
+        return false;
+    return parseXmlWithinLimits(doc, bytes, message);
 }
 
 void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QString &tag,
@@ -161,17 +234,19 @@ QString builtInImportMappingName()
     return QStringLiteral("custom");
 }
 
-bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings)
+bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings,
+                           QStringList *problems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path))
         return false;
     MNXMLDocument doc;
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&file, &error, &line, &column)) {
-        qWarning("error=%s, line=%d, col=%d", qUtf8Printable(error), line, column);
+    if (!parseMappingFile(path, doc, &error)) {
+        // The file's text never goes to the log: only the parser's words.
+        qWarning("Saved import mappings not read: %s", qUtf8Printable(error));
+        if (problems)
+            *problems << mappingTr("The saved import settings in '%1' could not be read: %2")
+                                 .arg(QDir::toNativeSeparators(path), error);
         return false;
     }
     if (doc.doctype().name() != importMappingDocType)
@@ -181,11 +256,21 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
         names.insert(mapping.name);
     names.insert(builtInImportMappingName());
     bool appended = false;
+    qint64 cells = MaxProximityCells;
+    int skipped = 0;
     const QDomNodeList elements = doc.elementsByTagName(QStringLiteral("mapping"));
     for (int i = 0; i < elements.size(); ++i) {
         const QDomElement e = elements.at(i).toElement();
         MNImportMapping mapping;
         mapping.name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+        const QString problem = mappingProblem(e, i, cells);
+        if (!problem.isEmpty()) {
+            if (problems && skipped < MaxNamedProblems)
+                *problems << mappingTr("The saved import settings '%1' were not read: %2.")
+                                     .arg(mapping.name, problem);
+            ++skipped;
+            continue;
+        }
         if (names.contains(mapping.name))
             continue;
         for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
@@ -221,10 +306,21 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
         mappings << mapping;
         appended = true;
     }
+    if (problems && skipped > MaxNamedProblems)
+        *problems << mappingTr("%L1 more saved import settings were not read.")
+                             .arg(skipped - MaxNamedProblems);
+    if (problems && skipped > 0)
+        *problems << mappingTr("What was not read stays in '%1' as it is.")
+                             .arg(QDir::toNativeSeparators(path));
     return appended;
 }
 
 QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings)
+{
+    return importMappingFileBytes(mappings, QDomDocument());
+}
+
+QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const QDomDocument &old)
 {
     MNXMLDocument doc(importMappingDocType);
     QDomElement root = doc.createElement(QStringLiteral("root"));
@@ -268,18 +364,42 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings)
                                  false);
         root.appendChild(element);
     }
+    // Mappings of the old file that could not be read are written back as
+    // they were: saving never loses what the file held.
+    if (!old.isNull()) {
+        qint64 cells = MaxProximityCells;
+        const QDomNodeList elements = old.elementsByTagName(QStringLiteral("mapping"));
+        for (int i = 0; i < elements.size(); ++i) {
+            const QDomElement e = elements.at(i).toElement();
+            if (!mappingProblem(e, i, cells).isEmpty())
+                root.appendChild(doc.importNode(e, true));
+        }
+    }
     return doc.toByteArray(1);
 }
 
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error)
 {
-    return writeFileAtomically(path, importMappingFileBytes(mappings), error);
+    MNXMLDocument old;
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > 0) {
+        QString problem;
+        if (!parseMappingFile(path, old, &problem) || old.doctype().name() != importMappingDocType) {
+            if (error)
+                *error = mappingTr("'%1' holds something that could not be read, so it is left "
+                                   "as it is. %2")
+                                 .arg(QDir::toNativeSeparators(path), problem);
+            return false;
+        }
+    }
+    return writeFileAtomically(path, importMappingFileBytes(mappings, old), error);
 }
 
 QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString &updateFile,
                                           QDateTime lastUpdate,
-                                          const std::function<void(const QDateTime &)> &setLastUpdate)
+                                          const std::function<void(const QDateTime &)> &setLastUpdate,
+                                          QStringList *problems)
 {
     const QFileInfo update(updateFile);
     if (update.exists() && !QFileInfo::exists(userFile)) {
@@ -292,9 +412,9 @@ QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString
     MNImportMapping builtIn;
     builtIn.name = builtInImportMappingName();
     mappings << builtIn;
-    readImportMappingFile(userFile, mappings);
+    readImportMappingFile(userFile, mappings, problems);
     if (update.exists() && update.lastModified() > lastUpdate) {
-        if (readImportMappingFile(updateFile, mappings))
+        if (readImportMappingFile(updateFile, mappings, problems))
             writeImportMappingFile(userFile, mappings);
         if (setLastUpdate)
             setLastUpdate(QDateTime::currentDateTime());

@@ -7,6 +7,7 @@
 #include "mnguestproperty.h"
 
 #include <QDateTime>
+#include <QDomDocument>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,13 +49,21 @@ QString builtInImportMappingName();
 
 // Appends the file's mappings whose names are new to mappings (names
 // compared exactly; "custom" never); true when one was appended. A file
-// that cannot be read or parsed, or is of another kind, adds nothing.
-bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings);
-// Every mapping but the built-in one, written atomically; false with the
-// reason in error when the file could not be written.
+// that cannot be read or parsed (not a regular file, too large, nested too
+// deeply), or is of another kind, adds nothing. A mapping asking for more
+// than any source needs (a column past a worksheet's last, more Selection
+// values or value proximities than a plan may hold) is skipped. problems
+// (optional) receives a line for the user per file or mapping not read.
+bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings,
+                           QStringList *problems = nullptr);
+// Every mapping but the built-in one, written atomically, followed by the
+// mappings of the file there that could not be read, as they were; false
+// with the reason in error when the file could not be written, or when the
+// file there cannot be read at all (it is then left as it is).
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error = nullptr);
 QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings);
+QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const QDomDocument &old);
 
 // The saved mappings as the wizard lists them: the built-in one, those of
 // the user's file, and those of the program's update file merged into it
@@ -62,7 +71,8 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings);
 // stay). lastUpdate is read and set through the two functions.
 QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString &updateFile,
                                           QDateTime lastUpdate,
-                                          const std::function<void(const QDateTime &)> &setLastUpdate);
+                                          const std::function<void(const QDateTime &)> &setLastUpdate,
+                                          QStringList *problems = nullptr);
 
 // What a column's cells say about a new custom field: the distinct cleaned
 // values sorted, the cells left empty by cleaning, the most frequent value,

@@ -2,10 +2,11 @@
 
 #include "mnfiles.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
+#include <QStringDecoder>
 
 namespace {
 
@@ -22,39 +23,70 @@ bool namesAProperty(const QString &line)
     return false;
 }
 
+// Reads no more than it needs: lines up to the first holding a tab or a
+// comma and the first two that hold something, a block at a time.
 void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKnown)
 {
     QFile file(path);
-    if (path.trimmed().isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.trimmed().isEmpty() || !regularFileProblem(path).isEmpty()
+        || !file.open(QIODevice::ReadOnly))
         return;
-    QTextStream in(&file);
-    // Line ends as the reader takes them: a carriage return alone (old Mac
-    // exports) ends a line too.
-    QString text = in.readAll();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     bool decided = separatorKnown;
     int nonBlank = 0;
     bool firstNamesProperty = false;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
+    // The line being read: whether it holds a tab or a comma, and the start
+    // of its text without commas, tabs and blanks (enough to name a
+    // property).
+    bool hasTab = false;
+    bool hasComma = false;
+    QString bare;
+    constexpr qsizetype BareChars = 4096;
+    const auto endLine = [&]() {
         if (!decided) {
-            if (line.contains(QLatin1Char('\t'))) {
+            if (hasTab) {
                 guess.fieldSeparator = MNFieldSeparatorChoice::Tab;
                 guess.kind = MNSourceKind::Custom;
                 decided = true;
-            } else if (line.contains(QLatin1Char(','))) {
+            } else if (hasComma) {
                 guess.fieldSeparator = MNFieldSeparatorChoice::Comma;
                 guess.kind = MNSourceKind::Csv;
                 decided = true;
             }
         }
-        QString bare = line;
-        bare.remove(QLatin1Char(',')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
-        if (bare.isEmpty())
-            continue;
-        if (nonBlank++ == 0)
+        if (!bare.isEmpty() && nonBlank++ == 0)
             firstNamesProperty = namesAProperty(bare);
+        hasTab = hasComma = false;
+        bare.clear();
+    };
+    // Decoded a block at a time: UTF-8 unless a byte-order mark says else.
+    std::optional<QStringDecoder> decoder;
+    qint64 readBytes = 0;
+    while (!(decided && nonBlank > 1) && !file.atEnd() && readBytes < MaxReadFileBytes) {
+        const QByteArray bytes = file.read(1 << 16);
+        if (bytes.isEmpty())
+            break;
+        if (!decoder)
+            decoder.emplace(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+        readBytes += bytes.size();
+        const QString block = decoder->decode(bytes);
+        // Line ends as the reader takes them: a carriage return alone (old
+        // Mac exports) ends a line too.
+        for (const QChar c : block) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+                endLine();
+                if (decided && nonBlank > 1)
+                    break;
+            } else if (c == QLatin1Char('\t')) {
+                hasTab = true;
+            } else if (c == QLatin1Char(',')) {
+                hasComma = true;
+            } else if (c != QLatin1Char(' ') && c != QChar(0xfeff) && bare.size() < BareChars) {
+                bare += c;
+            }
+        }
     }
+    if (!(decided && nonBlank > 1))
+        endLine();
     guess.ignoreFirst = nonBlank > 1 && firstNamesProperty ? 1 : 0;
 }
 
@@ -84,13 +116,11 @@ MNSourceGuess guessSource(const QString &path, bool guessHeader)
     return guess;
 }
 
-std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding)
+std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding,
+                                          QString *message)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!readRegularFile(path, &bytes, message))
         return std::nullopt;
     return decodeText(bytes, encoding);
 }
@@ -104,6 +134,7 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
     bool askedColumns = false;
     bool askedRows = false;
     const bool csv = settings.format == MNDelimitedFormat::Csv;
+    qsizetype tooMany = 0;
     readDelimitedRecords(
             text, settings.format, settings.recordSeparator, settings.fieldSeparator,
             [&](const QStringList &fields) {
@@ -139,10 +170,40 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                     }
                 }
                 return true;
-            });
-    if (table.cancelled)
-        table = MNSourceTable { {}, {}, 0, true };
+            },
+            MaxSourceColumns, &tooMany);
+    if (tooMany > 0) {
+        table = MNSourceTable();
+        table.refused = QCoreApplication::translate("MNImportSource",
+                                                    "Record %L1 has %L2 columns; at most %L3 can "
+                                                    "be imported.")
+                                .arg(number + 1)
+                                .arg(tooMany)
+                                .arg(MaxSourceColumns);
+        return table;
+    }
+    if (table.cancelled) {
+        table = MNSourceTable();
+        table.cancelled = true;
+    }
     return table;
+}
+
+int guessSheetHeaderRows(const QList<QStringList> &rows)
+{
+    int nonBlank = 0;
+    bool firstNamesProperty = false;
+    for (const QStringList &row : rows) {
+        QString bare = row.join(QString());
+        bare.remove(QLatin1Char(',')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
+        if (bare.isEmpty())
+            continue;
+        if (nonBlank++ == 0)
+            firstNamesProperty = namesAProperty(bare);
+        else
+            break;
+    }
+    return nonBlank > 1 && firstNamesProperty ? 1 : 0;
 }
 
 MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int ignoreFirst)

@@ -34,8 +34,10 @@ struct MNSourceGuess
 // another line follows.
 MNSourceGuess guessSource(const QString &path, bool guessHeader);
 
-// The whole file decoded; nothing when it cannot be read.
-std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding);
+// The whole file decoded; nothing when it cannot be read (not a regular
+// file, larger than MaxReadFileBytes), with message (optional) saying why.
+std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding,
+                                          QString *message = nullptr);
 
 struct MNSourceTable
 {
@@ -44,7 +46,13 @@ struct MNSourceTable
     int columnCount = 0;
     // A size prompt was refused: nothing was read.
     bool cancelled = false;
+    // Why nothing was read (a record of more columns than any source may
+    // have); empty when the source was read.
+    QString refused;
 };
+
+// No source has more columns than a worksheet.
+constexpr int MaxSourceColumns = 16384;
 
 struct MNTextSourceSettings
 {
@@ -64,8 +72,13 @@ struct MNSourceSizePrompts
     std::function<bool()> manyRows;
 };
 
+// A record of more than MaxSourceColumns fields refuses the whole source.
 MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &settings,
                              const MNSourceSizePrompts &prompts = {});
+
+// 1 when the first row holding something names a guest property and
+// another row follows (the rule text sources are guessed by), else 0.
+int guessSheetHeaderRows(const QList<QStringList> &rows);
 
 // Worksheet rows (already read) under the same rule as text: empty rows are
 // dropped first, so the header row and the rows before it are counted among

@@ -185,10 +185,21 @@ void MNNameSplitter::splitEntry(const QString &titleText, const QString &firstTe
             name.suffix.clear();
             name.displayName.clear();
         } else if (j == last) {
+            // "+ 2" counts further guests in whichever column it stands:
+            // the entry's only text is the number.
+            QStringList own;
+            for (const QStringList *parts : {&titleParts, &firstParts, &lastParts}) {
+                const QString part = nameSplitterAt(*parts, j - first).trimmed();
+                if (!part.isEmpty())
+                    own << part;
+            }
+            const QString number = own.size() == 1 ? own.constFirst() : name.firstName;
             bool isNumber = false;
-            const int further = name.firstName.toInt(&isNumber, 10);
+            const int further = number.toInt(&isNumber, 10);
             if (isNumber && further >= 1 && further <= 999) {
                 name.anonymous = true;
+                if (name.lastName == number)
+                    name.lastName = names[j - 1].lastName;
                 name.firstName.clear();
                 name.suffix.clear();
                 name.displayName.clear();

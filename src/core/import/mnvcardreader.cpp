@@ -9,8 +9,11 @@
 #include "mntexthelpers.h"
 #include "mnusersettings.h"
 #include "mnvcard.h"
+#include "mndelimitedtext.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QStringDecoder>
 
 namespace {
 
@@ -36,6 +39,83 @@ bool vCardPropertyIsQuotedPrintable(const QString &entry)
 {
     const qsizetype colon = entry.indexOf(QLatin1Char(':'));
     return colon > 0 && MNVCard::isQuotedPrintable(entry.left(colon));
+}
+
+QString vCardTr(const char *text)
+{
+    return QCoreApplication::translate("MNVCardReader", text);
+}
+
+// The CHARSET parameter of a property's name part, upper case; empty when
+// none is given.
+QByteArray charsetParameter(QByteArrayView parameters)
+{
+    const QByteArray upper = parameters.toByteArray().toUpper();
+    qsizetype at = upper.indexOf("CHARSET=");
+    if (at < 0)
+        return QByteArray();
+    at += 8;
+    qsizetype end = at;
+    while (end < upper.size() && upper.at(end) != ';' && upper.at(end) != ':')
+        ++end;
+    QByteArray name = upper.mid(at, end - at).trimmed();
+    name.replace('"', QByteArray());
+    return name;
+}
+
+bool isUtf8Name(const QByteArray &name)
+{
+    return name.isEmpty() || name == "UTF-8" || name == "UTF8" || name == "US-ASCII"
+            || name == "ASCII";
+}
+
+// The bytes in the named character set; nothing for a set the program does
+// not know.
+std::optional<QString> decodeCharset(const QByteArray &bytes, const QByteArray &name)
+{
+    if (name == "WINDOWS-1252" || name == "CP1252")
+        return decodeText(bytes, MNTextEncoding::System);
+    if (name == "ISO-8859-1" || name == "LATIN1" || name == "ISO8859-1")
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return std::nullopt;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Quoted-printable codes undone, soft line breaks dropped: the raw bytes.
+QByteArray quotedPrintableBytes(const QString &value)
+{
+    const QByteArray bytes = value.toLatin1();
+    QByteArray decoded;
+    decoded.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '=') {
+            decoded += c;
+            continue;
+        }
+        bool ok = false;
+        const int code = i + 2 < bytes.size() ? bytes.mid(i + 1, 2).toInt(&ok, 16) : 0;
+        if (ok) {
+            decoded += char(code);
+            i += 2;
+        } else if (i + 1 < bytes.size() && (bytes.at(i + 1) == '\r' || bytes.at(i + 1) == '\n')) {
+            ++i;
+        } else {
+            decoded += c;
+        }
+    }
+    return decoded;
+}
+
+bool isCardMarker(const QString &piece)
+{
+    return piece.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0
+            || piece.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -93,6 +173,12 @@ QStringList MNVCardReader::fileEntries(const QString &text)
             while (!piece.isEmpty() && piece.back().isSpace())
                 piece.chop(1);
         }
+        // A soft break never takes the card's end (or the next card's
+        // start) into its value.
+        if (softBreak && !folded && isCardMarker(piece)) {
+            entries.last().chop(1);
+            softBreak = false;
+        }
         const bool continues = !entries.isEmpty()
                 && (softBreak || folded || !piece.contains(QLatin1Char(':')));
         if (continues) {
@@ -115,8 +201,9 @@ void MNVCardReader::readFileText(const QString &text)
     const QStringList entries = fileEntries(text);
     for (const QString &entry : entries) {
         if (!readLine(entry))
-            break;
+            return;
     }
+    endOfText();
 }
 
 void MNVCardReader::readDroppedText(const QString &text)
@@ -124,8 +211,113 @@ void MNVCardReader::readDroppedText(const QString &text)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (!readLine(line))
-            break;
+            return;
     }
+    endOfText();
+}
+
+bool MNVCardReader::endOfText()
+{
+    m_nested = 0;
+    return !m_inCard || endCard();
+}
+
+bool MNVCardReader::endCard()
+{
+    m_inCard = false;
+    m_nested = 0;
+    const bool named = !m_card.formattedName.isEmpty() || !m_card.structuredName.isEmpty();
+    bool goOn = true;
+    if (named)
+        goOn = addCardGuest();
+    else
+        ++m_cardsWithoutName;
+    m_card.clear();
+    return goOn;
+}
+
+std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QString *problem)
+{
+    const auto fail = [problem](const QString &text) -> std::optional<QString> {
+        if (problem)
+            *problem = text;
+        return std::nullopt;
+    };
+    const auto whole = [&](QStringConverter::Encoding encoding) -> std::optional<QString> {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            return fail(vCardTr("The file is not valid %1 text.")
+                                .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding))));
+        return text;
+    };
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        if (*marked != QStringConverter::Utf8)
+            return whole(*marked);
+    }
+    // UTF-16 without a mark: the card's first letters with zero bytes.
+    if (bytes.startsWith(QByteArrayView("B\0E\0G\0", 6)))
+        return whole(QStringConverter::Utf16LE);
+    if (bytes.startsWith(QByteArrayView("\0B\0E\0G", 6)))
+        return whole(QStringConverter::Utf16BE);
+    {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            if (text.startsWith(QChar(0xfeff)))
+                text.remove(0, 1);
+            return text;
+        }
+    }
+    // Line by line: a property naming a CHARSET is read in that set, with
+    // the lines that continue it; every other line is UTF-8.
+    QString text;
+    text.reserve(bytes.size());
+    QByteArray charset;
+    bool quotedPrintable = false;
+    bool softBreak = false;
+    qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    int lineNumber = 0;
+    while (from <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line(bytes.constData() + from, end - from);
+        ++lineNumber;
+        const bool continued = softBreak
+                || (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t'));
+        const qsizetype colon = line.indexOf(':');
+        if (!continued && colon > 0) {
+            charset = charsetParameter(line.first(colon));
+            quotedPrintable = MNVCard::isQuotedPrintable(QString::fromLatin1(line.first(colon)));
+        }
+        QString decoded;
+        if (isUtf8Name(charset)) {
+            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            decoded = utf8.decode(line);
+            if (utf8.hasError())
+                return fail(vCardTr("Line %L1 is not UTF-8 text and names no character set.")
+                                    .arg(lineNumber));
+        } else {
+            const std::optional<QString> read = decodeCharset(line.toByteArray(), charset);
+            if (!read)
+                return fail(vCardTr("Line %L1 is in the character set '%2', which cannot be "
+                                    "read.")
+                                    .arg(lineNumber)
+                                    .arg(QString::fromLatin1(charset)));
+            decoded = *read;
+        }
+        text += decoded;
+        QByteArrayView trimmed = line;
+        while (!trimmed.isEmpty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
+            trimmed.chop(1);
+        softBreak = quotedPrintable && trimmed.endsWith('=');
+        if (end >= bytes.size())
+            break;
+        text += QLatin1Char('\n');
+        from = end + 1;
+    }
+    return text;
 }
 
 bool MNVCardReader::readLine(const QString &line)
@@ -137,6 +329,7 @@ bool MNVCardReader::readLine(const QString &line)
         return true;
     QString name = line.left(colon).toUpper().trimmed();
     const bool quotedPrintable = MNVCard::isQuotedPrintable(name);
+    const QByteArray charset = charsetParameter(name.toLatin1());
     name.remove(QLatin1String("TYPE="));
     QString key = name;
     QStringList types;
@@ -156,14 +349,46 @@ bool MNVCardReader::readLine(const QString &line)
 
     // Only a quoted-printable value has codes; any other "=" is itself.
     QString value = line.mid(colon + 1);
-    if (quotedPrintable)
+    if (quotedPrintable && !isUtf8Name(charset)) {
+        // The codes stand for bytes of the named set.
+        const std::optional<QString> read = decodeCharset(quotedPrintableBytes(value), charset);
+        value = read ? *read : MNVCard::decodeQuotedPrintable(value);
+    } else if (quotedPrintable) {
         value = MNVCard::decodeQuotedPrintable(value);
+    }
     value = value.trimmed();
     const auto text = [&value] { return MNVCard::unescapeText(value).trimmed(); };
 
+    const bool marker = value.compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+    const QString lastKey = m_lastKey;
+    m_lastKey = key;
+    if (key == QLatin1String("BEGIN") && marker) {
+        // A card inside the open one (version 2.1 AGENT) is passed over.
+        if (m_inCard && (m_nested > 0 || lastKey == QLatin1String("AGENT"))) {
+            ++m_nested;
+            return true;
+        }
+        ++m_cardsFound;
+        // A card left without its end is read as it stands.
+        const bool goOn = !m_inCard || endCard();
+        m_inCard = true;
+        m_card.clear();
+        return goOn;
+    }
+    if (key == QLatin1String("END") && marker) {
+        if (m_nested > 0) {
+            --m_nested;
+            return true;
+        }
+        // An end with no card open adds nothing.
+        return !m_inCard || endCard();
+    }
+    if (m_nested > 0)
+        return true;
+    // Properties outside a card belong to none.
+    if (!m_inCard)
+        return true;
     if (key == QLatin1String("BEGIN")) {
-        if (value.toUpper() == QLatin1String("VCARD"))
-            m_card.clear();
     } else if (key == QLatin1String("FN")) {
         m_card.formattedName = value;
     } else if (key == QLatin1String("N")) {
@@ -199,10 +424,6 @@ bool MNVCardReader::readLine(const QString &line)
             for (qsizetype i = 0; i < 7 && i < parts.size(); ++i)
                 m_card.address[i] = parts.at(i).trimmed();
         }
-    } else if (key == QLatin1String("END")) {
-        if (value.toUpper() == QLatin1String("VCARD")
-            && (!m_card.formattedName.isEmpty() || !m_card.structuredName.isEmpty()))
-            return addCardGuest();
     }
     return true;
 }

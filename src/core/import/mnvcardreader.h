@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class MNDocument;
 class MNGroup;
@@ -68,15 +69,25 @@ public:
     // line without ":" (or folded, starting with a blank) joined to the one
     // before it, and a quoted-printable soft line break joined to the next.
     static QStringList fileEntries(const QString &text);
-    // Reads every entry of the text of a file, stopping at a cancel.
+    // Reads every entry of the text of a file, stopping at a cancel; a card
+    // the text leaves open is read as it stands.
     void readFileText(const QString &text);
     // Reads dropped text line by line, as it stands.
     void readDroppedText(const QString &text);
+    // The text of a vCard file: by its byte-order mark (UTF-8, UTF-16,
+    // UTF-32), UTF-16 without one, else UTF-8 where no property names a
+    // CHARSET and that character set where one does. Nothing, with the
+    // reason in problem, when the bytes cannot be read that way.
+    static std::optional<QString> decodeFile(const QByteArray &bytes, QString *problem = nullptr);
     // Group proximity defaults for the added guests, the score, and one
     // refresh of the panes. Runs once; the destructor runs it when needed.
     void finish();
 
     const QList<MNGuest *> &addedGuests() const { return m_added; }
+    // Cards begun in the text, and those of them that gave no guest because
+    // they had no name (a duplicate the user skipped is not counted).
+    int cardsFound() const { return m_cardsFound; }
+    int cardsWithoutName() const { return m_cardsWithoutName; }
     bool cancelled() const { return m_answer == Cancelled; }
 
     // Whether dropped text carries vCards: both markers, in any case.
@@ -89,6 +100,9 @@ private:
     enum { Ask = 0, AddAll = 1, SkipAll = 2, Cancelled = 3 };
 
     bool addCardGuest();
+    // The open card ends: its guest is added when it has a name.
+    bool endCard();
+    bool endOfText();
 
     MNDocument *m_document;
     DuplicateQuestion m_ask;
@@ -96,6 +110,12 @@ private:
     MNGuestNameIndex m_names;
     MNVCardFields m_card;
     int m_answer = Ask;
+    bool m_inCard = false;
+    // Cards nested in the open one (a version 2.1 AGENT) being passed over.
+    int m_nested = 0;
+    QString m_lastKey;
+    int m_cardsFound = 0;
+    int m_cardsWithoutName = 0;
     QList<MNGuest *> m_added;
     bool m_finished = false;
 };

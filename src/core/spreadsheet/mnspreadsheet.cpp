@@ -59,6 +59,22 @@ bool MNSpreadsheetSheet::readBool(int row, int col) const
     return cell && cell->type == MNCellType::Boolean && cell->value != 0.0;
 }
 
+int MNSpreadsheetSheet::problemCode(int row, int col) const
+{
+    const Cell *cell = findCell(row, col);
+    return cell && cell->type == MNCellType::Unreadable ? int(cell->value) : 0;
+}
+
+QList<int> MNSpreadsheetSheet::usedRows() const
+{
+    QList<int> rows;
+    for (const Cell &cell : m_cells) {
+        if (rows.isEmpty() || rows.constLast() != int(cell.row))
+            rows.append(int(cell.row));
+    }
+    return rows;
+}
+
 // Book
 
 MNSpreadsheetBook::MNSpreadsheetBook(Kind kind) : m_kind(kind) { }
@@ -241,6 +257,89 @@ QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSh
     default:
         return QString();
     }
+}
+
+QString spreadsheetCellName(int row, int column)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                               int row, int column)
+{
+    if (!book || !sheet)
+        return QString();
+    switch (sheet->cellType(row, column)) {
+    case MNCellType::Unreadable:
+        switch (sheet->problemCode(row, column)) {
+        case MNSpreadsheetSheet::FormulaWithoutValue:
+            return spreadsheetTr("a formula without a stored result");
+        case MNSpreadsheetSheet::LateXlsDate:
+            return spreadsheetTr("a date after February 2100, which this kind of file does not "
+                                 "give right");
+        default:
+            return spreadsheetTr("a date that cannot be read");
+        }
+    case MNCellType::Error:
+        return spreadsheetTr("an error value");
+    case MNCellType::Number:
+        if (sheet->isDate(row, column) && !book->dateUnpack(sheet->readNum(row, column), nullptr,
+                                                            nullptr, nullptr)) {
+            const QLocale locale;
+            return spreadsheetTr("a date out of range (%1)")
+                    .arg(locale.toString(sheet->readNum(row, column), 'f',
+                                         QLocale::FloatingPointShortest)
+                                 .remove(locale.groupSeparator()));
+        }
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                          qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed)
+{
+    *out = MNSheetRows();
+    if (!book || !sheet)
+        return true;
+    const QList<int> rows = sheet->usedRows();
+    const int columns = sheet->lastCol() - sheet->firstCol();
+    // Sized by the rows that exist, and refused before anything is made.
+    const qint64 cells = qint64(rows.size()) * columns;
+    if (cells > maxCells) {
+        if (error)
+            *error = spreadsheetTr("The worksheet '%1' is too large to import: its %L2 rows "
+                                   "with values span %L3 columns, %L4 cells, at most %L5.")
+                             .arg(sheet->name())
+                             .arg(rows.size())
+                             .arg(columns)
+                             .arg(cells)
+                             .arg(maxCells);
+        return false;
+    }
+    out->columnCount = columns;
+    out->rows.reserve(rows.size());
+    for (const int r : rows) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c) {
+            row.append(spreadsheetCellText(book, sheet, r, c));
+            if (row.constLast().isEmpty() && sheet->cellType(r, c) != MNCellType::Empty) {
+                const QString problem = spreadsheetCellProblem(book, sheet, r, c);
+                if (!problem.isEmpty()) {
+                    if (out->problemCount++ < maxNamed)
+                        out->problems << QStringLiteral("%1: %2").arg(spreadsheetCellName(r, c),
+                                                                      problem);
+                }
+            }
+        }
+        out->rows.append(row);
+    }
+    return true;
 }
 
 QString formatSpreadsheetLibraryVersion(quint32 version)

@@ -36,7 +36,10 @@ enum class MNCellType {
     // Not given by these readers: a cell with a format and no value is not
     // kept, reads as Empty and does not widen the used range.
     Blank = 4,
-    Error = 5
+    Error = 5,
+    // A cell whose value the file does not give (a formula without its
+    // result) or that cannot be read right; spreadsheetCellProblem says why.
+    Unreadable = 6
 };
 
 // What one book may hold; load refuses a file that needs more.
@@ -67,6 +70,8 @@ public:
     int lastCol() const { return m_lastCol; }
     // Number of cells with a value.
     int cellCount() const { return int(m_cells.size()); }
+    // The rows that hold a cell, in order.
+    QList<int> usedRows() const;
 
     MNCellType cellType(int row, int col) const;
     // 0 unless the cell is a number (dates are numbers).
@@ -76,6 +81,10 @@ public:
     // Empty unless the cell is a string.
     QString readStr(int row, int col) const;
     bool readBool(int row, int col) const;
+    // For an Unreadable cell, why (MNSpreadsheetSheet::Problem); else 0.
+    int problemCode(int row, int col) const;
+
+    enum Problem { NoProblem = 0, FormulaWithoutValue = 1, DateNotReadable = 2, LateXlsDate = 3 };
 
 private:
     friend class MNSpreadsheetBook;
@@ -174,6 +183,29 @@ MNSpreadsheetSheetList spreadsheetSheetList(const MNSpreadsheetBook *book);
 // The first worksheet whose name equals the given one ignoring case; null
 // when none does.
 const MNSpreadsheetSheet *findSpreadsheetSheet(const MNSpreadsheetBook *book, const QString &name);
+
+// Why the cell's value cannot be given as text ("a formula without a stored
+// result", "a date out of range", "an error value"); empty for a cell that
+// reads right or holds nothing.
+QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                               int row, int column);
+
+// A worksheet's rows that hold a value, as texts over its used columns,
+// with the cells that cannot be read named ("B3: a formula without a
+// stored result"; the first maxNamed of them, all counted).
+struct MNSheetRows
+{
+    QList<QStringList> rows;
+    int columnCount = 0;
+    QStringList problems;
+    int problemCount = 0;
+};
+// False, with the reason in error and nothing allocated, when those rows
+// span more than maxCells cells.
+bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                          qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed = 20);
+// "A1" for row 0, column 0.
+QString spreadsheetCellName(int row, int column);
 
 // The cell as text: a number in the default locale without group
 // separators ("1234.5"), a date as "yyyy-MM-dd", a boolean as "true" or

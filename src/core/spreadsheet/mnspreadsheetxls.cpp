@@ -116,9 +116,18 @@ bool MNSpreadsheetReader::readXls(const QString &path)
                 case FREEXL_CELL_TIME: {
                     // FreeXL gives dates as text; they become serial numbers
                     // again so that both kinds of book read dates alike.
+                    // FreeXL's texts for dates from 2100 on are wrong: they
+                    // are said to be unreadable rather than read wrong.
                     double serial = 0.0;
-                    if (dateSerial(QString::fromLatin1(value.value.text_value), m_book->m_date1904,
-                                   &serial))
+                    const QString text = QString::fromLatin1(value.value.text_value);
+                    if (!dateSerial(text, m_book->m_date1904, &serial))
+                        added = addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                        MNSpreadsheetSheet::DateNotReadable);
+                    else if (text.size() > 4 && text.at(4) == QLatin1Char('-')
+                             && QStringView(text).left(4).toInt() >= 2100)
+                        added = addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                        MNSpreadsheetSheet::LateXlsDate);
+                    else
                         added = addCell(sheet.get(), row, col, MNCellType::Number, true, serial);
                     break;
                 }

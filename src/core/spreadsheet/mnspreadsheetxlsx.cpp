@@ -139,11 +139,17 @@ public:
     // The uncompressed size the zip gives for a part (not to be trusted).
     qint64 partSize(const QString &part)
     {
+        return std::min(declaredSize(part), m_budget);
+    }
+    // The same, not bounded by what remains to be read: a part that says it
+    // is larger than all may be is refused before it is inflated.
+    qint64 declaredSize(const QString &part)
+    {
         unz_file_info64 info;
         if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
             || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return 0;
-        return qint64(std::min<quint64>(info.uncompressed_size, quint64(m_budget)));
+        return qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 62));
     }
 
     enum Result { Ok, Missing, Broken, TooLarge, Stopped };
@@ -377,6 +383,14 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     if (!check(result) || result == MNXlsxParts::Stopped)
         return false;
 
+    // A part that says it holds more than may be read is refused at once.
+    if (parts.declaredSize(stringsPart) > limits.maxXmlBytes)
+        return tooLarge();
+    for (const QString &part : std::as_const(sheetParts)) {
+        if (parts.declaredSize(part) > limits.maxXmlBytes)
+            return tooLarge();
+    }
+
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
     result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
@@ -461,6 +475,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                 bool hasValue = false;
                 QString inlineText;
                 bool hasInline = false;
+                bool hasFormula = false;
                 while (!xml.atEnd()) {
                     const QXmlStreamReader::TokenType token = xml.readNext();
                     if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
@@ -474,6 +489,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         inlineText = readStringItem(xml);
                         hasInline = true;
                     } else {
+                        hasFormula = hasFormula || xml.name() == QLatin1String("f");
                         xml.skipCurrentElement();
                     }
                 }
@@ -488,8 +504,14 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         return false;
                     continue;
                 }
-                if (!hasValue)
+                if (!hasValue) {
+                    // A formula the file keeps no result of: said, not blank.
+                    if (hasFormula
+                        && !addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                    MNSpreadsheetSheet::FormulaWithoutValue))
+                        return false;
                     continue;
+                }
                 if (type == QLatin1String("s")) {
                     const qsizetype index = QStringView(value).trimmed().toLongLong(&ok);
                     if (!ok || index < 0 || index >= sharedCount)
@@ -511,9 +533,10 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         return false;
                 } else if (type == QLatin1String("d")) {
                     double serial = 0.0;
-                    if (!dateSerial(value.trimmed(), m_book->m_date1904, &serial))
-                        continue;
-                    if (!addCell(sheet.get(), row, col, MNCellType::Number, true, serial))
+                    const bool read = dateSerial(value.trimmed(), m_book->m_date1904, &serial);
+                    if (!addCell(sheet.get(), row, col,
+                                 read ? MNCellType::Number : MNCellType::Unreadable, read,
+                                 read ? serial : double(MNSpreadsheetSheet::DateNotReadable)))
                         return false;
                 } else {
                     const double number = QStringView(value).trimmed().toDouble(&ok);

@@ -8,6 +8,7 @@
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mndropevents.h"
+#include "mnfiles.h"
 #include "mnimportchoicedlgimpl.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnimportwarningdlgimpl.h"
@@ -133,18 +134,36 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
         return false;
     }
     MNBusyCursor busy;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showCriticalMessage(tr("Unable to read '%1'").arg(path), tr("OK"));
+    QByteArray bytes;
+    QString problem;
+    std::optional<QString> text;
+    if (readRegularFile(path, &bytes, &problem)) {
+        text = MNVCardReader::decodeFile(bytes, &problem);
+        if (!text)
+            problem = tr("Unable to read '%1'. %2").arg(path, problem);
+    }
+    bytes.clear();
+    if (!text) {
+        MNArrowCursor arrow;
+        showCriticalMessage(problem, tr("OK"));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
     MNVCardReader reader(m_document.get(), [this](const QString &first, const QString &last) {
         return MNImportWarningDlgImpl::askAboutDuplicate(this, first, last, true);
     });
-    reader.readFileText(text);
+    reader.readFileText(*text);
     reader.finish();
+    // Nothing a file holds is left out without a word.
+    if (!reader.cancelled() && reader.cardsFound() == 0) {
+        MNArrowCursor arrow;
+        showWarningMessage(tr("No vCard was found in '%1'.").arg(path), tr("OK"));
+    } else if (!reader.cancelled() && reader.cardsWithoutName() > 0) {
+        MNArrowCursor arrow;
+        showWarningMessage(tr("%n card(s) in '%1' had no name and were not read.", nullptr,
+                              reader.cardsWithoutName())
+                                   .arg(path),
+                           tr("OK"));
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -116,6 +117,8 @@ private slots:
     void spreadsheetFiles();
     void delimiterStatistics_data();
     void delimiterStatistics();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
 
     void hexRoundTrip_data();
     void hexRoundTrip();
@@ -478,6 +481,65 @@ void TestFiles::spreadsheetFiles()
     QFETCH(bool, spreadsheet);
     QCOMPARE(::isSpreadsheetFile(path), spreadsheet);
     QCOMPARE(::isSpreadsheetSuffix(QFileInfo(path.trimmed()).suffix()), spreadsheet);
+}
+
+void TestFiles::onlyRegularFilesAreRead_data()
+{
+    // What the path is made into, and the start of the message ("" for a
+    // file that is read).
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("regular file") << "file" << "";
+    QTest::newRow("link to a file") << "link" << "";
+    QTest::newRow("missing") << "missing" << "Unable to read '";
+    QTest::newRow("folder") << "folder" << "Unable to read '%1': it is not a file.";
+    QTest::newRow("/dev/zero") << "zero" << "Unable to read '%1': it is not a file.";
+    QTest::newRow("link to /dev/zero") << "zero link" << "Unable to read '%1': it is not a file.";
+    QTest::newRow("FIFO") << "fifo" << "Unable to read '%1': it is not a file.";
+    QTest::newRow("65 MB") << "large" << "'%1' is too large to read: 65.0 MB, at most 64 MB.";
+}
+
+void TestFiles::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QString target = path(QStringLiteral("source-") + kind);
+    if (kind == QLatin1String("file") || kind == QLatin1String("link")) {
+        writeBytes(path(QStringLiteral("real.csv")), "Ann,Lee\n");
+        if (kind == QLatin1String("file"))
+            target = path(QStringLiteral("real.csv"));
+        else
+            QVERIFY(QFile::link(path(QStringLiteral("real.csv")), target));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(target));
+    } else if (kind == QLatin1String("zero")) {
+        target = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("zero link")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), target));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else if (kind == QLatin1String("large")) {
+        // Sparse: it takes no disk.
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(65) << 20));
+    }
+    QByteArray bytes;
+    QString reason;
+    const bool read = ::readRegularFile(target, &bytes, &reason);
+    QCOMPARE(read, message.isEmpty());
+    QCOMPARE(::regularFileProblem(target).isEmpty(), message.isEmpty());
+    if (read) {
+        QCOMPARE(bytes, QByteArray("Ann,Lee\n"));
+    } else {
+        QVERIFY2(reason.startsWith(QString(message).replace(QLatin1String("%1"), target)
+                                           .section(QLatin1Char('%'), 0, 0)),
+                 qPrintable(reason));
+        QVERIFY(bytes.isEmpty());
+    }
+    // Counting separators never opens what is not a file either.
+    if (!read)
+        QVERIFY(::delimiterStatistics(target, { QLatin1Char(',') }).isEmpty());
 }
 
 void TestFiles::delimiterStatistics_data()

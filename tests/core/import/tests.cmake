@@ -7,3 +7,6 @@ mn_add_test(tst_importmapping import tst_importmapping.cpp)
 mn_add_test(tst_vcardreader import tst_vcardreader.cpp)
 # -- guests typed one party per line --
 mn_add_test(tst_quickadd import tst_quickadd.cpp)
+# The hostile sources of bench/ (and the zip writer they use).
+target_include_directories(tests_core_import PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_link_libraries(tests_core_import PRIVATE mn_minizip)

@@ -4,8 +4,11 @@
 #include "mnimportmapping.h"
 #include "mntestmain.h"
 
+#include "mnhostileimports.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +52,10 @@ private slots:
     void roundTrip();
     void lenientReading();
     void updateFileMergedOnce();
+    void damagedMappingsSkippedAndKept_data();
+    void damagedMappingsSkippedAndKept();
+    void unreadableFileNeverRewritten_data();
+    void unreadableFileNeverRewritten();
     void typeGuess_data();
     void typeGuess();
     void columnValues();
@@ -121,7 +128,7 @@ void TestImportMapping::lenientReading()
                                              "<!DOCTYPE korvel><root><mapping name=\"b\"/></root>");
     QVERIFY(!readImportMappingFile(other, read));
     const QString broken = importMappingWrite(dir, QStringLiteral("broken.xml"), "<!DOCTYPE import_map><root");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^error=.*line=1")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not read: .*line 1")));
     QVERIFY(!readImportMappingFile(broken, read));
 }
 
@@ -164,6 +171,86 @@ void TestImportMapping::updateFileMergedOnce()
     QVERIFY(writeImportMappingFile(user, {}));
     QFile(update).setFileTime(stamp.addSecs(-60), QFileDevice::FileModificationTime);
     QCOMPARE(loadImportMappings(user, update, stamp, setStamp).size(), 1);
+}
+
+void TestImportMapping::damagedMappingsSkippedAndKept_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("column 2,000,000,000")
+            << hi::farColumnMapping(2000000000)
+            << "The saved import settings 'far' were not read: it names column 2000000001, "
+               "past the last one a source can have (16384).";
+    QTest::newRow("selection of 60,000 values")
+            << hi::selectionMapping(60000)
+            << "The saved import settings 'values' were not read: its custom field 'S' has "
+               "60000 values, at most 1000.";
+}
+
+void TestImportMapping::damagedMappingsSkippedAndKept()
+{
+    QFETCH(QByteArray, damaged);
+    QFETCH(QString, problem);
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString path = importMappingWrite(
+            dir, QStringLiteral("imports.xml"),
+            mnhostileimports::mappingFile(mnhostileimports::mapping("good") + damaged));
+    QList<MNImportMapping> read;
+    QStringList problems;
+    QVERIFY(readImportMappingFile(path, read, &problems));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first().name, QStringLiteral("good"));
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems.first(), problem);
+
+    // Saving keeps what was not read, as it was.
+    read << importMappingSample(QStringLiteral("new"));
+    QVERIFY(writeImportMappingFile(path, read));
+    QList<MNImportMapping> again;
+    problems.clear();
+    QVERIFY(readImportMappingFile(path, again, &problems));
+    QCOMPARE(again.size(), 2);
+    QCOMPARE(problems.first(), problem);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains(damaged.contains("v59999") ? QByteArray("%2Cv59999\"")
+                                                        : QByteArray("\"2000000000\"")));
+}
+
+void TestImportMapping::unreadableFileNeverRewritten_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("nested 100,000 deep")
+            << mnhostileimports::deepMapping(100000)
+            << "The file nests its elements too deeply to be read: more than 64 levels.";
+    QTest::newRow("entities") << QByteArray("<!DOCTYPE import_map [<!ENTITY e \"x\">]><root/>")
+                              << "The file declares its own entities";
+    QTest::newRow("cut short") << QByteArray("<!DOCTYPE import_map><root><mapping name=\"a\">")
+                               << "Error: ";
+}
+
+void TestImportMapping::unreadableFileNeverRewritten()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = importMappingWrite(dir, QStringLiteral("imports.xml"), content);
+    QList<MNImportMapping> read;
+    QStringList problems;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not read")));
+    QVERIFY(!readImportMappingFile(path, read, &problems));
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(problem), qPrintable(problems.first()));
+    QString error;
+    QVERIFY(!writeImportMappingFile(path, {importMappingSample(QStringLiteral("new"))}, &error));
+    QVERIFY2(error.contains(problem), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 void TestImportMapping::typeGuess_data()

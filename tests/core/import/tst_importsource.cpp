@@ -6,6 +6,7 @@
 #include "mntestmain.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,10 @@ private slots:
     void headerAndIgnoredRows();
     void sizePrompts();
     void sheetRowsCountLikeText();
+    void recordOfTooManyColumnsRefused_data();
+    void recordOfTooManyColumnsRefused();
+    void sheetHeaderGuessedLikeText_data();
+    void sheetHeaderGuessedLikeText();
     void fieldTable();
     void fieldChoiceRules();
     void mappingProblems_data();
@@ -192,6 +197,49 @@ void TestImportSource::sheetRowsCountLikeText()
     QVERIFY(table.headers.isEmpty());
     QCOMPARE(table.rows.size(), 2);
     QVERIFY(tableFromSheetRows(rows, 2, 5).rows.isEmpty());
+}
+
+void TestImportSource::recordOfTooManyColumnsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refused");
+    const QString over = QString(MaxSourceColumns, QLatin1Char(','));
+    QTest::newRow("within the limit")
+            << "Ann\n" + QString(MaxSourceColumns - 1, QLatin1Char(',')) + "\n" << "";
+    QTest::newRow("one column more")
+            << "Ann\n" + over + "\n" << "Record 2 has 16385 columns; at most 16384 can be imported.";
+    // Quoted separators are no columns.
+    QTest::newRow("quoted separators")
+            << "\"" + over + "\"\n" << "";
+}
+
+void TestImportSource::recordOfTooManyColumnsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    QLocale::setDefault(QLocale::c());
+    const MNSourceTable table = readTextSource(text, {});
+    QCOMPARE(table.refused, refused);
+    QCOMPARE(table.rows.isEmpty(), !refused.isEmpty());
+}
+
+void TestImportSource::sheetHeaderGuessedLikeText_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<int>("header");
+    QTest::newRow("header and a row")
+            << QList<QStringList> { { "", "" }, { "First name", "Last name" }, { "Ann", "Lee" } }
+            << 1;
+    QTest::newRow("header alone") << QList<QStringList> { { "First name", "Last name" } } << 0;
+    QTest::newRow("data first")
+            << QList<QStringList> { { "Ann", "Lee" }, { "Bob", "Day" } } << 0;
+}
+
+void TestImportSource::sheetHeaderGuessedLikeText()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(int, header);
+    QCOMPARE(guessSheetHeaderRows(rows), header);
 }
 
 void TestImportSource::fieldTable()

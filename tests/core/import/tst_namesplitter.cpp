@@ -155,6 +155,13 @@ void TestNameSplitter::columns_data()
             << QStringList() << QStringList() << QStringList{"Jr, PhD"}
             << QStringList{"John and Mary Smith"} << 0 << -1 << false
             << "/John/Smith/Jr/John Smith; /Mary/Smith/PhD/Mary Smith";
+    // "+ n" counts further guests in whichever column it stands.
+    QTest::newRow("plus one in the last name column")
+            << QStringList{"Ann"} << QStringList{"O'Brien + 1"} << QStringList() << QStringList()
+            << 0 << -1 << false << "/Ann/O'Brien//Ann O'Brien; anon://O'Brien//";
+    QTest::newRow("plus two in the first name column")
+            << QStringList{"Ann + 2"} << QStringList{"Lee"} << QStringList() << QStringList() << 0
+            << -1 << false << "/Ann/Lee//Ann Lee; anon://Lee//; A";
 }
 
 void TestNameSplitter::columns()

@@ -14,6 +14,8 @@
 #include "mnvcardreader.h"
 #include "mntestmain.h"
 
+#include "mnhostileimports.h"
+
 #include <QTest>
 
 #include <memory>
@@ -77,6 +79,10 @@ private slots:
     void programCardsReadBackUnchanged();
     void escapedNotesReadBackUnchanged_data();
     void escapedNotesReadBackUnchanged();
+    void fileDecodedByMarkAndCharset_data();
+    void fileDecodedByMarkAndCharset();
+    void everyCardIsOneGuestOrCounted_data();
+    void everyCardIsOneGuestOrCounted();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -328,6 +334,94 @@ void TestVCardReader::cardWithoutNameIsSkipped()
     // The e-mail of the card without a name went with it.
     QVERIFY(added.constFirst()->contact().email().isEmpty());
     QCOMPARE(m_doc->guestCount(), 1);
+}
+
+void TestVCardReader::fileDecodedByMarkAndCharset_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QByteArray>("bytes");
+    // "last|first|notes" of the one guest, or the start of the problem.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("UTF-16 LE with its mark")
+            << hi::utf16Card(false) << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("UTF-16 BE with its mark")
+            << hi::utf16Card(true) << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xef\xbb\xbf") + hi::card("N:M\xc3\xbcller;Zo\xc3\xab;;;\r\n")
+            << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("CHARSET=WINDOWS-1252, plain and quoted-printable")
+            << hi::windows1252Card() << QString::fromUtf8("M\u00fcller|Zo\u00eb|Caf\u00e9");
+    QTest::newRow("CHARSET=ISO-8859-1")
+            << hi::card("N;CHARSET=ISO-8859-1:M\xfcller;Zo\xeb;;;\r\n")
+            << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("8-bit text naming no charset")
+            << hi::card("N:M\xfcller;Zo\xeb;;;\r\n")
+            << "problem:Line 3 is not UTF-8 text and names no character set.";
+    QTest::newRow("a charset that cannot be read")
+            << hi::card("N;CHARSET=X-NOTHING:M\xfcller;;;;\r\n")
+            << "problem:Line 3 is in the character set 'X-NOTHING', which cannot be read.";
+}
+
+void TestVCardReader::fileDecodedByMarkAndCharset()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QString problem;
+    const std::optional<QString> text = MNVCardReader::decodeFile(bytes, &problem);
+    if (expected.startsWith(QLatin1String("problem:"))) {
+        QVERIFY(!text);
+        QCOMPARE(problem, expected.mid(8));
+        return;
+    }
+    QVERIFY2(text, qPrintable(problem));
+    const QList<MNGuest *> added = readVCardText(*m_doc, *text);
+    QCOMPARE(added.size(), 1);
+    const MNGuest *guest = added.constFirst();
+    QCOMPARE(guest->lastName() + QLatin1Char('|') + guest->firstName() + QLatin1Char('|')
+                     + guest->notes(),
+             expected);
+}
+
+void TestVCardReader::everyCardIsOneGuestOrCounted_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("guests");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("withoutName");
+    QTest::newRow("soft break just before END")
+            << hi::softBreakBeforeEnd() << QStringList { "Ann Lee", "Bob Day" } << 2 << 0;
+    QTest::newRow("BEGIN without END")
+            << hi::beginWithoutEnd() << QStringList { "Ann Lee", "Bob Day", "Cy Cole" } << 3 << 0;
+    QTest::newRow("five stray ENDs") << hi::strayEnds(5) << QStringList { "Ann Lee" } << 1 << 0;
+    QTest::newRow("AGENT card inside a card")
+            << hi::agentCard() << QStringList { "Ann Boss" } << 1 << 0;
+    QTest::newRow("a card without a name")
+            << hi::card("EMAIL:a@b.example\r\n") + hi::card("N:Lee;Ann;;;\r\n")
+            << QStringList { "Ann Lee" } << 2 << 1;
+    QTest::newRow("no line breaks") << hi::noLineBreaks(4096) << QStringList() << 0 << 0;
+}
+
+void TestVCardReader::everyCardIsOneGuestOrCounted()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, guests);
+    QFETCH(int, found);
+    QFETCH(int, withoutName);
+    const std::optional<QString> text = MNVCardReader::decodeFile(bytes);
+    QVERIFY(text);
+    MNVCardReader reader(m_doc.get(), {});
+    reader.readFileText(*text);
+    reader.finish();
+    QStringList names;
+    for (const MNGuest *guest : reader.addedGuests())
+        names << guest->firstName() + QLatin1Char(' ') + guest->lastName();
+    QCOMPARE(names, guests);
+    QCOMPARE(reader.cardsFound(), found);
+    QCOMPARE(reader.cardsWithoutName(), withoutName);
+    if (bytes.contains("AGENT"))
+        QCOMPARE(reader.addedGuests().constFirst()->contact().email(),
+                 QStringLiteral("ann@example.com"));
 }
 
 void TestVCardReader::duplicateAnswers_data()

@@ -2,6 +2,8 @@
 #include "mntestmain.h"
 #include "mntestsupport.h"
 
+#include "mnhostileimports.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -153,6 +155,9 @@ private slots:
     void hostileFilesRefused_data();
     void hostileFilesRefused();
     void zipBombStopsAtBudget();
+    void sheetRowsSizedByCellsThatExist_data();
+    void sheetRowsSizedByCellsThatExist();
+    void unreadableCellsNamed();
     void dateUnpack_data();
     void dateUnpack();
 
@@ -310,7 +315,7 @@ void TestSpreadsheetRead::packageCells_data()
                           "<c r=\"D1\"><f>1/3</f><v>0.33333333333333331</v></c>"
                           "<c r=\"E1\" s=\"1\"/><c r=\"F1\"><f>NOW()</f></c></row>")
             << false << QByteArray()
-            << QStringList { "range=0,1,0,4",          "0,0=text", "0,1=true", "0,2=",
+            << QStringList { "range=0,1,0,6",          "0,0=text", "0,1=true", "0,2=",
                              "0,3=0.3333333333333333", "0,4=",     "0,5=" };
     QTest::newRow("dates by style in the 1900 system") << QByteArray(
             "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45356</v></c><c r=\"B1\" s=\"2\"><v>45356</v></c>"
@@ -534,6 +539,69 @@ void TestSpreadsheetRead::zipBombStopsAtBudget()
              QStringLiteral("'%1' is too large to read: it holds more than 8 MB of data.")
                      .arg(path));
     QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::sheetRowsSizedByCellsThatExist_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("A1 and XFD1048576")
+            << hi::farCellSheet(0, "XFD1048576", 1048576) << 2 << 16384 << "";
+    QTest::newRow("guests and ALL200000")
+            << hi::farCellSheet(20, "ALL200000", 200000) << 22 << 1000 << "";
+    QTest::newRow("rows over the limit")
+            << hi::farCellSheet(200, "ALL200000", 200000) << 0 << 0
+            << "The worksheet 'Data' is too large to import: its 202 rows with values span 1000 "
+               "columns, 202000 cells, at most 200000.";
+}
+
+void TestSpreadsheetRead::sheetRowsSizedByCellsThatExist()
+{
+    QFETCH(QByteArray, sheetData);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(QString, error);
+    const QString path = m_dir.filePath(QStringLiteral("far.xlsx"));
+    QVERIFY(mnhostileimports::writeZip(path, mnhostileimports::package(sheetData)));
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    const LocaleGuard guard { QLocale::c() };
+    MNSheetRows read;
+    QString reason;
+    QCOMPARE(spreadsheetSheetRows(book.get(), sheet, 200000, &read, &reason), error.isEmpty());
+    QCOMPARE(reason, error);
+    QCOMPARE(int(read.rows.size()), rows);
+    QCOMPARE(read.columnCount, columns);
+    if (rows > 0) {
+        QCOMPARE(read.rows.constFirst().constFirst(), QStringLiteral("First name"));
+        QCOMPARE(read.rows.constLast().constLast(), QStringLiteral("far"));
+    }
+}
+
+void TestSpreadsheetRead::unreadableCellsNamed()
+{
+    const QString path = m_dir.filePath(QStringLiteral("unreadable.xlsx"));
+    QVERIFY(mnhostileimports::writeZip(path,
+                                       mnhostileimports::package(mnhostileimports::unreadableCells())));
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
+    MNSheetRows read;
+    QVERIFY(spreadsheetSheetRows(book.get(), sheet, 1000, &read, nullptr));
+    QCOMPARE(read.problemCount, 4);
+    QCOMPARE(read.problems,
+             (QStringList { "B2: a date out of range (2958466)",
+                            "C2: a formula without a stored result", "D2: an error value",
+                            "E2: a date out of range (3000000)" }));
+    // The cells themselves stay empty rather than wrong.
+    QCOMPARE(read.rows.at(1), (QStringList { "Ann", "", "", "", "" }));
+    QVERIFY(spreadsheetCellProblem(book.get(), sheet, 1, 0).isEmpty());
 }
 
 void TestSpreadsheetRead::dateUnpack_data()

@@ -204,6 +204,9 @@ private:
     // Whether the merge choices were shown, so only then are they remembered.
     bool m_mergeChoicesShown = false;
     bool m_headerRowTipShown = false;
+    // The next worksheet loaded guesses its header row, as text sources do
+    // when no saved mapping is chosen.
+    bool m_guessSheetHeader = false;
     std::unique_ptr<MNImportRun> m_run;
     QList<MNImportMapping> m_savedMappings;
     // While a run processes events no other run, Back, OK or Cancel starts.

@@ -134,13 +134,19 @@ void MNImportDataDlgImpl::loadSavedMappings()
 {
     MNBusyCursor busy;
     MNUserSettings *settings = userSettings();
+    QStringList problems;
     m_savedMappings = loadImportMappings(
             importFieldsUserFile(), importFieldsUpdateFile(),
             settings ? settings->lastUpdateImportMappings() : QDateTime(),
             [settings](const QDateTime &when) {
                 if (settings)
                     settings->setLastUpdateImportMappings(when);
-            });
+            },
+            &problems);
+    if (!problems.isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(problems.join(QLatin1Char('\n')), tr("OK"));
+    }
 }
 
 void MNImportDataDlgImpl::mappingChanged(const QString &name)

@@ -81,6 +81,7 @@ void MNImportDataDlgImpl::updateFromFile()
         if (guess.ignoreFirst)
             m_ui->m_ignoreRecordsSpinBox->setValue(*guess.ignoreFirst);
     }
+    m_guessSheetHeader = guessHeader && guess.kind == MNSourceKind::Spreadsheet;
     m_ui->m_formatComboBox->setCurrentIndex(int(guess.kind));
     changeFormat();
     updatePreview();
@@ -222,11 +223,14 @@ void MNImportDataDlgImpl::loadTextFile(const QString &path)
 {
     MNBusyCursor busy;
     m_columnHeaders.clear();
+    QString problem;
     const auto text = readTextSourceFile(
-            path, MNTextEncoding(std::max(0, m_ui->m_encodingComboBox->currentIndex())));
+            path, MNTextEncoding(std::max(0, m_ui->m_encodingComboBox->currentIndex())),
+            &problem);
     if (!text) {
         MNArrowCursor arrow;
-        showWarningMessage(tr("Unable to read '%1'.").arg(path), tr("OK"));
+        showWarningMessage(problem.isEmpty() ? tr("Unable to read '%1'.").arg(path) : problem,
+                           tr("OK"));
         fillEmptyCells();
         return;
     }
@@ -253,7 +257,11 @@ void MNImportDataDlgImpl::loadTextFile(const QString &path)
                 == 0;
     };
     const MNSourceTable read = readTextSource(*text, settings, prompts);
-    if (read.cancelled) {
+    if (!read.refused.isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(read.refused, tr("OK"));
+        emptyGrid();
+    } else if (read.cancelled) {
         m_ui->m_sourceLineEdit->clear();
         emptyGrid();
     } else {
@@ -299,20 +307,29 @@ void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
     // One reading of the book serves the list and the chosen sheet.
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
     MNSpreadsheetSheetList sheets;
+    QString reason;
     {
         MNBusyCursor busy;
-        if (book && book->load(path))
+        if (book && book->load(path)) {
             sheets = spreadsheetSheetList(book.get());
-        else
+        } else {
+            if (book)
+                reason = book->errorText();
             book.reset();
+        }
     }
     QString chosen;
     if (sheets.size() == 1) {
         chosen = sheets.first().first;
     } else if (sheets.isEmpty()) {
-        showWarningMessage(tr("Can't import any worksheets. The spreadsheet may be empty or the "
-                              "worksheets might be too large to import - check you don't have "
-                              "thousands of empty rows or columns."),
+        // The reader's own reason (encrypted, damaged, too large...) when it
+        // gave one.
+        showWarningMessage(!reason.isEmpty()
+                                   ? tr("Can't import any worksheets.\n%1").arg(reason)
+                                   : tr("Can't import any worksheets. The spreadsheet may be "
+                                        "empty or the worksheets might be too large to import - "
+                                        "check you don't have thousands of empty rows or "
+                                        "columns."),
                            tr("OK"));
     } else {
         const QString current = m_ui->m_worksheetEdit->text().trimmed();
@@ -365,7 +382,11 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
     }
     if (!book) {
         MNArrowCursor arrow;
-        showWarningMessage(tr("Unable to get sheets from '%1'.").arg(path), tr("OK"));
+        const QString reason = owned ? owned->errorText() : QString();
+        showWarningMessage(reason.isEmpty() ? tr("Unable to get sheets from '%1'.").arg(path)
+                                            : tr("Unable to get sheets from '%1'.\n%2")
+                                                      .arg(path, reason),
+                           tr("OK"));
         fillEmptyCells();
         return;
     }
@@ -374,7 +395,9 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
         fillEmptyCells();
         return;
     }
-    const int rowCount = sheet->lastRow() - sheet->firstRow();
+    // Only rows that hold a value count: a far cell adds one row, not a
+    // million empty ones.
+    const int rowCount = int(sheet->usedRows().size());
     const int columnCount = sheet->lastCol() - sheet->firstCol();
     const auto refused = [this](const QString &text) {
         MNArrowCursor arrow;
@@ -384,6 +407,25 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
         m_ui->m_worksheetEdit->clear();
         return true;
     };
+    m_columnHeaders.clear();
+    if (rowCount <= 0) {
+        MNArrowCursor arrow;
+        showWarningMessage(tr("No data found in this worksheet"), tr("OK"));
+        fillEmptyCells();
+        return;
+    }
+    // What passes the cell limit is refused before anything is asked or made.
+    MNSheetRows sheetRows;
+    QString tooLarge;
+    const qint64 maxCells = book->limits().maxCells;
+    if (qint64(rowCount) * columnCount > maxCells) {
+        spreadsheetSheetRows(book, sheet, maxCells, &sheetRows, &tooLarge);
+        MNArrowCursor arrow;
+        showWarningMessage(tooLarge, tr("OK"));
+        m_ui->m_worksheetEdit->clear();
+        fillEmptyCells();
+        return;
+    }
     if (rowCount >= 10000
         && refused(tr("This spreadsheet has %1 rows and could take a very long time to read. "
                       "Are you sure you want to import it?")
@@ -394,30 +436,31 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
                       "Are you sure you want to import it?")
                            .arg(columnCount)))
         return;
-    m_columnHeaders.clear();
-    if (rowCount <= 0) {
-        MNArrowCursor arrow;
-        showWarningMessage(tr("No data found in this worksheet"), tr("OK"));
-        fillEmptyCells();
-        return;
+    spreadsheetSheetRows(book, sheet, maxCells, &sheetRows, &tooLarge);
+    if (m_guessSheetHeader) {
+        // A header row is guessed once per file, as for text.
+        m_guessSheetHeader = false;
+        MNSignalBlocker blocker(m_ui->m_ignoreRecordsSpinBox);
+        m_ui->m_ignoreRecordsSpinBox->setValue(guessSheetHeaderRows(sheetRows.rows));
     }
-    // The used range is read, wherever on the sheet it starts.
-    QList<QStringList> rows;
-    rows.reserve(rowCount);
-    for (int r = sheet->firstRow(); r < sheet->lastRow(); ++r) {
-        QStringList row;
-        row.reserve(columnCount);
-        for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c)
-            row.append(spreadsheetCellText(book, sheet, r, c));
-        rows.append(row);
-    }
-    const MNSourceTable read =
-            tableFromSheetRows(rows, columnCount, m_ui->m_ignoreRecordsSpinBox->value());
+    const MNSourceTable read = tableFromSheetRows(std::move(sheetRows.rows), sheetRows.columnCount,
+                                                  m_ui->m_ignoreRecordsSpinBox->value());
     m_columnHeaders = read.headers;
     placeRows(read.rows, read.columnCount);
     updateRowHeaders();
     updateColumnHeaders();
     fillEmptyCells();
+    if (sheetRows.problemCount > 0) {
+        QStringList lines = sheetRows.problems;
+        if (sheetRows.problemCount > lines.size())
+            lines << tr("and %L1 more.").arg(sheetRows.problemCount - lines.size());
+        MNArrowCursor arrow;
+        showWarningMessage(tr("%n cell(s) of this worksheet could not be read and are left "
+                              "empty:",
+                              nullptr, sheetRows.problemCount)
+                                   + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
+                           tr("OK"));
+    }
 }
 
 void MNImportDataDlgImpl::addFieldCombo(int column)
@@ -520,11 +563,17 @@ void MNImportDataDlgImpl::updateColumnHeaders()
 void MNImportDataDlgImpl::updateRowHeaders()
 {
     QTableWidget *table = m_ui->m_previewTable;
-    QStringList labels;
-    labels.reserve(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row)
-        labels.append(row == 0 ? tr("property") : tr("row %1").arg(row));
-    table->setVerticalHeaderLabels(labels);
+    // The header is told once, not per row: a label each would lay the
+    // header out again for every one of a million rows.
+    const int rows = table->rowCount();
+    {
+        MNSignalBlocker modelBlocker(table->model());
+        for (int row = 0; row < rows; ++row)
+            table->setVerticalHeaderItem(
+                    row, new QTableWidgetItem(row == 0 ? tr("property") : tr("row %1").arg(row)));
+    }
+    if (rows > 0)
+        emit table->model()->headerDataChanged(Qt::Vertical, 0, rows - 1);
 }
 
 void MNImportDataDlgImpl::recountColumns()

@@ -2,3 +2,6 @@
 mn_add_test(tst_importwizard import GUI tst_importwizard.cpp)
 # -- duplicate guest question, import choice, quick add --
 mn_add_test(tst_importdialogs import GUI tst_importdialogs.cpp)
+# The hostile sources of bench/ (and the zip writer they use).
+target_include_directories(tests_gui_dialogs_import PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+target_link_libraries(tests_gui_dialogs_import PRIVATE mn_minizip)

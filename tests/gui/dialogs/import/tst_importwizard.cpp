@@ -16,11 +16,14 @@
 #include "mngroupslistview.h"
 #include "mnimportrun.h"
 #include "mnplanbuilder.h"
+#include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
 #include "mnsplitcolsdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+
+#include "mnhostileimports.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +33,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +46,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
@@ -150,6 +155,10 @@ private slots:
     void mappingSavedAppliedAndRefused();
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
+    void workbookSizedByCellsThatExist();
+    void moreViewStartsAtTheTop();
+    void hostileSourcesSayWhy_data();
+    void hostileSourcesSayWhy();
 
 private:
     // The result page's guest items for a guest shown "first last", in both lists.
@@ -665,11 +674,17 @@ void tst_ImportWizard::worksheetChosenFromList()
     QVERIFY(items.value(1).startsWith(QStringLiteral("Tables (1 columns x 2 rows)")));
     QCOMPARE(child<QComboBox>(*wizard, "m_formatComboBox")->currentText(), QStringLiteral("Excel"));
     QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(), QStringLiteral("Guests"));
+    // The header row is guessed as for text.
+    QSpinBox *ignore = child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox");
+    QCOMPARE(ignore->value(), 1);
+    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anna"));
+    ignore->setValue(0);
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("First name"));
     QCOMPARE(cell(*wizard, 2, 0), QStringLiteral("Anna"));
 
     // The header row is counted among rows that hold something.
-    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
+    ignore->setValue(1);
     QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anna"));
     QVERIFY(m_messages.isEmpty());
@@ -1021,7 +1036,82 @@ void tst_ImportWizard::allRowsSkippedIsSaid()
     QVERIFY(wizard->scratchDocument().guests().isEmpty());
 }
 
+
+
+
+void tst_ImportWizard::workbookSizedByCellsThatExist()
+{
+    // A header, two guests and one cell 200,000 rows down: four rows, the
+    // header guessed as for text.
+    namespace hi = mnhostileimports;
+    const QString path = m_dir->filePath(QStringLiteral("far.xlsx"));
+    QVERIFY(hi::writeZip(path, hi::package(hi::farCellSheet(2, "AB200000", 200000))));
+    auto wizard = open(path);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QCOMPARE(child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->value(), 1);
+    QCOMPARE(wizard->grid()->rowCount(), 4);
+    QCOMPARE(wizard->grid()->columnCount(), 28);
+    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Ann0"));
+    QCOMPARE(cell(*wizard, 3, 27), QStringLiteral("far"));
+}
+
+void tst_ImportWizard::hostileSourcesSayWhy_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // "fifo": made a FIFO
+    QTest::addColumn<QString>("message");
+    QTest::newRow("encrypted workbook")
+            << "locked.xlsx" << hi::encryptedWorkbook()
+            << "Can't import any worksheets.\n'%1' is not a workbook that can be read.";
+    QTest::newRow("CSV named .xlsx") << "list.xlsx" << hi::manyRows(3)
+                                     << "Can't import any worksheets.\n'%1' is not a workbook "
+                                        "that can be read.";
+    QTest::newRow("FIFO named .csv") << "pipe.csv" << QByteArray("fifo")
+                                     << "Unable to read '%1': it is not a file.";
+    QTest::newRow("unreadable cells")
+            << "cells.xlsx" << QByteArray("cells")
+            << "3 cell(s) of this worksheet could not be read and are left empty:\n"
+               "B2: a date out of range (2958466)\nC2: a formula without a stored result\n"
+               "D2: an error value";
+}
+
+void tst_ImportWizard::hostileSourcesSayWhy()
+{
+    namespace hi = mnhostileimports;
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString path = m_dir->filePath(name);
+    if (content == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (content == "cells")
+        QVERIFY(hi::writeZip(path, hi::package(hi::unreadableCells().replace(
+                                           "<c r=\"E2\" s=\"1\"><v>3000000</v></c>", ""))));
+    else
+        writeSource(name, content);
+    QLocale::setDefault(QLocale::c());
+    auto wizard = open(path);
+    QCOMPARE(m_messages, QStringList { QString(message).replace(QLatin1String("%1"), path) });
+}
+
+void tst_ImportWizard::moreViewStartsAtTheTop()
+{
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann,Lee\n"));
+    wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+    auto *reveal = wizard->findChild<MNRevealButton *>(QStringLiteral("m_revealButton"));
+    QVERIFY(reveal);
+    reveal->setRevealed(true);
+    QTRY_VERIFY(child<QWidget>(*wizard, "m_importBox")->isVisible());
+    // The mapping row is the first thing shown: no empty band above it.
+    const QWidget *first = child<QWidget>(*wizard, "m_mappingCombo");
+    const int top = first->mapTo(wizard.get(), QPoint(0, 0)).y();
+    const int margin = wizard->layout()->contentsMargins().top();
+    // (The combo stands centred in a row as tall as the reveal button.)
+    QVERIFY2(top < margin + 12, qPrintable(QStringLiteral("top %1, margin %2").arg(top).arg(margin)));
+}
+
 MN_TEST_MAIN(tst_ImportWizard)
 #include "tst_importwizard.moc"
-
-
