@@ -13,6 +13,8 @@
 #include "mnmultiseating.h"
 #include "mnmultiseatingdlgimpl.h"
 #include "mnpanetabs.h"
+#include "mnstatsview.h"
+#include "mnstatsviewfilterimpl.h"
 #include "mnstatusbar.h"
 #include "mntable.h"
 #include "mnusersettings.h"
@@ -82,6 +84,24 @@ QList<MNGuest *> guestsInPaneOrder(const MNDocument &document, const MNGuestsLis
             order << guest;
     }
     return order;
+}
+
+// The report the multi-seating dialog asked for, over the plans just
+// written, shown in the Report pane as Go would.
+void showMultiSeatingReport(MNStatsViewFilterImpl *bar, int reportChoice, const QStringList &paths)
+{
+    int code = MNStatsView::MultiPlanSummary;
+    if (reportChoice == MNMultiSeatingDlgImpl::PairsReport)
+        code = MNStatsView::MultiPlanPairs;
+    else if (reportChoice == MNMultiSeatingDlgImpl::MatrixReport)
+        code = MNStatsView::MultiPlanMatrix;
+    // The bar's other choices stay as the user left them.
+    bar->showReport(code, bar->displayText(), bar->byText(), bar->forCode(), paths,
+                    bar->multiPlanDetailed(), bar->matchBy(), bar->pairKind(), bar->pairTimes(),
+                    bar->showSeats());
+    // The seatings were just written here: no need to show the list first.
+    bar->setChosenPlans(paths);
+    bar->onClickMultiPlanGoButton();
 }
 
 } // namespace
@@ -231,8 +251,11 @@ void MNMainWinImpl::fileMultiAutoLayout()
             m_ui->m_printTaskAction->setChecked(true);
             updateTaskToolBar();
         }
-        if (m_topPane)
+        if (m_topPane) {
             m_topPane->setCurrentPage(m_topPane->getStatsPane());
+            showMultiSeatingReport(m_topPane->getStatsFilter(), dialog.reportChoice(),
+                                   dialog.planFilePaths());
+        }
         m_document->setNeedsSaving(true);
     }
     QApplication::alert(this);

@@ -157,6 +157,7 @@ private slots:
     void pairsByTimesAndKind();
     void matrixCells();
     void summaryPairTables();
+    void summaryCountColumnsStayApart();
 };
 
 void TestMultiPlanReport::keyIdentity_data()
@@ -623,6 +624,33 @@ void TestMultiPlanReport::summaryPairTables()
     QCOMPARE(detail[3][1].value(6), QStringLiteral("Cy Zed"));
     // One plan only: no pair reaches the tables.
     QCOMPARE(detail.last().mid(1), (QList<QStringList> { { "N/A", "N/A" } }));
+}
+
+// One guest's RSVP, VIP mark and seat differ from plan to plan, so that
+// every count of the summary row differs from its neighbours.
+void TestMultiPlanReport::summaryCountColumnsStayApart()
+{
+    QTemporaryDir dir;
+    const int rsvps[6] = { MNGuest::RsvpUnset,    MNGuest::RsvpSent,     MNGuest::RsvpSent,
+                           MNGuest::RsvpAccepted, MNGuest::RsvpAccepted, MNGuest::RsvpAccepted };
+    QStringList paths;
+    for (int p = 0; p < 6; ++p) {
+        MNDocument doc;
+        fillMultiPlan(doc, { { "Ann", "Lee", "", p < 5 ? p : -1 }, { "Bo", "Ray", "", p < 2 ? 7 : -1 } });
+        const QList<MNGuest *> guests = doc.guestList();
+        guests[0]->setRsvp(rsvps[p]);
+        guests[0]->setVip(p < 4);
+        guests[1]->setRsvp(MNGuest::RsvpArrived);
+        paths << dir.filePath(QStringLiteral("%1.mn").arg(p + 1));
+        QCOMPARE(writePlanFile(doc, paths.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    MNHTMLDocument page;
+    buildMultiPlanReport(page, kMultiPlanColours,
+                         multiPlanRequest(paths, MNMultiPlanCode::Summary), nullptr);
+    const QList<QStringList> summary = multiPlanTables(page).at(2);
+    QCOMPARE(summary.mid(1),
+             (QList<QStringList> { { "Ann Lee", "1", "2", "0", "0", "3", "0", "4", "5" },
+                                   { "Bo Ray", "0", "0", "0", "0", "0", "6", "0", "2" } }));
 }
 
 // Plans written and read need fonts.

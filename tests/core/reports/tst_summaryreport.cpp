@@ -103,6 +103,7 @@ private slots:
     void tablesWithoutGuests();
     void arrivedGuestAddsColumn();
     void mealsAndSpecials();
+    void countColumnsStayApart();
     void customFieldSums();
     void tablesLabel_data();
     void tablesLabel();
@@ -222,6 +223,97 @@ void TestSummaryReport::mealsAndSpecials()
     QCOMPARE(tables.find(QStringLiteral("Special")),
              (QList<QStringList> { { "Special", "Accepted", "Assigned", "Total" },
                                    { "N", "0", "0", "1" } }));
+}
+
+// Every table that counts guests in several columns, over guests whose
+// accepted, assigned, arrived and total counts all differ, so that no two
+// columns can be swapped unseen.
+void TestSummaryReport::countColumnsStayApart()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *t1 = plan.table(QStringLiteral("T1"), 3).add();
+    MNTable *t2 = plan.table(QStringLiteral("T2"), 4).add();
+    MNGroup *lee = plan.group(QStringLiteral("Lee"));
+    const int F = MNGuest::Female, M = MNGuest::Male, U = MNGuest::GenderUndefined;
+    const int A = MNGuest::Adult, C = MNGuest::Child;
+    const int acc = MNGuest::RsvpAccepted, arr = MNGuest::RsvpArrived,
+              dec = MNGuest::RsvpDeclined, unset = MNGuest::RsvpUnset;
+    struct Spec
+    {
+        const char *name;
+        int gender, age;
+        bool vip;
+        int rsvp;
+        MNTable *table;
+        int seat;
+        const char *meal, *special;
+        bool inLee;
+    };
+    const Spec specs[] = {
+        { "Ann", F, A, true, acc, t1, 0, "Fish", "Nuts", true },
+        { "Bea", F, A, false, acc, nullptr, -1, "Fish", "", true },
+        { "Cat", F, C, true, arr, t1, 1, "Beef", "", false },
+        { "Dot", F, C, true, unset, t1, 2, "Beef", "Nuts", false },
+        { "Eve", F, A, false, dec, nullptr, -1, "", "", false },
+        { "Fay", F, A, false, dec, nullptr, -1, "", "", false },
+        { "Gus", M, A, false, acc, nullptr, -1, "Beef", "", true },
+        { "Hal", M, C, false, unset, t2, 0, "", "Nuts", false },
+        { "Ian", U, A, false, arr, t2, 1, "", "", false },
+        { "Jim", M, A, false, acc, nullptr, -1, "", "", false },
+    };
+    for (const Spec &spec : specs) {
+        MNGuest *guest = plan.guest(QLatin1String(spec.name))
+                                 .gender(spec.gender)
+                                 .age(spec.age)
+                                 .vip(spec.vip)
+                                 .rsvp(spec.rsvp)
+                                 .meal(QLatin1String(spec.meal))
+                                 .special(QLatin1String(spec.special))
+                                 .group(spec.inLee ? lee : nullptr)
+                                 .add();
+        if (spec.table)
+            doc.assignGuest(guest, spec.table, spec.seat, false, false);
+    }
+    MNHTMLDocument page;
+    const PageTables tables = build(doc, page);
+    using Rows = QList<QStringList>;
+    const QStringList columns { "Accepted", "Assigned", "Arrived", "Total" };
+    QCOMPARE(tables.find(QStringLiteral("Guests")),
+             (Rows { QStringList { "Guests" } + columns, { "Total", "4", "5", "2", "10" } }));
+    QCOMPARE(tables.find(QStringLiteral("Gender")),
+             (Rows { QStringList { "Gender" } + columns,
+                     { "Male", "2", "1", "0", "3" },
+                     { "Female", "2", "3", "1", "6" },
+                     { "Undefined", "0", "1", "1", "1" } }));
+    QCOMPARE(tables.find(QStringLiteral("Age")),
+             (Rows { QStringList { "Age" } + columns,
+                     { "Adult", "4", "2", "1", "7" },
+                     { "Child", "0", "3", "1", "3" } }));
+    QCOMPARE(tables.find(QStringLiteral("VIP")),
+             (Rows { QStringList { "VIP" } + columns,
+                     { "Yes", "1", "3", "1", "3" },
+                     { "No", "3", "2", "1", "7" } }));
+    QCOMPARE(tables.find(QStringLiteral("Meal")),
+             (Rows { QStringList { "Meal" } + columns,
+                     { "Beef", "1", "2", "1", "3" },
+                     { "Fish", "2", "1", "0", "2" } }));
+    QCOMPARE(tables.find(QStringLiteral("Special")),
+             (Rows { QStringList { "Special" } + columns, { "Nuts", "1", "3", "0", "3" } }));
+    QCOMPARE(tables.find(QStringLiteral("Groups")),
+             (Rows { QStringList { "Groups" } + columns, { "Lee", "3", "1", "0", "3" } }));
+    const Rows rsvp = tables.find(QStringLiteral("RSVP"));
+    QCOMPARE(rsvp.first(), (QStringList { "RSVP", "Assigned", "Unassigned", "Total" }));
+    for (const QStringList &row : { QStringList { "Unset", "2", "0", "2" },
+                                    QStringList { "Accepted", "1", "3", "4" },
+                                    QStringList { "Declined", "0", "2", "2" },
+                                    QStringList { "Arrived", "2", "0", "2" } })
+        QVERIFY2(rsvp.contains(row), qPrintable(row.join(QLatin1Char('|'))));
+    QCOMPARE(tables.find(QStringLiteral("Seats")),
+             (Rows { { "Seats", "Assigned", "Unassigned", "Total" },
+                     { "T1", "3", "0", "3" },
+                     { "T2", "2", "2", "4" },
+                     { "Total", "5", "2", "7" } }));
 }
 
 void TestSummaryReport::customFieldSums()

@@ -12,6 +12,8 @@
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mnplanreader.h"
+#include "mnstatsview.h"
+#include "mnstatsviewfilterimpl.h"
 #include "mnstatusbar.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
@@ -793,15 +795,27 @@ void tst_AutoAssignCommands::multiSeatingWritesNumberedPlans_data()
 {
     QTest::addColumn<int>("report");
     QTest::addColumn<bool>("marked");
+    // The report code shown afterwards and a line only that report has.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("line");
 
-    QTest::newRow("matrix report") << int(MNMultiSeatingDlgImpl::MatrixReport) << true;
-    QTest::newRow("no report") << int(MNMultiSeatingDlgImpl::NoReport) << false;
+    QTest::newRow("matrix report") << int(MNMultiSeatingDlgImpl::MatrixReport) << true
+                                   << int(MNStatsView::MultiPlanMatrix)
+                                   << "Show matrix of guests sat";
+    QTest::newRow("pairs report") << int(MNMultiSeatingDlgImpl::PairsReport) << true
+                                  << int(MNStatsView::MultiPlanPairs) << "Show pairs of guests sat";
+    QTest::newRow("summary report") << int(MNMultiSeatingDlgImpl::SummaryReport) << true
+                                    << int(MNStatsView::MultiPlanSummary) << "Declined";
+    QTest::newRow("no report") << int(MNMultiSeatingDlgImpl::NoReport) << false
+                               << int(MNStatsView::Summary) << QString();
 }
 
 void tst_AutoAssignCommands::multiSeatingWritesNumberedPlans()
 {
     QFETCH(int, report);
     QFETCH(bool, marked);
+    QFETCH(int, code);
+    QFETCH(QString, line);
 
     // Guests order: a fill that seats everybody at the first table.
     m_settings->store()->setAutoAssignMethod(2);
@@ -846,6 +860,28 @@ void tst_AutoAssignCommands::multiSeatingWritesNumberedPlans()
     QCOMPARE(m_document->path(), folder.filePath(QStringLiteral("wedding.old.mn")));
     QCOMPARE(m_document->needsSaving(), marked);
     QCOMPARE(child<QAction>(m_window.get(), "m_editUndoAction")->text(), QStringLiteral("&Undo"));
+
+    // The report asked for, of the seatings just written, with no chooser
+    // in between.
+    MNTopTab *top = m_window->getTopPane();
+    MNStatsView *stats = top->getStatsView();
+    QCOMPARE(stats->reportCode(), code);
+    const QString text = stats->toPlainText();
+    if (line.isEmpty()) {
+        QVERIFY(!text.contains(QStringLiteral("Multi-Plan")));
+        return;
+    }
+    QCOMPARE(top->currentWidget(), top->getStatsPane());
+    QCOMPARE(top->getStatsFilter()->reportCode(), code);
+    QStringList written;
+    for (int k = 1; k <= 3; ++k)
+        written << folder.filePath(QStringLiteral("wedding-%1.mn").arg(k));
+    QCOMPARE(top->getStatsFilter()->chosenPlans(), written);
+    QVERIFY2(text.contains(QStringLiteral("Mensaro Multi-Plan Report")), qPrintable(text.left(200)));
+    QVERIFY(text.contains(line));
+    for (int k = 1; k <= 3; ++k)
+        QVERIFY(text.contains(QStringLiteral("wedding-%1.mn").arg(k)));
+    QVERIFY(!text.contains(QStringLiteral("Unable to")));
 }
 
 void tst_AutoAssignCommands::multiSeatingCancelledChangesNothing()

@@ -31,6 +31,8 @@ MNStatsView::MNStatsView(QWidget *parent, MNDocument *document) : MNTextView(par
                 &MNStatsView::updateOnAffinityChange);
         connect(document, &MNDocument::eventEditCustomAffinity, this,
                 &MNStatsView::updateOnAffinityChange);
+        connect(document, &MNDocument::eventVisualizationColoursChanged, this,
+                &MNStatsView::updateOnColoursChange);
     }
     wrapToPrinterWidth();
     setBackgroundColour(Qt::white);
@@ -131,6 +133,12 @@ void MNStatsView::updateOnRefresh()
 void MNStatsView::updateOnAffinityChange()
 {
     if (m_reportCode == Summary || m_reportCode == Troubleshooting)
+        updateOnRefresh();
+}
+
+void MNStatsView::updateOnColoursChange()
+{
+    if (m_reportCode == Catering)
         updateOnRefresh();
 }
 

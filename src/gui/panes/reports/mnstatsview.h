@@ -57,6 +57,8 @@ public:
 public slots:
     void updateOnRefresh() override;
     void updateOnAffinityChange();
+    // Only the Catering report shows the plan's colours.
+    void updateOnColoursChange();
     void showContent() override;
 
 protected:

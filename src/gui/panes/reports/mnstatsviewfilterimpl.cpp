@@ -93,18 +93,13 @@ MNStatsViewFilterImpl::MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view)
         fitComboWidthToItems(combo);
 
     // What the shell offers: the colours dialog, the terms page of the
-    // preferences, the multi-plan runs; pasting into other programs is to come.
+    // preferences, the multi-plan runs.
     const MNShellServices *shell = shellServices();
     m_ui->m_visualizationButton->setEnabled(
             shell && shell->isDialogAvailable(MNShellDialog::VisualizationColours));
     m_ui->m_termsButton->setEnabled(shell && shell->isDialogAvailable(MNShellDialog::Preferences));
-    // The plan announces new colours itself; the report follows that.
-    connect(m_ui->m_visualizationButton, &QAbstractButton::clicked, this, [this] {
-        MNShellServices *services = shellServices();
-        if (services && m_view && m_view->document())
-            services->runVisualizationColoursDialog(this, m_view->document(),
-                                                    QStringLiteral("Meal"));
-    });
+    connect(m_ui->m_visualizationButton, &QAbstractButton::clicked, this,
+            &MNStatsViewFilterImpl::onClickVisualizationButton);
     const bool multiPlan = shell && shell->isDialogAvailable(MNShellDialog::MultiPlanReports);
     m_ui->m_choosePlansButton->setEnabled(multiPlan);
     m_ui->m_multiPlanGoButton->setEnabled(multiPlan);
@@ -295,6 +290,20 @@ void MNStatsViewFilterImpl::onUpdateCustomFields()
     onReportChange();
 }
 
+void MNStatsViewFilterImpl::onClickVisualizationButton()
+{
+    MNShellServices *services = shellServices();
+    if (!services || !m_view || !m_view->document())
+        return;
+    // Colours the dialog applies reach the page through the plan's signal;
+    // an accepted dialog that changed nothing still refreshes it once.
+    const int builds = m_view->buildCount();
+    const bool accepted = services->runVisualizationColoursDialog(this, m_view->document(),
+                                                                  QStringLiteral("Meal"));
+    if (accepted && m_view->buildCount() == builds)
+        m_view->updateOnRefresh();
+}
+
 void MNStatsViewFilterImpl::onClickTermsButton()
 {
     if (MNShellServices *shell = shellServices())
@@ -336,9 +345,21 @@ void MNStatsViewFilterImpl::onClickChoosePlans()
                        tr("Create report"), tr("Click this button to create the report."));
 }
 
+void MNStatsViewFilterImpl::setChosenPlans(const QStringList &paths)
+{
+    m_chosenPlans = paths;
+    m_chosenPlansSeen = true;
+    updateChoosePlansText();
+}
+
 void MNStatsViewFilterImpl::onClickMultiPlanGoButton()
 {
     markBalloonTipDone(QStringLiteral("multi_plan_go"));
+    // A tip on this bar would point at what was just done.
+    if (MNBalloonTip *tip = MNBalloonTip::currentBalloon()) {
+        if (tip->parentWidget() && isAncestorOf(tip->parentWidget()))
+            hideBalloonTip();
+    }
     if (!m_chosenPlansSeen && !m_chosenPlans.isEmpty() && !choosePlans())
         return;
     if (m_chosenPlans.isEmpty()) {

@@ -33,6 +33,9 @@ public:
     static int positionOfCode(int code);
 
     QStringList chosenPlans() const { return m_chosenPlans; }
+    // Plans the program itself has just written: Go reads them without
+    // showing the chooser first.
+    void setChosenPlans(const QStringList &paths);
     // The current choices, for the plan's view state.
     int reportCode() const;
     QString displayText() const;
@@ -58,6 +61,8 @@ public slots:
     void onForChange();
     void onUserModified();
     void onUpdateCustomFields();
+    // The colours dialog; the page follows the colours it leaves.
+    void onClickVisualizationButton();
     void onClickTermsButton();
     void onClickChoosePlans();
     void onClickMultiPlanGoButton();

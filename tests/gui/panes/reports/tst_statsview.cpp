@@ -9,7 +9,12 @@
 #include "mntestmain.h"
 #include "mntextmimedata.h"
 #include "mnviewandfilter.h"
+#include "mnballoontips.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mnvisualizationcolours.h"
+#include "mntable.h"
 #include "ui_mnstatsviewfilter.h"
 
 #include <QApplication>
@@ -61,6 +66,32 @@ public:
     }
 };
 
+// Its colours dialog gives the meal "Fish" a new colour, or changes nothing.
+class ColoursShell : public MNStubShell
+{
+public:
+    bool change = true;
+    int runs = 0;
+    MNDocument *getDocument() const override { return nullptr; }
+    void addUndoCheckpoint(const QString &) override { }
+    bool isDialogAvailable(MNShellDialog dialog) const override
+    {
+        return dialog == MNShellDialog::VisualizationColours;
+    }
+    bool runVisualizationColoursDialog(QWidget *, MNDocument *document,
+                                       const QString &property) override
+    {
+        ++runs;
+        if (change) {
+            MNVisualizationColours colours = document->visualizationColours();
+            colours.setColours(property, QStringLiteral("Fish"),
+                               MNColourPair { QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56) });
+            document->setVisualizationColours(colours);
+        }
+        return true;
+    }
+};
+
 QString firstCell(const MNStatsView *view)
 {
     return view->page().body().firstChildElement(QStringLiteral("table"))
@@ -92,9 +123,14 @@ private slots:
     void showReportTakesAnyCode();
     void choosingATypeMarksThePlan();
     void copyGivesRichData();
+    void coloursDialogRefreshesCatering_data();
+    void coloursDialogRefreshesCatering();
     void goWithoutPlansAsksForThem();
     void goBuildsTheChosenReport();
     void restoredPlansAreShownBeforeTheFirstGo();
+    void matchByIdOrName_data();
+    void matchByIdOrName();
+    void createReportTipNotAfterGo();
     void largeReportIsLaidOutOnce_data();
     void largeReportIsLaidOutOnce();
 
@@ -369,6 +405,54 @@ void TestStatsView::copyGivesRichData()
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
 }
 
+void TestStatsView::coloursDialogRefreshesCatering_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::newRow("new colour") << true;
+    QTest::newRow("nothing changed") << false;
+}
+
+// The Catering heading shows the meal's colour: what is shown, printed and
+// copied follows the dialog at once, with one build.
+void TestStatsView::coloursDialogRefreshesCatering()
+{
+    QFETCH(bool, change);
+    ColoursShell shell;
+    shell.change = change;
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 2).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Fish")).add();
+    m_doc->assignGuest(ann, table, 0, false, false);
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(2);
+    QVERIFY(!view()->html().contains(QStringLiteral("#123456")));
+    QVERIFY(form()->m_visualizationButton->isEnabled());
+    const int before = view()->buildCount();
+    form()->m_visualizationButton->click();
+    QCOMPARE(shell.runs, 1);
+    QCOMPARE(view()->buildCount(), before + 1);
+    QCOMPARE(view()->html().contains(QStringLiteral("#123456")), change);
+    QCOMPARE(view()->toHtml().contains(QStringLiteral("#123456")), change);
+    view()->copyToClipboard();
+    QCOMPARE(QApplication::clipboard()->mimeData()->html().contains(QStringLiteral("#123456")),
+             change);
+
+    // Hidden, the page is built when next shown.
+    if (change) {
+        m_page->hide();
+        MNVisualizationColours colours = m_doc->visualizationColours();
+        colours.setColours(QStringLiteral("Meal"), QStringLiteral("Fish"),
+                           MNColourPair { QColor(0x65, 0x43, 0x21), QColor(0x65, 0x43, 0x21) });
+        m_doc->setVisualizationColours(colours);
+        QVERIFY(view()->isRefreshPending());
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY(view()->html().contains(QStringLiteral("#654321")));
+    }
+}
+
 void TestStatsView::goWithoutPlansAsksForThem()
 {
     ChooserShell shell;
@@ -449,6 +533,88 @@ void TestStatsView::restoredPlansAreShownBeforeTheFirstGo()
     // Once seen, Go reads the list at once.
     form()->m_multiPlanGoButton->click();
     QCOMPARE(shell.shownLists.size(), 2);
+}
+
+void TestStatsView::matchByIdOrName_data()
+{
+    QTest::addColumn<int>("matchBy");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("ID") << 0 << 2;
+    QTest::newRow("name") << 1 << 1;
+}
+
+// Two plans each with an "Ann Lee", of different IDs: two guests by ID, one
+// by name, as the bar's Match by says.
+void TestStatsView::matchByIdOrName()
+{
+    QFETCH(int, matchBy);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const QString &id : { QStringLiteral("a1"), QStringLiteral("a2") }) {
+        MNDocument plan;
+        MNPlanBuilder(plan).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).id(id).add();
+        paths << dir.filePath(id + QStringLiteral(".mn"));
+        QCOMPARE(writePlanFile(plan, paths.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    ChooserShell shell;
+    shell.answer = paths;
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(6);
+    form()->m_choosePlansButton->click();
+    form()->m_multiPlanMatchByCombo->setCurrentIndex(matchBy);
+    emit form()->m_multiPlanMatchByCombo->activated(matchBy);
+    form()->m_multiPlanGoButton->click();
+    // The guest seating's last table: a header, then a row per guest.
+    const QList<QStringList> table = view()->textRows();
+    int annRows = 0;
+    for (const QStringList &row : table) {
+        if (row.value(0) == QStringLiteral("Ann Lee"))
+            ++annRows;
+    }
+    QCOMPARE(annRows, rows);
+}
+
+// The tip that points at Go is not left standing once Go was used.
+void TestStatsView::createReportTipNotAfterGo()
+{
+    MNTestSettings settings;
+    settings.store()->setShowToolTips(true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.mn"));
+    MNDocument plan;
+    MNPlanBuilder(plan).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    QCOMPARE(writePlanFile(plan, path, MNViewSettings(), true, QStringLiteral("t")), 0);
+    ChooserShell shell;
+    shell.answer = { path };
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(5);
+    form()->m_choosePlansButton->click();
+    QVERIFY(MNBalloonTip::isBalloonVisible());
+    QCOMPARE(MNBalloonTip::currentBalloon()->title(), QStringLiteral("Create report"));
+    form()->m_multiPlanGoButton->click();
+    QVERIFY(view()->toPlainText().contains(QStringLiteral("Ann Lee")));
+    QVERIFY(!MNBalloonTip::isBalloonVisible());
+    // Choosing again after Go shows no tip.
+    form()->m_choosePlansButton->click();
+    QVERIFY(!MNBalloonTip::isBalloonVisible());
+
+    // Go used first (with nothing chosen): the tip never comes.
+    hideBalloonTip();
+    MNTestSettings fresh;
+    fresh.store()->setShowToolTips(true);
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(5);
+    form()->m_multiPlanGoButton->click();
+    form()->m_choosePlansButton->click();
+    QVERIFY(!MNBalloonTip::isBalloonVisible());
 }
 
 namespace {
