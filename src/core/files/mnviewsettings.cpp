@@ -575,7 +575,7 @@ void readViewSettings(const QDomElement &root, int version, MNViewSettings &vs)
         vdu.by = r.integer("vdu_chart_by", 0);
     }
     vdu.cols = r.atLeast("vdu_chart_cols", 1, 1);
-    vdu.textWidth = r.atLeast("vdu_chart_text_width", 60, 1);
+    vdu.textWidth = r.atLeast("vdu_chart_text_width", 60, 0); // 0 % is a choice
     vdu.speed = r.integer("vdu_chart_speed", 20);
     vdu.scrollingFont = r.font("vdu_chart_scrolling_font", defaultVduFont());
     vdu.scrollingColour = r.colour("vdu_chart_scrolling_colour", Qt::white);

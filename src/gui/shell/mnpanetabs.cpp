@@ -3,6 +3,7 @@
 #include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnfiles.h"
+#include "mnfloorplangraphicsscene.h"
 #include "mnplaceholderview.h"
 #include "mnsignalblocker.h"
 #include "mnweblinklabel.h"
@@ -83,6 +84,7 @@ MNTopTab::MNTopTab(QWidget *parent, MNDocument *document) : MNTabWidget(parent)
             addViewPage<MNVduChartPage>(this, document, QStringLiteral("vdu_chart"), QString(),
                                         QStringLiteral(":/pngs/monitor_32.png"), tr("VDU Chart"),
                                         tr("Scrolling chart for VDU display"));
+    getVduChartView()->setFloorPlanSource(getFloorPlanView()->floorPlanScene());
     m_stationeryPage = addViewPage<MNStationeryPage>(
             this, document, QStringLiteral("stationery"), QStringLiteral("Stationery"),
             QStringLiteral(":/pngs/stationery_32.png"), tr("Stationery"),

@@ -5,6 +5,8 @@
 // state is saved and restored with it.
 #pragma once
 
+#include "mntermspane.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -55,10 +57,11 @@ struct MNKorvelViewState
     QList<bool> customLegend;
 };
 
-class MNKorvelGraphicsViewFilterImpl : public QWidget
+class MNKorvelGraphicsViewFilterImpl : public QWidget, public MNTermsPaneBar
 {
     Q_OBJECT
 public:
+    MNTermsPane termsPane() const override { return MNTermsPane::TablePlan; }
     MNKorvelGraphicsViewFilterImpl(QWidget *parent, MNKorvelGraphicsView *view);
     ~MNKorvelGraphicsViewFilterImpl() override;
 

@@ -621,6 +621,12 @@ void TestViewSettings::damagedValuesFallBackToDefaults_data()
     QTest::newRow("colour of three parts")
             << QStringList { QStringLiteral("vdu_chart_background_colour=10,20,30") }
             << QStringLiteral("background") << QStringLiteral("10,20,30,255");
+    QTest::newRow("chart text width 0 is kept")
+            << QStringList { QStringLiteral("vdu_chart_text_width=0") }
+            << QStringLiteral("text width") << QStringLiteral("0");
+    QTest::newRow("chart text width negative")
+            << QStringList { QStringLiteral("vdu_chart_text_width=-5") }
+            << QStringLiteral("text width") << QStringLiteral("60");
 }
 
 void TestViewSettings::damagedValuesFallBackToDefaults()
@@ -651,6 +657,8 @@ void TestViewSettings::damagedValuesFallBackToDefaults()
         actual = QString::number(vs.floorPlan.magnificationSize);
     else if (field == QStringLiteral("spacing"))
         actual = QString::number(vs.floorPlan.seatSpacing);
+    else if (field == QStringLiteral("text width"))
+        actual = QString::number(vs.vduChart.textWidth);
     else if (field == QStringLiteral("background"))
         actual = vs.vduChart.backgroundColour.isValid()
                 ? QStringLiteral("%1,%2,%3,%4")

@@ -2,7 +2,13 @@
 // renaming tables, seat rows and display names that follow the old patterns,
 // scoring, tool bars and style; and nothing at all after Cancel.
 #include "mndocument.h"
+#include "mnchartviewfilterimpl.h"
+#include "mndashboardview.h"
+#include "mndashboardviewfilterimpl.h"
 #include "mnkorvelgraphicsviewfilterimpl.h"
+#include "mnstatsviewfilterimpl.h"
+#include "mnvduchartpane.h"
+#include "mnvduchartviewfilterimpl.h"
 #include "mngradient.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
@@ -76,6 +82,7 @@ private slots:
     void styleCaseAlone();
     void dialogOpensOnTheOpenersPage_data();
     void dialogOpensOnTheOpenersPage();
+    void termsButtonShowsItsPanesTerms_data();
     void termsButtonShowsItsPanesTerms();
 
 private:
@@ -397,10 +404,36 @@ void tst_ApplyPrefs::dialogOpensOnTheOpenersPage()
     QCOMPARE(m_shell->settings()->statusBarText() == QStringLiteral("{guests} invited"), ok);
 }
 
+void tst_ApplyPrefs::termsButtonShowsItsPanesTerms_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("table plan") << "MNKorvelGraphicsViewFilterImpl" << "Table plan pane";
+    QTest::newRow("report") << "MNStatsViewFilterImpl" << "Report pane";
+    QTest::newRow("guest chart") << "MNGuestChartViewFilterImpl" << "Guest chart pane";
+    QTest::newRow("scrolling chart") << "MNVduChartViewFilterImpl" << "VDU chart pane";
+    QTest::newRow("dashboard") << "MNDashboardViewFilterImpl" << "Dashboard pane";
+}
+
 void tst_ApplyPrefs::termsButtonShowsItsPanesTerms()
 {
+    QFETCH(QString, bar);
+    QFETCH(QString, expected);
     MNMainWinImpl::setPreferencesDialogRunner(nullptr);
-    auto *filter = m_window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    // Each bar found by its own type, so a bar the preferences do not know
+    // fails here.
+    QWidget *filter = nullptr;
+    if (bar == QLatin1String("MNKorvelGraphicsViewFilterImpl"))
+        filter = m_window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    else if (bar == QLatin1String("MNStatsViewFilterImpl"))
+        filter = m_window->findChild<MNStatsViewFilterImpl *>();
+    else if (bar == QLatin1String("MNGuestChartViewFilterImpl"))
+        filter = m_window->findChild<MNGuestChartViewFilterImpl *>();
+    else if (bar == QLatin1String("MNVduChartViewFilterImpl"))
+        filter = m_window->findChild<MNVduChartViewFilterImpl *>();
+    else if (bar == QLatin1String("MNDashboardViewFilterImpl"))
+        filter = m_window->findChild<MNDashboardViewFilterImpl *>();
     QVERIFY(filter);
     auto *button = filter->findChild<QAbstractButton *>(QStringLiteral("m_termsButton"));
     QVERIFY(button);
@@ -419,14 +452,14 @@ void tst_ApplyPrefs::termsButtonShowsItsPanesTerms()
             if (terms->isRowHidden(r))
                 ++hidden;
             else if (!m_shell->settings()->terms().value(terms->item(r, 0)->text()).panes.contains(
-                             QStringLiteral("Table plan pane")))
+                             expected))
                 hidden = -1000; // a term of another pane is shown
         }
         dialog->reject();
     });
     button->click();
     QCOMPARE(tab, int(MNMainWinImpl::PreferencesPage::Terms));
-    QCOMPARE(pane, QStringLiteral("Table plan pane"));
+    QCOMPARE(pane, expected);
     QVERIFY(hidden > 0);
 }
 

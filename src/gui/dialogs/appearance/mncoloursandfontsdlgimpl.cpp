@@ -19,6 +19,7 @@
 #include "mntable.h"
 #include "mnthemes.h"
 #include "mnusersettings.h"
+#include "mnvisualizationdlgimpl.h"
 #include "mnweblinks.h"
 #include "mnfiles.h"
 
@@ -201,8 +202,8 @@ MNColoursAndFontsDlgImpl::MNColoursAndFontsDlgImpl(QWidget *parent, MNDocument *
         connect(button, &MNColourButton::colourChanged, this, modified);
     for (MNGradientWidgetImpl *fill : fills)
         connect(fill, &MNFillPicker::gradientChanged, this, modified);
-    // The visualization colours dialog is not offered here yet.
-    m_vizButton->setEnabled(false);
+    connect(m_vizButton, &QPushButton::clicked, this,
+            &MNColoursAndFontsDlgImpl::onVizButtonClicked);
     clearModified();
 
     addShortcut(this, QKeySequence(Qt::Key_Backspace), this,
@@ -214,6 +215,14 @@ MNColoursAndFontsDlgImpl::MNColoursAndFontsDlgImpl(QWidget *parent, MNDocument *
 MNColoursAndFontsDlgImpl::~MNColoursAndFontsDlgImpl()
 {
     saveWidgetGeometry(this);
+}
+
+void MNColoursAndFontsDlgImpl::onVizButtonClicked()
+{
+    // The visualization dialog writes into the live plan itself, which
+    // announces the new colours to every view.
+    MNVisualizationDlgImpl dialog(this, m_document, m_colourByFieldName);
+    dialog.exec();
 }
 
 QString MNColoursAndFontsDlgImpl::helpPage() const

@@ -72,6 +72,7 @@ public slots:
     void setDefault();
     void moreFonts();
     void updatePreview();
+    void onVizButtonClicked();
     void scalePreview();
 
 protected:

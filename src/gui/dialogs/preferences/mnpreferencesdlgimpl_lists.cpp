@@ -10,6 +10,7 @@
 #include "mnmessages.h"
 #include "mnpreferencesform.h"
 #include "mnsignalblocker.h"
+#include "mntermspane.h"
 #include "mntitles.h"
 #include "mntitlestable.h"
 #include "mnusersettings.h"
@@ -467,19 +468,8 @@ void MNPreferencesDlgImpl::onChangeTermsPaneCombo()
 
 void MNPreferencesDlgImpl::showTermsForPane(QWidget *filter)
 {
-    // Named by class, as the filter bars live in layers this one cannot see.
-    static const QList<QPair<QLatin1String, QString>> panes = {
-        { QLatin1String("MNGuestChartViewFilterImpl"), QStringLiteral("Guest chart pane") },
-        { QLatin1String("MNKorvelGraphicsViewFilterImpl"), QStringLiteral("Table plan pane") },
-        { QLatin1String("MNStatsViewFilterImpl"), QStringLiteral("Report pane") },
-        { QLatin1String("MNVduChartViewFilterImpl"), QStringLiteral("VDU chart pane") },
-        { QLatin1String("MNDashboardViewFilter"), QStringLiteral("Dashboard pane") },
-    };
-    QString name;
-    for (const auto &pane : panes) {
-        if (filter && filter->inherits(pane.first.data()))
-            name = pane.second;
-    }
+    const auto *bar = dynamic_cast<const MNTermsPaneBar *>(filter);
+    const QString name = bar ? termsPaneName(bar->termsPane()) : QString();
     QComboBox *combo = m_ui->m_termPaneCombo;
     const int index = name.isEmpty() ? -1 : combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)

@@ -5,6 +5,7 @@
 // plan and hands it back through restoreOptions.
 #pragma once
 
+#include "mntermspane.h"
 #include "mnchartoptions.h"
 
 #include <QList>
@@ -164,10 +165,11 @@ public slots:
 };
 
 // The Guest Chart's bar: a guest filter, no sort order or table order.
-class MNGuestChartViewFilterImpl : public MNChartViewFilterImpl
+class MNGuestChartViewFilterImpl : public MNChartViewFilterImpl, public MNTermsPaneBar
 {
     Q_OBJECT
 public:
+    MNTermsPane termsPane() const override { return MNTermsPane::GuestChart; }
     MNGuestChartViewFilterImpl(QWidget *parent, MNTextView *view);
 
 public slots:

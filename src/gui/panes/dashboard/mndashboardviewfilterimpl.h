@@ -4,6 +4,8 @@
 // and marks the plan changed.
 #pragma once
 
+#include "mntermspane.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -18,10 +20,11 @@ class MNDashboardViewFilter;
 class MNDashboardView;
 class QCheckBox;
 
-class MNDashboardViewFilterImpl : public QWidget
+class MNDashboardViewFilterImpl : public QWidget, public MNTermsPaneBar
 {
     Q_OBJECT
 public:
+    MNTermsPane termsPane() const override { return MNTermsPane::Dashboard; }
     MNDashboardViewFilterImpl(QWidget *parent, MNDashboardView *view);
     ~MNDashboardViewFilterImpl() override;
 

@@ -4,6 +4,8 @@
 // plan and hands them back through showReport.
 #pragma once
 
+#include "mntermspane.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -17,10 +19,11 @@ namespace Ui {
 class MNStatsViewFilter;
 }
 
-class MNStatsViewFilterImpl : public QWidget
+class MNStatsViewFilterImpl : public QWidget, public MNTermsPaneBar
 {
     Q_OBJECT
 public:
+    MNTermsPane termsPane() const override { return MNTermsPane::Report; }
     MNStatsViewFilterImpl(QWidget *parent, MNStatsView *view);
     ~MNStatsViewFilterImpl() override;
 

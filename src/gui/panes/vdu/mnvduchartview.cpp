@@ -382,6 +382,18 @@ void MNVduChartView::updateFloorPlanPixmap()
     renderFloorPlan();
 }
 
+void MNVduChartView::setFloorPlanSource(MNGraphicsScene *scene)
+{
+    m_floorPlanSource = scene;
+}
+
+int MNVduChartView::pictureSeatNumbers() const
+{
+    // Small and large follow the main floor plan; anything else is medium.
+    const int main = m_floorPlanSource ? m_floorPlanSource->showPlaceSettings() : 0;
+    return main == 2 || main == 4 ? main : 3;
+}
+
 void MNVduChartView::renderFloorPlan()
 {
     if (!isVisible())
@@ -395,7 +407,7 @@ void MNVduChartView::renderFloorPlan()
     MNFloorPlanGraphicsScene *scene =
             MNFloorPlanGraphicsScene::createFloorPlanScene(nullptr, true, document());
     if (m_by == 1) {
-        scene->setShowPlaceSettings(3);
+        scene->setShowPlaceSettings(pictureSeatNumbers());
         scene->updateOnRefresh();
     }
     const QRectF items = scene->itemsRect(0);

@@ -7,6 +7,10 @@
 #include "mnvduchartpane.h"
 #include "mnview.h"
 
+#include <QPointer>
+
+class MNGraphicsScene;
+
 class MNVduChartView : public MNVduChartPane, public MNView
 {
     Q_OBJECT
@@ -78,6 +82,10 @@ public:
     bool canSelectAll() const override { return false; }
     QString viewName() const override { return QStringLiteral("vdu_chart"); }
     void clearView() override;
+    // The main floor plan, whose seat-number size the picture follows.
+    void setFloorPlanSource(MNGraphicsScene *scene);
+    // The place-setting option of the picture's scene when seats are shown.
+    int pictureSeatNumbers() const;
 
 public slots:
     void updateOnRefresh();
@@ -102,4 +110,5 @@ private:
     int m_display = 0;
     int m_by = 0;
     bool m_autoStarted = false;
+    QPointer<MNGraphicsScene> m_floorPlanSource;
 };

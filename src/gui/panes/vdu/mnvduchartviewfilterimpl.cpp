@@ -463,8 +463,9 @@ void MNVduChartViewFilterImpl::restoreSettings(int displayRow, int byRow, int co
     }
     blocker.add(m_ui->m_speedSlider);
     m_ui->m_speedSlider->setValue(speed);
+    // The display runs at the speed the slider shows, also for a value out of range.
     if (m_pane && speed > 0)
-        m_pane->setMsPerRow(msPerRowForSpeed(speed));
+        m_pane->setMsPerRow(msPerRowForSpeed(m_ui->m_speedSlider->value()));
     blocker.add(m_ui->m_fontFamilyComboBox);
     m_ui->m_fontFamilyComboBox->setCurrentFont(font);
     blocker.add(m_ui->m_fontPointSizeSpinBox);

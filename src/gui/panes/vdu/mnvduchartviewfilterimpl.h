@@ -4,6 +4,8 @@
 // own controls consistent.
 #pragma once
 
+#include "mntermspane.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -17,10 +19,11 @@ class MNVduChartViewFilter;
 
 class MNVduChartPane;
 
-class MNVduChartViewFilterImpl : public QWidget
+class MNVduChartViewFilterImpl : public QWidget, public MNTermsPaneBar
 {
     Q_OBJECT
 public:
+    MNTermsPane termsPane() const override { return MNTermsPane::VduChart; }
     MNVduChartViewFilterImpl(QWidget *parent, MNVduChartPane *pane);
     ~MNVduChartViewFilterImpl() override;
 

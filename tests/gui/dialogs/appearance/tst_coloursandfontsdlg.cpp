@@ -17,6 +17,7 @@
 #include "mnsignallog.h"
 #include "mntestmain.h"
 #include "mnthemes.h"
+#include "mnvisualizationdlgimpl.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -42,6 +43,8 @@ private slots:
     void autoSizeLeavesThePlanClean();
     void savedThemeNames_data();
     void savedThemeNames();
+    void visualizationOpensOnTheShownProperty_data();
+    void visualizationOpensOnTheShownProperty();
 
 private:
     std::unique_ptr<MNMessageLog> m_messages;
@@ -347,6 +350,40 @@ void tst_ColoursAndFontsDlg::savedThemeNames()
     QFile file(MNThemeLibrary::standard().userFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), listed.size());
+}
+
+void tst_ColoursAndFontsDlg::visualizationOpensOnTheShownProperty_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("property");
+
+    QTest::newRow("floor plan, meals") << 0 << "Meal";
+    QTest::newRow("table plan, genders") << 3 << "Gender";
+}
+
+void tst_ColoursAndFontsDlg::visualizationOpensOnTheShownProperty()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, property);
+    MNTestHome home;
+    MNDocument doc;
+    MNGuestBuilder(doc, QStringLiteral("Ann"), QStringLiteral("Lee"))
+            .meal(QStringLiteral("Fish"))
+            .add();
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, mode, property);
+    auto *button = dialog.findChild<QPushButton *>(QStringLiteral("m_vizButton"));
+    QVERIFY(button->isEnabled());
+    QString shown;
+    QWidget *parent = nullptr;
+    onModalDialog<MNVisualizationDlgImpl>(this, [&](MNVisualizationDlgImpl *viz) {
+        shown = viz->currentProperty();
+        parent = viz->parentWidget();
+        viz->reject();
+    });
+    button->click();
+    QCOMPARE(shown, property);
+    QCOMPARE(parent, &dialog);
+    QVERIFY(!dialog.isModified());
 }
 
 MN_TEST_MAIN(tst_ColoursAndFontsDlg)

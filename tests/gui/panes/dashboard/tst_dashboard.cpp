@@ -83,6 +83,8 @@ private slots:
     void chartsPackIntoColumns_data();
     void chartsPackIntoColumns();
     void slicesFollowTheCounts();
+    void guestEditsRedraw_data();
+    void guestEditsRedraw();
     void boxesFollowTheirCharts_data();
     void boxesFollowTheirCharts();
     void restoredChoices_data();
@@ -320,6 +322,60 @@ void tst_Dashboard::slicesFollowTheCounts()
     m_page->show();
     QCOMPARE(view->buildCount(), builds + 1);
     QCOMPARE(sliceLabels(view, 0), QStringList({ "Unassigned (9)" }));
+}
+
+namespace {
+
+QList<QStringList> allSliceLabels(const MNDashboardView *view)
+{
+    QList<QStringList> all;
+    for (int chart = 0; chart < view->chartViews().size(); ++chart)
+        all << sliceLabels(view, chart);
+    return all;
+}
+
+} // namespace
+
+void tst_Dashboard::guestEditsRedraw_data()
+{
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("RSVP") << int(MNGuestProperty::RsvpId) << QVariant(int(MNGuest::RsvpDeclined));
+    QTest::newRow("check-in") << int(MNGuestProperty::RsvpId)
+                              << QVariant(int(MNGuest::RsvpArrived));
+    QTest::newRow("gender") << int(MNGuestProperty::GenderId) << QVariant(int(MNGuest::Male));
+    QTest::newRow("age") << int(MNGuestProperty::AgeId) << QVariant(int(MNGuest::Child));
+    // A custom field (index 0) of its own chart.
+    QTest::newRow("custom field") << 0 << QVariant(1);
+}
+
+void tst_Dashboard::guestEditsRedraw()
+{
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    makePage();
+    m_doc->setCustomFields({ dashboardField(MNGuestProperty::Selection, QStringLiteral("Room"), 0,
+                                            { QStringLiteral("A"), QStringLiteral("B") }) },
+                           {}, false);
+    for (MNGuest *guest : m_doc->guests())
+        guest->setCustomValues({ QVariant(0) });
+    MNDashboardView *view = m_page->view();
+    view->refresh();
+    const QList<QStringList> before = allSliceLabels(view);
+    MNGuest *ann = m_doc->guests().first();
+    // Edited through the document as the dialogs and the check-in window do;
+    // no refresh is sent by hand.
+    if (property == MNGuestProperty::RsvpId)
+        m_doc->setGuestRsvp(ann, value.toInt());
+    else if (property == 0)
+        m_doc->setGuestCustomValue(ann, 0, value, true);
+    else
+        m_doc->setGuestsProperty({ ann }, property, value);
+    MNDashboardView fresh(nullptr, m_doc.get());
+    fresh.refresh();
+    QVERIFY(allSliceLabels(&fresh) != before);
+    QCOMPARE(allSliceLabels(view), allSliceLabels(&fresh));
 }
 
 void tst_Dashboard::boxesFollowTheirCharts_data()

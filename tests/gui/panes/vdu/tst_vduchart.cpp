@@ -1,4 +1,5 @@
 #include "mndocument.h"
+#include "mnfloorplangraphicsscene.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnplanbuilder.h"
@@ -101,6 +102,9 @@ private slots:
     void singleEShapedTableShowsSections();
     void paneStartsOnceAndPausesWhenHidden();
     void sameDisplayDoesNotRebuild();
+    void guestEditsThroughTheDocumentRebuild();
+    void pictureSeatNumbersFollowTheFloorPlan_data();
+    void pictureSeatNumbersFollowTheFloorPlan();
 
 private:
     MNTestSettings *m_settings = nullptr;
@@ -359,6 +363,14 @@ void TestVduChart::restoreSettingsRunsNoHandler()
     bar.restoreSettings(-1, 0, 1, 60, 0, font, Qt::white, Qt::black, true, Qt::gray, true, 0);
     QCOMPARE(pane.msPerRow(), 400);
     QCOMPARE(pane.displayChoice, 2);
+
+    // A speed beyond the slider runs at the slider's end, as shown; 0 % text
+    // stays 0 %.
+    bar.restoreSettings(-1, 0, 1, 0, 1000, font, Qt::white, Qt::black, true, Qt::gray, true, 0);
+    QCOMPARE(bar.form()->m_speedSlider->value(), 50);
+    QCOMPARE(pane.msPerRow(), 200);
+    QCOMPARE(bar.form()->m_widthSpinBox->value(), 0);
+    QCOMPARE(pane.textWidth(), 0);
 }
 
 namespace {
@@ -509,6 +521,47 @@ void TestVduChart::sameDisplayDoesNotRebuild()
     QCOMPARE(data.count(), 0);
     view.onSetDisplay(2);
     QCOMPARE(data.count(), 1);
+}
+
+void TestVduChart::guestEditsThroughTheDocumentRebuild()
+{
+    VduPlan plan;
+    MNVduChartView view(nullptr, &plan.doc);
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.onSetBy(1);
+    MNGuest *di = plan.doc.guestList().at(3);
+    plan.doc.setGuestsProperty({ di }, MNGuestProperty::LastNameId, QStringLiteral("Abel"));
+    QCOMPARE(firstCells(view).first(), QStringLiteral("Abel|Di|Low|7"));
+    // Declined guests lose their seat and their row.
+    plan.doc.setGuestRsvp(di, MNGuest::RsvpDeclined);
+    QCOMPARE(firstCells(view).first(), QStringLiteral("Smith|Ann|Top|1"));
+}
+
+void TestVduChart::pictureSeatNumbersFollowTheFloorPlan_data()
+{
+    QTest::addColumn<int>("main");
+    QTest::addColumn<int>("picture");
+
+    QTest::newRow("none: medium") << 0 << 3;
+    QTest::newRow("small") << 2 << 2;
+    QTest::newRow("medium") << 3 << 3;
+    QTest::newRow("large") << 4 << 4;
+}
+
+void TestVduChart::pictureSeatNumbersFollowTheFloorPlan()
+{
+    QFETCH(int, main);
+    QFETCH(int, picture);
+    MNDocument doc;
+    MNVduChartView view(nullptr, &doc);
+    QCOMPARE(view.pictureSeatNumbers(), 3);
+    std::unique_ptr<MNFloorPlanGraphicsScene> scene(
+            MNFloorPlanGraphicsScene::createFloorPlanScene(nullptr, true, &doc));
+    scene->setShowPlaceSettings(main);
+    view.setFloorPlanSource(scene.get());
+    QCOMPARE(view.pictureSeatNumbers(), picture);
 }
 
 MN_TEST_MAIN(TestVduChart)
