@@ -7,3 +7,5 @@ mn_add_test(tst_importmapping import tst_importmapping.cpp)
 mn_add_test(tst_vcardreader import tst_vcardreader.cpp)
 # -- guests typed one party per line --
 mn_add_test(tst_quickadd import tst_quickadd.cpp)
+# The delivered mappings file is read from beside the program.
+target_compile_definitions(tests_core_import PRIVATE MN_PROGRAM_DIR="${CMAKE_BINARY_DIR}/src")

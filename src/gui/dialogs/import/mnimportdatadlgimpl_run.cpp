@@ -17,11 +17,14 @@
 #include "ui_mnimportdatadlg.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -135,12 +138,27 @@ void MNImportDataDlgImpl::runImport()
     m_issuesFile = QDir::cleanPath(getDocumentsFolder() + QStringLiteral("import_issues.txt"));
     QDir().mkpath(QFileInfo(m_issuesFile).absolutePath());
     settings.issuesFile = m_issuesFile;
-    settings.processEvents = [] { QCoreApplication::processEvents(); };
 
     m_ui->m_messageText->clear();
     clearResultLists();
     {
         MNBusyCursor busy;
+        // Shown over the result page while the run works; events are handled
+        // when it moves, a few times a second, not once per row.
+        auto *progressBar = new QProgressBar(m_ui->m_previewWidget);
+        progressBar->setObjectName(QStringLiteral("m_importProgressBar"));
+        progressBar->setFormat(tr("Importing... %p%"));
+        if (auto *box = qobject_cast<QBoxLayout *>(m_ui->m_previewWidget->layout()))
+            box->insertWidget(0, progressBar);
+        const std::unique_ptr<QProgressBar> progressOwner(progressBar);
+        const QPointer<QProgressBar> shown(progressBar);
+        settings.progress = [shown](int done, int total) {
+            if (!shown)
+                return;
+            shown->setMaximum(std::max(1, total));
+            shown->setValue(std::min(done, std::max(1, total)));
+            QCoreApplication::processEvents();
+        };
         m_run = std::make_unique<MNImportRun>(m_scratchDocument, m_scratchDocument.guests(),
                                               settings);
         m_run->run();
@@ -189,6 +207,7 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
     const bool offerChecks = run.settings().newMerge == MNImportMerge::ImportNew;
     bool guestsHaveChecks = false;
     bool anyChecks = false;
+    const QIcon duplicateIcon(QString::fromLatin1(importRunDuplicateIcon));
     for (MNGuestsListView *view : {static_cast<MNGuestsListView *>(m_guestsView),
                                    static_cast<MNGuestsListView *>(m_groupsView)}) {
         view->updateOnEditCustomFields();
@@ -241,12 +260,10 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                 if (excluded && !isGroupView)
                     ++struckOut;
                 const bool isFlagged = run.flagged.contains(guest);
-                item->setIcon(duplicateColumn,
-                              isFlagged ? QIcon(QString::fromLatin1(importRunDuplicateIcon))
-                                        : QIcon());
+                item->setIcon(duplicateColumn, isFlagged ? duplicateIcon : QIcon());
                 if (isFlagged && !isGroupView)
                     ++flaggedItems;
-                const bool isNew = run.importedGuests.contains(guest)
+                const bool isNew = run.isImportedGuest(guest)
                         && !run.matchedImportedGuests.contains(guest);
                 if (offerChecks && isNew) {
                     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -2,3 +2,5 @@
 mn_add_test(tst_importwizard import GUI tst_importwizard.cpp)
 # -- duplicate guest question, import choice, quick add --
 mn_add_test(tst_importdialogs import GUI tst_importdialogs.cpp)
+# The delivered mappings file is read from beside the program.
+target_compile_definitions(tests_gui_dialogs_import PRIVATE MN_PROGRAM_DIR="${CMAKE_BINARY_DIR}/src")
