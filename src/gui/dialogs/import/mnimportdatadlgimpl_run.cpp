@@ -218,6 +218,9 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
         const int columns = view->columnCount();
         const int duplicateColumn = columns - 1;
         const bool isGroupView = view == m_groupsView;
+        // Each mark would tell the view of one changed item, which it answers
+        // with work over all rows: the view is told once, after the last.
+        const QSignalBlocker quietModel(view->model());
         for (QTreeWidgetItemIterator it(view); *it; ++it) {
             QTreeWidgetItem *item = *it;
             if (auto *guestItem = dynamic_cast<MNGuestListViewItem *>(item)) {
@@ -245,7 +248,9 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                         tip = run.groupMoves.value(guest);
                     else
                         tip = run.propertyChanges.value({guest, importRunColumnProperty(column)});
-                    item->setToolTip(column, tip);
+                    // Most cells have no tip to give or take: they are left alone.
+                    if (!tip.isEmpty() || !item->toolTip(column).isEmpty())
+                        item->setToolTip(column, tip);
                 }
                 for (int column = 0; column < columns; ++column) {
                     if (paint) {
@@ -254,8 +259,10 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                                                             : colour.darker(125));
                     }
                     QFont font = item->font(column);
-                    font.setStrikeOut(excluded);
-                    item->setFont(column, font);
+                    if (font.strikeOut() != excluded) {
+                        font.setStrikeOut(excluded);
+                        item->setFont(column, font);
+                    }
                 }
                 if (excluded && !isGroupView)
                     ++struckOut;
@@ -286,13 +293,20 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                                                                       : colour.darker(125));
                     }
                     QFont font = item->font(column);
-                    font.setStrikeOut(excluded);
-                    item->setFont(column, font);
+                    if (font.strikeOut() != excluded) {
+                        font.setStrikeOut(excluded);
+                        item->setFont(column, font);
+                    }
                 }
                 if (excluded)
                     ++struckOut;
             }
         }
+    }
+    for (QTreeView *view : {static_cast<QTreeView *>(m_guestsView),
+                            static_cast<QTreeView *>(m_groupsView)}) {
+        view->doItemsLayout();
+        view->viewport()->update();
     }
     m_guestsView->setColumnWidth(0, guestsHaveChecks ? 80 : 40);
     m_groupsView->setColumnWidth(0, anyChecks ? 140 : 100);
