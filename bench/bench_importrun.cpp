@@ -208,6 +208,31 @@ void BM_ImportNextToColumn(benchmark::State &state)
 BENCHMARK(BM_ImportNextToColumn)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
+// Every row in one group (a category of contacts): its pairs would pass what
+// a plan may hold, so it gets no default proximities, in linear time.
+void BM_ImportOneLargeGroup(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    MNImportRunSettings settings;
+    settings.columnFields = {F::FirstName, F::LastName, F::Group};
+    for (int r = 0; r < rows; ++r) {
+        settings.rows << QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
+                                     QStringLiteral("Work")};
+    }
+    settings.progress = [](int, int) { QCoreApplication::processEvents(); };
+    for (auto _ : state) {
+        MNDocument scratch;
+        MNImportRun run(scratch, scratch.guests(), settings);
+        run.run();
+        if (run.importedGuests.size() != rows)
+            state.SkipWithError("not every row imported");
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_ImportOneLargeGroup)->Arg(4000)->Arg(10000)->Arg(40000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_WholePlanCopy(benchmark::State &state)
 {
     const MNDocument &plan = importPlan();
