@@ -1,14 +1,18 @@
 // The import wizard's first page: reading a generated CSV of 10,000 rows x 15
 // columns and a 10,000-row worksheet into the grid, one cell edit on that
-// grid, and refilling the field combos of 200 columns.
+// grid, and refilling the field combos of 200 columns; and the path a user
+// takes after that: Next (the run, with events handled as the window does)
+// and OK, for CSV and workbook lists of several sizes into an empty plan.
 #include "mnbenchmain.h"
 #include "mndelimitedtext.h"
 #include "mndocument.h"
 #include "mnimportdatadlgimpl.h"
+#include "mnimportfields.h"
 #include "mnmessages.h"
 #include "mnspreadsheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTableWidget>
 
@@ -59,6 +63,11 @@ QString csvFile(int rows, int columns)
 std::unique_ptr<MNImportDataDlgImpl> openWizard(const QString &path)
 {
     return std::make_unique<MNImportDataDlgImpl>(nullptr, g_plan.get(), path);
+}
+
+std::unique_ptr<MNImportDataDlgImpl> openWizardOn(MNDocument &plan, const QString &path)
+{
+    return std::make_unique<MNImportDataDlgImpl>(nullptr, &plan, path);
 }
 
 void BM_ReadCsvIntoGrid(benchmark::State &state)
@@ -134,6 +143,99 @@ void BM_RefreshFieldCombosOf200Columns(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshFieldCombosOf200Columns)->Unit(benchmark::kMillisecond);
 
+// A plain list: first name, last name, group (three to a party), table
+// (empty: the plan has none), meal and RSVP.
+QList<QStringList> plainGuestRows(int rows)
+{
+    QList<QStringList> table;
+    table << QStringList{QStringLiteral("First name"), QStringLiteral("Last name"),
+                         QStringLiteral("Group"), QStringLiteral("Table"), QStringLiteral("Meal"),
+                         QStringLiteral("RSVP")};
+    for (int r = 0; r < rows; ++r) {
+        table << QStringList{QStringLiteral("First%1").arg(r), QStringLiteral("Last%1").arg(r / 3),
+                             QStringLiteral("Party %1").arg(r / 3), QString(),
+                             r % 2 ? QStringLiteral("Fish") : QStringLiteral("Beef"),
+                             r % 4 ? QStringLiteral("Accepted") : QStringLiteral("Invited")};
+    }
+    return table;
+}
+
+QString plainListFile(int rows, bool workbook)
+{
+    const QString path = g_dir->filePath(
+            QStringLiteral("plain_%1.%2").arg(rows).arg(workbook ? "xlsx" : "csv"));
+    if (QFile::exists(path))
+        return path;
+    const QList<QStringList> table = plainGuestRows(rows);
+    if (workbook) {
+        QString error;
+        return writeSpreadsheetFile(path, QStringLiteral("Guests"), table, true, &error)
+                ? path
+                : QString();
+    }
+    QString text;
+    for (const QStringList &row : table)
+        text += joinFields(false, row, QStringLiteral(",")) + QLatin1Char('\n');
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
+// Next to OK as a user clicks them; opening the file and mapping the columns
+// are not timed.
+void importThroughWizard(benchmark::State &state, bool workbook)
+{
+    const int rows = int(state.range(0));
+    const QString path = plainListFile(rows, workbook);
+    if (path.isEmpty()) {
+        state.SkipWithError("no source file");
+        return;
+    }
+    const int fields[6] = {MNImportField::FirstName, MNImportField::LastName,
+                           MNImportField::Group, MNImportField::Table, MNImportField::Meal, 16};
+    for (auto _ : state) {
+        state.PauseTiming();
+        MNDocument plan;
+        auto wizard = openWizardOn(plan, path);
+        for (int column = 0; column < 6; ++column) {
+            if (QComboBox *combo = wizard->fieldCombo(column))
+                combo->setCurrentIndex(fields[column]);
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        wizard->next();
+        wizard->accept();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        // A worksheet's header row may still come in as a guest.
+        if (plan.guests().size() < rows) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 guests imported, not %2")
+                                                   .arg(plan.guests().size())
+                                                   .arg(rows)));
+            return;
+        }
+        wizard.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_CsvNextToOk(benchmark::State &state)
+{
+    importThroughWizard(state, false);
+}
+BENCHMARK(BM_CsvNextToOk)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+void BM_WorkbookNextToOk(benchmark::State &state)
+{
+    importThroughWizard(state, true);
+}
+BENCHMARK(BM_WorkbookNextToOk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,7 +250,12 @@ int main(int argc, char **argv)
             [](MNBenchEnvironment &environment) {
                 g_dir = &environment.dir;
                 g_plan = std::make_unique<MNDocument>();
-                // A size prompt would wait for an answer: import.
-                setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+                // A size prompt would wait for an answer: import. The
+                // mapping is not saved (that would ask for a name).
+                setMessageBoxTestHook([](const MNMessageBoxRequest &request) {
+                    return request.text.contains(QStringLiteral("Save this import mapping"))
+                            ? 1
+                            : 0;
+                });
             });
 }

@@ -11,6 +11,7 @@
 #include "mnimportrun.h"
 #include "mnnamesplitter.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -176,6 +177,61 @@ void BM_SplitCoupleNames(benchmark::State &state)
     benchmark::DoNotOptimize(names);
 }
 BENCHMARK(BM_SplitCoupleNames)->Unit(benchmark::kMillisecond);
+
+// A list whose every row but a party's first names the guest before it in a
+// "Next to" cell, parties of four, into an empty plan: the whole run.
+void BM_ImportNextToColumn(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    MNImportRunSettings settings;
+    settings.columnFields = {F::FirstName, F::LastName, F::Group, F::NextTo};
+    for (int r = 0; r < rows; ++r) {
+        settings.rows << QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
+                                     QStringLiteral("Party %1").arg(r / 4),
+                                     r % 4 ? QStringLiteral("Ann%1 Lee%1").arg(r - 1) : QString()};
+    }
+    // Events handled as the wizard handles them.
+    settings.progress = [](int, int) { QCoreApplication::processEvents(); };
+    qsizetype proximities = 0;
+    for (auto _ : state) {
+        MNDocument scratch;
+        MNImportRun run(scratch, scratch.guests(), settings);
+        run.run();
+        proximities = scratch.proximityCount();
+        if (run.importedGuests.size() != rows)
+            state.SkipWithError("not every row imported");
+    }
+    state.counters["rows"] = rows;
+    state.counters["proximities"] = double(proximities);
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_ImportNextToColumn)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+// Every row in one group (a category of contacts): its pairs would pass what
+// a plan may hold, so it gets no default proximities, in linear time.
+void BM_ImportOneLargeGroup(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    MNImportRunSettings settings;
+    settings.columnFields = {F::FirstName, F::LastName, F::Group};
+    for (int r = 0; r < rows; ++r) {
+        settings.rows << QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
+                                     QStringLiteral("Work")};
+    }
+    settings.progress = [](int, int) { QCoreApplication::processEvents(); };
+    for (auto _ : state) {
+        MNDocument scratch;
+        MNImportRun run(scratch, scratch.guests(), settings);
+        run.run();
+        if (run.importedGuests.size() != rows)
+            state.SkipWithError("not every row imported");
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_ImportOneLargeGroup)->Arg(4000)->Arg(10000)->Arg(40000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WholePlanCopy(benchmark::State &state)
 {

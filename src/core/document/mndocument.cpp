@@ -2,6 +2,7 @@
 
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
@@ -380,6 +381,7 @@ void MNDocument::deleteElements(bool withTextures)
     deleteFromEnd(m_walls);
     deleteFromEnd(m_guests);
     deleteFromEnd(m_groups);
+    groupNameIndexChanged(*this);
     delete m_floorPlanColourKey;
     m_floorPlanColourKey = nullptr;
     delete m_tablePlanColourKey;

@@ -6,6 +6,7 @@
 #include "mnfiles.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
 #include "mnseats.h"
@@ -59,6 +60,7 @@ MNGroup *MNDocument::addGroup(const QString &id, const MNGroupContact &contact, 
 {
     auto *group = new MNGroup(id, contact.singleLined(), singleLine(name), notes);
     m_groups.append(group);
+    groupNameIndexAdded(*this, group);
     m_needsSaving = true;
     emit eventNewGroup(group);
     emit eventModified();

@@ -10,6 +10,7 @@
 
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
 #include "mntable.h"
 
@@ -156,6 +157,7 @@ void MNDocument::deleteGuests(const QList<MNGuest *> &guests, bool rescore, bool
             emit eventBeforeDeleteGroup(group);
             m_groupFilter.removeAll(group);
             m_groups.removeOne(group);
+            groupNameIndexChanged(*this);
             touchedGroups.removeOne(group);
             deletedGroupSet.insert(group);
             deletedGroups << group;
@@ -190,6 +192,7 @@ void MNDocument::deleteGroup(MNGroup *group, bool rescore)
     group->setGuests({});
     m_groupFilter.removeAll(group);
     m_groups.removeOne(group);
+    groupNameIndexChanged(*this);
 
     finishRemoval(rescore, {}, {}, [this] { emit eventAfterDeleteGroup(); });
     delete group;
@@ -242,6 +245,7 @@ void MNDocument::deleteGroups(const QList<MNGroup *> &groups, bool rescore)
         }
         m_groupFilter.removeAll(group);
         m_groups.removeOne(group);
+        groupNameIndexChanged(*this);
     }
 
     finishRemoval(rescore, emptiedSeats, {}, [&] {

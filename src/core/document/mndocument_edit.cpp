@@ -6,6 +6,7 @@
 #include "mncontact.h"
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
 #include "mntable.h"
@@ -276,6 +277,7 @@ void MNDocument::editGroup(MNGroup *group, const MNGroupContact &contact, const 
     const QString newName = singleLine(name);
     if (newName != group->name()) {
         group->setName(newName);
+        groupNameIndexChanged(*this);
         changed = true;
         // Their shown names are made from the group's.
         const QList<MNGuest *> anonymous = anonymousMembers(group);
@@ -306,6 +308,7 @@ void MNDocument::renameGroup(MNGroup *group, const QString &name)
     if (newName == group->name())
         return;
     group->setName(newName);
+    groupNameIndexChanged(*this);
     const QList<MNGuest *> anonymous = anonymousMembers(group);
     if (!anonymous.isEmpty())
         emit eventEditGuests(anonymous);

@@ -4,11 +4,11 @@
 
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
+#include "mnguestreferenceindex.h"
 #include "mnpixmap.h"
 #include "mntable.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -18,109 +18,6 @@ template<typename T> void moveAll(QList<T *> &from, QList<T *> &to)
     for (T *element : std::as_const(from))
         to.append(element);
     from.clear();
-}
-
-// The words of a name or of a reference: runs of letters and digits, keeping
-// the hyphens and apostrophes inside a name ("Smith-Jones", "O'Neil").
-QStringList nameWords(const QString &text)
-{
-    static const QRegularExpression separators(QStringLiteral("[^\\w'\\x{2019}-]+"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
-    QStringList words;
-    const QStringList pieces = text.split(separators, Qt::SkipEmptyParts);
-    for (const QString &piece : pieces) {
-        qsizetype from = 0;
-        qsizetype to = piece.size();
-        const auto isJoiner = [](QChar c) {
-            return c == QLatin1Char('-') || c == QLatin1Char('\'') || c == QChar(0x2019);
-        };
-        while (from < to && isJoiner(piece.at(from)))
-            ++from;
-        while (to > from && isJoiner(piece.at(to - 1)))
-            --to;
-        if (from < to)
-            words.append(piece.mid(from, to - from));
-    }
-    return words;
-}
-
-// Whether words holds the whole of wanted, one word after another.
-bool containsWords(const QStringList &words, const QStringList &wanted, Qt::CaseSensitivity cs)
-{
-    if (wanted.isEmpty() || wanted.size() > words.size())
-        return false;
-    for (qsizetype start = 0; start + wanted.size() <= words.size(); ++start) {
-        bool all = true;
-        for (qsizetype i = 0; i < wanted.size() && all; ++i)
-            all = words.at(start + i).compare(wanted.at(i), cs) == 0;
-        if (all)
-            return true;
-    }
-    return false;
-}
-
-// text, trimmed, is wanted (already trimmed).
-bool sameText(QStringView text, const QString &wanted, Qt::CaseSensitivity cs)
-{
-    return text.trimmed().compare(wanted, cs) == 0;
-}
-
-// The guests one reference names, trying id, display name, group and
-// first-and-last name in turn, and stopping at the first that names anyone.
-QList<MNGuest *> resolveReference(const MNDocument &doc, const MNGuest *exclude,
-                                  const QString &part, Qt::CaseSensitivity cs)
-{
-    QList<MNGuest *> found;
-    const QString trimmed = part.trimmed();
-    if (trimmed.isEmpty())
-        return found;
-    const QList<MNGuest *> &guests = doc.guests();
-
-    for (MNGuest *guest : guests) {
-        if (guest != exclude && sameText(guest->id(), trimmed, cs))
-            found.append(guest);
-    }
-    if (!found.isEmpty())
-        return found;
-
-    for (MNGuest *guest : guests) {
-        if (guest != exclude && sameText(guest->displayName(), trimmed, cs))
-            found.append(guest);
-    }
-    if (!found.isEmpty())
-        return found;
-
-    for (const MNGroup *group : doc.groups()) {
-        if (!sameText(group->name(), trimmed, cs))
-            continue;
-        const QList<MNGuest *> members = group->guests();
-        for (MNGuest *member : members) {
-            if (member && member != exclude)
-                found.append(member);
-        }
-    }
-    if (!found.isEmpty())
-        return found;
-
-    // Whole words only, so "Alice Smithson" never names Al Smith, and a
-    // guest without both names is named by no text at all.
-    const QStringList partWords = nameWords(part);
-    if (partWords.size() < 2)
-        return found;
-    for (MNGuest *guest : guests) {
-        if (guest == exclude)
-            continue;
-        const QString first = guest->firstName().trimmed();
-        const QString last = guest->lastName().trimmed();
-        // The plain search turns most guests away without splitting names.
-        if (first.isEmpty() || last.isEmpty() || !part.contains(first, cs)
-            || !part.contains(last, cs))
-            continue;
-        if (containsWords(partWords, nameWords(first), cs)
-            && containsWords(partWords, nameWords(last), cs))
-            found.append(guest);
-    }
-    return found;
 }
 
 } // namespace
@@ -155,6 +52,8 @@ void MNDocument::takeContentsOf(MNDocument &other)
     }
     moveAll(other.m_guests, m_guests);
     moveAll(other.m_groups, m_groups);
+    groupNameIndexChanged(*this);
+    groupNameIndexChanged(other);
     moveAll(other.m_tables, m_tables);
     moveAll(other.m_shapes, m_shapes);
 
@@ -204,20 +103,7 @@ QList<MNGuest *> MNDocument::findGuestsByReference(const MNGuest *exclude,
                                                    const QString &references,
                                                    QStringList *unmatched) const
 {
-    QList<MNGuest *> result;
     if (references.isEmpty())
-        return result;
-    const QStringList parts = references.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        QList<MNGuest *> found = resolveReference(*this, exclude, part, Qt::CaseSensitive);
-        if (found.isEmpty())
-            found = resolveReference(*this, exclude, part, Qt::CaseInsensitive);
-        if (found.isEmpty()) {
-            if (unmatched)
-                unmatched->append(part);
-            continue;
-        }
-        result += found;
-    }
-    return result;
+        return {};
+    return MNGuestReferenceIndex(*this).find(exclude, references, unmatched);
 }

@@ -1,6 +1,7 @@
 // The plan document: proximities among many guests, the default proximities
 // of couples, families and parties, custom values and seating together.
 #include "mndocument.h"
+#include "mngroupproximitydefaults.h"
 
 #include "mngroup.h"
 #include "mnguest.h"
@@ -45,7 +46,14 @@ void MNDocument::setProximityAmongGuests(const QList<MNGuest *> &guests, int lev
 
 void MNDocument::applyGroupProximityDefaults(const QList<MNGuest *> &guests)
 {
-    const QSet<const MNGroup *> ownGroups(m_groups.cbegin(), m_groups.cend());
+    applyGroupProximityDefaultsWithinLimit(*this, guests);
+}
+
+QList<MNGroup *> applyGroupProximityDefaultsWithinLimit(MNDocument &plan,
+                                                        const QList<MNGuest *> &guests)
+{
+    const QList<MNGroup *> &planGroups = plan.groups();
+    const QSet<const MNGroup *> ownGroups(planGroups.cbegin(), planGroups.cend());
     QSet<MNGuest *> given;
     QList<MNGroup *> groups;
     QSet<MNGroup *> seenGroups;
@@ -59,8 +67,9 @@ void MNDocument::applyGroupProximityDefaults(const QList<MNGuest *> &guests)
             groups.append(group);
         }
     }
+    QList<MNGroup *> passedOver;
     if (groups.isEmpty())
-        return;
+        return passedOver;
 
     const MNUserSettings *settings = userSettings();
     const int couple = settings ? settings->coupleProximity() : MNGuest::NextTo;
@@ -73,11 +82,22 @@ void MNDocument::applyGroupProximityDefaults(const QList<MNGuest *> &guests)
     for (MNGroup *group : std::as_const(groups)) {
         const int kind = group->kind();
         const QList<MNGuest *> members = group->guests();
+        qint64 givenMembers = 0;
+        for (MNGuest *member : members)
+            givenMembers += given.contains(member) ? 1 : 0;
+        // Every pair with a given member, at most: counted before any is
+        // set, so a group gets all its defaults or none.
+        const qint64 others = qint64(members.size()) - givenMembers;
+        const qint64 pairs = givenMembers * (givenMembers - 1) / 2 + givenMembers * others;
+        if (plan.proximityCount() + pairs > MNMaxDefaultProximities) {
+            passedOver << group;
+            continue;
+        }
         for (MNGuest *m1 : members) {
             if (!given.contains(m1))
                 continue;
             for (MNGuest *m2 : members) {
-                if (!m2 || m2 == m1 || proximity(m1, m2) != MNGuest::Neutral)
+                if (!m2 || m2 == m1 || plan.proximity(m1, m2) != MNGuest::Neutral)
                     continue;
                 int level = MNGuest::Neutral;
                 switch (kind) {
@@ -101,14 +121,15 @@ void MNDocument::applyGroupProximityDefaults(const QList<MNGuest *> &guests)
                 if (level == MNGuest::Neutral || level < MNGuest::NextTo
                     || level > MNGuest::NearNotNextTo)
                     continue;
-                setProximity(m1, m2, level, false, false);
+                plan.setProximity(m1, m2, level, false, false);
                 changed = true;
             }
         }
     }
     // A new wish between seated members changes their score.
     if (changed)
-        rescore();
+        plan.rescore();
+    return passedOver;
 }
 
 void MNDocument::customFieldProximitiesChanged()

@@ -4,6 +4,7 @@
 
 #include "mnfiles.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
 #include "mnsortedguestlist.h"
@@ -88,11 +89,7 @@ QStringList MNDocument::groupNames(bool sorted) const
 
 MNGroup *MNDocument::findGroupByName(const QString &name) const
 {
-    for (MNGroup *group : m_groups) {
-        if (group->name() == name)
-            return group;
-    }
-    return nullptr;
+    return indexedGroupByName(*this, name);
 }
 
 QString MNDocument::seatedPlaceNames(const QList<MNGuest *> &guests, bool sections,

@@ -4,6 +4,7 @@
 
 #include "mncontact.h"
 #include "mngroup.h"
+#include "mngroupnameindex.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mntable.h"
@@ -231,8 +232,9 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
     if (groupName || groupContact || groupNotes) {
         for (MNGroup *group : std::as_const(m_groups)) {
             bool any = false;
-            if (groupName && visit(group->name(), tr("group name"), [group](const QString &v) {
+            if (groupName && visit(group->name(), tr("group name"), [this, group](const QString &v) {
                     group->setName(v);
+                    groupNameIndexChanged(*this);
                 }))
                 any = true;
             if (groupContact) {

@@ -67,7 +67,8 @@ const std::array<int, 5> proximityLevels { 0, 1, 5, 3, 4 };
 bool isSingleColumnField(int field)
 {
     return (field >= MNImportField::GuestImage && field <= MNImportField::Group)
-            || (field >= MNImportField::GroupAddress1 && field <= MNImportField::ImportThisRow);
+            || (field >= MNImportField::GroupAddress1 && field <= MNImportField::ImportThisRow)
+            || field == MNImportField::Unnamed;
 }
 
 } // namespace
@@ -76,6 +77,8 @@ QString importFieldLabel(int field)
 {
     if (field < 0 || field >= MNImportField::Count)
         return QString();
+    if (field == MNImportField::Unnamed)
+        return tr("Unnamed guest Y/N?");
     if (field >= MNImportField::NextTo)
         return MNGuest::proximityName(proximityLevels[size_t(field - MNImportField::NextTo)]);
     return tr(fieldTexts[size_t(field)].text);
@@ -85,6 +88,8 @@ QString importFieldKey(int field)
 {
     if (field <= 0 || field >= MNImportField::Count)
         return QString();
+    if (field == MNImportField::Unnamed)
+        return QStringLiteral("unnamed_guest");
     if (field >= MNImportField::NextTo)
         return QString::fromLatin1(proximityKeys[size_t(field - MNImportField::NextTo)]);
     return QString::fromLatin1(fieldTexts[size_t(field)].key);

@@ -29,17 +29,20 @@ enum : int {
     Seat = 35,
     NextTo = 36,
     NotNearTo = 40,
+    // A guest known only by a display name, as a party's unnamed extra
+    // guests are ("Tanaka guest"): the data export writes it.
+    Unnamed = 41,
     // The number of built-in fields; custom fields follow.
-    Count = 41
+    Count = 42
 };
 }
 
-// The combo text of a built-in field; empty outside 0 to 40.
+// The combo text of a built-in field; empty outside 0 to 41.
 QString importFieldLabel(int field);
 // The saved-mapping key of a built-in field; empty for "<ignore>" and
-// outside 1 to 40.
+// outside 1 to 41.
 QString importFieldKey(int field);
-// Key to number for fields 1 to 40.
+// Key to number for fields 1 to 41.
 QMap<QString, int> importFieldKeys();
 // "custom_" and the field's name.
 QString customFieldKey(const QString &fieldName);

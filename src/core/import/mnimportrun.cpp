@@ -3,8 +3,10 @@
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mngroup.h"
+#include "mngroupproximitydefaults.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnguestreferenceindex.h"
 #include "mnimportvalues.h"
 #include "mninstallation.h"
 #include "mnnamesplitter.h"
@@ -18,6 +20,8 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,6 +143,17 @@ void MNImportRun::logIssue(MNImportIssue category, const QString &text, int row)
     ++issueCount;
 }
 
+void MNImportRun::reportProgress(int done, bool force)
+{
+    if (!m_settings.progress)
+        return;
+    if (!force && m_progressClock.isValid()
+        && m_progressClock.elapsed() < m_settings.progressInterval)
+        return;
+    m_progressClock.start();
+    m_settings.progress(done, 2 * int(m_settings.rows.size()));
+}
+
 bool MNImportRun::allRowsSkipped() const
 {
     return !m_settings.rows.isEmpty() && skippedRows == m_settings.rows.size();
@@ -153,6 +168,8 @@ void MNImportRun::run()
     issueCount = 0;
     matchById = !columnsOf(MNImportField::Id).isEmpty();
 
+    m_progressClock.invalidate();
+    reportProgress(0, true);
     readRows();
     setProximities();
     matchAndMerge();
@@ -161,11 +178,21 @@ void MNImportRun::run()
         if (!matchedImportedGuests.contains(guest))
             unmatched << guest;
     }
-    m_plan.applyGroupProximityDefaults(unmatched);
+    const QList<MNGroup *> passedOver = applyGroupProximityDefaultsWithinLimit(m_plan, unmatched);
+    for (MNGroup *group : passedOver) {
+        logIssue(MNImportIssue::Proximities,
+                 importRunTr("Group '%1' (%2 members) is given no default proximities: the plan "
+                             "would hold more than %3 proximities")
+                         .arg(group->name())
+                         .arg(group->guestCount())
+                         .arg(MNMaxDefaultProximities),
+                 -1);
+    }
     findAllDuplicates();
     giveFreshIds();
     writeIssuesFile();
     m_plan.resizeSortKeyCache();
+    reportProgress(2 * int(m_settings.rows.size()), true);
 }
 
 void MNImportRun::readRows()
@@ -195,6 +222,7 @@ void MNImportRun::readRows()
     for (int field = MNImportField::GroupAddress1; field <= MNImportField::GroupEmail; ++field)
         contactColumns << columnOf(field);
     const int importColumn = columnOf(MNImportField::ImportThisRow);
+    const int unnamedColumn = columnOf(MNImportField::Unnamed);
     const QList<int> idColumns = columnsOf(MNImportField::Id);
     const QList<int> tableColumns = columnsOf(MNImportField::Table);
     const QList<int> seatColumns = columnsOf(MNImportField::Seat);
@@ -214,6 +242,7 @@ void MNImportRun::readRows()
     QHash<QString, MNImportPicture> pictures;
     MNGroup *lastCreatedGroup = nullptr;
     skippedRows = 0;
+    namelessRows = 0;
     rowGuests.clear();
     m_importedKeys.clear();
     m_guestRows.clear();
@@ -223,8 +252,7 @@ void MNImportRun::readRows()
 
     for (int row = 1; row <= m_settings.rows.size(); ++row) {
         rowGuests.append(QList<MNGuest *>());
-        if (m_settings.processEvents)
-            m_settings.processEvents();
+        reportProgress(row - 1, false);
         if (importColumn >= 0) {
             const QString text = importSingleLineText(cell(row, importColumn)).toLower();
             if (text.isEmpty() || text.startsWith(QLatin1Char('n'))
@@ -252,6 +280,18 @@ void MNImportRun::readRows()
                                 cells(row, suffixColumns, true), cells(row, fullColumns, true),
                                 additional, minimum, m_settings.singleGuestPerRow);
         QList<MNSplitName> names = splitter.names;
+        if (unnamedColumn >= 0 && importVip(cell(row, unnamedColumn))) {
+            // One guest known by a display name only, with any name parts
+            // the row holds as they stand.
+            MNSplitName unnamed;
+            unnamed.anonymous = true;
+            unnamed.title = cells(row, titleColumns, true).value(0).trimmed();
+            unnamed.firstName = cells(row, firstColumns, true).value(0).trimmed();
+            unnamed.lastName = cells(row, lastColumns, true).value(0).trimmed();
+            unnamed.suffix = cells(row, suffixColumns, true).value(0).trimmed();
+            unnamed.displayName = cells(row, fullColumns, true).value(0).trimmed();
+            names = {unnamed};
+        }
         // Counts of thousands per row on thousands of rows would make
         // millions of guests: stop making nameless ones at the limit.
         for (int i = 0; i < names.size(); ++i) {
@@ -313,10 +353,13 @@ void MNImportRun::readRows()
 
         MNGroup *group = nullptr;
         bool haveGroup = false;
+        int nameless = 0;
         for (int i = 0; i < names.size(); ++i) {
             const MNSplitName &name = names.at(i);
-            if (!name.anonymous && name.firstName.isEmpty() && name.lastName.isEmpty())
+            if (!name.anonymous && name.firstName.isEmpty() && name.lastName.isEmpty()) {
+                ++nameless;
                 continue;
+            }
             const QString id = i < ids.size() ? ids.at(i) : newObjectId();
             int titleGender = 0;
             int titleAge = 0;
@@ -418,7 +461,26 @@ void MNImportRun::readRows()
                 seatGuest(guest, tableText, importValueFor(seatTexts, i, QString()), row);
             m_plan.endSignalBlock();
         }
+        // Nothing a row holds is left out unsaid; a blank row holds nothing.
+        if (rowGuests.last().isEmpty()) {
+            const QStringList &texts = m_settings.rows.at(row - 1);
+            const bool blank = std::all_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+                return text.trimmed().isEmpty();
+            });
+            if (!blank) {
+                ++namelessRows;
+                logIssue(MNImportIssue::Rows,
+                         importRunTr("No first or last name: the row is not imported"), row);
+            }
+        } else if (nameless > 0) {
+            logIssue(MNImportIssue::Rows,
+                     QCoreApplication::translate(
+                             "MNImportRun", "%n guest(s) without a first or last name not imported",
+                             nullptr, nameless),
+                     row);
+        }
     }
+    reportProgress(int(m_settings.rows.size()), true);
 }
 
 void MNImportRun::seatGuest(MNGuest *guest, const QString &tableText, const QString &seatText,
@@ -490,7 +552,11 @@ void MNImportRun::setProximities()
         importRunTr("'Next to' %1 '%2' unrecognised"),
         importRunTr("'Not near to' %1 '%2' unrecognised"),
     };
+    // The plan does not change while references are looked up.
+    const MNGuestReferenceIndex index(m_plan);
+    const int rows = int(m_settings.rows.size());
     for (int row = 1; row <= rowGuests.size(); ++row) {
+        reportProgress(rows + row - 1, false);
         for (MNGuest *guest : rowGuests.at(row - 1)) {
             for (int f = 0; f < 5; ++f) {
                 for (int column : columns.at(f)) {
@@ -498,8 +564,7 @@ void MNImportRun::setProximities()
                     if (text.isEmpty())
                         continue;
                     QStringList unmatched;
-                    const QList<MNGuest *> others =
-                            m_plan.findGuestsByReference(guest, text, &unmatched);
+                    const QList<MNGuest *> others = index.find(guest, text, &unmatched);
                     if (!unmatched.isEmpty()) {
                         for (QString &reference : unmatched)
                             reference = reference.trimmed();
@@ -885,7 +950,10 @@ QColor MNImportRun::groupColour(MNGroup *group) const
 {
     if (groupChanges.contains(group))
         return QColor(196, 162, 214);
-    if (importedGroups.contains(group))
+    // Imported groups are only ever taken out of the list.
+    if (m_importedGroupSet.size() != importedGroups.size())
+        m_importedGroupSet = QSet<MNGroup *>(importedGroups.cbegin(), importedGroups.cend());
+    if (m_importedGroupSet.contains(group))
         return QColor(255, 174, 174);
     return QColor(210, 230, 255);
 }
@@ -917,7 +985,16 @@ QStringList MNImportRun::resultLines() const
     const int matches = matchedImportedGuests.size();
     QStringList lines;
     lines << importRunTr("Imported guest(s): %1").arg(importedGuests.size())
-          << importRunTr("Existing guest(s): %1").arg(existingGuests.size())
+          << importRunTr("Existing guest(s): %1").arg(existingGuests.size());
+    if (skippedRows > 0) {
+        lines << importRunTr("Rows left out by '%1': %2")
+                         .arg(importFieldLabel(MNImportField::ImportThisRow).toHtmlEscaped())
+                         .arg(skippedRows);
+    }
+    if (namelessRows > 0) {
+        lines << redText(importRunTr("Rows not imported (no first or last name): %1").arg(namelessRows));
+    }
+    lines
           << importRunTr("Matches by %1 between imported and existing guests: %2")
                      .arg(matchById ? importRunTr("ID") : importRunTr("First name+Last name"))
                      .arg(matches);

@@ -8,6 +8,7 @@
 #include "mnimportfields.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -68,8 +69,12 @@ struct MNImportRunSettings
     // Nameless guests ("Num. guests", "Num. in group") beyond this many in
     // one run are not created.
     int anonymousGuestLimit = 20000;
-    // Called once per row so the window stays responsive.
-    std::function<void()> processEvents;
+    // Called with the steps done and the steps in all (each row twice: the
+    // row pass, then the proximity pass): at the start, at the end and about
+    // every progressInterval milliseconds between, so the window shows how
+    // far the run is and stays responsive without handling events per row.
+    std::function<void(int done, int total)> progress;
+    int progressInterval = 100;
 };
 
 class MNImportRun
@@ -102,6 +107,7 @@ public:
     QString duplicateKey(MNGuest *guest) const;
     bool hasNoName(MNGuest *guest) const;
     bool allRowsSkipped() const;
+    bool isImportedGuest(MNGuest *guest) const { return m_importedKeys.contains(guest); }
 
     // HTML: the message area's lines (counts, issue sections, log link) and
     // the prompt lines under the lists; every cell text escaped.
@@ -116,7 +122,10 @@ public:
     QHash<MNGuest *, MNGuest *> matchedExistingGuests;
     bool matchById = false;
     int issueCount = 0;
+    // Rows left out by the "Import this row" column.
     int skippedRows = 0;
+    // Rows with data but without a name to make a guest of; each is an issue.
+    int namelessRows = 0;
     std::array<QStringList, size_t(MNImportIssue::Count)> issues;
     // Change records of the update merge, for the lists' tooltips.
     QHash<QPair<MNGuest *, int>, QString> propertyChanges;
@@ -143,6 +152,8 @@ private:
         QString lastName;
     };
     void logIssue(MNImportIssue category, const QString &text, int row);
+    // Reports progress when forced or when the interval has passed.
+    void reportProgress(int done, bool force);
     QList<int> columnsOf(int field) const;
     int columnOf(int field) const;
     QString cell(int row, int column) const;
@@ -167,4 +178,6 @@ private:
     QStringList m_fileLines;
     int m_anonymousGuests = 0;
     bool m_anonymousLimitLogged = false;
+    QElapsedTimer m_progressClock;
+    mutable QSet<MNGroup *> m_importedGroupSet;
 };

@@ -303,28 +303,50 @@ int MNUserSettings::incrementSaveCount()
     return count;
 }
 
+namespace {
+
+// Numbers are taken from the store a block at a time: the store is written
+// once per block, not once per new element (an import makes thousands), and
+// holds a number past every one handed out, so none is handed out twice, by
+// this instance or another, even after a crash. The first number past this
+// store's block is kept with the store object (0 before it took one).
+const char *const objectNumberBlockEnd = "mnObjectNumberBlockEnd";
+constexpr int objectNumberBlock = 1000;
+
+} // namespace
+
 int MNUserSettings::nextObjectNum()
 {
-    int n = m_objectNumberCounter;
-    if (m_objectNumbersPersistent) {
+    const int blockEnd = property(objectNumberBlockEnd).toInt();
+    if (m_objectNumbersPersistent && m_objectNumberCounter >= blockEnd) {
+        // The file is read and written at once: another instance's block is
+        // seen, and this one is kept should the program stop unexpectedly.
         const QString key = QStringLiteral("misc/next_object_num");
-        n = value(key, 1).toInt();
-        setValue(key, n + 1);
+        sync();
+        const int stored = value(key, 1).toInt();
+        if (stored > m_objectNumberCounter || blockEnd == 0)
+            m_objectNumberCounter = stored;
+        setProperty(objectNumberBlockEnd, m_objectNumberCounter + objectNumberBlock);
+        setValue(key, m_objectNumberCounter + objectNumberBlock);
+        sync();
     }
-    m_objectNumberCounter = n + 1;
-    return n;
+    return m_objectNumberCounter++;
 }
 
 void MNUserSettings::setObjectNumberPersistence(bool persistent)
 {
     m_objectNumbersPersistent = persistent;
-    if (!persistent)
+    if (!persistent || m_objectNumberCounter < property(objectNumberBlockEnd).toInt())
         return;
     // Never lower the stored number: another instance may have handed out
-    // numbers beyond this one's counter.
+    // numbers beyond this one's counter. The next number takes a new block.
     const QString key = QStringLiteral("misc/next_object_num");
     const int stored = value(key, 1).toInt();
-    setValue(key, qMax(m_objectNumberCounter, stored));
+    if (m_objectNumberCounter > stored)
+        setValue(key, m_objectNumberCounter);
+    else
+        m_objectNumberCounter = stored;
+    setProperty(objectNumberBlockEnd, m_objectNumberCounter);
 }
 
 bool MNUserSettings::takeOnce(const QString &key)

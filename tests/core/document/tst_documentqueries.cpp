@@ -137,6 +137,22 @@ void tst_DocumentQueries::listsAndGroupLookups()
     QCOMPARE(m_doc->findGroupByName(QStringLiteral("Jones")), jones);
     QCOMPARE(m_doc->findGroupByName(QStringLiteral("jones")), nullptr);
     QCOMPARE(m_doc->findGroupByName(QString()), nullptr);
+
+    // The index follows new, renamed and deleted groups, and copies.
+    MNGroup *second = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Jones"), QString());
+    QCOMPARE(m_doc->findGroupByName(QStringLiteral("Jones")), jones);
+    m_doc->renameGroup(jones, QStringLiteral("Jonas"));
+    QCOMPARE(m_doc->findGroupByName(QStringLiteral("Jonas")), jones);
+    QCOMPARE(m_doc->findGroupByName(QStringLiteral("Jones")), second);
+    MNGroup *added = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Lee"), QString());
+    QCOMPARE(m_doc->findGroupByName(QStringLiteral("Lee")), added);
+    m_doc->deleteGroup(second, false);
+    QCOMPARE(m_doc->findGroupByName(QStringLiteral("Jones")), nullptr);
+    const MNDocument copy(*m_doc);
+    QCOMPARE(copy.findGroupByName(QStringLiteral("Lee"))->name(), QStringLiteral("Lee"));
+    QVERIFY(copy.findGroupByName(QStringLiteral("Lee")) != added);
+    *m_doc = MNDocument();
+    QCOMPARE(m_doc->findGroupByName(QStringLiteral("Lee")), nullptr);
 }
 
 void tst_DocumentQueries::groupGuestCounts()

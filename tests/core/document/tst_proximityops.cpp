@@ -4,6 +4,7 @@
 
 #include "mngradient.h"
 #include "mngroup.h"
+#include "mngroupproximitydefaults.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
@@ -74,6 +75,7 @@ private slots:
     void groupDefaultsKeepExistingLevels();
     void groupDefaultsOnlyTouchGivenGuests();
     void groupDefaultsNeutralSetting();
+    void groupDefaultsWithinThePlansLimit();
 
     void customFieldProximitiesChanged();
     void customValue();
@@ -270,6 +272,31 @@ void TestProximityOps::groupDefaultsNeutralSetting()
     QCOMPARE(m_doc->proximityCount(), 1);
     QCOMPARE(m_doc->proximity(guests.at(3), guests.at(4)), int(MNGuest::NotNearTo));
     QVERIFY(m_doc->needsSaving());
+}
+
+void TestProximityOps::groupDefaultsWithinThePlansLimit()
+{
+    // A category of contacts is a group too: its pairs would pass what a plan
+    // may hold, so it gets none, while a party beside it gets its own.
+    MNGroup *work = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Work"), QString());
+    MNGroup *party = m_doc->addGroup(QString(), MNGroupContact(), QStringLiteral("Party"), QString());
+    QList<MNGuest *> guests;
+    for (int i = 0; i < 600; ++i)
+        guests << addPerson(*m_doc, QStringLiteral("W%1").arg(i), MNGuest::Male, MNGuest::Adult,
+                            work);
+    for (int i = 0; i < 4; ++i)
+        guests << addPerson(*m_doc, QStringLiteral("P%1").arg(i), MNGuest::Female, MNGuest::Adult,
+                            party);
+    QVERIFY(600 * 599 / 2 > MNMaxDefaultProximities);
+
+    QCOMPARE(applyGroupProximityDefaultsWithinLimit(*m_doc, guests), QList<MNGroup *>{work});
+    QCOMPARE(m_doc->proximityCount(), 6);
+    QCOMPARE(m_doc->proximity(guests.at(600), guests.at(603)), int(MNGuest::NearTo));
+    QCOMPARE(m_doc->proximity(guests.at(0), guests.at(1)), int(MNGuest::Neutral));
+    // Giving the defaults again adds nothing and passes the same group over.
+    QCOMPARE(applyGroupProximityDefaultsWithinLimit(*m_doc, guests), QList<MNGroup *>{work});
+    m_doc->applyGroupProximityDefaults(guests);
+    QCOMPARE(m_doc->proximityCount(), 6);
 }
 
 void TestProximityOps::customFieldProximitiesChanged()

@@ -450,6 +450,8 @@ void TestReplace::references_data()
             << QStringLiteral("fred brown,p6") << QStringList { "Fred", "Gina" } << QStringList {};
     QTest::newRow("names as words")
             << QStringLiteral("Dr Ann Smith (bride)") << QStringList { "Ann" } << QStringList {};
+    QTest::newRow("last name first, other case")
+            << QStringLiteral("SMITH Ann") << QStringList { "Ann" } << QStringList {};
     QTest::newRow("no part of a word") << QStringLiteral("Annabel Smithson") << QStringList {}
                                        << QStringList { QStringLiteral("Annabel Smithson") };
     QTest::newRow("empty") << QString() << QStringList {} << QStringList {};

@@ -10,3 +10,5 @@ mn_add_test(tst_quickadd import tst_quickadd.cpp)
 # The hostile sources of bench/ (and the zip writer they use).
 target_include_directories(tests_core_import PRIVATE ${PROJECT_SOURCE_DIR}/bench)
 target_link_libraries(tests_core_import PRIVATE mn_minizip)
+# The delivered mappings file is read from beside the program.
+target_compile_definitions(tests_core_import PRIVATE MN_PROGRAM_DIR="${CMAKE_BINARY_DIR}/src")

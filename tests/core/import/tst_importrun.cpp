@@ -2,10 +2,13 @@
 // matching and merging with existing guests, duplicates, the issues file and
 // the result page's lines.
 #include "mndocument.h"
+#include "mnexportdata.h"
+#include "mnexportroundtrip.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnimportfields.h"
+#include "mnimportmapping.h"
 #include "mnimportrun.h"
 #include "mnimportvalues.h"
 #include "mnplanbuilder.h"
@@ -19,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -58,6 +63,11 @@ private slots:
     void duplicates();
     void repeatedIdsGetFreshOnes();
     void messagesEscapeCells();
+    void rowsLeftOutAreReported();
+    void progressByTime_data();
+    void progressByTime();
+    void exportedGuestsComeBack_data();
+    void exportedGuestsComeBack();
 
 private:
     MNImportRunSettings settingsFor(const QList<int> &fields, const QList<QStringList> &rows);
@@ -581,6 +591,118 @@ void TestImportRun::messagesEscapeCells()
     const QString html = run.resultLines().join(QStringLiteral("<br>"));
     QVERIFY(!html.contains(QStringLiteral("x:y\">")));
     QVERIFY(html.contains(QStringLiteral("&lt;a href=&quot;x:y&quot;&gt;T&lt;/a&gt;")));
+}
+
+void TestImportRun::rowsLeftOutAreReported()
+{
+    // A row with data but no name is an issue in the file and on the page;
+    // blank rows hold nothing to lose.
+    MNDocument plan;
+    MNImportRunSettings settings = settingsFor(
+            {F::FirstName, F::LastName, F::Meal},
+            {{"Ann", "Lee", "Fish"}, {"", "", "Beef"}, {"", "", ""}, {" ", "", " "}});
+    MNImportRun run(plan, {}, settings);
+    run.run();
+    QCOMPARE(plan.guests().size(), 1);
+    QCOMPARE(run.namelessRows, 1);
+    QCOMPARE(run.issueCount, 1);
+    QCOMPARE(run.issues[size_t(MNImportIssue::Rows)],
+             QStringList{"Row 2 : No first or last name: the row is not imported"});
+    QVERIFY(importRunTestRead(settings.issuesFile)
+                    .endsWith(QStringLiteral("\r\nRow 2 : No first or last name: the row is not "
+                                             "imported\n")));
+    QVERIFY(run.resultLines().contains(
+            MNImportRun::redText(QStringLiteral("Rows not imported (no first or last name): 1"))));
+
+    // Rows the user left out are counted, not issues.
+    MNDocument other;
+    MNImportRun chosen(other, {}, settingsFor({F::FullName, F::ImportThisRow},
+                                              {{"Ann Lee", "y"}, {"Bob Day", "n"}}));
+    chosen.run();
+    QCOMPARE(chosen.issueCount, 0);
+    QVERIFY(chosen.resultLines().contains(
+            QStringLiteral("Rows left out by 'Import this row Y/N?': 1")));
+}
+
+void TestImportRun::progressByTime_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("calls");
+    // Start, each row of both passes, the end of the row pass, the end.
+    QTest::newRow("every step") << 0 << 13;
+    QTest::newRow("never between the passes' ends") << std::numeric_limits<int>::max() << 3;
+}
+
+void TestImportRun::progressByTime()
+{
+    QFETCH(int, interval);
+    QFETCH(int, calls);
+    MNDocument plan;
+    MNImportRunSettings settings = settingsFor(
+            {F::FullName}, {{"Ann Lee"}, {"Bob Day"}, {"Cy Fox"}, {"Di Moe"}, {"Ed Ray"}});
+    settings.progressInterval = interval;
+    QList<QPair<int, int>> reported;
+    settings.progress = [&reported](int done, int total) { reported << qMakePair(done, total); };
+    MNImportRun run(plan, {}, settings);
+    run.run();
+    QCOMPARE(reported.size(), calls);
+    QCOMPARE(reported.first(), qMakePair(0, 10));
+    QCOMPARE(reported.last(), qMakePair(10, 10));
+    for (int i = 1; i < reported.size(); ++i)
+        QVERIFY(reported.at(i).first >= reported.at(i - 1).first);
+}
+
+void TestImportRun::exportedGuestsComeBack_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("CSV") << "Data export, all fields (CSV)";
+    QTest::newRow("workbook") << "Data export, all fields (workbook)";
+}
+
+void TestImportRun::exportedGuestsComeBack()
+{
+    QFETCH(QString, type);
+    MNDocument source;
+    fillExportRoundTripPlan(source);
+    MNExportDataRecords records(&source);
+    MNExportDataChoice choice;
+    choice.fields.fill(true);
+    records.setChoice(choice);
+    const QList<QStringList> table = records.tableRecords(-1);
+
+    // The delivered type maps the export's columns as they are written.
+    QList<MNImportMapping> delivered;
+    QVERIFY(readImportMappingFile(QStringLiteral(MN_PROGRAM_DIR "/imports_update.xml"), delivered));
+    const auto found = std::find_if(delivered.cbegin(), delivered.cend(),
+                                    [&type](const MNImportMapping &m) { return m.name == type; });
+    QVERIFY(found != delivered.cend());
+    const QStringList headings = table.first();
+    QCOMPARE(headings.size(), 45);
+    const QStringList labels = importFieldLabels({});
+    const QList<QPair<QString, int>> expected = {
+            {"first name", F::FirstName}, {"display name", F::FullName},
+            {"unnamed guest", F::Unnamed},  {"RSVP", 16},
+            {"seat", F::Seat},            {"ID", F::Id},
+            {"Not near to", F::NotNearTo}, {"group name", F::Group},
+            {"group email", F::GroupEmail}, {"group notes", F::GroupNotes}};
+    for (const auto &[heading, field] : expected) {
+        const int column = int(headings.indexOf(heading));
+        QVERIFY2(column >= 0, qPrintable(heading));
+        QCOMPARE(fieldNumberForKey(found->field(column), labels), field);
+    }
+
+    MNDocument target;
+    MNPlanBuilder(target).table(QStringLiteral("Top"), 8).add();
+    MNPlanBuilder(target).table(QStringLiteral("Side"), 6).add();
+    MNImportRunSettings settings = settingsFor({}, table.mid(found->ignoreFirst));
+    for (int column = 0; column < headings.size(); ++column)
+        settings.columnFields << fieldNumberForKey(found->field(column), labels);
+    settings.singleGuestPerRow = found->singleGuestPerRow;
+    MNImportRun run(target, {}, settings);
+    run.run();
+    QCOMPARE(run.issueCount, 0);
+    const QStringList differences = exportRoundTripDifferences(source, target);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
 MN_TEST_MAIN(TestImportRun)

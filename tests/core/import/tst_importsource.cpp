@@ -245,28 +245,30 @@ void TestImportSource::sheetHeaderGuessedLikeText()
 void TestImportSource::fieldTable()
 {
     const QStringList labels = importFieldLabels({});
-    QCOMPARE(labels.size(), 42);
+    QCOMPARE(labels.size(), 43);
     QCOMPARE(labels.first(), QStringLiteral("<ignore>"));
-    QCOMPARE(labels.indexOf(QStringLiteral("<custom field>")), 41);
+    QCOMPARE(labels.indexOf(QStringLiteral("<custom field>")), 42);
     QCOMPARE(labels.at(26), QStringLiteral("Group postcode/ZIP"));
     QCOMPARE(labels.at(33), QStringLiteral("ID"));
     QCOMPARE(labels.at(36), QStringLiteral("Next to"));
     QCOMPARE(labels.at(38), QStringLiteral("Near not next to"));
     QCOMPARE(labels.at(40), QStringLiteral("Not near to"));
-    QVERIFY(importFieldLabel(41).isEmpty());
+    QCOMPARE(labels.at(41), QStringLiteral("Unnamed guest Y/N?"));
+    QVERIFY(importFieldLabel(42).isEmpty());
     QVERIFY(importFieldLabel(-1).isEmpty());
 
     const QMap<QString, int> keys = importFieldKeys();
-    QCOMPARE(keys.size(), 40);
+    QCOMPARE(keys.size(), 41);
+    QCOMPARE(keys.value(QStringLiteral("unnamed_guest")), 41);
     QCOMPARE(keys.value(QStringLiteral("display_name")), 5);
     QCOMPARE(keys.value(QStringLiteral("nearnotnextto")), 38);
 
     const QStringList withCustom = importFieldLabels({ "Diet", "Side" });
-    QCOMPARE(withCustom.indexOf(QStringLiteral("<custom field>")), 43);
-    QCOMPARE(fieldNumberForKey(QStringLiteral("custom_Side"), withCustom), 42);
+    QCOMPARE(withCustom.indexOf(QStringLiteral("<custom field>")), 44);
+    QCOMPARE(fieldNumberForKey(QStringLiteral("custom_Side"), withCustom), 43);
     QCOMPARE(fieldNumberForKey(QStringLiteral("seat"), withCustom), 35);
     QCOMPARE(fieldNumberForKey(QStringLiteral("custom_Other"), withCustom), 0);
-    QCOMPARE(fieldKeyForNumber(41, withCustom), QStringLiteral("custom_Diet"));
+    QCOMPARE(fieldKeyForNumber(42, withCustom), QStringLiteral("custom_Diet"));
     QCOMPARE(fieldKeyForNumber(20, withCustom), QStringLiteral("group_name"));
     QVERIFY(fieldKeyForNumber(0, withCustom).isEmpty());
     QVERIFY(fieldKeyForNumber(99, withCustom).isEmpty());
@@ -278,7 +280,8 @@ void TestImportSource::fieldChoiceRules()
     QCOMPARE(fieldsClearedByChoice(18), (QList<int> { 18, 19 }));
     QCOMPARE(fieldsClearedByChoice(19), (QList<int> { 19, 18 }));
     QCOMPARE(fieldsClearedByChoice(20), QList<int> { 20 });
-    for (const int several : { 0, 2, 5, 16, 21, 33, 34, 35, 40, 41 })
+    QCOMPARE(fieldsClearedByChoice(41), QList<int> { 41 });
+    for (const int several : { 0, 2, 5, 16, 21, 33, 34, 35, 40, 42 })
         QVERIFY2(fieldsClearedByChoice(several).isEmpty(), qPrintable(QString::number(several)));
 }
 

@@ -340,6 +340,7 @@ private slots:
     void flagsAreStoredAsInts();
 
     void nextObjectNumCountsFromOne();
+    void objectNumbersNeverRepeatAcrossStores();
     void objectNumberPersistence_data();
     void objectNumberPersistence();
     void saveCount();
@@ -471,7 +472,28 @@ void TestUserSettings::nextObjectNumCountsFromOne()
     QCOMPARE(store.nextObjectNum(), 1);
     QCOMPARE(store.nextObjectNum(), 2);
     QCOMPARE(store.nextObjectNum(), 3);
-    QCOMPARE(store.value(QStringLiteral("misc/next_object_num")).toInt(), 4);
+    // The store is past every number handed out, not written for each.
+    QVERIFY(store.value(QStringLiteral("misc/next_object_num")).toInt() >= 4);
+}
+
+void TestUserSettings::objectNumbersNeverRepeatAcrossStores()
+{
+    MNTestSettings fixture;
+    MNUserSettings &first = *fixture.store();
+    int last = 0;
+    for (int i = 0; i < 2600; ++i)
+        last = first.nextObjectNum();
+    // A second instance, or the next run after this one stopped without
+    // writing again, starts past every number handed out.
+    MNUserSettings second(fixture.iniPath());
+    QSet<int> seconds;
+    for (int i = 0; i < 1500; ++i)
+        seconds.insert(second.nextObjectNum());
+    QVERIFY2(*std::min_element(seconds.cbegin(), seconds.cend()) > last,
+             qPrintable(QString::number(last)));
+    // and the first, going on, never takes one of the second's.
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(!seconds.contains(first.nextObjectNum()));
 }
 
 void TestUserSettings::objectNumberPersistence_data()
@@ -510,7 +532,7 @@ void TestUserSettings::objectNumberPersistence()
     QCOMPARE(store.value(key), storedWhileOff);
 
     store.setObjectNumberPersistence(true);
-    QCOMPARE(store.value(key).toInt(), storedAfterOn);
+    QVERIFY(store.value(key).toInt() >= storedAfterOn);
     QCOMPARE(store.nextObjectNum(), storedAfterOn);
 }
 

@@ -72,6 +72,9 @@ public:
     // Opens the issues file from the result page's link; tests replace it.
     using FileOpener = std::function<void(const QUrl &url)>;
     static void setFileOpenerTestHook(FileOpener opener);
+    // The delivered mappings file read instead of the one beside the
+    // program; empty restores it.
+    static void setMappingUpdateFileTestHook(const QString &path);
 
     // The last run, null before the first and after Back.
     const MNImportRun *importRun() const { return m_run.get(); }

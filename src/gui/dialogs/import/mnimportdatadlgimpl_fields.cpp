@@ -32,12 +32,25 @@ QString importFieldsUserFile()
     return QDir(getUserDataFolder()).filePath(QStringLiteral("imports.xml"));
 }
 
+QString &importFieldsUpdateFileHook()
+{
+    static QString path;
+    return path;
+}
+
 QString importFieldsUpdateFile()
 {
+    if (!importFieldsUpdateFileHook().isEmpty())
+        return importFieldsUpdateFileHook();
     return QDir(getApplicationFolder()).filePath(QStringLiteral("imports_update.xml"));
 }
 
 } // namespace
+
+void MNImportDataDlgImpl::setMappingUpdateFileTestHook(const QString &path)
+{
+    importFieldsUpdateFileHook() = path;
+}
 
 void MNImportDataDlgImpl::customFieldFromColumn(int column)
 {

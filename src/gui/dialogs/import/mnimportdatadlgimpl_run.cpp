@@ -17,11 +17,14 @@
 #include "ui_mnimportdatadlg.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -135,12 +138,27 @@ void MNImportDataDlgImpl::runImport()
     m_issuesFile = QDir::cleanPath(getDocumentsFolder() + QStringLiteral("import_issues.txt"));
     QDir().mkpath(QFileInfo(m_issuesFile).absolutePath());
     settings.issuesFile = m_issuesFile;
-    settings.processEvents = [] { QCoreApplication::processEvents(); };
 
     m_ui->m_messageText->clear();
     clearResultLists();
     {
         MNBusyCursor busy;
+        // Shown over the result page while the run works; events are handled
+        // when it moves, a few times a second, not once per row.
+        auto *progressBar = new QProgressBar(m_ui->m_previewWidget);
+        progressBar->setObjectName(QStringLiteral("m_importProgressBar"));
+        progressBar->setFormat(tr("Importing... %p%"));
+        if (auto *box = qobject_cast<QBoxLayout *>(m_ui->m_previewWidget->layout()))
+            box->insertWidget(0, progressBar);
+        const std::unique_ptr<QProgressBar> progressOwner(progressBar);
+        const QPointer<QProgressBar> shown(progressBar);
+        settings.progress = [shown](int done, int total) {
+            if (!shown)
+                return;
+            shown->setMaximum(std::max(1, total));
+            shown->setValue(std::min(done, std::max(1, total)));
+            QCoreApplication::processEvents();
+        };
         m_run = std::make_unique<MNImportRun>(m_scratchDocument, m_scratchDocument.guests(),
                                               settings);
         m_run->run();
@@ -189,6 +207,7 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
     const bool offerChecks = run.settings().newMerge == MNImportMerge::ImportNew;
     bool guestsHaveChecks = false;
     bool anyChecks = false;
+    const QIcon duplicateIcon(QString::fromLatin1(importRunDuplicateIcon));
     for (MNGuestsListView *view : {static_cast<MNGuestsListView *>(m_guestsView),
                                    static_cast<MNGuestsListView *>(m_groupsView)}) {
         view->updateOnEditCustomFields();
@@ -199,6 +218,9 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
         const int columns = view->columnCount();
         const int duplicateColumn = columns - 1;
         const bool isGroupView = view == m_groupsView;
+        // Each mark would tell the view of one changed item, which it answers
+        // with work over all rows: the view is told once, after the last.
+        const QSignalBlocker quietModel(view->model());
         for (QTreeWidgetItemIterator it(view); *it; ++it) {
             QTreeWidgetItem *item = *it;
             if (auto *guestItem = dynamic_cast<MNGuestListViewItem *>(item)) {
@@ -226,7 +248,9 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                         tip = run.groupMoves.value(guest);
                     else
                         tip = run.propertyChanges.value({guest, importRunColumnProperty(column)});
-                    item->setToolTip(column, tip);
+                    // Most cells have no tip to give or take: they are left alone.
+                    if (!tip.isEmpty() || !item->toolTip(column).isEmpty())
+                        item->setToolTip(column, tip);
                 }
                 for (int column = 0; column < columns; ++column) {
                     if (paint) {
@@ -235,18 +259,18 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                                                             : colour.darker(125));
                     }
                     QFont font = item->font(column);
-                    font.setStrikeOut(excluded);
-                    item->setFont(column, font);
+                    if (font.strikeOut() != excluded) {
+                        font.setStrikeOut(excluded);
+                        item->setFont(column, font);
+                    }
                 }
                 if (excluded && !isGroupView)
                     ++struckOut;
                 const bool isFlagged = run.flagged.contains(guest);
-                item->setIcon(duplicateColumn,
-                              isFlagged ? QIcon(QString::fromLatin1(importRunDuplicateIcon))
-                                        : QIcon());
+                item->setIcon(duplicateColumn, isFlagged ? duplicateIcon : QIcon());
                 if (isFlagged && !isGroupView)
                     ++flaggedItems;
-                const bool isNew = run.importedGuests.contains(guest)
+                const bool isNew = run.isImportedGuest(guest)
                         && !run.matchedImportedGuests.contains(guest);
                 if (offerChecks && isNew) {
                     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -269,13 +293,20 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                                                                       : colour.darker(125));
                     }
                     QFont font = item->font(column);
-                    font.setStrikeOut(excluded);
-                    item->setFont(column, font);
+                    if (font.strikeOut() != excluded) {
+                        font.setStrikeOut(excluded);
+                        item->setFont(column, font);
+                    }
                 }
                 if (excluded)
                     ++struckOut;
             }
         }
+    }
+    for (QTreeView *view : {static_cast<QTreeView *>(m_guestsView),
+                            static_cast<QTreeView *>(m_groupsView)}) {
+        view->doItemsLayout();
+        view->viewport()->update();
     }
     m_guestsView->setColumnWidth(0, guestsHaveChecks ? 80 : 40);
     m_groupsView->setColumnWidth(0, anyChecks ? 140 : 100);

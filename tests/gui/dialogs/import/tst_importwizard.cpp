@@ -2,7 +2,10 @@
 // the grid, the field combos' rules, Next's checks, grid editing with the
 // split and join dialogs, and what the wizard keeps of the user's settings.
 #include "mnballoontips.h"
+#include "mndelimitedtext.h"
 #include "mndocument.h"
+#include "mnexportdata.h"
+#include "mnexportroundtrip.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldsedit.h"
 #include "mncustomfieldstable.h"
@@ -18,6 +21,7 @@
 #include "mnplanbuilder.h"
 #include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
+#include "mnspreadsheet.h"
 #include "mnsplitcolsdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
@@ -36,6 +40,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -159,6 +164,9 @@ private slots:
     void moreViewStartsAtTheTop();
     void hostileSourcesSayWhy_data();
     void hostileSourcesSayWhy();
+    void deliveredTypesBringAnExportBack_data();
+    void deliveredTypesBringAnExportBack();
+    void runShowsProgressAndCountsLeftOutRows();
 
 private:
     // The result page's guest items for a guest shown "first last", in both lists.
@@ -191,6 +199,7 @@ void tst_ImportWizard::cleanup()
 {
     setMessageBoxTestHook(nullptr);
     MNImportDataDlgImpl::setFileChooserTestHook(nullptr);
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(QString());
     m_dir.reset();
     m_settings.reset();
 }
@@ -355,9 +364,9 @@ void tst_ImportWizard::customFieldEntryAndUnmappedWarning()
 {
     auto wizard = open(writeSource(QStringLiteral("g.csv"), "Name,Diet,Empty\nAnn,fish,\n"));
     QComboBox *combo = wizard->fieldCombo(0);
-    QCOMPARE(combo->count(), 42);
+    QCOMPARE(combo->count(), 43);
     QCOMPARE(combo->itemText(0), QStringLiteral("<ignore>"));
-    QCOMPARE(combo->itemText(41), QStringLiteral("<custom field>"));
+    QCOMPARE(combo->itemText(42), QStringLiteral("<custom field>"));
     QLabel *label = child<QLabel>(*wizard, "m_unmappedColsLabel");
     QCOMPARE(label->text(), QStringLiteral("2 unmapped non-empty column(s): Name, Diet"));
     QVERIFY(!label->isHidden());
@@ -1115,3 +1124,96 @@ void tst_ImportWizard::moreViewStartsAtTheTop()
 
 MN_TEST_MAIN(tst_ImportWizard)
 #include "tst_importwizard.moc"
+
+
+
+void tst_ImportWizard::deliveredTypesBringAnExportBack_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("CSV") << "csv" << "Data export, all fields (CSV)";
+    QTest::newRow("workbook") << "xlsx" << "Data export, all fields (workbook)";
+}
+
+void tst_ImportWizard::deliveredTypesBringAnExportBack()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, type);
+    MNTestHome home;
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(
+            QStringLiteral(MN_PROGRAM_DIR "/imports_update.xml"));
+    // Every field of every guest, as the data export writes them.
+    MNDocument source;
+    fillExportRoundTripPlan(source);
+    MNExportDataRecords records(&source);
+    MNExportDataChoice choice;
+    choice.fields.fill(true);
+    choice.format = suffix == QLatin1String("csv") ? MNExportDataChoice::Csv
+                                                   : MNExportDataChoice::Excel;
+    records.setChoice(choice);
+    const QString path = m_dir->filePath(QStringLiteral("plan data.") + suffix);
+    if (suffix == QLatin1String("csv")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(records.textRecords(-1).toUtf8());
+    } else {
+        QString error;
+        QVERIFY2(writeSpreadsheetFile(path, QStringLiteral("Guests"), records.tableRecords(-1),
+                                      true, &error),
+                 qPrintable(error));
+    }
+
+    // Delimited text carries a line break in a value as a blank.
+    if (suffix == QLatin1String("csv")) {
+        for (MNGuest *guest : source.guests())
+            guest->setNotes(guest->notes().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+
+    // A new plan of the same tables, no guests.
+    MNPlanBuilder(m_plan).table(QStringLiteral("Top"), 8).add();
+    MNPlanBuilder(m_plan).table(QStringLiteral("Side"), 6).add();
+    auto wizard = open(path);
+    QComboBox *types = child<QComboBox>(*wizard, "m_mappingCombo");
+    for (const QString &offered : {QStringLiteral("Data export, all fields (CSV)"),
+                                   QStringLiteral("Data export, all fields (workbook)"),
+                                   QStringLiteral("First name, Last name, Group, Table, Meal, RSVP")})
+        QVERIFY2(types->findText(offered) > 0, qPrintable(offered));
+    types->setCurrentIndex(types->findText(type));
+    wizard->mappingChanged(type);
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    QVERIFY(wizard->importRun());
+    QCOMPARE(wizard->importRun()->issueCount, 0);
+    wizard->accept();
+    const QStringList differences = exportRoundTripDifferences(source, m_plan);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_ImportWizard::runShowsProgressAndCountsLeftOutRows()
+{
+    QStringList lines{QStringLiteral("First,Last,Meal")};
+    for (int row = 0; row < 40; ++row)
+        lines << QStringLiteral("Ann%1,Lee,Fish").arg(row);
+    lines << QStringLiteral(",,Beef");
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), lines.join(QLatin1Char('\n')).toUtf8()));
+    wizard->fieldCombo(0)->setCurrentIndex(2);
+    wizard->fieldCombo(1)->setCurrentIndex(3);
+    wizard->fieldCombo(2)->setCurrentIndex(6);
+    // The bar is seen, and moves, while the run handles events.
+    QList<int> seen;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto *bar = wizard->findChild<QProgressBar *>(QStringLiteral("m_importProgressBar")))
+            seen << bar->value();
+    });
+    watch.start(0);
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    watch.stop();
+    QVERIFY(!seen.isEmpty());
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+    QVERIFY(!wizard->findChild<QProgressBar *>(QStringLiteral("m_importProgressBar")));
+    QCOMPARE(wizard->importRun()->importedGuests.size(), 40);
+    QVERIFY(wizard->importRun()->resultLines().contains(
+            MNImportRun::redText(QStringLiteral("Rows not imported (no first or last name): 1"))));
+}
