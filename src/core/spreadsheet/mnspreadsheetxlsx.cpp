@@ -268,8 +268,18 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     if (!QFileInfo(path).isFile())
         return fail(spreadsheetTr("Unable to open '%1'.").arg(path));
     MNXlsxParts parts(path, limits.maxXmlBytes);
-    if (!parts.isOpen())
+    if (!parts.isOpen()) {
+        // A compound document: what a workbook protected by a password is
+        // saved as.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)
+            && file.read(8) == QByteArray("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8))
+            return fail(spreadsheetTr("'%1' cannot be read: it is protected by a password (or is "
+                                      "an .xls workbook under another name). Save it without a "
+                                      "password as .xlsx and import it again.")
+                                .arg(path));
         return fail(notWorkbook);
+    }
     // A workbook has a few parts per sheet; a directory of many more is not
     // one worth walking.
     const qint64 entries = parts.entryCount();

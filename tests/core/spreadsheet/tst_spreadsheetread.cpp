@@ -459,6 +459,10 @@ void TestSpreadsheetRead::hostileFilesRefused_data()
                                 << notWorkbook;
     QTest::newRow("not an xls") << "xls" << QByteArray(2048, 'x') << QByteArray() << 100
                                 << notWorkbook;
+    QTest::newRow("protected by a password")
+            << "xlsx" << mnhostileimports::encryptedWorkbook() << QByteArray() << 100
+            << "'%1' cannot be read: it is protected by a password (or is an .xls workbook under "
+               "another name). Save it without a password as .xlsx and import it again.";
     QTest::newRow("xlsx named xls")
             << "xls" << QByteArray() << QByteArray("<row/>") << 100 << notWorkbook;
     QTest::newRow("too many cells")

@@ -1073,7 +1073,9 @@ void tst_ImportWizard::hostileSourcesSayWhy_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("encrypted workbook")
             << "locked.xlsx" << hi::encryptedWorkbook()
-            << "Can't import any worksheets.\n'%1' is not a workbook that can be read.";
+            << "Can't import any worksheets.\n'%1' cannot be read: it is protected by a password "
+               "(or is an .xls workbook under another name). Save it without a password as .xlsx "
+               "and import it again.";
     QTest::newRow("CSV named .xlsx") << "list.xlsx" << hi::manyRows(3)
                                      << "Can't import any worksheets.\n'%1' is not a workbook "
                                         "that can be read.";
