@@ -160,6 +160,7 @@ private slots:
     void summaryPairTables();
     void summaryCountColumnsStayApart();
     void pageTextIsTheSameEveryRun();
+    void matrixTooLargeIsRefused();
 };
 
 void TestMultiPlanReport::keyIdentity_data()
@@ -696,6 +697,32 @@ void TestMultiPlanReport::pageTextIsTheSameEveryRun()
     const QList<QStringList> matrix = multiPlanTables(again).last();
     QCOMPARE(matrix[0], (QStringList { "", "AnnLee", "BoRay" }));
     QCOMPARE(matrix[1].value(0), QStringLiteral("Ann Lee"));
+}
+
+// A matrix that could not be shown within 1 GB is refused before a cell of
+// it is built, with the guest count and where to look instead.
+void TestMultiPlanReport::matrixTooLargeIsRefused()
+{
+    QVERIFY(multiPlanMatrixFits(300));
+    QVERIFY(!multiPlanMatrixFits(400));
+    QVERIFY(!multiPlanMatrixFits(2000));
+    QTemporaryDir dir;
+    QList<MultiPlanGuest> guests;
+    for (int i = 0; i < 400; ++i)
+        guests.append({ QStringLiteral("G%1").arg(i), QStringLiteral("Lee"), QString(), -1 });
+    const QString path = writeMultiPlan(dir, QStringLiteral("big.mn"), guests);
+    MNHTMLDocument page;
+    buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Matrix),
+                         nullptr);
+    const QList<QList<QStringList>> tables = multiPlanTables(page);
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables[0].last().value(0),
+             QStringLiteral("The matrix of 400 guests is too large to show. Use the "
+                            "'Multi-plan (pairs)' or 'Multi-plan (summary)' report instead."));
+    // The pairs of the same plans are built.
+    buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Pairs),
+                         nullptr);
+    QVERIFY(multiPlanTables(page).size() > 1);
 }
 
 // Plans written and read need fonts.
