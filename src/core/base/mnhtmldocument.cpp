@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -51,6 +53,80 @@ void textTokens(const QDomNode &node, QStringList &tokens)
         tokens.append(node.nodeValue());
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
         textTokens(child, tokens);
+}
+
+// As QDomDocument escapes: "<" and "&" always, ">" after "]]", quotes and
+// line ends in attribute values.
+QString escapedText(const QString &text, bool attribute)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('<'))
+            result += QLatin1String("&lt;");
+        else if (c == QLatin1Char('&'))
+            result += QLatin1String("&amp;");
+        else if (c == QLatin1Char('>') && i >= 2 && text.at(i - 1) == QLatin1Char(']')
+                 && text.at(i - 2) == QLatin1Char(']'))
+            result += QLatin1String("&gt;");
+        else if (attribute && c == QLatin1Char('"'))
+            result += QLatin1String("&quot;");
+        else if (attribute && c == QChar(0xA))
+            result += QLatin1String("&#xa;");
+        else if (attribute && c == QChar(0xD))
+            result += QLatin1String("&#xd;");
+        else if (attribute && c == QChar(0x9))
+            result += QLatin1String("&#x9;");
+        else if (!attribute && c == QChar(0xD))
+            result += QLatin1String("&#xd;");
+        else
+            result += c;
+    }
+    return result;
+}
+
+// The layout QDomDocument::toString(1) gives, with the attributes of each
+// element in name order.
+void writeNode(QString &out, const QDomNode &node, int depth)
+{
+    if (node.isText()) {
+        out += escapedText(node.nodeValue(), false);
+        return;
+    }
+    if (!node.isElement())
+        return;
+    const QDomElement element = node.toElement();
+    const bool afterText = node.previousSibling().isText();
+    if (!afterText)
+        out += QString(depth, QLatin1Char(' '));
+    out += QLatin1Char('<') + element.tagName();
+    const QDomNamedNodeMap attributes = element.attributes();
+    QList<QPair<QString, QString>> sorted;
+    sorted.reserve(attributes.count());
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        sorted.append({ attribute.nodeName(), attribute.nodeValue() });
+    }
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto &[name, value] : std::as_const(sorted))
+        out += QLatin1Char(' ') + name + QLatin1String("=\"") + escapedText(value, true)
+                + QLatin1Char('"');
+    const QDomNode first = node.firstChild();
+    if (first.isNull()) {
+        out += QLatin1String("/>");
+    } else {
+        out += QLatin1Char('>');
+        if (!first.isText())
+            out += QLatin1Char('\n');
+        for (QDomNode child = first; !child.isNull(); child = child.nextSibling())
+            writeNode(out, child, depth + 1);
+        if (!node.lastChild().isText())
+            out += QString(depth, QLatin1Char(' '));
+        out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
+    }
+    if (!node.nextSibling().isText())
+        out += QLatin1Char('\n');
 }
 
 } // namespace
@@ -246,7 +322,12 @@ void MNHTMLDocument::setAlternateRowColour(const QColor &colour)
 
 QString MNHTMLDocument::toString() const
 {
-    return QDomDocument::toString(1);
+    // QDomDocument writes attributes in its hash's order, which changes from
+    // run to run: the same page would copy and save differently each time.
+    QString out;
+    for (QDomNode child = firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(out, child, 0);
+    return out;
 }
 
 QString MNHTMLDocument::colourToHtml(const QColor &colour)

@@ -597,6 +597,15 @@ void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
     }
 }
 
+bool multiPlanMatrixFits(qsizetype guestCount)
+{
+    // Measured: about 7 KB a cell built and shown; 1 GB at most.
+    const qint64 bytesPerCell = 7 * 1024;
+    const qint64 limit = qint64(1) << 30;
+    const qint64 cells = qint64(guestCount) * qint64(guestCount);
+    return cells <= limit / bytesPerCell;
+}
+
 // ---- guest seating ----
 
 void addMultiPlanGuestSeating(MNHTMLDocument &page, const MNMultiPlanData &data, bool showSeats)
@@ -784,6 +793,11 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
     }
     if (!optionLine.isEmpty())
         multiPlanCell(page, page.addRow(heading, true), optionLine);
+    if (message.isEmpty() && request.reportCode == MNMultiPlanCode::Matrix
+        && !multiPlanMatrixFits(data.keys.size()))
+        message = multiPlanTr("The matrix of %1 guests is too large to show. Use the "
+                              "'Multi-plan (pairs)' or 'Multi-plan (summary)' report instead.")
+                          .arg(data.keys.size());
     if (!message.isEmpty()) {
         multiPlanCell(page, page.addRow(heading, true), message);
         page.addBreaks(headingDiv, 1);

@@ -73,6 +73,11 @@ void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
 void addMultiPlanGuestSeating(MNHTMLDocument &page, const MNMultiPlanData &data,
                               bool showSeats);
 
+// Whether the matrix of so many guests can be shown within the memory one
+// report may take (a cell per pair of guests, each costing kilobytes once
+// laid out); a larger one is refused before it is built.
+bool multiPlanMatrixFits(qsizetype guestCount);
+
 // What the reports bar asks for.
 struct MNMultiPlanRequest
 {

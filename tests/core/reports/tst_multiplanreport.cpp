@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -158,6 +159,8 @@ private slots:
     void matrixCells();
     void summaryPairTables();
     void summaryCountColumnsStayApart();
+    void pageTextIsTheSameEveryRun();
+    void matrixTooLargeIsRefused();
 };
 
 void TestMultiPlanReport::keyIdentity_data()
@@ -651,6 +654,75 @@ void TestMultiPlanReport::summaryCountColumnsStayApart()
     QCOMPARE(summary.mid(1),
              (QList<QStringList> { { "Ann Lee", "1", "2", "0", "0", "3", "0", "4", "5" },
                                    { "Bo Ray", "0", "0", "0", "0", "0", "6", "0", "2" } }));
+}
+
+// Copied and saved pages must not change from one run of the program to the
+// next: every element's attributes come in name order, not in the order of
+// a hash.
+void TestMultiPlanReport::pageTextIsTheSameEveryRun()
+{
+    QTemporaryDir dir;
+    const QList<MultiPlanProximity> close { { 0, 1, MNGuest::NextTo } };
+    const QStringList paths {
+        writeMultiPlan(dir, QStringLiteral("1.mn"), { { "Ann", "Lee", "", 0 }, { "Bo", "Ray", "", 1 } }, close),
+        writeMultiPlan(dir, QStringLiteral("2.mn"), { { "Bo", "Ray", "", 0 }, { "Ann", "Lee", "", 3 } }),
+    };
+    MNHTMLDocument page;
+    buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest(paths, MNMultiPlanCode::Matrix),
+                         nullptr);
+    const QString text = page.toString();
+    static const QRegularExpression tag(QStringLiteral("<(\\w+)((?: [\\w-]+=\"[^\"]*\")*)/?>"));
+    static const QRegularExpression attribute(QStringLiteral(" ([\\w-]+)=\"[^\"]*\""));
+    int checked = 0;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch element = it.next();
+        QStringList names;
+        for (auto a = attribute.globalMatch(element.captured(2)); a.hasNext();)
+            names << a.next().captured(1);
+        QStringList sorted = names;
+        sorted.sort();
+        QVERIFY2(names == sorted, qPrintable(element.captured(0)));
+        if (names.size() > 1)
+            ++checked;
+    }
+    QVERIFY(checked > 10);
+    // What QDomDocument would write, but for the order of attributes.
+    QCOMPARE(text.size(), page.QDomDocument::toString(1).size());
+    QVERIFY(text.contains(QStringLiteral("<span style=\"background-color: #ff0000; color: #ffffff\">1*</span>")));
+
+    // Rows in name order, whichever plan met a guest first.
+    MNHTMLDocument again;
+    buildMultiPlanReport(again, kMultiPlanColours,
+                         multiPlanRequest({ paths[1], paths[0] }, MNMultiPlanCode::Matrix), nullptr);
+    const QList<QStringList> matrix = multiPlanTables(again).last();
+    QCOMPARE(matrix[0], (QStringList { "", "AnnLee", "BoRay" }));
+    QCOMPARE(matrix[1].value(0), QStringLiteral("Ann Lee"));
+}
+
+// A matrix that could not be shown within 1 GB is refused before a cell of
+// it is built, with the guest count and where to look instead.
+void TestMultiPlanReport::matrixTooLargeIsRefused()
+{
+    QVERIFY(multiPlanMatrixFits(300));
+    QVERIFY(!multiPlanMatrixFits(400));
+    QVERIFY(!multiPlanMatrixFits(2000));
+    QTemporaryDir dir;
+    QList<MultiPlanGuest> guests;
+    for (int i = 0; i < 400; ++i)
+        guests.append({ QStringLiteral("G%1").arg(i), QStringLiteral("Lee"), QString(), -1 });
+    const QString path = writeMultiPlan(dir, QStringLiteral("big.mn"), guests);
+    MNHTMLDocument page;
+    buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Matrix),
+                         nullptr);
+    const QList<QList<QStringList>> tables = multiPlanTables(page);
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables[0].last().value(0),
+             QStringLiteral("The matrix of 400 guests is too large to show. Use the "
+                            "'Multi-plan (pairs)' or 'Multi-plan (summary)' report instead."));
+    // The pairs of the same plans are built.
+    buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Pairs),
+                         nullptr);
+    QVERIFY(multiPlanTables(page).size() > 1);
 }
 
 // Plans written and read need fonts.

@@ -14,6 +14,11 @@
 #include "mntroubleshootingreport.h"
 #include "mnwidgethelpers.h"
 
+#include <QTextDocument>
+
+#include <cmath>
+#include <memory>
+
 MNStatsView::MNStatsView(QWidget *parent, MNDocument *document) : MNTextView(parent, document)
 {
     setObjectName(QStringLiteral("Report"));
@@ -34,7 +39,7 @@ MNStatsView::MNStatsView(QWidget *parent, MNDocument *document) : MNTextView(par
         connect(document, &MNDocument::eventVisualizationColoursChanged, this,
                 &MNStatsView::updateOnColoursChange);
     }
-    wrapToPrinterWidth();
+    wrapToPaneWidth();
     setBackgroundColour(Qt::white);
     setToolTip(tr("<b>Reports  pane</b><br/>Displays reports for your current plan."));
 }
@@ -97,7 +102,7 @@ void MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, i
     setRefreshPending(false);
 }
 
-void MNStatsView::wrapToPrinterWidth()
+int MNStatsView::printWidth() const
 {
     int width = 1000;
     if (const MNShellServices *shell = shellServices()) {
@@ -105,8 +110,27 @@ void MNStatsView::wrapToPrinterWidth()
         if (printerWidth > 0)
             width = qMax(printerWidth, 400);
     }
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(int(width * 0.95));
+    return int(width * 0.95);
+}
+
+void MNStatsView::wrapToPaneWidth()
+{
+    setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
+QRectF MNStatsView::printRect() const
+{
+    if (lineWrapMode() == QTextEdit::NoWrap)
+        return MNTextView::printRect();
+    const QTextDocument *shown = textDocument();
+    const int width = printWidth();
+    if (m_printHeightWidth != width) {
+        std::unique_ptr<QTextDocument> copy(shown->clone());
+        copy->setTextWidth(width);
+        m_printHeight = copy->size().height();
+        m_printHeightWidth = width;
+    }
+    return QRectF(0, 0, width, std::ceil(m_printHeight));
 }
 
 QString MNStatsView::emptyHint() const
@@ -147,7 +171,8 @@ void MNStatsView::showContent()
     if (m_reportCode == MultiPlanMatrix || m_reportCode == MultiPlanGuestSeating)
         setLineWrapMode(QTextEdit::NoWrap);
     else
-        wrapToPrinterWidth();
+        wrapToPaneWidth();
+    m_printHeightWidth = -1;
     MNTextView::showContent();
 }
 
@@ -155,6 +180,7 @@ void MNStatsView::emptyPage()
 {
     page().clearPage();
     setPlainText(QString());
+    m_printHeightWidth = -1;
     setRefreshPending(false);
     emit contentShown();
 }

@@ -44,8 +44,12 @@ public:
     // together.
     void buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
                               bool detailed, bool nextTo, int minimumCount, bool showSeats);
-    // The line width of the printed page, so the screen wraps where paper will.
-    void wrapToPrinterWidth();
+    // The width a printed page lays the report out in: the printer's page
+    // width (at least 400) less a margin, 950 with no printer.
+    int printWidth() const;
+    // The shown page fills the pane's width; printing lays it out anew at
+    // printWidth.
+    void wrapToPaneWidth();
 
     MNHeaderFooter header() const override { return MNHeaderFooter(); }
     void setHeader(const MNHeaderFooter &) override { }
@@ -53,6 +57,8 @@ public:
     void setFooter(const MNHeaderFooter &) override { }
     QString emptyHint() const override;
     QString viewName() const override { return QStringLiteral("report"); }
+    // At printWidth, except for the reports that never wrap.
+    QRectF printRect() const override;
 
 public slots:
     void updateOnRefresh() override;
@@ -71,4 +77,8 @@ private:
     QString m_displayProperty = QStringLiteral("Meal");
     int m_guestFilter = 4;
     QString m_groupBy = QStringLiteral("Table");
+    // The printed height of the shown page: laying a large page out again
+    // for every page printed would take seconds each time.
+    mutable int m_printHeightWidth = -1;
+    mutable qreal m_printHeight = 0.0;
 };

@@ -25,6 +25,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 #include <memory>
@@ -116,6 +119,7 @@ private slots:
     void multiPlanTypeEmptiesThePane();
     void wrapsAtThePrinterWidth_data();
     void wrapsAtThePrinterWidth();
+    void tablesFollowThePaneWidth();
     void typeListMapsToCodes();
     void controlsShownPerReport_data();
     void controlsShownPerReport();
@@ -261,16 +265,57 @@ void TestStatsView::wrapsAtThePrinterWidth()
     QFETCH(int, wrap);
     PrinterShell shell;
     shell.printerWidth = printerWidth;
+    MNPlanBuilder(*m_doc).guest(QStringLiteral("Ann")).add();
     MNStatsView stats(&shell, m_doc.get());
-    QCOMPARE(stats.lineWrapMode(), QTextEdit::FixedPixelWidth);
-    QCOMPARE(stats.lineWrapColumnOrWidth(), wrap);
+    stats.resize(700, 400);
+    // The screen uses the pane's width; the printed page its own.
+    QCOMPARE(stats.lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(stats.printWidth(), wrap);
+    stats.setReport(MNStatsView::Summary, QString(), 4, QString());
+    stats.refresh();
+    QCOMPARE(stats.lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(int(stats.printRect().width()), wrap);
+    QVERIFY(stats.printRect().height() > 0);
     // The matrix and guest seating never wrap.
     stats.setReport(MNStatsView::MultiPlanMatrix, QString(), 4, QString());
     stats.showContent();
     QCOMPARE(stats.lineWrapMode(), QTextEdit::NoWrap);
     stats.setReport(MNStatsView::Summary, QString(), 4, QString());
     stats.showContent();
-    QCOMPARE(stats.lineWrapColumnOrWidth(), wrap);
+    QCOMPARE(stats.lineWrapMode(), QTextEdit::WidgetWidth);
+}
+
+// A page fills the width the pane gives it: no heading breaks inside a
+// word while half the pane stays empty.
+void TestStatsView::tablesFollowThePaneWidth()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("Top table"), 4).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+                           .meal(QStringLiteral("Soup, Fish, Cake")).add();
+    m_doc->assignGuest(ann, table, 0, false, false);
+    m_page->resize(1800, 600);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(2);
+    for (int width : { 1800, 900 }) {
+        m_page->resize(width, 600);
+        QCoreApplication::processEvents();
+        const int viewport = view()->viewport()->width();
+        QTextDocument *text = view()->textDocument();
+        QCOMPARE(int(text->textWidth()), viewport);
+        QTextFrame *root = text->rootFrame();
+        int tables = 0;
+        for (QTextFrame *frame : root->childFrames()) {
+            auto *t = qobject_cast<QTextTable *>(frame);
+            if (!t)
+                continue;
+            ++tables;
+            const QRectF box = text->documentLayout()->frameBoundingRect(t);
+            QVERIFY2(box.width() > viewport * 0.9, qPrintable(QString::number(box.width())));
+        }
+        QVERIFY(tables >= 2);
+    }
 }
 
 void TestStatsView::typeListMapsToCodes()
