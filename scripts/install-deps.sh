@@ -13,6 +13,7 @@ PACKAGES=(
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   xdg-utils
+  poppler-utils
 )
 
 missing=()

@@ -269,6 +269,11 @@ bool MNShellServices::runPrintDialog(QWidget *, MNPrintable *, MNDocument *)
     return false;
 }
 
+QString MNShellServices::askPrintFileName(QWidget *)
+{
+    return QString();
+}
+
 int MNShellServices::printerPageWidth() const
 {
     return 0;

@@ -281,6 +281,10 @@ public:
     // of document on the shared printer; true when it printed. False, doing
     // nothing, while not available or without a usable printer.
     virtual bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document);
+    // The PDF file a print into a file writes, asked with the save dialog
+    // over parent in the export folder, which then remembers its folder;
+    // empty when cancelled or not available.
+    virtual QString askPrintFileName(QWidget *parent);
     // The shared printer's paint width in its device pixels; 0 while there
     // is no valid printer.
     virtual int printerPageWidth() const;

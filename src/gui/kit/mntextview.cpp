@@ -18,6 +18,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -195,9 +196,11 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         const int column = (page - 1) % across;
         double x = -(column * double(pageWidth)) / scale;
         double y = -(row * double(pageHeight)) / scale;
-        if (centred) {
-            x += (across * pageWidth / scale - rect.width()) * 0.5;
-            y += (down * pageHeight / scale - rect.height()) * 0.5;
+        // Centring a printout of several pages would leave the first one
+        // half blank.
+        if (centred && across * down == 1) {
+            x += (pageWidth / scale - rect.width()) * 0.5;
+            y += (pageHeight / scale - rect.height()) * 0.5;
         }
         x += hAdjust;
         y += vAdjust;
@@ -211,6 +214,52 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
                             QRectF(-left, -top, pageWidth / scale, pageHeight / scale));
     }
     painter->restore();
+}
+
+int MNTextView::paintPages(QPagedPaintDevice *device)
+{
+    if (!device)
+        return 0;
+    const double pageWidth = device->width();
+    const double pageHeight = device->height();
+    std::unique_ptr<QTextDocument> copy(textDocument()->clone());
+    const double width = std::max(1.0, textDocument()->idealWidth());
+    copy->setTextWidth(width);
+    const QSizeF size = copy->size();
+    // 100 %: the page as large as the pane shows it.
+    const double natural = double(device->logicalDpiY()) / std::max(1, logicalDpiY());
+    QPainter painter;
+    if (!painter.begin(device))
+        return 0;
+    painter.setBackground(backgroundBrush());
+    int pages = 1;
+    if (size.width() * natural <= pageWidth && size.height() * natural <= pageHeight) {
+        const double s = std::min(pageWidth / size.width(), pageHeight / size.height());
+        painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
+        painter.scale(s, s);
+        painter.translate(std::round((pageWidth / s - size.width()) / 2),
+                          std::round((pageHeight / s - size.height()) / 2));
+        copy->drawContents(&painter);
+    } else {
+        const double s = std::min(natural, pageWidth / width);
+        const double sheet = pageHeight / s;
+        // Laid out in sheets, so no line straddles two.
+        copy->setPageSize(QSizeF(width, sheet));
+        pages = std::max(1, copy->pageCount());
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !device->newPage()) {
+                painter.end();
+                return 0;
+            }
+            painter.save();
+            painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
+            painter.scale(s, s);
+            painter.translate(0, -page * sheet);
+            copy->drawContents(&painter, QRectF(0, page * sheet, width, sheet));
+            painter.restore();
+        }
+    }
+    return painter.end() ? pages : 0;
 }
 
 void MNTextView::updateOnNewTable(MNTable *)

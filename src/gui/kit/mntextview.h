@@ -21,6 +21,7 @@ class MNDocument;
 class MNGroup;
 class MNGuest;
 class MNTable;
+class QPagedPaintDevice;
 struct TableSeat;
 
 class MNTextView : public QTextEdit, public MNView, public MNPrintable
@@ -102,6 +103,13 @@ public:
     void suspendUpdates() override;
     void resumeUpdates() override;
     bool isHeld() const { return m_holdDepth > 0; }
+
+    // Draws the page into a PDF (or any paged device), returning the pages
+    // drawn or 0 when the device cannot be drawn on. A page that fits one
+    // sheet at its shown size fills that sheet, centred; a longer one keeps
+    // its shown size (narrowed to the sheet's width when wider) and runs
+    // over as many sheets as it needs, never cutting a line.
+    int paintPages(QPagedPaintDevice *device);
 
     // MNPrintable
     QBrush backgroundBrush() const override;

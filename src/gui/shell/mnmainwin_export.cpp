@@ -48,7 +48,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <cmath>
 #include <type_traits>
@@ -126,14 +125,17 @@ void MNMainWinImpl::setExportFileDialogRunner(ExportFileDialogRunner runner)
 }
 
 QString MNMainWinImpl::askExportFileName(const QString &caption, const QString &proposal,
-                                         const QStringList &filters, QString *selectedFilter)
+                                         const QStringList &filters, QString *selectedFilter,
+                                         QWidget *parent)
 {
     const QString joined = filters.join(QStringLiteral(";;"));
+    if (!parent)
+        parent = this;
     QString chosen;
     if (const auto &runner = exportFileDialogRunner())
-        chosen = runner(this, caption, proposal, joined, selectedFilter);
+        chosen = runner(parent, caption, proposal, joined, selectedFilter);
     else
-        chosen = QFileDialog::getSaveFileName(this, caption, proposal, joined, selectedFilter,
+        chosen = QFileDialog::getSaveFileName(parent, caption, proposal, joined, selectedFilter,
                                               fileDialogOptions());
     chosen = QDir::toNativeSeparators(chosen);
     QCoreApplication::processEvents();
@@ -367,21 +369,7 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         {
             MNBusyCursor busy;
             printer.setOutputFileName(path);
-            const double pageWidth = printer.width();
-            const double pageHeight = printer.height();
-            std::unique_ptr<QTextDocument> copy(view->textDocument()->clone());
-            copy->setTextWidth(view->textDocument()->idealWidth());
-            const QSizeF size = copy->size();
-            QPainter painter;
-            if (painter.begin(&printer)) {
-                const double s = std::min(pageWidth / size.width(), pageHeight / size.height());
-                painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), view->backgroundBrush());
-                painter.scale(s, s);
-                painter.translate(std::round((pageWidth / s - size.width()) / 2),
-                                  std::round((pageHeight / s - size.height()) / 2));
-                copy->drawContents(&painter);
-                drawn = painter.end();
-            }
+            drawn = view->paintPages(&printer) > 0;
         }
         if (!drawn)
             showCriticalMessage(tr("Unable to write to %1.").arg(path), tr("OK"));

@@ -14,6 +14,7 @@
 #include "ui_mnmainwin.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -67,7 +68,11 @@ bool MNMainWinImpl::runPrintDialog(QWidget *parent, MNPrintable *printable, MNDo
 
 void MNMainWinImpl::filePrint()
 {
-    if (!printersInstalled()) {
+    // With no printer queue, Qt's PDF output is the printer: the print
+    // dialog then writes into a PDF file it asks for.
+    if (m_printer && !printersInstalled() && m_printer->outputFormat() != QPrinter::PdfFormat)
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    if (!isPrinterUsable()) {
         showCriticalMessage(tr("No printers found."), tr("OK"));
         return;
     }
@@ -80,6 +85,22 @@ void MNMainWinImpl::filePrint()
     if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr; view && view->canPrint())
         view->print();
     enableCommand(m_ui->m_filePageSetupAction, isPrinterUsable());
+}
+
+QString MNMainWinImpl::askPrintFileName(QWidget *parent)
+{
+    QString proposal = getExportFolder() + exportBaseName();
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr; view)
+        proposal += QLatin1Char(' ') + view->viewTitle();
+    proposal += QStringLiteral(".pdf");
+    QString path = askExportFileName(tr("Print to PDF file"), proposal,
+                                     { tr("PDF (*.pdf)") }, nullptr, parent);
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    setExportFolder(QFileInfo(path).absolutePath());
+    return path;
 }
 
 void MNMainWinImpl::filePageSetup()

@@ -177,6 +177,7 @@ public:
     bool isPrinterUsable() const override;
     int printerPageWidth() const override;
     bool runPrintDialog(QWidget *parent, MNPrintable *printable, MNDocument *document) override;
+    QString askPrintFileName(QWidget *parent) override;
     // Tests say whether printers are installed; null asks the system.
     static void setPrintersInstalledTestHook(std::function<bool()> hook);
 
@@ -734,7 +735,8 @@ private:
     QString askPictureExportFile(const QString &caption, const QString &proposal,
                                  QString *format);
     QString askExportFileName(const QString &caption, const QString &proposal,
-                              const QStringList &filters, QString *selectedFilter);
+                              const QStringList &filters, QString *selectedFilter,
+                              QWidget *parent = nullptr);
     QString exportBaseName() const;
     // ---- private: drag formats, task tool bar ----
     // Created by the set-up; re-installed on the insert tool bar's buttons

@@ -1,3 +1,4 @@
+#include "../dialogs/print/mnprinttestsupport.h"
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mnmessages.h"
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -109,6 +111,9 @@ private slots:
     void printWithoutPrinterSaysSo();
     void rendersPagesIntoPdf();
     void printedPagesFollowTheText();
+    void centresOnlyWhatFitsOnePage();
+    void pdfPagesNeverCutALine_data();
+    void pdfPagesNeverCutALine();
     void pasteOpensTheFileItWrote_data();
     void pasteOpensTheFileItWrote();
 
@@ -328,6 +333,77 @@ void TestTextView::printedPagesFollowTheText()
     m_view->refresh();
     QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, 2, &changed));
     QVERIFY(changed.toImage() != first.toImage());
+}
+
+void TestTextView::centresOnlyWhatFitsOnePage()
+{
+    m_shell->show();
+    for (int i = 0; i < 200; ++i)
+        m_view->rows << QStringList { QStringLiteral("Guest %1").arg(i) };
+    m_view->refresh();
+    const double scale = 400.0 / m_view->printRect().width();
+    QVERIFY(m_view->pagesForScale(400, 300, scale, nullptr, nullptr) > 1);
+    QPixmap centred, plain;
+    QVERIFY(m_view->renderToPixmap(400, 300, scale, true, 0, 0, 1, &centred));
+    QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, 1, &plain));
+    // Several pages: the first starts with the text, as without centring.
+    QCOMPARE(centred.toImage(), plain.toImage());
+
+    // One page: centring moves the text.
+    const double small = 0.5 * std::min(400.0 / m_view->printRect().width(),
+                                        300.0 / m_view->printRect().height());
+    QCOMPARE(m_view->pagesForScale(400, 300, small, nullptr, nullptr), 1);
+    QVERIFY(m_view->renderToPixmap(400, 300, small, true, 0, 0, 1, &centred));
+    QVERIFY(m_view->renderToPixmap(400, 300, small, false, 0, 0, 1, &plain));
+    QVERIFY(centred.toImage() != plain.toImage());
+}
+
+void TestTextView::pdfPagesNeverCutALine_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("onePage");
+    QTest::newRow("short page: one sheet") << 10 << true;
+    QTest::newRow("long page: sheets as needed") << 400 << false;
+}
+
+// The PDF of a pane keeps its size over as many sheets as it needs; each
+// line is on exactly one sheet.
+void TestTextView::pdfPagesNeverCutALine()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, onePage);
+    m_shell->show();
+    for (int i = 0; i < rows; ++i)
+        m_view->rows << QStringList { QStringLiteral("Guest %1").arg(i),
+                                      QStringLiteral("Table %1").arg(i % 10) };
+    m_view->refresh();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pane.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+    const int pages = m_view->paintPages(&printer);
+    QCOMPARE(pdfPageCount(path), pages);
+    if (onePage) {
+        QCOMPARE(pages, 1);
+    } else {
+        // 400 lines at their shown size: more than five A4 sheets.
+        QVERIFY2(pages > 5, qPrintable(QString::number(pages)));
+    }
+    QMap<int, int> seen;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(path, page);
+        QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+        const QRegularExpression guest(QStringLiteral("Guest (\\d+)\\b"));
+        for (auto match = guest.globalMatch(text); match.hasNext();)
+            ++seen[match.next().captured(1).toInt()];
+    }
+    QCOMPARE(seen.size(), rows);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("Guest %1 on %2 pages")
+                                                     .arg(it.key())
+                                                     .arg(it.value())));
 }
 
 void TestTextView::rendersPagesIntoPdf()

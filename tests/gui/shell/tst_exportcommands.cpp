@@ -20,6 +20,10 @@
 #include "mnstationeryviewimpl.h"
 #include "mnstatsview.h"
 #include "mntable.h"
+#include "mntablechartview.h"
+#include "mntextview.h"
+#include "mnspreadsheet.h"
+#include "mnguestchartview.h"
 #include "mntestgraphicsscene.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
@@ -43,6 +47,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -117,6 +122,10 @@ private slots:
     void sceneImageSizes();
     void unknownImageFormat();
     void allTablesOnePagePerTable();
+    void textPaneExportsWriteTheirFormat_data();
+    void textPaneExportsWriteTheirFormat();
+    void longTextPaneExportsPdfOverPages_data();
+    void longTextPaneExportsPdfOverPages();
     void dataExportOfChosenGuests();
     void stationeryChoiceWritesWholeSheets();
     void stationeryFailedFileRunsNoAfterExportAction();
@@ -129,6 +138,9 @@ private slots:
 
 private:
     void answerSaveDialog(const QString &path);
+    // A shown window with a small seated plan; the pane's view in front.
+    MNTextView *showTextPane(const QString &pane, int extraGuests = 0);
+    void exportTextPane(const QString &pane);
 
     std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -228,6 +240,229 @@ void tst_ExportCommands::allTablesOnePagePerTable()
     QCOMPARE(pdfPageCount(path), 12);
     QCOMPARE(scene->currentTableIndex(), 4);
     QCOMPARE(m_openedFiles, QStringList{path});
+}
+
+MNTextView *tst_ExportCommands::showTextPane(const QString &pane, int extraGuests)
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(doc);
+    MNTable *top = plan.table(QStringLiteral("Top"), 4).at(300, 300).add();
+    MNTable *side = plan.table(QStringLiteral("Side"), 4).at(900, 300).add();
+    doc->assignGuest(plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add(), top, 0, false,
+                     false);
+    doc->assignGuest(plan.guest(QStringLiteral("Bob"), QStringLiteral("Roe")).add(), top, 1, false,
+                     false);
+    doc->assignGuest(plan.guest(QStringLiteral("Cy"), QStringLiteral("Poe")).add(), side, 0, false,
+                     false);
+    for (int t = 0; t * 10 < extraGuests; ++t) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(t + 1), 10)
+                                 .at(300 + 600 * (t % 8), 900 + 600 * (t / 8))
+                                 .add();
+        for (int seat = 0; seat < 10 && t * 10 + seat < extraGuests; ++seat)
+            doc->assignGuest(plan.guest(QStringLiteral("Guest%1").arg(t * 10 + seat),
+                                        QStringLiteral("Extra"))
+                                     .add(),
+                             table, seat, false, false);
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    MNTopTab *tabs = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    MNTextView *view = nullptr;
+    if (pane == QLatin1String("report")) {
+        tabs->setCurrentWidget(tabs->getStatsPane());
+        view = tabs->getStatsView();
+    } else if (pane == QLatin1String("table chart")) {
+        tabs->setCurrentWidget(tabs->getTableChartPane());
+        view = tabs->getTableChartView();
+    } else {
+        tabs->setCurrentWidget(tabs->getGuestChartPane());
+        view = tabs->getGuestChartView();
+    }
+    view->refresh();
+    return view;
+}
+
+void tst_ExportCommands::exportTextPane(const QString &pane)
+{
+    MNMainWinImpl *window = m_shell->window();
+    if (pane == QLatin1String("report"))
+        window->fileExportStats();
+    else if (pane == QLatin1String("table chart"))
+        window->fileExportTableChart();
+    else
+        window->fileExportGuestChart();
+}
+
+void tst_ExportCommands::textPaneExportsWriteTheirFormat_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    // What the file holds: "rows" joined by the separator, "html", or
+    // the exact bytes.
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QString text = QStringLiteral("Text (*.txt)");
+    const QString csv = QStringLiteral("Comma Separated Value (*.csv)");
+    const QString html = QStringLiteral("HTML (*.htm)");
+    const QByteArray guestChartTabs = "\tGuests\tTable\t\r\nL\tAnn Lee\tTop\t\r\n"
+                                      "P\tCy Poe\tSide\t\r\nR\tBob Roe\tTop\t\t";
+    const QByteArray guestChartCommas = "\"\"\r\n\"\",\"Guests\",\"Table\",\r\n"
+                                        "\"L\",\"Ann Lee\",\"Top\",\r\n\"P\",\"Cy Poe\",\"Side\",\r\n"
+                                        "\"R\",\"Bob Roe\",\"Top\",,";
+    const QByteArray tableChartTabs = "Top\t\r\nAnn Lee\t\r\nBob Roe\t\t\r\nSide\t\r\n"
+                                      "Cy Poe\t\t\r\n";
+    const QByteArray tableChartCommas = "\"\"\r\n\"Top\",\r\n\"Ann Lee\",\r\n\"Bob Roe\",,\r\n"
+                                        "\"\"\r\n\"Side\",\r\n\"Cy Poe\",,\r\n";
+    QTest::newRow("guest chart, text") << "guest chart" << "chart" << text << "chart.txt"
+                                       << "\t" << guestChartTabs;
+    QTest::newRow("guest chart, CSV") << "guest chart" << "chart" << csv << "chart.csv" << ","
+                                      << guestChartCommas;
+    QTest::newRow("guest chart, HTML") << "guest chart" << "chart" << html << "chart.htm"
+                                       << "html" << QByteArray();
+    QTest::newRow("table chart, text") << "table chart" << "chart.txt" << text << "chart.txt"
+                                       << "\t" << tableChartTabs;
+    QTest::newRow("table chart, CSV") << "table chart" << "chart.csv" << csv << "chart.csv"
+                                      << "," << tableChartCommas;
+    QTest::newRow("table chart, HTML") << "table chart" << "chart.htm" << html << "chart.htm"
+                                       << "html" << QByteArray();
+    QTest::newRow("report, text") << "report" << "report" << text << "report.txt" << "\t"
+                                  << QByteArray();
+    QTest::newRow("report, CSV") << "report" << "report" << csv << "report.csv" << ","
+                                 << QByteArray();
+    QTest::newRow("report, HTML") << "report" << "report" << html << "report.htm" << "html"
+                                  << QByteArray();
+    // A typed extension chooses the format over the selected filter.
+    QTest::newRow("typed .csv under the text filter")
+            << "guest chart" << "chart.csv" << text << "chart.csv" << "," << guestChartCommas;
+    QTest::newRow("typed .txt under the CSV filter")
+            << "table chart" << "chart.txt" << csv << "chart.txt" << "\t" << tableChartTabs;
+    // Workbooks hold the same rows, a cell each.
+    QTest::newRow("guest chart, workbook") << "guest chart" << "chart.xlsx" << text
+                                           << "chart.xlsx" << "cells" << QByteArray();
+    QTest::newRow("report, workbook") << "report" << "report.xlsx" << text << "report.xlsx"
+                                      << "cells" << QByteArray();
+}
+
+// Each text format of a pane writes the pane's rows with its own separator.
+void tst_ExportCommands::textPaneExportsWriteTheirFormat()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, answer);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QString, separator);
+    QFETCH(QByteArray, bytes);
+    MNTextView *view = showTextPane(pane);
+    QVERIFY(view);
+    QVERIFY(!view->textRows().isEmpty());
+    QString offered;
+    MNMainWinImpl::setExportFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &, const QString &filters,
+                QString *selected) {
+                offered = filters;
+                *selected = filter;
+                return m_dir->filePath(answer);
+            });
+    exportTextPane(pane);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(offered, QStringLiteral("PDF (*.pdf);;Excel (*.xlsx);;Excel 97-2003 (*.xls);;"
+                                     "Comma Separated Value (*.csv);;Text (*.txt);;HTML (*.htm)"));
+    const QString path = m_dir->filePath(written);
+    QCOMPARE(m_openedFiles, QStringList { path });
+
+    if (separator == QLatin1String("cells")) {
+        std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+        QVERIFY2(book->load(path), qPrintable(book->errorText()));
+        const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Mensaro"));
+        QVERIFY(sheet);
+        const QList<QStringList> rows = view->textRows();
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c)
+                QCOMPARE(spreadsheetCellText(book.get(), sheet, r, c), rows.at(r).at(c));
+        }
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (separator == QLatin1String("html")) {
+        QVERIFY(content.startsWith("<"));
+        QCOMPARE(content, view->html().toUtf8());
+        return;
+    }
+    if (!bytes.isEmpty()) {
+        QCOMPARE(content, bytes);
+        return;
+    }
+    // The report: every row's cells joined by the separator, one line each.
+    const QString sep = separator;
+    const QStringList lines = QString::fromUtf8(content).split(QStringLiteral("\r\n"));
+    const QString other = sep == QLatin1String(",") ? QStringLiteral("\t") : QStringLiteral(",");
+    const auto startsALine = [&lines](const QString &start) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&start](const QString &line) { return line.startsWith(start); });
+    };
+    int found = 0;
+    int wrong = 0;
+    for (const QStringList &row : view->textRows()) {
+        if (row.size() < 2 || row.at(0).isEmpty() || row.at(1).isEmpty())
+            continue;
+        // CSV cells are quoted.
+        const QString quote = sep == QLatin1String(",") ? QStringLiteral("\"") : QString();
+        found += startsALine(quote + row.join(quote + sep + quote) + quote) ? 1 : 0;
+        wrong += startsALine(quote + row.join(quote + other + quote) + quote) ? 1 : 0;
+    }
+    QVERIFY2(found > 3 && wrong == 0, qPrintable(QString::fromUtf8(content)));
+}
+
+void tst_ExportCommands::longTextPaneExportsPdfOverPages_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("guests");
+    // The fewest pages; 1 means exactly one.
+    QTest::addColumn<int>("pages");
+    QTest::newRow("guest chart that fits") << "guest chart" << 0 << 1;
+    QTest::newRow("guest chart of 451 guests") << "guest chart" << 448 << 4;
+    QTest::newRow("table chart of 451 guests") << "table chart" << 448 << 4;
+    QTest::newRow("report of 451 guests") << "report" << 448 << 2;
+}
+
+// A pane that does not fit one sheet goes into the PDF at its size over as
+// many sheets as it needs; one that fits fills one sheet.
+void tst_ExportCommands::longTextPaneExportsPdfOverPages()
+{
+    QFETCH(QString, pane);
+    QFETCH(int, guests);
+    QFETCH(int, pages);
+    const bool onePage = pages == 1;
+    MNTextView *view = showTextPane(pane, guests);
+    QVERIFY(view);
+    const QString path = m_dir->filePath(QStringLiteral("pane.pdf"));
+    answerSaveDialog(path);
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    exportTextPane(pane);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const int written = pdfPageCount(path);
+    if (onePage)
+        QCOMPARE(written, 1);
+    else
+        QVERIFY2(written >= pages, qPrintable(QString::number(written)));
+    const QString text = pdfText(path);
+    QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    const QString expected = pane == QLatin1String("report") ? QStringLiteral("Summary")
+                                                             : QStringLiteral("Lee");
+    QVERIFY2(text.contains(expected), qPrintable(text.left(2000)));
+    if (pane != QLatin1String("report") && !onePage) {
+        // Every guest is on a sheet, once.
+        QCOMPARE(int(text.count(QStringLiteral("Guest447"))), 1);
+    }
 }
 
 // "Selected..." asks the window for the guests, and only those are written.

@@ -1,10 +1,13 @@
 // File > Print, Page Setup and Order Posters in the main window: the floor
-// plan and the table plan print through the print dialog into a PDF, no
-// printers means a plain message, and the poster shop opens in the browser.
+// plan, the table plan, reports and charts print through the print dialog
+// into a PDF (a file asked for when no printer is installed), and the poster
+// shop opens in the browser.
 #include "../dialogs/print/mnprinttestsupport.h"
 #include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mnguest.h"
+#include "mntable.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
@@ -22,6 +25,8 @@
 #include "mnweblinks.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QPrinter>
 #include <QPushButton>
@@ -38,7 +43,9 @@ private slots:
     void init();
     void cleanup();
 
-    void noPrintersFound();
+    void withoutPrintersPrintsIntoAPdfFile_data();
+    void withoutPrintersPrintsIntoAPdfFile();
+    void cancelledPdfFileKeepsTheDialogOpen();
     void floorPlanPrintsFittedIntoAPdf();
     void tablePlanPrintsATablePerPage();
     void failedPrintIsNeverComplete();
@@ -71,6 +78,7 @@ void tst_PrintCommands::init()
 
 void tst_PrintCommands::cleanup()
 {
+    MNMainWinImpl::setExportFileDialogRunner(nullptr);
     m_shell.reset();
     m_dir.reset();
 }
@@ -95,16 +103,132 @@ void tst_PrintCommands::openSample()
     action("m_printTaskAction")->trigger();
 }
 
-void tst_PrintCommands::noPrintersFound()
+void tst_PrintCommands::withoutPrintersPrintsIntoAPdfFile_data()
+{
+    QTest::addColumn<QString>("pane");
+    // The print dialog's scale as a multiple of the fitted one.
+    QTest::addColumn<int>("enlarge");
+    QTest::newRow("floor plan over several pages") << QStringLiteral("floor plan") << 3;
+    QTest::newRow("table plan") << QStringLiteral("table plan") << 1;
+    QTest::newRow("report") << QStringLiteral("report") << 1;
+    QTest::newRow("guest chart") << QStringLiteral("guest chart") << 1;
+    QTest::newRow("table chart at its size") << QStringLiteral("table chart") << 0;
+}
+
+// No printer queue: File > Print still previews, and Print writes the pages
+// into a PDF file asked for with the save dialog.
+void tst_PrintCommands::withoutPrintersPrintsIntoAPdfFile()
+{
+    QFETCH(QString, pane);
+    QFETCH(int, enlarge);
+    openSample();
+    MNMainWinImpl *window = m_shell->window();
+    MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
+    QPrinter *printer = window->getPrinter();
+    printer->setOutputFileName(QString());
+    MNTopTab *top = topPane();
+    MNDocument *plan = m_shell->document();
+    QString expected;
+    if (pane == QLatin1String("floor plan")) {
+        top->setCurrentWidget(top->getFloorPlanPane());
+        expected = plan->tables().first()->name();
+    } else if (pane == QLatin1String("table plan")) {
+        top->setCurrentWidget(top->getKorvelPane());
+        expected = plan->tables().first()->name();
+    } else if (pane == QLatin1String("report")) {
+        top->setCurrentWidget(top->getStatsPane());
+        expected = QStringLiteral("Mensaro Summary Report");
+    } else if (pane == QLatin1String("guest chart")) {
+        top->setCurrentWidget(top->getGuestChartPane());
+        expected = plan->guests().first()->lastName();
+    } else {
+        top->setCurrentWidget(top->getTableChartPane());
+        expected = plan->guests().first()->lastName();
+    }
+
+    const QString folder = window->getExportFolder();
+    QStringList asked;
+    QWidget *askedOver = nullptr;
+    const QString chosen = m_dir->filePath(QStringLiteral("printed"));
+    MNMainWinImpl::setExportFileDialogRunner(
+            [&](QWidget *parent, const QString &caption, const QString &proposal,
+                const QString &filters, QString *) {
+                asked << caption << proposal << filters;
+                askedOver = parent;
+                return chosen;
+            });
+    int pages = 0;
+    QString summary;
+    MNPrintDlgImpl *shown = nullptr;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        shown = dialog;
+        summary = dialog->findChild<QLabel *>(QStringLiteral("m_printerNameLabel"))->text();
+        auto *scale = dialog->findChild<QSpinBox *>(QStringLiteral("m_scaleSpinBox"));
+        if (enlarge == 0)
+            scale->setValue(100);
+        else if (enlarge > 1)
+            scale->setValue(scale->value() * enlarge);
+        int from = 0;
+        dialog->pageRange(&from, &pages);
+        dialog->printButton()->click();
+    });
+    QAction *print = action("m_filePrintAction");
+    QVERIFY(print->isEnabled());
+    print->trigger();
+
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QVERIFY2(summary.startsWith(QStringLiteral("Printer: PDF file")), qPrintable(summary));
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked.at(0), QStringLiteral("Print to PDF file"));
+    QVERIFY2(asked.at(1).startsWith(folder + QStringLiteral("wedding-120 "))
+                     && asked.at(1).endsWith(QStringLiteral(".pdf")),
+             qPrintable(asked.at(1)));
+    QCOMPARE(asked.at(2), QStringLiteral("PDF (*.pdf)"));
+    QCOMPARE(askedOver, static_cast<QWidget *>(shown));
+
+    const QString written = chosen + QStringLiteral(".pdf");
+    QVERIFY(QFile::exists(written));
+    if (pane == QLatin1String("floor plan") || pane == QLatin1String("table chart"))
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+    else if (pane == QLatin1String("table plan"))
+        QCOMPARE(pages, plan->tableCount());
+    else
+        QCOMPARE(pages, 1);
+    QCOMPARE(pdfPageCount(written), pages);
+    const QString text = pdfText(written);
+    QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
+    // The folder is remembered as the exports' is, and the next print asks
+    // for its file again.
+    QCOMPARE(QDir(window->getExportFolder()), QDir(m_dir->path()));
+    QVERIFY(printer->outputFileName().isEmpty());
+    QCOMPARE(window->getStatusBar()->currentMessage(), QStringLiteral("Printing complete"));
+}
+
+void tst_PrintCommands::cancelledPdfFileKeepsTheDialogOpen()
 {
     openSample();
-    topPane()->setCurrentWidget(topPane()->getFloorPlanPane());
     MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
-    QVERIFY(action("m_filePrintAction")->isEnabled());
+    m_shell->window()->getPrinter()->setOutputFileName(QString());
+    topPane()->setCurrentWidget(topPane()->getFloorPlanPane());
+    int asked = 0;
+    MNMainWinImpl::setExportFileDialogRunner(
+            [&asked](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                ++asked;
+                return QString();
+            });
+    bool stayedOpen = false;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        dialog->printButton()->click();
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
     action("m_filePrintAction")->trigger();
-    QCOMPARE(m_shell->messages().withButtons(),
-             QStringList({ QStringLiteral("No printers found.|OK") }));
-    QVERIFY(!QFile::exists(m_pdf));
+    QCOMPARE(asked, 1);
+    QVERIFY(stayedOpen);
+    QVERIFY(m_shell->messages().texts().isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList({ QStringLiteral("*.pdf") }).isEmpty());
 }
 
 void tst_PrintCommands::floorPlanPrintsFittedIntoAPdf()

@@ -13,6 +13,7 @@
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnprintdlgimpl.h"
 #include "mnshellfixture.h"
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
@@ -130,11 +131,18 @@ void tst_ReportPanesShell::copyAndPrintOnTheReport()
     QVERIFY(text.startsWith(QStringLiteral("Mensaro Summary Report")));
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
 
-    // No printer installed at all: File > Print says so first.
+    // No printer installed at all: File > Print still opens the print
+    // dialog, which prints into a PDF file.
     shell.messages().clear();
     MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
+    bool opened = false;
+    onModalDialog<MNPrintDlgImpl>(this, [&opened](MNPrintDlgImpl *dialog) {
+        opened = true;
+        dialog->reject();
+    });
     action(window, "m_filePrintAction")->trigger();
-    QCOMPARE(shell.messages().withIcons(), QStringList { "3|No printers found.|OK" });
+    QVERIFY(opened);
+    QVERIFY(shell.messages().withIcons().isEmpty());
     MNMainWinImpl::setPrintersInstalledTestHook({});
 }
 

@@ -6,6 +6,7 @@
 #include "mnpagesizes.h"
 #include "mnprintable.h"
 #include "mnprintpages.h"
+#include "mnshellservices.h"
 #include "mnusersettings.h"
 #include "ui_mnprintdlg.h"
 
@@ -16,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -138,6 +140,21 @@ void MNPrintDlgImpl::pageRange(int *from, int *to) const
 
 void MNPrintDlgImpl::accept()
 {
+    // Printing into a PDF with no file named yet asks for one each time, so
+    // one print never silently overwrites the last.
+    QString askedFile;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty()) {
+        MNShellServices *shell = shellServices();
+        askedFile = shell ? shell->askPrintFileName(this) : QString();
+        if (askedFile.isEmpty())
+            return;
+        m_printer->setOutputFileName(askedFile);
+    }
+    const auto forgetAskedFile = qScopeGuard([this, &askedFile] {
+        if (!askedFile.isEmpty())
+            m_printer->setOutputFileName(QString());
+    });
+
     MNBusyCursor busy;
     showStatus(tr("Printing%1").arg(QStringLiteral("...")));
     int from = 1;
@@ -330,7 +347,9 @@ void MNPrintDlgImpl::updatePrinterSummary()
     {
         MNNoUpdates noUpdates(this);
         QString name = m_printer->printerName();
-        if (name.isEmpty())
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            name = tr("PDF file");
+        else if (name.isEmpty())
             name = tr("Unknown");
         QString text = tr("Printer: %1").arg(name);
         const QString size = pageSizeName(m_printer->pageLayout().pageSize());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QList>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 
 class MNRecordingPrintable : public MNPrintable
@@ -62,4 +63,22 @@ inline int pdfPageCount(const QString &path)
         return -1;
     const QString text = QString::fromLatin1(file.readAll());
     return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// The text of a PDF file (of one page from 1, or of all with 0) as
+// pdftotext reads it; a null string when the file cannot be read or the
+// tool (poppler-utils) is missing.
+inline QString pdfText(const QString &path, int page = 0)
+{
+    QStringList arguments;
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
+    arguments << path << QStringLiteral("-");
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
 }

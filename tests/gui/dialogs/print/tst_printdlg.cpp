@@ -111,7 +111,8 @@ void tst_PrintDlg::summaryNamesThePrinter()
     MNPrintDlgImpl dialog(nullptr, &printable, nullptr, m_printer.get());
     const QString summary =
             dialog.findChild<QLabel *>(QStringLiteral("m_printerNameLabel"))->text();
-    QVERIFY2(summary.startsWith(QStringLiteral("Printer: Unknown\nSize:  A4, Orientation: "
+    // The PDF output names itself.
+    QVERIFY2(summary.startsWith(QStringLiteral("Printer: PDF file\nSize:  A4, Orientation: "
                                                "Portrait, Pages: ")),
              qPrintable(summary));
     QVERIFY2(summary.endsWith(QStringLiteral(", Copies: 2")), qPrintable(summary));
