@@ -546,9 +546,10 @@ void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,
             } else {
                 scene->clearSelection();
                 guests = context.recordGuests(record);
-                scene->highlightGuests(guests);
             }
+            // The plan's extent without markers, the same for every card.
             const QRectF source = scene->itemsRect(0.02);
+            scene->highlightGuests(guests);
             if (source.isEmpty())
                 break;
             const double ratio = source.width() / source.height();
