@@ -547,8 +547,10 @@ void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,
                 scene->clearSelection();
                 guests = context.recordGuests(record);
             }
-            // The plan's extent without markers, the same for every card.
-            const QRectF source = scene->itemsRect(0.02);
+            // The plan's extent without markers, the same for every card:
+            // measured again only when the plan changed.
+            const QRectF source =
+                    !keptMap().plain.isNull() ? keptMap().source : scene->itemsRect(0.02);
             scene->highlightGuests(guests);
             if (source.isEmpty())
                 break;
