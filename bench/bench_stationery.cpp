@@ -1,6 +1,7 @@
 // Stationery: every page of place cards for 1,000 guests at 10 a page
 // painted at printer size, with and without a "you are here" map (the
-// floor-plan scenes built per page are counted), and the undo snapshot of a
+// floor-plan scenes built per page are counted); place cards printed into a
+// PDF at three sizes, with and without a map; the undo snapshot of a
 // design holding 10 pictures; opening the layout dialog on a plan of 2,000
 // guests and 50 pictures, the visualization colours dialog on 1,000 groups,
 // and one keystroke in the text panel up to the repainted preview page.
@@ -11,6 +12,7 @@
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylayoutdlgimpl.h"
+#include "mnstationerylayoutlibrary.h"
 #include "mnstationerypropertieswidget.h"
 #include "mnstationerytextpropertieswidgetimpl.h"
 #include "mnvisualizationdlgimpl.h"
@@ -18,8 +20,12 @@
 #include "mnstationeryviewimpl.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -86,6 +92,83 @@ void BM_CardsWithMapFor1000Guests(benchmark::State &state)
     printAllPages(state, true);
 }
 BENCHMARK(BM_CardsWithMapFor1000Guests)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The print command's path into a PDF (the printer at its high resolution, as
+// the export uses it): place cards with a guest picture, with and without a
+// map, for plans of as many guests as cards; the file size is counted.
+void BM_CardsIntoPdf(benchmark::State &state)
+{
+    const int cards = int(state.range(0));
+    const bool map = state.range(1) != 0;
+    MNDocument doc;
+    buildBenchPlan(doc, cards);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setFilter(4);
+    MNStationeryLayout layout;
+    layout.itemWidth = 105;
+    layout.itemHeight = 59.4;
+    layout.itemsAcross = 2;
+    layout.itemsDown = 5;
+    d.setLayout(layout);
+    d.addText(52.5, 20, QStringLiteral("{guest_display_name}"));
+    d.addText(52.5, 40, QStringLiteral("Table {guest_table}"));
+    d.addGuestImage(15, 30);
+    if (map)
+        d.addYouAreHere(90, 30);
+    doc.setStationeryTextsStale(true);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setFullPage(true);
+        printer.setOutputFileName(path);
+        if (!pane.printPages(&printer))
+            state.SkipWithError("the PDF was not written");
+        // The next print starts afresh, as a print command does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_CardsIntoPdf)
+        ->ArgsProduct({ { 200, 1000, 5000 }, { 0, 1 } })
+        ->ArgNames({ "cards", "map" })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+// A layout library of 100,000 layouts of as many manufacturers merged with an
+// update file of as many again.
+void BM_LayoutLibraryOf100000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const auto libraryFile = [&dir](const QString &name, int from) {
+        QByteArray text;
+        for (int i = from; i < from + 100000; ++i)
+            text += QStringLiteral("Maker %1^Type %2^Layout %1^210^297^105^59.4^0^0^0^0^2^5\r\n")
+                            .arg(i)
+                            .arg(i % 7)
+                            .toUtf8();
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return file.fileName();
+    };
+    const QString user = libraryFile(QStringLiteral("stationery.txt"), 0);
+    const QString update = libraryFile(QStringLiteral("stationery_update.txt"), 50000);
+    for (auto _ : state) {
+        MNStationeryLayoutLibrary library;
+        QDateTime lastUpdate;
+        state.PauseTiming();
+        QFile::remove(dir.filePath(QStringLiteral("merged.txt")));
+        QFile::copy(user, dir.filePath(QStringLiteral("merged.txt")));
+        state.ResumeTiming();
+        library.load(dir.filePath(QStringLiteral("merged.txt")), update, lastUpdate);
+        benchmark::DoNotOptimize(library.layouts().size());
+    }
+}
+BENCHMARK(BM_LayoutLibraryOf100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UndoSnapshotOfTenPictures(benchmark::State &state)
 {

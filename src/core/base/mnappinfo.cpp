@@ -135,7 +135,8 @@ int installSamplePlans(const QString &from, const QString &to)
         return 0;
     int copied = 0;
     const QStringList names =
-            source.entryList({ QStringLiteral("*.mn") }, QDir::Files | QDir::Readable);
+            source.entryList({ QStringLiteral("*.mn"), QStringLiteral("*.mns") },
+                             QDir::Files | QDir::Readable);
     for (const QString &name : names) {
         const QString path = target.filePath(name);
         if (QFileInfo::exists(path) || !QFile::copy(source.filePath(name), path))

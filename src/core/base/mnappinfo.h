@@ -24,9 +24,10 @@ QString getClipartFolder();
 QString getTexturesFolder();
 QString getUserDataFolder();
 
-// Copies the sample plans ("*.mn") of `from` into `to`, leaving any file
-// already there alone; gives the number copied. The program has no installer
-// on Linux, so its first start puts the samples where the user finds them.
+// Copies the sample plans ("*.mn") and stationery designs ("*.mns") of
+// `from` into `to`, leaving any file already there alone; gives the number
+// copied. The program has no installer on Linux, so its first start puts
+// the samples where the user finds them.
 int installSamplePlans(const QString &from, const QString &to);
 
 // "mensaro.ini" beside the program: its presence makes the settings portable.

@@ -196,10 +196,12 @@ void apply(MNDocument &document, const Result &result)
         for (const auto &rename : result.renames)
             colours.copyEntry(rename.first, rename.second);
         document.setVisualizationColours(colours);
+        document.renameStationeryFields(result.renames);
     }
     // Rescores itself when the old or new fields carry proximities, the only
     // way custom values reach the score.
     document.setCustomFields(result.fields, renameGuests, true);
+    document.removeStaleStationeryColourSpots();
     document.updateVisualizationColours(false);
     document.setNeedsSaving(true);
 }

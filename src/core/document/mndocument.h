@@ -662,6 +662,14 @@ public:
     // Edited in place by the stationery views.
     MNStationeryDocument &stationeryDocument() { return m_stationery; }
     const MNStationeryDocument &stationeryDocument() const { return m_stationery; }
+    // The design's colour spots of a renamed guest field follow the new name.
+    void renameStationeryField(const QString &oldName, const QString &newName);
+    // Several renames at once (names may swap).
+    void renameStationeryFields(const QList<QPair<QString, QString>> &renames);
+    // Deletes the design's colour spots whose field is no longer a guest
+    // property or custom field; emits eventRefresh when one went, so no view
+    // shows it. The number deleted.
+    int removeStaleStationeryColourSpots();
     QStringList hiddenCheckInFields() const { return m_hiddenCheckinFields; }
     void setHiddenCheckInFields(const QStringList &fields);
     // Emits eventVisualizationColoursChanged.

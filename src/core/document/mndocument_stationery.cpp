@@ -713,6 +713,25 @@ void MNDocument::rebuildStationeryTexts()
     m_stationeryTextsStale = false;
 }
 
+void MNDocument::renameStationeryField(const QString &oldName, const QString &newName)
+{
+    m_stationery.renameColourSpotField(oldName, newName);
+}
+
+void MNDocument::renameStationeryFields(const QList<QPair<QString, QString>> &renames)
+{
+    m_stationery.renameColourSpotFields(renames);
+}
+
+int MNDocument::removeStaleStationeryColourSpots()
+{
+    const int removed = m_stationery.removeColourSpots(
+            [this](const QString &name) { return isGuestPropertyName(name); });
+    if (removed > 0)
+        emit eventRefresh();
+    return removed;
+}
+
 int MNDocument::stationeryItemCount()
 {
     if (m_stationeryTextsStale)

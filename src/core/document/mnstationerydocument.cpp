@@ -257,13 +257,42 @@ bool MNStationeryDocument::anyTextContains(const QString &text) const
 
 void MNStationeryDocument::renameColourSpotField(const QString &oldName, const QString &newName)
 {
+    renameColourSpotFields({ qMakePair(oldName, newName) });
+}
+
+void MNStationeryDocument::renameColourSpotFields(const QList<QPair<QString, QString>> &renames)
+{
+    QHash<QString, QString> newNames;
+    for (const auto &rename : renames) {
+        if (!newNames.contains(rename.first))
+            newNames.insert(rename.first, rename.second);
+    }
     for (MNStationeryDrawingItem *item : std::as_const(m_items)) {
         if (item->type() != MNStationeryDrawingItem::ColourSpot)
             continue;
         auto *spot = static_cast<MNStationeryColourSpotDrawingItem *>(item);
-        if (spot->fieldName() == oldName)
-            spot->setFieldName(newName);
+        const auto it = newNames.constFind(spot->fieldName());
+        if (it != newNames.constEnd())
+            spot->setFieldName(*it);
     }
+}
+
+int MNStationeryDocument::removeColourSpots(
+        const std::function<bool(const QString &fieldName)> &isField)
+{
+    QList<MNStationeryDrawingItem *> stale;
+    for (MNStationeryDrawingItem *item : std::as_const(m_items)) {
+        if (item->type() != MNStationeryDrawingItem::ColourSpot)
+            continue;
+        const QString name = static_cast<const MNStationeryColourSpotDrawingItem *>(item)->fieldName();
+        if (!name.isEmpty() && !isField(name))
+            stale << item;
+    }
+    for (MNStationeryDrawingItem *item : std::as_const(stale)) {
+        removeItem(item);
+        delete item;
+    }
+    return int(stale.size());
 }
 
 bool MNStationeryDocument::hasYouAreHere() const

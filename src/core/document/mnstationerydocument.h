@@ -127,6 +127,11 @@ public:
     bool anyTextMatches(const QRegularExpression &regExp) const;
     bool anyTextContains(const QString &text) const;
     void renameColourSpotField(const QString &oldName, const QString &newName);
+    // All at once, so that swapped names (a to b, b to a) swap the spots.
+    void renameColourSpotFields(const QList<QPair<QString, QString>> &renames);
+    // Takes out and deletes the colour spots whose field fails isField; the
+    // number taken out. Spots with no field name are left alone.
+    int removeColourSpots(const std::function<bool(const QString &fieldName)> &isField);
     bool hasYouAreHere() const;
 
     // ---- picture pool
@@ -160,8 +165,11 @@ public:
     // than centred.
     using PictureDecoder =
             std::function<MNPixmap(const QDomElement &image, const QString &defaultFormat)>;
+    // With shareTree, when element is xml's root the design keeps xml's tree
+    // itself rather than a copy (a design file's tree, not read again).
     void readXml(const MNXMLDocument &xml, const QDomElement &element, bool readImages,
-                 bool &alignedTextFound, const PictureDecoder &decodePicture = {});
+                 bool &alignedTextFound, const PictureDecoder &decodePicture = {},
+                 bool shareTree = false);
     void readXml(const MNXMLDocument &xml, const QDomElement &element, bool &alignedTextFound)
     {
         readXml(xml, element, true, alignedTextFound);

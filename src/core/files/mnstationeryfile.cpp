@@ -1,32 +1,197 @@
 #include "mnstationeryfile.h"
 
 #include "mnfiles.h"
+#include "mnpixmap.h"
+#include "mnplanprescan.h"
+#include "mnplanreader.h"
 #include "mnstationerydocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace {
 
 const QString DocType = QStringLiteral("stationery");
 const QString RootTag = QStringLiteral("root");
-// No design comes near this; a larger file is not taken for one.
-constexpr qint64 MaxFileBytes = qint64(512) * 1024 * 1024;
+// The longest side of the picture shown for one past the budget.
+constexpr int StandInSide = 1024;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MNStationeryFile", text);
+}
+
+// One streaming pass before the tree is built: refuses what no design holds
+// and gives the parser's error for a text that is not well-formed; notes the
+// order of the attributes below the root, which the tree does not keep.
+MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file,
+                                  QList<QStringList> &orders)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    qsizetype elements = 0;
+    qsizetype attributes = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            // Entities declared inside could expand without bound.
+            if (reader.text().contains(QLatin1Char('['))) {
+                file.refusal = tr("Its document type declares entities, which no stationery "
+                                  "design does.");
+                return MNStationeryFileResult::Refused;
+            }
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (++depth > MNStationeryFile::MaxDepth) {
+                file.refusal = tr("Its elements are nested more than %L1 deep, deeper than any "
+                                  "stationery design.")
+                                       .arg(MNStationeryFile::MaxDepth);
+                return MNStationeryFileResult::Refused;
+            }
+            if (++elements > MNStationeryFile::MaxElements) {
+                file.refusal = tr("The design has too many elements to be read: more than %L1.")
+                                       .arg(MNStationeryFile::MaxElements);
+                return MNStationeryFileResult::Refused;
+            }
+            const QXmlStreamAttributes values = reader.attributes();
+            attributes += values.size();
+            if (attributes > MNPlanPrescan::MaxAttributes) {
+                file.refusal = tr("The design has too many values to be read: more than %L1.")
+                                       .arg(qint64(MNPlanPrescan::MaxAttributes));
+                return MNStationeryFileResult::Refused;
+            }
+            if (depth > 1) {
+                QStringList names;
+                names.reserve(values.size());
+                for (const QXmlStreamAttribute &value : values)
+                    names << value.qualifiedName().toString();
+                orders << names;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!reader.hasError())
+        return MNStationeryFileResult::Ok;
+    file.errorMessage = reader.errorString();
+    file.errorLine = int(reader.lineNumber());
+    file.errorColumn = int(reader.columnNumber());
+    return MNStationeryFileResult::Malformed;
+}
+
+// Decodes the design's pictures within the budget a plan's pictures have;
+// one past it is shown scaled down or as a plain tile and keeps its bytes.
+class BudgetedPictures
+{
+public:
+    MNPixmap operator()(const QDomElement &e, const QString &defaultFormat)
+    {
+        const QString hex = MNXMLDocument::attributeString(e, QStringLiteral("data"));
+        if (hex.isEmpty())
+            return MNPixmap();
+        const QString format = MNXMLDocument::attributeString(e, QStringLiteral("format"),
+                                                              defaultFormat);
+        const QString name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+        const QByteArray bytes = bytesFromHex(hex);
+        qint64 cost = 0;
+        QImage image = decodePicture(bytes, format, m_budget, &cost);
+        if (!image.isNull()) {
+            m_budget -= cost;
+            return pixmapFromImage(std::move(image), name, format);
+        }
+        ++m_dropped;
+        if (bytes.isEmpty())
+            return MNPixmap();
+        const QSize size = decodedPictureSize(bytes, format);
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        MNPixmap standIn;
+        if (pixels > 0 && pixels <= m_standInPixels) {
+            image = decodeReducedPicture(bytes, format, StandInSide, m_budget, &cost);
+            if (!image.isNull()) {
+                m_budget -= cost;
+                m_standInPixels -= pixels;
+                standIn = pixmapFromImage(std::move(image), name, format);
+            }
+        }
+        if (standIn.isNull()) {
+            QSize shape(16, 16);
+            if (size.isValid() && !size.isEmpty())
+                shape = size.scaled(shape, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            QPixmap tile(shape);
+            tile.fill(QColor(208, 208, 208));
+            standIn = MNPixmap(tile, name, format);
+        }
+        standIn.keepSource(bytes, format, size);
+        return standIn;
+    }
+
+    int dropped() const { return m_dropped; }
+
+private:
+    qint64 m_budget = planPictureBudget();
+    // Reading a picture to scale it down takes time in proportion to its
+    // full size: so many pixels at most.
+    qint64 m_standInPixels = planPictureBudget();
+    int m_dropped = 0;
+};
 
 } // namespace
 
 MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile &file)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > MaxFileBytes)
+    // Only a regular file: a device or a pipe could give bytes without end
+    // or none ever.
+    const QFileInfo info(path);
+    if (!info.exists())
         return MNStationeryFileResult::CannotOpen;
-    const QByteArray bytes = in.readAll();
+    if (!info.isFile()) {
+        file.refusal = tr("It is not a regular file.");
+        return MNStationeryFileResult::Refused;
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return MNStationeryFileResult::CannotOpen;
+    if (in.size() > MNPlanPrescan::MaxFileBytes) {
+        file.refusal = tr("The file is too large to be a stationery design: %L1 MB, at most "
+                          "%L2 MB.")
+                               .arg(double(in.size()) / (1 << 20), 0, 'f', 1)
+                               .arg(MNPlanPrescan::MaxFileBytes >> 20);
+        return MNStationeryFileResult::Refused;
+    }
+    QByteArray bytes = in.read(MNPlanPrescan::MaxFileBytes + 1);
     if (in.error() != QFileDevice::NoError)
         return MNStationeryFileResult::CannotOpen;
-    if (!file.xml.setContent(bytes, false, &file.errorMessage, &file.errorLine,
+    in.close();
+
+    // Long values (pictures) go round the parser, as in plans.
+    MNPlanPrescan prescan = prescanPlan(bytes);
+    if (prescan.refused) {
+        file.refusal = prescan.message;
+        return MNStationeryFileResult::Refused;
+    }
+    QList<QStringList> orders;
+    const MNStationeryFileResult scanned = scanDesign(prescan.text, file, orders);
+    if (scanned != MNStationeryFileResult::Ok)
+        return scanned;
+    const qsizetype textEnd = prescan.text.size();
+    if (!file.xml.setContent(prescan.text, false, &file.errorMessage, &file.errorLine,
                              &file.errorColumn))
         return MNStationeryFileResult::Malformed;
+    prescan.text.clear();
+    if (!restoreLongValues(file.xml, bytes, prescan, textEnd, file.errorMessage, file.errorLine,
+                           file.errorColumn))
+        return MNStationeryFileResult::Malformed;
+    bytes.clear();
     if (file.xml.doctype().name() != DocType)
         return MNStationeryFileResult::NotStationery;
+    file.xml.setAttributeOrders(file.xml.documentElement(), orders);
     bool ok = false;
     file.version = file.xml.elementValue(QStringLiteral("version")).trimmed().toInt(&ok);
     if (!ok)
@@ -34,23 +199,26 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
     return MNStationeryFileResult::Ok;
 }
 
-bool readStationeryDesign(const MNStationeryFile &file, MNStationeryDocument &design)
+bool readStationeryDesign(MNStationeryFile &file, MNStationeryDocument &design)
 {
     design.clear();
     bool aligned = false;
-    const QDomElement root = file.xml.documentElement();
+    BudgetedPictures pictures;
+    const auto decode = [&pictures](const QDomElement &image, const QString &defaultFormat) {
+        return pictures(image, defaultFormat);
+    };
+    QDomElement root = file.xml.documentElement();
     if (root.tagName() != RootTag) {
-        design.readXml(file.xml, QDomElement(), true, aligned);
-        return aligned;
+        design.readXml(file.xml, QDomElement(), true, aligned, decode);
+    } else {
+        // The block without the file's own version, which a plan does not
+        // keep; the tree is the design's from here.
+        const QDomElement version = MNXMLDocument::childElement(root, QStringLiteral("version"));
+        if (!version.isNull())
+            root.removeChild(version);
+        design.readXml(file.xml, root, true, aligned, decode, true);
     }
-    // The block without the file's own version, which a plan does not keep.
-    MNXMLDocument block;
-    QDomElement copy = block.importKeepingOrder(file.xml, root).toElement();
-    block.appendChild(copy);
-    const QDomElement version = MNXMLDocument::childElement(copy, QStringLiteral("version"));
-    if (!version.isNull())
-        copy.removeChild(version);
-    design.readXml(block, copy, true, aligned);
+    file.droppedPictures = pictures.dropped();
     return aligned;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -85,10 +86,14 @@ bool MNStationeryLayoutLibrary::parseLine(const QString &line)
 void MNStationeryLayoutLibrary::addLayout(const MNStationeryLayout &layout)
 {
     m_layouts.append(layout);
-    if (!m_manufacturers.contains(layout.manufacturer))
+    if (!m_manufacturerSet.contains(layout.manufacturer)) {
+        m_manufacturerSet.insert(layout.manufacturer);
         m_manufacturers.append(layout.manufacturer);
-    if (!m_types.contains(layout.type))
+    }
+    if (!m_typeSet.contains(layout.type)) {
+        m_typeSet.insert(layout.type);
         m_types.append(layout.type);
+    }
 }
 
 int MNStationeryLayoutLibrary::findLayout(const QString &manufacturer, const QString &type,
@@ -146,15 +151,26 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
         return true;
     lastUpdate = QDateTime::currentDateTime();
 
-    // The user's own layout of the same key wins over the shipped one.
+    // The user's own layout of the same key wins over the shipped one; the
+    // keys held are gathered once, so a long file merges in linear time.
+    const auto key = [](const QString &manufacturer, const QString &type, const QString &name) {
+        return QStringList { manufacturer, type, name };
+    };
+    QSet<QStringList> keys;
+    keys.reserve(m_layouts.size());
+    for (const MNStationeryLayout &layout : std::as_const(m_layouts))
+        keys.insert(key(layout.manufacturer, layout.type, layout.name));
     QStringList added;
     for (const QString &raw : layoutLibraryLines(updateFile)) {
         const QString line = raw.trimmed();
         const QStringList parts = line.split(LayoutLibrarySeparator, Qt::SkipEmptyParts);
-        if (parts.size() < 13 || findLayout(parts.at(0), parts.at(1), parts.at(2)) >= 0)
+        if (parts.size() < 13 || keys.contains(key(parts.at(0), parts.at(1), parts.at(2))))
             continue;
-        if (parseLine(line))
+        if (parseLine(line)) {
             added.append(line);
+            const MNStationeryLayout &layout = m_layouts.constLast();
+            keys.insert(key(layout.manufacturer, layout.type, layout.name));
+        }
     }
     if (added.isEmpty())
         return true;

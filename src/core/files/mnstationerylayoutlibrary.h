@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,9 @@ private:
     QList<MNStationeryLayout> m_layouts;
     QStringList m_manufacturers;
     QStringList m_types;
+    // The same, to tell a new one in constant time.
+    QSet<QString> m_manufacturerSet;
+    QSet<QString> m_typeSet;
     // The user's lines that gave no layout, each with the number of layouts
     // read before it.
     QList<QPair<int, QString>> m_unusedLines;

@@ -383,7 +383,7 @@ void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) co
 
 void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &element,
                                    bool readImages, bool &alignedTextFound,
-                                   const PictureDecoder &decodePicture)
+                                   const PictureDecoder &decodePicture, bool shareTree)
 {
     alignedTextFound = false;
     m_itemPer = optionInt(element, QStringLiteral("per"), 0);
@@ -495,9 +495,13 @@ void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &
 
     forgetSource();
     if (!element.isNull()) {
-        auto source = std::make_shared<MNXMLDocument>();
-        source->appendChild(source->importKeepingOrder(xml, element));
-        m_source = std::move(source);
+        if (shareTree && element == xml.documentElement()) {
+            m_source = std::make_shared<MNXMLDocument>(xml);
+        } else {
+            auto source = std::make_shared<MNXMLDocument>();
+            source->appendChild(source->importKeepingOrder(xml, element));
+            m_source = std::move(source);
+        }
         m_sourceImageCount = m_images.size();
         m_sourceImages = QList<const MNPixmap *>(m_images.cbegin(), m_images.cend());
         m_sourceSignature = itemsSignature();

@@ -6,6 +6,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
@@ -116,10 +117,17 @@ void MNImagePreview::paintEvent(QPaintEvent *)
     square.adjust(1, 1, -1, -1);
     painter.fillRect(square, Qt::white);
     painter.drawRect(square);
-    QFont font = painter.font();
-    font.setPixelSize(qMax(1, square.height() / 6));
-    painter.setFont(font);
     const QString text = tr("Drop image here or click ")
             + QStringLiteral("\"%1\"").arg(tr("Browse...").remove(QLatin1Char('&')));
-    painter.drawText(square.adjusted(5, 5, -5, -5), Qt::AlignCenter | Qt::TextWordWrap, text);
+    // The hint shrinks until it fits the square, whatever the font's shapes.
+    const QRect box = square.adjusted(5, 5, -5, -5);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    QFont font = painter.font();
+    for (int pixels = qMax(1, square.height() / 6); pixels >= 1; --pixels) {
+        font.setPixelSize(pixels);
+        if (box.contains(QFontMetrics(font).boundingRect(box, flags, text)))
+            break;
+    }
+    painter.setFont(font);
+    painter.drawText(box, flags, text);
 }

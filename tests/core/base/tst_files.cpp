@@ -827,12 +827,14 @@ void TestFiles::samplePlansAreCopiedOnce()
     writeBytes(from.filePath(QStringLiteral("wedding.mn")), "shipped");
     writeBytes(from.filePath(QStringLiteral("gala.mn")), "gala");
     writeBytes(from.filePath(QStringLiteral("readme.txt")), "not a plan");
+    writeBytes(from.filePath(QStringLiteral("Place cards.mns")), "design");
     QVERIFY(QFile::setPermissions(from.filePath(QStringLiteral("gala.mn")), QFile::ReadOwner));
     // The user's own changes to a sample are never overwritten.
     writeBytes(to.filePath(QStringLiteral("wedding.mn")), "edited by the user");
 
-    QCOMPARE(installSamplePlans(from.path(), to.path()), 1);
+    QCOMPARE(installSamplePlans(from.path(), to.path()), 2);
     QCOMPARE(readAll(to.filePath(QStringLiteral("wedding.mn"))), QByteArray("edited by the user"));
+    QCOMPARE(readAll(to.filePath(QStringLiteral("Place cards.mns"))), QByteArray("design"));
     QCOMPARE(readAll(to.filePath(QStringLiteral("gala.mn"))), QByteArray("gala"));
     QVERIFY(QFileInfo(to.filePath(QStringLiteral("gala.mn"))).isWritable());
     QVERIFY(!QFileInfo::exists(to.filePath(QStringLiteral("readme.txt"))));

@@ -14,7 +14,8 @@ mn_add_test(tst_planopensave files tst_planopensave.cpp)
 # -- view state, lock, header and stationery XML, backups --
 mn_add_test(tst_planlock files tst_planlock.cpp)
 mn_add_test(tst_viewsettings files tst_viewsettings.cpp)
-mn_add_test(tst_headerfooterxml files tst_headerfooterxml.cpp)
+# Also the stationery XML, so both labels find it.
+mn_add_test(tst_headerfooterxml "files;stationery" tst_headerfooterxml.cpp)
 mn_add_test(tst_stationerylayouts stationery tst_stationerylayouts.cpp)
 mn_add_test(tst_backupwriter files tst_backupwriter.cpp)
 mn_add_test(tst_backups files tst_backups.cpp)

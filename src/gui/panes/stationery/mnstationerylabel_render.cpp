@@ -7,7 +7,9 @@
 #include "mnfloorplangraphicsscene.h"
 #include "mnguest.h"
 #include "mnpartialgroup.h"
+#include "mnmarkergraphicsitem.h"
 #include "mnpixmap.h"
+#include "mnseatgraphicsitem.h"
 #include "mnstationerydocument.h"
 #include "mnstationerygeometry.h"
 #include "mnsystem.h"
@@ -15,8 +17,13 @@
 #include "mntexthelpers.h"
 #include "mnwidgethelpers.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
+
+#include <cstring>
 
 #include <memory>
 #include <optional>
@@ -37,8 +44,6 @@ struct RenderContext
     std::unique_ptr<MNPartialGroupList> groups;
     std::optional<QList<MNTable *>> tables;
     MNFloorPlanGraphicsScene *scene = nullptr;
-
-    ~RenderContext() { delete scene; }
 
     QList<MNGuest *> recordGuests(int record)
     {
@@ -72,24 +77,170 @@ struct RenderContext
         return record >= 0 && record < tables->size() ? tables->at(record) : nullptr;
     }
 
-    MNFloorPlanGraphicsScene *mapScene()
-    {
-        if (!scene && document) {
-            scene = MNFloorPlanGraphicsScene::createFloorPlanScene(owner, true, document);
-            if (scene)
-                scene->setParent(nullptr);
-            ++g_sceneBuilds;
-        }
-        return scene;
-    }
+    MNFloorPlanGraphicsScene *mapScene();
 };
 
-// The pixels of a map kept for the life of the process, reallocated only
-// when the box changes size.
+// One scene serves every render call of the same turn of the event loop (all
+// pages of a print run), with the map it paints without markers; the scene
+// follows the plan's changes meanwhile, the map is painted again after one,
+// and both are let go when the loop turns.
+struct KeptMap
+{
+    QPointer<MNFloorPlanGraphicsScene> scene;
+    QImage plain;
+    QRectF source;
+};
+
+KeptMap &keptMap()
+{
+    static KeptMap map;
+    return map;
+}
+
+MNFloorPlanGraphicsScene *RenderContext::mapScene()
+{
+    if (scene || !document)
+        return scene;
+    KeptMap &kept = keptMap();
+    if (kept.scene && kept.scene->parent() == document) {
+        scene = kept.scene;
+        return scene;
+    }
+    scene = MNFloorPlanGraphicsScene::createFloorPlanScene(owner, true, document);
+    ++g_sceneBuilds;
+    kept.plain = QImage();
+    if (!scene)
+        return nullptr;
+    scene->setParent(document);
+    scene->deleteLater();
+    kept.scene = scene;
+    const auto forget = [] { keptMap().plain = QImage(); };
+    QObject::connect(document, &MNDocument::eventModified, scene, forget);
+    QObject::connect(document, &MNDocument::eventRefresh, scene, forget);
+    QObject::connect(document, &MNDocument::eventEditSeats, scene, forget);
+    QObject::connect(document, &MNDocument::eventEditTables, scene, forget);
+    QObject::connect(document, &MNDocument::eventEditGuests, scene, forget);
+    QObject::connect(document, &MNDocument::eventClear, scene, forget);
+    QObject::connect(document, &MNDocument::eventVisualizationColoursChanged, scene, forget);
+    return scene;
+}
+
+// The pixels of a table card's map kept for the life of the process,
+// reallocated only when the box changes size.
 QImage &mapPicture()
 {
     static QImage picture;
     return picture;
+}
+
+// Pictures painted for cards, kept so that every card showing the same
+// picture paints the same image object: a PDF then holds the picture once
+// and refers to it from each card. Kept across pages and bounded in memory.
+class CardPictures
+{
+public:
+    // The guest pictures of a card's strip, by the pictures and the size.
+    const QImage *strip(const QByteArray &key) { return find(m_strips, key); }
+    QImage storeStrip(const QByteArray &key, const QImage &image)
+    {
+        return store(m_strips, key, image);
+    }
+
+    // A map without markers: the image already kept with the same pixels,
+    // else this one, kept.
+    QImage map(const QImage &image)
+    {
+        QByteArray key = sizeKey(image.size());
+        const QByteArray hash = QByteArray::number(
+                quint64(qHashBits(image.constBits(), size_t(image.sizeInBytes()))));
+        key += hash;
+        if (QImage *kept = find(m_maps, key)) {
+            if (kept->sizeInBytes() == image.sizeInBytes()
+                && std::memcmp(kept->constBits(), image.constBits(),
+                               size_t(image.sizeInBytes()))
+                        == 0)
+                return *kept;
+        }
+        return store(m_maps, key, image);
+    }
+
+    static QByteArray sizeKey(const QSize &size)
+    {
+        return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height())
+                + ':';
+    }
+
+private:
+    using Images = QHash<QByteArray, QImage>;
+
+    static QImage *find(Images &images, const QByteArray &key)
+    {
+        const auto it = images.find(key);
+        return it == images.end() ? nullptr : &*it;
+    }
+
+    QImage store(Images &images, const QByteArray &key, const QImage &image)
+    {
+        // Sheets of cards seldom show more distinct pictures than this holds;
+        // past it everything is let go at once.
+        constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
+        if (m_bytes + image.sizeInBytes() > MaxBytes) {
+            m_strips.clear();
+            m_maps.clear();
+            m_bytes = 0;
+        }
+        m_bytes += image.sizeInBytes();
+        images.insert(key, image);
+        return image;
+    }
+
+    Images m_strips;
+    Images m_maps;
+    qint64 m_bytes = 0;
+};
+
+CardPictures &cardPictures()
+{
+    static CardPictures pictures;
+    return pictures;
+}
+
+// Paints the markers of the scene's marked seats as a map of source drawn
+// into target would show them.
+void paintSeatMarkers(QPainter *painter, MNFloorPlanGraphicsScene *scene,
+                      const QList<MNGuest *> &guests, const QRectF &source, const QRect &target)
+{
+    const double scale =
+            std::max(target.width() / source.width(), target.height() / source.height());
+    const QTransform toTarget = QTransform()
+                                        .translate(target.left(), target.top())
+                                        .scale(scale, scale)
+                                        .translate(-source.left(), -source.top());
+    bool clipped = false;
+    for (const MNGuest *guest : guests) {
+        MNSeatGraphicsItem *seat = scene->seatItemOfGuest(guest);
+        if (!seat || !seat->isMarked() || !seat->isVisible())
+            continue;
+        const QList<QGraphicsItem *> children = seat->childItems();
+        for (QGraphicsItem *child : children) {
+            auto *marker = dynamic_cast<MNMarkerGraphicsItem *>(child);
+            if (!marker || !marker->isVisible())
+                continue;
+            if (!clipped) {
+                painter->save();
+                painter->setClipRect(target, Qt::IntersectClip);
+                clipped = true;
+            }
+            painter->save();
+            painter->setTransform(marker->sceneTransform() * toTarget, true);
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = marker->boundingRect();
+            marker->paint(painter, &option, nullptr);
+            painter->restore();
+        }
+    }
+    if (clipped)
+        painter->restore();
 }
 
 QColor complement(const QColor &colour)
@@ -312,32 +463,45 @@ void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,
             }
             if (strip.isEmpty())
                 break;
-            QImage pictures(strip.size(), QImage::Format_ARGB32_Premultiplied);
-            pictures.fill(Qt::transparent);
-            QPainter p(&pictures);
-            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            const int cell = strip.width() / n;
-            const int side = std::min(cell, strip.height());
             const bool circular =
                     static_cast<const MNStationeryGuestImageDrawingItem &>(item).isCircular();
-            for (int k = 0; k < n; ++k) {
-                QPixmap face = guests.at(k)->displayPicture();
-                if (face.isNull() || side <= 0)
-                    continue;
-                const int pw = face.width();
-                const int ph = face.height();
-                QRect at(k * side, 0, side, side);
-                if (pw > ph)
-                    at = QRect(k * side, stationeryRound((pw - ph) * 0.5 * side / pw), side,
-                               stationeryRound(ph * double(side) / pw));
-                else if (ph > pw)
-                    at = QRect(k * side + stationeryRound((ph - pw) * 0.5 * side / ph), 0,
-                               stationeryRound(pw * double(side) / ph), side);
-                if (circular)
-                    face = roundPixmap(face, at.size());
-                p.drawPixmap(at, face);
+            QList<QPixmap> faces;
+            faces.reserve(n);
+            QByteArray key = CardPictures::sizeKey(strip.size()) + (circular ? "c" : "s");
+            for (const MNGuest *guest : guests) {
+                faces << guest->displayPicture();
+                key += ':' + QByteArray::number(faces.constLast().cacheKey());
             }
-            p.end();
+            QImage pictures;
+            if (const QImage *kept = cardPictures().strip(key)) {
+                pictures = *kept;
+            } else {
+                QImage painted(strip.size(), QImage::Format_ARGB32_Premultiplied);
+                painted.fill(Qt::transparent);
+                QPainter p(&painted);
+                p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+                const int cell = strip.width() / n;
+                const int side = std::min(cell, strip.height());
+                for (int k = 0; k < n; ++k) {
+                    QPixmap face = faces.at(k);
+                    if (face.isNull() || side <= 0)
+                        continue;
+                    const int pw = face.width();
+                    const int ph = face.height();
+                    QRect at(k * side, 0, side, side);
+                    if (pw > ph)
+                        at = QRect(k * side, stationeryRound((pw - ph) * 0.5 * side / pw), side,
+                                   stationeryRound(ph * double(side) / pw));
+                    else if (ph > pw)
+                        at = QRect(k * side + stationeryRound((ph - pw) * 0.5 * side / ph), 0,
+                                   stationeryRound(pw * double(side) / ph), side);
+                    if (circular)
+                        face = roundPixmap(face, at.size());
+                    p.drawPixmap(at, face);
+                }
+                p.end();
+                pictures = cardPictures().storeStrip(key, painted);
+            }
             painter->drawImage(strip, pictures);
             break;
         }
@@ -373,15 +537,21 @@ void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,
             MNFloorPlanGraphicsScene *scene = context.mapScene();
             if (!scene)
                 break;
+            QList<MNGuest *> guests;
             scene->clearHighlights();
             if (d.itemPer() == 2) {
                 scene->clearSelection();
                 if (MNTable *table = context.recordTable(record))
                     scene->selectObjectItem(table);
             } else {
-                scene->highlightGuests(context.recordGuests(record));
+                scene->clearSelection();
+                guests = context.recordGuests(record);
             }
-            const QRectF source = scene->itemsRect(0.02);
+            // The plan's extent without markers, the same for every card:
+            // measured again only when the plan changed.
+            const QRectF source =
+                    !keptMap().plain.isNull() ? keptMap().source : scene->itemsRect(0.02);
+            scene->highlightGuests(guests);
             if (source.isEmpty())
                 break;
             const double ratio = source.width() / source.height();
@@ -395,6 +565,28 @@ void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,
             }
             if (target.isEmpty())
                 break;
+            if (d.itemPer() != 2) {
+                // The floor plan without markers is the same on every card,
+                // painted once and shared; each card's markers go on top.
+                KeptMap &kept = keptMap();
+                if (kept.plain.size() != target.size() || kept.source != source) {
+                    scene->clearHighlights();
+                    QImage plain(target.size(), QImage::Format_ARGB32_Premultiplied);
+                    plain.fill(Qt::transparent);
+                    QPainter p(&plain);
+                    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                     | QPainter::SmoothPixmapTransform);
+                    scene->renderForOutput(&p, false, QRectF(QPointF(0, 0), QSizeF(plain.size())),
+                                           source, Qt::KeepAspectRatioByExpanding, true);
+                    p.end();
+                    kept.plain = cardPictures().map(plain);
+                    kept.source = source;
+                    scene->highlightGuests(guests);
+                }
+                painter->drawImage(target, keptMap().plain);
+                paintSeatMarkers(painter, scene, guests, source, target);
+                break;
+            }
             QImage &map = mapPicture();
             if (map.size() != target.size())
                 map = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);

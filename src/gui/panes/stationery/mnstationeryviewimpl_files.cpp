@@ -89,6 +89,11 @@ bool MNStationeryViewImpl::openDesignFile(const QString &path)
         qCWarning(lcStationeryFiles, "error=%s, line=%d, col=%d",
                   qPrintable(file.errorMessage), file.errorLine, file.errorColumn);
         return false;
+    case MNStationeryFileResult::Refused:
+        showCriticalMessage(tr("Unable to read file '%1'.").arg(path) + QLatin1Char('\n')
+                                    + file.refusal,
+                            tr("OK"));
+        return false;
     case MNStationeryFileResult::NotStationery:
         showCriticalMessage(tr("'%1' is not recognised as a stationery file.").arg(path),
                             tr("OK"));
@@ -114,6 +119,11 @@ bool MNStationeryViewImpl::openDesignFile(const QString &path)
     setModified(false);
     rememberFolder(path);
     selected(nullptr);
+    if (file.droppedPictures > 0)
+        showWarningMessage(tr("%n picture(s) of this design could not be shown in full and "
+                              "appear as placeholders; the design keeps them unchanged.",
+                              nullptr, file.droppedPictures),
+                           tr("OK"));
     if (file.version < 2 && aligned)
         showWarningMessage(tr("The way Mensaro handles left and right text alignment in the "
                               "Stationery pane has changed since this plan was created. You will "

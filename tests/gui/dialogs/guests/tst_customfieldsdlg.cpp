@@ -10,6 +10,7 @@
 #include "mnmainwinimpl.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
+#include "mnstationerydocument.h"
 #include "mntextlistedit.h"
 #include "mntestmain.h"
 
@@ -56,6 +57,8 @@ private slots:
     void cutSelectionListKeepsValuesInside_data();
     void cutSelectionListKeepsValuesInside();
     void stationeryNameCollisionWarned();
+    void colourSpotsFollowTheEditInOneUndoStep_data();
+    void colourSpotsFollowTheEditInOneUndoStep();
 
 private:
     QString undoText() const;
@@ -365,6 +368,75 @@ void tst_CustomFieldsDlg::stationeryNameCollisionWarned()
         dialog.accept();
         QVERIFY(m_shell->messages().texts().isEmpty());
     }
+}
+
+namespace {
+
+// The field names of the design's colour spots, frontmost first.
+QStringList colourSpotFields(const MNDocument &document)
+{
+    QStringList names;
+    for (const MNStationeryDrawingItem *item : document.stationeryDocument().items()) {
+        if (item->type() == MNStationeryDrawingItem::ColourSpot)
+            names << static_cast<const MNStationeryColourSpotDrawingItem *>(item)->fieldName();
+    }
+    return names;
+}
+
+} // namespace
+
+void tst_CustomFieldsDlg::colourSpotsFollowTheEditInOneUndoStep_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("deleteRow");
+    QTest::addColumn<QStringList>("spots");
+    // Spots frontmost first: Meal, Drink, Diet.
+    QTest::newRow("renamed") << QStringList { "Food", "Drink" } << -1
+                             << QStringList { "Meal", "Drink", "Food" };
+    QTest::newRow("deleted") << QStringList { "Diet", "Drink" } << 1
+                             << QStringList { "Meal", "Diet" };
+    QTest::newRow("swapped") << QStringList { "Drink", "Diet" } << -1
+                             << QStringList { "Meal", "Diet", "Drink" };
+    QTest::newRow("renamed and other deleted") << QStringList { "Food", "Drink" } << 1
+                                               << QStringList { "Meal", "Food" };
+}
+
+// Accepting the dialog renames the colour spots of renamed fields and
+// deletes those of deleted fields; one undo brings fields and spots back.
+void tst_CustomFieldsDlg::colourSpotsFollowTheEditInOneUndoStep()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, deleteRow);
+    QFETCH(QStringList, spots);
+
+    m_doc->setCustomFields({ field(0, "Diet"), field(1, "Drink") }, {}, false);
+    MNPlanBuilder(*m_doc).guest("Ann", "Smith").customValues({ "veg", "tea" }).add();
+    MNStationeryDocument &design = m_doc->stationeryDocument();
+    design.addColourSpot(1, 1)->setFieldName("Diet");
+    design.addColourSpot(2, 2)->setFieldName("Drink");
+    design.addColourSpot(3, 3)->setFieldName("Meal");
+    const QStringList before { "Meal", "Drink", "Diet" };
+    QCOMPARE(colourSpotFields(*m_doc), before);
+    const QString undoBefore = undoText();
+
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    MNCustomFieldsTable *table = dialog.table();
+    for (int row = 0; row < names.size(); ++row)
+        table->item(row, 1)->setText(names.at(row));
+    if (deleteRow >= 0) {
+        selectRow(table, deleteRow);
+        table->del();
+    }
+    dialog.accept();
+
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(colourSpotFields(*m_doc), spots);
+    QCOMPARE(undoText(), QString("&Undo Edit custom fields"));
+
+    m_shell->window()->editUndo();
+    QCOMPARE(colourSpotFields(*m_doc), before);
+    QCOMPARE(m_doc->customField(1).name(), QString("Drink"));
+    QCOMPARE(undoText(), undoBefore);
 }
 
 MN_TEST_MAIN(tst_CustomFieldsDlg)

@@ -12,6 +12,7 @@
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mnimagepreview.h"
 #include "mnpixmap.h"
+#include "mnplanreader.h"
 #include "mnstationeryimagepropertieswidgetimpl.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
@@ -38,6 +39,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,12 +86,19 @@ private slots:
     void guidesInDesignView();
     void designFileRoundTrip();
     void otherFileRefused();
+    void hostileDesignFilesRefused_data();
+    void hostileDesignFilesRefused();
+    void picturesPastTheBudgetKeptAsPlaceholders();
     void pageSizeWarnings_data();
     void pageSizeWarnings();
     void printsIntoPdf();
+    void printedCardsShareTheirPictures_data();
+    void printedCardsShareTheirPictures();
     void previewBoxesApplyOnce();
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
+    void snapAndCentreButtonsOnAWideCard_data();
+    void snapAndCentreButtonsOnAWideCard();
     void canvasInsertsSelectsAndMoves();
     void filterBarLoadsWithoutTellingThePane();
     void itemPerWarnsOfFieldsItCannotFill();
@@ -96,6 +106,9 @@ private slots:
     void textPanelFieldsAndEditing();
     void imagePanelSizesAndUnits();
     void imagePanelLargePictureWarning();
+    void dropHintFitsThePreview();
+    void sampleDesignsOpenAndPreview_data();
+    void sampleDesignsOpenAndPreview();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -230,6 +243,131 @@ void TestStationeryPane::otherFileRefused()
     QCOMPARE(doc.stationeryDocument().items().size(), 1);
 }
 
+namespace {
+
+// A design file's start and end around the given block.
+QByteArray designFile(const QByteArray &block, const QByteArray &docType = "<!DOCTYPE stationery>")
+{
+    return docType + "\n<root>\n <version value=\"4\"/>\n" + block + "</root>\n";
+}
+
+} // namespace
+
+void TestStationeryPane::hostileDesignFilesRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("nested 100,000 deep")
+            << designFile(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000))
+            << QString() << "Its elements are nested more than 32 deep, deeper than any "
+                            "stationery design.";
+    QByteArray texts;
+    for (int i = 0; i < 200000; ++i)
+        texts += "  <text_item xpos=\"1\" ypos=\"1\" text=\"t\"/>\n";
+    QTest::newRow("200,000 text items")
+            << designFile(" <text_items>\n" + texts + " </text_items>\n") << QString()
+            << QStringLiteral("The design has too many elements to be read: more than %L1.")
+                       .arg(20000);
+    QTest::newRow("text of 3 MB")
+            << designFile(" <text_items>\n  <text_item text=\"" + QByteArray(3 << 20, 'x')
+                          + "\"/>\n </text_items>\n")
+            << QString() << "";
+    QTest::newRow("entities declared")
+            << designFile("", "<!DOCTYPE stationery [<!ENTITY a \"aaaaaaaaaa\">]>") << QString()
+            << "Its document type declares entities, which no stationery design does.";
+    QTest::newRow("a device") << QByteArray() << "/dev/zero" << "It is not a regular file.";
+    QTest::newRow("a pipe") << QByteArray() << "fifo" << "It is not a regular file.";
+    QTest::newRow("65 MB") << QByteArray() << "large"
+                           << QStringLiteral("The file is too large to be a stationery design: "
+                                             "%L1 MB, at most %L2 MB.")
+                                      .arg(65.0, 0, 'f', 1)
+                                      .arg(64);
+}
+
+// Files no design can be are refused at once with the reason, and the design
+// stays as it was.
+void TestStationeryPane::hostileDesignFilesRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("design.mns"));
+    if (device == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (device == QLatin1String("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(designFile(""));
+        // Sparse: nothing is written to the disk.
+        QVERIFY(file.resize(qint64(65) << 20));
+    } else if (!device.isEmpty()) {
+        QVERIFY(QFile::link(device, path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    MNDocument doc;
+    doc.stationeryDocument().addText(1, 1, QStringLiteral("kept"));
+    MNStationeryViewImpl pane(nullptr, &doc);
+    Messages messages;
+    QVERIFY(!pane.openDesignFile(path));
+    QCOMPARE(messages.texts.size(), 1);
+    const QString start = QStringLiteral("Unable to read file '%1'.\n").arg(path);
+    QVERIFY2(messages.texts.first().startsWith(start), qPrintable(messages.texts.first()));
+    if (reason.isEmpty())
+        QVERIFY(messages.texts.first().contains(QLatin1String("text_item")));
+    else
+        QCOMPARE(messages.texts.first().mid(start.size()), reason);
+    QCOMPARE(doc.stationeryDocument().items().size(), 1);
+}
+
+// Pictures past the budget a plan's pictures have are shown as placeholders,
+// said once, and written back unchanged.
+void TestStationeryPane::picturesPastTheBudgetKeptAsPlaceholders()
+{
+    QTemporaryDir dir;
+    MNDocument doc;
+    MNStationeryViewImpl pane(nullptr, &doc);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    for (int i = 0; i < 3; ++i) {
+        QImage image(400, 400, QImage::Format_ARGB32);
+        image.fill(QColor(60 * i, 100, 200));
+        auto *item = d.addUserImage(10 + 10 * i, 10);
+        item->setImage(d.addImage(
+                pixmapFromImage(image, QStringLiteral("p%1").arg(i), QStringLiteral("PNG"))));
+    }
+    const QString path = dir.filePath(QStringLiteral("pictures.mns"));
+    QVERIFY(pane.saveDesignFile(path));
+
+    // Room for one picture of 400 x 400.
+    setPlanPictureBudget(1000000);
+    MNDocument other;
+    MNStationeryViewImpl otherPane(nullptr, &other);
+    Messages messages;
+    const bool opened = otherPane.openDesignFile(path);
+    setPlanPictureBudget(-1);
+    QVERIFY(opened);
+    QCOMPARE(messages.texts,
+             QStringList { "2 picture(s) of this design could not be shown in full and appear "
+                           "as placeholders; the design keeps them unchanged." });
+    const MNStationeryDocument &read = other.stationeryDocument();
+    QCOMPARE(read.imageCount(), 3);
+    QCOMPARE(read.image(0)->size(), QSize(400, 400));
+
+    const QString again = dir.filePath(QStringLiteral("again.mns"));
+    QVERIFY(otherPane.saveDesignFile(again));
+    QFile first(path);
+    QFile second(again);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), first.readAll());
+}
+
 void TestStationeryPane::pageSizeWarnings_data()
 {
     QTest::addColumn<double>("width");
@@ -304,6 +442,50 @@ void TestStationeryPane::printsIntoPdf()
     const QByteArray bytes = pdf.readAll();
     QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
              3);
+}
+
+void TestStationeryPane::printedCardsShareTheirPictures_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::newRow("1 card") << 1;
+    QTest::newRow("30 cards") << 30;
+}
+
+// Every card shows the same guest picture and the same floor plan: the PDF
+// holds each picture once however many cards there are.
+void TestStationeryPane::printedCardsShareTheirPictures()
+{
+    QFETCH(int, cards);
+    QTemporaryDir dir;
+    MNDocument doc;
+    addGuests(doc, cards);
+    MNPlanBuilder(doc).table(QStringLiteral("Top"), 8).at(500, 500).add();
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setFilter(4);
+    d.setItemWidth(105);
+    d.setItemHeight(59.4);
+    d.setItemsAcross(2);
+    d.setItemsDown(5);
+    d.addText(52.5, 20, QStringLiteral("{guest_display_name}"));
+    d.addGuestImage(15, 30);
+    d.addYouAreHere(80, 30);
+    doc.setStationeryTextsStale(true);
+    MNStationeryViewImpl pane(nullptr, &doc);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    printer.setOutputFileName(path);
+    QVERIFY(pane.printPages(&printer));
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    // Each picture and its transparency: four images.
+    QVERIFY2(bytes.count("/Subtype /Image") <= 4,
+             qPrintable(QString::number(bytes.count("/Subtype /Image"))));
+    QVERIFY(bytes.count("/Subtype /Image") >= 2);
 }
 
 // A burst of changes in the preview boxes applies once, with the last value.
@@ -388,6 +570,39 @@ void TestStationeryPane::undoSteps()
     window->editUndo();
     QCOMPARE(doc->stationeryDocument().items().size(), 1);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+}
+
+void TestStationeryPane::snapAndCentreButtonsOnAWideCard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QPointF>("position");
+    // A 100 x 40 mm card, 4 guides, the item at (33, 13): snapping against
+    // the other side would give 32 and 20.
+    QTest::newRow("snap horizontally") << "m_hSnapButton" << QPointF(40, 13);
+    QTest::newRow("snap vertically") << "m_vSnapButton" << QPointF(33, 16);
+    QTest::newRow("centre horizontally") << "m_hCentreButton" << QPointF(50, 13);
+    QTest::newRow("centre vertically") << "m_vCentreButton" << QPointF(33, 20);
+}
+
+// The pane's buttons measure across against the card's width and down
+// against its height.
+void TestStationeryPane::snapAndCentreButtonsOnAWideCard()
+{
+    QFETCH(QString, button);
+    QFETCH(QPointF, position);
+
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(40);
+    MNStationeryDrawingItem *item = d.addText(33, 13, QStringLiteral("Name"));
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.findChild<QSpinBox *>(QStringLiteral("m_guidesSpinBox"))->setValue(4);
+    pane.designLabel()->selectItem(item);
+    auto *push = pane.findChild<QPushButton *>(button);
+    QVERIFY(push);
+    push->click();
+    QCOMPARE(QPointF(item->x(), item->y()), position);
 }
 
 // A 100 x 50 mm card on a 400 x 400 canvas: 4 pixels a millimetre, the card
@@ -675,6 +890,85 @@ void TestStationeryPane::imagePanelLargePictureWarning()
                                     "smaller image." });
     QCOMPARE(design.image->image()->width(), 900);
     QCOMPARE(doc.stationeryDocument().images().size(), 2);
+}
+
+// The picture box of the image panel shows its whole hint: nothing of it
+// reaches the margin inside the white square.
+void TestStationeryPane::dropHintFitsThePreview()
+{
+    MNDocument doc;
+    doc.stationeryDocument().addUserImage(10, 10);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    pane.designLabel()->selectItem(doc.stationeryDocument().items().first());
+    auto *preview = pane.findChild<MNImagePreview *>();
+    QVERIFY(preview);
+    QVERIFY(preview->pixmap().isNull());
+    const QImage image = preview->grab().toImage();
+    const int side = qMin(image.width(), image.height());
+    const QRect square((image.width() - side) / 2 + 1, (image.height() - side) / 2 + 1,
+                       side - 2, side - 2);
+    const QRect box = square.adjusted(5, 5, -5, -5);
+    int inked = 0;
+    for (int y = square.top() + 1; y < square.bottom(); ++y) {
+        for (int x = square.left() + 1; x < square.right(); ++x) {
+            const bool dark = qGray(image.pixel(x, y)) < 250;
+            if (box.contains(x, y))
+                inked += dark ? 1 : 0;
+            else
+                QVERIFY2(!dark, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(inked > 0);
+}
+
+void TestStationeryPane::sampleDesignsOpenAndPreview_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("itemPer");
+    QTest::addColumn<int>("userImages");
+    QTest::newRow("place cards") << "Place cards" << 0 << 0;
+    QTest::newRow("badges") << "Name badges" << 0 << 1;
+    QTest::newRow("table numbers") << "Table numbers" << 2 << 0;
+    QTest::newRow("invitation") << "Invitation" << 1 << 0;
+}
+
+// Each sample design opens without a question or warning, fits A4 paper as
+// printing checks it, and its first page shows cards.
+void TestStationeryPane::sampleDesignsOpenAndPreview()
+{
+    QFETCH(QString, name);
+    QFETCH(int, itemPer);
+    QFETCH(int, userImages);
+
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNGroup *smiths = plan.group(QStringLiteral("Smith"));
+    for (const char *first : { "Ann", "Bob" })
+        plan.guest(QString::fromLatin1(first), QStringLiteral("Smith")).group(smiths).add();
+    plan.table(QStringLiteral("Table 1"), 8).at(500, 500).add();
+    MNStationeryViewImpl pane(nullptr, &doc);
+    Messages messages;
+    QVERIFY(pane.openDesignFile(QStringLiteral(MN_SAMPLES_DIR "/%1.mns").arg(name)));
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(QLatin1Char('\n'))));
+    const MNStationeryDocument &d = doc.stationeryDocument();
+    QCOMPARE(d.itemPer(), itemPer);
+    QCOMPARE(d.imageCount(), userImages);
+    QVERIFY(doc.stationeryItemCount() > 0);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QVERIFY(pane.pageSizeWarnings(printer).isEmpty());
+
+    MNStationeryLabel label;
+    label.setDocument(&doc, MNStationeryLabel::PageMode);
+    const QImage page = renderPage(label, MNStationeryLabel::PageMode, 1, 420, 594);
+    int inked = 0;
+    for (int y = 0; y < page.height(); y += 2) {
+        for (int x = 0; x < page.width(); x += 2)
+            inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    QVERIFY(inked > 50);
 }
 
 MN_TEST_MAIN(TestStationeryPane)
