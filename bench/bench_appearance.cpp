@@ -11,9 +11,13 @@
 #include "mnobject.h"
 #include "mnpixmap.h"
 #include "mnseatdisplay.h"
+#include "mnthemes.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +71,29 @@ void BM_SeatFontAutoSize300Tables(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SeatFontAutoSize300Tables)->Unit(benchmark::kMillisecond);
+
+// Listing a theme file of 200,000 themes in name order.
+void BM_ThemeList200000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("themes.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        MNTheme theme;
+        for (int i = 0; i < 200000; ++i) {
+            theme.name = QStringLiteral("Theme %1").arg((i * 7919) % 200000);
+            file.write(MNThemes::themeLine(theme).toUtf8() + "\r\n");
+        }
+    }
+    const MNThemeLibrary library(path, dir.filePath(QStringLiteral("none.txt")));
+    for (auto _ : state) {
+        QDateTime merged = QDateTime::currentDateTime();
+        benchmark::DoNotOptimize(library.populate(merged, nullptr));
+    }
+}
+BENCHMARK(BM_ThemeList200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "mnappinfo.h"
 #include "mndocument.h"
 #include "mnfiles.h"
+#include "mnplanreaderprivate.h"
 #include "mntexthelpers.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,14 @@ QStringList themesFields(const QString &line)
 QString themesField(QString text)
 {
     return text.remove(themesSeparator);
+}
+
+// A font of a theme line, held to the sizes a plan file may give its fonts.
+QFont themeFont(const QString &text)
+{
+    QFont font;
+    font.fromString(text);
+    return MNPlanReaderPrivate::boundedFont(font);
 }
 
 } // namespace
@@ -73,11 +84,11 @@ bool MNThemes::parseThemeLine(const QString &line, MNTheme &theme)
     if (count >= 9)
         theme.tableTextColour = colourFromText(fields.at(8));
     if (count >= 10)
-        theme.tableFont.fromString(fields.at(9));
+        theme.tableFont = themeFont(fields.at(9));
     if (count >= 11)
         theme.selectedColour = colourFromText(fields.at(10));
     if (count >= 12)
-        theme.seatFont.fromString(fields.at(11));
+        theme.seatFont = themeFont(fields.at(11));
     else if (count >= 10)
         theme.seatFont = theme.tableFont;
     return count >= 11;
@@ -183,10 +194,19 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning) con
         lastMerge = QDateTime::currentDateTime();
     }
 
-    std::stable_sort(listed.begin(), listed.end(), [](const QString &a, const QString &b) {
-        return MNThemes::themeLineName(a).compare(MNThemes::themeLineName(b), Qt::CaseInsensitive) < 0;
+    // Each line's name taken once, not on every comparison.
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(size_t(listed.size()));
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        keys.emplace_back(MNThemes::themeLineName(listed.at(i)), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
-    return listed;
+    QStringList sorted;
+    sorted.reserve(listed.size());
+    for (const auto &key : keys)
+        sorted.append(listed.at(key.second));
+    return sorted;
 }
 
 bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *error) const

@@ -12,6 +12,8 @@ MNTextListEdit::MNTextListEdit(QWidget *parent, const QString &text)
       m_lineEdit(new QLineEdit(text, this)),
       m_button(new QToolButton(this))
 {
+    // A list shows from its first value, not its last.
+    m_lineEdit->setCursorPosition(0);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
@@ -39,6 +41,7 @@ MNTextListEdit::~MNTextListEdit() = default;
 void MNTextListEdit::setText(const QString &text)
 {
     m_lineEdit->setText(text);
+    m_lineEdit->setCursorPosition(0);
 }
 
 QString MNTextListEdit::text() const
@@ -61,5 +64,6 @@ void MNTextListEdit::onEditList()
         return;
     const QString joined = dialog.lines().join(QLatin1Char(','));
     m_lineEdit->setText(joined);
+    m_lineEdit->setCursorPosition(0);
     emit textEdited(joined);
 }

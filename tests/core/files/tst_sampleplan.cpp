@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cmath>
+
 class TestSamplePlan : public QObject
 {
     Q_OBJECT
@@ -81,6 +83,23 @@ void TestSamplePlan::weddingOpensAndWritesBack()
         QVERIFY2(shapes.contains(shape), qPrintable(QString::number(shape)));
     QVERIFY(seated > 60);
     QCOMPARE(view.frontTopTab, QStringLiteral("floor_plan"));
+    // The scrolling chart's text reads on both of its row colours (contrast
+    // ratio of at least 4.5 to 1).
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+                + 0.0722 * channel(c.blueF());
+    };
+    const auto ratio = [&](const QColor &a, const QColor &b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+    };
+    QVERIFY(ratio(view.vduChart.scrollingColour, view.vduChart.backgroundColour) >= 4.5);
+    if (view.vduChart.contrastOn)
+        QVERIFY(ratio(view.vduChart.scrollingColour, view.vduChart.contrastColour) >= 4.5);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

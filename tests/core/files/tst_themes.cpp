@@ -17,6 +17,7 @@ class tst_Themes : public QObject
 private slots:
     void lineFormat();
     void roundTrip();
+    void hugeFontsAreBounded();
     void shortLines_data();
     void shortLines();
     void names_data();
@@ -108,6 +109,18 @@ void tst_Themes::roundTrip()
     QCOMPARE(read.selectedColour, saved.selectedColour);
     QCOMPARE(read.tableFont, saved.tableFont);
     QCOMPARE(read.seatFont, saved.seatFont);
+}
+
+void tst_Themes::hugeFontsAreBounded()
+{
+    MNTheme saved = themesSample(QStringLiteral("Huge"));
+    saved.tableFont.setPointSize(90000);
+    saved.seatFont.setPixelSize(500000);
+    MNTheme read;
+    QVERIFY(MNThemes::parseThemeLine(MNThemes::themeLine(saved), read));
+    QCOMPARE(read.tableFont.pointSize(), 1000);
+    QCOMPARE(read.seatFont.pixelSize(), 2000);
+    QCOMPARE(read.tableFont.family(), saved.tableFont.family());
 }
 
 void tst_Themes::shortLines_data()

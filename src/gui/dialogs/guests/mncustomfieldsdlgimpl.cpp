@@ -23,7 +23,7 @@ MNCustomFieldsDlgImpl::MNCustomFieldsDlgImpl(QWidget *parent, MNDocument *docume
     setObjectName(QStringLiteral("MNCustomFieldsDlg"));
     setWindowTitle(tr("Custom Fields[*]"));
     setWindowIcon(QIcon(QStringLiteral(":/pngs/custom_field_32.png")));
-    resize(687, 500);
+    resize(820, 500);
 
     m_table = new MNCustomFieldsTable(this);
     m_table->setObjectName(QStringLiteral("m_table"));

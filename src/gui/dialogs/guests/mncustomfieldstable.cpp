@@ -47,8 +47,15 @@ MNCustomFieldsTable::MNCustomFieldsTable(QWidget *parent)
                                 tr("Default value"), tr("Notes") });
     hideColumn(IndexColumn);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A long list of values or defaults must not push Notes out of sight:
+    // those two columns start at a set width the user can drag, and Notes
+    // takes what is left.
+    horizontalHeader()->setSectionResizeMode(AllowedColumn, QHeaderView::Interactive);
+    horizontalHeader()->setSectionResizeMode(DefaultColumn, QHeaderView::Interactive);
     horizontalHeader()->setSectionResizeMode(NotesColumn, QHeaderView::Stretch);
     horizontalHeader()->setMinimumSectionSize(100);
+    setColumnWidth(AllowedColumn, 200);
+    setColumnWidth(DefaultColumn, 130);
     verticalHeader()->show();
     connect(this, &QTableWidget::cellChanged, this, &MNCustomFieldsTable::onValueChanged);
 }

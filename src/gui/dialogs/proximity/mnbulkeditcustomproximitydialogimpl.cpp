@@ -58,7 +58,8 @@ void MNBulkEditCustomProximityDialogImpl::onComboChanged()
         && m_ui->m_toCombo->currentIndex() >= 0)
         m_document->bulkEditCustomProximities(m_fieldIndex, m_ui->m_cellsCombo->currentIndex(),
                                               any, from, to, false, true, &cells);
-    m_ui->m_feedbackLabel->setText(tr("%1 cells will be changed").arg(cells));
+    m_ui->m_feedbackLabel->setText(cells == 1 ? tr("1 cell will be changed")
+                                              : tr("%1 cells will be changed").arg(cells));
     m_ui->m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(cells > 0);
 }
 

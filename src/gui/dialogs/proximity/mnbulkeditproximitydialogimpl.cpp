@@ -95,8 +95,10 @@ void MNBulkEditProximityDialogImpl::onComboChanged()
     if (valid)
         m_document->bulkEditProximities(m_ui->m_forCombo->currentIndex(), any, from, to, false,
                                         true, &guests, &pairs);
-    m_ui->m_feedbackLabel->setText(
-            tr("%1 proximities will be changed for %2 guests").arg(pairs).arg(guests));
+    const QString changed = pairs == 1 ? tr("1 proximity will be changed")
+                                       : tr("%1 proximities will be changed").arg(pairs);
+    m_ui->m_feedbackLabel->setText(guests == 1 ? tr("%1 for 1 guest").arg(changed)
+                                               : tr("%1 for %2 guests").arg(changed).arg(guests));
     m_ui->m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(pairs > 0);
 }
 

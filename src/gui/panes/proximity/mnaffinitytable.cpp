@@ -4,6 +4,7 @@
 #include "mnsignalblocker.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -250,8 +251,44 @@ void MNAffinityTable::moveToNextCell(bool wrap)
         makeCurrent(row < lastRow ? row + 1 : 0, 0);
 }
 
+namespace {
+
+// The keys that open a combo box's list.
+bool affinityOpensList(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_F4
+            || ((key == Qt::Key_Down || key == Qt::Key_Up)
+                && (event->modifiers() & Qt::AltModifier));
+}
+
+} // namespace
+
+void MNAffinityTable::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A level picked from the open list leaves the focus with the list, which
+    // goes away with the editor: the grid keeps it, so the arrows go on
+    // moving through the cells.
+    const bool keep = isVisible() && isActiveWindow();
+    QTableView::closeEditor(editor, hint);
+    if (keep)
+        setFocus(Qt::OtherFocusReason);
+}
+
 void MNAffinityTable::keyPressEvent(QKeyEvent *event)
 {
+    if (affinityOpensList(event) && currentIndex().isValid()) {
+        edit(currentIndex());
+        // The cell's editor: the only one open, a child of the viewport.
+        const QList<QComboBox *> editors =
+                viewport()->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly);
+        for (QComboBox *combo : editors) {
+            if (combo->isVisible())
+                combo->showPopup();
+        }
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Return) {
         moveToNextCell(true);
         event->accept();
@@ -265,7 +302,14 @@ bool MNAffinityTable::eventFilter(QObject *watched, QEvent *event)
     if (watched == this || event->type() != QEvent::KeyPress)
         return QTableView::eventFilter(watched, event);
 
-    const int key = static_cast<QKeyEvent *>(event)->key();
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    // Alt+Down, Alt+Up and F4 open the list, as in any combo box.
+    if (affinityOpensList(keyEvent)) {
+        if (auto *combo = qobject_cast<QComboBox *>(watched))
+            combo->showPopup();
+        return true;
+    }
+    const int key = keyEvent->key();
     const QModelIndex current = currentIndex();
     const int row = current.row();
     const int column = current.column();

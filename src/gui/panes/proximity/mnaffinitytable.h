@@ -55,6 +55,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Installed on cell editors, so arrow and Return keys move between cells.
     bool eventFilter(QObject *watched, QEvent *event) override;
 

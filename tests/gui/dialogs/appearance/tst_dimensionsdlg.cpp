@@ -28,6 +28,7 @@ private slots:
     void areaLabels();
     void pictureFitsTheRoom_data();
     void pictureFitsTheRoom();
+    void planInFeet();
     void outOfRangeIsRefused();
     void okWritesWithOneUndoStep();
     void snapRequest_data();
@@ -178,6 +179,32 @@ void tst_DimensionsDlg::pictureFitsTheRoom()
     QVERIFY(!dialog.loadBackgroundImage(text));
     QCOMPARE(m_messages->texts(), QStringList(QStringLiteral("'%1' is not a valid image file").arg(text)));
     QVERIFY(dimensionsLabelText(&dialog, "m_imageNameLabel").startsWith("venue_"));
+}
+
+void tst_DimensionsDlg::planInFeet()
+{
+    // The picture's size and the room are kept in metres, shown in feet.
+    QTemporaryDir dir;
+    MNDocument doc;
+    doc.setUnits(1);
+    doc.setDimensions(1, 60, 45, 3, true, false, false, 2, 1);
+    {
+        MNDimensionsDlgImpl dialog(nullptr, &doc, nullptr);
+        QCOMPARE(dimensionsBox(&dialog, "m_xDoubleSpinBox")->value(), 60.0);
+        QVERIFY(dialog.loadBackgroundImage(dimensionsPicture(dir, 1000, 500)));
+        QCOMPARE(dimensionsBox(&dialog, "m_imageSizeAcrossSpinBox")->value(), 60.0);
+        QCOMPARE(dimensionsBox(&dialog, "m_imageSizeDownSpinBox")->value(), 30.0);
+        dialog.accept();
+    }
+    const MNFloorPlanBackgroundImage picture = doc.floorPlanBackgroundImage();
+    QVERIFY(qAbs(picture.width - 60 * 0.3048) < 0.01);
+    QVERIFY(qAbs(picture.height - 30 * 0.3048) < 0.01);
+    const MNDimensions metres = doc.dimensions(0);
+    QVERIFY(qAbs(metres.roomWidth - 60 * 0.3048) < 0.01);
+    // Opened again: the same feet.
+    MNDimensionsDlgImpl again(nullptr, &doc, nullptr);
+    QCOMPARE(dimensionsBox(&again, "m_imageSizeAcrossSpinBox")->value(), 60.0);
+    QCOMPARE(dimensionsBox(&again, "m_imageSizeDownSpinBox")->value(), 30.0);
 }
 
 void tst_DimensionsDlg::outOfRangeIsRefused()

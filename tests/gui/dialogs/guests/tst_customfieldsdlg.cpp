@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -59,6 +61,7 @@ private slots:
     void stationeryNameCollisionWarned();
     void colourSpotsFollowTheEditInOneUndoStep_data();
     void colourSpotsFollowTheEditInOneUndoStep();
+    void longListsLeaveNotesInSight();
 
 private:
     QString undoText() const;
@@ -437,6 +440,24 @@ void tst_CustomFieldsDlg::colourSpotsFollowTheEditInOneUndoStep()
     QCOMPARE(colourSpotFields(*m_doc), before);
     QCOMPARE(m_doc->customField(1).name(), QString("Drink"));
     QCOMPARE(undoText(), undoBefore);
+void tst_CustomFieldsDlg::longListsLeaveNotesInSight()
+{
+    QStringList values;
+    for (int i = 0; i < 40; ++i)
+        values << QStringLiteral("Work, old friends %1").arg(i);
+    MNCustomGuestField list(MNGuestProperty::Selection, "Circle", values, 0, QString(), 1.0, 0);
+    m_doc->setCustomFields({ list }, {}, false);
+    MNCustomFieldsDlgImpl dialog(m_shell->window(), m_doc, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget *table = dialog.table();
+    // The list shows its first values.
+    auto *edit = qobject_cast<MNTextListEdit *>(table->cellWidget(0, 3));
+    QVERIFY(edit);
+    QCOMPARE(edit->findChild<QLineEdit *>()->cursorPosition(), 0);
+    // Notes keeps a column of its own inside the view: no scroll bar across.
+    QTRY_VERIFY(table->columnWidth(5) >= 100);
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
 }
 
 MN_TEST_MAIN(tst_CustomFieldsDlg)

@@ -47,8 +47,9 @@ private slots:
     void init();
     void cleanup();
 
-    void newTextStartsFromLastText_data();
-    void newTextStartsFromLastText();
+    void newTextStartsLevelInTheDefaultColour_data();
+    void newTextStartsLevelInTheDefaultColour();
+    void newTextLandsInsideTheWalls();
     void blankTextCannotBeAdded_data();
     void blankTextCannotBeAdded();
     void angleStepsAndWraps();
@@ -76,14 +77,14 @@ void tst_TextDlg::cleanup()
     m_settings.reset();
 }
 
-void tst_TextDlg::newTextStartsFromLastText_data()
+void tst_TextDlg::newTextStartsLevelInTheDefaultColour_data()
 {
     QTest::addColumn<bool>("withTexts");
     QTest::newRow("no texts") << false;
-    QTest::newRow("angle and colour of the last text") << true;
+    QTest::newRow("after a turned red text") << true;
 }
 
-void tst_TextDlg::newTextStartsFromLastText()
+void tst_TextDlg::newTextStartsLevelInTheDefaultColour()
 {
     QFETCH(bool, withTexts);
     const QFont serif(QStringLiteral("Serif"), 20);
@@ -93,9 +94,9 @@ void tst_TextDlg::newTextStartsFromLastText()
     }
     MNTextDlgImpl dialog(nullptr, m_doc);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Insert Text[*]"));
-    QCOMPARE(textField<QSpinBox>(dialog, "m_angleSpinBox")->value(), withTexts ? 45 : 0);
+    QCOMPARE(textField<QSpinBox>(dialog, "m_angleSpinBox")->value(), 0);
     QCOMPARE(textField<MNColourButton>(dialog, "m_fontColourButton")->colour(),
-             withTexts ? QColor(Qt::red) : QColor(Qt::black));
+             QColor(Qt::black));
     // The font is the plan's default for texts whatever the last text has.
     QFont expected;
     expected.setPointSize(36);
@@ -103,8 +104,32 @@ void tst_TextDlg::newTextStartsFromLastText()
     QVERIFY(textField<QLineEdit>(dialog, "m_textEdit")->text().isEmpty());
     QVERIFY(!textButton(dialog, QStringLiteral("OK")));
     QVERIFY(!textButton(dialog, QStringLiteral("Apply")));
-    // Taking over the last text's looks is no change of the user's.
     QVERIFY(!dialog.isModified());
+}
+
+void tst_TextDlg::newTextLandsInsideTheWalls()
+{
+    // A 20 x 15 m room whose walls stand 2 m in from its edges.
+    m_doc->setUnits(0);
+    m_doc->setDimensions(0, 20, 15, 0.5, false, false, false, 1, 0.5);
+    const double metre = m_doc->dimensions(2).roomWidth / 20.0;
+    // A wall's points are metres from its first one, which stands at its position.
+    m_doc->addWall(newObjectId(), QPointF(2 * metre, 2 * metre),
+                   { QPointF(0, 0), QPointF(16, 0), QPointF(16, 11), QPointF(0, 11), QPointF(0, 0) },
+                   0.2, Qt::black, 1);
+    const QRectF inside(QPointF(2 * metre, 2 * metre), QPointF(18 * metre, 13 * metre));
+    QList<QRectF> placed;
+    for (const QString &name : { QStringLiteral("Welcome drinks"), QStringLiteral("Bar") }) {
+        MNTextDlgImpl dialog(nullptr, m_doc);
+        textField<QLineEdit>(dialog, "m_textEdit")->setText(name);
+        QVERIFY(dialog.apply());
+        const MNText *text = m_doc->textAt(m_doc->textCount() - 1);
+        const QRectF extent = m_doc->floorPlanExtent(text).translated(text->position());
+        QVERIFY2(inside.contains(extent), qPrintable(name));
+        for (const QRectF &other : std::as_const(placed))
+            QVERIFY(!other.intersects(extent));
+        placed << extent;
+    }
 }
 
 void tst_TextDlg::blankTextCannotBeAdded_data()

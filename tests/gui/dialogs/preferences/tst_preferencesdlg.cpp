@@ -51,6 +51,8 @@ private slots:
     void storedValuesOutsideTheControls_data();
     void storedValuesOutsideTheControls();
     void assignmentOptionsFollowTheRadios();
+    void stopRuleStoredAndShownBack_data();
+    void stopRuleStoredAndShownBack();
 
     void titlesStoredWithTheirKeys();
     void titleListsStopAtTheLimit_data();
@@ -296,6 +298,30 @@ void tst_PreferencesDlg::assignmentOptionsFollowTheRadios()
     pressOk(*dialog);
     QCOMPARE(store()->autoAssignMethod(), 2);
     QCOMPARE(store()->solverStopCriteria(), 1);
+}
+
+void tst_PreferencesDlg::stopRuleStoredAndShownBack_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("seconds") << "m_solverSecondsRadioButton" << 1;
+    QTest::newRow("generations") << "m_solverGenerationsRadioButton" << 2;
+    QTest::newRow("either") << "m_solverEitherRadioButton" << 3;
+    QTest::newRow("decided") << "m_solverMNXDecidesRadioButton" << 5;
+}
+
+void tst_PreferencesDlg::stopRuleStoredAndShownBack()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, code);
+    // Start from another rule, so each choice is a change.
+    store()->setSolverStopCriteria(code == 2 ? 1 : 2);
+    auto dialog = makeDialog();
+    dialog->findChild<QRadioButton *>(radio)->setChecked(true);
+    pressOk(*dialog);
+    QCOMPARE(store()->solverStopCriteria(), code);
+    QVERIFY(makeDialog()->findChild<QRadioButton *>(radio)->isChecked());
 }
 
 void tst_PreferencesDlg::titlesStoredWithTheirKeys()

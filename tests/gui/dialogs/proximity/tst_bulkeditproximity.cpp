@@ -197,19 +197,22 @@ void TestBulkEditProximity::cancelStoresNothing()
 
 void TestBulkEditProximity::customCellsCounted_data()
 {
+    QTest::addColumn<int>("values");
     QTest::addColumn<int>("cells");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("diagonal") << 0 << "3 cells will be changed";
-    QTest::newRow("off-diagonal") << 1 << "6 cells will be changed";
-    QTest::newRow("all") << 2 << "9 cells will be changed";
+    QTest::newRow("diagonal") << 3 << 0 << "3 cells will be changed";
+    QTest::newRow("off-diagonal") << 3 << 1 << "6 cells will be changed";
+    QTest::newRow("all") << 3 << 2 << "9 cells will be changed";
+    QTest::newRow("one cell") << 1 << 0 << "1 cell will be changed";
 }
 
 void TestBulkEditProximity::customCellsCounted()
 {
+    QFETCH(int, values);
     QFETCH(int, cells);
     QFETCH(QString, expected);
     MNDocument doc;
-    doc.setCustomFields(selectionField(3), {}, false);
+    doc.setCustomFields(selectionField(values), {}, false);
     MNBulkEditCustomProximityDialogImpl dialog(nullptr, &doc, 0);
     Ui::MNBulkEditCustomProximityDialog *ui = dialog.form();
     // First use: "Diagonal", "Neutral", "Near to".

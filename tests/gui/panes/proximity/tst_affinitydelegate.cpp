@@ -9,6 +9,10 @@
 #include "mntestmain.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QImage>
 #include <QMap>
@@ -127,6 +131,9 @@ private slots:
     void pickedLevelIsRecorded();
     void keysMoveCurrentCell_data();
     void keysMoveCurrentCell();
+    void listOpensAsInAComboBox_data();
+    void listOpensAsInAComboBox();
+    void pickWithTheMouseKeepsFocusInTheGrid();
     void constructionSettings();
     void updateCellsRepaints();
     void updateCellsWithoutColumnsDoesNothing();
@@ -342,6 +349,64 @@ void tst_AffinityDelegate::keysMoveCurrentCell()
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), MNGuest::proximityName(MNGuest::Neutral));
     }
+}
+
+void tst_AffinityDelegate::listOpensAsInAComboBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+}
+
+void tst_AffinityDelegate::listOpensAsInAComboBox()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto grid = shownGrid(true, 3);
+    QVERIFY(grid);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    QComboBox *combo = openEditor(*grid);
+    QVERIFY(combo);
+    QTest::keyClick(combo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
+    combo->hidePopup();
+}
+
+void tst_AffinityDelegate::pickWithTheMouseKeepsFocusInTheGrid()
+{
+    // The grid between other controls, as on its page.
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *before = new QPushButton(QStringLiteral("Before"), &page);
+    auto *grid = new TestGrid(false, 3);
+    auto *after = new QPushButton(QStringLiteral("After"), &page);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    page.resize(800, 400);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QComboBox *combo = openEditor(*grid);
+    QVERIFY(combo);
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex item = list->model()->index(0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QCOMPARE(grid->recorded.size(), 1);
+    QTRY_VERIFY(!combo->isVisible() || !openEditor(*grid));
+    QTRY_VERIFY(QApplication::focusWidget() == grid
+                || grid->isAncestorOf(QApplication::focusWidget()));
+    // The arrows go on through the cells.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
 }
 
 void tst_AffinityDelegate::constructionSettings()
