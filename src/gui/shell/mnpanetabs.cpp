@@ -3,7 +3,6 @@
 #include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnfiles.h"
-#include "mnplaceholderview.h"
 #include "mnsignalblocker.h"
 #include "mnweblinklabel.h"
 #include "mnweblinks.h"
