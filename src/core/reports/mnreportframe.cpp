@@ -11,6 +11,12 @@
 
 namespace {
 
+std::function<QDateTime()> &reportClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
 void prependStyle(QDomElement &element, const QString &entry)
 {
     element.setAttribute(QStringLiteral("style"),
@@ -25,9 +31,14 @@ QString reportTerm(const QString &word)
     return settings ? settings->term(word) : word;
 }
 
+void setReportClockForTesting(std::function<QDateTime()> clock)
+{
+    reportClock() = std::move(clock);
+}
+
 QString dateTimeLine()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = reportClock() ? reportClock()() : QDateTime::currentDateTime();
     return now.toString(MNUserSettings::dateFormat()) + QLatin1Char(' ')
             + now.toString(MNUserSettings::timeFormat());
 }

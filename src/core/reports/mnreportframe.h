@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDateTime;
+
 class MNGuest;
 class MNHTMLDocument;
 
@@ -24,6 +28,9 @@ struct MNReportColours
 QString reportTerm(const QString &word);
 // Now, in the short date and time formats of the system locale.
 QString dateTimeLine();
+// Tests give the reports a moment of their own, so that a page built a
+// second later still shows it; an empty function restores the clock.
+void setReportClockForTesting(std::function<QDateTime()> clock);
 // Put a dark grey border in front of the element's style.
 void addLeftBorder(QDomElement element);
 void addTopBorder(QDomElement element);

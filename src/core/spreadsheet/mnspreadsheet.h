@@ -1,6 +1,6 @@
 // Reading and writing spreadsheet workbooks: .xlsx and .xlsm read from their
-// zipped XML, .xls read through FreeXL, .xlsx written through libxlsxwriter.
-// Writing .xls is not available and says so.
+// zipped XML, .xls read through FreeXL, .xlsx written through libxlsxwriter,
+// .xls written by the layer's own writer.
 //
 // Reading: createSpreadsheetBook, the book's load, findSpreadsheetSheet, then
 // spreadsheetCellText per cell; the caller owns the book. A loaded book holds
@@ -213,10 +213,13 @@ QString spreadsheetCellName(int row, int column);
 QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet, int row,
                             int column);
 
-// Writes rows of texts as the only sheet of an .xlsx workbook, every cell a
-// string in the text number format (49), row 0 bold when heading is set.
-// Empty texts write no cell. The file is replaced only when the whole
-// workbook was written. On failure errorText (optional) receives the reason.
+// Writes rows of texts as the only sheet of a workbook, .xls when the path's
+// suffix is "xls" (any case), else .xlsx: every cell a string in the text
+// number format (49), row 0 bold when heading is set. Empty texts write no
+// cell. A table larger than a sheet (65,536 x 256 for .xls, 1,048,576 x
+// 16,384 for .xlsx), or for .xls a text longer than 8,000 characters, is
+// refused whole. The file is replaced only when the whole workbook was
+// written. On failure errorText (optional) receives the reason.
 bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
                           const QList<QStringList> &rows, bool heading, QString *errorText);
 

@@ -44,5 +44,15 @@ private:
     qint64 m_textChars = 0;
 };
 
+// The most characters an .xls cell written by xlsWorkbook may hold: a longer
+// string would run through more than two records of the string table.
+constexpr int MaxXlsCellChars = 8000;
+
+// The .xls workbook of one sheet with a string cell in the text number format
+// for every non-empty text, row 0 bold when heading is set: a compound
+// document holding the workbook stream. The caller checks the sheet name, the
+// sheet's size and the length of the texts.
+QByteArray xlsWorkbook(const QString &sheetName, const QList<QStringList> &rows, bool heading);
+
 // The layer's messages, translated in one context.
 QString spreadsheetTr(const char *text);

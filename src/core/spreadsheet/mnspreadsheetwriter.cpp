@@ -1,7 +1,7 @@
-// .xlsx written through libxlsxwriter. The library writes to a path of its
-// own choosing only, so the workbook goes to a temporary folder first and
-// then replaces the target in one step: a failed export never leaves a
-// half-written file where the old one was.
+// .xlsx written through libxlsxwriter, .xls by the layer's own writer. The
+// library writes to a path of its own choosing only, so the workbook goes to
+// a temporary folder first and then replaces the target in one step: a
+// failed export never leaves a half-written file where the old one was.
 
 #include "mnspreadsheet.h"
 #include "mnspreadsheetreader.h"
@@ -46,6 +46,23 @@ bool setError(QString *errorText, const QString &text)
     return false;
 }
 
+// The rows and columns up to the last non-empty text.
+QPair<int, int> usedSize(const QList<QStringList> &rows)
+{
+    int usedRows = 0;
+    int usedCols = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = rows.at(r).size() - 1; c >= 0; --c) {
+            if (!rows.at(r).at(c).isEmpty()) {
+                usedRows = r + 1;
+                usedCols = qMax(usedCols, c + 1);
+                break;
+            }
+        }
+    }
+    return { usedRows, usedCols };
+}
+
 } // namespace
 
 bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
@@ -57,13 +74,53 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
     }
     const QString cannotOpen =
             spreadsheetTr("Unable to open '%1'. Close the file if it is already open.").arg(path);
+    const QString cannotWrite =
+            spreadsheetTr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
     if (path.trimmed().isEmpty())
         return setError(errorText, cannotOpen);
-    if (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+    const bool xls =
+            QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    // A table larger than a sheet is refused whole rather than cut.
+    const int maxRows = xls ? 65536 : 1048576;
+    const int maxCols = xls ? 256 : 16384;
+    const QPair<int, int> size = usedSize(rows);
+    if (size.first > maxRows || size.second > maxCols)
         return setError(errorText,
-                        spreadsheetTr("Unable to write '%1': .xls workbooks can be read but not "
-                           "written. Choose .xlsx instead.")
-                                .arg(path));
+                        spreadsheetTr("Unable to write '%1': the table has %2 rows and %3 columns, "
+                                      "and a sheet of this kind of workbook holds at most %4 rows "
+                                      "and %5 columns.")
+                                .arg(path)
+                                .arg(size.first)
+                                .arg(size.second)
+                                .arg(maxRows)
+                                .arg(maxCols));
+
+    if (xls) {
+        // The same names the .xlsx library accepts.
+        if (sheetName.isEmpty() || sheetName.size() > 31 || sheetName.startsWith(QLatin1Char('\''))
+            || sheetName.endsWith(QLatin1Char('\'')))
+            return setError(errorText, spreadsheetTr("Unable to write to sheet '%1' to '%2'.")
+                                               .arg(sheetName, path));
+        // Refused rather than cut: the cell would lose part of a note.
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c) {
+                if (rows.at(r).at(c).size() > MaxXlsCellChars)
+                    return setError(
+                            errorText,
+                            spreadsheetTr("Unable to write '%1': row %2, column %3 holds %4 "
+                                          "characters, more than the %5 that fit in a cell of an "
+                                          ".xls workbook. Choose .xlsx instead.")
+                                    .arg(path)
+                                    .arg(r + 1)
+                                    .arg(c + 1)
+                                    .arg(rows.at(r).at(c).size())
+                                    .arg(MaxXlsCellChars));
+            }
+        }
+        if (!writeFileAtomically(path, xlsWorkbook(sheetName, rows, heading)))
+            return setError(errorText, cannotWrite);
+        return true;
+    }
 
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -98,8 +155,6 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
         }
     }
 
-    const QString cannotWrite =
-            spreadsheetTr("Unable to write to '%1'. Close the file if it is already open.").arg(path);
     if (workbook_close(workbook) != LXW_NO_ERROR)
         return setError(errorText, cannotWrite);
     QFile written(tempPath);

@@ -108,7 +108,7 @@ private:
 class MNUpdatesSuspender
 {
 public:
-    // A null view (panes not built yet) holds nothing.
+    // A null view holds nothing.
     explicit MNUpdatesSuspender(MNView *view) : m_view(view)
     {
         if (m_view)

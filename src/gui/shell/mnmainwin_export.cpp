@@ -22,7 +22,6 @@
 #include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
-#include "mnplaceholderview.h"
 #include "mnseatgraphicsitem.h"
 #include "mnspreadsheet.h"
 #include "mnstatsview.h"
@@ -102,7 +101,7 @@ bool runExportPageDialog(QWidget *parent, const QRectF &shape, bool feet, QPrint
     return pageDialog.exec() == QDialog::Accepted;
 }
 
-// The pane's text view; null while the pane is still a placeholder.
+// The pane's text view; null for a pane whose view is no text view.
 template<class View>
 MNTextView *exportTextViewOf(View *view)
 {

@@ -10,7 +10,6 @@
 #include "mnmessages.h"
 #include "mnnewitemswarning.h"
 #include "mnpanetabs.h"
-#include "mnplaceholderview.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
 #include "mnusersettings.h"

@@ -10,7 +10,6 @@
 #include "mndrag.h"
 #include "mnhowdoibutton.h"
 #include "mnpanetabs.h"
-#include "mnplaceholderview.h"
 #include "mnusersettings.h"
 #include "mnview.h"
 #include "ui_mnmainwin.h"

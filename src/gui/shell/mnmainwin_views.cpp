@@ -8,7 +8,6 @@
 #include "mndocument.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
-#include "mnplaceholderview.h"
 #include "mnsignalblocker.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
@@ -188,10 +187,8 @@ void MNMainWinImpl::updateActionsOnViewChange()
 
     const bool hasGuests = !guests.isEmpty();
     const bool hasSeatedOrTables = !seatedGuests.isEmpty() || !tables.isEmpty();
-    // A pane that has not landed yet shows no selection.
     const auto showable = [view](QWidget *pane, MNView *target, bool selection) {
-        return view && pane && pane->isVisible() && view != target && selection
-                && !dynamic_cast<MNPlaceholderView *>(target);
+        return view && pane && pane->isVisible() && view != target && selection;
     };
     const struct
     {

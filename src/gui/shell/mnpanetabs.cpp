@@ -4,7 +4,6 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnfloorplangraphicsscene.h"
-#include "mnplaceholderview.h"
 #include "mnsignalblocker.h"
 #include "mnweblinklabel.h"
 #include "mnweblinks.h"

@@ -31,9 +31,6 @@
 #include <QTabWidget>
 
 class MNDocument;
-class MNPlaceholderFieldView;
-class MNPlaceholderFilter;
-class MNPlaceholderView;
 class MNView;
 class QLabel;
 class QShowEvent;
@@ -51,7 +48,7 @@ public:
     void setCurrentPage(QWidget *page);
 };
 
-// The page of each pane. A pane whose view is still to come shows a placeholder.
+// The page of each pane: its view and its filter bar.
 using MNFloorPlanPage =
         MNViewAndFilter<MNFloorPlanGraphicsView, MNFloorPlanGraphicsViewFilterImpl>;
 using MNKorvelPage = MNViewAndFilter<MNKorvelGraphicsView, MNKorvelGraphicsViewFilterImpl>;

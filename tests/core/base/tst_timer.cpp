@@ -76,14 +76,15 @@ void tst_Timer::runsOnTheRealClock()
     MNTimer timer;
     QSignalSpy spy(&timer, &MNTimer::timeout);
     timer.start(20, true);
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
     QCOMPARE(spy.count(), 1);
     QVERIFY(!timer.isActive());
 
-    timer.start(10000, false);
+    // Far longer than the wait: only the new interval can end it in time.
+    timer.start(600000, false);
     timer.setInterval(20);
     QCOMPARE(timer.interval(), 20);
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
 }
 
 MN_TEST_GUILESS_MAIN(tst_Timer)

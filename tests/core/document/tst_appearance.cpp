@@ -117,7 +117,9 @@ void tst_Appearance::newDocumentDefaults()
     MNDocument &doc = *m_doc;
     QVERIFY(doc.eventName().isEmpty());
     QVERIFY(doc.venue().isEmpty());
-    QCOMPARE(doc.eventDate(), QDate::currentDate());
+    // The day the document was made: today, or yesterday just past midnight.
+    QVERIFY(doc.eventDate() == QDate::currentDate()
+            || doc.eventDate() == QDate::currentDate().addDays(-1));
     QVERIFY(doc.eventNotes().isEmpty());
     QCOMPARE(doc.fixedCost(), 0);
     QCOMPARE(doc.costPerAdult(), 0);

@@ -237,8 +237,11 @@ void tst_StationeryTexts::eventAndDateFields()
     m_doc->setEventInfo(QString(), QString(), QDate(), QString());
     QCOMPARE(m_doc->substituteEventFields(QStringLiteral("[{event_date}]")), QStringLiteral("[]"));
 
+    const QDate dayBefore = QDate::currentDate();
     const QString date = MNDocument::substituteDateTimeFields(QStringLiteral("{current_date}"));
-    QCOMPARE(date, QLocale::c().toString(QDate::currentDate(), QLocale::ShortFormat));
+    QVERIFY2(date == QLocale::c().toString(dayBefore, QLocale::ShortFormat)
+                     || date == QLocale::c().toString(QDate::currentDate(), QLocale::ShortFormat),
+             qPrintable(date));
     const QString time = MNDocument::substituteDateTimeFields(QStringLiteral("{Current_Time}"));
     QVERIFY2(QTime::fromString(time, Qt::TextDate).isValid(), qPrintable(time));
 }

@@ -367,7 +367,9 @@ void TestPlanReader::settingsDefaults()
     QCOMPARE(snapSize, 0.5);
     QCOMPARE(doc.floorPlanCustomNameFormat(), QStringLiteral("{title} {first} {last} {suffix}"));
     QCOMPARE(doc.korvelCustomNameFormat(), QStringLiteral("{title} {first} {last} {suffix}"));
-    QCOMPARE(doc.eventDate(), QDate::currentDate());
+    // The day the plan was read: today, or yesterday just past midnight.
+    QVERIFY(doc.eventDate() == QDate::currentDate()
+            || doc.eventDate() == QDate::currentDate().addDays(-1));
     QCOMPARE(doc.fixedCost(), 0);
     QCOMPARE(doc.costPerAdult(), 0);
     QVERIFY(doc.floorPlanBackgroundImage().picture.isNull());

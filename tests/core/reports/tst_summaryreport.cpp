@@ -6,9 +6,12 @@
 #include "mnreportframe.h"
 #include "mnsummaryreport.h"
 #include "mntestmain.h"
+#include "mnusersettings.h"
 
+#include <QDateTime>
 #include <QDomElement>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -137,12 +140,19 @@ void TestSummaryReport::headingAndSummary()
     plan.table(QStringLiteral("T1"), 6).add();
     doc.setProximity(ann, cy, MNGuest::NextTo, false, false);
 
+    // The page shows the moment it was built, however long building takes.
+    const QDateTime built(QDate(2026, 12, 15), QTime(12, 41, 39));
+    setReportClockForTesting([built] { return built; });
+    const auto restoreClock = qScopeGuard([] { setReportClockForTesting(nullptr); });
     MNHTMLDocument page;
     PageTables tables = build(doc, page);
+    setReportClockForTesting([built] { return built.addSecs(1); });
     QCOMPARE(tables.tables.first(),
              (QList<QStringList> { { "Mensaro Summary Report" },
                                    { "Plan", "" },
-                                   { "Date/time", dateTimeLine() } }));
+                                   { "Date/time",
+                                     built.toString(MNUserSettings::dateFormat()) + QLatin1Char(' ')
+                                             + built.toString(MNUserSettings::timeFormat()) } }));
     QCOMPARE(tables.elements.first().elementsByTagName(QStringLiteral("td")).item(0).toElement()
                      .attribute(QStringLiteral("colspan")),
              QStringLiteral("2"));

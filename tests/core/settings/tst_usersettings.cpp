@@ -57,11 +57,6 @@ KeyCase probability(const char *key, int state, int defaultValue)
              } };
 }
 
-QString today()
-{
-    return QDate::currentDate().toString(Qt::TextDate);
-}
-
 const QString kStatusBarText = QStringLiteral(
         "Guests: {guests}, Assigned: {assigned}, Unassigned: {unassigned}, Seats: {seats}, "
         "Score: {score}");
@@ -593,8 +588,10 @@ void TestUserSettings::checkUpdatesLastStampsToday()
     MNUserSettings &store = *fixture.store();
     const QString key = QStringLiteral("updates/check_updates_last");
 
-    QCOMPARE(store.checkUpdatesLast(), QDate::currentDate());
-    QCOMPARE(store.value(key).toString(), today());
+    const QDate dayBefore = QDate::currentDate();
+    const QDate stamped = store.checkUpdatesLast();
+    QVERIFY(stamped == dayBefore || stamped == QDate::currentDate());
+    QCOMPARE(store.value(key).toString(), stamped.toString(Qt::TextDate));
 
     store.setValue(key, QDate(2023, 11, 2).toString(Qt::TextDate));
     QCOMPARE(store.checkUpdatesLast(), QDate(2023, 11, 2));

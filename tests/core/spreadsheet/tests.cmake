@@ -1,4 +1,4 @@
-# Spreadsheet workbooks: reading .xlsx/.xlsm/.xls, writing .xlsx.
+# Spreadsheet workbooks: reading .xlsx/.xlsm/.xls, writing .xlsx/.xls.
 mn_add_test(tst_spreadsheetread import tst_spreadsheetread.cpp)
 mn_add_test(tst_spreadsheetwrite import tst_spreadsheetwrite.cpp)
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <QtTest>
 
 #include <unzip.h>
@@ -84,6 +85,101 @@ QStringList cellStyles(const QString &path)
     return cells;
 }
 
+// The "Workbook" stream of an .xls compound document, read by following its
+// sectors through the allocation table; empty when there is none.
+QByteArray xlsWorkbookStream(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray d = file.readAll();
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(d.constData() + at); };
+    const auto u32 = [&](qsizetype at) { return qFromLittleEndian<quint32>(d.constData() + at); };
+    const auto sector = [](quint32 s) { return 512 + qsizetype(s) * 512; };
+    if (d.size() < 512 || !d.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return QByteArray();
+    QVector<quint32> fat;
+    for (int i = 0; i < 109 && u32(76 + 4 * i) != 0xFFFFFFFF; ++i) {
+        for (int k = 0; k < 128; ++k)
+            fat.append(u32(sector(u32(76 + 4 * i)) + 4 * k));
+    }
+    const auto chain = [&](quint32 s) {
+        QByteArray out;
+        for (int guard = 0; s < quint32(fat.size()) && guard < fat.size(); ++guard) {
+            out += d.mid(sector(s), 512);
+            s = fat[s];
+        }
+        return out;
+    };
+    const QByteArray dir = chain(u32(48));
+    for (qsizetype e = 0; e + 128 <= dir.size(); e += 128) {
+        const int chars = qFromLittleEndian<quint16>(dir.constData() + e + 64) / 2 - 1;
+        const QString name = chars > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(
+                                                                    dir.constData() + e),
+                                                            chars)
+                                       : QString();
+        if (name == QLatin1String("Workbook") && dir.at(e + 66) == 2)
+            return chain(qFromLittleEndian<quint32>(dir.constData() + e + 116))
+                    .left(qFromLittleEndian<quint32>(dir.constData() + e + 120));
+    }
+    Q_UNUSED(u16);
+    return QByteArray();
+}
+
+// The .xls form of cellStyles, from the FONT, XF and LABELSST records.
+QStringList xlsCellStyles(const QString &path)
+{
+    const QByteArray stream = xlsWorkbookStream(path);
+    const auto u16 = [&](qsizetype at) { return qFromLittleEndian<quint16>(stream.constData() + at); };
+    QList<bool> boldFonts;
+    QList<QPair<int, int>> xfs;
+    QStringList cells;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 type = u16(at);
+        const quint16 size = u16(at + 2);
+        const qsizetype body = at + 4;
+        if (type == 0x0031) {
+            boldFonts.append(u16(body + 6) >= 700);
+            if (boldFonts.size() == 4)
+                boldFonts.append(false); // index 4 does not exist
+        } else if (type == 0x00E0) {
+            xfs.append({ u16(body), u16(body + 2) });
+        } else if (type == 0x00FD) {
+            const QPair<int, int> xf = xfs.value(u16(body + 4), { -1, -1 });
+            cells.append(QStringLiteral("%1%2:%3,%4")
+                                 .arg(QChar(u'A' + u16(body + 2)))
+                                 .arg(u16(body) + 1)
+                                 .arg(boldFonts.value(xf.first) ? QStringLiteral("bold")
+                                                                : QStringLiteral("plain"))
+                                 .arg(xf.second));
+        }
+        at = body + size;
+    }
+    return cells;
+}
+
+// Every cell of the sheet read back through the reader, as rows of texts
+// without trailing empty ones.
+QList<QStringList> readBack(const QString &path, const QString &sheetName)
+{
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    if (!book->load(path))
+        return { { book->errorText() } };
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), sheetName);
+    if (!sheet)
+        return { { QStringLiteral("no sheet") } };
+    QList<QStringList> rows;
+    for (int r = 0; r < sheet->lastRow(); ++r) {
+        QStringList row;
+        for (int c = 0; c < sheet->lastCol(); ++c)
+            row.append(spreadsheetCellText(book.get(), sheet, r, c));
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        rows.append(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestSpreadsheetWrite : public QObject
@@ -93,8 +189,14 @@ class TestSpreadsheetWrite : public QObject
 private slots:
     void headingBoldEveryCellText_data();
     void headingBoldEveryCellText();
+    void readsBackWhatWasWritten_data();
     void readsBackWhatWasWritten();
     void overlongCellKeepsWhatFits();
+    void xlsLargeTablesReadBack_data();
+    void xlsLargeTablesReadBack();
+    void tableLargerThanASheet_data();
+    void tableLargerThanASheet();
+    void xlsCellTooLong();
     void badSheetNameCharacters_data();
     void badSheetNameCharacters();
     void failuresKeepTheOldFile_data();
@@ -108,35 +210,57 @@ private:
 
 void TestSpreadsheetWrite::headingBoldEveryCellText_data()
 {
+    QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("heading");
     QTest::addColumn<QStringList>("styles");
 
-    QTest::newRow("heading") << true
-                             << QStringList { "A1:bold,49", "B1:bold,49", "C1:bold,49",
-                                              "A2:plain,49", "C2:plain,49" };
-    QTest::newRow("no heading") << false
-                                << QStringList { "A1:plain,49", "B1:plain,49", "C1:plain,49",
-                                                 "A2:plain,49", "C2:plain,49" };
+    for (const QString suffix : { "xlsx", "xls" }) {
+        QTest::addRow("%s heading", qPrintable(suffix))
+                << suffix << true
+                << QStringList { "A1:bold,49", "B1:bold,49", "C1:bold,49", "A2:plain,49",
+                                 "C2:plain,49" };
+        QTest::addRow("%s no heading", qPrintable(suffix))
+                << suffix << false
+                << QStringList { "A1:plain,49", "B1:plain,49", "C1:plain,49", "A2:plain,49",
+                                 "C2:plain,49" };
+    }
 }
 
 void TestSpreadsheetWrite::headingBoldEveryCellText()
 {
+    QFETCH(QString, suffix);
     QFETCH(bool, heading);
     QFETCH(QStringList, styles);
-    const QString path = m_dir.filePath(QStringLiteral("styles.xlsx"));
+    const QString path = m_dir.filePath(QStringLiteral("styles.") + suffix);
     QString error;
     // The empty text in the middle writes no cell and moves nothing.
     QVERIFY(writeSpreadsheetFile(path, QStringLiteral("Mensaro"),
                                  { { "First name", "Last name", "Age" }, { "Anna", "", "34" } },
                                  heading, &error));
     QVERIFY(error.isEmpty());
-    QCOMPARE(cellStyles(path), styles);
-    QVERIFY(zipPart(path, QStringLiteral("xl/workbook.xml")).contains("<sheet name=\"Mensaro\""));
+    if (suffix == QLatin1String("xls")) {
+        QCOMPARE(xlsCellStyles(path), styles);
+        const MNSpreadsheetSheetList expected = { { QStringLiteral("Mensaro"),
+                                                    QStringLiteral("Mensaro (3 columns x 2 rows)") } };
+        QCOMPARE(spreadsheetSheetList(path), expected);
+    } else {
+        QCOMPARE(cellStyles(path), styles);
+        QVERIFY(zipPart(path, QStringLiteral("xl/workbook.xml")).contains("<sheet name=\"Mensaro\""));
+    }
+}
+
+void TestSpreadsheetWrite::readsBackWhatWasWritten_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("xls") << "xls";
+    QTest::newRow("XLS") << "XLS";
 }
 
 void TestSpreadsheetWrite::readsBackWhatWasWritten()
 {
-    const QString path = m_dir.filePath(QStringLiteral("round.xlsx"));
+    QFETCH(QString, suffix);
+    const QString path = m_dir.filePath(QStringLiteral("round.") + suffix);
     const QList<QStringList> rows = { { "Name", "Notes", "Table" },
                                       { "Zoë ∑ 日本", "=1+2", "007" },
                                       { "Line\nbreak\tand tab", "1234.5", "2024-03-05" },
@@ -179,6 +303,114 @@ void TestSpreadsheetWrite::overlongCellKeepsWhatFits()
     QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 1), emoji.left(32766));
 }
 
+void TestSpreadsheetWrite::xlsLargeTablesReadBack_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+
+    // Strings continue over record boundaries: long ones of every script,
+    // with characters outside the basic plane where a record may end.
+    const QString greek = QString::fromUtf8("Ωμέγα αλφα ");
+    const QString pair = QString::fromUtf8("\U0001F600");
+    QList<QStringList> longTexts;
+    for (int i = 0; i < 13; ++i) {
+        QString text = QString::number(i) + QLatin1Char(' ');
+        while (text.size() < 1000 + 577 * i)
+            text += i % 2 ? greek : pair + QString::fromUtf8("日本語");
+        text.truncate(1000 + 577 * i);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+        longTexts.append({ text, QStringLiteral("short %1").arg(i) });
+    }
+    // The longest an .xls cell may be, twice in a row.
+    longTexts.append({ QString(8000, QChar(u'ж')), QString(7998, QLatin1Char('x')) + pair });
+    QTest::newRow("long strings") << longTexts;
+
+    // Ten thousand rows of distinct texts, repeated texts and gaps.
+    QList<QStringList> manyRows;
+    manyRows.append({ "Name", "Table", "Notes" });
+    for (int r = 1; r < 10000; ++r)
+        manyRows.append({ QStringLiteral("Gäst %1 Ωμέγα").arg(r), QStringLiteral("T%1").arg(r % 37),
+                          r % 3 ? QString() : QStringLiteral("vegan") });
+    QTest::newRow("ten thousand rows") << manyRows;
+
+    // Every row a sheet has, in a file large enough that its allocation
+    // table is listed beyond the header; every column a sheet has.
+    QList<QStringList> tall;
+    for (int r = 0; r < 65536; ++r)
+        tall.append({ QStringLiteral("row %1 of the longest sheet there can be").arg(r),
+                      QStringLiteral("%1 second column, also distinct").arg(r) });
+    QTest::newRow("65536 rows") << tall;
+    QStringList wide;
+    for (int c = 0; c < 256; ++c)
+        wide.append(QStringLiteral("C%1").arg(c));
+    QTest::newRow("256 columns") << QList<QStringList> { wide, { "a" }, wide };
+}
+
+void TestSpreadsheetWrite::xlsLargeTablesReadBack()
+{
+    QFETCH(QList<QStringList>, rows);
+    const QString path = m_dir.filePath(QStringLiteral("large.xls"));
+    QString error;
+    QVERIFY2(writeSpreadsheetFile(path, QStringLiteral("Gäste 日本"), rows, true, &error),
+             qPrintable(error));
+    for (QStringList &row : rows) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+    }
+    QCOMPARE(readBack(path, QStringLiteral("Gäste 日本")), rows);
+}
+
+void TestSpreadsheetWrite::tableLargerThanASheet_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("columnCount");
+    QTest::addColumn<QString>("error");
+
+    const QString text = QStringLiteral(
+            "Unable to write '%1': the table has %2 rows and %3 columns, and a sheet of this kind "
+            "of workbook holds at most %4 rows and %5 columns.");
+    QTest::newRow("xls rows") << "big.xls" << 65537 << 2
+                              << text.arg("%1", "65537", "2", "65536", "256");
+    QTest::newRow("xls columns") << "wide.xls" << 3 << 257
+                                 << text.arg("%1", "3", "257", "65536", "256");
+    QTest::newRow("xlsx columns") << "wide.xlsx" << 1 << 16385
+                                  << text.arg("%1", "1", "16385", "1048576", "16384");
+}
+
+void TestSpreadsheetWrite::tableLargerThanASheet()
+{
+    // Refused whole with a message: a table cut to fit would lose guests.
+    QFETCH(QString, file);
+    QFETCH(int, rowCount);
+    QFETCH(int, columnCount);
+    QFETCH(QString, error);
+    QList<QStringList> rows(rowCount, QStringList { "x" });
+    rows.last() = QStringList(columnCount, QStringLiteral("y"));
+    // Trailing empty texts and rows are no part of the table.
+    rows.append(QStringList(columnCount + 5, QString()));
+    const QString path = m_dir.filePath(file);
+    QString text;
+    QVERIFY(!writeSpreadsheetFile(path, QStringLiteral("Mensaro"), rows, false, &text));
+    QCOMPARE(text, QString(error).arg(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestSpreadsheetWrite::xlsCellTooLong()
+{
+    // Refused with the place of the cell rather than cut.
+    const QString path = m_dir.filePath(QStringLiteral("notes.xls"));
+    QString text;
+    QVERIFY(!writeSpreadsheetFile(path, QStringLiteral("Mensaro"),
+                                  { { "Name", "Notes" }, { "Ann", QString(8001, QLatin1Char('n')) } },
+                                  true, &text));
+    QCOMPARE(text, QStringLiteral("Unable to write '%1': row 2, column 2 holds 8001 characters, "
+                                  "more than the 8000 that fit in a cell of an .xls workbook. "
+                                  "Choose .xlsx instead.")
+                           .arg(path));
+    QVERIFY(!QFile::exists(path));
+}
+
 void TestSpreadsheetWrite::badSheetNameCharacters_data()
 {
     QTest::addColumn<QString>("name");
@@ -206,11 +438,13 @@ void TestSpreadsheetWrite::badSheetNameCharacters()
 {
     QFETCH(QString, name);
     QFETCH(QString, character);
-    const QString path = m_dir.filePath(QStringLiteral("bad.xlsx"));
-    QString error;
-    QVERIFY(!writeSpreadsheetFile(path, name, { { "a" } }, true, &error));
-    QCOMPARE(error, QStringLiteral("'%1' is not allowed in Excel sheet names.").arg(character));
-    QVERIFY(!QFile::exists(path));
+    for (const QString file : { "bad.xlsx", "bad.xls" }) {
+        const QString path = m_dir.filePath(file);
+        QString error;
+        QVERIFY(!writeSpreadsheetFile(path, name, { { "a" } }, true, &error));
+        QCOMPARE(error, QStringLiteral("'%1' is not allowed in Excel sheet names.").arg(character));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 void TestSpreadsheetWrite::failuresKeepTheOldFile_data()
@@ -219,17 +453,22 @@ void TestSpreadsheetWrite::failuresKeepTheOldFile_data()
     QTest::addColumn<QString>("sheetName");
     QTest::addColumn<QString>("error"); // %1: the path, %2: the sheet name
 
-    QTest::newRow("xls is read only") << "old.xls"
-                                      << "Mensaro"
-                                      << "Unable to write '%1': .xls workbooks can be read but not "
-                                         "written. Choose .xlsx instead.";
     QTest::newRow("folder is a file")
             << "plain.txt/new.xlsx"
             << "Mensaro"
             << "Unable to write to '%1'. Close the file if it is already open.";
-    QTest::newRow("sheet name too long") << "old.xlsx"
-                                         << "A name of more than thirty-one characters"
-                                         << "Unable to write to sheet '%2' to '%1'.";
+    QTest::newRow("xls folder is a file")
+            << "plain.txt/new.xls"
+            << "Mensaro"
+            << "Unable to write to '%1'. Close the file if it is already open.";
+    for (const QString suffix : { "xlsx", "xls" }) {
+        QTest::addRow("%s sheet name too long", qPrintable(suffix))
+                << "old." + suffix << "A name of more than thirty-one characters"
+                << "Unable to write to sheet '%2' to '%1'.";
+        QTest::addRow("%s sheet name starts with an apostrophe", qPrintable(suffix))
+                << "old." + suffix << "'Guests"
+                << "Unable to write to sheet '%2' to '%1'.";
+    }
 }
 
 void TestSpreadsheetWrite::failuresKeepTheOldFile()

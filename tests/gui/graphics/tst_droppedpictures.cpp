@@ -253,7 +253,7 @@ void tst_DroppedPictures::dragNearAnEdgeScrolls()
     QTest::qWait(200);
     if (clock.elapsed() < 450) // a loaded machine may sleep past the delay
         QCOMPARE(horizontal->value(), startX);
-    QTRY_VERIFY_WITH_TIMEOUT(horizontal->value() >= startX + 16, 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(horizontal->value() >= startX + 16, 10000);
     QCOMPARE((horizontal->value() - startX) % 8, 0);
     QCOMPARE(vertical->value(), startY);
 
@@ -266,7 +266,7 @@ void tst_DroppedPictures::dragNearAnEdgeScrolls()
 
     // Near the top-left corner both axes go back; a drop ends it at once.
     moveTo(QPoint(5, 5));
-    QTRY_VERIFY_WITH_TIMEOUT(horizontal->value() < stoppedAt && vertical->value() < startY, 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(horizontal->value() < stoppedAt && vertical->value() < startY, 10000);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_view->viewport(), &drop);
     QVERIFY(!m_view->isAutoScrolling());

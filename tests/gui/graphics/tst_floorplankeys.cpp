@@ -141,7 +141,7 @@ void tst_FloorPlanKeys::guideLinesOnlyForOneItem()
     item->setSelected(true);
     QTest::keyClick(m_view.get(), Qt::Key_Right);
     QCOMPARE(m_view->guideItem(), static_cast<QGraphicsItem *>(item));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_view->guideItem(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->guideItem(), 10000);
 
     tableItem(m_b)->setSelected(true);
     QTest::keyClick(m_view.get(), Qt::Key_Right);

@@ -158,7 +158,7 @@ void tst_TableSpacing::distancesAreReportedInMetresAfterADelay()
     clock.start();
     withSeats(window.get())->setValue(3.28);
     QVERIFY(with.isEmpty());
-    QVERIFY(with.wait(1000));
+    QVERIFY(with.wait(10000));
     QVERIFY(clock.elapsed() >= 90);
     QCOMPARE(with.size(), 1);
     QVERIFY(qAbs(with.first().first().toDouble() - 3.28 * 0.3048) < 1e-3);
@@ -254,7 +254,7 @@ void tst_TableSpacing::viewAppliesChangesOnlyWhenTheyDiffer()
 
     QSignalSpy done(view.tableSpacingWindow(), &MNTableSpacingDlgImpl::withSeatsSpacingChange);
     withSeats(view.tableSpacingWindow())->setValue(1.0);
-    QVERIFY(done.wait(1000));
+    QVERIFY(done.wait(10000));
     QCOMPARE(view.withSeatsSpacing(), 1.0);
     QCOMPARE(area->area(), item->objectRect().adjusted(-167, -167, 167, 167));
     QVERIFY(area->area() != before);

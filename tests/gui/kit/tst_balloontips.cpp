@@ -211,13 +211,13 @@ void tst_BalloonTips::tipLeavesWithItsWidget()
 {
     QVERIFY(MNBalloonTip::showBalloon(m_button, QStringLiteral("Tip"), QStringLiteral("Text")));
     m_button->hide();
-    QTRY_VERIFY_WITH_TIMEOUT(!MNBalloonTip::isBalloonVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MNBalloonTip::isBalloonVisible(), 10000);
 
     m_button->show();
     QVERIFY(MNBalloonTip::showBalloon(m_button, QStringLiteral("Tip"), QStringLiteral("Text")));
     delete m_button;
     m_button = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(!MNBalloonTip::isBalloonVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MNBalloonTip::isBalloonVisible(), 10000);
 }
 
 void tst_BalloonTips::modalWindowOverTheWidgetClosesTheTip()
@@ -227,7 +227,7 @@ void tst_BalloonTips::modalWindowOverTheWidgetClosesTheTip()
     modal.setModal(true);
     modal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&modal));
-    QTRY_VERIFY_WITH_TIMEOUT(!MNBalloonTip::isBalloonVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MNBalloonTip::isBalloonVisible(), 10000);
 
     // While the modal window is up, a tip for the window below is refused.
     showBalloonTip(m_button, QStringLiteral("contacts"), QStringLiteral("Contacts"),

@@ -5,7 +5,6 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
-#include "mnplaceholderview.h"
 #include "mnplanfixture.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
@@ -518,7 +517,7 @@ void tst_EditCommands::removeEmptySeats()
 
 void tst_EditCommands::copyUsesTheTopPage()
 {
-    // The active pane is not asked; the top pane's page (a placeholder) is.
+    // The active pane is not asked; the top pane's page is.
     m_window->editCopyToClipboard();
     QVERIFY(m_view->calls.isEmpty());
     QVERIFY(m_shell->messages().texts().isEmpty());

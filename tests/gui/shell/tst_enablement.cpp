@@ -10,7 +10,6 @@
 #include "mnmissingcommands.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
-#include "mnplaceholderview.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnstatusbar.h"
@@ -568,16 +567,9 @@ void tst_Enablement::printAndCopyFollowTheTopPage()
     QVERIFY(top);
     MNView *view = dynamic_cast<MNViewAndFilterBase *>(top->widget(page))->pageView();
     QVERIFY(view);
-    // Panes still to come stand in with placeholders told what to answer;
-    // real panes answer for themselves.
-    if (supported) {
-        auto *placeholder = dynamic_cast<MNPlaceholderView *>(view);
-        if (placeholder)
-            placeholder->setAnswers(MNPlaceholderView::Print | MNPlaceholderView::Copy);
-        // Text views and the dashboard build once shown.
-        else if (!dynamic_cast<MNTextView *>(view) && !dynamic_cast<MNDashboardView *>(view))
-            QVERIFY(view->canPrint());
-    }
+    // Text views and the dashboard build once shown.
+    if (supported && !dynamic_cast<MNTextView *>(view) && !dynamic_cast<MNDashboardView *>(view))
+        QVERIFY(view->canPrint());
 
     // Whatever the active view says, Print and Copy follow the top page.
     ScriptedView active(document);

@@ -16,6 +16,7 @@
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
+#include "mnspreadsheet.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryviewimpl.h"
 #include "mnstatsview.h"
@@ -133,6 +134,8 @@ private slots:
     void dashboardChoiceWritesFile();
     void emailPlanNeedsSavedPlan();
     void emailPlanAttachesThePlan();
+    void statsPaneToWorkbook_data();
+    void statsPaneToWorkbook();
     void reportPastedIntoSpreadsheet();
     void webExportUploadsOnce();
 
@@ -661,6 +664,54 @@ void tst_ExportCommands::emailPlanAttachesThePlan()
     QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("--attach")) + 1), path);
     QCOMPARE(arguments.at(arguments.indexOf(QStringLiteral("--subject")) + 1),
              QStringLiteral("Table Plan"));
+}
+
+void tst_ExportCommands::statsPaneToWorkbook_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlsx") << "stats.xlsx";
+    QTest::newRow("xls") << "stats.xls";
+}
+
+void tst_ExportCommands::statsPaneToWorkbook()
+{
+    // The pane's rows of texts, every one of them, in the workbook chosen.
+    QFETCH(QString, file);
+    MNMainWinImpl *window = m_shell->window();
+    QVERIFY(window->openPlanFile(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), false,
+                                 false));
+    MNTopTab *top = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    top->setCurrentWidget(top->getStatsPane());
+    QCoreApplication::processEvents();
+    const QString path = m_dir->filePath(file);
+    answerSaveDialog(path);
+    window->fileExportStats();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(m_openedFiles, QStringList{path});
+
+    QList<QStringList> expected = top->getStatsView()->textRows();
+    for (QStringList &row : expected) {
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+    }
+    while (!expected.isEmpty() && expected.last().isEmpty())
+        expected.removeLast();
+    QVERIFY(expected.size() > 10);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Mensaro"));
+    QVERIFY(sheet);
+    QList<QStringList> written;
+    for (int r = 0; r < sheet->lastRow(); ++r) {
+        QStringList row;
+        for (int c = 0; c < sheet->lastCol(); ++c)
+            row << spreadsheetCellText(book.get(), sheet, r, c);
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        written << row;
+    }
+    QCOMPARE(written, expected);
 }
 
 void tst_ExportCommands::reportPastedIntoSpreadsheet()

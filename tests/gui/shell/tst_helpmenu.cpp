@@ -299,6 +299,7 @@ void tst_HelpMenu::updateCheck()
     settings->setSession(3);
     m_shell->messages().answerWithButton(answer);
 
+    const QDate dayBefore = QDate::currentDate();
     window()->findChild<QAction *>(QStringLiteral("m_helpCheckUpdatesAction"))->trigger();
 
     QCOMPARE(m_shell->messages().withButtons(), messages);
@@ -307,7 +308,9 @@ void tst_HelpMenu::updateCheck()
              QStringList { QStringLiteral("/check?f=m&m=%1&p=%2&s=3&v=7.3.0")
                                    .arg(hashedInstallationId(machineUniqueId()),
                                         QString::fromLatin1(QUrl::toPercentEncoding(osVersionText()))) });
-    QCOMPARE(settings->checkUpdatesLast(), QDate::currentDate());
+    // The day the check ran, also when it ran over midnight.
+    QVERIFY(settings->checkUpdatesLast() == dayBefore
+            || settings->checkUpdatesLast() == QDate::currentDate());
     QVERIFY(!isApplicationBusy());
     QVERIFY(!window()->findChild<QDialog *>(QStringLiteral("MNCheckUpdatesDlg")));
 }

@@ -5,7 +5,7 @@
 #include "mnguestproperty.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnpanetabs.h"
-#include "mnplaceholderview.h"
+#include "mnstandinview.h"
 #include "mnplanbuilder.h"
 #include "mnsharedwidgets.h"
 #include "mntable.h"
@@ -189,7 +189,7 @@ void tst_Panes::suspendDepth()
     QFETCH(QString, drawing);
 
     MNDocument document;
-    MNPlaceholderView view(nullptr, &document);
+    MNStandInView view(nullptr, &document);
     QVERIFY(view.updatesEnabled());
     QString seen;
     for (const QChar call : calls) {
@@ -205,7 +205,7 @@ void tst_Panes::suspendDepth()
 void tst_Panes::markNeedsSavingFollowsThePlan()
 {
     MNDocument document;
-    MNPlaceholderView view(nullptr, &document);
+    MNStandInView view(nullptr, &document);
     QCOMPARE(view.document(), &document);
 
     // A plan without guests and tables has nothing to save.
@@ -226,7 +226,7 @@ void tst_Panes::markNeedsSavingFollowsThePlan()
 void tst_Panes::refreshPendingMark()
 {
     MNDocument document;
-    MNPlaceholderView view(nullptr, &document);
+    MNStandInView view(nullptr, &document);
     QVERIFY(!view.isRefreshPending());
     view.setRefreshPending(true);
     QVERIFY(view.isRefreshPending());
@@ -237,7 +237,7 @@ void tst_Panes::refreshPendingMark()
 void tst_Panes::crossCastBetweenViewAndWidget()
 {
     MNDocument document;
-    MNPlaceholderView view(nullptr, &document);
+    MNStandInView view(nullptr, &document);
     QCOMPARE(viewWidget(&view), static_cast<QWidget *>(&view));
     QCOMPARE(viewOf(&view), static_cast<MNView *>(&view));
 
@@ -265,9 +265,9 @@ void tst_Panes::pageLayout()
     QFETCH(bool, viewFirst);
 
     MNDocument document;
-    MNViewAndFilter<MNPlaceholderView, MNPlaceholderFilter> page(nullptr, &document, viewFirst);
-    MNPlaceholderView *view = page.view();
-    MNPlaceholderFilter *filter = page.filter();
+    MNViewAndFilter<MNStandInView, MNStandInFilter> page(nullptr, &document, viewFirst);
+    MNStandInView *view = page.view();
+    MNStandInFilter *filter = page.filter();
     QVERIFY(view && filter);
     QCOMPARE(view->parentWidget(), &page);
     QCOMPARE(filter->parentWidget(), &page);

@@ -9,6 +9,7 @@
 #include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
+#include "mnspreadsheet.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -61,6 +62,8 @@ private slots:
     void dataDefaultDestination();
     void dataKeysOfSimilarFieldNames();
     void dataWritesCsv();
+    void dataWritesWorkbooks_data();
+    void dataWritesWorkbooks();
 
     void vcardFileNamesStayInTheFolder_data();
     void vcardFileNamesStayInTheFolder();
@@ -315,6 +318,45 @@ void TestExportDialogs::dataWritesCsv()
                                              .arg(QDir::toNativeSeparators(target))});
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old"));
+}
+
+void TestExportDialogs::dataWritesWorkbooks_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Excel") << int(MNExportDataChoice::Excel) << "guests.xlsx";
+    QTest::newRow("Excel 97-2003") << int(MNExportDataChoice::Excel97) << "guests.xls";
+}
+
+void TestExportDialogs::dataWritesWorkbooks()
+{
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Zoë"), QStringLiteral("Παπαδοπούλου")).vip().add();
+    QTemporaryDir dir;
+    m_settings->store()->setValue(QStringLiteral("export/format_v7"), format);
+    MNExportDataDlgImpl dialog(nullptr, &doc, dir.path());
+    exportDlgChild<QPushButton>(&dialog, "m_unselectAllPushButton")->click();
+    exportDlgChild<QCheckBox>(&dialog, "m_firstNameCheckBox")->setChecked(true);
+    exportDlgChild<QCheckBox>(&dialog, "m_lastNameCheckBox")->setChecked(true);
+    exportDlgChild<QCheckBox>(&dialog, "m_vipCheckBox")->setChecked(true);
+    const QString target = dir.filePath(file);
+    exportDlgChild<QLineEdit>(&dialog, "m_destinationLineEdit")->setText(target);
+    QVERIFY(dialog.apply());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(target);
+    QVERIFY2(book->load(target), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Mensaro"));
+    QVERIFY(sheet);
+    QStringList cells;
+    for (int r = 0; r < sheet->lastRow(); ++r) {
+        for (int c = 0; c < sheet->lastCol(); ++c)
+            cells << spreadsheetCellText(book.get(), sheet, r, c);
+    }
+    QCOMPARE(cells, QStringList({ "first name", "last name", "VIP", "Zoë", "Παπαδοπούλου", "Yes" }));
 }
 
 void TestExportDialogs::vcardFileNamesStayInTheFolder_data()

@@ -12,16 +12,19 @@
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTreeWidgetItem>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -44,8 +47,19 @@ void pressKeys(QWidget *dialog, const QList<QKeySequence> &keys)
             return;
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
         QTest::keyClick(target, Qt::Key(key[0].key()), key[0].keyboardModifiers());
-        // A button's shortcut clicks it after its press animation.
-        QTest::qWait(250);
+        // A button's shortcut clicks it after its press animation: wait
+        // until no button is held down, however long a loaded machine takes.
+        const QPointer<QWidget> shown(dialog);
+        (void)QTest::qWaitFor(
+                [shown] {
+                    if (!shown)
+                        return true;
+                    const QList<QAbstractButton *> buttons =
+                            shown->findChildren<QAbstractButton *>();
+                    return std::none_of(buttons.begin(), buttons.end(),
+                                        [](QAbstractButton *b) { return b->isDown(); });
+                },
+                20000);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "mndocument.h"
 #include "mnheaderfooter.h"
-#include "mnplaceholderview.h"
+#include "mnstandinview.h"
 #include "mnplanbuilder.h"
 #include "mntablechartview.h"
 #include "mntestmain.h"
@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-using ChartPage = MNViewAndFilter<MNTableChartView, MNPlaceholderFilter>;
+using ChartPage = MNViewAndFilter<MNTableChartView, MNStandInFilter>;
 }
 
 class TestTableChartView : public QObject

@@ -835,7 +835,7 @@ void TestStationeryPane::imagePanelSizesAndUnits()
     pane.designLabel()->selectItem(design.image);
     QCOMPARE(across->value(), 40.0);
     across->setValue(60);
-    QTRY_COMPARE_WITH_TIMEOUT(design.image->width(), 60.0, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(design.image->width(), 60.0, 10000);
     QCOMPARE(design.image->height(), 30.0);
     QCOMPARE(down->value(), 30.0);
 

@@ -1,6 +1,5 @@
-// Stand-ins for panes that are not built yet: a view that shows nothing and
-// supports no command unless told otherwise, its empty filter bar, and the
-// page of a custom field's proximity grid.
+// For tests of what every pane shares: a view that shows nothing and
+// supports no command unless told otherwise, and its empty filter bar.
 #pragma once
 
 #include "mnview.h"
@@ -10,10 +9,10 @@
 
 class MNDocument;
 
-class MNPlaceholderView : public QWidget, public MNView
+class MNStandInView : public QWidget, public MNView
 {
 public:
-    // The queries a placeholder answers true; none by default.
+    // The queries the view answers true; none by default.
     enum Answer {
         NoAnswer = 0,
         Delete = 0x1,
@@ -32,9 +31,9 @@ public:
     };
     Q_DECLARE_FLAGS(Answers, Answer)
 
-    MNPlaceholderView(QWidget *parent, MNDocument *document);
+    MNStandInView(QWidget *parent, MNDocument *document) : QWidget(parent), MNView(document) { }
 
-    // The name of the pane the placeholder stands in for.
+    // The name of the pane the view stands in for.
     void setViewName(const QString &name) { m_viewName = name; }
     void setAnswers(Answers answers) { m_answers = answers; }
     Answers answers() const { return m_answers; }
@@ -86,13 +85,13 @@ private:
     int m_clearCount = 0;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(MNPlaceholderView::Answers)
+Q_DECLARE_OPERATORS_FOR_FLAGS(MNStandInView::Answers)
 
-// The filter bar of a placeholder page: empty.
-class MNPlaceholderFilter : public QWidget
+// The filter bar of a stand-in page: empty.
+class MNStandInFilter : public QWidget
 {
 public:
-    MNPlaceholderFilter(QWidget *parent, MNView *view);
+    MNStandInFilter(QWidget *parent, MNView *view) : QWidget(parent), m_view(view) { }
 
     void setView(MNView *view) { m_view = view; }
     MNView *view() const { return m_view; }
@@ -103,21 +102,4 @@ public:
 private:
     MNView *m_view = nullptr;
     bool m_videoLinkVisible = false;
-};
-
-// A custom field's proximity page. It keeps the field's position and name,
-// never the field itself, since the plan replaces its fields wholesale.
-class MNPlaceholderFieldView : public QWidget
-{
-public:
-    MNPlaceholderFieldView(QWidget *parent, MNDocument *document, int fieldIndex);
-
-    MNDocument *document() const { return m_document; }
-    int fieldIndex() const { return m_fieldIndex; }
-    QString fieldName() const { return m_fieldName; }
-
-private:
-    MNDocument *m_document = nullptr;
-    int m_fieldIndex = -1;
-    QString m_fieldName;
 };
