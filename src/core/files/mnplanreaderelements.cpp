@@ -57,51 +57,9 @@ QList<QStringView> listEntries(const QString &text, qsizetype maxEntries)
 
 MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
 {
-    const QString hex = attr(e, QStringLiteral("data"));
-    if (hex.isEmpty())
-        return MNPixmap();
-    const QString format = attr(e, QStringLiteral("format"), defaultFormat);
-    const QString name = attr(e, QStringLiteral("name"));
-    const QByteArray bytes = bytesFromHex(hex);
-    qint64 cost = 0;
-    QImage image = decodePicture(bytes, format, m_pictureBudget, &cost);
-    if (!image.isNull()) {
-        m_pictureBudget -= cost;
-        return pixmapFromImage(std::move(image), name, format);
-    }
-    ++m_droppedPictures;
-    if (bytes.isEmpty())
-        return MNPixmap();
-    const QSize size = decodedPictureSize(bytes, format);
-    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-    MNPixmap standIn;
-    if (pixels > 0 && pixels <= m_standInPixels) {
-        image = decodeReducedPicture(bytes, format, StandInSide, m_pictureBudget, &cost);
-        if (!image.isNull()) {
-            m_pictureBudget -= cost;
-            m_standInPixels -= pixels;
-            standIn = pixmapFromImage(std::move(image), name, format);
-        }
-    }
-    if (standIn.isNull())
-        standIn = MNPixmap(standInTile(size), name, format);
-    standIn.keepSource(bytes, format, size);
-    return standIn;
-}
-
-QPixmap MNPlanReaderPrivate::standInTile(const QSize &size)
-{
-    QSize shape(TileSide, TileSide);
-    if (size.isValid() && !size.isEmpty())
-        shape = size.scaled(shape, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    const quint64 key = quint64(shape.width()) << 32 | quint64(shape.height());
-    auto it = m_standInTiles.constFind(key);
-    if (it == m_standInTiles.cend()) {
-        QPixmap tile(shape);
-        tile.fill(QColor(208, 208, 208));
-        it = m_standInTiles.insert(key, tile);
-    }
-    return it.value();
+    return m_pictures.read(attr(e, QStringLiteral("data")),
+                           attr(e, QStringLiteral("format"), defaultFormat),
+                           attr(e, QStringLiteral("name")));
 }
 
 int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,

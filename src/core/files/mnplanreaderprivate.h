@@ -3,6 +3,7 @@
 // them. Shared by the reader's procedure, elements and settings.
 #pragma once
 
+#include "mnpicturebudget.h"
 #include "mnplanreader.h"
 
 #include <QDomElement>
@@ -43,11 +44,6 @@ public:
     // Decoded memory all of a plan's pictures together may take, unless set
     // otherwise (setPlanPictureBudget).
     static constexpr qint64 MaxPictureBytes = qint64(256) << 20;
-    // The longest side of the stand-in shown for a picture past the budget.
-    static constexpr int StandInSide = 1024;
-    // The longest side of the plain tile shown for a picture without a
-    // scaled stand-in.
-    static constexpr int TileSide = 16;
     // Allowed values of one Selection field.
     static constexpr int MaxSelectionValues = 1000;
     // Cells of all fields' value-proximity tables together; the proximities
@@ -81,7 +77,7 @@ public:
 
     // Pictures of the file not shown as they are because they could not be
     // read, were of a kind not accepted, or did not fit in the picture budget.
-    int droppedPictures() const { return m_droppedPictures; }
+    int droppedPictures() const { return m_pictures.dropped(); }
 
     // The picture of a stored element (its data, format or defaultFormat,
     // and name): decoded when it fits in what is left of the picture budget,
@@ -136,7 +132,6 @@ private:
     void collectUsedTextures();
     // A plain tile of the shape of a picture of that size (square when the
     // size is not known); tiles of one shape share their pixels.
-    QPixmap standInTile(const QSize &size);
     void markTextureUse(const QString &fillText);
 
     MNDocument &m_doc;
@@ -177,13 +172,8 @@ private:
     QList<MNGuest *> m_guestAt;
     QList<MNGroup *> m_groupAt;
     QHash<MNGuest *, int> m_memberPosition;
-    qint64 m_pictureBudget = planPictureBudget();
-    // Pixels of pictures past the budget that may still be read to scale
-    // them down: reading one takes time in proportion to its full size.
-    qint64 m_standInPixels = planPictureBudget();
-    QHash<quint64, QPixmap> m_standInTiles;
+    MNPictureBudget m_pictures;
     qint64 m_proximityCells = MaxProximityCells;
-    int m_droppedPictures = 0;
     // The file's stacking counter; making a colour key draws on it.
     double m_nextZOrder = 1000.0;
 };

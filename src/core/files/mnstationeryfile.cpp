@@ -1,6 +1,7 @@
 #include "mnstationeryfile.h"
 
 #include "mnfiles.h"
+#include "mnpicturebudget.h"
 #include "mnpixmap.h"
 #include "mnplanprescan.h"
 #include "mnplanreader.h"
@@ -15,8 +16,6 @@ namespace {
 
 const QString DocType = QStringLiteral("stationery");
 const QString RootTag = QStringLiteral("root");
-// The longest side of the picture shown for one past the budget.
-constexpr int StandInSide = 1024;
 
 QString tr(const char *text)
 {
@@ -86,62 +85,6 @@ MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file
     return MNStationeryFileResult::Malformed;
 }
 
-// Decodes the design's pictures within the budget a plan's pictures have;
-// one past it is shown scaled down or as a plain tile and keeps its bytes.
-class BudgetedPictures
-{
-public:
-    MNPixmap operator()(const QDomElement &e, const QString &defaultFormat)
-    {
-        const QString hex = MNXMLDocument::attributeString(e, QStringLiteral("data"));
-        if (hex.isEmpty())
-            return MNPixmap();
-        const QString format = MNXMLDocument::attributeString(e, QStringLiteral("format"),
-                                                              defaultFormat);
-        const QString name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
-        const QByteArray bytes = bytesFromHex(hex);
-        qint64 cost = 0;
-        QImage image = decodePicture(bytes, format, m_budget, &cost);
-        if (!image.isNull()) {
-            m_budget -= cost;
-            return pixmapFromImage(std::move(image), name, format);
-        }
-        ++m_dropped;
-        if (bytes.isEmpty())
-            return MNPixmap();
-        const QSize size = decodedPictureSize(bytes, format);
-        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-        MNPixmap standIn;
-        if (pixels > 0 && pixels <= m_standInPixels) {
-            image = decodeReducedPicture(bytes, format, StandInSide, m_budget, &cost);
-            if (!image.isNull()) {
-                m_budget -= cost;
-                m_standInPixels -= pixels;
-                standIn = pixmapFromImage(std::move(image), name, format);
-            }
-        }
-        if (standIn.isNull()) {
-            QSize shape(16, 16);
-            if (size.isValid() && !size.isEmpty())
-                shape = size.scaled(shape, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-            QPixmap tile(shape);
-            tile.fill(QColor(208, 208, 208));
-            standIn = MNPixmap(tile, name, format);
-        }
-        standIn.keepSource(bytes, format, size);
-        return standIn;
-    }
-
-    int dropped() const { return m_dropped; }
-
-private:
-    qint64 m_budget = planPictureBudget();
-    // Reading a picture to scale it down takes time in proportion to its
-    // full size: so many pixels at most.
-    qint64 m_standInPixels = planPictureBudget();
-    int m_dropped = 0;
-};
-
 } // namespace
 
 MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile &file)
@@ -203,9 +146,12 @@ bool readStationeryDesign(MNStationeryFile &file, MNStationeryDocument &design)
 {
     design.clear();
     bool aligned = false;
-    BudgetedPictures pictures;
+    MNPictureBudget pictures;
     const auto decode = [&pictures](const QDomElement &image, const QString &defaultFormat) {
-        return pictures(image, defaultFormat);
+        return pictures.read(MNXMLDocument::attributeString(image, QStringLiteral("data")),
+                             MNXMLDocument::attributeString(image, QStringLiteral("format"),
+                                                            defaultFormat),
+                             MNXMLDocument::attributeString(image, QStringLiteral("name")));
     };
     QDomElement root = file.xml.documentElement();
     if (root.tagName() != RootTag) {
