@@ -116,6 +116,11 @@ void setOpenUrlTestHook(std::function<bool(const QString &address)> hook)
     s_openUrlHook = std::move(hook);
 }
 
+bool isOpenUrlTestHookSet()
+{
+    return bool(s_openUrlHook);
+}
+
 QString helpFilePath()
 {
     // Read once: the program's folder does not move while it runs.

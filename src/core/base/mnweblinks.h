@@ -39,6 +39,7 @@ QString fontsPageAddress();
 bool openUrl(const QString &address);
 // Tests see the addresses opened instead of the desktop; null restores it.
 void setOpenUrlTestHook(std::function<bool(const QString &address)> hook);
+bool isOpenUrlTestHookSet();
 
 // The compiled help beside the program, else the same name under the current
 // folder; never empty.
