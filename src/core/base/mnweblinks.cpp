@@ -142,3 +142,21 @@ QRect firstHelpWindowGeometry(const QRect &mainWindow)
                  qMax(mainWindow.width() - 2 * inset, 800),
                  qMax(mainWindow.height() - 2 * inset, 600));
 }
+
+QRect keptOnScreen(const QRect &frame, const QRect &available)
+{
+    if (!available.isValid())
+        return frame;
+    QRect kept(frame.topLeft(),
+               QSize(qMin(frame.width(), available.width()),
+                     qMin(frame.height(), available.height())));
+    if (kept.right() > available.right())
+        kept.moveRight(available.right());
+    if (kept.bottom() > available.bottom())
+        kept.moveBottom(available.bottom());
+    if (kept.left() < available.left())
+        kept.moveLeft(available.left());
+    if (kept.top() < available.top())
+        kept.moveTop(available.top());
+    return kept;
+}

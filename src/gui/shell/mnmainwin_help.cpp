@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 bool MNMainWinImpl::showHelpTopic(const QString &topic)
@@ -62,12 +64,33 @@ bool MNMainWinImpl::showHelpTopic(const QString &topic)
         m_helpWindow->resize(place.size());
         settings->setFirstHelpShow(false);
     }
+    keepHelpWindowOnScreen();
     // A tip pointing into the window below would sit over the help.
     hideBalloonTip();
     m_helpWindow->show();
+    // Once shown its frame is known: keep that on the screen too.
+    keepHelpWindowOnScreen();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();
     return true;
+}
+
+void MNMainWinImpl::keepHelpWindowOnScreen()
+{
+    QScreen *screen = m_helpWindow->isVisible() ? m_helpWindow->screen() : this->screen();
+    if (!screen)
+        return;
+    // Before the first show the frame is not known yet: a title bar's height.
+    const QRect client = m_helpWindow->geometry();
+    QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    if (m_helpWindow->isVisible()) {
+        const QRect outer = m_helpWindow->frameGeometry();
+        frame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                         outer.right() - client.right(), outer.bottom() - client.bottom());
+    }
+    const QRect kept = keptOnScreen(client.marginsAdded(frame), screen->availableGeometry());
+    if (kept != client.marginsAdded(frame))
+        m_helpWindow->setGeometry(kept.marginsRemoved(frame));
 }
 
 QWidget *MNMainWinImpl::helpWindow() const

@@ -775,6 +775,8 @@ private:
     class MNTimer *m_autoSaveTimer = nullptr;
     bool m_darkModeAdviceShown = false;
     QPointer<MNHelpWindow> m_helpWindow;
+    // Keeps the help window, title bar included, on its screen.
+    void keepHelpWindowOnScreen();
     // The update check under way, with its small window.
     QPointer<class HttpLoader> m_updateLoader;
     QPointer<QWidget> m_updateWindow;

@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -391,10 +392,24 @@ void tst_MainWinEvents::helpShowsInsetTheFirstTime()
     QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
     QWidget *help = m_window->helpWindow();
     QVERIFY(help && help->isVisible());
-    QCOMPARE(QRect(help->pos(), help->size()), firstHelpWindowGeometry(shell));
+    // Inset as asked where the screen holds it; kept on the screen else.
+    const QRect first = firstHelpWindowGeometry(shell);
+    const QRect available = m_window->screen()->availableGeometry();
+    if (available.contains(first))
+        QCOMPARE(QRect(help->pos(), help->size()), first);
+    else
+        QVERIFY2(available.contains(help->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(help->frameGeometry().x()).arg(help->frameGeometry().y()).arg(help->frameGeometry().width()).arg(help->frameGeometry().height())));
     QVERIFY(!settings->firstHelpShow());
 
+    // A window restored with its title bar above the screen comes back down.
+    help->move(20, available.top() - 500);
+    QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
+    QVERIFY2(help->frameGeometry().top() >= available.top(),
+             qPrintable(QString::number(help->frameGeometry().top())));
+
     // Later pages leave the window where the user put it; anchors are kept.
+    help->resize(400, 300);
     help->move(300, 200);
     QVERIFY(m_window->showHelpTopic(QStringLiteral("Preferences_window.htm#GENERAL")));
     QCOMPARE(help->pos(), QPoint(300, 200));
