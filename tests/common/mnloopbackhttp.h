@@ -1,6 +1,6 @@
 // A tiny HTTP server on the loopback interface for the update check: it
 // records each request line and answers with a chosen body after a chosen
-// delay, or never.
+// delay, with bytes of its own, with a body that never ends, or never.
 #pragma once
 
 #include <QByteArray>
@@ -36,6 +36,18 @@ public:
         m_silent = false;
     }
     void setSilent() { m_silent = true; }
+    // Answers with these bytes as they are (status line and headers too).
+    void setRawResponse(const QByteArray &response)
+    {
+        m_raw = response;
+        m_silent = false;
+    }
+    // A body announced as 100 MB that comes a kilobyte at a time, forever.
+    void setEndless()
+    {
+        m_endless = true;
+        m_silent = false;
+    }
     // The request targets received, e.g. "/check?f=m&...".
     QStringList requests() const { return m_requests; }
 
@@ -50,6 +62,20 @@ private:
         m_requests << QString::fromLatin1(requestLine.value(1));
         if (m_silent)
             return;
+        if (m_endless) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                          "100000000\r\n\r\n<root>");
+            auto *drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket,
+                    [socket] { socket->write(QByteArray(1024, ' ')); });
+            drip->start(5);
+            return;
+        }
+        if (!m_raw.isEmpty()) {
+            socket->write(m_raw);
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
                 + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
         QTimer::singleShot(m_delayMs, socket, [socket, response] {
@@ -61,7 +87,9 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffer;
     QByteArray m_body;
+    QByteArray m_raw;
     QStringList m_requests;
     int m_delayMs = 0;
     bool m_silent = false;
+    bool m_endless = false;
 };

@@ -1,5 +1,7 @@
 #include "mnshellfixture.h"
 
+#include "mndesktopopen.h"
+
 #include "mnguestsdelegate.h"
 #include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
@@ -89,6 +91,11 @@ MNShellFixture::MNShellFixture()
         m_openedAddresses << address;
         return true;
     });
+    // Nor a viewer for an exported file.
+    setOpenLocalFileTestHook([this](const QString &path) {
+        m_openedFiles << path;
+        return true;
+    });
 }
 
 MNShellFixture::~MNShellFixture()
@@ -106,6 +113,7 @@ MNShellFixture::~MNShellFixture()
     setConfigurableWarningTestHook(nullptr);
     MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
     setOpenUrlTestHook(nullptr);
+    setOpenLocalFileTestHook(nullptr);
 }
 
 MNMainWinImpl *MNShellFixture::window()

@@ -101,6 +101,8 @@ public:
     MNMessageLog &messages() { return m_messages; }
     // The web addresses handed to the desktop, in order.
     const QStringList &openedAddresses() const { return m_openedAddresses; }
+    // Files and folders handed to the desktop.
+    const QStringList &openedFiles() const { return m_openedFiles; }
 
     // The window, built and set up on first use.
     MNMainWinImpl *window();
@@ -116,5 +118,6 @@ private:
     MNTestSettings m_settings;
     MNMessageLog m_messages;
     QStringList m_openedAddresses;
+    QStringList m_openedFiles;
     std::unique_ptr<MNMainWinImpl> m_window;
 };

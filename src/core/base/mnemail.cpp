@@ -1,5 +1,6 @@
 #include "mnemail.h"
 
+#include "mndesktopopen.h"
 #include "mnweblinks.h"
 
 #include <QFileInfo>
@@ -73,29 +74,51 @@ void setMailCommandTestHook(std::function<bool(const MNMailCommand &)> hook)
     s_mailCommandHook = std::move(hook);
 }
 
-bool sendMailWithAttachment(const QString &to, const QString &subject, const QString &body,
-                            const QString &attachment, QString *errorText, bool showDialog)
+QString mailExitCodeText(int exitCode)
 {
-    Q_UNUSED(showDialog) // the compose window is the only way here
+    // xdg-email: 2 a file named did not exist, 3 no mail program found.
+    QString text;
+    if (exitCode == 2)
+        text = QObject::tr("Attachment not found");
+    else if (exitCode == 3)
+        text = QObject::tr("Unable to find email application");
+    else
+        text = QObject::tr("Unable to open email window");
+    return text + QObject::tr(", error code %1").arg(exitCode);
+}
+
+void sendMailWithAttachment(const QString &to, const QString &subject, const QString &body,
+                            const QString &attachment, QObject *context,
+                            std::function<void(bool sent, const QString &errorText)> done)
+{
+    const auto finish = [done](bool sent, const QString &error) {
+        if (done)
+            done(sent, error);
+    };
     if (!attachment.isEmpty() && !QFileInfo::exists(attachment)) {
-        if (errorText)
-            *errorText = QObject::tr("Attachment not found");
-        return false;
+        finish(false, QObject::tr("Attachment not found"));
+        return;
     }
     const QString program = s_mailCommandHook ? QStringLiteral("xdg-email") : xdgEmailProgram();
     if (!program.isEmpty()) {
         const MNMailCommand command = attachmentMailCommand(program, to, subject, body, attachment);
-        const bool started = s_mailCommandHook
-                                     ? s_mailCommandHook(command)
-                                     : QProcess::startDetached(command.program, command.arguments);
-        if (started)
-            return true;
+        if (s_mailCommandHook) {
+            if (s_mailCommandHook(command)) {
+                finish(true, QString());
+                return;
+            }
+        } else {
+            runDesktopHelper(command.program, command.arguments, context,
+                             [finish](int exitCode) {
+                                 finish(exitCode == 0,
+                                        exitCode == 0 ? QString() : mailExitCodeText(exitCode));
+                             });
+            return;
+        }
     }
     // No way to attach: at least the message, and the caller names the file.
     openMailtoLink(to, QString(), QString(), subject, body);
-    if (errorText)
-        *errorText = QObject::tr("Unable to find email application");
-    return false;
+    finish(false, QObject::tr("Unable to find email application"));
 }
 
 QString mailtoAddress(const MNMailMessage &message)
@@ -125,14 +148,26 @@ QStringList xdgEmailArguments(const MNMailMessage &message)
     return arguments;
 }
 
-bool openMailLink(const MNMailMessage &message)
+void openMailLink(const MNMailMessage &message, QObject *context,
+                  std::function<void(bool opened)> done)
 {
-    if (s_openMailHook)
-        return s_openMailHook(message);
+    if (s_openMailHook) {
+        const bool opened = s_openMailHook(message);
+        if (done)
+            done(opened);
+        return;
+    }
     const QString program = xdgEmailProgram();
-    if (!program.isEmpty() && QProcess::startDetached(program, xdgEmailArguments(message)))
-        return true;
-    return openUrl(mailtoAddress(message));
+    if (program.isEmpty()) {
+        openUrlThen(mailtoAddress(message), context, std::move(done));
+        return;
+    }
+    // xdg-email already falls back to the desktop's mailto handler: its
+    // failure is final.
+    runDesktopHelper(program, xdgEmailArguments(message), context, [done](int exitCode) {
+        if (done)
+            done(exitCode == 0);
+    });
 }
 
 void setOpenMailTestHook(std::function<bool(const MNMailMessage &)> hook)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QObject;
+
 // "mailto:" with the recipient, then subject, body, cc and bcc, each
 // percent-encoded, so "&", "#" or "=" in a text stay in that text.
 QUrl mailtoLink(const QString &to, const QString &cc, const QString &bcc, const QString &subject,
@@ -17,12 +19,18 @@ QUrl mailtoLink(const QString &to, const QString &cc, const QString &bcc, const 
 bool openMailtoLink(const QString &to, const QString &cc, const QString &bcc,
                     const QString &subject, const QString &body);
 
-// The mail program's compose window with the file attached. Without
-// xdg-email, a mailto link without the attachment, and false with a reason:
-// the caller asks the user to attach the file. True when the compose window
-// was asked for.
-bool sendMailWithAttachment(const QString &to, const QString &subject, const QString &body,
-                            const QString &attachment, QString *errorText, bool showDialog);
+// The mail program's compose window with the file attached (xdg-email).
+// `done` gets true once the mail program took the message; else false and
+// the reason ("Attachment not found", "Unable to find email application",
+// "Unable to open email window", with ", error code %1" when xdg-email ran).
+// Without xdg-email a mailto link without the attachment is opened as well:
+// the caller asks the user to attach the file. `done` is not called when
+// `context` is gone.
+void sendMailWithAttachment(const QString &to, const QString &subject, const QString &body,
+                            const QString &attachment, QObject *context,
+                            std::function<void(bool sent, const QString &errorText)> done);
+// The reason for xdg-email's exit code.
+QString mailExitCodeText(int exitCode);
 
 // The program and arguments that open the compose window; no shell line.
 struct MNMailCommand
@@ -59,7 +67,8 @@ QString mailtoAddress(const MNMailMessage &message);
 QStringList xdgEmailArguments(const MNMailMessage &message);
 
 // xdg-email when the desktop has it, else the mailto: address through the
-// desktop; whether either took the message.
-bool openMailLink(const MNMailMessage &message);
+// desktop; `done` gets whether either took the message.
+void openMailLink(const MNMailMessage &message, QObject *context,
+                  std::function<void(bool opened)> done);
 // Tests see the message instead of the desktop; null restores it.
 void setOpenMailTestHook(std::function<bool(const MNMailMessage &)> hook);

@@ -116,6 +116,11 @@ void setOpenUrlTestHook(std::function<bool(const QString &address)> hook)
     s_openUrlHook = std::move(hook);
 }
 
+bool isOpenUrlTestHookSet()
+{
+    return bool(s_openUrlHook);
+}
+
 QString helpFilePath()
 {
     // Read once: the program's folder does not move while it runs.
@@ -136,4 +141,22 @@ QRect firstHelpWindowGeometry(const QRect &mainWindow)
     return QRect(qMax(mainWindow.x() + inset, 0), qMax(mainWindow.y() + inset, 0),
                  qMax(mainWindow.width() - 2 * inset, 800),
                  qMax(mainWindow.height() - 2 * inset, 600));
+}
+
+QRect keptOnScreen(const QRect &frame, const QRect &available)
+{
+    if (!available.isValid())
+        return frame;
+    QRect kept(frame.topLeft(),
+               QSize(qMin(frame.width(), available.width()),
+                     qMin(frame.height(), available.height())));
+    if (kept.right() > available.right())
+        kept.moveRight(available.right());
+    if (kept.bottom() > available.bottom())
+        kept.moveBottom(available.bottom());
+    if (kept.left() < available.left())
+        kept.moveLeft(available.left());
+    if (kept.top() < available.top())
+        kept.moveTop(available.top());
+    return kept;
 }

@@ -39,6 +39,7 @@ QString fontsPageAddress();
 bool openUrl(const QString &address);
 // Tests see the addresses opened instead of the desktop; null restores it.
 void setOpenUrlTestHook(std::function<bool(const QString &address)> hook);
+bool isOpenUrlTestHookSet();
 
 // The compiled help beside the program, else the same name under the current
 // folder; never empty.
@@ -47,3 +48,6 @@ QString helpFilePath();
 // window by a tenth of its width (at most 200) on both axes, kept on the
 // screen's origin side and at least 800 x 600.
 QRect firstHelpWindowGeometry(const QRect &mainWindow);
+// The window's outer rectangle moved (and, when larger, shrunk) into the
+// screen's available area, so its title bar can always be reached.
+QRect keptOnScreen(const QRect &frame, const QRect &available);

@@ -1,12 +1,17 @@
 #include "mnbackups.h"
 
 #include "mnfiles.h"
+#include "mnplanprescan.h"
 #include "mnusersettings.h"
+#include "mnviewsettings.h"
+#include "mnxmldocument.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -92,4 +97,98 @@ QStringList findBackupsOfPlan(const QString &planPath, const QString &folder)
     for (const BackupName &backup : std::as_const(found))
         paths.append(backup.path);
     return paths;
+}
+
+namespace {
+
+// The root's children that are not the plan: taken from the view-state
+// writer itself, so a new view setting is never mistaken for content.
+const QSet<QString> &planNonContentElements()
+{
+    static const QSet<QString> names = [] {
+        MNXMLDocument xml(QStringLiteral("korvel"));
+        QDomElement root = xml.createElement(QStringLiteral("root"));
+        xml.appendChild(root);
+        writeViewSettings(xml, root, MNViewSettings());
+        QSet<QString> set { QStringLiteral("last_saved_by") };
+        for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            set.insert(e.tagName());
+        return set;
+    }();
+    return names;
+}
+
+// The next token that counts, skipping layout and the root's non-content
+// children; depth is the reader's element depth.
+QXmlStreamReader::TokenType nextContentToken(QXmlStreamReader &reader, int &depth)
+{
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 1 && planNonContentElements().contains(reader.name().toString())) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            ++depth;
+            return token;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            return token;
+        case QXmlStreamReader::Characters:
+            if (reader.isWhitespace())
+                continue;
+            return token;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            continue;
+        default:
+            return token;
+        }
+    }
+}
+
+} // namespace
+
+bool samePlanContent(const QString &planPath, const QString &backupPath)
+{
+    QFile plan(planPath);
+    QFile backup(backupPath);
+    if (!QFileInfo(planPath).isFile() || !QFileInfo(backupPath).isFile()
+        || plan.size() > MNPlanPrescan::MaxFileBytes || backup.size() > MNPlanPrescan::MaxFileBytes
+        || !plan.open(QIODevice::ReadOnly) || !backup.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader a(&plan);
+    QXmlStreamReader b(&backup);
+    int depthA = 0;
+    int depthB = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType tokenA = nextContentToken(a, depthA);
+        const QXmlStreamReader::TokenType tokenB = nextContentToken(b, depthB);
+        if (a.hasError() || b.hasError() || tokenA != tokenB || depthA != depthB)
+            return false;
+        // Plan files are a few levels deep; anything deeper is not one.
+        if (depthA > 64)
+            return false;
+        switch (tokenA) {
+        case QXmlStreamReader::StartElement:
+            if (a.name() != b.name() || !(a.attributes() == b.attributes()))
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (a.name() != b.name())
+                return false;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            if (a.text() != b.text())
+                return false;
+            break;
+        case QXmlStreamReader::EndDocument:
+            return true;
+        default:
+            break;
+        }
+    }
 }

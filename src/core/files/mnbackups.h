@@ -21,3 +21,9 @@ QString backupFileName(const QString &planPath);
 // The backups of the plan in the folder, newest first. Backups of other plans
 // are never among them, even when their names begin the same way.
 QStringList findBackupsOfPlan(const QString &planPath, const QString &folder);
+
+// Whether the backup holds the same plan as the plan's file: equal apart
+// from who saved it and the view state (pane shown, chart and report
+// choices), which change without the plan changing. False when either
+// cannot be read as a plan file or is larger than a plan file may be.
+bool samePlanContent(const QString &planPath, const QString &backupPath);

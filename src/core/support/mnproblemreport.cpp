@@ -17,6 +17,10 @@ namespace {
 // Filled once at installation: the handler may only copy bytes.
 char s_crashPath[4096];
 char s_crashVersion[32];
+// The open plan's path, encoded for the file system. Two buffers: the one the
+// handler may read is never written; the index switches once a copy is whole.
+char s_crashPlan[2][4096];
+volatile sig_atomic_t s_crashPlanIndex = 0;
 const int kCrashSignals[] = { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT };
 
 size_t crashAppend(char *buffer, size_t at, size_t size, const char *text)
@@ -61,6 +65,12 @@ void crashWriteRecord(int signalNumber, const void *address)
     if (fd < 0)
         return;
     ssize_t written = ::write(fd, text, at);
+    const char *plan = s_crashPlan[s_crashPlanIndex];
+    const size_t planLength = ::strlen(plan);
+    if (planLength > 0) {
+        written = ::write(fd, plan, planLength);
+        written = ::write(fd, "\n", 1);
+    }
     (void)written;
     ::close(fd);
 }
@@ -146,19 +156,39 @@ void installCrashHandler(const QString &recordPath)
     std::set_terminate([] { std::abort(); });
 }
 
+void setCrashPlanPath(const QString &planPath)
+{
+    const QByteArray path = QFile::encodeName(planPath);
+    const int next = 1 - s_crashPlanIndex;
+    // A path too long for the buffer is left out rather than cut.
+    if (path.size() >= int(sizeof s_crashPlan[next]))
+        s_crashPlan[next][0] = '\0';
+    else
+        std::memcpy(s_crashPlan[next], path.constData(), size_t(path.size()) + 1);
+    s_crashPlanIndex = next;
+}
+
 MNCrashRecord takeCrashRecord(const QString &recordPath)
 {
     MNCrashRecord record;
     QFile file(recordPath);
     if (!file.open(QIODevice::ReadOnly))
         return record;
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    const QByteArray bytes = file.read(64 * 1024);
+    const QStringList lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
     file.close();
     QFile::remove(recordPath);
     if (lines.size() >= 2 && lines.at(0).startsWith(QLatin1String("signal "))) {
         record.code = lines.at(0).trimmed();
         record.address = lines.at(1).trimmed();
         record.version = lines.size() > 2 ? lines.at(2).trimmed() : QString();
+        // The rest, less its closing line feed, is the plan's path.
+        const QList<QByteArray> parts = bytes.split('\n');
+        if (parts.size() > 4) {
+            QByteArray plan = parts.mid(3).join('\n');
+            plan.chop(1);
+            record.planPath = QFile::decodeName(plan);
+        }
     }
     return record;
 }

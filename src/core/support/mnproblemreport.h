@@ -21,6 +21,8 @@ struct MNCrashRecord
     QString code;
     QString address;
     QString version;
+    // The plan open at the crash; empty when none had a file.
+    QString planPath;
     bool isValid() const { return !code.isEmpty(); }
 };
 
@@ -30,5 +32,8 @@ QString crashRecordPath();
 // the record with plain system calls (no allocation, no Qt) and lets the
 // signal take its default course. The path is fixed at installation.
 void installCrashHandler(const QString &recordPath = crashRecordPath());
+// The plan a crash record names from now on (empty: none). Called whenever
+// the open plan's file changes; the handler only copies what it holds.
+void setCrashPlanPath(const QString &planPath);
 // Reads and deletes the record; invalid when there is none.
 MNCrashRecord takeCrashRecord(const QString &recordPath = crashRecordPath());

@@ -1,7 +1,6 @@
 #include "mnupdatecheck.h"
 
 #include <QCryptographicHash>
-#include <QDomDocument>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -9,10 +8,14 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace {
 
 int s_updateWaitUnit = 1000;
+// A real reply is a few hundred bytes and three elements deep.
+const int kUpdateReplyMaxDepth = 64;
+const int kUpdateReplyWaitSeconds = 10;
 
 // The host of the product's site and of its update service.
 const char kUpdateProductDomain[] = "mensaro.app";
@@ -25,14 +28,9 @@ bool updateIsLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QDomElement updateFirstChild(const QDomElement &parent, const QString &name)
+QString updateAttribute(const QXmlStreamAttributes &attributes, const QString &name)
 {
-    return parent.isNull() ? QDomElement() : parent.firstChildElement(name);
-}
-
-QString updateAttribute(const QDomElement &element, const QString &name)
-{
-    return QUrl::fromPercentEncoding(element.attribute(name).toUtf8());
+    return QUrl::fromPercentEncoding(attributes.value(name).toUtf8());
 }
 
 } // namespace
@@ -104,17 +102,54 @@ MNUpdateReply parseUpdateReply(const QString &text, int major, int minor, int pa
     MNUpdateReply reply;
     if (text.isEmpty())
         return reply;
-    QDomDocument document;
-    if (!document.setContent(text, &reply.xmlError, &reply.errorLine, &reply.errorColumn)) {
+    // One streaming pass: the reply comes from the network, so its depth is
+    // capped before anything is built from it.
+    QXmlStreamReader xml(text);
+    int depth = 0;
+    int rootDepth = 0;
+    int windowsDepth = 0;
+    bool rootSeen = false;
+    bool windowsSeen = false;
+    bool stableSeen = false;
+    QXmlStreamAttributes stable;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kUpdateReplyMaxDepth) {
+                xml.raiseError(QStringLiteral("The reply is nested too deeply"));
+                break;
+            }
+            const QStringView name = xml.qualifiedName();
+            if (!rootSeen && name == QLatin1String("root")) {
+                rootSeen = true;
+                rootDepth = depth;
+            } else if (rootSeen && !windowsSeen && depth == rootDepth + 1
+                       && name == QLatin1String("windows")) {
+                windowsSeen = true;
+                windowsDepth = depth;
+            } else if (windowsSeen && !stableSeen && depth == windowsDepth + 1
+                       && name == QLatin1String("stable")) {
+                stableSeen = true;
+                stable = xml.attributes();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            // Only the first "windows" of the first "root" counts.
+            if (depth == rootDepth)
+                rootDepth = -2;
+            if (depth == windowsDepth)
+                windowsDepth = -2;
+            --depth;
+        }
+    }
+    if (xml.hasError()) {
+        reply.xmlError = xml.errorString();
+        reply.errorLine = int(qMax<qint64>(1, xml.lineNumber()));
+        reply.errorColumn = int(xml.columnNumber());
         reply.outcome = MNUpdateReply::NotXml;
         return reply;
     }
     reply.outcome = MNUpdateReply::NoVersion;
-    const QDomNodeList roots = document.elementsByTagName(QStringLiteral("root"));
-    const QDomElement root = roots.isEmpty() ? QDomElement() : roots.at(0).toElement();
-    const QDomElement stable = updateFirstChild(
-            updateFirstChild(root, QStringLiteral("windows")), QStringLiteral("stable"));
-    if (stable.isNull())
+    if (!stableSeen)
         return reply;
     reply.version = updateAttribute(stable, QStringLiteral("version"));
     reply.url = updateAttribute(stable, QStringLiteral("url"));
@@ -148,65 +183,128 @@ QString upgradeAddress(const QString &url)
             .arg(MENSARO_VERSION_PATCH);
 }
 
-HttpLoader::HttpLoader(QObject *parent) : QObject(parent) { }
+HttpLoader::HttpLoader(QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        abortReply();
+    });
+}
 
 HttpLoader::~HttpLoader()
 {
+    // A pending request is dropped first: deleting the manager with a
+    // transfer under way waits for its network thread. Nobody listens now.
+    blockSignals(true);
+    abortReply();
     delete m_manager;
+}
+
+void HttpLoader::setTimeout(int milliseconds)
+{
+    m_timeoutMs = milliseconds;
+}
+
+void HttpLoader::setMaxBytes(qint64 bytes)
+{
+    m_maxBytes = bytes;
+}
+
+void HttpLoader::abortReply()
+{
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
 }
 
 bool HttpLoader::startGet(const QString &address, const QMap<QString, QString> &queryItems)
 {
+    abortReply();
     m_finished = false;
+    m_timedOut = false;
+    m_tooLarge = false;
     m_text.clear();
+    m_body.clear();
+    m_reply = nullptr;
     delete m_manager;
     m_manager = new QNetworkAccessManager(this);
     connect(m_manager, &QNetworkAccessManager::finished, this, &HttpLoader::slotFinished);
     const QUrl url(updateRequestAddress(address, queryItems), QUrl::TolerantMode);
     QNetworkRequest request(url);
-    // The service answers at once or not at all: no redirects to elsewhere.
+    // The service answers itself: a redirect to another host is not followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    if (!m_manager->get(request)) {
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    m_reply = m_manager->get(request);
+    if (!m_reply) {
         m_finished = true;
         emit finished();
         return false;
     }
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (!m_reply)
+            return;
+        // Read in steps so a reply that never ends cannot fill the memory.
+        while (!m_tooLarge && m_reply && m_reply->bytesAvailable() > 0) {
+            m_body += m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), 64 * 1024));
+            if (m_maxBytes > 0 && m_body.size() > m_maxBytes) {
+                m_tooLarge = true;
+                m_body.clear();
+                abortReply();
+            }
+        }
+    });
+    if (m_timeoutMs > 0)
+        m_timer.start(m_timeoutMs);
     return true;
 }
 
 void HttpLoader::slotFinished(QNetworkReply *reply)
 {
+    m_timer.stop();
     if (!reply) {
         qWarning("Couldn't download url, no reply");
+        m_text.clear();
+    } else if (m_tooLarge) {
+        qWarning("Couldn't download url, the reply passed %lld bytes", m_maxBytes);
+        m_text.clear();
+    } else if (m_timedOut) {
+        qWarning("Couldn't download url, no reply in time");
         m_text.clear();
     } else if (reply->error() != QNetworkReply::NoError) {
         qWarning("Couldn't download url, error code %d", int(reply->error()));
         m_text.clear();
     } else {
-        m_text = QString::fromUtf8(reply->readAll());
+        m_body += reply->readAll();
+        m_text = m_maxBytes > 0 && m_body.size() > m_maxBytes ? QString()
+                                                              : QString::fromUtf8(m_body);
     }
+    m_body.clear();
+    if (reply == m_reply)
+        m_reply = nullptr;
+    if (reply)
+        reply->deleteLater();
     m_finished = true;
     emit finished();
+}
+
+int updateReplyWaitMilliseconds()
+{
+    return kUpdateReplyWaitSeconds * s_updateWaitUnit;
 }
 
 QString httpGetText(const QString &address, const QMap<QString, QString> &queryItems,
                     int seconds)
 {
     HttpLoader loader;
+    loader.setTimeout(qMax(1, seconds) * s_updateWaitUnit);
+    loader.setMaxBytes(kUpdateReplyMaxBytes);
     QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setTimerType(Qt::PreciseTimer);
     QObject::connect(&loader, &HttpLoader::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (!loader.startGet(address, queryItems))
         return QString();
-    timeout.start(qMax(0, seconds) * s_updateWaitUnit);
     if (!loader.isFinished())
         loop.exec();
-    // A reply after the limit counts as none; the loader drops the request.
-    return loader.isFinished() ? loader.text() : QString();
+    return loader.text();
 }
 
 void setHttpWaitUnitForTests(int milliseconds)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -46,7 +47,9 @@ MNUpdateReply parseUpdateReply(const QString &text, int major = MENSARO_VERSION_
 // The download page for the url, tagged with the running version.
 QString upgradeAddress(const QString &url);
 
-// One GET at a time; the reply text, or empty on any failure.
+// One GET at a time; the reply text, or empty on any failure: an error, a
+// redirect to another host, no reply within the time limit, or a reply
+// beyond the size limit (both cut the transfer off).
 class HttpLoader : public QObject
 {
     Q_OBJECT
@@ -54,9 +57,15 @@ public:
     explicit HttpLoader(QObject *parent = nullptr);
     ~HttpLoader() override;
 
+    // 0: no limit. Set before startGet.
+    void setTimeout(int milliseconds);
+    void setMaxBytes(qint64 bytes);
+
     virtual bool startGet(const QString &address, const QMap<QString, QString> &queryItems);
     virtual bool isFinished() const { return m_finished; }
     virtual QString text() const { return m_text; }
+    bool timedOut() const { return m_timedOut; }
+    bool tooLarge() const { return m_tooLarge; }
 
 signals:
     void finished();
@@ -65,14 +74,27 @@ private slots:
     void slotFinished(QNetworkReply *reply);
 
 private:
+    void abortReply();
+
     QNetworkAccessManager *m_manager = nullptr;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_timer;
+    QByteArray m_body;
     QString m_text;
+    qint64 m_maxBytes = 0;
+    int m_timeoutMs = 0;
     bool m_finished = false;
+    bool m_timedOut = false;
+    bool m_tooLarge = false;
 };
 
-// Waits for the reply in a local event loop (the window keeps repainting), at
-// most the given seconds; empty when it failed or came too late. Callers hold
-// the busy lock so no command runs meanwhile.
+// The largest update reply read; a real one is a few hundred bytes.
+constexpr qint64 kUpdateReplyMaxBytes = 1024 * 1024;
+// How long the check waits for the reply (ten seconds; tests shorten it).
+int updateReplyWaitMilliseconds();
+
+// Waits for the reply in a local event loop, at most the given seconds;
+// empty when it failed or came too late.
 QString httpGetText(const QString &address, const QMap<QString, QString> &queryItems,
                     int seconds);
 // Tests shorten the wait (milliseconds per second of the caller's limit).

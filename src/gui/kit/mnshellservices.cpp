@@ -96,6 +96,7 @@ bool MNShellServices::editCustomSeatNumbers(QWidget *, const MNCustomSeatsReques
 void MNShellServices::newTablesPlaced(const QList<MNTable *> &, const MNFreePlaces::Result &) { }
 
 void MNShellServices::checkForAddTableBalloonTip() { }
+void MNShellServices::checkShowAddTablesBalloonTip() { }
 void MNShellServices::dropUnchangedUndoCheckpointFor(const MNDocument *document)
 {
     if (document && document == getDocument())

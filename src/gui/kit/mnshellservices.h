@@ -193,6 +193,9 @@ public:
     // Floor plan view: the tip about adding tables, some time after the
     // floor plan is first shown.
     virtual void checkForAddTableBalloonTip();
+    // Proximity grid: the task tool bar's tip about adding tables, once the
+    // user has set ten proximities.
+    virtual void checkShowAddTablesBalloonTip();
     // Bulk guest editing: takes back the newest undo step when the plan has
     // not changed since it was taken. The base keeps no undo steps.
     virtual void dropUnchangedUndoCheckpoint();

@@ -215,7 +215,7 @@ void MNMainWinImpl::checkForNewerBackup()
         if (!planPath.isEmpty() && !backupPath.isEmpty() && plan.exists() && backup.exists()) {
             const qint64 seconds = plan.lastModified().secsTo(backup.lastModified());
             if (seconds > kBackupMarginSeconds
-                && !sameFileContents(planPath, backupPath, QStringLiteral("<last_saved_by"))) {
+                && !samePlanContent(planPath, backupPath)) {
                 const int answer = showWarningMessage(
                         tr("There is an automatic backup of '%1' that is %2 more recent than the "
                            "last save you made. Would you like to open it?")

@@ -6,6 +6,7 @@
 #include "mnbusylock.h"
 #include "mncursors.h"
 #include "mndashboardview.h"
+#include "mndesktopopen.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
 #include "mnemail.h"
@@ -44,6 +45,7 @@
 #include <QHash>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -789,47 +791,63 @@ void MNMainWinImpl::showExportedFile(const QString &pathOrLink)
     MNUserSettings *settings = userSettings();
     if (!settings)
         return;
+    // The desktop's helpers answer later; their failures are told then.
+    QPointer<MNMainWinImpl> self(this);
     if (settings->exportDisplay()) {
-        MNBusyCursor busy;
-        if (link) {
-            if (!openUrl(pathOrLink))
-                showCriticalMessage(tr("Unable to display '%1'. Please ensure your web browser is "
-                                       "correctly set-up.")
-                                            .arg(pathOrLink),
-                                    tr("OK"));
-        } else if (!openLocalFileOrUrl(pathOrLink)) {
-            showCriticalMessage(tr("Unable to display '%1'. Please ensure there is an application "
-                                   "associated with documents of this type.")
-                                        .arg(pathOrLink),
-                                tr("OK"));
-        }
+        const auto displayed = [self, pathOrLink, link](bool opened) {
+            if (!self || opened)
+                return;
+            showCriticalMessage(
+                    link ? tr("Unable to display '%1'. Please ensure your web browser is "
+                              "correctly set-up.")
+                                   .arg(pathOrLink)
+                         : tr("Unable to display '%1'. Please ensure there is an application "
+                              "associated with documents of this type.")
+                                   .arg(pathOrLink),
+                    tr("OK"));
+        };
+        if (link)
+            openUrlThen(pathOrLink, this, displayed);
+        else
+            openLocalFileThen(pathOrLink, this, displayed);
     }
     if (settings->exportFolder()) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(pathOrLink).absolutePath());
-        if (!openLocalFileOrUrl(folder))
-            showCriticalMessage(tr("Unable to display the '%1' folder.").arg(folder), tr("OK"));
+        openLocalFileThen(folder, this, [self, folder](bool opened) {
+            if (self && !opened)
+                showCriticalMessage(tr("Unable to display the '%1' folder.").arg(folder),
+                                          tr("OK"));
+        });
     }
     if (settings->exportClipboard())
         QApplication::clipboard()->setText(pathOrLink);
     if (settings->exportEmail()) {
         if (link) {
-            if (!openMailtoLink(QString(), QString(), QString(), tr("My table plan"), pathOrLink)) {
+            const QString address = mailtoLink(QString(), QString(), QString(), tr("My table plan"),
+                                               pathOrLink)
+                                            .toString(QUrl::FullyEncoded);
+            openUrlThen(address, this, [self, pathOrLink](bool opened) {
+                if (!self || opened)
+                    return;
                 QApplication::clipboard()->setText(pathOrLink);
-                showCriticalMessage(tr("We are unable to integrate with the email on your "
-                                       "computer.\nWe have copied the link to your clipboard.\n"
-                                       "Please email the link using your standard email software."),
-                                    tr("OK"));
-            }
+                showCriticalMessage(
+                        tr("We are unable to integrate with the email on your computer.\nWe "
+                           "have copied the link to your clipboard.\nPlease email the link "
+                           "using your standard email software."),
+                        tr("OK"));
+            });
         } else {
-            QString error;
-            if (!sendMailWithAttachment(QString(), tr("My table plan"),
-                                        tr("Please find my table plan attached."), pathOrLink,
-                                        &error, true))
-                showCriticalMessage(tr("We are unable to integrate with the email on your "
-                                       "computer.\nPlease email the document using your standard "
-                                       "email software to attach '%1'.")
+            sendMailWithAttachment(
+                    QString(), tr("My table plan"), tr("Please find my table plan attached."),
+                    pathOrLink, this, [self, pathOrLink](bool sent, const QString &) {
+                        if (self && !sent)
+                            showCriticalMessage(
+                                    tr("We are unable to integrate with the email on your "
+                                       "computer.\nPlease email the document using your "
+                                       "standard email software to attach '%1'.")
                                             .arg(pathOrLink),
                                     tr("OK"));
+                    });
         }
     }
 }
@@ -851,14 +869,19 @@ void MNMainWinImpl::fileEmailPlan()
     const QString body = tr("Please find my table plan attached.\n\nMensaro is required to read "
                             "the attached table plan. You can download a free trial from:\n%1")
                                  .arg(exportDownloadAddress());
-    QString error;
-    if (!sendMailWithAttachment(QString(), tr("Table Plan"), body, m_document->path(), &error,
-                                true))
-        showCriticalMessage(tr("We are unable to integrate with your email package.\n(Error: %1)\n"
-                               "This may be due to how your PC and email is configured.\nPlease "
-                               "create an email as usual and attach this file:\n'%2'")
-                                    .arg(error, m_document->path()),
+    const QString path = m_document->path();
+    QPointer<MNMainWinImpl> self(this);
+    sendMailWithAttachment(
+            QString(), tr("Table Plan"), body, path, this,
+            [self, path](bool sent, const QString &error) {
+                if (self && !sent)
+                    showCriticalMessage(
+                            tr("We are unable to integrate with your email package.\n(Error: "
+                               "%1)\nThis may be due to how your PC and email is configured.\n"
+                               "Please create an email as usual and attach this file:\n'%2'")
+                                    .arg(error, path),
                             tr("OK"));
+            });
 }
 
 // ---- web export ----
@@ -897,8 +920,12 @@ void MNMainWinImpl::fileExportToWeb(bool detailed)
                "accessed. However you can export it again as many times as required.\n - The "
                "exported plan is not password protected. Its address holds a long random code "
                "that only those you give it to can know; anyone with the address can see the "
-               "exported data, but not the plan on your computer.\n - A detailed export includes "
-               "notes, meals, special requirements and custom fields."),
+               "exported data, but not the plan on your computer.\n - Every export sends the "
+               "guests' names, titles and suffixes, their tables, seats, groups and RSVP, the "
+               "groups and their members, the tables with their shapes, sizes and seats, and a "
+               "picture of the floor plan.\n - A detailed export also sends each guest's "
+               "gender, age, meal, special requirements, VIP and notes, the custom fields, and "
+               "the notes of groups and tables."),
             tr("Accept"), tr("Cancel"));
     if (answer == 1 || answer == -1) {
         if (settings)
@@ -1005,7 +1032,8 @@ void MNMainWinImpl::fileExportToWeb(bool detailed)
     connect(reply, &QNetworkReply::errorOccurred, post,
             [post](QNetworkReply::NetworkError error) { post->setErrorCode(int(error)); });
     connect(reply, &QNetworkReply::finished, post, [this, post, address] {
-        setStatusProgress(0);
+        // A finished bar leaves the status bar.
+        setStatusProgress(100);
         if (post->errorCode() != 0) {
             showCriticalMessage(tr("Upload to '%1' failed with error code: %2.\nPlease ensure you "
                                    "have a working Internet connection and that the upload is not "

@@ -3,12 +3,15 @@
 
 #include "mnballoontips.h"
 #include "mncursors.h"
+#include "mndesktopopen.h"
 #include "mnhelpwindow.h"
 #include "mnmessages.h"
 #include "mnusersettings.h"
 #include "mnweblinks.h"
 
 #include "mnaboutdlgimpl.h"
+#include "mnbackups.h"
+#include "mndocument.h"
 #include "mnappinfo.h"
 #include "mnbugprecrashdlgimpl.h"
 #include "mnbusylock.h"
@@ -27,7 +30,10 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 bool MNMainWinImpl::showHelpTopic(const QString &topic)
@@ -58,12 +64,33 @@ bool MNMainWinImpl::showHelpTopic(const QString &topic)
         m_helpWindow->resize(place.size());
         settings->setFirstHelpShow(false);
     }
+    keepHelpWindowOnScreen();
     // A tip pointing into the window below would sit over the help.
     hideBalloonTip();
     m_helpWindow->show();
+    // Once shown its frame is known: keep that on the screen too.
+    keepHelpWindowOnScreen();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();
     return true;
+}
+
+void MNMainWinImpl::keepHelpWindowOnScreen()
+{
+    QScreen *screen = m_helpWindow->isVisible() ? m_helpWindow->screen() : this->screen();
+    if (!screen)
+        return;
+    // Before the first show the frame is not known yet: a title bar's height.
+    const QRect client = m_helpWindow->geometry();
+    QMargins frame(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    if (m_helpWindow->isVisible()) {
+        const QRect outer = m_helpWindow->frameGeometry();
+        frame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                         outer.right() - client.right(), outer.bottom() - client.bottom());
+    }
+    const QRect kept = keptOnScreen(client.marginsAdded(frame), screen->availableGeometry());
+    if (kept != client.marginsAdded(frame))
+        m_helpWindow->setGeometry(kept.marginsRemoved(frame));
 }
 
 QWidget *MNMainWinImpl::helpWindow() const
@@ -202,37 +229,40 @@ void MNMainWinImpl::helpEmailSupport()
     message.to = supportEmailAddress();
     message.subject = QStringLiteral("support request: %1 v%2 on %3")
                               .arg(productName(), versionString(), osVersionText());
-    if (!openMailLink(message)) {
-        showCriticalMessage(tr("We are unable to integrate with the email on your computer.\n"
-                               "Please email '%1' using your standard email software.")
-                                    .arg(supportEmailAddress()),
-                            tr("OK"));
-    }
+    openMailLink(message, this, [](bool opened) {
+        if (!opened)
+            showCriticalMessage(tr("We are unable to integrate with the email on your "
+                                   "computer.\nPlease email '%1' using your standard email "
+                                   "software.")
+                                        .arg(supportEmailAddress()),
+                                tr("OK"));
+    });
 }
 
 void MNMainWinImpl::checkForUpdates(bool automatic)
 {
-    if (isApplicationBusy()) {
-        // An automatic check waits for the task to end; one asked for says why
-        // it cannot run.
-        if (automatic) {
-            QTimer::singleShot(60 * 1000, this, [this] {
-                QCoreApplication::postEvent(this, new QEvent(kUpdateCheckEvent));
-            });
-        } else {
-            showApplicationBusyMessage();
-        }
+    if (m_updateLoader) {
+        // One check at a time: the one under way answers for both.
+        if (m_updateWindow)
+            m_updateWindow->raise();
         return;
     }
-    // The lock keeps every command, closing the window included, out while
-    // the wait lets the event loop turn.
-    MNBusyLock lock;
-    MNBusyCursor busy;
+    if (automatic && isApplicationBusy()) {
+        // An automatic check waits for the task to end.
+        QTimer::singleShot(60 * 1000, this, [this] {
+            QCoreApplication::postEvent(this, new QEvent(kUpdateCheckEvent));
+        });
+        return;
+    }
     MNUserSettings *settings = userSettings();
     settings->setCheckUpdatesLast(QDate::currentDate());
     settings->sync();
 
+    // The check waits in the background: the window and its commands stay
+    // usable, and their messages are never hidden behind this one.
     auto *window = new MNCheckUpdatesDlgImpl(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setCursor(Qt::BusyCursor);
     window->m_label->setText(automatic
                                      ? tr("Automatically checking for Mensaro software updates\n"
                                           "(you can change this in the Preferences window)")
@@ -241,18 +271,38 @@ void MNMainWinImpl::checkForUpdates(bool automatic)
     window->adjustSize();
     window->show();
     window->setFixedSize(window->size());
+    m_updateWindow = window;
 
     const QMap<QString, QString> items =
             updateQueryItems(automatic, settings->checkUpdatesInterval(), settings->session(),
                              osVersionText(), machineUniqueId());
     const QString address = settings->updateServiceAddress();
-    QString text;
-    if (isAllowedUpdateServiceAddress(address))
-        text = httpGetText(address, items, 10);
-    else
+    auto *loader = new HttpLoader(this);
+    loader->setTimeout(updateReplyWaitMilliseconds());
+    loader->setMaxBytes(kUpdateReplyMaxBytes);
+    m_updateLoader = loader;
+    connect(loader, &HttpLoader::finished, this, [this, loader] {
+        const QString text = loader->text();
+        loader->deleteLater();
+        m_updateLoader = nullptr;
+        delete m_updateWindow;
+        showUpdateReply(text);
+    }, Qt::QueuedConnection);
+    if (!isAllowedUpdateServiceAddress(address)) {
         qWarning("Update check refused: the service address is not an https address");
-    delete window;
+        emit loader->finished();
+        return;
+    }
+    loader->startGet(address, items);
+}
 
+void MNMainWinImpl::showUpdateReply(const QString &text)
+{
+    // A reply that comes while a command runs waits for it to end.
+    if (isApplicationBusy()) {
+        QTimer::singleShot(250, this, [this, text] { showUpdateReply(text); });
+        return;
+    }
     const MNUpdateReply reply = parseUpdateReply(text);
     const QString running = QStringLiteral("%1.%2.%3")
                                     .arg(MENSARO_VERSION_MAJOR)
@@ -296,27 +346,31 @@ void MNMainWinImpl::checkForUpdates(bool automatic)
                 tr("Upgrade"), tr("Close"));
         if (choice == 0) {
             const QString page = upgradeAddress(reply.url);
-            if (!openUrl(page))
-                showCriticalMessage(tr("Unable to access via web browser\n'%1'").arg(page),
-                                    tr("OK"));
+            openUrlThen(page, this, [page](bool opened) {
+                if (!opened)
+                    showCriticalMessage(tr("Unable to access via web browser\n'%1'").arg(page),
+                                        tr("OK"));
+            });
         }
         break;
     }
     }
 }
 
-void MNMainWinImpl::reportProblem(const QString &code, const QString &address)
+void MNMainWinImpl::reportProblem(const QString &code, const QString &address, bool afterCrash)
 {
     QStringList lines = problemReportHead(code, address);
     bool send = false;
     QString description;
     {
-        MNBugPreCrashDlgImpl dialog(lines.join(QLatin1Char('\n')));
+        MNBugPreCrashDlgImpl dialog(lines.join(QLatin1Char('\n')), nullptr, afterCrash);
         send = dialog.exec() == QDialog::Accepted;
         description = dialog.description();
     }
-    // Writes only when the plan changed since its last backup.
-    writeBackup(m_document->path(), 0);
+    // Writes only when the plan changed since its last backup. After a
+    // crash the plan of that run is gone: nothing open to back up.
+    if (!afterCrash)
+        writeBackup(m_document->path(), 0);
     if (!send)
         return;
     lines += problemReportTail(description);
@@ -325,7 +379,7 @@ void MNMainWinImpl::reportProblem(const QString &code, const QString &address)
     message.subject = QStringLiteral("Mensaro problem report");
     message.bodyLines = lines;
     message.encodedLineBreak = QStringLiteral("%3cbr%3e");
-    openMailLink(message);
+    openMailLink(message, this, nullptr);
 }
 
 void MNMainWinImpl::reportCommandException(const QString &code, const QString &address)
@@ -345,13 +399,53 @@ void MNMainWinImpl::offerCrashReport()
     if (!record.isValid())
         return;
     MNArrowCursor arrow;
-    reportProblem(record.code, record.address);
+    reportProblem(record.code, record.address, true);
+    offerPlanOfCrash(record.planPath);
+}
+
+void MNMainWinImpl::offerPlanOfCrash(const QString &planPath)
+{
+    if (planPath.isEmpty())
+        return;
+    const bool planThere = QFileInfo(planPath).isFile();
+    const QString backup = findBackupsOfPlan(planPath, backupFolder()).value(0);
+    if (!planThere && backup.isEmpty())
+        return;
+    // This offer stands for the start's own question about a newer backup.
+    clearUnsavedBackupRecord();
+    QString text = tr("Mensaro closed unexpectedly while '%1' was open.").arg(planPath);
+    QStringList buttons;
+    if (planThere)
+        buttons << tr("Open plan");
+    if (!backup.isEmpty()) {
+        text += tr("\nIts most recent backup was written on %1.")
+                        .arg(QLocale().toString(QFileInfo(backup).lastModified(),
+                                                QLocale::ShortFormat));
+        buttons << tr("Open backup");
+    }
+    text += planThere && !backup.isEmpty()
+            ? tr("\nWould you like to open the plan as last saved, or its backup?")
+            : (planThere ? tr("\nWould you like to open it again?")
+                         : tr("\nThe plan's file is gone. Would you like to open its backup?"));
+    buttons << tr("Cancel");
+    const int answer = showWarningMessage(text, buttons.value(0), buttons.value(1),
+                                          buttons.value(2), int(buttons.size()) - 1);
+    const QString chosen = buttons.value(answer);
+    if (chosen == tr("Open plan"))
+        openPlanFile(planPath, false, true);
+    else if (chosen == tr("Open backup"))
+        openBackupOf(planPath, backup);
 }
 
 // Records crashes so that the next start can offer a problem report.
 void MNMainWinImpl::installExceptionFilter()
 {
     installCrashHandler();
+    // The record names the plan open at the crash, so the next start can
+    // offer it again.
+    setCrashPlanPath(m_document->path());
+    connect(m_document.get(), &MNDocument::eventDocumentNameChange, this,
+            [](const QString &path) { setCrashPlanPath(path); });
 }
 
 // The getting-started window.

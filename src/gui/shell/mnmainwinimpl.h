@@ -403,7 +403,7 @@ public slots:
     void checkForAddTableBalloonTip() override;
     // Once ten proximities are set in the proximity grid: the tip that
     // leads on to adding tables.
-    void checkShowAddTablesBalloonTip();
+    void checkShowAddTablesBalloonTip() override;
     // After a table or guest command: the next getting-started tip not yet done.
     void checkShowTableBalloonTips();
     void checkShowGuestBalloonTips();
@@ -620,17 +620,20 @@ public:
                                   const QString &visualization) override;
     // The help page of the active pane; "Introduction.htm" without one.
     QString contextHelpTopic() const;
-    // Asks the update service for the latest version and tells the user;
-    // holds the busy lock while it waits.
+    // Asks the update service for the latest version and tells the user once
+    // it answered; the window stays usable meanwhile. One check at a time.
     void checkForUpdates(bool automatic);
     // Shows the problem report for a failure; on Send report hands it to the
     // mail program. A backup of the open plan is written either way.
-    void reportProblem(const QString &code, const QString &address);
+    // afterCrash: the report of an earlier run's crash, offered at the start.
+    void reportProblem(const QString &code, const QString &address, bool afterCrash = false);
     // The same for an exception that stopped a command: the plan may be
     // half changed, so the user is told to restart and the next save asks.
     void reportCommandException(const QString &code, const QString &address);
-    // A crash of an earlier run left a record: offer its report.
+    // A crash of an earlier run left a record: offer its report, then the
+    // plan that was open then and its newest backup.
     void offerCrashReport();
+    void offerPlanOfCrash(const QString &planPath);
     class MNHowDoIButton *howDoIButton() const { return m_howDoIButton; }
 
 public slots:
@@ -774,6 +777,12 @@ private:
     class MNTimer *m_autoSaveTimer = nullptr;
     bool m_darkModeAdviceShown = false;
     QPointer<MNHelpWindow> m_helpWindow;
+    // Keeps the help window, title bar included, on its screen.
+    void keepHelpWindowOnScreen();
+    // The update check under way, with its small window.
+    QPointer<class HttpLoader> m_updateLoader;
+    QPointer<QWidget> m_updateWindow;
+    void showUpdateReply(const QString &text);
     class MNHowDoIButton *m_howDoIButton = nullptr;
     QAction *m_howDoIAction = nullptr;
     friend class MNHowDoIButton;

@@ -1,11 +1,14 @@
 // Mail handed to the user's mail program: the mailto link's parts and the
 // compose command's arguments, with and without an attachment.
+#include "mndesktopopen.h"
 #include "mnemail.h"
+#include "mnfakedesktop.h"
 #include "mntestmain.h"
 #include "mnweblinks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -23,6 +26,11 @@ private slots:
     void mailPartsAreEncoded_data();
     void mailPartsAreEncoded();
     void xdgEmailArguments();
+    void mailProgramExitIsTheAnswer_data();
+    void mailProgramExitIsTheAnswer();
+    void openerExitIsTheAnswer_data();
+    void openerExitIsTheAnswer();
+    void helperOutlivingItsCallerCallsNothing();
 };
 
 void TestEmail::cleanup()
@@ -88,9 +96,10 @@ void TestEmail::attachmentTravelsAsOneArgument()
         commands << command;
         return true;
     });
-    QString error;
-    QVERIFY(sendMailWithAttachment(QString(), QStringLiteral("Table Plan"),
-                                   QStringLiteral("Body & more"), path, &error, true));
+    bool sent = false;
+    sendMailWithAttachment(QString(), QStringLiteral("Table Plan"), QStringLiteral("Body & more"),
+                           path, this, [&sent](bool ok, const QString &) { sent = ok; });
+    QVERIFY(sent);
     QCOMPARE(commands.size(), 1);
     QCOMPARE(commands.first().arguments,
              (QStringList{"--utf8", "--subject", "Table Plan", "--body", "Body & more", "--attach",
@@ -102,8 +111,9 @@ void TestEmail::missingAttachment()
     bool started = false;
     setMailCommandTestHook([&started](const MNMailCommand &) { return started = true; });
     QString error;
-    QVERIFY(!sendMailWithAttachment(QString(), QStringLiteral("S"), QStringLiteral("B"),
-                                    QStringLiteral("/no/such/plan.mn"), &error, true));
+    sendMailWithAttachment(QString(), QStringLiteral("S"), QStringLiteral("B"),
+                           QStringLiteral("/no/such/plan.mn"), this,
+                           [&error](bool, const QString &text) { error = text; });
     QCOMPARE(error, QStringLiteral("Attachment not found"));
     QVERIFY(!started);
 }
@@ -164,6 +174,128 @@ void TestEmail::xdgEmailArguments()
     QCOMPARE(::xdgEmailArguments(message),
              (QStringList { "--utf8", "--cc", "c@x.org", "--subject", "a \"b\"; $(c)",
                             "s@x.org" }));
+}
+
+void TestEmail::mailProgramExitIsTheAnswer_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("compose window") << 0 << true << "";
+    QTest::newRow("no mail program") << 3 << false << "Unable to find email application, error code 3";
+    QTest::newRow("file gone") << 2 << false << "Attachment not found, error code 2";
+    QTest::newRow("action failed") << 4 << false << "Unable to open email window, error code 4";
+}
+
+void TestEmail::mailProgramExitIsTheAnswer()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, sent);
+    QFETCH(QString, error);
+    MNFakeDesktop desktop;
+    desktop.setHelper(QStringLiteral("xdg-email"), exitCode);
+    // A mailto fallback would reach the desktop: it must not happen here.
+    QStringList opened;
+    setOpenUrlTestHook([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan & co.mn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    int answers = 0;
+    bool gotSent = !sent;
+    QString gotError;
+    sendMailWithAttachment(QString(), QStringLiteral("Table Plan"), QStringLiteral("B"), path, this,
+                           [&](bool ok, const QString &text) {
+                               ++answers;
+                               gotSent = ok;
+                               gotError = text;
+                           });
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 30000);
+    QCOMPARE(gotSent, sent);
+    QCOMPARE(gotError, error);
+    QCOMPARE(desktop.arguments(QStringLiteral("xdg-email")),
+             (QStringList { "--utf8", "--subject", "Table Plan", "--body", "B", "--attach", path }));
+
+    MNMailMessage message;
+    message.to = QStringLiteral("s@x.org");
+    message.subject = QStringLiteral("S");
+    int linkAnswers = 0;
+    bool linkOpened = !sent;
+    openMailLink(message, this, [&](bool ok) {
+        ++linkAnswers;
+        linkOpened = ok;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(linkAnswers, 1, 30000);
+    QCOMPARE(linkOpened, sent);
+    QVERIFY(opened.isEmpty());
+}
+
+void TestEmail::openerExitIsTheAnswer_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("opened") << 0;
+    QTest::newRow("no application") << 3;
+    QTest::newRow("failed") << 4;
+}
+
+void TestEmail::openerExitIsTheAnswer()
+{
+    QFETCH(int, exitCode);
+    MNFakeDesktop desktop;
+    desktop.setHelper(QStringLiteral("xdg-open"), exitCode);
+    QTemporaryDir dir;
+    int answers = 0;
+    bool opened = exitCode != 0;
+    openLocalFileThen(dir.path(), this, [&](bool ok) {
+        ++answers;
+        opened = ok;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 30000);
+    QCOMPARE(opened, exitCode == 0);
+    QCOMPARE(desktop.arguments(QStringLiteral("xdg-open")), QStringList { dir.path() });
+
+    answers = 0;
+    openUrlThen(QStringLiteral("https://www.mensaro.app/a b"), this, [&](bool ok) {
+        ++answers;
+        opened = ok;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 1, 30000);
+    QCOMPARE(opened, exitCode == 0);
+    QCOMPARE(desktop.arguments(QStringLiteral("xdg-open")),
+             QStringList { "https://www.mensaro.app/a%20b" });
+}
+
+void TestEmail::helperOutlivingItsCallerCallsNothing()
+{
+    MNFakeDesktop desktop;
+    desktop.setHelper(QStringLiteral("xdg-open"), 3);
+    int calls = 0;
+    int lastCode = 0;
+    {
+        QObject caller;
+        runDesktopHelper(QStandardPaths::findExecutable(QStringLiteral("xdg-open")), {}, &caller,
+                         [&calls](int) { ++calls; });
+    }
+    // A second helper started after it ends after it too.
+    QObject caller;
+    runDesktopHelper(QStandardPaths::findExecutable(QStringLiteral("xdg-open")), {}, &caller,
+                     [&](int code) {
+                         ++calls;
+                         lastCode = code;
+                     });
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 30000);
+    QCOMPARE(lastCode, 3);
+    runDesktopHelper(QStringLiteral("/no/such/helper"), {}, &caller, [&](int code) {
+        ++calls;
+        lastCode = code;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 30000);
+    QCOMPARE(lastCode, -1);
 }
 
 MN_TEST_GUILESS_MAIN(TestEmail)

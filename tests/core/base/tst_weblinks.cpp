@@ -20,6 +20,8 @@ private slots:
     void webAddressOrTopic();
     void firstHelpPlacement_data();
     void firstHelpPlacement();
+    void keptOnScreen_data();
+    void keptOnScreen();
     void helpFileBesideTheProgramElseCurrentFolder();
 };
 
@@ -107,6 +109,27 @@ void tst_WebLinks::firstHelpPlacement()
     QFETCH(QRect, mainWindow);
     QFETCH(QRect, help);
     QCOMPARE(firstHelpWindowGeometry(mainWindow), help);
+}
+
+void tst_WebLinks::keptOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("kept");
+    const QRect screen(0, 0, 1920, 1080);
+    QTest::newRow("inside") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+    QTest::newRow("title bar above") << QRect(100, -40, 800, 600) << QRect(100, 0, 800, 600);
+    QTest::newRow("off to the bottom right")
+            << QRect(1500, 900, 800, 600) << QRect(1120, 480, 800, 600);
+    QTest::newRow("left") << QRect(-300, 100, 800, 600) << QRect(0, 100, 800, 600);
+    QTest::newRow("larger than the screen")
+            << QRect(-10, -10, 2500, 1400) << QRect(0, 0, 1920, 1080);
+}
+
+void tst_WebLinks::keptOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, kept);
+    QCOMPARE(::keptOnScreen(frame, QRect(0, 0, 1920, 1080)), kept);
 }
 
 void tst_WebLinks::helpFileBesideTheProgramElseCurrentFolder()

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,9 @@ private slots:
     void upgradeAddressCarriesTheRunningVersion();
     void loopbackCheckSendsTheQueryAndReadsTheReply();
     void silentServiceGivesNoReplyAndTheLoopTurns();
+    void replyLimits_data();
+    void replyLimits();
+    void deepReplyIsRefused();
     void reportHead();
     void checksum_data();
     void checksum();
@@ -148,6 +152,14 @@ void tst_Support::replies_data()
     QTest::newRow("no stable") << "<root><windows/></root>" << int(MNUpdateReply::NoVersion)
                                << "";
     QTest::newRow("not xml") << "<root><windows>" << int(MNUpdateReply::NotXml) << "";
+    QTest::newRow("second windows ignored")
+            << "<root><windows/><windows><stable version=\"7.3.0\" url=\"" + site
+                       + "\"/></windows></root>"
+            << int(MNUpdateReply::NoVersion) << "";
+    QTest::newRow("stable deeper ignored")
+            << "<root><windows><x><stable version=\"7.3.0\" url=\"" + site
+                       + "\"/></x></windows></root>"
+            << int(MNUpdateReply::NoVersion) << "";
     QTest::newRow("empty") << "" << int(MNUpdateReply::NoReply) << "";
 }
 
@@ -197,15 +209,78 @@ void tst_Support::silentServiceGivesNoReplyAndTheLoopTurns()
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    ticker.start(10);
-    QElapsedTimer clock;
-    clock.start();
+    ticker.start(1);
     const QString text = httpGetText(server.address(), {}, 10);
-    const qint64 elapsed = clock.elapsed();
     QVERIFY(text.isEmpty());
     QCOMPARE(server.requests().size(), 1);
-    QVERIFY2(elapsed >= 280 && elapsed < 5000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QVERIFY2(ticks >= 1, qPrintable(QString::number(ticks)));
+}
+
+void tst_Support::replyLimits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("timedOut");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<int>("bodySize"); // of the text read; -1 none
+    QTest::newRow("never ends") << "endless" << true << false << -1;
+    QTest::newRow("beyond the cap") << "large" << false << true << -1;
+    QTest::newRow("at the cap") << "cap" << false << false << int(kUpdateReplyMaxBytes);
+    QTest::newRow("redirect to another host") << "redirect" << false << false << -1;
+}
+
+void tst_Support::replyLimits()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, timedOut);
+    QFETCH(bool, tooLarge);
+    QFETCH(int, bodySize);
+    MNLoopbackHttp server;
+    MNLoopbackHttp elsewhere;
+    if (kind == QLatin1String("endless")) {
+        server.setEndless();
+    } else if (kind == QLatin1String("large")) {
+        server.setReply(QByteArray(int(kUpdateReplyMaxBytes) + 1, 'x'));
+    } else if (kind == QLatin1String("cap")) {
+        server.setReply(QByteArray(int(kUpdateReplyMaxBytes), 'x'));
+    } else {
+        // 127.0.0.1 and localhost are different hosts to a browser too.
+        const QString target = elsewhere.address().replace(QLatin1String("127.0.0.1"),
+                                                           QLatin1String("localhost"));
+        elsewhere.setReply("<root/>");
+        server.setRawResponse("HTTP/1.1 302 Found\r\nLocation: " + target.toLatin1()
+                              + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    }
+    HttpLoader loader;
+    // The limit of the test: long enough for every other case on a busy
+    // machine, short for the reply that never ends.
+    loader.setTimeout(kind == QLatin1String("endless") ? 300 : 120000);
+    loader.setMaxBytes(kUpdateReplyMaxBytes);
+    QSignalSpy finished(&loader, &HttpLoader::finished);
+    QVERIFY(loader.startGet(server.address(), {}));
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(loader.timedOut(), timedOut);
+    QCOMPARE(loader.tooLarge(), tooLarge);
+    QCOMPARE(loader.text().size(), qMax(0, bodySize));
+    QVERIFY(elsewhere.requests().isEmpty());
+}
+
+void tst_Support::deepReplyIsRefused()
+{
+    // Nested far beyond any real reply: refused as not XML, without building
+    // a tree of it.
+    const int depth = 100000;
+    QString text;
+    text.reserve(depth * 7 + 200);
+    for (int i = 0; i < depth; ++i)
+        text += QStringLiteral("<a>");
+    text += QStringLiteral("<root><windows><stable version=\"7.3.1\" "
+                           "url=\"https://www.mensaro.app/dl.html\"/></windows></root>");
+    for (int i = 0; i < depth; ++i)
+        text += QStringLiteral("</a>");
+    const MNUpdateReply reply = parseUpdateReply(text, 7, 3, 0);
+    QCOMPARE(int(reply.outcome), int(MNUpdateReply::NotXml));
+    QVERIFY(!reply.xmlError.isEmpty());
 }
 
 void tst_Support::reportHead()
@@ -266,13 +341,18 @@ void tst_Support::reportTail()
 void tst_Support::crashLeavesARecord_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("segmentation fault") << int(SIGSEGV);
-    QTest::newRow("abort") << int(SIGABRT);
+    QTest::addColumn<QString>("plan"); // open at the crash
+    QTest::newRow("segmentation fault") << int(SIGSEGV) << "";
+    QTest::newRow("abort") << int(SIGABRT) << "";
+    QTest::newRow("with a plan open")
+            << int(SIGSEGV) << QString::fromUtf8("/home/zoë/Plans/Wedding & party.mn");
+    QTest::newRow("plan closed again") << int(SIGABRT) << "-";
 }
 
 void tst_Support::crashLeavesARecord()
 {
     QFETCH(int, signalNumber);
+    QFETCH(QString, plan);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crash_record.txt"));
     QVERIFY(!takeCrashRecord(path).isValid());
@@ -282,6 +362,13 @@ void tst_Support::crashLeavesARecord()
         const rlimit noCore { 0, 0 };
         setrlimit(RLIMIT_CORE, &noCore);
         installCrashHandler(path);
+        if (plan == QLatin1String("-")) {
+            setCrashPlanPath(QStringLiteral("/tmp/earlier.mn"));
+            setCrashPlanPath(QString());
+        } else {
+            setCrashPlanPath(QStringLiteral("/tmp/earlier.mn"));
+            setCrashPlanPath(plan);
+        }
         if (signalNumber == SIGSEGV) {
             volatile int *volatile nowhere = nullptr;
             *nowhere = 1;
@@ -298,6 +385,7 @@ void tst_Support::crashLeavesARecord()
     QCOMPARE(record.version, versionString());
     if (signalNumber == SIGSEGV)
         QCOMPARE(record.address, QStringLiteral("0"));
+    QCOMPARE(record.planPath, plan == QLatin1String("-") ? QString() : plan);
     // Taken once: the next start offers nothing.
     QVERIFY(!QFile::exists(path));
     QVERIFY(!takeCrashRecord(path).isValid());

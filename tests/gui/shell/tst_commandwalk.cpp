@@ -440,6 +440,9 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
     const int signalsBefore = m_documentSignals;
     command->trigger();
     QCoreApplication::processEvents();
+    // The update check answers once the service has (or the wait is over).
+    if (action == QLatin1String("m_helpCheckUpdatesAction"))
+        QTRY_VERIFY_WITH_TIMEOUT(!m_said.isEmpty(), 60000);
     closer.stop();
     const Probe after = probe();
 

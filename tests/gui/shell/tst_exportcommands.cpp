@@ -3,8 +3,12 @@
 #include "../dialogs/print/mnprinttestsupport.h"
 #include "mnbusylock.h"
 #include "mndashboardview.h"
+#include "mndesktopopen.h"
+#include "mnfakedesktop.h"
 #include "mndocument.h"
 #include "mnemail.h"
+#include "mnconfigurablewarningdlgimpl.h"
+#include "mnmessages.h"
 #include "mnexportchoicedlgimpl.h"
 #include "mnexportdatadlgimpl.h"
 #include "mnexportpdfdlgimpl.h"
@@ -35,6 +39,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QLineEdit>
@@ -112,7 +119,8 @@ class tst_ExportCommands : public QObject
 {
     Q_OBJECT
 public slots:
-    // QDesktopServices hands file addresses here instead of to the desktop.
+    // Pasting into a spreadsheet hands its file to QDesktopServices, which
+    // sends file addresses here instead of to the desktop.
     void openedFile(const QUrl &url) { m_openedFiles << url.toLocalFile(); }
 
 private slots:
@@ -136,8 +144,11 @@ private slots:
     void emailPlanAttachesThePlan();
     void statsPaneToWorkbook_data();
     void statsPaneToWorkbook();
+    void desktopFailuresAreTold_data();
+    void desktopFailuresAreTold();
     void reportPastedIntoSpreadsheet();
     void webExportUploadsOnce();
+    void webExportTermsSayWhatIsSent();
 
 private:
     void answerSaveDialog(const QString &path);
@@ -158,6 +169,10 @@ void tst_ExportCommands::init()
     m_openedFiles.clear();
     m_mailCommands.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedFile");
+    setOpenLocalFileTestHook([this](const QString &path) {
+        m_openedFiles << path;
+        return true;
+    });
     setMailCommandTestHook([this](const MNMailCommand &command) {
         m_mailCommands << command.arguments;
         return true;
@@ -169,6 +184,7 @@ void tst_ExportCommands::init()
 void tst_ExportCommands::cleanup()
 {
     MNMainWinImpl::setExportFileDialogRunner(nullptr);
+    setOpenLocalFileTestHook(nullptr);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     setMailCommandTestHook(nullptr);
     m_shell.reset();
@@ -712,6 +728,70 @@ void tst_ExportCommands::statsPaneToWorkbook()
         written << row;
     }
     QCOMPARE(written, expected);
+void tst_ExportCommands::desktopFailuresAreTold_data()
+{
+    QTest::addColumn<QString>("action"); // display, folder, email, plan
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // %1 the file, %2 its folder
+    QTest::newRow("display, opened") << "display" << 0 << "";
+    QTest::newRow("display, no application")
+            << "display" << 3
+            << "Unable to display '%1'. Please ensure there is an application associated with "
+               "documents of this type.|OK";
+    QTest::newRow("folder, no file manager")
+            << "folder" << 4 << "Unable to display the '%2' folder.|OK";
+    QTest::newRow("email, mail program") << "email" << 0 << "";
+    QTest::newRow("email, none set up")
+            << "email" << 3
+            << "We are unable to integrate with the email on your computer.\nPlease email the "
+               "document using your standard email software to attach '%1'.|OK";
+    QTest::newRow("email plan, none set up")
+            << "plan" << 3
+            << "We are unable to integrate with your email package.\n(Error: Unable to find email "
+               "application, error code 3)\nThis may be due to how your PC and email is "
+               "configured.\nPlease create an email as usual and attach this file:\n'%1'|OK";
+}
+
+void tst_ExportCommands::desktopFailuresAreTold()
+{
+    QFETCH(QString, action);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    MNFakeDesktop desktop;
+    desktop.setHelper(QStringLiteral("xdg-open"), exitCode);
+    desktop.setHelper(QStringLiteral("xdg-email"), exitCode);
+    setOpenLocalFileTestHook(nullptr);
+    setMailCommandTestHook(nullptr);
+    MNUserSettings *settings = m_shell->settings();
+    settings->setExportDisplay(action == QLatin1String("display"));
+    settings->setExportFolder(action == QLatin1String("folder"));
+    settings->setExportEmail(action == QLatin1String("email"));
+    const QString path = m_dir->filePath(QStringLiteral("plan & seats.mn"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<plan/>");
+    file.close();
+    const QString helper = action == QLatin1String("email") || action == QLatin1String("plan")
+            ? QStringLiteral("xdg-email")
+            : QStringLiteral("xdg-open");
+    if (action == QLatin1String("plan")) {
+        m_shell->document()->setPath(path);
+        m_shell->document()->setNeedsSaving(false);
+        m_shell->window()->fileEmailPlan();
+    } else {
+        m_shell->window()->showExportedFile(path);
+    }
+    // The window does not wait for the helper: its answer comes later.
+    QTRY_COMPARE_WITH_TIMEOUT(runningDesktopHelpers(), 0, 30000);
+    const QString handed = action == QLatin1String("folder") ? m_dir->path() : path;
+    QVERIFY(desktop.arguments(helper).contains(handed));
+    const QStringList expected = message.isEmpty()
+            ? QStringList()
+            : QStringList { QString(message)
+                                    .replace(QLatin1String("%1"), path)
+                                    .replace(QLatin1String("%2"),
+                                             QDir::toNativeSeparators(m_dir->path())) };
+    QCOMPARE(m_shell->messages().withButtons(), expected);
 }
 
 void tst_ExportCommands::reportPastedIntoSpreadsheet()
@@ -769,6 +849,26 @@ void tst_ExportCommands::webExportUploadsOnce()
     QVERIFY(request.contains("<!DOCTYPE korvel_web>"));
     // Nothing of the plan is left in the shared temporary folder.
     QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("MensaroUpload.xml"))));
+    // Nor a progress box in the status bar.
+    const auto bars = window->statusBar()->findChildren<QProgressBar *>();
+    for (const QProgressBar *bar : bars)
+        QVERIFY(!bar->isVisible());
+}
+
+void tst_ExportCommands::webExportTermsSayWhatIsSent()
+{
+    QString terms;
+    setConfigurableWarningTestHook([&terms](MNConfigurableWarningDlgImpl &dialog) {
+        terms = dialog.messageLabel()->text();
+        return 1; // Cancel
+    });
+    m_shell->window()->fileExportToWeb(true);
+    setConfigurableWarningTestHook(nullptr);
+    // Every kind of value a detailed export sends is named.
+    for (const char *sent : { "names", "tables", "seats", "groups", "RSVP", "floor plan",
+                              "gender", "age", "meal", "special requirements", "VIP", "notes",
+                              "custom fields" })
+        QVERIFY2(terms.contains(QLatin1String(sent), Qt::CaseInsensitive), sent);
 }
 
 MN_TEST_MAIN(tst_ExportCommands)

@@ -10,7 +10,10 @@
 #include "mninstallation.h"
 #include "mnloopbackhttp.h"
 #include "mnemail.h"
+#include "mnfakedesktop.h"
 #include "mnbusylock.h"
+#include "mndocument.h"
+#include "mntestsupport.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"
 #include "mnproblemreport.h"
@@ -24,6 +27,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +83,8 @@ private slots:
     void f1ShowsTheTopicOfTheActivePane();
     void updateCheck_data();
     void updateCheck();
+    void updateCheckWaitsInTheBackground();
+    void upgradeWithoutBrowserIsTold();
     void automaticCheckComesFromTheEvent_data();
     void automaticCheckComesFromTheEvent();
     void gettingStartedAtStart_data();
@@ -89,8 +97,11 @@ private slots:
     void problemReport_data();
     void problemReport();
     void crashRecordIsOfferedAtTheNextStart();
+    void crashedPlanIsOfferedWithItsBackup_data();
+    void crashedPlanIsOfferedWithItsBackup();
     void supportRequest_data();
     void supportRequest();
+    void supportRequestWithoutMailProgram();
     void gettingStartedKeepsTheChoice_data();
     void gettingStartedKeepsTheChoice();
     void aboutShowsVersionBuildAndLibraries();
@@ -302,7 +313,7 @@ void tst_HelpMenu::updateCheck()
     const QDate dayBefore = QDate::currentDate();
     window()->findChild<QAction *>(QStringLiteral("m_helpCheckUpdatesAction"))->trigger();
 
-    QCOMPARE(m_shell->messages().withButtons(), messages);
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->messages().withButtons(), messages, 60000);
     QCOMPARE(m_shell->openedAddresses(), opened);
     QCOMPARE(server.requests(),
              QStringList { QStringLiteral("/check?f=m&m=%1&p=%2&s=3&v=7.3.0")
@@ -313,6 +324,52 @@ void tst_HelpMenu::updateCheck()
             || settings->checkUpdatesLast() == QDate::currentDate());
     QVERIFY(!isApplicationBusy());
     QVERIFY(!window()->findChild<QDialog *>(QStringLiteral("MNCheckUpdatesDlg")));
+}
+
+void tst_HelpMenu::updateCheckWaitsInTheBackground()
+{
+    MNLoopbackHttp server;
+    server.setSilent();
+    MNUserSettings *settings = m_shell->settings();
+    settings->setUpdateServiceAddress(server.address());
+    window()->show();
+    window()->findChild<QAction *>(QStringLiteral("m_helpCheckUpdatesAction"))->trigger();
+    auto *waiting = window()->findChild<QDialog *>(QStringLiteral("MNCheckUpdatesDlg"));
+    QVERIFY(waiting && waiting->isVisible());
+    // Nothing is locked while the service is silent, and the small window
+    // keeps no other window or message under it.
+    QVERIFY(!isApplicationBusy());
+    QVERIFY(!(waiting->windowFlags() & Qt::WindowStaysOnTopHint));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 60000);
+    window()->helpEmailSupport();
+    QCOMPARE(m_mails.size(), 1);
+    // A second check asked for meanwhile is the same check.
+    window()->findChild<QAction *>(QStringLiteral("m_helpCheckUpdatesAction"))->trigger();
+    QCOMPARE(window()->findChildren<QDialog *>(QStringLiteral("MNCheckUpdatesDlg")).size(), 1);
+    QVERIFY(m_shell->messages().texts().isEmpty());
+    QCOMPARE(server.requests().size(), 1);
+    // Closing the main window ends the check without a word.
+    m_shell->closeWindow();
+    QCOMPARE(m_shell->messages().texts(), QStringList());
+}
+
+void tst_HelpMenu::upgradeWithoutBrowserIsTold()
+{
+    MNLoopbackHttp server;
+    server.setReply("<root><windows><stable version=\"7.4.0\" "
+                    "url=\"https://www.mensaro.app/download.html\"/></windows></root>");
+    m_shell->settings()->setUpdateServiceAddress(server.address());
+    MNFakeDesktop desktop;
+    desktop.setHelper(QStringLiteral("xdg-open"), 3);
+    setOpenUrlTestHook(nullptr);
+    m_shell->messages().answerWithButton(0);
+    window()->helpCheckForUpdates();
+    QTRY_COMPARE_WITH_TIMEOUT(m_shell->messages().texts().size(), 2, 60000);
+    QCOMPARE(m_shell->messages().texts().last(),
+             QStringLiteral("Unable to access via web browser\n'https://www.mensaro.app/"
+                            "download.html?v=7_3_0'"));
+    QCOMPARE(desktop.arguments(QStringLiteral("xdg-open")),
+             QStringList { "https://www.mensaro.app/download.html?v=7_3_0" });
 }
 
 void tst_HelpMenu::automaticCheckComesFromTheEvent_data()
@@ -561,6 +618,77 @@ void tst_HelpMenu::crashRecordIsOfferedAtTheNextStart()
     QCOMPARE(m_mails.size(), 1);
 }
 
+void tst_HelpMenu::crashedPlanIsOfferedWithItsBackup_data()
+{
+    QTest::addColumn<bool>("planThere");
+    QTest::addColumn<bool>("withBackup");
+    QTest::addColumn<QString>("choice"); // the button clicked
+    QTest::addColumn<QString>("opened"); // "plan", "backup" or ""
+    QTest::newRow("plan and backup, backup") << true << true << "Open backup" << "backup";
+    QTest::newRow("plan and backup, plan") << true << true << "Open plan" << "plan";
+    QTest::newRow("plan only, cancel") << true << false << "Cancel" << "";
+    QTest::newRow("backup only") << false << true << "Open backup" << "backup";
+}
+
+void tst_HelpMenu::crashedPlanIsOfferedWithItsBackup()
+{
+    QFETCH(bool, planThere);
+    QFETCH(bool, withBackup);
+    QFETCH(QString, choice);
+    QFETCH(QString, opened);
+    QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("Wedding & party.mn"));
+    const QString sample = testDataPath(QStringLiteral("../../samples/wedding-120.mn"));
+    if (planThere)
+        QVERIFY(QFile::copy(sample, plan));
+    QString backup;
+    if (withBackup) {
+        QDir().mkpath(backupFolder());
+        backup = backupFileName(plan);
+        QVERIFY(QFile::copy(sample, backup));
+    }
+    // The record as the crash handler writes it, with the open plan.
+    QFile record(crashRecordPath());
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write("signal 11\n7f00dead\n7.3.0\n" + QFile::encodeName(plan) + "\n");
+    record.close();
+    QString crashText;
+    answerNextDialog(m_polls.get(), [&](QWidget *modal) {
+        auto *dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
+        QVERIFY(dialog);
+        crashText = dialog->m_textLabel->text();
+        dialog->reject();
+    });
+    QStringList buttons;
+    if (planThere)
+        buttons << QStringLiteral("Open plan");
+    if (withBackup)
+        buttons << QStringLiteral("Open backup");
+    buttons << QStringLiteral("Cancel");
+    m_shell->messages().answerWithButton(int(buttons.indexOf(choice)));
+    window();
+    // What happened, in words true at this start.
+    QVERIFY(!crashText.contains(QLatin1String("3. exit")));
+    QVERIFY(crashText.contains(QLatin1String("closed unexpectedly the last time")));
+    const QStringList shown = m_shell->messages().withButtons();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(
+                     QStringLiteral("Mensaro closed unexpectedly while '%1' was open.").arg(plan)),
+             qPrintable(shown.first()));
+    QVERIFY2(shown.first().endsWith(QLatin1Char('|') + buttons.join(QLatin1Char('|'))),
+             qPrintable(shown.first()));
+    MNDocument *document = m_shell->document();
+    if (opened.isEmpty()) {
+        QVERIFY(document->path().isEmpty());
+    } else {
+        // A backup stands in for the plan: saving goes to the plan's file.
+        QCOMPARE(document->path(), plan);
+        QVERIFY(!document->guests().isEmpty());
+        QCOMPARE(document->needsSaving(), opened == QLatin1String("backup"));
+    }
+    QVERIFY(!QFile::exists(crashRecordPath()));
+}
+
 void tst_HelpMenu::supportRequest_data()
 {
     QTest::addColumn<bool>("accepted");
@@ -586,6 +714,23 @@ void tst_HelpMenu::supportRequest()
              QStringLiteral("support request: Mensaro v7.3.0 on ") + osVersionText());
     QVERIFY(m_mails.first().bodyLines.isEmpty());
     QCOMPARE(m_shell->messages().texts(), messages);
+}
+
+void tst_HelpMenu::supportRequestWithoutMailProgram()
+{
+    // xdg-email starts, finds no mail program and says so by its exit code.
+    MNFakeDesktop desktop;
+    desktop.setHelper(QStringLiteral("xdg-email"), 3);
+    setOpenMailTestHook(nullptr);
+    window()->helpEmailSupport();
+    QTRY_COMPARE_WITH_TIMEOUT(
+            m_shell->messages().texts(),
+            QStringList { QStringLiteral("We are unable to integrate with the email on your "
+                                         "computer.\nPlease email '%1' using your standard "
+                                         "email software.")
+                                  .arg(supportEmailAddress()) },
+            60000);
+    QCOMPARE(desktop.arguments(QStringLiteral("xdg-email")).last(), supportEmailAddress());
 }
 
 void tst_HelpMenu::gettingStartedKeepsTheChoice_data()

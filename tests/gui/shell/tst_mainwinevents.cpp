@@ -1,6 +1,8 @@
 // The main window's reactions: the backup offered at start, the modified
 // mark, document errors and the deferred update of the actions.
 #include "mnballoontips.h"
+#include "mnbackups.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
 #include "mngradient.h"
 #include "mnguestslistview.h"
@@ -22,6 +24,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -74,6 +77,7 @@ private slots:
     void newerBackupOffered_data();
     void newerBackupOffered();
     void noBackupCheckStillClearsTheRecord();
+    void backupOfTheUnchangedPlanIsNotOffered();
     void modifiedMarkAndErrors();
     void refreshUpdatesTheActionsLater();
     void liveAssignmentRebuildsWhatCanBeSeen();
@@ -141,6 +145,11 @@ void tst_MainWinEvents::newerBackupOffered_data()
                                 << "<b/>" << true;
     QTest::newRow("only saved by differs") << 300 << "<last_saved_by>Bo</last_saved_by>"
                                            << "<a/>" << false;
+    QTest::newRow("only the pane shown differs")
+            << 300 << "<last_saved_by>Al</last_saved_by><front_top_tab value=\"report\"/>"
+            << "<a/>" << false;
+    QTest::newRow("a value differs") << 31 << "<last_saved_by>Al</last_saved_by>"
+                                     << "<a value=\"1\"/>" << true;
     QTest::newRow("older") << -100 << "<last_saved_by>Al</last_saved_by>"
                            << "<b/>" << false;
 }
@@ -158,9 +167,9 @@ void tst_MainWinEvents::newerBackupOffered()
     const QDateTime saved = QDateTime::currentDateTime().addDays(-1);
     writeFile(plan,
               { QStringLiteral("<plan>"), QStringLiteral("<last_saved_by>Al</last_saved_by>"),
-                QStringLiteral("<a/>") },
+                QStringLiteral("<a/>"), QStringLiteral("</plan>") },
               saved);
-    writeFile(backup, { QStringLiteral("<plan>"), backupSavedBy, backupBody },
+    writeFile(backup, { QStringLiteral("<plan>"), backupSavedBy, backupBody, QStringLiteral("</plan>") },
               saved.addSecs(newerBy));
     MNUserSettings *settings = m_shell->settings();
     settings->setLastUnsavedBackup(plan, backup);
@@ -182,6 +191,40 @@ void tst_MainWinEvents::newerBackupOffered()
     }
     // Asked or not, the same backup is never offered twice.
     QCOMPARE(settings->lastUnsavedBackup(), std::make_pair(QString(), QString()));
+}
+
+void tst_MainWinEvents::backupOfTheUnchangedPlanIsNotOffered()
+{
+    const QString plan = m_shell->settingsDir() + QStringLiteral("/Wedding.mn");
+    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    MNUserSettings *settings = m_shell->settings();
+    settings->setBackupOnExport(true);
+    startWindow();
+    QVERIFY(m_window->openPlanFile(plan, false, true));
+    QVERIFY(m_window->saveToFile(plan));
+    // Looked at in another pane, then exported: the export backs the plan up
+    // first, with nothing changed in it.
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentWidget(top->getStatsPane());
+    emit m_window->getDocument()->eventModified();
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 1; });
+    m_window->fileExportToWeb(false);
+    setConfigurableWarningTestHook(nullptr);
+    const QStringList backups = findBackupsOfPlan(plan, backupFolder());
+    QVERIFY(!backups.isEmpty());
+    QCOMPARE(settings->lastUnsavedBackup(), std::make_pair(plan, backups.first()));
+    m_window.reset();
+    // The plan's file is older than its backup, but says the same.
+    QFile file(plan);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    startWindow();
+    QVERIFY2(m_shell->messages().withButtons().isEmpty(),
+             qPrintable(m_shell->messages().withButtons().join(QLatin1Char('\n'))));
 }
 
 void tst_MainWinEvents::noBackupCheckStillClearsTheRecord()
@@ -349,10 +392,24 @@ void tst_MainWinEvents::helpShowsInsetTheFirstTime()
     QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
     QWidget *help = m_window->helpWindow();
     QVERIFY(help && help->isVisible());
-    QCOMPARE(QRect(help->pos(), help->size()), firstHelpWindowGeometry(shell));
+    // Inset as asked where the screen holds it; kept on the screen else.
+    const QRect first = firstHelpWindowGeometry(shell);
+    const QRect available = m_window->screen()->availableGeometry();
+    if (available.contains(first))
+        QCOMPARE(QRect(help->pos(), help->size()), first);
+    else
+        QVERIFY2(available.contains(help->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(help->frameGeometry().x()).arg(help->frameGeometry().y()).arg(help->frameGeometry().width()).arg(help->frameGeometry().height())));
     QVERIFY(!settings->firstHelpShow());
 
+    // A window restored with its title bar above the screen comes back down.
+    help->move(20, available.top() - 500);
+    QVERIFY(m_window->showHelpTopic(QStringLiteral("Guests_pane.htm")));
+    QVERIFY2(help->frameGeometry().top() >= available.top(),
+             qPrintable(QString::number(help->frameGeometry().top())));
+
     // Later pages leave the window where the user put it; anchors are kept.
+    help->resize(400, 300);
     help->move(300, 200);
     QVERIFY(m_window->showHelpTopic(QStringLiteral("Preferences_window.htm#GENERAL")));
     QCOMPARE(help->pos(), QPoint(300, 200));

@@ -3,6 +3,7 @@
 // while its dialog is still to come, and showing a selected guest.
 #include "mnaffinityview.h"
 #include "mnaffinityviewfilterimpl.h"
+#include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
@@ -10,6 +11,7 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnsharedwidgets.h"
+#include "mnusersettings.h"
 #include "mnbulkeditproximitydialogimpl.h"
 #include "mnmodaldialog.h"
 #include "mntestmain.h"
@@ -73,6 +75,7 @@ private slots:
     void findGoesToTheRowSearch();
     void bulkEditOpensItsDialog();
     void selectedGuestShownInTheGrid();
+    void tenthProximityPointsAtAddTables();
 
 private:
     void showProximityPage();
@@ -233,4 +236,37 @@ void tst_ProximityPaneShell::selectedGuestShownInTheGrid()
 }
 
 MN_TEST_MAIN(tst_ProximityPaneShell)
+void tst_ProximityPaneShell::tenthProximityPointsAtAddTables()
+{
+    MNDocument *plan = m_window->getDocument();
+    MNPlanBuilder build(plan);
+    for (int i = 0; i < 6; ++i)
+        build.guest(QStringLiteral("G%1").arg(i + 1), QStringLiteral("Guest")).add();
+    showProximityPage();
+    emit plan->eventRefresh();
+    m_shell->settings()->setShowToolTips(true);
+    markBalloonTipDone(QStringLiteral("proximity_task"));
+    hideBalloonTip();
+    const auto showing = [] {
+        MNBalloonTip *tip = MNBalloonTip::currentBalloon();
+        return tip ? tip->title() : QString();
+    };
+    int set = 0;
+    for (int row = 0; row < 6 && set < 10; ++row) {
+        for (int column = row + 1; column < 6 && set < 10; ++column) {
+            QVERIFY(proximityShellChooseInCell(m_grid, row, column, 0));
+            ++set;
+            if (set < 10)
+                QVERIFY2(showing().isEmpty(), qPrintable(showing()));
+        }
+    }
+    // The task tool bar's next step, after "Set proximity".
+    QCOMPARE(showing(), QStringLiteral("Add tables"));
+    QCOMPARE(MNBalloonTip::currentBalloon()->text(),
+             QStringLiteral("Once you have set proximities click here to add tables."));
+    QVERIFY(isBalloonTipDone(QStringLiteral("tables_task")));
+    QVERIFY(!isBalloonTipDone(QStringLiteral("add_table")));
+    hideBalloonTip();
+}
+
 #include "tst_proximitypaneshell.moc"

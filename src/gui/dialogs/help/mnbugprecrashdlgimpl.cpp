@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-MNBugPreCrashDlgImpl::MNBugPreCrashDlgImpl(const QString &report, QWidget *parent)
+MNBugPreCrashDlgImpl::MNBugPreCrashDlgImpl(const QString &report, QWidget *parent,
+                                           bool afterCrash)
     : MNDialog(parent, true)
 {
     setObjectName(QStringLiteral("MNBugPreCrashDlg"));
@@ -34,19 +35,26 @@ MNBugPreCrashDlgImpl::MNBugPreCrashDlgImpl(const QString &report, QWidget *paren
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_textLabel->setMinimumHeight(225);
     m_textLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    const QString intro =
+            tr("<b>Please tell us about this problem. It will only take a few seconds.</b>"
+               "<br/><br/>The problem may be due to a bug in the software or a problem with "
+               "your machine. We apologise for the inconvenience. We would like to email a "
+               "brief report to <b>%1 </b>to help us investigate the problem. This email "
+               "<u>will not contain any personal information</u>.<br/><br/>")
+                    .arg(support.toHtmlEscaped());
+    const QString steps = afterCrash
+            ? tr("Mensaro closed unexpectedly the last time it was used. If you click "
+                 "<b>Send report</b>, an email is created for you to send.<br/><br/>Next, "
+                 "Mensaro offers to open the plan that was open then, or its most recent "
+                 "backup; you can also select <b>File&gt;Backups..</b> later.<br/><br/>Report:")
+            : tr("Mensaro will now: <br/>1. attempt to create a backup of your plan <br/>2. "
+                 "create an email for you to send (if you click <b>Send report</b>) <br/>3. "
+                 "exit<br/><br/>You may be able to <u>retrieve lost data</u> from the most "
+                 "recent backup file. Restart Mensaro and select <b>File&gt;Backups..</b>."
+                 "<br/><br/>Report:");
     m_textLabel->setText(
             QStringLiteral("<p style=\"margin:0; font-family:'Segoe UI'; font-size:9pt\">")
-            + tr("<b>Please tell us about this problem. It will only take a few seconds.</b>"
-                 "<br/><br/>The problem may be due to a bug in the software or a problem with "
-                 "your machine. We apologise for the inconvenience. We would like to email a "
-                 "brief report to <b>%1 </b>to help us investigate the problem. This email "
-                 "<u>will not contain any personal information</u>.<br/><br/>Mensaro will "
-                 "now: <br/>1. attempt to create a backup of your plan <br/>2. create an email "
-                 "for you to send (if you click <b>Send report</b>) <br/>3. exit<br/><br/>You "
-                 "may be able to <u>retrieve lost data</u> from the most recent backup file. "
-                 "Restart Mensaro and select <b>File&gt;Backups..</b>.<br/><br/>Report:")
-                      .arg(support.toHtmlEscaped())
-            + QStringLiteral("</p>"));
+            + intro + steps + QStringLiteral("</p>"));
     grid->addWidget(m_textLabel, 0, 0);
 
     m_reportEdit = new QTextEdit(this);

@@ -11,7 +11,10 @@ class QTextEdit;
 class MNBugPreCrashDlgImpl : public MNDialog
 {
 public:
-    explicit MNBugPreCrashDlgImpl(const QString &report, QWidget *parent = nullptr);
+    // afterCrash: offered at the start after a run that crashed, so the text
+    // tells what happened then instead of what happens now.
+    explicit MNBugPreCrashDlgImpl(const QString &report, QWidget *parent = nullptr,
+                                  bool afterCrash = false);
     ~MNBugPreCrashDlgImpl() override;
 
     QString description() const;

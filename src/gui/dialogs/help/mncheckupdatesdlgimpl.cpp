@@ -5,7 +5,10 @@
 #include <QPixmap>
 
 MNCheckUpdatesDlgImpl::MNCheckUpdatesDlgImpl(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint)
+    // A tool window above its main window only: the check waits in the
+    // background, and the messages and dialogs of other commands must not
+    // open under it.
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("MNCheckUpdatesDlg"));
     resize(348, 58);

@@ -316,7 +316,7 @@ void MNAffinityView::setProximityAt(int row, int column, int level)
     document()->setProximity(m_guests.at(column), m_guests.at(row), level, true, true);
     ++m_levelsSet;
     if (m_levelsSet == kAffinityViewLevelsBeforeTablesTip && shell)
-        shell->checkForAddTableBalloonTip();
+        shell->checkShowAddTablesBalloonTip();
     markBalloonTipDone(QLatin1String(kAffinityViewTipKey));
 }
 

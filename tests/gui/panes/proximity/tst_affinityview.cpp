@@ -36,7 +36,7 @@ public:
     MNDocument *getDocument() const override { return m_document; }
     void addUndoCheckpoint(const QString &label) override { checkpoints << label; }
     void setActiveView(MNView *view) override { activeViews << view; }
-    void checkForAddTableBalloonTip() override { ++tableTipChecks; }
+    void checkShowAddTablesBalloonTip() override { ++tableTipChecks; }
     bool isDialogAvailable(MNShellDialog dialog) const override
     {
         return dialog == MNShellDialog::BulkEditProximities;
