@@ -34,7 +34,7 @@ constexpr int MaxRecordBody = 8224;
 // Characters of a string that fit in a CONTINUE record after its flags.
 constexpr int MaxContinuedChars = (MaxRecordBody - 1) / 2;
 // The built-in number format that makes a cell text.
-constexpr quint16 TextNumberFormat = 49;
+constexpr quint16 BiffTextNumberFormat = 49;
 // Cell formats after the 16 style formats and the default cell format.
 constexpr quint16 PlainXf = 16;
 constexpr quint16 HeadingXf = 17;
@@ -140,8 +140,8 @@ QByteArray globalsHead()
     for (int i = 1; i < 15; ++i)
         g.record(RecXf, xf(i < 3 ? i : i < 5 ? 2 : 0, 0, true, 0xF4));
     g.record(RecXf, xf(0, 0, false, 0)); // the default cell format
-    g.record(RecXf, xf(0, TextNumberFormat, false, 0x04));
-    g.record(RecXf, xf(BoldFont, TextNumberFormat, false, 0x0C));
+    g.record(RecXf, xf(0, BiffTextNumberFormat, false, 0x04));
+    g.record(RecXf, xf(BoldFont, BiffTextNumberFormat, false, 0x0C));
     Bytes style;
     style.u16(0x8000); // built-in style on format 0
     style.u8(0); // "Normal"
