@@ -440,6 +440,8 @@ void tst_CustomFieldsDlg::colourSpotsFollowTheEditInOneUndoStep()
     QCOMPARE(colourSpotFields(*m_doc), before);
     QCOMPARE(m_doc->customField(1).name(), QString("Drink"));
     QCOMPARE(undoText(), undoBefore);
+}
+
 void tst_CustomFieldsDlg::longListsLeaveNotesInSight()
 {
     QStringList values;

@@ -1,6 +1,7 @@
 // The help window over the compiled help pages: every page the program
 // names is there and shows, with its anchor.
 #include "mnhelpwindow.h"
+#include "mntestsupport.h"
 #include "mnweblinks.h"
 #include "mntestmain.h"
 
@@ -93,6 +94,8 @@ private slots:
     void anchorsAndCase_data();
     void anchorsAndCase();
     void linksBetweenPagesResolve();
+    void pagesQuoteTheirWindows_data();
+    void pagesQuoteTheirWindows();
 
 private:
     std::unique_ptr<MNHelpWindow> m_window;
@@ -191,6 +194,95 @@ void tst_HelpWindow::linksBetweenPagesResolve()
                      qPrintable(QStringLiteral("%1 -> %2").arg(QLatin1String(topic), target)));
         }
     }
+}
+
+namespace {
+
+// The texts a window shows: the strings of its form and of its code.
+QSet<QString> windowTexts(const QStringList &sources)
+{
+    static const QRegularExpression uiString(QStringLiteral("<string>([^<]*)</string>"));
+    static const QRegularExpression trString(QStringLiteral("tr\\(\"([^\"]*)\""));
+    const auto normalised = [](QString text) {
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text;
+    };
+    QSet<QString> texts;
+    for (const QString &source : sources) {
+        QFile file(testDataPath(QStringLiteral("../../") + source));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString content = QString::fromUtf8(file.readAll());
+        const QRegularExpression &pattern = source.endsWith(QLatin1String(".ui")) ? uiString
+                                                                                 : trString;
+        auto matches = pattern.globalMatch(content);
+        while (matches.hasNext())
+            texts.insert(normalised(matches.next().captured(1)));
+    }
+    return texts;
+}
+
+} // namespace
+
+// A page quotes the controls of its window in bold: each exists there, and
+// the page says nothing of controls the window does not have.
+void tst_HelpWindow::pagesQuoteTheirWindows_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("notSaid");
+
+    QTest::newRow("bulk edit proximity")
+            << "Bulk_edit_proximity_window.htm"
+            << QStringList { "src/gui/dialogs/proximity/mnbulkeditproximitydialog.ui" }
+            << QStringList { "first set", "second set" };
+    QTest::newRow("auto assign multiple")
+            << "Auto_assign_multiple_window.htm"
+            << QStringList { "src/gui/dialogs/assign/mnmultiseatingdlg.ui" }
+            << QStringList { "Click Start" };
+    QTest::newRow("proximity pane")
+            << "Proximity_pane.htm"
+            << QStringList { "src/gui/panes/proximity/mnaffinityviewfilter.ui" }
+            << QStringList { "Proximity menu", "Select several cells" };
+    QTest::newRow("dashboard pane") << "Dashboard_pane.htm" << QStringList()
+                                    << QStringList { "meals chosen", "how well the seating" };
+    QTest::newRow("insert guest") << "Insert_guest_window.htm" << QStringList()
+                                  << QStringList { "Locked", "Apply" };
+    QTest::newRow("tutorial") << "Tutorial.htm" << QStringList()
+                              << QStringList { "Edit &gt; Event Information" };
+}
+
+void tst_HelpWindow::pagesQuoteTheirWindows()
+{
+    QFETCH(QString, topic);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, notSaid);
+
+    const QString html = QString::fromUtf8(
+            m_window->helpEngine()->fileData(m_window->topicUrl(topic)));
+    QVERIFY2(!html.isEmpty(), qPrintable(topic));
+    for (const QString &phrase : notSaid)
+        QVERIFY2(!html.contains(phrase), qPrintable(topic + QStringLiteral(": ") + phrase));
+
+    if (sources.isEmpty())
+        return;
+    const QSet<QString> texts = windowTexts(sources);
+    QVERIFY2(!texts.isEmpty(), qPrintable(sources.join(QLatin1Char(' '))));
+    static const QRegularExpression bold(QStringLiteral("<b>([^<]*)</b>"));
+    auto matches = bold.globalMatch(html);
+    int quoted = 0;
+    while (matches.hasNext()) {
+        QString label = matches.next().captured(1).trimmed();
+        if (label.endsWith(QLatin1Char(':')))
+            label.chop(1);
+        QVERIFY2(texts.contains(label), qPrintable(topic + QStringLiteral(": ") + label));
+        ++quoted;
+    }
+    QVERIFY2(quoted > 0, qPrintable(topic));
 }
 
 MN_TEST_MAIN(tst_HelpWindow)
