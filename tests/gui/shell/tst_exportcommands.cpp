@@ -728,6 +728,8 @@ void tst_ExportCommands::statsPaneToWorkbook()
         written << row;
     }
     QCOMPARE(written, expected);
+}
+
 void tst_ExportCommands::desktopFailuresAreTold_data()
 {
     QTest::addColumn<QString>("action"); // display, folder, email, plan
