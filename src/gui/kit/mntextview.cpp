@@ -223,7 +223,9 @@ int MNTextView::paintPages(QPagedPaintDevice *device)
     const double pageWidth = device->width();
     const double pageHeight = device->height();
     std::unique_ptr<QTextDocument> copy(textDocument()->clone());
-    const double width = std::max(1.0, textDocument()->idealWidth());
+    // Laid out as printing lays it out: a page that wraps to the pane's
+    // width takes the printed page's width instead.
+    const double width = std::max(1.0, printRect().width());
     copy->setTextWidth(width);
     const QSizeF size = copy->size();
     // 100 %: the page as large as the pane shows it.
