@@ -252,6 +252,33 @@ bool isSpreadsheetSuffix(const QString &suffix)
     return spreadsheetSuffixes().contains(suffix.toLower());
 }
 
+bool isSystemFolder(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(QDir::fromNativeSeparators(path));
+    if (info.isRelative())
+        return false;
+    const QString canonical = info.canonicalFilePath();
+    const QString clean = QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (!home.isEmpty() && home != QLatin1String("/")
+        && (clean == home || clean.startsWith(home + QLatin1Char('/'))))
+        return false;
+    if (clean == QLatin1String("/"))
+        return true;
+    static const QStringList systemRoots {
+        QStringLiteral("bin"),   QStringLiteral("boot"),  QStringLiteral("dev"),
+        QStringLiteral("etc"),   QStringLiteral("lib"),   QStringLiteral("lib32"),
+        QStringLiteral("lib64"), QStringLiteral("libx32"), QStringLiteral("opt"),
+        QStringLiteral("proc"),  QStringLiteral("root"),  QStringLiteral("run"),
+        QStringLiteral("sbin"),  QStringLiteral("sys"),   QStringLiteral("usr"),
+        QStringLiteral("var")
+    };
+    const QString first = clean.section(QLatin1Char('/'), 1, 1);
+    return systemRoots.contains(first);
+}
+
 QString regularFileProblem(const QString &path, qint64 maxBytes)
 {
     const QFileInfo info(path);

@@ -38,6 +38,11 @@ QString absolutePathFromAppFolder(const QString &path);
 QString relativePathToAppFolder(const QString &path);
 // Empty for a URL that is not a local file.
 QString urlToLocalFile(const QUrl &url);
+// A folder of the operating system itself ("/", "/etc", "/usr/lib", ...),
+// links resolved, where the user cannot mean files of theirs to be written.
+// Folders in the home folder never are; "/tmp", "/home", "/media", "/mnt"
+// and "/srv" are not either.
+bool isSystemFolder(const QString &path);
 // Opens a file (or, on Windows, a "\\server" share) with the desktop's
 // default application. Returns whether the desktop accepted it.
 bool openLocalFileOrUrl(const QString &path);

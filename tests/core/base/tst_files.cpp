@@ -119,6 +119,9 @@ private slots:
     void delimiterStatistics();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void systemFolders_data();
+    void systemFolders();
+    void systemFolderThroughALink();
 
     void hexRoundTrip_data();
     void hexRoundTrip();
@@ -583,6 +586,41 @@ void TestFiles::delimiterStatistics()
         QCOMPARE(counts.value(QLatin1Char(';')), semicolons);
     }
     QVERIFY(::delimiterStatistics(path("missing.csv"), candidates).isEmpty());
+}
+
+void TestFiles::systemFolders_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("system");
+    const QString home = QDir::homePath();
+    QTest::newRow("root") << QStringLiteral("/") << true;
+    QTest::newRow("etc") << QStringLiteral("/etc") << true;
+    QTest::newRow("deep, missing") << QStringLiteral("/usr/lib/nowhere/else") << true;
+    QTest::newRow("dots") << QStringLiteral("/tmp/../var/log") << true;
+    QTest::newRow("home") << home << false;
+    QTest::newRow("in home") << home + QStringLiteral("/Backups") << false;
+    QTest::newRow("tmp") << QStringLiteral("/tmp/backups") << false;
+    QTest::newRow("media") << QStringLiteral("/media/usb/backups") << false;
+    QTest::newRow("etcetera is not etc") << QStringLiteral("/etcetera") << false;
+    QTest::newRow("relative") << QStringLiteral("etc") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestFiles::systemFolders()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, system);
+    QCOMPARE(::isSystemFolder(path), system);
+}
+
+void TestFiles::systemFolderThroughALink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("backups"));
+    QVERIFY(QFile::link(QStringLiteral("/etc"), link));
+    QVERIFY(::isSystemFolder(link));
+    QVERIFY(!::isSystemFolder(dir.path()));
 }
 
 void TestFiles::hexRoundTrip_data()

@@ -4,6 +4,7 @@
 
 #include "mnappinfo.h"
 #include "mncursors.h"
+#include "mnfiles.h"
 #include "mndialoghelpers.h"
 #include "mnmessages.h"
 #include "mnpreferencesform.h"
@@ -106,16 +107,28 @@ void MNPreferencesDlgImpl::onImportPrefs()
         return;
     QStringList warnings;
     const QString backupFolder = file->value(QStringLiteral("backup/dir")).toString();
-    if (!backupFolder.isEmpty() && !QFileInfo(backupFolder).isDir())
+    // A file from elsewhere must not quietly send every backup into the system.
+    const bool keepBackupFolder = isSystemFolder(backupFolder)
+            && showWarningMessage(
+                       tr("'Backups>In folder' in this file is '%1', a system folder. Backups "
+                          "written there could harm the computer or fail. Do you wish to "
+                          "import this folder? Otherwise the current folder is kept.")
+                               .arg(backupFolder),
+                       tr("Keep Current Folder"), tr("Import Folder"))
+                    == 0;
+    if (!keepBackupFolder && !backupFolder.isEmpty() && !QFileInfo(backupFolder).isDir())
         warnings << tr("'Backups>In folder' is imported as '%1'. However folder does not "
                        "currently exist.")
                             .arg(backupFolder);
     if (!warnings.isEmpty())
         showWarningMessage(warnings.join(QLatin1Char('\n')), tr("OK"));
+    const QString currentBackupFolder = m_ui->m_backupFolderLineEdit->text();
     {
         MNBusyCursor busy;
         loadSettings(file.get());
     }
+    if (keepBackupFolder)
+        m_ui->m_backupFolderLineEdit->setText(currentBackupFolder);
     setModified(true);
 }
 

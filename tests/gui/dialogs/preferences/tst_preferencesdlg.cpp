@@ -58,6 +58,8 @@ private slots:
     void titleListsStopAtTheLimit_data();
     void titleListsStopAtTheLimit();
     void predefinedRanksAndPlanImport();
+    void importAsksBeforeASystemBackupFolder_data();
+    void importAsksBeforeASystemBackupFolder();
 
     void termsTab();
     void emailButtonNeedsMostTermsChanged_data();
@@ -638,6 +640,49 @@ void tst_PreferencesDlg::importFillsTheControlsAndLeavesTheFileAlone()
     untouched->form()->m_importPrefsButton->click();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(untouched->form()->m_solverSecondsSpinBox->value(), 600);
+}
+
+void tst_PreferencesDlg::importAsksBeforeASystemBackupFolder_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("keep the current folder") << 0 << false;
+    QTest::newRow("import it") << 1 << true;
+}
+
+void tst_PreferencesDlg::importAsksBeforeASystemBackupFolder()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, imported);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.mnp"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("MNX_Prefs/version"), QStringLiteral("7.1.2"));
+        file.setValue(QStringLiteral("solver/maxSeconds"), 120);
+        file.setValue(QStringLiteral("backup/dir"), QStringLiteral("/etc"));
+    }
+    store()->setBackupDir(dir.path());
+    MNPreferencesDlgImpl::setFileDialogRunner([&](bool save, const QString &, const QString &) {
+        return save ? QString() : path;
+    });
+    auto dialog = makeDialog();
+    // Continue, import the file, then the folder question.
+    int asked = 0;
+    setMessageBoxTestHook([&](const MNMessageBoxRequest &request) {
+        m_messages << request.text;
+        return ++asked == 3 ? answer : 0;
+    });
+    dialog->form()->m_importPrefsButton->click();
+    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_messages.at(2),
+             QStringLiteral("'Backups>In folder' in this file is '/etc', a system folder. Backups "
+                            "written there could harm the computer or fail. Do you wish to import "
+                            "this folder? Otherwise the current folder is kept."));
+    MNPreferencesForm &ui = *dialog->form();
+    QCOMPARE(ui.m_backupFolderLineEdit->text(), imported ? QStringLiteral("/etc") : dir.path());
+    // The rest of the file is imported either way.
+    QCOMPARE(ui.m_solverSecondsSpinBox->value(), 120);
 }
 
 void tst_PreferencesDlg::settingsLocation_data()
