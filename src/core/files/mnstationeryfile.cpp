@@ -6,6 +6,7 @@
 #include "mnplanprescan.h"
 #include "mnplanreader.h"
 #include "mnstationerydocument.h"
+#include "mnxmlscan.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,61 +29,52 @@ QString tr(const char *text)
 MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file,
                                   QList<QStringList> &orders)
 {
-    QXmlStreamReader reader(text);
-    int depth = 0;
-    qsizetype elements = 0;
-    qsizetype attributes = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            // Entities declared inside could expand without bound.
-            if (reader.text().contains(QLatin1Char('['))) {
-                file.refusal = tr("Its document type declares entities, which no stationery "
-                                  "design does.");
-                return MNStationeryFileResult::Refused;
-            }
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (++depth > MNStationeryFile::MaxDepth) {
-                file.refusal = tr("Its elements are nested more than %L1 deep, deeper than any "
-                                  "stationery design.")
-                                       .arg(MNStationeryFile::MaxDepth);
-                return MNStationeryFileResult::Refused;
-            }
-            if (++elements > MNStationeryFile::MaxElements) {
-                file.refusal = tr("The design has too many elements to be read: more than %L1.")
-                                       .arg(MNStationeryFile::MaxElements);
-                return MNStationeryFileResult::Refused;
-            }
-            const QXmlStreamAttributes values = reader.attributes();
-            attributes += values.size();
-            if (attributes > MNPlanPrescan::MaxAttributes) {
-                file.refusal = tr("The design has too many values to be read: more than %L1.")
-                                       .arg(qint64(MNPlanPrescan::MaxAttributes));
-                return MNStationeryFileResult::Refused;
-            }
-            if (depth > 1) {
-                QStringList names;
-                names.reserve(values.size());
-                for (const QXmlStreamAttribute &value : values)
-                    names << value.qualifiedName().toString();
-                orders << names;
-            }
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    if (!reader.hasError())
+    MNXmlLimits limits;
+    limits.maxDepth = MNStationeryFile::MaxDepth;
+    limits.maxElements = MNStationeryFile::MaxElements;
+    limits.maxAttributes = MNPlanPrescan::MaxAttributes;
+    // Long values were taken out by the prescan; nothing else bounds them here.
+    limits.maxValueBytes = MNPlanPrescan::MaxFileBytes;
+    const MNXmlScan scan = scanXml(text, limits, [&orders](const QXmlStreamReader &reader, int depth) {
+        if (depth <= 1)
+            return;
+        const QXmlStreamAttributes values = reader.attributes();
+        QStringList names;
+        names.reserve(values.size());
+        for (const QXmlStreamAttribute &value : values)
+            names << value.qualifiedName().toString();
+        orders << names;
+    });
+    switch (scan.result) {
+    case MNXmlScan::WellFormed:
         return MNStationeryFileResult::Ok;
-    file.errorMessage = reader.errorString();
-    file.errorLine = int(reader.lineNumber());
-    file.errorColumn = int(reader.columnNumber());
-    return MNStationeryFileResult::Malformed;
+    case MNXmlScan::Malformed:
+        file.errorMessage = scan.message;
+        file.errorLine = scan.line;
+        file.errorColumn = scan.column;
+        return MNStationeryFileResult::Malformed;
+    case MNXmlScan::Refused:
+        break;
+    }
+    switch (scan.refusal) {
+    case MNXmlScan::InternalSubset:
+        file.refusal = tr("Its document type declares entities, which no stationery design does.");
+        break;
+    case MNXmlScan::TooDeep:
+        file.refusal = tr("Its elements are nested more than %L1 deep, deeper than any "
+                          "stationery design.")
+                               .arg(MNStationeryFile::MaxDepth);
+        break;
+    case MNXmlScan::TooManyElements:
+        file.refusal = tr("The design has too many elements to be read: more than %L1.")
+                               .arg(MNStationeryFile::MaxElements);
+        break;
+    default:
+        file.refusal = tr("The design has too many values to be read: more than %L1.")
+                               .arg(qint64(MNPlanPrescan::MaxAttributes));
+        break;
+    }
+    return MNStationeryFileResult::Refused;
 }
 
 } // namespace
