@@ -135,6 +135,9 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
     bool askedRows = false;
     const bool csv = settings.format == MNDelimitedFormat::Csv;
     qsizetype tooMany = 0;
+    bool tooManyCells = false;
+    MNImportCellsBuilder cells;
+    cells.reserve(text.size(), 0);
     readDelimitedRecords(
             text, settings.format, settings.recordSeparator, settings.fieldSeparator,
             [&](const QStringList &fields) {
@@ -160,9 +163,12 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                         return false;
                     }
                 }
-                table.rows.append(fields);
-                table.columnCount = std::max(table.columnCount, int(fields.size()));
-                if (table.rows.size() == 10001 && !askedRows) {
+                cells.appendRow(fields);
+                if (cells.cellCount() > MaxImportGridCells) {
+                    tooManyCells = true;
+                    return false;
+                }
+                if (cells.rowCount() == 10001 && !askedRows) {
                     askedRows = true;
                     if (prompts.manyRows && !prompts.manyRows()) {
                         table.cancelled = true;
@@ -182,10 +188,22 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                                 .arg(MaxSourceColumns);
         return table;
     }
+    if (tooManyCells) {
+        table = MNSourceTable();
+        table.refused = QCoreApplication::translate("MNImportSource",
+                                                    "This file holds more than %L1 cells (rows "
+                                                    "times columns), more than can be "
+                                                    "imported.")
+                                .arg(MaxImportGridCells);
+        return table;
+    }
     if (table.cancelled) {
         table = MNSourceTable();
         table.cancelled = true;
+        return table;
     }
+    table.cells = cells.take();
+    table.columnCount = table.cells.columnCount();
     return table;
 }
 
@@ -220,6 +238,7 @@ MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int i
     } else if (ignoreFirst >= 1) {
         rows.clear();
     }
-    table.rows = std::move(rows);
+    table.cells = MNImportCells::fromRows(rows, columnCount);
+    table.columnCount = table.cells.columnCount();
     return table;
 }

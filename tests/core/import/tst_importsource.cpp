@@ -119,7 +119,7 @@ void TestImportSource::semicolonCsvKeepsQuotedValues()
     const MNSourceTable table =
             readTextSource(*readTextSourceFile(path, MNTextEncoding::Automatic), settings);
     QCOMPARE(table.headers, (QStringList { "Name", "Notes" }));
-    QCOMPARE(table.rows,
+    QCOMPARE(table.cells.toRows(),
              (QList<QStringList> { { "Smith; John", "likes \"jazz\"" }, { "Ann", "x" } }));
 }
 
@@ -151,7 +151,7 @@ void TestImportSource::headerAndIgnoredRows()
             QStringLiteral("\ntitle line\n\nName,Seat\n,,\nAnn,1\nBob,2,extra\n"), settings);
     QCOMPARE(table.headers, headers);
     QStringList first;
-    for (const QStringList &row : table.rows)
+    for (const QStringList &row : table.cells.toRows())
         first.append(row.value(0));
     QCOMPARE(first, firstColumn);
     QCOMPARE(table.columnCount, 3);
@@ -178,12 +178,12 @@ void TestImportSource::sizePrompts()
     QCOMPARE(columnAsks, 1);
     QCOMPARE(rowAsks, 1);
     QVERIFY(!table.cancelled);
-    QCOMPARE(table.rows.size(), 10004);
+    QCOMPARE(table.cells.rowCount(), 10004);
 
     prompts.manyRows = [] { return false; };
     table = readTextSource(text, {}, prompts);
     QVERIFY(table.cancelled);
-    QVERIFY(table.rows.isEmpty());
+    QVERIFY(table.cells.isEmpty());
     QCOMPARE(table.columnCount, 0);
 }
 
@@ -192,11 +192,11 @@ void TestImportSource::sheetRowsCountLikeText()
     const QList<QStringList> rows { { "", "" }, { "Name", "Seat" }, { "", "" }, { "Ann", "1" } };
     MNSourceTable table = tableFromSheetRows(rows, 2, 1);
     QCOMPARE(table.headers, (QStringList { "Name", "Seat" }));
-    QCOMPARE(table.rows, (QList<QStringList> { { "Ann", "1" } }));
+    QCOMPARE(table.cells.toRows(), (QList<QStringList> { { "Ann", "1" } }));
     table = tableFromSheetRows(rows, 2, 0);
     QVERIFY(table.headers.isEmpty());
-    QCOMPARE(table.rows.size(), 2);
-    QVERIFY(tableFromSheetRows(rows, 2, 5).rows.isEmpty());
+    QCOMPARE(table.cells.rowCount(), 2);
+    QVERIFY(tableFromSheetRows(rows, 2, 5).cells.isEmpty());
 }
 
 void TestImportSource::recordOfTooManyColumnsRefused_data()
@@ -220,7 +220,7 @@ void TestImportSource::recordOfTooManyColumnsRefused()
     QLocale::setDefault(QLocale::c());
     const MNSourceTable table = readTextSource(text, {});
     QCOMPARE(table.refused, refused);
-    QCOMPARE(table.rows.isEmpty(), !refused.isEmpty());
+    QCOMPARE(table.cells.isEmpty(), !refused.isEmpty());
 }
 
 void TestImportSource::sheetHeaderGuessedLikeText_data()
