@@ -28,7 +28,13 @@ QVariant MNImportGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (index.row() == 0)
         return QVariant();
-    return text(index.row(), index.column());
+    // A cell is never wider than the window: a text of millions of
+    // characters is shown by its start, not laid out whole for each paint.
+    constexpr qsizetype shownChars = 2000;
+    const QStringView view = textView(index.row(), index.column());
+    if (role == Qt::DisplayRole && view.size() > shownChars)
+        return view.left(shownChars).toString() + QChar(0x2026);
+    return view.toString();
 }
 
 bool MNImportGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
