@@ -1,13 +1,14 @@
 #include "mnimportcells.h"
 
 #include <algorithm>
-#include <limits>
 
 QStringView MNImportCells::view(int row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return {};
     const Span span = m_spans.at(qsizetype(row) * m_columns + column);
+    if (span.offset & SourceBit)
+        return QStringView(m_source).mid(span.offset & ~SourceBit, span.length);
     return QStringView(m_text).mid(span.offset, span.length);
 }
 
@@ -41,11 +42,15 @@ MNImportCells::Span MNImportCells::store(QStringView text)
 {
     if (text.isEmpty())
         return {};
-    // A text taken from another cell is shared, not copied.
+    // A text taken from the source or another cell is shared, not copied.
+    const QChar *source = m_source.constData();
+    if (m_source.size() < qsizetype(SourceBit) && text.data() >= source
+        && text.data() + text.size() <= source + m_source.size())
+        return { quint32(text.data() - source) | SourceBit, quint32(text.size()) };
     const QChar *begin = m_text.constData();
     if (text.data() >= begin && text.data() + text.size() <= begin + m_text.size())
         return { quint32(text.data() - begin), quint32(text.size()) };
-    constexpr qsizetype limit = std::numeric_limits<quint32>::max();
+    constexpr qsizetype limit = qsizetype(SourceBit) - 1;
     if (m_text.size() + text.size() > limit
         || (m_unused > (qsizetype(1) << 20) && m_unused > m_text.size() / 2))
         compact();
@@ -61,7 +66,7 @@ void MNImportCells::compact()
     QString text;
     text.reserve(m_text.size() - std::min(m_unused, m_text.size()));
     for (Span &span : m_spans) {
-        if (span.length == 0)
+        if (span.length == 0 || (span.offset & SourceBit))
             continue;
         const quint32 offset = quint32(text.size());
         text.append(QStringView(m_text).mid(span.offset, span.length));
@@ -95,7 +100,8 @@ void MNImportCells::setText(int row, int column, QStringView text)
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return;
     const qsizetype at = qsizetype(row) * m_columns + column;
-    m_unused += m_spans.at(at).length;
+    if (!(m_spans.at(at).offset & SourceBit))
+        m_unused += m_spans.at(at).length;
     const Span span = store(text);
     m_spans[qsizetype(row) * m_columns + column] = span;
 }
@@ -187,6 +193,11 @@ QList<QStringList> MNImportCells::toRows() const
 void MNImportCellsBuilder::reserve(qsizetype characters, qsizetype cells)
 {
     m_cells.reserve(characters, cells);
+}
+
+void MNImportCellsBuilder::setSource(const QString &text)
+{
+    m_cells.m_source = text;
 }
 
 void MNImportCellsBuilder::appendRow(const QStringList &fields)

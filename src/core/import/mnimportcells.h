@@ -44,16 +44,21 @@ public:
     QList<QStringList> toRows() const;
 
 private:
-    // offset into m_text; texts of 4 G characters and more are never held.
+    // offset into m_text, or with SourceBit into m_source; texts of 2 G
+    // characters and more are never held.
     struct Span
     {
         quint32 offset = 0;
         quint32 length = 0;
     };
+    static constexpr quint32 SourceBit = 0x80000000u;
     Span store(QStringView text);
     // Drops the characters no cell uses any longer.
     void compact();
 
+    // The text the cells were read from, shared, never changed: a field
+    // that needed no change is a span of it, not a copy.
+    QString m_source;
     QString m_text;
     QList<Span> m_spans;
     int m_rows = 0;
@@ -68,6 +73,8 @@ class MNImportCellsBuilder
 {
 public:
     void reserve(qsizetype characters, qsizetype cells);
+    // Fields that are views of this text are kept as spans of it.
+    void setSource(const QString &text);
     void appendRow(const QStringList &fields);
     void appendRow(const QList<QStringView> &fields);
     int rowCount() const { return int(m_rowEnds.size()); }
