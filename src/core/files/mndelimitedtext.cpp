@@ -338,20 +338,34 @@ qsizetype unquoteFieldInto(QStringView field, QChar *out)
 }
 
 // The fields of a CSV line as splitFieldsOutsideQuotes cuts and unquotes
-// them, as views: into the line where a field needs no change, else into
-// scratch, which is made large enough for the whole line first.
+// them, as views: into the line where unquoting only drops the outer
+// quotes, else into scratch.
 void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
                                   QList<QStringView> &fields, QString &scratch)
 {
     fields.clear();
-    if (scratch.size() < line.size())
-        scratch.resize(line.size());
-    QChar *out = scratch.data();
+    // Made room for on the first field that needs it, before any view of it.
+    QChar *out = nullptr;
     qsizetype used = 0;
     const auto add = [&](QStringView field) {
         if (!field.contains(quote) && !field.contains(QLatin1Char('\n'))) {
             fields.append(field);
             return;
+        }
+        // Quotes around a text that holds none inside: the text itself.
+        const qsizetype first = field.indexOf(quote);
+        const qsizetype last = field.lastIndexOf(quote);
+        if (first >= 0 && last > first) {
+            const QStringView inner = field.sliced(first + 1, last - first - 1);
+            if (!inner.contains(quote) && !inner.contains(QLatin1Char('\n'))) {
+                fields.append(inner);
+                return;
+            }
+        }
+        if (!out) {
+            if (scratch.size() < line.size())
+                scratch.resize(line.size());
+            out = scratch.data();
         }
         const qsizetype written = unquoteFieldInto(field, out + used);
         fields.append(QStringView(out + used, written));
