@@ -130,6 +130,7 @@ private slots:
     void sourceSettingsGuessed_data();
     void sourceSettingsGuessed();
     void gridShowsHeadersAndRows();
+    void longListShownAndImportedFromTheGrid();
     void nextChecksTheMapping_data();
     void nextChecksTheMapping();
     void singleColumnFieldsMoveAndGroupOption();
@@ -278,6 +279,54 @@ void tst_ImportWizard::gridShowsHeadersAndRows()
     QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bob", "2", "extra" }));
     for (int column = 0; column < 3; ++column)
         QCOMPARE(wizard->fieldCombo(column)->currentIndex(), 0);
+}
+
+void tst_ImportWizard::longListShownAndImportedFromTheGrid()
+{
+    MNTestHome home;
+    QByteArray csv = "First name,Last name,Notes\n";
+    for (int r = 0; r < 20000; ++r)
+        csv += "Ann" + QByteArray::number(r) + ",Lee," + (r == 2 ? QByteArray(5000, 'x') : "") + "\n";
+    auto wizard = open(writeSource(QStringLiteral("long.csv"), csv));
+    QCOMPARE(m_messages.size(), 1); // the row count, answered "Import"
+    const MNImportGridModel *model = wizard->gridModel();
+    QCOMPARE(model->rowCount(), 20001);
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("property"));
+    QCOMPARE(model->headerData(20000, Qt::Vertical).toString(), QStringLiteral("row 20000"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QStringLiteral("Notes"));
+    QCOMPARE(rowTexts(*wizard, 20000), (QStringList { "Ann19999", "Lee", "" }));
+    QVERIFY(!model->data(model->index(0, 0)).isValid());
+    QVERIFY(wizard->fieldCombo(2));
+    // A long cell shows its start; the cell keeps the whole text.
+    const QModelIndex note = model->index(3, 2);
+    QCOMPARE(model->data(note, Qt::EditRole).toString(), QString(5000, QLatin1Char('x')));
+    QCOMPARE(model->data(note).toString(), QString(2000, QLatin1Char('x')) + QChar(0x2026));
+    QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(model->flags(note) & Qt::ItemIsEditable);
+
+    // Rows 2 to 19999 selected and deleted at once: the rest are numbered again.
+    QTableView *table = wizard->grid();
+    table->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(19999, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(wizard->selectedDataRows().size(), 19998);
+    child<QPushButton>(*wizard, "m_deleteRowButton")->click();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("row 2"));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Ann19999", "Lee", "" }));
+
+    // The run reads the grid as edited.
+    wizard->gridModel()->setText(1, 0, QStringLiteral("Anne"));
+    wizard->fieldCombo(0)->setCurrentIndex(2);
+    wizard->fieldCombo(1)->setCurrentIndex(3);
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    QStringList names;
+    for (const MNGuest *guest : wizard->scratchDocument().guests())
+        names << guest->firstName() + QLatin1Char(' ') + guest->lastName();
+    names.sort();
+    QCOMPARE(names, (QStringList { "Ann19999 Lee", "Anne Lee" }));
 }
 
 void tst_ImportWizard::nextChecksTheMapping_data()
