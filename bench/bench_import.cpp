@@ -371,6 +371,27 @@ void BM_ManyCellWorkbookInWizard(benchmark::State &state)
 BENCHMARK(BM_ManyCellWorkbookInWizard)->Arg(50000)->Arg(110000)->Arg(250000)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same workbooks through the reader alone.
+void BM_ManyCellWorkbookLoad(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = g_dir->filePath(QStringLiteral("cells_%1.xlsx").arg(rows));
+    if (!QFile::exists(path)
+        && !mnhostileimports::writeZip(path,
+                                       mnhostileimports::package(
+                                               mnhostileimports::wideRows(rows, 20)))) {
+        state.SkipWithError("no workbook");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+        const bool loaded = book->load(path);
+        state.SetLabel(loaded ? "read" : book->errorText().toStdString());
+    }
+}
+BENCHMARK(BM_ManyCellWorkbookLoad)->Arg(50000)->Arg(110000)->Arg(250000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -1131,6 +1131,10 @@ void tst_ImportWizard::hostileSourcesSayWhy_data()
     QTest::newRow("CSV named .xlsx") << "list.xlsx" << hi::manyRows(3)
                                      << "Can't import any worksheets.\n'%1' is not a workbook "
                                         "that can be read.";
+    // Refused from the count of its values, before a cell is read.
+    QTest::newRow("workbook over the cell limit")
+            << "cells2m.xlsx" << QByteArray("manycells")
+            << "Can't import any worksheets.\nThe workbook holds more than 2000000 cells.";
     QTest::newRow("FIFO named .csv") << "pipe.csv" << QByteArray("fifo")
                                      << "Unable to read '%1': it is not a file.";
     QTest::newRow("unreadable cells")
@@ -1149,6 +1153,8 @@ void tst_ImportWizard::hostileSourcesSayWhy()
     const QString path = m_dir->filePath(name);
     if (content == "fifo")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (content == "manycells")
+        QVERIFY(hi::writeZip(path, hi::package(hi::wideRows(100001, 20))));
     else if (content == "cells")
         QVERIFY(hi::writeZip(path, hi::package(hi::unreadableCells().replace(
                                            "<c r=\"E2\" s=\"1\"><v>3000000</v></c>", ""))));
