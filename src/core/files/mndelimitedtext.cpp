@@ -3,6 +3,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 const QChar quote = QLatin1Char('"');
@@ -411,6 +413,15 @@ void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
     add(line.sliced(fieldStart));
 }
 
+// A one-character separator counted in one plain pass: a search per
+// match costs seconds on a line of millions of them.
+qsizetype countSeparators(QStringView text, const QString &separator)
+{
+    if (separator.size() != 1)
+        return text.count(separator);
+    return std::count(text.cbegin(), text.cend(), separator.at(0));
+}
+
 void splitPlainFieldViews(QStringView line, const QString &separator, QList<QStringView> &fields)
 {
     fields.clear();
@@ -489,10 +500,10 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
             continue;
         }
         // A record of more fields than may be read is counted, not split.
-        if (maxFields >= 0 && record.count(fieldEnd) + 1 > maxFields) {
+        if (maxFields >= 0 && countSeparators(record, fieldEnd) + 1 > maxFields) {
             const qsizetype count = csv && record.contains(quote)
                     ? countFieldsOutsideQuotes(record, fieldEnd)
-                    : record.count(fieldEnd) + 1;
+                    : countSeparators(record, fieldEnd) + 1;
             if (count > maxFields) {
                 if (tooManyFields)
                     *tooManyFields = count;
