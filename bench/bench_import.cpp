@@ -1,6 +1,9 @@
 // The import wizard's first page: reading a generated CSV of 10,000 rows x 15
 // columns and a 10,000-row worksheet into the grid, one cell edit on that
-// grid, and refilling the field combos of 200 columns; and the path a user
+// grid, and refilling the field combos of 200 columns; the page shown on
+// plain lists of 10,000 to 1,000,000 rows, on 64 MB text of hostile shapes
+// and on workbooks below and above the cell limit, with the peak memory of
+// each (run one case per process for a clean peak); and the path a user
 // takes after that: Next (the run, with events handled as the window does)
 // and OK, for CSV and workbook lists of several sizes into an empty plan.
 #include "mnbenchmain.h"
