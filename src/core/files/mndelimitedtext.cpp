@@ -415,7 +415,7 @@ void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
 
 // A one-character separator counted in one plain pass: a search per
 // match costs seconds on a line of millions of them.
-qsizetype countSeparators(QStringView text, const QString &separator)
+qsizetype countDelimitedSeparators(QStringView text, const QString &separator)
 {
     if (separator.size() != 1)
         return text.count(separator);
@@ -500,10 +500,10 @@ void readDelimitedFields(const QString &text, MNDelimitedFormat format,
             continue;
         }
         // A record of more fields than may be read is counted, not split.
-        if (maxFields >= 0 && countSeparators(record, fieldEnd) + 1 > maxFields) {
+        if (maxFields >= 0 && countDelimitedSeparators(record, fieldEnd) + 1 > maxFields) {
             const qsizetype count = csv && record.contains(quote)
                     ? countFieldsOutsideQuotes(record, fieldEnd)
-                    : countSeparators(record, fieldEnd) + 1;
+                    : countDelimitedSeparators(record, fieldEnd) + 1;
             if (count > maxFields) {
                 if (tooManyFields)
                     *tooManyFields = count;
