@@ -1,6 +1,9 @@
 // The import wizard's first page: reading a generated CSV of 10,000 rows x 15
 // columns and a 10,000-row worksheet into the grid, one cell edit on that
-// grid, and refilling the field combos of 200 columns; and the path a user
+// grid, and refilling the field combos of 200 columns; the page shown on
+// plain lists of 10,000 to 1,000,000 rows, on 64 MB text of hostile shapes
+// and on workbooks below and above the cell limit, with the peak memory of
+// each (run one case per process for a clean peak); and the path a user
 // takes after that: Next (the run, with events handled as the window does)
 // and OK, for CSV and workbook lists of several sizes into an empty plan.
 #include "mnbenchmain.h"
@@ -8,23 +11,46 @@
 #include "mndocument.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnimportfields.h"
+#include "mnimportgridmodel.h"
 #include "mnmessages.h"
+#include "mnhostileimports.h"
 #include "mnspreadsheet.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QTableWidget>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
 QTemporaryDir *g_dir = nullptr;
 std::unique_ptr<MNDocument> g_plan;
 std::unique_ptr<MNImportDataDlgImpl> g_bigGrid;
+
+// The process's resident peak, reset so each case reports its own.
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
 
 QList<QStringList> guestRows(int rows, int columns)
 {
@@ -75,7 +101,7 @@ void BM_ReadCsvIntoGrid(benchmark::State &state)
     const QString path = csvFile(10000, 15);
     for (auto _ : state) {
         auto wizard = openWizard(path);
-        benchmark::DoNotOptimize(wizard->grid()->rowCount());
+        benchmark::DoNotOptimize(wizard->gridModel()->rowCount());
     }
 }
 BENCHMARK(BM_ReadCsvIntoGrid)->Unit(benchmark::kMillisecond);
@@ -92,7 +118,7 @@ void BM_ReadWorksheetIntoGrid(benchmark::State &state)
     }
     for (auto _ : state) {
         auto wizard = openWizard(path);
-        if (wizard->grid()->rowCount() < 10000) {
+        if (wizard->gridModel()->rowCount() < 10000) {
             state.SkipWithError("the worksheet was not read");
             return;
         }
@@ -118,7 +144,7 @@ void BM_ReadMillionRowCsvIntoGrid(benchmark::State &state)
     }
     for (auto _ : state) {
         auto wizard = openWizard(path);
-        benchmark::DoNotOptimize(wizard->grid()->rowCount());
+        benchmark::DoNotOptimize(wizard->gridModel()->rowCount());
     }
 }
 BENCHMARK(BM_ReadMillionRowCsvIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -127,10 +153,10 @@ void BM_OneCellEditOnBigGrid(benchmark::State &state)
 {
     if (!g_bigGrid)
         g_bigGrid = openWizard(csvFile(10000, 15));
-    QTableWidgetItem *item = g_bigGrid->grid()->item(5000, 7);
+    MNImportGridModel *model = g_bigGrid->gridModel();
     int i = 0;
     for (auto _ : state)
-        item->setText(++i % 2 ? QStringLiteral("edited") : QString());
+        model->setText(5000, 7, ++i % 2 ? QStringLiteral("edited") : QString());
 }
 BENCHMARK(BM_OneCellEditOnBigGrid)->Unit(benchmark::kMicrosecond);
 
@@ -139,7 +165,7 @@ void BM_RefreshFieldCombosOf200Columns(benchmark::State &state)
     auto wizard = openWizard(csvFile(10, 200));
     for (auto _ : state)
         wizard->refreshFieldCombos();
-    state.counters["columns"] = wizard->grid()->columnCount();
+    state.counters["columns"] = wizard->gridModel()->columnCount();
 }
 BENCHMARK(BM_RefreshFieldCombosOf200Columns)->Unit(benchmark::kMillisecond);
 
@@ -233,8 +259,141 @@ void BM_WorkbookNextToOk(benchmark::State &state)
 {
     importThroughWizard(state, true);
 }
-BENCHMARK(BM_WorkbookNextToOk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_WorkbookNextToOk)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+
+// The first page as the user meets it: the wizard opened on a plain list of
+// six columns, shown, and its events handled until the grid is painted.
+QString bigPlainCsv(int rows)
+{
+    const QString path = g_dir->filePath(QStringLiteral("bigplain_%1.csv").arg(rows));
+    if (QFile::exists(path))
+        return path;
+    QByteArray text = "First name,Last name,Group,Table,Meal,RSVP\n";
+    text.reserve(qsizetype(rows) * 56);
+    for (int r = 0; r < rows; ++r) {
+        text += "First" + QByteArray::number(r) + ",Last" + QByteArray::number(r / 3) + ",Party "
+                + QByteArray::number(r / 3) + ",," + (r % 2 ? "Fish" : "Beef") + ","
+                + (r % 4 ? "Accepted" : "Invited") + "\n";
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text);
+    return path;
+}
+
+void showWizardOn(benchmark::State &state, const QString &path, int expectedRows)
+{
+    if (path.isEmpty()) {
+        state.SkipWithError("no source file");
+        return;
+    }
+    resetPeakMemory();
+    for (auto _ : state) {
+        MNDocument plan;
+        auto wizard = openWizardOn(plan, path);
+        wizard->show();
+        QCoreApplication::processEvents();
+        if (expectedRows >= 0 && wizard->gridModel()->rowCount() < expectedRows) {
+            state.SkipWithError("the source was not read");
+            return;
+        }
+        wizard.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["peak_MB"] = peakMemoryMb();
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1 << 20);
+}
+
+void BM_CsvShownInWizard(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    showWizardOn(state, bigPlainCsv(rows), rows);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CsvShownInWizard)->Arg(10000)->Arg(100000)->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 64 MB text sources of hostile shapes through the wizard: read within the
+// goal or refused with a message.
+QString hostileText(const QString &name, const QByteArray &bytes)
+{
+    const QString path = g_dir->filePath(name);
+    QFile file(path);
+    if (!QFile::exists(path) && file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+void BM_HostileTextInWizard(benchmark::State &state)
+{
+    constexpr qint64 size = qint64(64) << 20;
+    QString path;
+    switch (state.range(0)) {
+    case 0:
+        path = hostileText(QStringLiteral("quotes.csv"), mnhostileimports::manyQuotes(size - 8));
+        state.SetLabel("64 MB of quotes");
+        break;
+    case 1:
+        path = hostileText(QStringLiteral("quoted.csv"), mnhostileimports::quotedField(size - 64));
+        state.SetLabel("one quoted 64 MB field");
+        break;
+    case 2:
+        path = hostileText(QStringLiteral("columns.csv"), mnhostileimports::manyColumns(size - 8));
+        state.SetLabel("one line of 64 million columns");
+        break;
+    default: {
+        QByteArray line = "First name,Last name";
+        line += QByteArray(size - line.size(), 'x');
+        path = hostileText(QStringLiteral("nobreaks.txt"), line);
+        state.SetLabel("64 MB with no line break");
+        break;
+    }
+    }
+    showWizardOn(state, path, -1);
+}
+BENCHMARK(BM_HostileTextInWizard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+// Workbooks of many real cells: those over the cell limit are refused.
+void BM_ManyCellWorkbookInWizard(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = g_dir->filePath(QStringLiteral("cells_%1.xlsx").arg(rows));
+    if (!QFile::exists(path)
+        && !mnhostileimports::writeZip(path,
+                                       mnhostileimports::package(
+                                               mnhostileimports::wideRows(rows, 20)))) {
+        state.SkipWithError("no workbook");
+        return;
+    }
+    showWizardOn(state, path, -1);
+    state.counters["cells"] = double(rows) * 20;
+}
+BENCHMARK(BM_ManyCellWorkbookInWizard)->Arg(50000)->Arg(110000)->Arg(250000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same workbooks through the reader alone.
+void BM_ManyCellWorkbookLoad(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = g_dir->filePath(QStringLiteral("cells_%1.xlsx").arg(rows));
+    if (!QFile::exists(path)
+        && !mnhostileimports::writeZip(path,
+                                       mnhostileimports::package(
+                                               mnhostileimports::wideRows(rows, 20)))) {
+        state.SkipWithError("no workbook");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+        const bool loaded = book->load(path);
+        state.SetLabel(loaded ? "read" : book->errorText().toStdString());
+    }
+}
+BENCHMARK(BM_ManyCellWorkbookLoad)->Arg(50000)->Arg(110000)->Arg(250000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

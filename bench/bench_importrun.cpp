@@ -77,7 +77,7 @@ MNImportRunSettings importRows(int rows)
                         ((r + k * 7) % 2000) / 4);
             nextTo = references.join(QStringLiteral(", "));
         }
-        settings.rows << QStringList{name,
+        settings.rows.appendRow(QStringList{name,
                                      r % 3 ? QStringLiteral("Accepted") : QStringLiteral("Sent"),
                                      r % 2 ? QStringLiteral("Fish") : QString(),
                                      r % 2 ? QStringLiteral("Table %1").arg(1 + r % 250) : QString(),
@@ -91,7 +91,7 @@ MNImportRunSettings importRows(int rows)
                                      QStringLiteral("No"),
                                      QStringLiteral("x"),
                                      QStringLiteral("y"),
-                                     QStringLiteral("z")};
+                                     QStringLiteral("z")});
     }
     settings.reimportedMerge = MNImportMerge::Update;
     settings.mergingShown = true;
@@ -143,8 +143,8 @@ void BM_Match5000x5000(benchmark::State &state)
     settings.columnFields = {F::FirstName, F::LastName};
     // The same people in reverse order, so a scan would walk far each time.
     for (int r = 4999; r >= 0; --r)
-        settings.rows << QStringList{QStringLiteral("guest%1").arg(r),
-                                     QStringLiteral(" family%1 ").arg(r / 4)};
+        settings.rows.appendRow(QStringList{QStringLiteral("guest%1").arg(r),
+                                     QStringLiteral(" family%1 ").arg(r / 4)});
     settings.reimportedMerge = MNImportMerge::SkipReimported;
     MNDocument scratch(existing);
     MNImportRun rowsRun(scratch, scratch.guests(), settings);
@@ -186,9 +186,9 @@ void BM_ImportNextToColumn(benchmark::State &state)
     MNImportRunSettings settings;
     settings.columnFields = {F::FirstName, F::LastName, F::Group, F::NextTo};
     for (int r = 0; r < rows; ++r) {
-        settings.rows << QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
+        settings.rows.appendRow(QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
                                      QStringLiteral("Party %1").arg(r / 4),
-                                     r % 4 ? QStringLiteral("Ann%1 Lee%1").arg(r - 1) : QString()};
+                                     r % 4 ? QStringLiteral("Ann%1 Lee%1").arg(r - 1) : QString()});
     }
     // Events handled as the wizard handles them.
     settings.progress = [](int, int) { QCoreApplication::processEvents(); };
@@ -216,8 +216,8 @@ void BM_ImportOneLargeGroup(benchmark::State &state)
     MNImportRunSettings settings;
     settings.columnFields = {F::FirstName, F::LastName, F::Group};
     for (int r = 0; r < rows; ++r) {
-        settings.rows << QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
-                                     QStringLiteral("Work")};
+        settings.rows.appendRow(QStringList{QStringLiteral("Ann%1").arg(r), QStringLiteral("Lee%1").arg(r),
+                                     QStringLiteral("Work")});
     }
     settings.progress = [](int, int) { QCoreApplication::processEvents(); };
     for (auto _ : state) {

@@ -65,7 +65,7 @@ bool readWorkbook(const QString &path, QString *message)
         const int header = guessSheetHeaderRows(read.rows);
         const MNSourceTable table =
                 tableFromSheetRows(std::move(read.rows), read.columnCount, header);
-        rows += int(table.rows.size());
+        rows += table.cells.rowCount();
         problems += read.problems;
     }
     *message = QStringLiteral("%1 rows").arg(rows);
@@ -92,7 +92,7 @@ bool readText(const QString &path, QString *message)
         *message = table.refused;
         return false;
     }
-    *message = QStringLiteral("%1 rows x %2 columns").arg(table.rows.size()).arg(table.columnCount);
+    *message = QStringLiteral("%1 rows x %2 columns").arg(table.cells.rowCount()).arg(table.columnCount);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 const QChar quote = QLatin1Char('"');
@@ -299,24 +301,195 @@ qsizetype countFieldsOutsideQuotes(QStringView line, const QString &separator)
 
 } // namespace
 
-void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
-                          const QString &recordSeparator, const QString &fieldSeparator,
-                          const MNDelimitedRecordSink &sink, qsizetype maxFields,
-                          qsizetype *tooManyFields)
+namespace {
+
+// unquoteField written into out, which has room for field.size()
+// characters; returns how many it wrote.
+qsizetype unquoteFieldInto(QStringView field, QChar *out)
+{
+    qsizetype from = 0;
+    qsizetype to = field.size();
+    const qsizetype first = field.indexOf(quote);
+    if (first >= 0) {
+        from = first + 1;
+        const qsizetype last = field.lastIndexOf(quote);
+        if (last > first)
+            to = last;
+    }
+    const QChar *data = field.constData();
+    qsizetype written = 0;
+    // Where the last written character came from, to drop a "\r" before "\n".
+    qsizetype lastFrom = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = data[i];
+        if (c == quote && i + 1 < to && data[i + 1] == quote) {
+            out[written++] = c;
+            lastFrom = i;
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            if (lastFrom == i - 1 && data[i - 1] == QLatin1Char('\r') && written > 0)
+                --written;
+            out[written++] = QLatin1Char(' ');
+            lastFrom = -1;
+        } else {
+            out[written++] = c;
+            lastFrom = i;
+        }
+    }
+    return written;
+}
+
+// The fields of a CSV line as splitFieldsOutsideQuotes cuts and unquotes
+// them, as views: into the line where unquoting only drops the outer
+// quotes, else into scratch.
+void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
+                                  QList<QStringView> &fields, QString &scratch)
+{
+    fields.clear();
+    // Made room for on the first field that needs it, before any view of it.
+    QChar *out = nullptr;
+    qsizetype used = 0;
+    const auto add = [&](QStringView field) {
+        if (!field.contains(quote) && !field.contains(QLatin1Char('\n'))) {
+            fields.append(field);
+            return;
+        }
+        // Quotes around a text that holds none inside: the text itself.
+        const qsizetype first = field.indexOf(quote);
+        const qsizetype last = field.lastIndexOf(quote);
+        if (first >= 0 && last > first) {
+            const QStringView inner = field.sliced(first + 1, last - first - 1);
+            if (!inner.contains(quote) && !inner.contains(QLatin1Char('\n'))) {
+                fields.append(inner);
+                return;
+            }
+        }
+        if (!out) {
+            if (scratch.size() < line.size())
+                scratch.resize(line.size());
+            out = scratch.data();
+        }
+        const qsizetype written = unquoteFieldInto(field, out + used);
+        fields.append(QStringView(out + used, written));
+        used += written;
+    };
+    const qsizetype length = line.size();
+    const qsizetype sepLength = separator.size();
+    if (sepLength == 0) {
+        add(line);
+        return;
+    }
+    const qsizetype totalQuotes = line.count(quote);
+    qsizetype fieldStart = 0;
+    if (totalQuotes == 0) {
+        for (qsizetype at = line.indexOf(separator); at >= 0;
+             at = line.indexOf(separator, fieldStart)) {
+            add(line.sliced(fieldStart, at - fieldStart));
+            fieldStart = at + sepLength;
+        }
+        add(line.sliced(fieldStart));
+        return;
+    }
+    const QChar first = separator.at(0);
+    qsizetype quotesSeen = 0;
+    qsizetype i = 0;
+    while (i < length) {
+        if (line.at(i) == first && line.sliced(i).startsWith(separator)) {
+            const qsizetype end = i + sepLength;
+            qsizetype quotesInSeparator = 0;
+            for (qsizetype k = i; k < end; ++k)
+                quotesInSeparator += line.at(k) == quote;
+            if ((totalQuotes - quotesSeen - quotesInSeparator) % 2 == 0) {
+                add(line.sliced(fieldStart, i - fieldStart));
+                quotesSeen += quotesInSeparator;
+                i = end;
+                fieldStart = end;
+                continue;
+            }
+        }
+        quotesSeen += line.at(i) == quote;
+        ++i;
+    }
+    add(line.sliced(fieldStart));
+}
+
+// A one-character separator counted in one plain pass: a search per
+// match costs seconds on a line of millions of them.
+qsizetype countDelimitedSeparators(QStringView text, const QString &separator)
+{
+    if (separator.size() != 1)
+        return text.count(separator);
+    return std::count(text.cbegin(), text.cend(), separator.at(0));
+}
+
+void splitPlainFieldViews(QStringView line, const QString &separator, QList<QStringView> &fields)
+{
+    fields.clear();
+    qsizetype fieldStart = 0;
+    for (qsizetype at = line.indexOf(separator); at >= 0;
+         at = line.indexOf(separator, fieldStart)) {
+        fields.append(line.sliced(fieldStart, at - fieldStart));
+        fieldStart = at + separator.size();
+    }
+    fields.append(line.sliced(fieldStart));
+}
+
+} // namespace
+
+void readDelimitedFields(const QString &text, MNDelimitedFormat format,
+                         const QString &recordSeparator, const QString &fieldSeparator,
+                         const MNDelimitedFieldSink &sink, qsizetype maxFields,
+                         qsizetype *tooManyFields)
 {
     const bool csv = format == MNDelimitedFormat::Csv;
     QString body = unixLineEnds(text);
     const QString recordEnd =
             csv || recordSeparator.isEmpty() ? QStringLiteral("\n") : recordSeparator;
     const QString fieldEnd = fieldSeparator.isEmpty() ? QStringLiteral(",") : fieldSeparator;
-    // Quotes guard record ends only where they have a meaning at all.
-    if (csv && recordEnd.size() == 1)
+    // Line breaks inside quotes are blanks, not record ends. Found while
+    // reading, the text is not copied; only a field separator that a blank
+    // or a line break could form needs the blanks written in.
+    const bool quotedBreaks = csv && recordEnd.size() == 1;
+    const bool maskCopy = quotedBreaks
+            && (fieldEnd.contains(QLatin1Char(' ')) || fieldEnd.contains(QLatin1Char('\n')));
+    if (maskCopy)
         body = maskSeparatorsInQuotes(body, recordEnd.at(0), QLatin1Char(' '));
+    const bool scanQuotes = quotedBreaks && !maskCopy;
 
-    qsizetype start = 0;
+    const QChar *data = body.constData();
     const qsizetype length = body.size();
+    const qsizetype lastChar = length - 1;
+    qsizetype scan = 0;
+    bool inside = false;
+    // The next line break outside quotes, as maskSeparatorsInQuotes decides.
+    const auto nextBreakOutsideQuotes = [&]() -> qsizetype {
+        qsizetype i = scan;
+        while (i < length) {
+            const QChar c = data[i];
+            if (c == QLatin1Char('\n')) {
+                if (!inside || i >= lastChar) {
+                    scan = i + 1;
+                    return i;
+                }
+            } else if (c == quote && i < lastChar) {
+                if (!inside)
+                    inside = true;
+                else if (data[i + 1] == quote)
+                    ++i;
+                else
+                    inside = false;
+            }
+            ++i;
+        }
+        scan = length;
+        return -1;
+    };
+
+    QList<QStringView> fields;
+    QString scratch;
+    qsizetype start = 0;
     while (start <= length) {
-        qsizetype end = body.indexOf(recordEnd, start);
+        qsizetype end = scanQuotes ? nextBreakOutsideQuotes() : body.indexOf(recordEnd, start);
         if (end < 0)
             end = length;
         const QStringView record = QStringView(body).mid(start, end - start);
@@ -327,19 +500,38 @@ void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
             continue;
         }
         // A record of more fields than may be read is counted, not split.
-        if (maxFields >= 0 && record.count(fieldEnd) + 1 > maxFields) {
+        if (maxFields >= 0 && countDelimitedSeparators(record, fieldEnd) + 1 > maxFields) {
             const qsizetype count = csv && record.contains(quote)
                     ? countFieldsOutsideQuotes(record, fieldEnd)
-                    : record.count(fieldEnd) + 1;
+                    : countDelimitedSeparators(record, fieldEnd) + 1;
             if (count > maxFields) {
                 if (tooManyFields)
                     *tooManyFields = count;
                 break;
             }
         }
-        const QStringList fields = csv ? splitFieldsOutsideQuotes(record, fieldEnd)
-                                       : record.toString().split(fieldEnd);
+        if (csv)
+            splitFieldViewsOutsideQuotes(record, fieldEnd, fields, scratch);
+        else
+            splitPlainFieldViews(record, fieldEnd, fields);
         if (!sink(fields) || end == length)
             break;
     }
+}
+
+void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
+                          const QString &recordSeparator, const QString &fieldSeparator,
+                          const MNDelimitedRecordSink &sink, qsizetype maxFields,
+                          qsizetype *tooManyFields)
+{
+    readDelimitedFields(
+            text, format, recordSeparator, fieldSeparator,
+            [&sink](const QList<QStringView> &fields) {
+                QStringList texts;
+                texts.reserve(fields.size());
+                for (const QStringView field : fields)
+                    texts.append(field.toString());
+                return sink(texts);
+            },
+            maxFields, tooManyFields);
 }

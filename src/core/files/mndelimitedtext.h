@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
@@ -54,3 +55,10 @@ void readDelimitedRecords(const QString &text, MNDelimitedFormat format,
                           const QString &recordSeparator, const QString &fieldSeparator,
                           const MNDelimitedRecordSink &sink, qsizetype maxFields = -1,
                           qsizetype *tooManyFields = nullptr);
+// The same records as views, which last only while the sink runs: nothing
+// is made for a field that needs no change.
+using MNDelimitedFieldSink = std::function<bool(const QList<QStringView> &fields)>;
+void readDelimitedFields(const QString &text, MNDelimitedFormat format,
+                         const QString &recordSeparator, const QString &fieldSeparator,
+                         const MNDelimitedFieldSink &sink, qsizetype maxFields = -1,
+                         qsizetype *tooManyFields = nullptr);

@@ -119,9 +119,7 @@ int MNImportRun::columnOf(int field) const
 
 QString MNImportRun::cell(int row, int column) const
 {
-    if (row < 1 || row > m_settings.rows.size() || column < 0)
-        return QString();
-    return m_settings.rows.at(row - 1).value(column);
+    return m_settings.rows.text(row - 1, column);
 }
 
 QStringList MNImportRun::cells(int row, const QList<int> &columns, bool singleLine) const
@@ -151,12 +149,12 @@ void MNImportRun::reportProgress(int done, bool force)
         && m_progressClock.elapsed() < m_settings.progressInterval)
         return;
     m_progressClock.start();
-    m_settings.progress(done, 2 * int(m_settings.rows.size()));
+    m_settings.progress(done, 2 * int(m_settings.rows.rowCount()));
 }
 
 bool MNImportRun::allRowsSkipped() const
 {
-    return !m_settings.rows.isEmpty() && skippedRows == m_settings.rows.size();
+    return !m_settings.rows.isEmpty() && skippedRows == m_settings.rows.rowCount();
 }
 
 void MNImportRun::run()
@@ -192,7 +190,7 @@ void MNImportRun::run()
     giveFreshIds();
     writeIssuesFile();
     m_plan.resizeSortKeyCache();
-    reportProgress(2 * int(m_settings.rows.size()), true);
+    reportProgress(2 * int(m_settings.rows.rowCount()), true);
 }
 
 void MNImportRun::readRows()
@@ -250,7 +248,7 @@ void MNImportRun::readRows()
     m_anonymousGuests = 0;
     m_anonymousLimitLogged = false;
 
-    for (int row = 1; row <= m_settings.rows.size(); ++row) {
+    for (int row = 1; row <= m_settings.rows.rowCount(); ++row) {
         rowGuests.append(QList<MNGuest *>());
         reportProgress(row - 1, false);
         if (importColumn >= 0) {
@@ -463,10 +461,7 @@ void MNImportRun::readRows()
         }
         // Nothing a row holds is left out unsaid; a blank row holds nothing.
         if (rowGuests.last().isEmpty()) {
-            const QStringList &texts = m_settings.rows.at(row - 1);
-            const bool blank = std::all_of(texts.cbegin(), texts.cend(), [](const QString &text) {
-                return text.trimmed().isEmpty();
-            });
+            const bool blank = m_settings.rows.isBlankRow(row - 1);
             if (!blank) {
                 ++namelessRows;
                 logIssue(MNImportIssue::Rows,
@@ -480,7 +475,7 @@ void MNImportRun::readRows()
                      row);
         }
     }
-    reportProgress(int(m_settings.rows.size()), true);
+    reportProgress(int(m_settings.rows.rowCount()), true);
 }
 
 void MNImportRun::seatGuest(MNGuest *guest, const QString &tableText, const QString &seatText,
@@ -554,7 +549,7 @@ void MNImportRun::setProximities()
     };
     // The plan does not change while references are looked up.
     const MNGuestReferenceIndex index(m_plan);
-    const int rows = int(m_settings.rows.size());
+    const int rows = int(m_settings.rows.rowCount());
     for (int row = 1; row <= rowGuests.size(); ++row) {
         reportProgress(rows + row - 1, false);
         for (MNGuest *guest : rowGuests.at(row - 1)) {

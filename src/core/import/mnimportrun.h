@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mnguestproperty.h"
+#include "mnimportcells.h"
 #include "mnimportfields.h"
 
 #include <QColor>
@@ -51,9 +52,10 @@ enum class MNImportIssue : int {
 struct MNImportRunSettings
 {
     // The field chosen for each column (custom field k at
-    // firstCustomFieldIndex + k), and the data rows; grid row r is rows[r-1].
+    // firstCustomFieldIndex + k), and the data rows; grid row r is row r-1
+    // of rows.
     QList<int> columnFields;
-    QList<QStringList> rows;
+    MNImportCells rows;
     int firstCustomFieldIndex = MNImportField::Count;
     bool singleGuestPerRow = false;
     bool groupSameLastName = false;

@@ -128,30 +128,53 @@ std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding en
 MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &settings,
                              const MNSourceSizePrompts &prompts)
 {
-    static const QRegularExpression commasOnly(QStringLiteral("^,+$"));
     MNSourceTable table;
     int number = 0;
     bool askedColumns = false;
     bool askedRows = false;
     const bool csv = settings.format == MNDelimitedFormat::Csv;
     qsizetype tooMany = 0;
-    readDelimitedRecords(
+    bool tooManyCells = false;
+    MNImportCellsBuilder cells;
+    // Fields read unchanged stay spans of the text itself.
+    cells.setSource(text);
+    const auto allEmpty = [](const QList<QStringView> &fields) {
+        return std::all_of(fields.cbegin(), fields.cend(),
+                           [](QStringView field) { return field.isEmpty(); });
+    };
+    static const QRegularExpression commasOnly(QStringLiteral("^,+$"));
+    readDelimitedFields(
             text, settings.format, settings.recordSeparator, settings.fieldSeparator,
-            [&](const QStringList &fields) {
+            [&](const QList<QStringView> &fields) {
                 ++number;
                 if (number < settings.ignoreFirst)
                     return true;
                 if (number == settings.ignoreFirst) {
-                    table.headers = fields;
+                    for (const QStringView field : fields)
+                        table.headers.append(field.toString());
                     return true;
                 }
-                // A record of commas only: for CSV every field is empty.
-                const bool onlyCommas = csv
-                        ? fields.size() > 1
-                                && std::all_of(fields.cbegin(), fields.cend(),
-                                               [](const QString &f) { return f.isEmpty(); })
-                        : commasOnly.match(fields.join(settings.fieldSeparator)).hasMatch();
-                if (onlyCommas)
+                // A record of commas only: for CSV every field is empty;
+                // custom text is the fields and separators, all commas.
+                bool commas = false;
+                if (csv) {
+                    commas = fields.size() > 1 && allEmpty(fields);
+                } else {
+                    // Joined and matched only when it starts with a comma.
+                    const QStringView head = fields.first().isEmpty() && fields.size() > 1
+                            ? QStringView(settings.fieldSeparator)
+                            : fields.first();
+                    if (settings.fieldSeparator.isEmpty() || head.startsWith(QLatin1Char(','))) {
+                        QString joined;
+                        for (qsizetype f = 0; f < fields.size(); ++f) {
+                            if (f > 0)
+                                joined += settings.fieldSeparator;
+                            joined += fields.at(f);
+                        }
+                        commas = commasOnly.match(joined).hasMatch();
+                    }
+                }
+                if (commas)
                     return true;
                 if (fields.size() > 1000 && !askedColumns) {
                     askedColumns = true;
@@ -160,9 +183,12 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                         return false;
                     }
                 }
-                table.rows.append(fields);
-                table.columnCount = std::max(table.columnCount, int(fields.size()));
-                if (table.rows.size() == 10001 && !askedRows) {
+                cells.appendRow(fields);
+                if (cells.cellCount() > MaxImportGridCells) {
+                    tooManyCells = true;
+                    return false;
+                }
+                if (cells.rowCount() == 10001 && !askedRows) {
                     askedRows = true;
                     if (prompts.manyRows && !prompts.manyRows()) {
                         table.cancelled = true;
@@ -182,10 +208,22 @@ MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &se
                                 .arg(MaxSourceColumns);
         return table;
     }
+    if (tooManyCells) {
+        table = MNSourceTable();
+        table.refused = QCoreApplication::translate("MNImportSource",
+                                                    "This file holds more than %L1 cells (rows "
+                                                    "times columns), more than can be "
+                                                    "imported.")
+                                .arg(MaxImportGridCells);
+        return table;
+    }
     if (table.cancelled) {
         table = MNSourceTable();
         table.cancelled = true;
+        return table;
     }
+    table.cells = cells.take();
+    table.columnCount = table.cells.columnCount();
     return table;
 }
 
@@ -220,6 +258,7 @@ MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int i
     } else if (ignoreFirst >= 1) {
         rows.clear();
     }
-    table.rows = std::move(rows);
+    table.cells = MNImportCells::fromRows(rows, columnCount);
+    table.columnCount = table.cells.columnCount();
     return table;
 }

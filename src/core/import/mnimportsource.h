@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mndelimitedtext.h"
+#include "mnimportcells.h"
 
 #include <QList>
 #include <QString>
@@ -42,7 +43,8 @@ std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding en
 struct MNSourceTable
 {
     QStringList headers;
-    QList<QStringList> rows;
+    // The data rows, every one columnCount wide.
+    MNImportCells cells;
     int columnCount = 0;
     // A size prompt was refused: nothing was read.
     bool cancelled = false;
@@ -72,7 +74,8 @@ struct MNSourceSizePrompts
     std::function<bool()> manyRows;
 };
 
-// A record of more than MaxSourceColumns fields refuses the whole source.
+// A record of more than MaxSourceColumns fields, or more than
+// MaxImportGridCells cells in all, refuses the whole source.
 MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &settings,
                              const MNSourceSizePrompts &prompts = {});
 

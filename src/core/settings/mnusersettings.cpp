@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace {
 
 MNUserSettings *g_userSettings = nullptr;
@@ -311,7 +313,12 @@ namespace {
 // this instance or another, even after a crash. The first number past this
 // store's block is kept with the store object (0 before it took one).
 const char *const objectNumberBlockEnd = "mnObjectNumberBlockEnd";
+// Each block this store takes is twice the last, up to the largest: a run
+// of ten thousand new guests writes the store four times, not ten (each
+// write waits for the disk).
+const char *const objectNumberBlockSize = "mnObjectNumberBlockSize";
 constexpr int objectNumberBlock = 1000;
+constexpr int largestObjectNumberBlock = 64000;
 
 } // namespace
 
@@ -326,8 +333,10 @@ int MNUserSettings::nextObjectNum()
         const int stored = value(key, 1).toInt();
         if (stored > m_objectNumberCounter || blockEnd == 0)
             m_objectNumberCounter = stored;
-        setProperty(objectNumberBlockEnd, m_objectNumberCounter + objectNumberBlock);
-        setValue(key, m_objectNumberCounter + objectNumberBlock);
+        const int block = std::max(objectNumberBlock, property(objectNumberBlockSize).toInt());
+        setProperty(objectNumberBlockSize, std::min(2 * block, largestObjectNumberBlock));
+        setProperty(objectNumberBlockEnd, m_objectNumberCounter + block);
+        setValue(key, m_objectNumberCounter + block);
         sync();
     }
     return m_objectNumberCounter++;

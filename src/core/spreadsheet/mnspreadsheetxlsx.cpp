@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -150,6 +151,49 @@ public:
             || unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return 0;
         return qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 62));
+    }
+
+    // The value elements ("<v>") of a part, counted in its bytes without
+    // parsing them, until more than stopAt are seen or what remains to be
+    // inflated is used up (that part is then refused when it is read). A
+    // cell holds one value at most, so a count above the cell limit is
+    // a book above it.
+    qint64 countValues(const QString &part, qint64 stopAt)
+    {
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
+            || unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return 0;
+        constexpr int chunk = 1 << 20;
+        QByteArray buffer(chunk + 2, Qt::Uninitialized);
+        qint64 count = 0;
+        qint64 budget = m_budget;
+        int carried = 0;
+        while (count <= stopAt && budget > 0) {
+            const int n = unzReadCurrentFile(m_zip, buffer.data() + carried,
+                                             unsigned(std::min<qint64>(chunk, budget)));
+            if (n <= 0)
+                break;
+            budget -= n;
+            const char *p = buffer.constData();
+            const char *end = p + carried + n;
+            carried = 0;
+            while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p))))) {
+                if (end - p < 3) {
+                    // Decided with the next chunk.
+                    carried = int(end - p);
+                    std::memmove(buffer.data(), p, size_t(carried));
+                    break;
+                }
+                const char next = p[2];
+                if (p[1] == 'v'
+                    && (next == '>' || next == ' ' || next == '/' || next == '\t' || next == '\r'
+                        || next == '\n'))
+                    ++count;
+                ++p;
+            }
+        }
+        unzCloseCurrentFile(m_zip);
+        return count;
     }
 
     enum Result { Ok, Missing, Broken, TooLarge, Stopped };
@@ -399,6 +443,20 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     for (const QString &part : std::as_const(sheetParts)) {
         if (parts.declaredSize(part) > limits.maxXmlBytes)
             return tooLarge();
+    }
+
+    // A book whose sheets hold more values than the cell limit is refused
+    // before its strings and cells are read.
+    {
+        qint64 values = 0;
+        for (size_t i = 0; i < m_book->m_sheets.size() && values <= limits.maxCells; ++i) {
+            if (m_book->m_sheets[i].type == MNSheetType::Worksheet)
+                values += parts.countValues(sheetParts.value(int(i)), limits.maxCells - values);
+        }
+        if (values > limits.maxCells)
+            return fail(QCoreApplication::translate("MNSpreadsheet",
+                                                    "The workbook holds more than %1 cells.")
+                                .arg(limits.maxCells));
     }
 
     // Shared strings: the book's strings start with them, so a shared string

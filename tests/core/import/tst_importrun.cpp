@@ -93,7 +93,7 @@ MNImportRunSettings TestImportRun::settingsFor(const QList<int> &fields,
 {
     MNImportRunSettings settings;
     settings.columnFields = fields;
-    settings.rows = rows;
+    settings.rows = MNImportCells::fromRows(rows);
     settings.sourceFile = m_dir->filePath(QStringLiteral("guests.csv"));
     settings.issuesFile = m_dir->filePath(QStringLiteral("import_issues.txt"));
     return settings;

@@ -38,6 +38,9 @@ private slots:
     void sheetRowsCountLikeText();
     void recordOfTooManyColumnsRefused_data();
     void recordOfTooManyColumnsRefused();
+    void cellsKeepTheirTextsThroughEdits_data();
+    void cellsKeepTheirTextsThroughEdits();
+    void cellsOfTheSourceAreShared();
     void sheetHeaderGuessedLikeText_data();
     void sheetHeaderGuessedLikeText();
     void fieldTable();
@@ -119,7 +122,7 @@ void TestImportSource::semicolonCsvKeepsQuotedValues()
     const MNSourceTable table =
             readTextSource(*readTextSourceFile(path, MNTextEncoding::Automatic), settings);
     QCOMPARE(table.headers, (QStringList { "Name", "Notes" }));
-    QCOMPARE(table.rows,
+    QCOMPARE(table.cells.toRows(),
              (QList<QStringList> { { "Smith; John", "likes \"jazz\"" }, { "Ann", "x" } }));
 }
 
@@ -151,7 +154,7 @@ void TestImportSource::headerAndIgnoredRows()
             QStringLiteral("\ntitle line\n\nName,Seat\n,,\nAnn,1\nBob,2,extra\n"), settings);
     QCOMPARE(table.headers, headers);
     QStringList first;
-    for (const QStringList &row : table.rows)
+    for (const QStringList &row : table.cells.toRows())
         first.append(row.value(0));
     QCOMPARE(first, firstColumn);
     QCOMPARE(table.columnCount, 3);
@@ -178,12 +181,12 @@ void TestImportSource::sizePrompts()
     QCOMPARE(columnAsks, 1);
     QCOMPARE(rowAsks, 1);
     QVERIFY(!table.cancelled);
-    QCOMPARE(table.rows.size(), 10004);
+    QCOMPARE(table.cells.rowCount(), 10004);
 
     prompts.manyRows = [] { return false; };
     table = readTextSource(text, {}, prompts);
     QVERIFY(table.cancelled);
-    QVERIFY(table.rows.isEmpty());
+    QVERIFY(table.cells.isEmpty());
     QCOMPARE(table.columnCount, 0);
 }
 
@@ -192,11 +195,11 @@ void TestImportSource::sheetRowsCountLikeText()
     const QList<QStringList> rows { { "", "" }, { "Name", "Seat" }, { "", "" }, { "Ann", "1" } };
     MNSourceTable table = tableFromSheetRows(rows, 2, 1);
     QCOMPARE(table.headers, (QStringList { "Name", "Seat" }));
-    QCOMPARE(table.rows, (QList<QStringList> { { "Ann", "1" } }));
+    QCOMPARE(table.cells.toRows(), (QList<QStringList> { { "Ann", "1" } }));
     table = tableFromSheetRows(rows, 2, 0);
     QVERIFY(table.headers.isEmpty());
-    QCOMPARE(table.rows.size(), 2);
-    QVERIFY(tableFromSheetRows(rows, 2, 5).rows.isEmpty());
+    QCOMPARE(table.cells.rowCount(), 2);
+    QVERIFY(tableFromSheetRows(rows, 2, 5).cells.isEmpty());
 }
 
 void TestImportSource::recordOfTooManyColumnsRefused_data()
@@ -211,6 +214,12 @@ void TestImportSource::recordOfTooManyColumnsRefused_data()
     // Quoted separators are no columns.
     QTest::newRow("quoted separators")
             << "\"" + over + "\"\n" << "";
+    // Rows times the widest row: refused before a cell is laid out.
+    QTest::newRow("too many cells")
+            << QStringLiteral("Ann\n").repeated(int(MaxImportGridCells / MaxSourceColumns))
+                            + "x" + QString(MaxSourceColumns - 1, QLatin1Char(',')) + "\n"
+            << "This file holds more than 16000000 cells (rows times columns), more than can be "
+               "imported.";
 }
 
 void TestImportSource::recordOfTooManyColumnsRefused()
@@ -220,7 +229,7 @@ void TestImportSource::recordOfTooManyColumnsRefused()
     QLocale::setDefault(QLocale::c());
     const MNSourceTable table = readTextSource(text, {});
     QCOMPARE(table.refused, refused);
-    QCOMPARE(table.rows.isEmpty(), !refused.isEmpty());
+    QCOMPARE(table.cells.isEmpty(), !refused.isEmpty());
 }
 
 void TestImportSource::sheetHeaderGuessedLikeText_data()
@@ -390,4 +399,88 @@ void TestImportSource::descriptions()
 }
 
 MN_TEST_GUILESS_MAIN(TestImportSource)
+void TestImportSource::cellsKeepTheirTextsThroughEdits_data()
+{
+    using Rows = QList<QStringList>;
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<Rows>("expected");
+    // From { a, b }, { c, d, e }, { f } (rows widened to three).
+    QTest::newRow("none") << "" << Rows { { "a", "b", "" }, { "c", "d", "e" }, { "f", "", "" } };
+    QTest::newRow("set text")
+            << "set" << Rows { { "a", "b", "" }, { "c", "new", "e" }, { "f", "", "a" } };
+    QTest::newRow("insert rows")
+            << "insertRows"
+            << Rows { { "a", "b", "" }, { "", "", "" }, { "", "", "" }, { "c", "d", "e" }, { "f", "", "" } };
+    QTest::newRow("remove rows") << "removeRows" << Rows { { "f", "", "" } };
+    QTest::newRow("insert columns")
+            << "insertColumns"
+            << Rows { { "a", "", "b", "" }, { "c", "", "d", "e" }, { "f", "", "", "" } };
+    QTest::newRow("remove columns") << "removeColumns" << Rows { { "a" }, { "c" }, { "f" } };
+    QTest::newRow("many edits") << "compact"
+                                << Rows { { "a", "b", "" }, { "c", "d", "e" }, { "f", "", "x" } };
+}
+
+void TestImportSource::cellsKeepTheirTextsThroughEdits()
+{
+    using Rows = QList<QStringList>;
+    QFETCH(QString, edit);
+    QFETCH(Rows, expected);
+    MNImportCellsBuilder builder;
+    builder.appendRow(QStringList { "a", "b" });
+    builder.appendRow(QStringList { "c", "d", "e" });
+    builder.appendRow(QStringList { "f" });
+    QCOMPARE(builder.cellCount(), 9);
+    MNImportCells cells = builder.take();
+    if (edit == QLatin1String("set")) {
+        cells.setText(1, 1, u"new");
+        // A text of another cell, and cells outside, which change nothing.
+        cells.setText(2, 2, cells.view(0, 0));
+        cells.setText(3, 0, u"outside");
+        cells.setText(0, 3, u"outside");
+    } else if (edit == QLatin1String("insertRows")) {
+        cells.insertRows(1, 2);
+    } else if (edit == QLatin1String("removeRows")) {
+        cells.removeRows(0, 2);
+    } else if (edit == QLatin1String("insertColumns")) {
+        cells.insertColumns(1, 1);
+    } else if (edit == QLatin1String("removeColumns")) {
+        cells.removeColumns(1, 5);
+    } else if (edit == QLatin1String("compact")) {
+        // Megabytes of replaced texts are dropped on the way; the cells stay.
+        const QString big(1 << 20, QLatin1Char('y'));
+        for (int i = 0; i < 8; ++i)
+            cells.setText(2, 2, big);
+        cells.setText(2, 2, u"x");
+    }
+    QCOMPARE(cells.toRows(), expected);
+    QCOMPARE(cells.rowCount(), int(expected.size()));
+    QCOMPARE(MNImportCells::fromRows(expected).toRows(), expected);
+}
+
+void TestImportSource::cellsOfTheSourceAreShared()
+{
+    // Fields read unchanged are parts of the source text; unquoted ones are
+    // copies; a copy of the cells (the import run's) keeps its texts when
+    // the grid's cells change.
+    const QString text = QStringLiteral("Name,Notes\n\"Lee, Ann\",\"say \"\"hi\"\"\"\nBob,x\n");
+    MNTextSourceSettings settings;
+    settings.ignoreFirst = 1;
+    MNSourceTable table = readTextSource(text, settings);
+    QCOMPARE(table.headers, (QStringList { "Name", "Notes" }));
+    QCOMPARE(table.cells.toRows(),
+             (QList<QStringList> { { "Lee, Ann", "say \"hi\"" }, { "Bob", "x" } }));
+    const QChar *begin = text.constData();
+    const auto inSource = [&](QStringView view) {
+        return view.data() >= begin && view.data() < begin + text.size();
+    };
+    QVERIFY(inSource(table.cells.view(0, 0)));
+    QVERIFY(!inSource(table.cells.view(0, 1)));
+    QVERIFY(inSource(table.cells.view(1, 0)));
+    const MNImportCells run = table.cells;
+    table.cells.setText(1, 0, u"Robert");
+    table.cells.removeColumns(0, 1);
+    QCOMPARE(run.row(1), (QStringList { "Bob", "x" }));
+    QCOMPARE(table.cells.row(1), (QStringList { "x" }));
+}
+
 #include "tst_importsource.moc"

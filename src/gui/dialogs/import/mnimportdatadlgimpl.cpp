@@ -7,6 +7,7 @@
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
 #include "mnimportfields.h"
+#include "mnimportgridmodel.h"
 #include "mnimportrun.h"
 #include "mnmessages.h"
 #include "mnshellservices.h"
@@ -17,6 +18,8 @@
 #include "ui_mnimportdatadlg.h"
 
 #include <QApplication>
+#include <QBitArray>
+#include <QItemSelectionModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -26,6 +29,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -48,6 +52,8 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
     : MNDialog(parent), m_ui(std::make_unique<Ui::MNImportDataDlg>()), m_liveDocument(plan)
 {
     m_ui->setupUi(this);
+    m_gridModel = new MNImportGridModel(this);
+    m_ui->m_previewTable->setModel(m_gridModel);
     setupDialog(true);
     m_ui->m_messageText->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_ui->m_messageText->setOpenLinks(false);
@@ -168,7 +174,7 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         addRow();
         addRow();
         addCol();
-        m_ui->m_previewTable->setCurrentCell(1, 0);
+        m_ui->m_previewTable->setCurrentIndex(m_gridModel->index(1, 0));
         saveSourceSettings();
     } else {
         m_ui->m_revealButton->setRevealed(false);
@@ -194,11 +200,10 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         connect(combo, &QComboBox::activated, this, modified);
     connect(m_ui->m_fieldSeparatorLineEdit, &QLineEdit::textChanged, this, modified);
     connect(m_ui->m_recordSeparatorLineEdit, &QLineEdit::textChanged, this, modified);
-    connect(m_ui->m_previewTable, &QTableWidget::cellChanged, this, modified);
+    connect(m_gridModel, &MNImportGridModel::cellEdited, this, modified);
     connect(m_ui->m_groupSameLastNameCheckBox, &QCheckBox::toggled, this, modified);
     connect(m_ui->m_singleGuestPerRowCheckBox, &QCheckBox::toggled, this, modified);
 
-    fillEmptyCells();
     updateUnmappedColumnsLabel();
     adjustSize();
     restoreDialogGeometry(this);
@@ -301,7 +306,7 @@ void MNImportDataDlgImpl::connectSignals()
             &MNImportDataDlgImpl::updatePreview);
     connect(ui->m_browsePushButton, &QPushButton::clicked, this,
             &MNImportDataDlgImpl::browseSource);
-    connect(ui->m_previewTable, &QTableWidget::cellChanged, this,
+    connect(m_gridModel, &MNImportGridModel::cellEdited, this,
             &MNImportDataDlgImpl::cellValueChanged);
     connect(ui->m_sourceLineEdit, &QLineEdit::editingFinished, this,
             &MNImportDataDlgImpl::updateFromFile);
@@ -314,9 +319,9 @@ void MNImportDataDlgImpl::connectSignals()
     connect(ui->m_splitColsButton, &QPushButton::clicked, this, &MNImportDataDlgImpl::onSplitCols);
     connect(ui->m_joinColsButton, &QPushButton::clicked, this, &MNImportDataDlgImpl::onJoinCols);
     connect(ui->m_copyColsButton, &QPushButton::clicked, this, &MNImportDataDlgImpl::onCopyCols);
-    connect(ui->m_previewTable, &QTableWidget::currentCellChanged, this,
+    connect(ui->m_previewTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MNImportDataDlgImpl::updateButtonStatus);
-    connect(ui->m_previewTable, &QTableWidget::itemSelectionChanged, this,
+    connect(ui->m_previewTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MNImportDataDlgImpl::updateButtonStatus);
     connect(ui->m_revealButton, &MNRevealButton::reveal, this, &MNImportDataDlgImpl::reveal);
     connect(ui->m_titlesButton, &QPushButton::clicked, this, &MNImportDataDlgImpl::changeTitles);
@@ -330,7 +335,7 @@ void MNImportDataDlgImpl::connectSignals()
     ui->m_suffixesButton->setEnabled(preferences);
 }
 
-QTableWidget *MNImportDataDlgImpl::grid() const
+QTableView *MNImportDataDlgImpl::grid() const
 {
     return m_ui->m_previewTable;
 }
@@ -340,18 +345,51 @@ bool MNImportDataDlgImpl::isOnResultPage() const
     return !m_ui->m_previewWidget->isHidden();
 }
 
+namespace {
+
+// The rows (or columns) whose every cell is selected, ascending; marked in
+// one pass over the selection's ranges, however many rows they cover.
+QList<int> importGridFullLines(const QItemSelectionModel *selection, Qt::Orientation lines)
+{
+    QList<int> found;
+    const QAbstractItemModel *model = selection ? selection->model() : nullptr;
+    if (!model)
+        return found;
+    const bool rows = lines == Qt::Vertical;
+    const int count = rows ? model->rowCount() : model->columnCount();
+    const int across = rows ? model->columnCount() : model->rowCount();
+    if (count <= 0 || across <= 0)
+        return found;
+    QBitArray marked(count);
+    for (const QItemSelectionRange &range : selection->selection()) {
+        const bool full = rows ? range.left() == 0 && range.right() == across - 1
+                               : range.top() == 0 && range.bottom() == across - 1;
+        if (!full)
+            continue;
+        const int first = rows ? range.top() : range.left();
+        const int last = rows ? range.bottom() : range.right();
+        for (int line = std::max(0, first); line <= last && line < count; ++line)
+            marked.setBit(line);
+    }
+    for (int line = 0; line < count; ++line) {
+        if (marked.testBit(line))
+            found.append(line);
+    }
+    return found;
+}
+
+} // namespace
+
 QList<int> MNImportDataDlgImpl::selectedColumns() const
 {
-    QList<int> columns = fullySelectedColumns(m_ui->m_previewTable);
-    std::sort(columns.begin(), columns.end());
-    return columns;
+    return importGridFullLines(m_ui->m_previewTable->selectionModel(), Qt::Horizontal);
 }
 
 QList<int> MNImportDataDlgImpl::selectedDataRows() const
 {
-    QList<int> rows = fullySelectedRows(m_ui->m_previewTable);
-    rows.removeAll(0);
-    std::sort(rows.begin(), rows.end());
+    QList<int> rows = importGridFullLines(m_ui->m_previewTable->selectionModel(), Qt::Vertical);
+    if (!rows.isEmpty() && rows.first() == 0)
+        rows.removeFirst();
     return rows;
 }
 
@@ -415,8 +453,8 @@ void MNImportDataDlgImpl::browseSource()
 void MNImportDataDlgImpl::next()
 {
     m_ui->m_messageText->clear();
-    m_ui->m_previewTable->setCurrentItem(nullptr);
-    QTableWidget *table = m_ui->m_previewTable;
+    m_ui->m_previewTable->setCurrentIndex(QModelIndex());
+    const MNImportGridModel *table = m_gridModel;
     if (table->columnCount() < 1 || table->rowCount() < 2)
         return;
     QList<int> fields;

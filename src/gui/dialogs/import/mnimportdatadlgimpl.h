@@ -6,6 +6,7 @@
 
 #include "mndialog.h"
 #include "mndocument.h"
+#include "mnimportcells.h"
 #include "mnimportmapping.h"
 
 #include <QBitArray>
@@ -25,7 +26,8 @@ class MNSpreadsheetBook;
 class MNGuestsListView;
 class QComboBox;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class MNImportGridModel;
 
 namespace Ui {
 class MNImportDataDlg;
@@ -44,7 +46,8 @@ public:
     QString helpPage() const override;
 
     // The grid and its state, for the column dialogs.
-    QTableWidget *grid() const;
+    QTableView *grid() const;
+    MNImportGridModel *gridModel() const { return m_gridModel; }
     // Fully selected columns, and fully selected rows below the combo row,
     // ascending.
     QList<int> selectedColumns() const;
@@ -53,7 +56,7 @@ public:
     QStringList allowedFieldLabels() const { return m_allowedFieldLabels; }
     // The field combo of the column; null for a column without one.
     QComboBox *fieldCombo(int column) const;
-    // The texts of the column's data cells that have an item.
+    // The texts of the column's data cells.
     QStringList columnCells(int column) const;
     bool isGridEdited() const { return m_gridEdited; }
     QString fieldSeparator() const;
@@ -157,11 +160,9 @@ private:
     // A loaded book is read again only when none is given.
     void loadWorksheet(const QString &path, const QString &sheetName,
                        const MNSpreadsheetBook *loaded = nullptr);
-    void placeRows(const QList<QStringList> &rows, int columnCount);
+    void placeRows(MNImportCells cells);
     void addFieldCombo(int column);
-    void fillEmptyCells();
     void updateColumnHeaders();
-    void updateRowHeaders();
     void updateUnmappedColumnsLabel();
     void recountColumns();
     void recountColumn(int column);
@@ -177,6 +178,7 @@ private:
     void emptyGrid();
 
     std::unique_ptr<Ui::MNImportDataDlg> m_ui;
+    MNImportGridModel *m_gridModel = nullptr;
     MNDocument *m_liveDocument;
     QStringList m_allowedFieldLabels;
     QString m_lastSourceFile;

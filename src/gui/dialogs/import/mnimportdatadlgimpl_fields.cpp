@@ -10,6 +10,7 @@
 #include "mnguestslistview.h"
 #include "mngroupslistview.h"
 #include "mnimportfields.h"
+#include "mnimportgridmodel.h"
 #include "mnimportmapping.h"
 #include "mnimportvalues.h"
 #include "mnmessages.h"
@@ -23,7 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -127,7 +128,7 @@ MNImportMapping MNImportDataDlgImpl::currentMapping() const
     mapping.textEncoding = m_ui->m_encodingComboBox->currentText();
     mapping.groupByLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();
     mapping.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
-    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
         const QComboBox *combo = fieldCombo(column);
         if (!combo)
             continue;
@@ -210,15 +211,14 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
         changeFormat();
         updatePreview();
 
-        QTableWidget *table = m_ui->m_previewTable;
+        MNImportGridModel *table = m_gridModel;
         if (table->columnCount() < mapping.columns.size()) {
-            MNUpdatesDisabler noUpdates(table);
-            if (table->rowCount() == 0)
-                table->setRowCount(1);
-            const int first = table->columnCount();
-            table->setColumnCount(int(mapping.columns.size()));
-            for (int column = first; column < table->columnCount(); ++column)
-                addFieldCombo(column);
+            MNUpdatesDisabler noUpdates(m_ui->m_previewTable);
+            table->growTo(1, int(mapping.columns.size()));
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (!fieldCombo(column))
+                    addFieldCombo(column);
+            }
             updateColumnHeaders();
         }
         for (int column = 0; column < table->columnCount(); ++column) {
@@ -285,7 +285,6 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
                                    .arg(notFound.join(QStringLiteral(", "))),
                            tr("OK"));
     }
-    fillEmptyCells();
     updateUnmappedColumnsLabel();
 }
 

@@ -4,11 +4,14 @@
 
 #include "mncursors.h"
 #include "mnimportcolumns.h"
+#include "mnimportgridmodel.h"
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
 #include "mnsignalblocker.h"
 #include "mnsplitcolsdlgimpl.h"
 #include "ui_mnimportdatadlg.h"
+
+#include <QTableView>
 
 void MNImportDataDlgImpl::finishEdit(bool busyEdit)
 {
@@ -21,7 +24,7 @@ void MNImportDataDlgImpl::finishEdit(bool busyEdit)
 
 void MNImportDataDlgImpl::selectColumnsAgain(const QList<int> &columns)
 {
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     const QAbstractItemView::SelectionMode mode = table->selectionMode();
     table->setSelectionMode(QAbstractItemView::MultiSelection);
     for (const int column : columns)
@@ -31,47 +34,59 @@ void MNImportDataDlgImpl::selectColumnsAgain(const QList<int> &columns)
 
 void MNImportDataDlgImpl::addRow()
 {
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
+    MNImportGridModel *model = m_gridModel;
     const QList<int> rows = selectedDataRows();
     {
         MNSignalBlocker blocker(table);
         if (rows.isEmpty()) {
-            table->insertRow(table->rowCount());
+            model->insertRow(model->rowCount());
         } else {
             table->clearSelection();
-            table->insertRow(rows.last() + 1);
-            const QAbstractItemView::SelectionMode mode = table->selectionMode();
-            table->setSelectionMode(QAbstractItemView::MultiSelection);
-            for (const int row : rows)
-                table->selectRow(row);
-            table->setSelectionMode(mode);
+            model->insertRow(rows.last() + 1);
+            // Runs of rows are selected at once.
+            QItemSelection again;
+            const int lastColumn = model->columnCount() - 1;
+            for (qsizetype start = 0; start < rows.size() && lastColumn >= 0;) {
+                qsizetype end = start + 1;
+                while (end < rows.size() && rows.at(end) == rows.at(end - 1) + 1)
+                    ++end;
+                again.select(model->index(rows.at(start), 0),
+                             model->index(rows.at(end - 1), lastColumn));
+                start = end;
+            }
+            table->selectionModel()->select(again, QItemSelectionModel::Select);
         }
-        if (table->rowCount() == 1) {
-            for (int column = 0; column < table->columnCount(); ++column)
+        if (model->rowCount() == 1) {
+            for (int column = 0; column < model->columnCount(); ++column)
                 addFieldCombo(column);
         }
     }
-    updateRowHeaders();
-    fillEmptyCells();
     recountColumns();
     finishEdit(false);
 }
 
 void MNImportDataDlgImpl::deleteRow()
 {
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     const QList<int> rows = selectedDataRows();
-    if (rows.isEmpty() || table->columnCount() == 0)
+    if (rows.isEmpty() || m_gridModel->columnCount() == 0)
         return;
     MNBusyCursor busy;
     {
         MNSignalBlocker blocker(table);
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-            table->removeRow(*it);
         table->clearSelection();
-        table->setCurrentItem(nullptr);
+        table->setCurrentIndex(QModelIndex());
+        // Runs of rows go at once, the last first: a selected million rows
+        // are one removal, not a million.
+        for (qsizetype end = rows.size(); end > 0;) {
+            qsizetype start = end - 1;
+            while (start > 0 && rows.at(start - 1) == rows.at(start) - 1)
+                --start;
+            m_gridModel->removeRows(rows.at(start), int(end - start));
+            end = start;
+        }
     }
-    updateRowHeaders();
     recountColumns();
     updateUnmappedColumnsLabel();
     finishEdit(true);
@@ -79,8 +94,7 @@ void MNImportDataDlgImpl::deleteRow()
 
 void MNImportDataDlgImpl::insertColumnAt(int column, bool emptyHeader)
 {
-    QTableWidget *table = m_ui->m_previewTable;
-    table->insertColumn(column);
+    m_gridModel->insertColumn(column);
     addFieldCombo(column);
     if (emptyHeader && column < m_columnHeaders.size())
         m_columnHeaders.insert(column, QString());
@@ -88,15 +102,16 @@ void MNImportDataDlgImpl::insertColumnAt(int column, bool emptyHeader)
 
 void MNImportDataDlgImpl::addCol()
 {
-    QTableWidget *table = m_ui->m_previewTable;
-    if (table->rowCount() == 0)
+    QTableView *table = m_ui->m_previewTable;
+    MNImportGridModel *model = m_gridModel;
+    if (model->rowCount() == 0)
         addRow();
     const QList<int> columns = selectedColumns();
     {
         MNSignalBlocker blocker(table);
         if (columns.isEmpty()) {
-            table->insertColumn(table->columnCount());
-            addFieldCombo(table->columnCount() - 1);
+            model->insertColumn(model->columnCount());
+            addFieldCombo(model->columnCount() - 1);
             if (!m_columnHeaders.isEmpty())
                 m_columnHeaders.append(QString());
         } else {
@@ -106,27 +121,26 @@ void MNImportDataDlgImpl::addCol()
         }
     }
     updateColumnHeaders();
-    fillEmptyCells();
     recountColumns();
     finishEdit(false);
 }
 
 void MNImportDataDlgImpl::deleteCol()
 {
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     const QList<int> columns = selectedColumns();
     if (columns.isEmpty())
         return;
     MNBusyCursor busy;
     {
         MNSignalBlocker blocker(table);
+        table->clearSelection();
+        table->setCurrentIndex(QModelIndex());
         for (auto it = columns.crbegin(); it != columns.crend(); ++it) {
-            table->removeColumn(*it);
+            m_gridModel->removeColumn(*it);
             if (*it < m_columnHeaders.size())
                 m_columnHeaders.removeAt(*it);
         }
-        table->clearSelection();
-        table->setCurrentItem(nullptr);
     }
     updateColumnHeaders();
     recountColumns();
@@ -136,12 +150,12 @@ void MNImportDataDlgImpl::deleteCol()
 
 void MNImportDataDlgImpl::onCopyCols()
 {
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     const QList<int> columns = selectedColumns();
     if (columns.isEmpty())
         return;
     MNBusyCursor busy;
-    if (table->rowCount() == 0)
+    if (m_gridModel->rowCount() == 0)
         addRow();
     {
         MNSignalBlocker blocker(table);
@@ -152,14 +166,14 @@ void MNImportDataDlgImpl::onCopyCols()
             insertColumnAt(from + 1, false);
             if (hasHeader)
                 m_columnHeaders.insert(from + 1, header);
-            for (int row = 1; row < table->rowCount(); ++row) {
-                if (const QTableWidgetItem *item = table->item(row, from))
-                    table->setItem(row, from + 1, new QTableWidgetItem(item->text().trimmed()));
-            }
+            QStringList texts;
+            texts.reserve(m_gridModel->rowCount());
+            for (int row = 1; row < m_gridModel->rowCount(); ++row)
+                texts.append(m_gridModel->textView(row, from).trimmed().toString());
+            m_gridModel->setColumnTexts(from + 1, texts);
         }
     }
     updateColumnHeaders();
-    fillEmptyCells();
     recountColumns();
     finishEdit(true);
 }
@@ -180,7 +194,7 @@ void MNImportDataDlgImpl::onJoinCols()
     if (dialog.exec() != QDialog::Accepted)
         return;
     MNBusyCursor busy;
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     const int target = columns.last() + 1;
     const QList<int> order = dialog.chosenOrder();
     const QString separator = dialog.separator();
@@ -188,18 +202,17 @@ void MNImportDataDlgImpl::onJoinCols()
     {
         MNSignalBlocker blocker(table);
         insertColumnAt(target);
-        for (int row = 1; row < table->rowCount(); ++row) {
+        QStringList joined;
+        joined.reserve(m_gridModel->rowCount());
+        for (int row = 1; row < m_gridModel->rowCount(); ++row) {
             QStringList texts;
-            for (const int column : order) {
-                if (const QTableWidgetItem *item = table->item(row, column))
-                    texts.append(item->text());
-            }
-            table->setItem(row, target,
-                           new QTableWidgetItem(joinCellTexts(texts, separator, keepEmpty)));
+            for (const int column : order)
+                texts.append(m_gridModel->text(row, column));
+            joined.append(joinCellTexts(texts, separator, keepEmpty));
         }
+        m_gridModel->setColumnTexts(target, joined);
     }
     updateColumnHeaders();
-    fillEmptyCells();
     recountColumns();
     updateUnmappedColumnsLabel();
     table->clearSelection();
@@ -216,7 +229,7 @@ void MNImportDataDlgImpl::onSplitCols()
     if (dialog.exec() != QDialog::Accepted)
         return;
     MNBusyCursor busy;
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     QList<int> made;
     {
         MNSignalBlocker blocker(table);
@@ -228,12 +241,14 @@ void MNImportDataDlgImpl::onSplitCols()
                 for (int &earlier : made)
                     ++earlier;
             }
-            for (int row = 1; row < table->rowCount(); ++row) {
-                const QTableWidgetItem *item = table->item(row, column);
-                const QStringList texts = item ? dialog.splitText(item->text()) : QStringList();
+            QList<QStringList> partTexts(parts);
+            for (int row = 1; row < m_gridModel->rowCount(); ++row) {
+                const QStringList texts = dialog.splitText(m_gridModel->text(row, column));
                 for (int i = 0; i < parts; ++i)
-                    table->setItem(row, column + 1 + i, new QTableWidgetItem(texts.value(i)));
+                    partTexts[i].append(texts.value(i));
             }
+            for (int i = 0; i < parts; ++i)
+                m_gridModel->setColumnTexts(column + 1 + i, partTexts.at(i));
             QList<int> mine;
             for (int i = 0; i < parts; ++i)
                 mine.append(column + 1 + i);
@@ -241,7 +256,6 @@ void MNImportDataDlgImpl::onSplitCols()
         }
     }
     updateColumnHeaders();
-    fillEmptyCells();
     recountColumns();
     updateUnmappedColumnsLabel();
     table->clearSelection();

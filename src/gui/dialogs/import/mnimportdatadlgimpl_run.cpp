@@ -11,6 +11,7 @@
 #include "mnguestproperty.h"
 #include "mnguestslistview.h"
 #include "mnimportfields.h"
+#include "mnimportgridmodel.h"
 #include "mnimportrun.h"
 #include "mnmessages.h"
 #include "mnsignalblocker.h"
@@ -27,7 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
 
@@ -113,20 +114,13 @@ void MNImportDataDlgImpl::runImport()
         widget->setEnabled(false);
     }
 
-    QTableWidget *table = m_ui->m_previewTable;
     MNImportRunSettings settings;
-    for (int column = 0; column < table->columnCount(); ++column) {
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
         const QComboBox *combo = fieldCombo(column);
         settings.columnFields << (combo ? combo->currentIndex() : 0);
     }
-    for (int row = 1; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
-        settings.rows << cells;
-    }
+    // The grid's cells themselves, shared, not copied.
+    settings.rows = m_gridModel->cells();
     settings.firstCustomFieldIndex = m_firstCustomFieldIndex;
     settings.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
     settings.groupSameLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();

@@ -10,6 +10,7 @@
 #include "mnimportcolumns.h"
 #include "mnimportcombotableitem.h"
 #include "mnimportfields.h"
+#include "mnimportgridmodel.h"
 #include "mnimportsource.h"
 #include "mnmessages.h"
 #include "mnsignalblocker.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QTableView>
 
 namespace {
 
@@ -162,8 +164,7 @@ void MNImportDataDlgImpl::restoreSourceSettings()
 void MNImportDataDlgImpl::emptyGrid()
 {
     MNSignalBlocker blocker(m_ui->m_previewTable);
-    m_ui->m_previewTable->setRowCount(0);
-    m_ui->m_previewTable->setColumnCount(0);
+    m_gridModel->clear();
     m_nonBlankCells.clear();
 }
 
@@ -171,9 +172,9 @@ void MNImportDataDlgImpl::updatePreview()
 {
     QSpinBox *ignore = m_ui->m_ignoreRecordsSpinBox;
     ignore->setEnabled(false);
-    QTableWidget *table = m_ui->m_previewTable;
+    QTableView *table = m_ui->m_previewTable;
     QList<int> fields;
-    for (int column = 0; column < table->columnCount(); ++column) {
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
         const QComboBox *combo = fieldCombo(column);
         fields.append(combo ? combo->currentIndex() : 0);
     }
@@ -199,9 +200,9 @@ void MNImportDataDlgImpl::updatePreview()
             else
                 loadWorksheet(path, m_ui->m_worksheetEdit->text());
         }
-        if (table->rowCount() > 0) {
+        if (m_gridModel->rowCount() > 0) {
             MNBusyCursor busy;
-            for (int column = 0; column < fields.size() && column < table->columnCount();
+            for (int column = 0; column < fields.size() && column < m_gridModel->columnCount();
                  ++column) {
                 if (QComboBox *combo = fieldCombo(column)) {
                     MNSignalBlocker blocker(combo);
@@ -211,7 +212,6 @@ void MNImportDataDlgImpl::updatePreview()
         }
         updateButtonStatus();
         saveSourceSettings();
-        fillEmptyCells();
         recountColumns();
         updateUnmappedColumnsLabel();
         m_gridEdited = false;
@@ -231,7 +231,6 @@ void MNImportDataDlgImpl::loadTextFile(const QString &path)
         MNArrowCursor arrow;
         showWarningMessage(problem.isEmpty() ? tr("Unable to read '%1'.").arg(path) : problem,
                            tr("OK"));
-        fillEmptyCells();
         return;
     }
     MNTextSourceSettings settings;
@@ -256,7 +255,7 @@ void MNImportDataDlgImpl::loadTextFile(const QString &path)
                                   tr("Import"), tr("Cancel"))
                 == 0;
     };
-    const MNSourceTable read = readTextSource(*text, settings, prompts);
+    MNSourceTable read = readTextSource(*text, settings, prompts);
     if (!read.refused.isEmpty()) {
         MNArrowCursor arrow;
         showWarningMessage(read.refused, tr("OK"));
@@ -266,38 +265,17 @@ void MNImportDataDlgImpl::loadTextFile(const QString &path)
         emptyGrid();
     } else {
         m_columnHeaders = read.headers;
-        placeRows(read.rows, read.columnCount);
+        placeRows(std::move(read.cells));
     }
-    updateRowHeaders();
     updateColumnHeaders();
-    fillEmptyCells();
 }
 
-void MNImportDataDlgImpl::placeRows(const QList<QStringList> &rows, int columnCount)
+void MNImportDataDlgImpl::placeRows(MNImportCells cells)
 {
-    QTableWidget *table = m_ui->m_previewTable;
-    MNSignalBlocker blocker(table);
-    if (table->rowCount() < 1)
-        table->setRowCount(1);
-    // Columns before rows: every column inserted later would move every row.
-    const int oldColumns = table->columnCount();
-    if (columnCount > oldColumns) {
-        table->setColumnCount(columnCount);
-        for (int column = oldColumns; column < columnCount; ++column)
-            addFieldCombo(column);
-    }
-    const int firstRow = table->rowCount();
-    table->setRowCount(firstRow + int(rows.size()));
-    // The view is told once, not per cell: it repaints from the model.
-    {
-        MNSignalBlocker modelBlocker(table->model());
-        for (int r = 0; r < rows.size(); ++r) {
-            const QStringList &fields = rows.at(r);
-            for (int c = 0; c < fields.size(); ++c)
-                table->setItem(firstRow + r, c, new QTableWidgetItem(fields.at(c)));
-        }
-    }
-    table->viewport()->update();
+    MNSignalBlocker blocker(m_ui->m_previewTable);
+    m_gridModel->setCells(std::move(cells));
+    for (int column = 0; column < m_gridModel->columnCount(); ++column)
+        addFieldCombo(column);
 }
 
 void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
@@ -365,7 +343,6 @@ void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
         MNBusyCursor busy;
         loadWorksheet(path, chosen, book.get());
     }
-    fillEmptyCells();
 }
 
 void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &sheetName,
@@ -387,14 +364,11 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
                                             : tr("Unable to get sheets from '%1'.\n%2")
                                                       .arg(path, reason),
                            tr("OK"));
-        fillEmptyCells();
         return;
     }
     const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book, sheetName);
-    if (!sheet) {
-        fillEmptyCells();
+    if (!sheet)
         return;
-    }
     // Only rows that hold a value count: a far cell adds one row, not a
     // million empty ones.
     const int rowCount = int(sheet->usedRows().size());
@@ -411,7 +385,6 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
     if (rowCount <= 0) {
         MNArrowCursor arrow;
         showWarningMessage(tr("No data found in this worksheet"), tr("OK"));
-        fillEmptyCells();
         return;
     }
     // What passes the cell limit is refused before anything is asked or made.
@@ -423,7 +396,6 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
         MNArrowCursor arrow;
         showWarningMessage(tooLarge, tr("OK"));
         m_ui->m_worksheetEdit->clear();
-        fillEmptyCells();
         return;
     }
     if (rowCount >= 10000
@@ -443,13 +415,11 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
         MNSignalBlocker blocker(m_ui->m_ignoreRecordsSpinBox);
         m_ui->m_ignoreRecordsSpinBox->setValue(guessSheetHeaderRows(sheetRows.rows));
     }
-    const MNSourceTable read = tableFromSheetRows(std::move(sheetRows.rows), sheetRows.columnCount,
-                                                  m_ui->m_ignoreRecordsSpinBox->value());
+    MNSourceTable read = tableFromSheetRows(std::move(sheetRows.rows), sheetRows.columnCount,
+                                            m_ui->m_ignoreRecordsSpinBox->value());
     m_columnHeaders = read.headers;
-    placeRows(read.rows, read.columnCount);
-    updateRowHeaders();
+    placeRows(std::move(read.cells));
     updateColumnHeaders();
-    fillEmptyCells();
     if (sheetRows.problemCount > 0) {
         QStringList lines = sheetRows.problems;
         if (sheetRows.problemCount > lines.size())
@@ -468,31 +438,32 @@ void MNImportDataDlgImpl::addFieldCombo(int column)
     auto *combo = new MNImportComboTableItem(m_ui->m_previewTable);
     combo->addItems(m_allowedFieldLabels);
     combo->setCurrentIndex(0);
-    m_ui->m_previewTable->setCellWidget(0, column, combo);
+    m_ui->m_previewTable->setIndexWidget(m_gridModel->index(0, column), combo);
     connect(combo, &QComboBox::currentIndexChanged, this, &MNImportDataDlgImpl::onComboChanged);
 }
 
 QComboBox *MNImportDataDlgImpl::fieldCombo(int column) const
 {
-    if (m_ui->m_previewTable->rowCount() < 1)
+    if (m_gridModel->rowCount() < 1)
         return nullptr;
-    return qobject_cast<QComboBox *>(m_ui->m_previewTable->cellWidget(0, column));
+    return qobject_cast<QComboBox *>(
+            m_ui->m_previewTable->indexWidget(m_gridModel->index(0, column)));
 }
 
 QStringList MNImportDataDlgImpl::columnCells(int column) const
 {
     QStringList cells;
-    const QTableWidget *table = m_ui->m_previewTable;
-    for (int row = 1; row < table->rowCount(); ++row) {
-        if (const QTableWidgetItem *item = table->item(row, column))
-            cells.append(item->text());
-    }
+    if (column < 0 || column >= m_gridModel->columnCount())
+        return cells;
+    cells.reserve(m_gridModel->rowCount());
+    for (int row = 1; row < m_gridModel->rowCount(); ++row)
+        cells.append(m_gridModel->text(row, column));
     return cells;
 }
 
 int MNImportDataDlgImpl::comboWithValue(int field) const
 {
-    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
         const QComboBox *combo = fieldCombo(column);
         if (combo && combo->currentIndex() == field)
             return column;
@@ -503,7 +474,7 @@ int MNImportDataDlgImpl::comboWithValue(int field) const
 QList<int> MNImportDataDlgImpl::combosWithValue(int field) const
 {
     QList<int> columns;
-    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
         const QComboBox *combo = fieldCombo(column);
         if (combo && combo->currentIndex() == field)
             columns.append(column);
@@ -522,7 +493,7 @@ void MNImportDataDlgImpl::updateAllowedFields()
 
 void MNImportDataDlgImpl::refreshFieldCombos()
 {
-    for (int column = 0; column < m_ui->m_previewTable->columnCount(); ++column) {
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
         QComboBox *combo = fieldCombo(column);
         if (!combo)
             continue;
@@ -534,51 +505,14 @@ void MNImportDataDlgImpl::refreshFieldCombos()
     }
 }
 
-void MNImportDataDlgImpl::fillEmptyCells()
-{
-    QTableWidget *table = m_ui->m_previewTable;
-    MNSignalBlocker blocker(table);
-    MNSignalBlocker modelBlocker(table->model());
-    for (int row = 1; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (!table->item(row, column))
-                table->setItem(row, column, new QTableWidgetItem(QString()));
-        }
-    }
-    table->viewport()->update();
-}
-
 void MNImportDataDlgImpl::updateColumnHeaders()
 {
-    QTableWidget *table = m_ui->m_previewTable;
-    for (int column = 0; column < table->columnCount(); ++column) {
-        const QString header = m_columnHeaders.value(column).trimmed();
-        const QString text = header.isEmpty() ? tr("column %1").arg(column + 1) : header;
-        auto *item = new QTableWidgetItem(text);
-        item->setToolTip(text);
-        table->setHorizontalHeaderItem(column, item);
-    }
-}
-
-void MNImportDataDlgImpl::updateRowHeaders()
-{
-    QTableWidget *table = m_ui->m_previewTable;
-    // The header is told once, not per row: a label each would lay the
-    // header out again for every one of a million rows.
-    const int rows = table->rowCount();
-    {
-        MNSignalBlocker modelBlocker(table->model());
-        for (int row = 0; row < rows; ++row)
-            table->setVerticalHeaderItem(
-                    row, new QTableWidgetItem(row == 0 ? tr("property") : tr("row %1").arg(row)));
-    }
-    if (rows > 0)
-        emit table->model()->headerDataChanged(Qt::Vertical, 0, rows - 1);
+    m_gridModel->setColumnHeaders(m_columnHeaders);
 }
 
 void MNImportDataDlgImpl::recountColumns()
 {
-    const int columns = m_ui->m_previewTable->columnCount();
+    const int columns = m_gridModel->columnCount();
     m_nonBlankCells.fill(0, columns);
     m_nonBlankMarks.fill(QBitArray(), columns);
     for (int column = 0; column < columns; ++column)
@@ -587,7 +521,7 @@ void MNImportDataDlgImpl::recountColumns()
 
 void MNImportDataDlgImpl::recountColumn(int column)
 {
-    const QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     if (m_nonBlankCells.size() != table->columnCount()) {
         m_nonBlankCells.resize(table->columnCount());
         m_nonBlankMarks.resize(table->columnCount());
@@ -597,8 +531,7 @@ void MNImportDataDlgImpl::recountColumn(int column)
     QBitArray marks(table->rowCount());
     int count = 0;
     for (int row = 1; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, column);
-        if (item && !item->text().trimmed().isEmpty()) {
+        if (!table->textView(row, column).trimmed().isEmpty()) {
             marks.setBit(row);
             ++count;
         }
@@ -609,15 +542,14 @@ void MNImportDataDlgImpl::recountColumn(int column)
 
 void MNImportDataDlgImpl::cellTextChanged(int row, int column)
 {
-    const QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     if (m_nonBlankMarks.size() != table->columnCount() || column < 0
         || column >= m_nonBlankMarks.size()
         || m_nonBlankMarks.at(column).size() != table->rowCount()) {
         recountColumns();
         return;
     }
-    const QTableWidgetItem *item = table->item(row, column);
-    const bool nonBlank = row >= 1 && item && !item->text().trimmed().isEmpty();
+    const bool nonBlank = row >= 1 && !table->textView(row, column).trimmed().isEmpty();
     QBitArray &marks = m_nonBlankMarks[column];
     if (marks.testBit(row) != nonBlank) {
         marks.setBit(row, nonBlank);
@@ -627,16 +559,14 @@ void MNImportDataDlgImpl::cellTextChanged(int row, int column)
 
 void MNImportDataDlgImpl::updateUnmappedColumnsLabel()
 {
-    const QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     if (m_nonBlankCells.size() != table->columnCount())
         recountColumns();
     QStringList headers;
     for (int column = 0; column < table->columnCount(); ++column) {
         const QComboBox *combo = fieldCombo(column);
-        if (combo && combo->currentIndex() == 0 && m_nonBlankCells.at(column) > 0) {
-            const QTableWidgetItem *header = table->horizontalHeaderItem(column);
-            headers.append(header ? header->text() : tr("column %1").arg(column + 1));
-        }
+        if (combo && combo->currentIndex() == 0 && m_nonBlankCells.at(column) > 0)
+            headers.append(table->columnHeading(column));
     }
     m_ui->m_unmappedColsLabel->setText(unmappedColumnsText(headers));
     m_ui->m_unmappedColsLabel->setVisible(!headers.isEmpty());
@@ -653,7 +583,7 @@ void MNImportDataDlgImpl::cellValueChanged(int row, int column)
 void MNImportDataDlgImpl::onComboChanged()
 {
     auto *sender = qobject_cast<QComboBox *>(QObject::sender());
-    QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     int column = -1;
     for (int c = 0; sender && c < table->columnCount(); ++c) {
         if (fieldCombo(c) == sender) {
@@ -685,15 +615,14 @@ void MNImportDataDlgImpl::onComboChanged()
 
 void MNImportDataDlgImpl::showHeaderRowTip()
 {
-    QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     if (m_headerRowTipShown || m_ui->m_ignoreRecordsSpinBox->value() != 0 || table->rowCount() <= 2)
         return;
     static const QRegularExpression words(
             QStringLiteral("first|last|title|name|address|email|phone|rsvp"),
             QRegularExpression::CaseInsensitiveOption);
     for (int column = 0; column < table->columnCount(); ++column) {
-        const QTableWidgetItem *item = table->item(1, column);
-        if (item && item->text().contains(words)) {
+        if (table->text(1, column).contains(words)) {
             MNBalloonTip::showBalloon(m_ui->m_ignoreRecordsSpinBox, tr("Ignore header row"),
                                       tr("Set this value to 1 if the first row of the guest "
                                          "list is a header."),
@@ -712,14 +641,14 @@ void MNImportDataDlgImpl::showSeparatorTip(QComboBox *combo, int column)
         || isBalloonTipDone(key))
         return;
     static const QRegularExpression separators(QStringLiteral(",|&|\\+|/| and "));
-    const QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     for (int row = 1; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, column);
-        if (!item || !item->text().contains(separators))
+        const QString text = table->text(row, column);
+        if (!text.contains(separators))
             continue;
-        QString example = tr("%1='%2' means:").arg(combo->currentText(), item->text());
+        QString example = tr("%1='%2' means:").arg(combo->currentText(), text);
         int number = 0;
-        for (const QString &part : item->text().split(separators, Qt::SkipEmptyParts))
+        for (const QString &part : text.split(separators, Qt::SkipEmptyParts))
             example += tr("\n %1 guest %2='%3'").arg(combo->currentText()).arg(++number).arg(part);
         showBalloonTip(combo, key, tr("Column contains separators"),
                        tr("This column contains ','/'+'/'&'/'and' separators and is treated as "
@@ -736,14 +665,15 @@ void MNImportDataDlgImpl::showMealTip(QComboBox *combo, int column)
     const QString key = QStringLiteral("import_meal_with_separators");
     if (combo->currentIndex() != MNImportField::Meal || isBalloonTipDone(key))
         return;
-    const QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     for (int row = 1; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, column);
-        if (!item || !item->text().contains(QLatin1Char(',')))
+        const QStringView view = table->textView(row, column);
+        if (!view.contains(QLatin1Char(',')))
             continue;
-        QString example = tr("Meal='%1' means:").arg(item->text());
+        const QString text = view.toString();
+        QString example = tr("Meal='%1' means:").arg(text);
         int number = 0;
-        for (const QString &course : MNGuest::splitMeal(item->text()))
+        for (const QString &course : MNGuest::splitMeal(text))
             example += tr("\n course %1='%2'").arg(++number).arg(course);
         showBalloonTip(combo, key, tr("Meal contains commas"),
                        tr("Meal commas denote separate courses.\nE.g. %1").arg(example), QString(),
@@ -754,7 +684,7 @@ void MNImportDataDlgImpl::showMealTip(QComboBox *combo, int column)
 
 void MNImportDataDlgImpl::updateButtonStatus()
 {
-    const QTableWidget *table = m_ui->m_previewTable;
+    const MNImportGridModel *table = m_gridModel;
     const bool columns = table->columnCount() > 0;
     const QList<int> selected = columns ? selectedColumns() : QList<int>();
     m_ui->m_deleteRowButton->setEnabled(columns && !selectedDataRows().isEmpty());

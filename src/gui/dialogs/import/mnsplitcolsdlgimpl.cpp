@@ -3,12 +3,13 @@
 #include "mndialoghelpers.h"
 #include "mnimportcolumns.h"
 #include "mnimportdatadlgimpl.h"
+#include "mnimportgridmodel.h"
 #include "mnmessages.h"
 #include "ui_mnsplitcolsdlg.h"
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -70,7 +71,7 @@ bool MNSplitColsDlgImpl::checkColumns(int *failing) const
     const QList<int> columns = m_wizard->selectedColumns();
     QList<QStringList> cells;
     for (const int column : columns)
-        cells.append(m_wizard->grid()->rowCount() < 2 ? QStringList()
+        cells.append(m_wizard->gridModel()->rowCount() < 2 ? QStringList()
                                                       : m_wizard->columnCells(column));
     const int index = firstUnsplittableColumn(cells, m_ui->m_tokenEdit->text(),
                                               m_ui->m_splitTypeCombo->currentIndex() == 0);

@@ -12,6 +12,7 @@
 #include "mngetlistselectiondlgimpl.h"
 #include "mngetstringdlgimpl.h"
 #include "mnimportdatadlgimpl.h"
+#include "mnimportgridmodel.h"
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
 #include "mnguest.h"
@@ -43,7 +44,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
@@ -66,21 +67,23 @@ template<typename T> T *child(const QWidget &parent, const char *name)
 
 QString cell(const MNImportDataDlgImpl &wizard, int row, int column)
 {
-    const QTableWidgetItem *item = wizard.grid()->item(row, column);
-    return item ? item->text() : QStringLiteral("<none>");
+    const MNImportGridModel *model = wizard.gridModel();
+    if (row < 0 || row >= model->rowCount() || column < 0 || column >= model->columnCount())
+        return QStringLiteral("<none>");
+    return model->text(row, column);
 }
 
 QStringList rowTexts(const MNImportDataDlgImpl &wizard, int row)
 {
     QStringList texts;
-    for (int column = 0; column < wizard.grid()->columnCount(); ++column)
+    for (int column = 0; column < wizard.gridModel()->columnCount(); ++column)
         texts.append(cell(wizard, row, column));
     return texts;
 }
 
 void selectColumns(MNImportDataDlgImpl &wizard, const QList<int> &columns)
 {
-    QTableWidget *table = wizard.grid();
+    QTableView *table = wizard.grid();
     table->clearSelection();
     const auto mode = table->selectionMode();
     table->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -91,7 +94,7 @@ void selectColumns(MNImportDataDlgImpl &wizard, const QList<int> &columns)
 
 void selectRows(MNImportDataDlgImpl &wizard, const QList<int> &rows)
 {
-    QTableWidget *table = wizard.grid();
+    QTableView *table = wizard.grid();
     table->clearSelection();
     const auto mode = table->selectionMode();
     table->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -127,6 +130,7 @@ private slots:
     void sourceSettingsGuessed_data();
     void sourceSettingsGuessed();
     void gridShowsHeadersAndRows();
+    void longListShownAndImportedFromTheGrid();
     void nextChecksTheMapping_data();
     void nextChecksTheMapping();
     void singleColumnFieldsMoveAndGroupOption();
@@ -264,17 +268,65 @@ void tst_ImportWizard::gridShowsHeadersAndRows()
 {
     auto wizard = open(writeSource(QStringLiteral("g.csv"),
                                    "Name,Seat\n\nAnn,1\n,,\nBob,2,extra\n")); // one header
-    QTableWidget *table = wizard->grid();
+    const MNImportGridModel *table = wizard->gridModel();
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->columnCount(), 3);
-    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Name"));
-    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("column 3"));
-    QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("property"));
-    QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("row 2"));
+    QCOMPARE(table->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(table->headerData(2, Qt::Horizontal).toString(), QStringLiteral("column 3"));
+    QCOMPARE(table->headerData(0, Qt::Vertical).toString(), QStringLiteral("property"));
+    QCOMPARE(table->headerData(2, Qt::Vertical).toString(), QStringLiteral("row 2"));
     QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Ann", "1", "" }));
     QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bob", "2", "extra" }));
     for (int column = 0; column < 3; ++column)
         QCOMPARE(wizard->fieldCombo(column)->currentIndex(), 0);
+}
+
+void tst_ImportWizard::longListShownAndImportedFromTheGrid()
+{
+    MNTestHome home;
+    QByteArray csv = "First name,Last name,Notes\n";
+    for (int r = 0; r < 20000; ++r)
+        csv += "Ann" + QByteArray::number(r) + ",Lee," + (r == 2 ? QByteArray(5000, 'x') : "") + "\n";
+    auto wizard = open(writeSource(QStringLiteral("long.csv"), csv));
+    QCOMPARE(m_messages.size(), 1); // the row count, answered "Import"
+    const MNImportGridModel *model = wizard->gridModel();
+    QCOMPARE(model->rowCount(), 20001);
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("property"));
+    QCOMPARE(model->headerData(20000, Qt::Vertical).toString(), QStringLiteral("row 20000"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QStringLiteral("Notes"));
+    QCOMPARE(rowTexts(*wizard, 20000), (QStringList { "Ann19999", "Lee", "" }));
+    QVERIFY(!model->data(model->index(0, 0)).isValid());
+    QVERIFY(wizard->fieldCombo(2));
+    // A long cell shows its start; the cell keeps the whole text.
+    const QModelIndex note = model->index(3, 2);
+    QCOMPARE(model->data(note, Qt::EditRole).toString(), QString(5000, QLatin1Char('x')));
+    QCOMPARE(model->data(note).toString(), QString(2000, QLatin1Char('x')) + QChar(0x2026));
+    QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(model->flags(note) & Qt::ItemIsEditable);
+
+    // Rows 2 to 19999 selected and deleted at once: the rest are numbered again.
+    QTableView *table = wizard->grid();
+    table->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(19999, 2)),
+                                    QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(wizard->selectedDataRows().size(), 19998);
+    child<QPushButton>(*wizard, "m_deleteRowButton")->click();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("row 2"));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Ann19999", "Lee", "" }));
+
+    // The run reads the grid as edited.
+    wizard->gridModel()->setText(1, 0, QStringLiteral("Anne"));
+    wizard->fieldCombo(0)->setCurrentIndex(2);
+    wizard->fieldCombo(1)->setCurrentIndex(3);
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    QStringList names;
+    for (const MNGuest *guest : wizard->scratchDocument().guests())
+        names << guest->firstName() + QLatin1Char(' ') + guest->lastName();
+    names.sort();
+    QCOMPARE(names, (QStringList { "Ann19999 Lee", "Anne Lee" }));
 }
 
 void tst_ImportWizard::nextChecksTheMapping_data()
@@ -382,11 +434,11 @@ void tst_ImportWizard::unmappedWarningFollowsCellEdits()
     wizard->fieldCombo(0)->setCurrentIndex(5);
     QLabel *label = child<QLabel>(*wizard, "m_unmappedColsLabel");
     QVERIFY(label->isHidden());
-    wizard->grid()->item(1, 1)->setText(QStringLiteral("late"));
+    wizard->gridModel()->setText(1, 1, QStringLiteral("late"));
     QCOMPARE(label->text(), QStringLiteral("1 unmapped non-empty column(s): Notes"));
     QVERIFY(wizard->isGridEdited());
     QVERIFY(wizard->isModified());
-    wizard->grid()->item(1, 1)->setText(QStringLiteral("  "));
+    wizard->gridModel()->setText(1, 1, QStringLiteral("  "));
     QVERIFY(label->isHidden());
 }
 
@@ -395,13 +447,13 @@ void tst_ImportWizard::addRowBelowSelection()
     auto wizard = open(writeSource(QStringLiteral("g.csv"), "r1\nr2\nr3\nr4\nr5\nr6\n"));
     selectRows(*wizard, { 3, 5 });
     child<QPushButton>(*wizard, "m_addRowButton")->click();
-    QCOMPARE(wizard->grid()->rowCount(), 8);
+    QCOMPARE(wizard->gridModel()->rowCount(), 8);
     QCOMPARE(cell(*wizard, 5, 0), QStringLiteral("r5"));
     QCOMPARE(cell(*wizard, 6, 0), QString());
     QCOMPARE(cell(*wizard, 7, 0), QStringLiteral("r6"));
     QCOMPARE(wizard->selectedDataRows(), (QList<int> { 3, 5 }));
     QVERIFY(wizard->isGridEdited());
-    QCOMPARE(wizard->grid()->verticalHeaderItem(7)->text(), QStringLiteral("row 7"));
+    QCOMPARE(wizard->gridModel()->headerData(7, Qt::Vertical).toString(), QStringLiteral("row 7"));
 }
 
 void tst_ImportWizard::deleteKeysOnlyInTheGridOnPageOne()
@@ -414,37 +466,37 @@ void tst_ImportWizard::deleteKeysOnlyInTheGridOnPageOne()
     // Away from the grid the keys do nothing.
     child<QLineEdit>(*wizard, "m_sourceLineEdit")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QCOMPARE(wizard->grid()->rowCount(), 4);
+    QCOMPARE(wizard->gridModel()->rowCount(), 4);
 
     child<QPushButton>(*wizard, "m_nextButton")->click();
     QVERIFY(wizard->isOnResultPage());
     child<QWidget>(*wizard, "m_messageText")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QCOMPARE(wizard->grid()->rowCount(), 4);
+    QCOMPARE(wizard->gridModel()->rowCount(), 4);
 
     child<QPushButton>(*wizard, "m_backButton")->click();
     // While a cell is edited the keys edit its text, and Return ends the
     // edit without leaving the page.
     selectRows(*wizard, { 1 });
-    wizard->grid()->setCurrentCell(1, 0);
-    wizard->grid()->editItem(wizard->grid()->item(1, 0));
+    wizard->grid()->setCurrentIndex(wizard->gridModel()->index(1, 0));
+    wizard->grid()->edit(wizard->gridModel()->index(1, 0));
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(cell(*wizard, 1, 0), QStringLiteral("An"));
     QVERIFY(!wizard->isOnResultPage());
-    QCOMPARE(wizard->grid()->rowCount(), 4);
+    QCOMPARE(wizard->gridModel()->rowCount(), 4);
     selectRows(*wizard, { 1 });
     wizard->grid()->setFocus();
     QTest::keyClick(wizard->grid(), Qt::Key_Delete);
-    QCOMPARE(wizard->grid()->rowCount(), 3);
+    QCOMPARE(wizard->gridModel()->rowCount(), 3);
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Bob"));
     // The combo row is never deleted.
     wizard->grid()->selectAll();
     QTest::keyClick(wizard->grid(), Qt::Key_Backspace);
-    QCOMPARE(wizard->grid()->rowCount(), 1);
+    QCOMPARE(wizard->gridModel()->rowCount(), 1);
     QVERIFY(wizard->fieldCombo(0));
 }
 
@@ -461,7 +513,7 @@ void tst_ImportWizard::copyColumns()
     QCOMPARE(wizard->fieldCombo(1)->currentIndex(), 2);
     QCOMPARE(wizard->fieldCombo(2)->currentText(), QStringLiteral("<ignore>"));
     QCOMPARE(wizard->fieldCombo(5)->currentText(), QStringLiteral("<ignore>"));
-    QCOMPARE(wizard->grid()->horizontalHeaderItem(5)->text(), QStringLiteral("Name4"));
+    QCOMPARE(wizard->gridModel()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Name4"));
 }
 
 void tst_ImportWizard::joinColumns()
@@ -503,7 +555,7 @@ void tst_ImportWizard::joinRefusesFiveColumns()
     QCOMPARE(m_messages,
              QStringList { "The maximum number of columns you can join in one operation is 4.\n"
                            "Do multiple join operations to join more columns." });
-    QCOMPARE(wizard->grid()->columnCount(), 5);
+    QCOMPARE(wizard->gridModel()->columnCount(), 5);
 }
 
 void tst_ImportWizard::splitColumns()
@@ -524,7 +576,7 @@ void tst_ImportWizard::splitColumns()
     child<QPushButton>(*wizard, "m_splitColsButton")->click();
     QCOMPARE(description, QStringLiteral("column 1 (\"<ignore>\"), column 2 (\"<ignore>\")"));
     QCOMPARE(m_messages, QStringList { "',' not found in column 2. No split possible." });
-    QCOMPARE(wizard->grid()->columnCount(), 2);
+    QCOMPARE(wizard->gridModel()->columnCount(), 2);
 
     selectColumns(*wizard, { 0 });
     onModal<MNSplitColsDlgImpl>(this, [](MNSplitColsDlgImpl *dialog) { dialog->accept(); });
@@ -601,13 +653,13 @@ void tst_ImportWizard::unreadableSourceIsNamed()
     const QString path = m_dir->filePath(QStringLiteral("missing.csv"));
     auto wizard = open(path);
     QCOMPARE(m_messages, QStringList { QStringLiteral("Unable to read '%1'.").arg(path) });
-    QCOMPARE(wizard->grid()->columnCount(), 0);
+    QCOMPARE(wizard->gridModel()->columnCount(), 0);
 }
 
 void tst_ImportWizard::refusedRereadRestoresEveryCombo()
 {
     auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann,Smith\n"));
-    wizard->grid()->item(1, 0)->setText(QStringLiteral("Anne"));
+    wizard->gridModel()->setText(1, 0, QStringLiteral("Anne"));
     m_answer = 1; // Cancel
     QComboBox *encoding = child<QComboBox>(*wizard, "m_encodingComboBox");
     encoding->setCurrentIndex(4);
@@ -626,7 +678,7 @@ void tst_ImportWizard::refusedRereadRestoresEveryCombo()
 
     m_answer = 0; // Continue
     ignore->setValue(1);
-    QCOMPARE(wizard->grid()->rowCount(), 1);
+    QCOMPARE(wizard->gridModel()->rowCount(), 1);
     QVERIFY(!wizard->isGridEdited());
 }
 
@@ -686,7 +738,7 @@ void tst_ImportWizard::worksheetChosenFromList()
     // The header row is guessed as for text.
     QSpinBox *ignore = child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox");
     QCOMPARE(ignore->value(), 1);
-    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(wizard->gridModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Last name"));
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anna"));
     ignore->setValue(0);
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("First name"));
@@ -694,7 +746,7 @@ void tst_ImportWizard::worksheetChosenFromList()
 
     // The header row is counted among rows that hold something.
     ignore->setValue(1);
-    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(wizard->gridModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Last name"));
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Anna"));
     QVERIFY(m_messages.isEmpty());
 
@@ -702,7 +754,7 @@ void tst_ImportWizard::worksheetChosenFromList()
     sheet->setText(QStringLiteral("Empty"));
     emit sheet->editingFinished();
     QCOMPARE(m_messages, QStringList { "No data found in this worksheet" });
-    QCOMPARE(wizard->grid()->rowCount(), 0);
+    QCOMPARE(wizard->gridModel()->rowCount(), 0);
 }
 
 void tst_ImportWizard::worksheetChoiceCancelled()
@@ -712,10 +764,10 @@ void tst_ImportWizard::worksheetChoiceCancelled()
     auto wizard = open(testDataPath(QStringLiteral("spreadsheet/guests.xls")));
     QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(),
              QStringLiteral("<none selected>"));
-    QCOMPARE(wizard->grid()->rowCount(), 0);
+    QCOMPARE(wizard->gridModel()->rowCount(), 0);
     // Later reads do not ask again until the name changes.
     child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
-    QCOMPARE(wizard->grid()->rowCount(), 0);
+    QCOMPARE(wizard->gridModel()->rowCount(), 0);
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -905,7 +957,7 @@ void tst_ImportWizard::customFieldFromColumn()
     auto wizard = open(writeSource(QStringLiteral("g.csv"),
                                    "Name,Dietary\nAnn Lee,A\nBo Day,B\nCy Fox,A\n"));
     child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(1);
-    QCOMPARE(wizard->grid()->rowCount(), 4);
+    QCOMPARE(wizard->gridModel()->rowCount(), 4);
     MNCustomFieldRow proposed;
     onModal<MNCustomFieldsDlgImpl>(this, [&](MNCustomFieldsDlgImpl *dialog) {
         proposed = dialog->table()->fieldRows().last();
@@ -1020,7 +1072,7 @@ void tst_ImportWizard::mappingAfterEditsAsksOnce()
     child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(0);
     child<QComboBox>(*wizard, "m_fieldSeparatorComboBox")->setCurrentIndex(0);
     emit child<QComboBox>(*wizard, "m_fieldSeparatorComboBox")->activated(0);
-    wizard->grid()->item(1, 0)->setText(QStringLiteral("Anne;Lee"));
+    wizard->gridModel()->setText(1, 0, QStringLiteral("Anne;Lee"));
     m_messages.clear();
     m_answer = answer;
     child<QComboBox>(*wizard, "m_mappingCombo")->setCurrentIndex(1);
@@ -1028,7 +1080,7 @@ void tst_ImportWizard::mappingAfterEditsAsksOnce()
     // Applying a mapping reads the source once, so an edited grid asks once.
     QCOMPARE(m_messages, QStringList{"Re-importing the data may lose edits you have made."});
     QStringList row;
-    for (int column = 0; column < wizard->grid()->columnCount(); ++column)
+    for (int column = 0; column < wizard->gridModel()->columnCount(); ++column)
         row << cell(*wizard, 1, column);
     QCOMPARE(row, firstRow);
 }
@@ -1058,9 +1110,9 @@ void tst_ImportWizard::workbookSizedByCellsThatExist()
     auto wizard = open(path);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
     QCOMPARE(child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->value(), 1);
-    QCOMPARE(wizard->grid()->rowCount(), 4);
-    QCOMPARE(wizard->grid()->columnCount(), 28);
-    QCOMPARE(wizard->grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Last name"));
+    QCOMPARE(wizard->gridModel()->rowCount(), 4);
+    QCOMPARE(wizard->gridModel()->columnCount(), 28);
+    QCOMPARE(wizard->gridModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Last name"));
     QCOMPARE(cell(*wizard, 1, 0), QStringLiteral("Ann0"));
     QCOMPARE(cell(*wizard, 3, 27), QStringLiteral("far"));
 }
@@ -1079,6 +1131,10 @@ void tst_ImportWizard::hostileSourcesSayWhy_data()
     QTest::newRow("CSV named .xlsx") << "list.xlsx" << hi::manyRows(3)
                                      << "Can't import any worksheets.\n'%1' is not a workbook "
                                         "that can be read.";
+    // Refused from the count of its values, before a cell is read.
+    QTest::newRow("workbook over the cell limit")
+            << "cells2m.xlsx" << QByteArray("manycells")
+            << "Can't import any worksheets.\nThe workbook holds more than 2000000 cells.";
     QTest::newRow("FIFO named .csv") << "pipe.csv" << QByteArray("fifo")
                                      << "Unable to read '%1': it is not a file.";
     QTest::newRow("unreadable cells")
@@ -1097,6 +1153,8 @@ void tst_ImportWizard::hostileSourcesSayWhy()
     const QString path = m_dir->filePath(name);
     if (content == "fifo")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (content == "manycells")
+        QVERIFY(hi::writeZip(path, hi::package(hi::wideRows(100001, 20))));
     else if (content == "cells")
         QVERIFY(hi::writeZip(path, hi::package(hi::unreadableCells().replace(
                                            "<c r=\"E2\" s=\"1\"><v>3000000</v></c>", ""))));
