@@ -217,7 +217,7 @@ void tst_MainWindow::importOptionOpensTheWizard()
             return;
         poll->stop();
         shownSource = wizard->findChild<QLineEdit *>(QStringLiteral("m_sourceLineEdit"))->text();
-        gridRows = wizard->grid()->rowCount();
+        gridRows = wizard->grid()->model()->rowCount();
         wizard->reject();
     });
     poll->start(0);
