@@ -223,7 +223,9 @@ QSet<QString> windowTexts(const QStringList &sources)
         static const QRegularExpression tag(
                 QStringLiteral("</?(a|b|i|u|p|br|html|head|body|span|font)\\b[^>]*>"));
         text.remove(tag);
-        text.remove(QLatin1Char('&'));
+        // An accelerator's mark; "Drag & drop" keeps its own.
+        static const QRegularExpression accelerator(QStringLiteral("&(?=\\w)"));
+        text.remove(accelerator);
         text = text.trimmed();
         if (text.endsWith(QLatin1Char(':')))
             text.chop(1);
@@ -507,6 +509,19 @@ void tst_HelpWindow::pagesQuoteTheirWindows_data()
           { "src/gui/dialogs/appearance/mncoloursandfontsdlgimpl.cpp" }, {} },
         { "preferences", "Preferences_window.htm",
           { "src/gui/dialogs/preferences/mnpreferencesform.cpp" }, {} },
+        // Panes, held to their bars.
+        { "guests pane", "Guests_pane.htm", { "src/gui/panes/lists/mnguestviewfilter.ui" },
+          { "filters by table" } },
+        { "floor plan pane", "Floor_plan_pane.htm",
+          { "src/gui/graphics/mnfloorplanviewfilter.ui" }, { "Tick Freeze" } },
+        { "table plan pane", "Table_plan_pane.htm",
+          { "src/gui/tableplan/mnkorvelviewfilter.ui",
+            "src/gui/tableplan/mnkorvelgraphicsviewfilterimpl.cpp" },
+          {} },
+        { "schematic pane", "Schematic_pane.htm",
+          { "src/gui/panes/lists/mnschematicviewfilter.ui" }, { "reveal button" } },
+        { "VDU chart pane", "VDU_Chart_pane.htm", { "src/gui/panes/vdu/mnvduchartviewfilter.ui" },
+          { "Click Run" } },
     };
     for (const auto &window : windows)
         QTest::newRow(window.row) << window.topic << window.sources << window.notSaid;
