@@ -522,6 +522,14 @@ void tst_HelpWindow::pagesQuoteTheirWindows_data()
           { "src/gui/panes/lists/mnschematicviewfilter.ui" }, { "reveal button" } },
         { "VDU chart pane", "VDU_Chart_pane.htm", { "src/gui/panes/vdu/mnvduchartviewfilter.ui" },
           { "Click Run" } },
+        { "guest chart pane", "Guest_chart_pane.htm",
+          { "src/gui/panes/charts/mnchartviewfilterimpl.cpp" }, {} },
+        { "table chart pane", "Table_chart_pane.htm",
+          { "src/gui/panes/charts/mnchartviewfilterimpl.cpp" }, {} },
+        { "stationery pane", "Stationery_pane.htm",
+          { "src/gui/panes/stationery/mnstationeryviewfilterimpl.cpp" }, {} },
+        { "report pane", "Report_pane.htm", { "src/gui/panes/reports/mnstatsviewfilter.ui" },
+          {} },
     };
     for (const auto &window : windows)
         QTest::newRow(window.row) << window.topic << window.sources << window.notSaid;
