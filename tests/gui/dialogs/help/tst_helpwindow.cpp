@@ -509,6 +509,15 @@ void tst_HelpWindow::pagesQuoteTheirWindows_data()
           { "src/gui/dialogs/appearance/mncoloursandfontsdlgimpl.cpp" }, {} },
         { "preferences", "Preferences_window.htm",
           { "src/gui/dialogs/preferences/mnpreferencesform.cpp" }, {} },
+        // Guides, held to the windows they lead through.
+        { "walls", "Add_walls_to_the_floor_plan.htm", { "src/gui/graphics/mnwalldlg.ui" },
+          { "reveal area", "snap to grid" } },
+        { "table spacing", "Space_tables_correctly.htm",
+          { "src/gui/graphics/mntablespacingdlg.ui" }, { "reveal area" } },
+        { "venue picture", "Use_an_image_of_the_venue.htm",
+          { "src/gui/dialogs/layout/mnbackgroundimagesizingdlg.ui",
+            "src/gui/dialogs/layout/mnbackgroundimagesizingdlg2.ui" },
+          { "drag a line" } },
         // Panes, held to their bars.
         { "guests pane", "Guests_pane.htm", { "src/gui/panes/lists/mnguestviewfilter.ui" },
           { "filters by table" } },
