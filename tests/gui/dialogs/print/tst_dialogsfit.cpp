@@ -157,7 +157,7 @@ void tst_DialogsFit::dialogsFit_data()
     }) << QStringList();
     QTest::newRow("import wizard") << MNSweepMaker([](const MNSweepContext &c) {
         return sweepWizard(c);
-    }) << QStringList { "m_dataTable" };
+    }) << QStringList { "m_previewTable" };
     QTest::newRow("split columns") << MNSweepMaker([](const MNSweepContext &c) {
         return new MNSplitColsDlgImpl(sweepWizard(c));
     }) << QStringList();
