@@ -49,7 +49,24 @@ MNSelectMultiplePlansDlgImpl::MNSelectMultiplePlansDlgImpl(QWidget *parent,
             &MNSelectMultiplePlansDlgImpl::onIncludeCurrentToggled);
     updateButtonStatus();
     adjustSize();
-    // Wide enough at first for the longest path, as far as the screen allows.
+    restoreDialogGeometry(this);
+    clearModified();
+}
+
+MNSelectMultiplePlansDlgImpl::~MNSelectMultiplePlansDlgImpl()
+{
+    saveWidgetGeometry(this);
+}
+
+void MNSelectMultiplePlansDlgImpl::showEvent(QShowEvent *event)
+{
+    // After the remembered size: the plans chosen since may be longer.
+    fitLongestPath();
+    MNDialog::showEvent(event);
+}
+
+void MNSelectMultiplePlansDlgImpl::fitLongestPath()
+{
     layout()->activate();
     QTreeWidget *tree = m_ui->m_plansTreeWidget;
     int longest = 0;
@@ -66,13 +83,6 @@ MNSelectMultiplePlansDlgImpl::MNSelectMultiplePlansDlgImpl(QWidget *parent,
         const int most = shown ? shown->availableGeometry().width() * 9 / 10 : width();
         resize(qMin(most, width() + longest - spare), height());
     }
-    restoreDialogGeometry(this);
-    clearModified();
-}
-
-MNSelectMultiplePlansDlgImpl::~MNSelectMultiplePlansDlgImpl()
-{
-    saveWidgetGeometry(this);
 }
 
 QString MNSelectMultiplePlansDlgImpl::helpPage() const
