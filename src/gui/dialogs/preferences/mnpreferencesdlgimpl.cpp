@@ -101,7 +101,9 @@ MNPreferencesDlgImpl::MNPreferencesDlgImpl(QWidget *parent, MNDocument *document
     clearModified();
     onCheckBackupFolderExists();
     updateStoppingCriteriaStatus();
-    // Every tab in view at first, as far as the screen allows.
+    restoreDialogGeometry(this);
+    // Every tab in view, whatever size was remembered, as far as the screen
+    // allows.
     const QMargins margins = layout()->contentsMargins();
     const int tabs = ui.m_tabWidget->tabBar()->sizeHint().width() + margins.left()
             + margins.right() + 16;
@@ -109,7 +111,6 @@ MNPreferencesDlgImpl::MNPreferencesDlgImpl(QWidget *parent, MNDocument *document
         const QScreen *shown = screen();
         resize(shown ? qMin(tabs, shown->availableGeometry().width() * 9 / 10) : tabs, height());
     }
-    restoreDialogGeometry(this);
 }
 
 MNPreferencesDlgImpl::~MNPreferencesDlgImpl()
