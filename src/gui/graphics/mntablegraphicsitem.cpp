@@ -15,12 +15,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QMap>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -287,7 +290,8 @@ void MNTableGraphicsItem::paintLabel(QPainter *painter, const QRectF &rect, cons
     const TableDisplayMode mode = tableDisplayMode(scene->tableDisplay());
     if (mode.showsName && !text.isEmpty()) {
         painter->setTransform(alongText);
-        painter->setFont(pixelSizedFont(scene->tableFont()));
+        const double scale = std::sqrt(std::fabs(alongText.determinant()));
+        painter->setFont(labelFont(scene->tableFont(), text, layout.size(), scale));
         painter->drawText(layout, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     MNDocument *doc = document();
@@ -345,6 +349,48 @@ void MNTableGraphicsItem::paintPlaceMarkers(QPainter *painter, int mode)
                          geometry.chairSize(), MNTableGeometry::plateRadius(), marker.angle,
                          marker.seat);
     }
+}
+
+QFont MNTableGraphicsItem::labelFont(const QFont &tableFont, const QString &text,
+                                     const QSizeF &box, double deviceScale)
+{
+    QFont font = pixelSizedFont(tableFont);
+    const int pixels = font.pixelSize();
+    if (pixels <= 0 || deviceScale <= 0.0 || text.isEmpty() || box.isEmpty())
+        return font;
+    // At the first zoom of a whole room the plan's table font alone can come
+    // out a few pixels high: no smaller than the menus' text on screen.
+    const int readable = QFontInfo(QApplication::font()).pixelSize();
+    const double wanted = readable / deviceScale;
+    if (pixels >= wanted)
+        return font;
+    // Grown only while the longest word fits the box's width and the whole
+    // name its height.
+    const QFontMetricsF metrics(font);
+    double widest = 0.0;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &word : words)
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const QRectF wrapped = metrics.boundingRect(QRectF(QPointF(), box),
+                                                Qt::AlignCenter | Qt::TextWordWrap, text);
+    double fits = std::numeric_limits<double>::max();
+    if (widest > 0.0)
+        fits = std::min(fits, 0.95 * box.width() / widest);
+    if (wrapped.height() > 0.0)
+        fits = std::min(fits, 0.95 * box.height() / wrapped.height());
+    int size = int(std::ceil(wanted));
+    if (fits < double(size) / pixels)
+        size = int(pixels * fits);
+    while (size > pixels) {
+        font.setPixelSize(size);
+        const QRectF grown = QFontMetricsF(font).boundingRect(
+                QRectF(QPointF(), box), Qt::AlignCenter | Qt::TextWordWrap, text);
+        if (grown.height() <= box.height())
+            return font;
+        size = std::max(pixels, int(size * 0.9));
+    }
+    font.setPixelSize(pixels);
+    return font;
 }
 
 QFont MNTableGraphicsItem::seatNumberFont(const QFont &tableFont, int side)

@@ -55,6 +55,12 @@ public:
     // fitted so that "99" fills nine tenths of the side. Kept per font and
     // side, as every table of a plan asks for the same few.
     static QFont seatNumberFont(const QFont &tableFont, int side);
+    // The font a table's name is written in, in a box of that size, drawn
+    // through a transform of that scale (device pixels per plan unit): the
+    // table font, grown where it would show smaller on the device than the
+    // application's own font, as far as the name still fits its box.
+    static QFont labelFont(const QFont &tableFont, const QString &text, const QSizeF &box,
+                           double deviceScale);
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;

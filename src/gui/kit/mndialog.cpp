@@ -84,6 +84,17 @@ void MNDialog::fitTitle()
             qMax(box->totalMinimumSize().width(), qMin(titleBarWidth(), maximumWidth()));
     if (minimumWidth() != least)
         setMinimumWidth(least);
+    // Wrapped texts grow taller as the window narrows; at the least width
+    // they would squeeze the rows below them.
+    if (box->hasHeightForWidth()) {
+        int most = maximumHeight();
+        if (const QScreen *shown = screen())
+            most = qMin(most, shown->availableGeometry().height() * 9 / 10);
+        const int leastHeight = qMax(box->totalMinimumSize().height(),
+                                     qMin(box->totalHeightForWidth(least), most));
+        if (minimumHeight() != leastHeight)
+            setMinimumHeight(leastHeight);
+    }
 }
 
 void MNDialog::remeasureCombos()

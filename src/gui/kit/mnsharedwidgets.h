@@ -75,6 +75,9 @@ public:
     bool isRevealed() const { return m_revealed; }
     // Emits reveal() even when the state does not change.
     void setRevealed(bool revealed);
+    // Its fixed square: the icon and the fitted "more" need no more.
+    QSize sizeHint() const override { return QSize(32, 32); }
+    QSize minimumSizeHint() const override { return QSize(32, 32); }
 
 signals:
     void reveal(bool revealed);

@@ -1,6 +1,6 @@
 // The floor plan pane inside the main window: tables the table dialog adds
 // are spread to free places inside the room and selected, and a wall drawn
-// with the mouse is one undo step.
+// with the mouse is one undo step; table names are readable at the first zoom.
 #include "mndocument.h"
 #include "mncoloursandfontsdlgimpl.h"
 #include "mnfloorplangraphicsscene.h"
@@ -30,6 +30,9 @@
 #include "mnthemes.h"
 
 #include <QAction>
+#include <QFontInfo>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,8 +41,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -60,6 +66,82 @@ void click(QGraphicsView *view, const QPointF &scenePos)
     sendMouse(view, QEvent::MouseButtonPress, scenePos);
     sendMouse(view, QEvent::MouseButtonRelease, scenePos);
 }
+
+// A paint device that keeps, for each text drawn on it, the text and its
+// height in device pixels.
+class MNTextHeightRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        double pixels;
+    };
+
+    explicit MNTextHeightRecorder(const QSize &size) : m_size(size), m_engine(this) { }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<Text> &texts() const { return m_texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return m_size.width() / 4;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(MNTextHeightRecorder *owner) : QPaintEngine(AllFeatures), m_owner(owner)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPath(const QPainterPath &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            const double scale = std::sqrt(std::fabs(m_transform.determinant()));
+            m_owner->m_texts.append(
+                    { item.text(), QFontInfo(item.font()).pixelSize() * scale });
+        }
+        Type type() const override { return User; }
+
+    private:
+        MNTextHeightRecorder *m_owner;
+        QTransform m_transform;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+    QList<Text> m_texts;
+};
 
 } // namespace
 
@@ -82,6 +164,7 @@ private slots:
     void undoKeepsTheKeyboardFocus_data();
     void undoKeepsTheKeyboardFocus();
     void themeAppliedAndUndone();
+    void tableNamesReadableAtTheFirstZoom();
 
 private:
     MNTopTab *showFloorPlan();
@@ -491,6 +574,52 @@ void tst_FloorPlanShell::themeAppliedAndUndone()
     QCOMPARE(undo->text(), QStringLiteral("&Undo Change colours and fonts"));
     undo->trigger();
     QCOMPARE(doc->floorPlanOutsideColour(), outsideBefore);
+}
+
+void tst_FloorPlanShell::tableNamesReadableAtTheFirstZoom()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wedding-120.mn"));
+    QVERIFY(QFile::copy(QStringLiteral(MN_SAMPLES_DIR "/wedding-120.mn"), path));
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1300, 850);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->openPlanFile(path, false, true));
+    MNTopTab *top = showFloorPlan();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    // The first paint fits the plan into the pane.
+    view->viewport()->repaint();
+    QTRY_VERIFY(!view->isZoomToFitPending());
+    QVERIFY(view->zoomFactor() < 0.5);
+
+    MNTextHeightRecorder recorder(view->viewport()->size());
+    {
+        QPainter painter(&recorder);
+        view->render(&painter);
+    }
+    const int readable = QFontInfo(QApplication::font()).pixelSize();
+    // A long name, or one in a serpentine's band, may fill its box first; a
+    // row of seats has no name on the plan.
+    QStringList names;
+    for (const MNTable *table : m_shell->document()->tables()) {
+        if (table->name().size() <= 8 && table->shape() < MNTable::SeatRow)
+            names << table->name();
+    }
+    QVERIFY(names.size() >= 8);
+    int drawn = 0;
+    for (const MNTextHeightRecorder::Text &text : recorder.texts()) {
+        // A name may wrap, a line a text.
+        const bool ofAName = text.text.size() >= 3
+                && std::any_of(names.cbegin(), names.cend(),
+                               [&text](const QString &name) { return name.startsWith(text.text); });
+        if (!ofAName)
+            continue;
+        ++drawn;
+        QVERIFY2(text.pixels >= readable,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(text.text).arg(text.pixels).arg(readable)));
+    }
+    QVERIFY(drawn >= names.size());
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)

@@ -23,13 +23,16 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QSysInfo>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -99,6 +102,15 @@ MNPreferencesDlgImpl::MNPreferencesDlgImpl(QWidget *parent, MNDocument *document
     onCheckBackupFolderExists();
     updateStoppingCriteriaStatus();
     restoreDialogGeometry(this);
+    // Every tab in view, whatever size was remembered, as far as the screen
+    // allows.
+    const QMargins margins = layout()->contentsMargins();
+    const int tabs = ui.m_tabWidget->tabBar()->sizeHint().width() + margins.left()
+            + margins.right() + 16;
+    if (tabs > width()) {
+        const QScreen *shown = screen();
+        resize(shown ? qMin(tabs, shown->availableGeometry().width() * 9 / 10) : tabs, height());
+    }
 }
 
 MNPreferencesDlgImpl::~MNPreferencesDlgImpl()

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidgetItem>
 
 MNSelectMultiplePlansDlgImpl::MNSelectMultiplePlansDlgImpl(QWidget *parent,
@@ -56,6 +58,33 @@ MNSelectMultiplePlansDlgImpl::~MNSelectMultiplePlansDlgImpl()
     saveWidgetGeometry(this);
 }
 
+void MNSelectMultiplePlansDlgImpl::showEvent(QShowEvent *event)
+{
+    // After the remembered size: the plans chosen since may be longer.
+    fitLongestPath();
+    MNDialog::showEvent(event);
+}
+
+void MNSelectMultiplePlansDlgImpl::fitLongestPath()
+{
+    layout()->activate();
+    QTreeWidget *tree = m_ui->m_plansTreeWidget;
+    int longest = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        longest = qMax(longest,
+                       tree->fontMetrics().horizontalAdvance(tree->topLevelItem(i)->text(0)));
+    const int icon = tree->iconSize().isValid()
+            ? tree->iconSize().width()
+            : tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+    // The icon's gap and the text's margins besides.
+    const int spare = tree->viewport()->width() - icon - 32;
+    if (longest > spare) {
+        const QScreen *shown = screen();
+        const int most = shown ? shown->availableGeometry().width() * 9 / 10 : width();
+        resize(qMin(most, width() + longest - spare), height());
+    }
+}
+
 QString MNSelectMultiplePlansDlgImpl::helpPage() const
 {
     return QStringLiteral("Choose_plans_window.htm");
@@ -85,6 +114,8 @@ void MNSelectMultiplePlansDlgImpl::addPlan(const QString &path)
         return;
     auto *item = new QTreeWidgetItem(m_ui->m_plansTreeWidget);
     item->setText(0, QDir::toNativeSeparators(path));
+    // A long path loses its middle in the list; the tip shows it whole.
+    item->setToolTip(0, item->text(0));
     item->setIcon(0, QIcon(cachedPixmap(QStringLiteral(":/pngs/app_logo_32.png"))));
     setModified();
     updateButtonStatus();

@@ -43,8 +43,14 @@ public slots:
     void onSelectionChanged();
     void updateButtonStatus();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QTreeWidgetItem *itemOf(const QString &path) const;
+    // Widens the window, as far as the screen allows, until the longest
+    // path shows whole.
+    void fitLongestPath();
 
     std::unique_ptr<Ui::MNSelectMultiplePlansDlg> m_ui;
     QString m_currentPlanPath;

@@ -7,6 +7,7 @@
 #include "mnbackgroundimagesizingdlgimpl.h"
 #include "mnchangegroupdlgimpl.h"
 #include "mncustomfieldsdlgimpl.h"
+#include "mndialogfit.h"
 #include "mndocument.h"
 #include "mnedittablecolourdlgimpl.h"
 #include "mnedittableseatsdlgimpl.h"
@@ -116,62 +117,6 @@ MNTable *tableOfShape(MNDocument *document, int shape)
             return table;
     }
     return nullptr;
-}
-
-// What a widget needs to show its text whole. A combo remembers the size it
-// measured first, so a new one with the same entries measures them.
-QSize neededSize(QWidget *widget)
-{
-    auto *combo = qobject_cast<QComboBox *>(widget);
-    if (!combo)
-        return widget->minimumSizeHint();
-    QComboBox probe;
-    probe.setFont(combo->font());
-    probe.setEditable(combo->isEditable());
-    probe.setIconSize(combo->iconSize());
-    probe.setSizeAdjustPolicy(combo->sizeAdjustPolicy());
-    probe.setMinimumContentsLength(combo->minimumContentsLength());
-    for (int i = 0; i < combo->count(); ++i)
-        probe.addItem(combo->itemIcon(i), combo->itemText(i));
-    return probe.minimumSizeHint();
-}
-
-// The labels, buttons, combos and spin boxes cut short, each as
-// "class name 'text' size < needed".
-QStringList clippedWidgets(QWidget *window)
-{
-    QStringList clipped;
-    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(window))
-            continue;
-        QString text;
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            text = label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            text = button->text();
-        else if (auto *combo = qobject_cast<QComboBox *>(widget))
-            text = combo->currentText();
-        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
-            text = spin->text();
-        else
-            continue;
-        const QSize needed = neededSize(widget);
-        // A height fixed on purpose (buttons matched to their row) is kept;
-        // a pixel or two of frame is not a cut text.
-        const bool fixedHeight = widget->minimumHeight() == widget->maximumHeight();
-        if (widget->width() >= needed.width()
-            && (fixedHeight || widget->height() >= needed.height() - 2))
-            continue;
-        clipped << QStringLiteral("%1 %2 '%3' %4x%5 < %6x%7")
-                           .arg(QString::fromLatin1(widget->metaObject()->className()),
-                                widget->objectName(), text.left(30))
-                           .arg(widget->width())
-                           .arg(widget->height())
-                           .arg(needed.width())
-                           .arg(needed.height());
-    }
-    return clipped;
 }
 
 } // namespace
@@ -503,7 +448,7 @@ void tst_LayoutCommands::dialogsFitAtMinimumSize()
     QCoreApplication::processEvents();
     window->resize(1, 1);
     QCoreApplication::processEvents();
-    QCOMPARE(clippedWidgets(window.get()), QStringList());
+    QCOMPARE(MNDialogFit::clippedWidgets(window.get()), QStringList());
     // The window manager shows the title beside its own icon and buttons.
     if (auto *dialog = qobject_cast<MNDialog *>(window.get()))
         QVERIFY2(dialog->width() >= dialog->titleBarWidth(), qPrintable(dialog->windowTitle()));
