@@ -393,8 +393,15 @@ void splitFieldViewsOutsideQuotes(QStringView line, const QString &separator,
     const QChar first = separator.at(0);
     qsizetype quotesSeen = 0;
     qsizetype i = 0;
+    // From one possible separator to the next, the quotes between counted
+    // in one go.
     while (i < length) {
-        if (line.at(i) == first && line.sliced(i).startsWith(separator)) {
+        const qsizetype at = line.indexOf(first, i);
+        if (at < 0)
+            break;
+        quotesSeen += line.sliced(i, at - i).count(quote);
+        i = at;
+        if (line.sliced(i).startsWith(separator)) {
             const qsizetype end = i + sepLength;
             qsizetype quotesInSeparator = 0;
             for (qsizetype k = i; k < end; ++k)

@@ -313,8 +313,8 @@ namespace {
 // this instance or another, even after a crash. The first number past this
 // store's block is kept with the store object (0 before it took one).
 const char *const objectNumberBlockEnd = "mnObjectNumberBlockEnd";
-// Each block this store takes is twice the last, up to the largest: a run
-// of ten thousand new guests writes the store four times, not ten (each
+// Each block this store takes is four times the last, up to the largest: a
+// run of ten thousand new guests writes the store twice, not ten times (each
 // write waits for the disk).
 const char *const objectNumberBlockSize = "mnObjectNumberBlockSize";
 constexpr int objectNumberBlock = 1000;
@@ -334,7 +334,7 @@ int MNUserSettings::nextObjectNum()
         if (stored > m_objectNumberCounter || blockEnd == 0)
             m_objectNumberCounter = stored;
         const int block = std::max(objectNumberBlock, property(objectNumberBlockSize).toInt());
-        setProperty(objectNumberBlockSize, std::min(2 * block, largestObjectNumberBlock));
+        setProperty(objectNumberBlockSize, std::min(4 * block, largestObjectNumberBlock));
         setProperty(objectNumberBlockEnd, m_objectNumberCounter + block);
         setValue(key, m_objectNumberCounter + block);
         sync();

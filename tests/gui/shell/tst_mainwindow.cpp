@@ -5,6 +5,7 @@
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mnimportdatadlgimpl.h"
+#include "mnimportgridmodel.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmissingcommands.h"
@@ -217,7 +218,7 @@ void tst_MainWindow::importOptionOpensTheWizard()
             return;
         poll->stop();
         shownSource = wizard->findChild<QLineEdit *>(QStringLiteral("m_sourceLineEdit"))->text();
-        gridRows = wizard->grid()->model()->rowCount();
+        gridRows = wizard->gridModel()->rowCount();
         wizard->reject();
     });
     poll->start(0);

@@ -643,7 +643,13 @@ void MNImportDataDlgImpl::showSeparatorTip(QComboBox *combo, int column)
     static const QRegularExpression separators(QStringLiteral(",|&|\\+|/| and "));
     const MNImportGridModel *table = m_gridModel;
     for (int row = 1; row < table->rowCount(); ++row) {
-        const QString text = table->text(row, column);
+        // Only a cell holding one of the separators' characters is matched.
+        const QStringView view = table->textView(row, column);
+        if (!view.contains(QLatin1Char(',')) && !view.contains(QLatin1Char('&'))
+            && !view.contains(QLatin1Char('+')) && !view.contains(QLatin1Char('/'))
+            && !view.contains(QLatin1String(" and ")))
+            continue;
+        const QString text = view.toString();
         if (!text.contains(separators))
             continue;
         QString example = tr("%1='%2' means:").arg(combo->currentText(), text);
