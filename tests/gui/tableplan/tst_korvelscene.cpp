@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
@@ -350,6 +351,16 @@ void tst_KorvelScene::printsOneTablePerPageAtOneScale()
     m_scene->render(800, 1000, smallest, true, 0, 0, 2, &painter);
     painter.end();
     QCOMPARE(m_scene->currentTable()->name(), QStringLiteral("Large"));
+    // Measuring laid every legend out; drawing shows the same one again.
+    const QTextDocument *drawnLegend = m_scene->legendItem()->document();
+    QCOMPARE(drawnLegend->parent(), static_cast<QObject *>(m_scene.get()));
+    {
+        QImage again(800, 1000, QImage::Format_ARGB32);
+        QPainter other(&again);
+        m_scene->render(800, 1000, smallest, true, 0, 0, 1, &other);
+        m_scene->render(800, 1000, smallest, true, 0, 0, 2, &other);
+    }
+    QCOMPARE(m_scene->legendItem()->document(), drawnLegend);
     // Something of the table reached the middle of the page.
     QVERIFY(page.pixelColor(400, 500) != QColor(Qt::white)
             || page.pixelColor(400, 300) != QColor(Qt::white));
