@@ -248,10 +248,10 @@ QDomElement MNHTMLDocument::addStyledCell(QDomNode row, const QString &text, con
         cell.setAttribute(QStringLiteral("bgcolor"), colourToHtml(background));
     else if (m_alternateRowColour.isValid() && m_rowCount % 2 == 1)
         cell.setAttribute(QStringLiteral("bgcolor"), colourToHtml(m_alternateRowColour));
-    QStringList style { QStringLiteral("font-family: %1").arg(font.family()) };
+    QString style = QLatin1String("font-family: ") + font.family();
     if (!verticalAlign.isEmpty())
-        style << QStringLiteral("vertical-align: %1").arg(verticalAlign);
-    cell.setAttribute(QStringLiteral("style"), style.join(QLatin1Char(';')));
+        style += QLatin1String(";vertical-align: ") + verticalAlign;
+    cell.setAttribute(QStringLiteral("style"), style);
     return cell;
 }
 
