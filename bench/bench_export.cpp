@@ -154,7 +154,12 @@ void webPng(benchmark::State &state)
 BENCHMARK(dataToCsv)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataToXlsx)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataPreview)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(allTablesToPdf)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(allTablesToPdf)
+        ->Arg(50)
+        ->Arg(200)
+        ->Arg(500)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(webXml)->Arg(2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(webPng)->Arg(2500)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -26,11 +26,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QSpinBox>
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -359,7 +359,6 @@ void multiPlanMatrixBuildAndShow(benchmark::State &state)
 {
     multiPlanBuildAndShow(state, MNStatsView::MultiPlanMatrix);
 }
-
 
 } // namespace
 

@@ -21,7 +21,8 @@ constexpr int kPageFillMostPlaceholders = 256;
 
 bool pageFillIsPlaceholder(QChar c)
 {
-    return c.unicode() >= kPageFillFirstPlaceholder && c.unicode() < kPageFillFirstPlaceholder + kPageFillMostPlaceholders;
+    return c.unicode() >= kPageFillFirstPlaceholder
+            && c.unicode() < kPageFillFirstPlaceholder + kPageFillMostPlaceholders;
 }
 
 // A text the importer keeps as it is wherever it stands: no blank at
@@ -193,8 +194,8 @@ QString pageFillWithTexts(const QString &text, const QStringList &texts, int off
     return result;
 }
 
-void pageFillInsertFragments(QTextCursor &cursor, const PageFillBlock &block, const QStringList &texts,
-                     int offset)
+void pageFillInsertFragments(QTextCursor &cursor, const PageFillBlock &block,
+                             const QStringList &texts, int offset)
 {
     for (const auto &[text, format] : block.fragments) {
         const QString filled = pageFillWithTexts(text, texts, offset);
@@ -303,7 +304,6 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
     QTextDocument scratch;
     scratch.setDefaultFont(document.defaultFont());
     scratch.setDefaultStyleSheet(document.defaultStyleSheet());
-    const QString bodyTag = pageFillOpeningTag(m_page.body());
     QHash<QString, int> kinds;
     QList<PageFillTemplate> templates;
     QList<PageFillTable> tables;
@@ -323,7 +323,8 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
             QString rowKey;
             for (QDomElement td = rows.at(r).firstChildElement(); !td.isNull();
                  td = td.nextSiblingElement()) {
-                if (td.tagName() != QLatin1String("td") || td.hasAttribute(QStringLiteral("rowspan")))
+                if (td.tagName() != QLatin1String("td")
+                    || td.hasAttribute(QStringLiteral("rowspan")))
                     return false;
                 QString key;
                 QStringList texts;
@@ -345,18 +346,20 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
             auto found = kinds.constFind(key);
             if (found == kinds.cend()) {
                 QDomDocument sample;
-                QDomNode html = sample.appendChild(
-                        sample.importNode(m_page.documentElement(), false));
-                const QDomNode head = m_page.documentElement().firstChildElement(QStringLiteral("head"));
+                QDomNode html =
+                        sample.appendChild(sample.importNode(m_page.documentElement(), false));
+                const QDomNode head =
+                        m_page.documentElement().firstChildElement(QStringLiteral("head"));
                 if (!head.isNull())
                     html.appendChild(sample.importNode(head, true));
                 QDomNode body = html.appendChild(sample.importNode(m_page.body(), false));
                 QDomNode tableCopy = body.appendChild(sample.importNode(element, false));
-                QDomNode tbody = tableCopy.appendChild(sample.createElement(QStringLiteral("tbody")));
+                QDomNode tbody =
+                        tableCopy.appendChild(sample.createElement(QStringLiteral("tbody")));
                 QDomNode middle;
                 for (int c = r; c <= r; ++c) {
-                    QDomElement row = tbody.appendChild(sample.importNode(rows.at(c), true))
-                                              .toElement();
+                    QDomElement row =
+                            tbody.appendChild(sample.importNode(rows.at(c), true)).toElement();
                     if (c == r) {
                         middle = row;
                         continue;
@@ -367,8 +370,8 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
                 }
                 int placeholder = 0;
                 QList<int> firsts;
-                const QString markup = MNHTMLDocument::nodeToString(
-                        html, 0, [&](const QDomNode &text) {
+                const QString markup =
+                        MNHTMLDocument::nodeToString(html, 0, [&](const QDomNode &text) {
                             const QString value = text.nodeValue();
                             if (!pageFillPlainText(value))
                                 return value;
@@ -377,7 +380,8 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
                                 cellOf = cellOf.parentNode();
                             if (cellOf.isNull())
                                 return QStringLiteral("x");
-                            return QString(QChar(char16_t(kPageFillFirstPlaceholder + placeholder++)));
+                            return QString(
+                                    QChar(char16_t(kPageFillFirstPlaceholder + placeholder++)));
                         });
                 // Each cell's first placeholder, in the order they were given.
                 {
@@ -521,7 +525,8 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
             pageFillInsertFragments(cursor, kind.blocks.first(), cell.texts, kind.firstPlaceholder);
             for (qsizetype b = 1; b < kind.blocks.size(); ++b) {
                 cursor.insertBlock(kind.blocks.at(b).blockFormat, kind.blocks.at(b).charFormat);
-                pageFillInsertFragments(cursor, kind.blocks.at(b), cell.texts, kind.firstPlaceholder);
+                pageFillInsertFragments(cursor, kind.blocks.at(b), cell.texts,
+                                        kind.firstPlaceholder);
             }
         }
     }

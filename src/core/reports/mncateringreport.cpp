@@ -44,8 +44,8 @@ public:
     QDomElement data(QDomNode row, const QString &text, const QString &width = QString())
     {
         return m_page.addStyledCell(row, text, QStringLiteral("center"), width, QColor(), QColor(),
-                                    false, m_font, QStringLiteral("top"), false, false,
-                                    QString(), 0);
+                                    false, m_font, QStringLiteral("top"), false, false, QString(),
+                                    0);
     }
     QDomElement plain(QDomNode row, const QString &text, bool bold = false, int colspan = 0)
     {

@@ -6,10 +6,10 @@
 #include "mndrag.h"
 #include "mngroup.h"
 #include "mnguest.h"
-#include "mntable.h"
 #include "mnmessages.h"
 #include "mnpagetextfill.h"
 #include "mnshellservices.h"
+#include "mntable.h"
 #include "mntextmimedata.h"
 
 #include <QAbstractTextDocumentLayout>

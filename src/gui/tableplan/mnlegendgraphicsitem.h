@@ -43,8 +43,7 @@ public:
                          QTextDocument *laidOut, const QColor &colour);
 
     // The legend's text in the font, as the item lays it out.
-    static QTextDocument *legendDocument(const QString &html, const QFont &font,
-                                         QObject *owner);
+    static QTextDocument *legendDocument(const QString &html, const QFont &font, QObject *owner);
 
     MNTable *table() const { return m_table; }
 

@@ -79,11 +79,11 @@ QString formatDump(const QTextFormat &format)
 
 void blockDump(const QTextBlock &block, QStringList &lines)
 {
-    lines << QStringLiteral("block %1 | %2").arg(formatDump(block.blockFormat()),
-                                                  formatDump(block.charFormat()));
+    lines << QStringLiteral("block %1 | %2")
+                     .arg(formatDump(block.blockFormat()), formatDump(block.charFormat()));
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-        lines << QStringLiteral("  '%1' %2").arg(it.fragment().text(),
-                                                 formatDump(it.fragment().charFormat()));
+        lines << QStringLiteral("  '%1' %2")
+                         .arg(it.fragment().text(), formatDump(it.fragment().charFormat()));
 }
 
 void frameDump(QTextFrame *frame, QStringList &lines)
@@ -98,7 +98,10 @@ void frameDump(QTextFrame *frame, QStringList &lines)
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (cell.row() != r || cell.column() != c)
                     continue;
-                lines << QStringLiteral("cell %1,%2 %3").arg(r).arg(c).arg(formatDump(cell.format()));
+                lines << QStringLiteral("cell %1,%2 %3")
+                                 .arg(r)
+                                 .arg(c)
+                                 .arg(formatDump(cell.format()));
                 for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                     if (it.currentFrame())
                         frameDump(it.currentFrame(), lines);
@@ -462,9 +465,9 @@ void TestPlanReports::pageFilledByCursorAsImported()
     MNHTMLDocument page;
     page.startPage(QStringLiteral("Page"), QColor(250, 250, 240), QStringLiteral("text/html"));
     page.addDiv(page.body()).appendChild(page.createTextNode(QStringLiteral("Before")));
-    const QDomElement table = page.addTable(page.body(), QStringLiteral("90%"), 1, 2, 3,
-                                            QStringLiteral("left"), Qt::darkBlue, Qt::yellow,
-                                            QFont());
+    const QDomElement table =
+            page.addTable(page.body(), QStringLiteral("90%"), 1, 2, 3, QStringLiteral("left"),
+                          Qt::darkBlue, Qt::yellow, QFont());
     QDomElement row = page.addRow(table, true);
     page.addStyledCell(row, QStringLiteral("Wide heading"), QStringLiteral("center"),
                        QStringLiteral("50%"), Qt::red, Qt::gray, true, QFont(),
@@ -486,9 +489,9 @@ void TestPlanReports::pageFilledByCursorAsImported()
                           true, false);
     page.addBreaks(page.body(), 1);
     // A table without cells is no table to the importer.
-    page.addRow(page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(), QColor(),
-                              QFont()),
-                true);
+    page.addRow(
+            page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(), QColor(), QFont()),
+            true);
     QStringList filled;
     QStringList imported;
     filledAndImported(page, filled, imported);
@@ -499,11 +502,11 @@ void TestPlanReports::pageFillRefusesNestedTables()
 {
     MNHTMLDocument page;
     page.startPage(QStringLiteral("Page"), QColor(), QStringLiteral("text/html"));
-    const QDomElement outer = page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(),
-                                            QColor(), QFont());
+    const QDomElement outer =
+            page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(), QColor(), QFont());
     const QDomElement cell = page.addCell(page.addRow(outer, true), QStringLiteral("x"));
-    page.addCell(page.addRow(page.addTable(cell, QString(), 0, 0, 0, QString(), QColor(),
-                                           QColor(), QFont()),
+    page.addCell(page.addRow(page.addTable(cell, QString(), 0, 0, 0, QString(), QColor(), QColor(),
+                                           QFont()),
                              true),
                  QStringLiteral("inner"));
     const MNPageTextFill fill(page);

@@ -258,8 +258,12 @@ void tst_KorvelLegend::seatLabelsSortStrictly()
 void tst_KorvelLegend::laidOutLegendLooksAsItsHtml()
 {
     MNPlanBuilder plan(*m_doc);
-    MNTable *table = plan.table(QStringLiteral("Top & <table>"), 4).notes(QStringLiteral("Near\nthe door")).add();
-    m_doc->assignGuest(plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).meal(QStringLiteral("Fish")).add(),
+    MNTable *table = plan.table(QStringLiteral("Top & <table>"), 4)
+                             .notes(QStringLiteral("Near\nthe door"))
+                             .add();
+    m_doc->assignGuest(plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+                               .meal(QStringLiteral("Fish"))
+                               .add(),
                        table, 0, false, false);
     m_doc->assignGuest(plan.guest(QStringLiteral("Bob")).special(QStringLiteral("no nuts")).add(),
                        table, 2, false, false);
@@ -271,7 +275,8 @@ void tst_KorvelLegend::laidOutLegendLooksAsItsHtml()
     font.setItalic(true);
     const QColor colour(0x20, 0x40, 0x60);
     QGraphicsScene scene;
-    const auto *fromHtml = new MNLegendGraphicsItem(&scene, m_doc.get(), table, options, colour, font);
+    const auto *fromHtml =
+            new MNLegendGraphicsItem(&scene, m_doc.get(), table, options, colour, font);
     QObject owner;
     QTextDocument *laidOut = MNLegendGraphicsItem::legendDocument(
             MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options), font, &owner);

@@ -17,6 +17,7 @@
 #include "mntable.h"
 #include "ui_mnstatsviewfilter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -25,10 +26,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
