@@ -1,5 +1,5 @@
 // Exports at the sizes of a large event: 5,000 guests to CSV and .xlsx and
-// the data preview's rebuild; every table of a 100-table plan into one PDF;
+// the data preview's rebuild; every table of a 50-, 200- and 500-table plan into one PDF;
 // the web export's XML and floor-plan PNG for 250 tables and 2,500 guests.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
@@ -154,7 +154,12 @@ void webPng(benchmark::State &state)
 BENCHMARK(dataToCsv)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataToXlsx)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataPreview)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(allTablesToPdf)->Arg(100)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(allTablesToPdf)
+        ->Arg(50)
+        ->Arg(200)
+        ->Arg(500)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(webXml)->Arg(2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(webPng)->Arg(2500)->Iterations(3)->Unit(benchmark::kMillisecond);
 

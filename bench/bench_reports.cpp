@@ -24,12 +24,13 @@
 #include "mnviewandfilter.h"
 #include "mnviewsettings.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QSpinBox>
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,6 +76,13 @@ MNDocument &benchPlanWithMeals(int guestCount)
                                                desserts.at(i % 2)));
     }
     return *plan;
+}
+
+void setPeakMemory(benchmark::State &state)
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 const MNReportColours kColours { QColor(245, 245, 245), QColor(220, 220, 220) };
@@ -150,9 +158,24 @@ void troubleshootingBuildAndShow(benchmark::State &state)
     reportBuildAndShow(state, MNStatsView::Troubleshooting);
 }
 
+// As the user waits for it: built, shown, laid out to the end (the pane
+// lays the rest out in the background, and the scroll bar is right only
+// then) and the first screen painted.
 void cateringBuildAndShow(benchmark::State &state)
 {
-    reportBuildAndShow(state, MNStatsView::Catering);
+    MNDocument &plan = benchPlanWithMeals(int(state.range(0)));
+    MNStatsView view(nullptr, &plan);
+    view.resize(1200, 800);
+    view.show();
+    view.setReport(MNStatsView::Catering, QStringLiteral("Meal"), 4, QStringLiteral("Table"));
+    for (auto _ : state) {
+        view.refresh();
+        benchmark::DoNotOptimize(view.textDocument()->documentLayout()->documentSize());
+        benchmark::DoNotOptimize(view.viewport()->grab());
+    }
+    state.counters["chars"] = double(view.toPlainText().size());
+    state.counters["blocks"] = double(view.textDocument()->blockCount());
+    setPeakMemory(state);
 }
 
 // Columns 1 to 5 with the spin box's arrows: the page builds once, after
@@ -282,13 +305,6 @@ std::shared_ptr<MultiPlanBenchFiles> multiPlanBenchFiles(int guestCount, int pla
         writePlanFile(plan, entry->paths.last(), MNViewSettings(), true, QStringLiteral("bench"));
     }
     return entry;
-}
-
-void setPeakMemory(benchmark::State &state)
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 // The plans read and the page built, not shown.

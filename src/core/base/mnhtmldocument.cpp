@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -88,10 +89,11 @@ QString escapedText(const QString &text, bool attribute)
 
 // The layout QDomDocument::toString(1) gives, with the attributes of each
 // element in name order.
-void writeNode(QString &out, const QDomNode &node, int depth)
+void writeNode(QString &out, const QDomNode &node, int depth,
+               const std::function<QString(const QDomNode &)> *textOf = nullptr)
 {
     if (node.isText()) {
-        out += escapedText(node.nodeValue(), false);
+        out += escapedText(textOf ? (*textOf)(node) : node.nodeValue(), false);
         return;
     }
     if (!node.isElement())
@@ -120,7 +122,7 @@ void writeNode(QString &out, const QDomNode &node, int depth)
         if (!first.isText())
             out += QLatin1Char('\n');
         for (QDomNode child = first; !child.isNull(); child = child.nextSibling())
-            writeNode(out, child, depth + 1);
+            writeNode(out, child, depth + 1, textOf);
         if (!node.lastChild().isText())
             out += QString(depth, QLatin1Char(' '));
         out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
@@ -246,10 +248,10 @@ QDomElement MNHTMLDocument::addStyledCell(QDomNode row, const QString &text, con
         cell.setAttribute(QStringLiteral("bgcolor"), colourToHtml(background));
     else if (m_alternateRowColour.isValid() && m_rowCount % 2 == 1)
         cell.setAttribute(QStringLiteral("bgcolor"), colourToHtml(m_alternateRowColour));
-    QStringList style { QStringLiteral("font-family: %1").arg(font.family()) };
+    QString style = QLatin1String("font-family: ") + font.family();
     if (!verticalAlign.isEmpty())
-        style << QStringLiteral("vertical-align: %1").arg(verticalAlign);
-    cell.setAttribute(QStringLiteral("style"), style.join(QLatin1Char(';')));
+        style += QLatin1String(";vertical-align: ") + verticalAlign;
+    cell.setAttribute(QStringLiteral("style"), style);
     return cell;
 }
 
@@ -327,6 +329,14 @@ QString MNHTMLDocument::toString() const
     QString out;
     for (QDomNode child = firstChild(); !child.isNull(); child = child.nextSibling())
         writeNode(out, child, 0);
+    return out;
+}
+
+QString MNHTMLDocument::nodeToString(const QDomNode &node, int depth,
+                                     const std::function<QString(const QDomNode &)> &textOf)
+{
+    QString out;
+    writeNode(out, node, depth, textOf ? &textOf : nullptr);
     return out;
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MNHTMLDocument : public QDomDocument
 {
 public:
@@ -57,6 +59,10 @@ public:
     // The page serialised, one blank of indentation per level. Texts stay
     // escaped, so no name a user typed can become markup.
     QString toString() const;
+    // One node as toString writes it, at the indentation depth; textOf, when
+    // given, supplies the text written for each text node.
+    static QString nodeToString(const QDomNode &node, int depth,
+                                const std::function<QString(const QDomNode &)> &textOf = {});
     static QString colourToHtml(const QColor &colour);
     // "+2", "0", "-7": the sizes a font element may carry.
     static bool isValidFontSize(const QString &size);

@@ -44,13 +44,13 @@ public:
     QDomElement data(QDomNode row, const QString &text, const QString &width = QString())
     {
         return m_page.addStyledCell(row, text, QStringLiteral("center"), width, QColor(), QColor(),
-                                    false, QFont(), QStringLiteral("top"), false, false,
-                                    QString(), 0);
+                                    false, m_font, QStringLiteral("top"), false, false, QString(),
+                                    0);
     }
     QDomElement plain(QDomNode row, const QString &text, bool bold = false, int colspan = 0)
     {
         return m_page.addStyledCell(row, text, QStringLiteral("center"), QString(), QColor(),
-                                    m_paneBackground, bold, QFont(), QStringLiteral("top"), false,
+                                    m_paneBackground, bold, m_font, QStringLiteral("top"), false,
                                     false, QString(), colspan);
     }
     // The row of totals that closes a block (with borders) or the page.
@@ -79,6 +79,9 @@ private:
     MNHTMLDocument &m_page;
     const MNDocument &m_document;
     QColor m_paneBackground;
+    // One default font for every cell: making one per cell was a tenth of
+    // the time of a large report.
+    const QFont m_font;
 };
 
 void CateringWriter::headerRow()

@@ -6,9 +6,10 @@
 #include "mndrag.h"
 #include "mngroup.h"
 #include "mnguest.h"
-#include "mntable.h"
 #include "mnmessages.h"
+#include "mnpagetextfill.h"
 #include "mnshellservices.h"
+#include "mntable.h"
 #include "mntextmimedata.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -455,7 +456,16 @@ void MNTextView::showContent()
     // large pages. It stays shown while the page is laid out.
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHtml(html());
+    bool filled = false;
+    if (fillsTablesByCursor()) {
+        const MNPageTextFill fill(m_page);
+        if (fill.isPossible()) {
+            setHtml(fill.skeletonHtml());
+            filled = fill.fillTables(*QTextEdit::document());
+        }
+    }
+    if (!filled)
+        setHtml(html());
     setVerticalScrollBarPolicy(policy);
     emit contentShown();
 }

@@ -258,8 +258,8 @@ void MNKorvelGraphicsScene::rebuild()
     placeArrow(sceneRectangle);
 
     if (m_showLegend) {
-        m_legendItem = new MNLegendGraphicsItem(this, document(), table, legendOptions(),
-                                                legendColour(), document()->korvelLegendFont());
+        m_legendItem = new MNLegendGraphicsItem(this, document(), table, legendDocument(table),
+                                                legendColour());
         const QRectF bounds = m_legendItem->boundingRect();
         m_legendItem->setPos(
                 MNLegendGraphicsItem::placement(tableRect, bounds.size(), m_legendPosition));
@@ -267,6 +267,24 @@ void MNKorvelGraphicsScene::rebuild()
     }
     setSceneRect(sceneRectangle);
     update();
+}
+
+QTextDocument *MNKorvelGraphicsScene::legendDocument(const MNTable *table)
+{
+    const QFont font = document()->korvelLegendFont();
+    const QString html = MNLegendGraphicsItem::legendHtml(document(), table, legendOptions());
+    const QString key = font.toString() + QChar(0x1f) + html;
+    if (QTextDocument *known = m_legendDocuments.value(key))
+        return known;
+    // Only the legends of one pass over the tables are kept; none is shown
+    // while this runs (the rebuild cleared the items first).
+    if (m_legendDocuments.size() >= std::max(16, 2 * document()->tableCount())) {
+        qDeleteAll(m_legendDocuments);
+        m_legendDocuments.clear();
+    }
+    QTextDocument *made = MNLegendGraphicsItem::legendDocument(html, font, this);
+    m_legendDocuments.insert(key, made);
+    return made;
 }
 
 void MNKorvelGraphicsScene::placeArrow(QRectF &sceneRectangle)

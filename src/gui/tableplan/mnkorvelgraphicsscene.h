@@ -9,10 +9,12 @@
 #include "mnlegendgraphicsitem.h"
 #include "mnseating.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
 class MNArrowGraphicsItem;
+class QTextDocument;
 
 class MNKorvelGraphicsScene : public MNGraphicsScene
 {
@@ -145,6 +147,10 @@ private:
     // The pairs of each level with both guests at the current table.
     void pairsAtTable(bool selectedOnly, bool includeCustom, QList<MNGuestPair> (&pairs)[6]) const;
     void reportLines(bool issues);
+    // The table's legend laid out, kept by its text and font: printing
+    // measures every table and then draws it, and stepping between tables
+    // comes back to the same ones.
+    QTextDocument *legendDocument(const MNTable *table);
 
     bool m_showLegend = true;
     int m_legendPosition = 0;
@@ -153,5 +159,6 @@ private:
     MNArrowGraphicsItem *m_arrowItem = nullptr;
     int m_arrowDirection = 0;
     MNLegendGraphicsItem *m_legendItem = nullptr;
+    QHash<QString, QTextDocument *> m_legendDocuments;
     bool m_renderingOnePage = false;
 };

@@ -9,6 +9,7 @@
 #include "mnusersettings.h"
 
 #include <QGraphicsScene>
+#include <QTextDocument>
 
 namespace {
 
@@ -82,6 +83,27 @@ MNLegendGraphicsItem::MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *do
     setFont(font);
     setHtml(legendHtml(document, table, options));
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+}
+
+MNLegendGraphicsItem::MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document,
+                                           MNTable *table, QTextDocument *laidOut,
+                                           const QColor &colour)
+    : QGraphicsTextItem(nullptr), m_document(document), m_table(table)
+{
+    if (scene)
+        scene->addItem(this);
+    setDefaultTextColor(colour);
+    setDocument(laidOut);
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+}
+
+QTextDocument *MNLegendGraphicsItem::legendDocument(const QString &html, const QFont &font,
+                                                    QObject *owner)
+{
+    auto *text = new QTextDocument(owner);
+    text->setDefaultFont(font);
+    text->setHtml(html);
+    return text;
 }
 
 QString MNLegendGraphicsItem::legendHtml(const MNDocument *document, const MNTable *table,

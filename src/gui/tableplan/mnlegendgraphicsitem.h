@@ -10,6 +10,7 @@
 
 class MNDocument;
 class MNTable;
+class QTextDocument;
 
 // What the legend lists; the scene's options.
 struct MNLegendOptions
@@ -36,6 +37,13 @@ public:
     // HTML for the table. The font comes first: the text is laid out once.
     MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document, MNTable *table,
                          const MNLegendOptions &options, const QColor &colour, const QFont &font);
+    // Shows a legend already laid out (legendDocument), which stays its
+    // owner's: the same legend shown again is not read and laid out again.
+    MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document, MNTable *table,
+                         QTextDocument *laidOut, const QColor &colour);
+
+    // The legend's text in the font, as the item lays it out.
+    static QTextDocument *legendDocument(const QString &html, const QFont &font, QObject *owner);
 
     MNTable *table() const { return m_table; }
 

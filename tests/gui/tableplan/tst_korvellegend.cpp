@@ -10,6 +10,10 @@
 #include "mntable.h"
 #include "mntestmain.h"
 
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
@@ -34,6 +38,7 @@ private slots:
     void seatLabelKeys_data();
     void seatLabelKeys();
     void seatLabelsSortStrictly();
+    void laidOutLegendLooksAsItsHtml();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -246,6 +251,52 @@ void tst_KorvelLegend::seatLabelsSortStrictly()
     }
     const MNSeatIndexAndName upper(1, QStringLiteral("a")), lower(0, QStringLiteral("A"));
     QVERIFY((upper < lower) != (lower < upper));
+}
+
+// Printing shows each legend from a document laid out once: it must draw
+// exactly what the legend set from its HTML draws.
+void tst_KorvelLegend::laidOutLegendLooksAsItsHtml()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("Top & <table>"), 4)
+                             .notes(QStringLiteral("Near\nthe door"))
+                             .add();
+    m_doc->assignGuest(plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+                               .meal(QStringLiteral("Fish"))
+                               .add(),
+                       table, 0, false, false);
+    m_doc->assignGuest(plan.guest(QStringLiteral("Bob")).special(QStringLiteral("no nuts")).add(),
+                       table, 2, false, false);
+    MNLegendOptions options;
+    options.meal = true;
+    options.special = true;
+    options.notes = true;
+    QFont font(QStringLiteral("Sans Serif"), 11);
+    font.setItalic(true);
+    const QColor colour(0x20, 0x40, 0x60);
+    QGraphicsScene scene;
+    const auto *fromHtml =
+            new MNLegendGraphicsItem(&scene, m_doc.get(), table, options, colour, font);
+    QObject owner;
+    QTextDocument *laidOut = MNLegendGraphicsItem::legendDocument(
+            MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options), font, &owner);
+    const auto *shared = new MNLegendGraphicsItem(&scene, m_doc.get(), table, laidOut, colour);
+    QCOMPARE(shared->boundingRect(), fromHtml->boundingRect());
+    QCOMPARE(shared->font(), fromHtml->font());
+    QCOMPARE(shared->toPlainText(), fromHtml->toPlainText());
+    const auto drawn = [&scene](const QGraphicsItem *item) {
+        const QRectF rect = item->sceneBoundingRect();
+        QImage image(rect.size().toSize() + QSize(2, 2), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(QPointF(0, 0), rect.size()), rect);
+        return image;
+    };
+    const_cast<MNLegendGraphicsItem *>(shared)->setVisible(false);
+    const QImage htmlImage = drawn(fromHtml);
+    const_cast<MNLegendGraphicsItem *>(shared)->setVisible(true);
+    const_cast<MNLegendGraphicsItem *>(fromHtml)->setVisible(false);
+    QCOMPARE(drawn(shared), htmlImage);
 }
 
 MN_TEST_MAIN(tst_KorvelLegend)

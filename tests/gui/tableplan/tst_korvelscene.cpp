@@ -16,7 +16,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
@@ -59,6 +64,7 @@ private slots:
     void rebuildWhileLinesAreShownLeavesNothingDangling();
     void criticalIssuesSkipAGuestWithOneWishFulfilled();
     void printsOneTablePerPageAtOneScale();
+    void allTablesPdfHasEachTableAndItsLegend();
     void altDownOnTheLastSeatWrapsToTheFirst();
 
 private:
@@ -350,6 +356,16 @@ void tst_KorvelScene::printsOneTablePerPageAtOneScale()
     m_scene->render(800, 1000, smallest, true, 0, 0, 2, &painter);
     painter.end();
     QCOMPARE(m_scene->currentTable()->name(), QStringLiteral("Large"));
+    // Measuring laid every legend out; drawing shows the same one again.
+    const QTextDocument *drawnLegend = m_scene->legendItem()->document();
+    QCOMPARE(drawnLegend->parent(), static_cast<QObject *>(m_scene.get()));
+    {
+        QImage again(800, 1000, QImage::Format_ARGB32);
+        QPainter other(&again);
+        m_scene->render(800, 1000, smallest, true, 0, 0, 1, &other);
+        m_scene->render(800, 1000, smallest, true, 0, 0, 2, &other);
+    }
+    QCOMPARE(m_scene->legendItem()->document(), drawnLegend);
     // Something of the table reached the middle of the page.
     QVERIFY(page.pixelColor(400, 500) != QColor(Qt::white)
             || page.pixelColor(400, 300) != QColor(Qt::white));
@@ -357,6 +373,60 @@ void tst_KorvelScene::printsOneTablePerPageAtOneScale()
     MNDocument bare;
     MNKorvelGraphicsScene nothing(nullptr, &bare);
     QCOMPARE(nothing.fitScale(800, 1000), double(std::numeric_limits<float>::max()));
+}
+
+// Every table into one PDF, as the export draws it: a page per table, each
+// with its legend's text.
+void tst_KorvelScene::allTablesPdfHasEachTableAndItsLegend()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    MNPlanBuilder plan(*m_doc);
+    QList<MNTable *> tables;
+    for (int t = 0; t < 3; ++t)
+        tables << plan.table(QStringLiteral("Table%1").arg(t + 1), 4 + 2 * t)
+                          .at(900.0 * t, 500)
+                          .add();
+    for (int t = 0; t < 3; ++t) {
+        for (int s = 0; s <= t; ++s)
+            m_doc->assignGuest(
+                    plan.guest(QStringLiteral("Guest%1x%2").arg(t).arg(s), QStringLiteral("Lee"))
+                            .add(),
+                    tables.at(t), s, false, false);
+    }
+    m_scene->updateOnRefresh();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tables.pdf"));
+    {
+        QPdfWriter writer(path);
+        const int width = writer.width();
+        const int height = writer.height();
+        const double scale = m_scene->fitScale(width, height);
+        const int pages = m_scene->pagesForScale(width, height, scale, nullptr, nullptr);
+        QCOMPARE(pages, 3);
+        QPainter painter(&writer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                QVERIFY(writer.newPage());
+            m_scene->render(width, height, scale, true, 0, 0, page, &painter);
+        }
+    }
+    QProcess text;
+    text.start(pdftotext, { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput())
+                                      .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    for (int t = 0; t < 3; ++t) {
+        QVERIFY2(pages.at(t).contains(QStringLiteral("Table%1").arg(t + 1)),
+                 qPrintable(pages.at(t)));
+        for (int s = 0; s <= t; ++s)
+            QVERIFY2(pages.at(t).contains(QStringLiteral("Guest%1x%2").arg(t).arg(s)),
+                     qPrintable(pages.at(t)));
+        QVERIFY(pages.at(t).contains(QStringLiteral("Guests:")));
+        QVERIFY(!pages.at(t).contains(QStringLiteral("Guest%1x").arg(t + 1)));
+    }
 }
 
 void tst_KorvelScene::altDownOnTheLastSeatWrapsToTheFirst()

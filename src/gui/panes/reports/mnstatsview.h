@@ -69,6 +69,7 @@ public slots:
 
 protected:
     void buildContent() override;
+    bool fillsTablesByCursor() const override { return m_reportCode == Catering; }
 
 private:
     void emptyPage();

@@ -17,6 +17,7 @@
 #include "mntable.h"
 #include "ui_mnstatsviewfilter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -25,7 +26,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
@@ -129,6 +130,7 @@ private slots:
     void copyGivesRichData();
     void coloursDialogRefreshesCatering_data();
     void coloursDialogRefreshesCatering();
+    void cateringShownAsItsPage();
     void goWithoutPlansAsksForThem();
     void goBuildsTheChosenReport();
     void restoredPlansAreShownBeforeTheFirstGo();
@@ -496,6 +498,36 @@ void TestStatsView::coloursDialogRefreshesCatering()
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QVERIFY(view()->html().contains(QStringLiteral("#654321")));
     }
+}
+
+// The Catering page is shown by filling its tables by cursor: the pane shows,
+// prints and copies the very document its HTML gives.
+void TestStatsView::cateringShownAsItsPage()
+{
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 3).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Fish, Cake")).add();
+    MNGuest *bob = plan.guest(QStringLiteral("Bob"))
+                           .meal(QStringLiteral("Soup"))
+                           .special(QStringLiteral(" no  nuts "))
+                           .add();
+    plan.guest(QStringLiteral("Cy")).meal(QStringLiteral("Fish")).add();
+    m_doc->assignGuest(ann, table, 0, false, false);
+    m_doc->assignGuest(bob, table, 2, false, false);
+    MNVisualizationColours colours = m_doc->visualizationColours();
+    colours.setColours(QStringLiteral("Meal"), QStringLiteral("Fish"),
+                       MNColourPair { QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56) });
+    m_doc->setVisualizationColours(colours);
+    m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    choose(2);
+    QVERIFY(view()->toPlainText().contains(QStringLiteral("Grand Total")));
+    QTextDocument imported;
+    imported.setDefaultFont(view()->textDocument()->defaultFont());
+    imported.setHtml(view()->html());
+    QCOMPARE(view()->textDocument()->toHtml(), imported.toHtml());
+    QCOMPARE(view()->toPlainText(), imported.toPlainText());
 }
 
 void TestStatsView::goWithoutPlansAsksForThem()
