@@ -34,7 +34,10 @@ QString lineBreaksToSpaces(const QString &text)
     return out;
 }
 
-QString unquoteField(QStringView field)
+// The field without its outer quotes, doubled quotes made single and line
+// breaks made spaces, written into out, which has room for field.size()
+// characters; returns how many it wrote.
+qsizetype unquoteFieldInto(QStringView field, QChar *out)
 {
     qsizetype from = 0;
     qsizetype to = field.size();
@@ -45,25 +48,33 @@ QString unquoteField(QStringView field)
         if (last > first)
             to = last;
     }
-    QString out;
-    out.reserve(to - from);
     const QChar *data = field.constData();
-    qsizetype run = from;
+    qsizetype written = 0;
+    // Where the last written character came from, to drop a "\r" before "\n".
+    qsizetype lastFrom = -1;
     for (qsizetype i = from; i < to; ++i) {
         const QChar c = data[i];
         if (c == quote && i + 1 < to && data[i + 1] == quote) {
-            // A doubled quote: the first of the two is kept.
-            out.append(data + run, i + 1 - run);
-            run = i + 2;
+            out[written++] = c;
+            lastFrom = i;
             ++i;
         } else if (c == QLatin1Char('\n')) {
-            const qsizetype end = i > run && data[i - 1] == QLatin1Char('\r') ? i - 1 : i;
-            out.append(data + run, end - run);
-            out += QLatin1Char(' ');
-            run = i + 1;
+            if (lastFrom == i - 1 && data[i - 1] == QLatin1Char('\r') && written > 0)
+                --written;
+            out[written++] = QLatin1Char(' ');
+            lastFrom = -1;
+        } else {
+            out[written++] = c;
+            lastFrom = i;
         }
     }
-    out.append(data + run, to - run);
+    return written;
+}
+
+QString unquoteField(QStringView field)
+{
+    QString out(field.size(), Qt::Uninitialized);
+    out.resize(unquoteFieldInto(field, out.data()));
     return out;
 }
 
@@ -302,42 +313,6 @@ qsizetype countFieldsOutsideQuotes(QStringView line, const QString &separator)
 } // namespace
 
 namespace {
-
-// unquoteField written into out, which has room for field.size()
-// characters; returns how many it wrote.
-qsizetype unquoteFieldInto(QStringView field, QChar *out)
-{
-    qsizetype from = 0;
-    qsizetype to = field.size();
-    const qsizetype first = field.indexOf(quote);
-    if (first >= 0) {
-        from = first + 1;
-        const qsizetype last = field.lastIndexOf(quote);
-        if (last > first)
-            to = last;
-    }
-    const QChar *data = field.constData();
-    qsizetype written = 0;
-    // Where the last written character came from, to drop a "\r" before "\n".
-    qsizetype lastFrom = -1;
-    for (qsizetype i = from; i < to; ++i) {
-        const QChar c = data[i];
-        if (c == quote && i + 1 < to && data[i + 1] == quote) {
-            out[written++] = c;
-            lastFrom = i;
-            ++i;
-        } else if (c == QLatin1Char('\n')) {
-            if (lastFrom == i - 1 && data[i - 1] == QLatin1Char('\r') && written > 0)
-                --written;
-            out[written++] = QLatin1Char(' ');
-            lastFrom = -1;
-        } else {
-            out[written++] = c;
-            lastFrom = i;
-        }
-    }
-    return written;
-}
 
 // The fields of a CSV line as splitFieldsOutsideQuotes cuts and unquotes
 // them, as views: into the line where unquoting only drops the outer
