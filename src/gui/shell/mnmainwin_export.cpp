@@ -43,6 +43,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageWriter>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
@@ -62,6 +63,17 @@ MNMainWinImpl::ExportFileDialogRunner &exportFileDialogRunner()
 {
     static MNMainWinImpl::ExportFileDialogRunner runner;
     return runner;
+}
+
+// A PNG at zlib's fastest level holds the same pixels in a file a little
+// larger, written in a fraction of the time of the default level, which
+// dominates the export of a poster-sized plan.
+bool writeExportPicture(const QImage &image, const QString &path, const QByteArray &format)
+{
+    QImageWriter writer(path, format);
+    if (format == "PNG")
+        writer.setCompression(20); // Qt maps 0-100 onto zlib's 0-9: level 1
+    return writer.write(image);
 }
 
 QString exportFilter(const QString &label, const QString &extension)
@@ -536,7 +548,7 @@ void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &c
                 failure = tr("Unable to create '%1' format image.\nYou may have insufficient "
                              "memory.%2")
                                   .arg(format, hint);
-            else if (!image.save(path, format.toLatin1().constData()))
+            else if (!writeExportPicture(image, path, format.toLatin1()))
                 failure = tr("Unable to save to '%1' as '%2' format image.\nYou may have "
                              "insufficient memory.%3")
                                   .arg(path, format, hint);
