@@ -23,6 +23,7 @@
 #include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnpngwriter.h"
 #include "mnseatgraphicsitem.h"
 #include "mnspreadsheet.h"
 #include "mnstatsview.h"
@@ -43,6 +44,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QFile>
 #include <QImageWriter>
 #include <QNetworkReply>
 #include <QPainter>
@@ -65,15 +67,17 @@ MNMainWinImpl::ExportFileDialogRunner &exportFileDialogRunner()
     return runner;
 }
 
-// A PNG at zlib's fastest level holds the same pixels in a file a little
-// larger, written in a fraction of the time of the default level, which
-// dominates the export of a poster-sized plan.
+// An opaque picture goes through the quick PNG writer: the same pixels in a
+// file a little larger, in a fraction of the time the general writer takes
+// on a poster-sized plan.
 bool writeExportPicture(const QImage &image, const QString &path, const QByteArray &format)
 {
-    QImageWriter writer(path, format);
-    if (format == "PNG")
-        writer.setCompression(20); // Qt maps 0-100 onto zlib's 0-9: level 1
-    return writer.write(image);
+    if (format == "PNG" && !image.hasAlphaChannel()) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && writeOpaquePng(image, file) && file.flush();
+    }
+    return QImageWriter(path, format).write(image);
 }
 
 QString exportFilter(const QString &label, const QString &extension)
