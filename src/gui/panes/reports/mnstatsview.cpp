@@ -101,10 +101,10 @@ bool MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, i
 {
     if (!isMultiPlanCode(code))
         return false;
-    // The progress window lets events through: no other command may start.
-    MNCommandLock lock;
-    if (!lock.acquired())
-        return false;
+    // The progress window lets events through: no other command may start
+    // meanwhile. A command that asks for the report (Auto Assign Multiple)
+    // holds the state already; the lock nests.
+    MNBusyLock lock;
     MNBusyCursor busy;
     MNMultiPlanRequest request;
     request.planPaths = planPaths;

@@ -46,8 +46,7 @@ public:
     // plan, when chosen, as it stands) and shows it; failures are written
     // into the report. minimumCount is the times a pair must have sat
     // together. A window shows the progress; its Cancel leaves the pane as
-    // it was, and so does a run while another command holds the program.
-    // True when the report was shown.
+    // it was. True when the report was shown.
     bool buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
                               bool detailed, bool nextTo, int minimumCount, bool showSeats);
     // Called with the progress window at every step it shows, for tests.
