@@ -736,16 +736,20 @@ QString multiPlanShortDate(const QDate &date)
 
 } // namespace
 
+int multiPlanReadingShare(int reportCode)
+{
+    // Reading takes most of the time of the other sections.
+    return reportCode == MNMultiPlanCode::Pairs || reportCode == MNMultiPlanCode::Matrix ? 30
+                                                                                          : 90;
+}
+
 bool buildMultiPlanReport(MNHTMLDocument &target, const MNReportColours &colours,
                           const MNMultiPlanRequest &request, const MNDocument *openPlan,
                           const MNMultiPlanProgress &progress)
 {
     // Built apart: a report stopped half way leaves the shown one alone.
     MNHTMLDocument page;
-    const bool squareCost = request.reportCode == MNMultiPlanCode::Pairs
-            || request.reportCode == MNMultiPlanCode::Matrix;
-    // Reading takes most of the time of the other sections.
-    const int readShare = squareCost ? 30 : 90;
+    const int readShare = multiPlanReadingShare(request.reportCode);
     MNMultiPlanProgressSpan reading(progress, 0, readShare);
     MNMultiPlanData data;
     data.planPaths = request.planPaths;

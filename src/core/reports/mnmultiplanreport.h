@@ -101,6 +101,10 @@ struct MNMultiPlanRequest
     bool showSeats = false;
 };
 
+// The share of the progress, in percent, that reading the plans takes; the
+// section builds the rest.
+int multiPlanReadingShare(int reportCode);
+
 // Reads every chosen file into a plan of its own (openPlan, when its file is
 // chosen, is used as it stands), matches the guests and fills page: the
 // heading, then either the message of what went wrong or the table of plans

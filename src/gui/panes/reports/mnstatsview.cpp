@@ -122,10 +122,9 @@ bool MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, i
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(500);
-    const bool squareCost = code == MultiPlanPairs || code == MultiPlanMatrix;
+    const int readingShare = multiPlanReadingShare(code);
     const auto told = [&](int percent) {
-        // The reading is the first 30 % of the pairs and matrix.
-        if (squareCost && percent > 30)
+        if (percent > readingShare)
             progress.setLabelText(tr("Comparing the guests..."));
         progress.setValue(percent);
         if (const MultiPlanProgressHook &hook = statsViewProgressHook())
