@@ -4,7 +4,8 @@
 // and every marker on, finding seats by guest, the oval seat placement
 // without its cache, the pane's rebuild, a guest drop, the picture copy,
 // hovering down the guests list and the edit of one guest. And the print
-// preview's page of a 500-table plan at 100 % and at 1000 %.
+// preview's page of a 500-table plan at 100 % and at 1000 %. And File >
+// Export > Floor plan to a PNG file for 500, 2,000 and 5,000 guests.
 #include "mnbenchmain.h"
 #include "mncontact.h"
 #include "mndocument.h"
@@ -12,6 +13,8 @@
 #include "mnfloorplangraphicsview.h"
 #include "mnguest.h"
 #include "mnguestslistview.h"
+#include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnovalseatlayout.h"
 #include "mnpixmap.h"
 #include "mnpreviewpage.h"
@@ -21,16 +24,21 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntestgraphicsscene.h"
+#include "mnpanetabs.h"
+#include "mnusersettings.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -371,6 +379,53 @@ void printPreviewPage(benchmark::State &state)
     state.counters["pixmap_px"] = double(preview.pagePixmap().width());
 }
 
+// File > Export > Floor plan to a PNG file, as a user exports it: the
+// window's own floor plan of range(0) guests (ten a table), the file dialog
+// answered, the file written, nothing opened afterwards.
+void floorPlanToPng(benchmark::State &state)
+{
+    const int guests = int(state.range(0));
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    userSettings()->setExportDisplay(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("floor plan.png"));
+    MNMainWinImpl::setExportFileDialogRunner(
+            [path](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                return path;
+            });
+    {
+        MNMainWinImpl window;
+        window.initialise();
+        window.resize(1600, 1000);
+        window.show();
+        buildFloorPlan(*window.getDocument(), guests / 10);
+        emit window.getDocument()->eventRefresh();
+        window.getTopPane()->setCurrentPage(window.getTopPane()->getFloorPlanPane());
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            window.fileExportFloorPlan();
+            state.PauseTiming();
+            if (!QFile::exists(path))
+                state.SkipWithError("no file written");
+            QFile::remove(path);
+            state.ResumeTiming();
+        }
+        window.fileExportFloorPlan();
+        const QImage image(path);
+        state.counters["megapixels"] = double(image.width()) * image.height() / 1e6;
+        state.counters["fileMB"] = double(QFileInfo(path).size()) / 1e6;
+        if (qEnvironmentVariableIsSet("MN_BENCH_KEEP_PNG"))
+            QFile::copy(path, qEnvironmentVariable("MN_BENCH_KEEP_PNG"));
+        window.getDocument()->setNeedsSaving(false);
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    MNMainWinImpl::setExportFileDialogRunner({});
+    setMessageBoxTestHook({});
+}
+
+BENCHMARK(floorPlanToPng)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(printPreviewPage)
         ->Args({ 500, 0 })
         ->Args({ 500, 100 })
@@ -391,8 +446,15 @@ BENCHMARK(placeOvalSeatsTwoToSixty)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QApplication>(argc, argv, [] {
-        g_plans.clear();
-        g_panes.clear();
-    });
+    return runBenchmarks<QApplication>(
+            argc, argv,
+            [] {
+                g_plans.clear();
+                g_panes.clear();
+            },
+            [](MNBenchEnvironment &environment) {
+                environment.settings.setShowGettingStarted(false);
+                environment.settings.setRecentShowAtStart(0);
+                environment.settings.setBackupCheckAtStartup(false);
+            });
 }

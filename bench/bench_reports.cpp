@@ -4,7 +4,8 @@
 // Chart built and shown; how many page builds a guest edit, an opened plan
 // and a run of column steps cost; and a 20-page Guest Chart rendered page by
 // page as printing does; the multi-plan pairs and matrix over 100 and 300
-// guests in 2, 5 and 10 seatings, built and shown, with the peak memory.
+// guests in 2, 5 and 10 seatings, built, and over 100 to 1,000 guests in 2
+// to 10 seatings, built and shown, with the peak memory.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mnchartoptions.h"
@@ -382,10 +383,11 @@ BENCHMARK(multiPlanMatrixBuild)
         ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(multiPlanPairsBuildAndShow)
-        ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->ArgsProduct({ { 100, 300, 1000 }, { 2, 10 } })
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(multiPlanMatrixBuildAndShow)
-        ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->ArgsProduct({ { 100, 200, 300 }, { 3, 10 } })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 

@@ -117,6 +117,35 @@ QString multiPlanPairHeader(int table)
     }
 }
 
+// Tells progress between two percentages, only when the figure changes.
+class MNMultiPlanProgressSpan
+{
+public:
+    MNMultiPlanProgressSpan(const MNMultiPlanProgress &progress, int from, int to)
+        : m_progress(progress), m_from(from), m_to(to), m_last(from)
+    {
+    }
+    // False once the report is to stop.
+    bool at(qint64 done, qint64 total)
+    {
+        if (!m_progress)
+            return true;
+        const int percent =
+                m_from + int(qint64(m_to - m_from) * std::min(done, total) / std::max(total, qint64(1)));
+        if (percent == m_last)
+            return true;
+        m_last = percent;
+        return m_progress(percent);
+    }
+
+private:
+    const MNMultiPlanProgress &m_progress;
+    int m_from;
+    int m_to;
+    // The start is not told: it is where the step before ended.
+    int m_last;
+};
+
 } // namespace
 
 // ---- the guests of all plans ----
@@ -458,9 +487,10 @@ void addProximityColourKey(MNHTMLDocument &page, QDomNode parent)
     page.addBreaks(parent, 1);
 }
 
-void addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo,
-                       int minimumCount)
+bool addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo,
+                       int minimumCount, const MNMultiPlanProgress &progress, int from, int to)
 {
+    MNMultiPlanProgressSpan steps(progress, from, to);
     QDomElement div = page.addDiv(page.body());
     addProximityColourKey(page, div);
     QDomElement table = multiPlanTable(page, div);
@@ -482,8 +512,12 @@ void addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool n
     };
     QList<int> relations(planCount);
     QList<int> proximities(planCount);
-    // Each unordered pair once, the later key as Guest 1.
+    // Each unordered pair once, the later key as Guest 1: the work done grows
+    // with the square of q.
+    const qint64 keyCount = data.keys.size();
     for (int q = 0; q < data.keys.size(); ++q) {
+        if (!steps.at(qint64(q) * q, keyCount * keyCount))
+            return false;
         const QList<const MNGuest *> &first = data.guests[q];
         for (int x = 0; x < q; ++x) {
             const QList<const MNGuest *> &second = data.guests[x];
@@ -521,10 +555,13 @@ void addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool n
             }
         }
     }
+    return steps.at(1, 1);
 }
 
-void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo)
+bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo,
+                        const MNMultiPlanProgress &progress, int from, int to)
 {
+    MNMultiPlanProgressSpan steps(progress, from, to);
     QDomElement div = page.addDiv(page.body());
     addProximityColourKey(page, div);
     QDomElement table = multiPlanTable(page, div, 1, 1);
@@ -553,6 +590,8 @@ void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
     QList<Number> numbers;
     numbers.reserve(planCount);
     for (int x = 0; x < keyCount; ++x) {
+        if (!steps.at(x, keyCount))
+            return false;
         QDomElement row = page.addRow(table, true);
         multiPlanCell(page, row, multiPlanGuestName(data, x, MNMultiPlanNameOrder, true), true);
         const QList<const MNGuest *> &rowGuests = data.guests[x];
@@ -595,6 +634,7 @@ void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
             }
         }
     }
+    return steps.at(1, 1);
 }
 
 bool multiPlanMatrixFits(qsizetype guestCount)
@@ -696,9 +736,21 @@ QString multiPlanShortDate(const QDate &date)
 
 } // namespace
 
-void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
-                          const MNMultiPlanRequest &request, const MNDocument *openPlan)
+int multiPlanReadingShare(int reportCode)
 {
+    // Reading takes most of the time of the other sections.
+    return reportCode == MNMultiPlanCode::Pairs || reportCode == MNMultiPlanCode::Matrix ? 30
+                                                                                          : 90;
+}
+
+bool buildMultiPlanReport(MNHTMLDocument &target, const MNReportColours &colours,
+                          const MNMultiPlanRequest &request, const MNDocument *openPlan,
+                          const MNMultiPlanProgress &progress)
+{
+    // Built apart: a report stopped half way leaves the shown one alone.
+    MNHTMLDocument page;
+    const int readShare = multiPlanReadingShare(request.reportCode);
+    MNMultiPlanProgressSpan reading(progress, 0, readShare);
     MNMultiPlanData data;
     data.planPaths = request.planPaths;
     std::vector<std::unique_ptr<MNDocument>> scratchPlans;
@@ -711,7 +763,12 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
             : QString();
     // Reading a plan sets the chair size of the running program.
     const double chairSize = chairSizeMetres();
+    bool stopped = false;
     for (int i = 0; i < data.planPaths.size(); ++i) {
+        if (!reading.at(i, data.planPaths.size())) {
+            stopped = true;
+            break;
+        }
         const QString &path = data.planPaths[i];
         const MNDocument *plan = nullptr;
         if (!openPath.isEmpty() && QFileInfo(path).absoluteFilePath() == openPath) {
@@ -755,6 +812,8 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
         }
     }
     setChairSizeMetres(chairSize);
+    if (stopped || !reading.at(1, 1))
+        return false;
     data.sortRows();
 
     MNReportFrame::startPage(page, MNReportFrame::pageTitle(QStringLiteral("Multi-Plan Report")));
@@ -801,7 +860,8 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
     if (!message.isEmpty()) {
         multiPlanCell(page, page.addRow(heading, true), message);
         page.addBreaks(headingDiv, 1);
-        return;
+        target = page;
+        return true;
     }
 
     QDomElement plansTable = multiPlanTable(page, contentDiv);
@@ -842,10 +902,13 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
         addMultiPlanSummary(page, colours, data, request.detailed);
         break;
     case MNMultiPlanCode::Pairs:
-        addMultiPlanPairs(page, data, request.nextTo, std::max(request.minimumCount, 1));
+        if (!addMultiPlanPairs(page, data, request.nextTo, std::max(request.minimumCount, 1),
+                               progress, readShare, 100))
+            return false;
         break;
     case MNMultiPlanCode::Matrix:
-        addMultiPlanMatrix(page, data, request.nextTo);
+        if (!addMultiPlanMatrix(page, data, request.nextTo, progress, readShare, 100))
+            return false;
         break;
     case MNMultiPlanCode::GuestSeating:
         addMultiPlanGuestSeating(page, data, request.showSeats);
@@ -854,4 +917,6 @@ void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
         break;
     }
     page.addBreaks(headingDiv, 1);
+    target = page;
+    return true;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MNDocument;
 class MNGuest;
 class MNHTMLDocument;
@@ -63,13 +65,21 @@ using MNMultiPlanNameCache = QHash<int, QString>;
 QString cachedMultiPlanGuestName(const MNMultiPlanData &data, int row, int nameOrder,
                                  MNMultiPlanNameCache &cache);
 
-// The sections; each appends its divisions to the page's body.
+// Told how far a report has come, 0 to 100, and only when that changes;
+// answers false to stop the report.
+using MNMultiPlanProgress = std::function<bool(int percent)>;
+
+// The sections; each appends its divisions to the page's body. The pairs and
+// matrix, whose cost grows with the square of the guests, tell progress from
+// "from" to "to" percent and return false when told to stop.
 void addMultiPlanSummary(MNHTMLDocument &page, const MNReportColours &colours,
                          const MNMultiPlanData &data, bool detailed);
 void addProximityColourKey(MNHTMLDocument &page, QDomNode parent);
-void addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo,
-                       int minimumCount);
-void addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo);
+bool addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo,
+                       int minimumCount, const MNMultiPlanProgress &progress = {},
+                       int from = 0, int to = 100);
+bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool nextTo,
+                        const MNMultiPlanProgress &progress = {}, int from = 0, int to = 100);
 void addMultiPlanGuestSeating(MNHTMLDocument &page, const MNMultiPlanData &data,
                               bool showSeats);
 
@@ -91,10 +101,17 @@ struct MNMultiPlanRequest
     bool showSeats = false;
 };
 
+// The share of the progress, in percent, that reading the plans takes; the
+// section builds the rest.
+int multiPlanReadingShare(int reportCode);
+
 // Reads every chosen file into a plan of its own (openPlan, when its file is
 // chosen, is used as it stands), matches the guests and fills page: the
 // heading, then either the message of what went wrong or the table of plans
 // and the section. Only regular files are read, and the plan reader refuses
-// files too large to be plans.
-void buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
-                          const MNMultiPlanRequest &request, const MNDocument *openPlan);
+// files too large to be plans. Progress is told after each plan read and
+// while the pairs or matrix are built; when it answers false the report
+// stops, page is left as it was and false is returned.
+bool buildMultiPlanReport(MNHTMLDocument &page, const MNReportColours &colours,
+                          const MNMultiPlanRequest &request, const MNDocument *openPlan,
+                          const MNMultiPlanProgress &progress = {});

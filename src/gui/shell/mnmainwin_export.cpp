@@ -23,6 +23,7 @@
 #include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnpngwriter.h"
 #include "mnseatgraphicsitem.h"
 #include "mnspreadsheet.h"
 #include "mnstatsview.h"
@@ -43,6 +44,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QFile>
+#include <QImageWriter>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
@@ -62,6 +65,19 @@ MNMainWinImpl::ExportFileDialogRunner &exportFileDialogRunner()
 {
     static MNMainWinImpl::ExportFileDialogRunner runner;
     return runner;
+}
+
+// An opaque picture goes through the quick PNG writer: the same pixels in a
+// file a little larger, in a fraction of the time the general writer takes
+// on a poster-sized plan.
+bool writeExportPicture(const QImage &image, const QString &path, const QByteArray &format)
+{
+    if (format == "PNG" && !image.hasAlphaChannel()) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && writeOpaquePng(image, file) && file.flush();
+    }
+    return QImageWriter(path, format).write(image);
 }
 
 QString exportFilter(const QString &label, const QString &extension)
@@ -536,7 +552,7 @@ void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &c
                 failure = tr("Unable to create '%1' format image.\nYou may have insufficient "
                              "memory.%2")
                                   .arg(format, hint);
-            else if (!image.save(path, format.toLatin1().constData()))
+            else if (!writeExportPicture(image, path, format.toLatin1()))
                 failure = tr("Unable to save to '%1' as '%2' format image.\nYou may have "
                              "insufficient memory.%3")
                                   .arg(path, format, hint);

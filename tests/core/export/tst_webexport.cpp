@@ -5,12 +5,15 @@
 #include "mnguest.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnpngwriter.h"
 #include "mntestmain.h"
 #include "mnwebexport.h"
 
 #include <QDate>
 #include <QDomDocument>
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -84,6 +87,8 @@ private slots:
     void headerNamesAreEscaped();
     void uploadNeedsHttps_data();
     void uploadNeedsHttps();
+    void opaquePngHoldsTheSamePixels_data();
+    void opaquePngHoldsTheSamePixels();
 };
 
 void TestWebExport::codeIsRandomPerPlan()
@@ -278,6 +283,58 @@ void TestWebExport::uploadNeedsHttps()
     QFETCH(QString, url);
     QFETCH(bool, accepted);
     QCOMPARE(isSecureUploadUrl(QUrl(url)), accepted);
+}
+
+void TestWebExport::opaquePngHoldsTheSamePixels_data()
+{
+    QTest::addColumn<QImage>("image");
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(QColor(12, 200, 7));
+    QTest::newRow("one pixel") << one;
+    // Every byte value in every channel, on a width that is no multiple of 4.
+    QImage noise(37, 23, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    }
+    QTest::newRow("noise") << noise;
+    QImage flat(300, 200, QImage::Format_RGB32);
+    flat.fill(QColor(250, 248, 240));
+    for (int y = 50; y < 120; ++y) {
+        for (int x = 40; x < 260; ++x)
+            flat.setPixel(x, y, (x + y) % 7 ? 0xff202020u : 0xffc0a060u);
+    }
+    flat.setDotsPerMeterX(11811);
+    flat.setDotsPerMeterY(11811);
+    QTest::newRow("flat plan with a resolution") << flat;
+    QTest::newRow("24-bit source") << noise.convertToFormat(QImage::Format_RGB888);
+}
+
+// The quick writer's file reads back as the very same picture.
+void TestWebExport::opaquePngHoldsTheSamePixels()
+{
+    QFETCH(QImage, image);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(writeOpaquePng(image, buffer));
+    QImage back;
+    QVERIFY(back.loadFromData(buffer.data(), "PNG"));
+    QCOMPARE(back.size(), image.size());
+    QVERIFY(back.convertToFormat(QImage::Format_RGB32)
+            == image.convertToFormat(QImage::Format_RGB32));
+    if (image.dotsPerMeterX() == 11811)
+        QCOMPARE(back.dotsPerMeterX(), 11811);
+
+    // Transparency is left to the general writer.
+    QImage clear(4, 4, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QBuffer other;
+    other.open(QIODevice::WriteOnly);
+    QVERIFY(!writeOpaquePng(clear, other));
+    QCOMPARE(other.size(), 0);
 }
 
 MN_TEST_GUILESS_MAIN(TestWebExport)

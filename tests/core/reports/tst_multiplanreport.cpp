@@ -161,6 +161,8 @@ private slots:
     void summaryCountColumnsStayApart();
     void pageTextIsTheSameEveryRun();
     void matrixTooLargeIsRefused();
+    void progressAndStop_data();
+    void progressAndStop();
 };
 
 void TestMultiPlanReport::keyIdentity_data()
@@ -723,6 +725,63 @@ void TestMultiPlanReport::matrixTooLargeIsRefused()
     buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Pairs),
                          nullptr);
     QVERIFY(multiPlanTables(page).size() > 1);
+}
+
+void TestMultiPlanReport::progressAndStop_data()
+{
+    QTest::addColumn<int>("code");
+    // Answering false at the call of this number; 0 never.
+    QTest::addColumn<int>("stopAt");
+    QTest::newRow("pairs to the end") << MNMultiPlanCode::Pairs << 0;
+    QTest::newRow("matrix to the end") << MNMultiPlanCode::Matrix << 0;
+    QTest::newRow("summary to the end") << MNMultiPlanCode::Summary << 0;
+    QTest::newRow("pairs stopped while reading") << MNMultiPlanCode::Pairs << 2;
+    QTest::newRow("pairs stopped while comparing") << MNMultiPlanCode::Pairs << 6;
+    QTest::newRow("matrix stopped while comparing") << MNMultiPlanCode::Matrix << 6;
+}
+
+// Progress climbs to 100 without repeating itself and a run told to stop
+// ends at once, leaving the page it was given as it was.
+void TestMultiPlanReport::progressAndStop()
+{
+    QFETCH(int, code);
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    QList<MultiPlanGuest> guests;
+    for (int i = 0; i < 8; ++i)
+        guests.append({ QStringLiteral("G%1").arg(i), QStringLiteral("Lee"), QString(), i });
+    QStringList paths;
+    for (int p = 0; p < 3; ++p) {
+        std::rotate(guests.begin(), guests.begin() + 1, guests.end());
+        for (int i = 0; i < guests.size(); ++i)
+            guests[i].seat = i;
+        paths << writeMultiPlan(dir, QStringLiteral("%1.mn").arg(p + 1), guests);
+    }
+    const MNMultiPlanRequest request = multiPlanRequest(paths, code);
+    MNHTMLDocument plain;
+    QVERIFY(buildMultiPlanReport(plain, kMultiPlanColours, request, nullptr));
+
+    MNHTMLDocument page;
+    MNReportFrame::startPage(page, QStringLiteral("Shown before"));
+    const QString before = page.toString();
+    QList<int> told;
+    const bool built = buildMultiPlanReport(page, kMultiPlanColours, request, nullptr,
+                                            [&](int percent) {
+                                                told << percent;
+                                                return told.size() != stopAt;
+                                            });
+    QCOMPARE(built, stopAt == 0);
+    QVERIFY(!told.isEmpty());
+    for (int i = 1; i < told.size(); ++i)
+        QVERIFY2(told[i] > told[i - 1], qPrintable(QString::number(told[i])));
+    if (stopAt == 0) {
+        QCOMPARE(told.last(), code == MNMultiPlanCode::Summary ? 90 : 100);
+        QVERIFY(told.size() >= (code == MNMultiPlanCode::Summary ? 3 : 8));
+        QCOMPARE(page.toString(), plain.toString());
+    } else {
+        QCOMPARE(told.size(), stopAt);
+        QCOMPARE(page.toString(), before);
+    }
 }
 
 // Plans written and read need fonts.

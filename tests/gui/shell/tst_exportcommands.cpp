@@ -130,6 +130,7 @@ private slots:
     void sceneImageSizes_data();
     void sceneImageSizes();
     void unknownImageFormat();
+    void scenePngHoldsTheRenderedPixels();
     void allTablesOnePagePerTable();
     void textPaneExportsWriteTheirFormat_data();
     void textPaneExportsWriteTheirFormat();
@@ -223,6 +224,27 @@ void tst_ExportCommands::sceneImageSizes()
     QCOMPARE(QImage(path).size(), size);
     // Display the document is on by default.
     QCOMPARE(m_openedFiles, QStringList{path});
+}
+
+// The fast compression level changes the file, never the picture.
+void tst_ExportCommands::scenePngHoldsTheRenderedPixels()
+{
+    m_shell->settings()->setExportFloorPlanLargest(false);
+    m_shell->settings()->setExportFloorPlanMargin(5);
+    ExportCommandsScene scene(m_shell->document(), QRectF(0, 0, 400, 300));
+    scene.addEllipse(QRectF(50, 40, 220, 160), QPen(Qt::white, 3), QBrush(Qt::darkRed));
+    scene.addSimpleText(QStringLiteral("Table 12"))->setPos(120, 110);
+    const QString path = m_dir->filePath(QStringLiteral("plan.png"));
+    answerSaveDialog(path);
+    m_shell->window()->exportGraphicsScene(&scene, QStringLiteral("Export floor plan"),
+                                           QStringLiteral("floor plan"));
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QPixmap rendered;
+    scene.renderToPixmap(0.05, rendered, 1.0);
+    const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(written.size(), rendered.size());
+    QVERIFY(written == rendered.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void tst_ExportCommands::unknownImageFormat()

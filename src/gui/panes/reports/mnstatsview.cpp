@@ -1,5 +1,6 @@
 #include "mnstatsview.h"
 
+#include "mnbusylock.h"
 #include "mncateringreport.h"
 #include "mncursors.h"
 #include "mndetailedreport.h"
@@ -14,10 +15,21 @@
 #include "mntroubleshootingreport.h"
 #include "mnwidgethelpers.h"
 
+#include <QProgressDialog>
 #include <QTextDocument>
 
 #include <cmath>
 #include <memory>
+
+namespace {
+
+MNStatsView::MultiPlanProgressHook &statsViewProgressHook()
+{
+    static MNStatsView::MultiPlanProgressHook hook;
+    return hook;
+}
+
+} // namespace
 
 MNStatsView::MNStatsView(QWidget *parent, MNDocument *document) : MNTextView(parent, document)
 {
@@ -78,16 +90,22 @@ void MNStatsView::setReport(int code, const QString &displayProperty, int guestF
     }
 }
 
-void MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
+void MNStatsView::setMultiPlanProgressHook(MultiPlanProgressHook hook)
+{
+    statsViewProgressHook() = std::move(hook);
+}
+
+bool MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
                                        bool detailed, bool nextTo, int minimumCount,
                                        bool showSeats)
 {
     if (!isMultiPlanCode(code))
-        return;
+        return false;
+    // The progress window lets events through: no other command may start
+    // meanwhile. A command that asks for the report (Auto Assign Multiple)
+    // holds the state already; the lock nests.
+    MNBusyLock lock;
     MNBusyCursor busy;
-    m_reportCode = code;
-    // Nothing old stays in sight while the plans are read.
-    setPlainText(QString());
     MNMultiPlanRequest request;
     request.planPaths = planPaths;
     request.reportCode = code;
@@ -97,9 +115,32 @@ void MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, i
     request.minimumCount = std::max(minimumCount, 1);
     request.showSeats = showSeats;
     const MNReportColours colours { alternateBaseColour(), darkerAlternateBaseColour() };
-    ::buildMultiPlanReport(page(), colours, request, MNView::document());
+
+    QProgressDialog progress(tr("Reading the plans..."), tr("Cancel"), 0, 100, this);
+    progress.setWindowTitle(tr("Multi-Plan Report"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(500);
+    const int readingShare = multiPlanReadingShare(code);
+    const auto told = [&](int percent) {
+        if (percent > readingShare)
+            progress.setLabelText(tr("Comparing the guests..."));
+        progress.setValue(percent);
+        if (const MultiPlanProgressHook &hook = statsViewProgressHook())
+            hook(&progress);
+        return !progress.wasCanceled();
+    };
+    if (!::buildMultiPlanReport(page(), colours, request, MNView::document(), told))
+        return false;
+    // Laying the page out cannot be stopped half way.
+    progress.setCancelButton(nullptr);
+    progress.setLabelText(tr("Showing the report..."));
+    progress.setValue(100);
+    m_reportCode = code;
     showContent();
     setRefreshPending(false);
+    return true;
 }
 
 int MNStatsView::printWidth() const

@@ -5,6 +5,10 @@
 
 #include "mntextview.h"
 
+#include <functional>
+
+class QProgressDialog;
+
 class MNStatsView : public MNTextView
 {
     Q_OBJECT
@@ -41,9 +45,13 @@ public:
     // Builds the multi-plan report of code from the chosen files (the open
     // plan, when chosen, as it stands) and shows it; failures are written
     // into the report. minimumCount is the times a pair must have sat
-    // together.
-    void buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
+    // together. A window shows the progress; its Cancel leaves the pane as
+    // it was. True when the report was shown.
+    bool buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
                               bool detailed, bool nextTo, int minimumCount, bool showSeats);
+    // Called with the progress window at every step it shows, for tests.
+    using MultiPlanProgressHook = std::function<void(QProgressDialog *)>;
+    static void setMultiPlanProgressHook(MultiPlanProgressHook hook);
     // The width a printed page lays the report out in: the printer's page
     // width (at least 400) less a margin, 950 with no printer.
     int printWidth() const;

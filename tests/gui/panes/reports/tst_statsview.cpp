@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -139,6 +140,8 @@ private slots:
     void createReportTipNotAfterGo();
     void largeReportIsLaidOutOnce_data();
     void largeReportIsLaidOutOnce();
+    void cancelLeavesThePaneAsItWas_data();
+    void cancelLeavesThePaneAsItWas();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -164,6 +167,7 @@ void TestStatsView::cleanup()
     m_page.reset();
     m_doc.reset();
     setMessageBoxTestHook({});
+    MNStatsView::setMultiPlanProgressHook({});
 }
 
 void TestStatsView::emptyPlanHintThenSummary()
@@ -764,6 +768,75 @@ void TestStatsView::largeReportIsLaidOutOnce()
     QVERIFY(view()->verticalScrollBar()->isVisible());
     QCOMPARE(spy.changes, 0);
     QCOMPARE(view()->verticalScrollBarPolicy(), policy);
+}
+
+void TestStatsView::cancelLeavesThePaneAsItWas_data()
+{
+    QTest::addColumn<int>("code");
+    // Cancel is clicked at the first step at or above this percentage.
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("matrix while reading") << int(MNStatsView::MultiPlanMatrix) << 0;
+    QTest::newRow("matrix while comparing") << int(MNStatsView::MultiPlanMatrix) << 50;
+    QTest::newRow("pairs while comparing") << int(MNStatsView::MultiPlanPairs) << 50;
+}
+
+// Cancel in the progress window stops the build at once; the report shown
+// before stays, with nothing of the cancelled one.
+void TestStatsView::cancelLeavesThePaneAsItWas()
+{
+    QFETCH(int, code);
+    QFETCH(int, cancelAt);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int p = 0; p < 3; ++p) {
+        MNDocument plan;
+        MNTable *table = MNPlanBuilder(plan).table(QStringLiteral("T"), 10).add();
+        QList<GuestTableSeat> seats;
+        for (int i = 0; i < 10; ++i) {
+            MNGuest *guest = MNPlanBuilder(plan)
+                                     .guest(QStringLiteral("Guest%1").arg(i), QStringLiteral("Lee"))
+                                     .id(QStringLiteral("g%1").arg(i))
+                                     .add();
+            seats.append(GuestTableSeat { guest, table, (i + p * 3) % 10 });
+        }
+        plan.seatGuests(seats, false, false);
+        paths << dir.filePath(QStringLiteral("%1.mn").arg(p + 1));
+        QCOMPARE(writePlanFile(plan, paths.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QVERIFY(view()->buildMultiPlanReport(paths.mid(0, 1), MNStatsView::MultiPlanGuestSeating, 0,
+                                         false, false, 1, true));
+    const QString shownText = view()->toPlainText();
+    const QString shownHtml = view()->html();
+
+    QList<int> steps;
+    bool modalWithCancel = true;
+    MNStatsView::setMultiPlanProgressHook([&](QProgressDialog *progress) {
+        steps << progress->value();
+        modalWithCancel = modalWithCancel && progress->windowModality() == Qt::WindowModal
+                && progress->findChild<QPushButton *>();
+        if (progress->value() >= cancelAt)
+            progress->cancel();
+    });
+    QVERIFY(!view()->buildMultiPlanReport(paths, code, 0, false, false, 1, true));
+    QVERIFY(modalWithCancel);
+    // Stopped at the first step that reached the percentage.
+    QVERIFY(!steps.isEmpty());
+    QVERIFY(steps.last() >= cancelAt);
+    for (int i = 0; i + 1 < steps.size(); ++i)
+        QVERIFY(steps[i] < cancelAt);
+    if (cancelAt > 0)
+        QVERIFY(steps.size() > 3);
+    QCOMPARE(view()->reportCode(), int(MNStatsView::MultiPlanGuestSeating));
+    QCOMPARE(view()->toPlainText(), shownText);
+    QCOMPARE(view()->html(), shownHtml);
+
+    // Run to the end, the report asked for replaces it.
+    MNStatsView::setMultiPlanProgressHook({});
+    QVERIFY(view()->buildMultiPlanReport(paths, code, 0, false, false, 1, true));
+    QCOMPARE(view()->reportCode(), code);
+    QVERIFY(view()->toPlainText() != shownText);
 }
 
 MN_TEST_MAIN(TestStatsView)
