@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-documentation-tools
   qt6-charts-dev libqt6opengl6-dev qt6-5compat-dev qt6-svg-dev
   qt6-image-formats-plugins qt6-qpa-plugins
-  libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev libminizip-dev
+  libxlsxwriter-dev libfreexl-dev libquazip1-qt6-dev libminizip-dev zlib1g-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   xdg-utils

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include <zlib.h>
+
 namespace {
 
 const std::array<quint32, 256> &pngWriterCrcTable()
@@ -57,33 +59,6 @@ bool writeOpaquePng(const QImage &image, QIODevice &device)
     const int height = rgb.height();
     const qsizetype rowBytes = 1 + qsizetype(width) * 3;
 
-    // Each row with the filter "Sub": a pixel less its left neighbour, which
-    // turns the plan's flat areas into runs of zeros.
-    QByteArray rows(rowBytes * height, Qt::Uninitialized);
-    for (int y = 0; y < height; ++y) {
-        auto *out = reinterpret_cast<uchar *>(rows.data() + rowBytes * y);
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        *out++ = 1;
-        uchar r0 = 0, g0 = 0, b0 = 0;
-        for (int x = 0; x < width; ++x) {
-            const uchar r = uchar(qRed(line[x]));
-            const uchar g = uchar(qGreen(line[x]));
-            const uchar b = uchar(qBlue(line[x]));
-            out[0] = uchar(r - r0);
-            out[1] = uchar(g - g0);
-            out[2] = uchar(b - b0);
-            out += 3;
-            r0 = r;
-            g0 = g;
-            b0 = b;
-        }
-    }
-    // A zlib stream after the 4-byte length qCompress puts first.
-    const QByteArray packed = qCompress(rows, 1);
-    rows.clear();
-    if (packed.size() <= 4)
-        return false;
-
     char header[13];
     qToBigEndian(quint32(width), header);
     qToBigEndian(quint32(height), header + 4);
@@ -103,6 +78,63 @@ bool writeOpaquePng(const QImage &image, QIODevice &device)
         if (!writePngWriterChunk(device, "pHYs", resolution, 9))
             return false;
     }
-    return writePngWriterChunk(device, "IDAT", packed.constData() + 4, packed.size() - 4)
-            && writePngWriterChunk(device, "IEND", nullptr, 0);
+
+    // Row by row into one deflate stream cut into IDAT chunks: nothing the
+    // size of the picture is held besides the picture itself.
+    z_stream stream {};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return false;
+    struct StreamEnd
+    {
+        z_stream &stream;
+        ~StreamEnd() { deflateEnd(&stream); }
+    } streamEnd { stream };
+    QByteArray row(rowBytes, Qt::Uninitialized);
+    QByteArray packed(256 * 1024, Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    const auto pack = [&](int flush) {
+        for (;;) {
+            const int result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR)
+                return false;
+            if (stream.avail_out == 0 || (flush == Z_FINISH && result == Z_STREAM_END)) {
+                const qsizetype used = packed.size() - stream.avail_out;
+                if (used > 0 && !writePngWriterChunk(device, "IDAT", packed.constData(), used))
+                    return false;
+                stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+                stream.avail_out = uInt(packed.size());
+                if (result == Z_STREAM_END)
+                    return true;
+                continue;
+            }
+            if (flush != Z_FINISH && stream.avail_in == 0)
+                return true;
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        // The filter "Sub": a pixel less its left neighbour, which turns the
+        // plan's flat areas into runs of zeros.
+        auto *out = reinterpret_cast<uchar *>(row.data());
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        *out++ = 1;
+        uchar r0 = 0, g0 = 0, b0 = 0;
+        for (int x = 0; x < width; ++x) {
+            const uchar r = uchar(qRed(line[x]));
+            const uchar g = uchar(qGreen(line[x]));
+            const uchar b = uchar(qBlue(line[x]));
+            out[0] = uchar(r - r0);
+            out[1] = uchar(g - g0);
+            out[2] = uchar(b - b0);
+            out += 3;
+            r0 = r;
+            g0 = g;
+            b0 = b;
+        }
+        stream.next_in = reinterpret_cast<Bytef *>(row.data());
+        stream.avail_in = uInt(rowBytes);
+        if (!pack(Z_NO_FLUSH))
+            return false;
+    }
+    return pack(Z_FINISH) && writePngWriterChunk(device, "IEND", nullptr, 0);
 }

@@ -311,6 +311,16 @@ void TestWebExport::opaquePngHoldsTheSamePixels_data()
     flat.setDotsPerMeterY(11811);
     QTest::newRow("flat plan with a resolution") << flat;
     QTest::newRow("24-bit source") << noise.convertToFormat(QImage::Format_RGB888);
+    // Noise that packs to several times the writer's chunk, so the picture
+    // spans many IDAT chunks.
+    QImage big(700, 600, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y) {
+        for (int x = 0; x < big.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            big.setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    }
+    QTest::newRow("many chunks") << big;
 }
 
 // The quick writer's file reads back as the very same picture.
@@ -322,6 +332,8 @@ void TestWebExport::opaquePngHoldsTheSamePixels()
     QVERIFY(writeOpaquePng(image, buffer));
     QImage back;
     QVERIFY(back.loadFromData(buffer.data(), "PNG"));
+    if (QByteArray(QTest::currentDataTag()) == "many chunks")
+        QVERIFY(buffer.data().count("IDAT") > 1);
     QCOMPARE(back.size(), image.size());
     QVERIFY(back.convertToFormat(QImage::Format_RGB32)
             == image.convertToFormat(QImage::Format_RGB32));
