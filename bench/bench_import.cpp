@@ -356,15 +356,24 @@ void BM_HostileTextInWizard(benchmark::State &state)
 BENCHMARK(BM_HostileTextInWizard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
 
+// A workbook of rows x 20 real cells, written once per run.
+QString manyCellWorkbook(int rows)
+{
+    const QString path = g_dir->filePath(QStringLiteral("cells_%1.xlsx").arg(rows));
+    if (QFile::exists(path)
+        || mnhostileimports::writeZip(path,
+                                      mnhostileimports::package(
+                                              mnhostileimports::wideRows(rows, 20))))
+        return path;
+    return QString();
+}
+
 // Workbooks of many real cells: those over the cell limit are refused.
 void BM_ManyCellWorkbookInWizard(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    const QString path = g_dir->filePath(QStringLiteral("cells_%1.xlsx").arg(rows));
-    if (!QFile::exists(path)
-        && !mnhostileimports::writeZip(path,
-                                       mnhostileimports::package(
-                                               mnhostileimports::wideRows(rows, 20)))) {
+    const QString path = manyCellWorkbook(rows);
+    if (path.isEmpty()) {
         state.SkipWithError("no workbook");
         return;
     }
@@ -378,11 +387,8 @@ BENCHMARK(BM_ManyCellWorkbookInWizard)->Arg(50000)->Arg(110000)->Arg(250000)
 void BM_ManyCellWorkbookLoad(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    const QString path = g_dir->filePath(QStringLiteral("cells_%1.xlsx").arg(rows));
-    if (!QFile::exists(path)
-        && !mnhostileimports::writeZip(path,
-                                       mnhostileimports::package(
-                                               mnhostileimports::wideRows(rows, 20)))) {
+    const QString path = manyCellWorkbook(rows);
+    if (path.isEmpty()) {
         state.SkipWithError("no workbook");
         return;
     }

@@ -73,19 +73,6 @@ QString tableOf(const QString &rows, const QString &attributes)
 } // namespace
 
 MNLegendGraphicsItem::MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document,
-                                           MNTable *table, const MNLegendOptions &options,
-                                           const QColor &colour, const QFont &font)
-    : QGraphicsTextItem(nullptr), m_document(document), m_table(table)
-{
-    if (scene)
-        scene->addItem(this);
-    setDefaultTextColor(colour);
-    setFont(font);
-    setHtml(legendHtml(document, table, options));
-    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
-}
-
-MNLegendGraphicsItem::MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document,
                                            MNTable *table, QTextDocument *laidOut,
                                            const QColor &colour)
     : QGraphicsTextItem(nullptr), m_document(document), m_table(table)

@@ -33,12 +33,9 @@ struct MNLegendOptions
 class MNLegendGraphicsItem : public QGraphicsTextItem
 {
 public:
-    // Adds itself to the scene with the plan's legend colour and font and the
-    // HTML for the table. The font comes first: the text is laid out once.
-    MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document, MNTable *table,
-                         const MNLegendOptions &options, const QColor &colour, const QFont &font);
-    // Shows a legend already laid out (legendDocument), which stays its
-    // owner's: the same legend shown again is not read and laid out again.
+    // Adds itself to the scene with the plan's legend colour, showing a legend
+    // already laid out (legendDocument), which stays its owner's: the same
+    // legend shown again is not read and laid out again.
     MNLegendGraphicsItem(QGraphicsScene *scene, MNDocument *document, MNTable *table,
                          QTextDocument *laidOut, const QColor &colour);
 

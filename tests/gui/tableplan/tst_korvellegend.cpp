@@ -275,8 +275,13 @@ void tst_KorvelLegend::laidOutLegendLooksAsItsHtml()
     font.setItalic(true);
     const QColor colour(0x20, 0x40, 0x60);
     QGraphicsScene scene;
-    const auto *fromHtml =
-            new MNLegendGraphicsItem(&scene, m_doc.get(), table, options, colour, font);
+    // The legend as a text item shows its HTML.
+    auto *fromHtml = new QGraphicsTextItem;
+    scene.addItem(fromHtml);
+    fromHtml->setDefaultTextColor(colour);
+    fromHtml->setFont(font);
+    fromHtml->setHtml(MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options));
+    fromHtml->setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     QObject owner;
     QTextDocument *laidOut = MNLegendGraphicsItem::legendDocument(
             MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options), font, &owner);
@@ -295,7 +300,7 @@ void tst_KorvelLegend::laidOutLegendLooksAsItsHtml()
     const_cast<MNLegendGraphicsItem *>(shared)->setVisible(false);
     const QImage htmlImage = drawn(fromHtml);
     const_cast<MNLegendGraphicsItem *>(shared)->setVisible(true);
-    const_cast<MNLegendGraphicsItem *>(fromHtml)->setVisible(false);
+    fromHtml->setVisible(false);
     QCOMPARE(drawn(shared), htmlImage);
 }
 
