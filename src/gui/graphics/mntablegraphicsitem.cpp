@@ -291,7 +291,14 @@ void MNTableGraphicsItem::paintLabel(QPainter *painter, const QRectF &rect, cons
     if (mode.showsName && !text.isEmpty()) {
         painter->setTransform(alongText);
         const double scale = std::sqrt(std::fabs(alongText.determinant()));
-        painter->setFont(labelFont(scene->tableFont(), text, layout.size(), scale));
+        LabelFont &known = m_labelFonts[section];
+        if (known.scale != scale || known.box != layout.size() || known.text != text
+            || known.tableFont != scene->tableFont()
+            || known.applicationFont != QApplication::font()) {
+            known = { scene->tableFont(), QApplication::font(), text, layout.size(), scale,
+                      labelFont(scene->tableFont(), text, layout.size(), scale) };
+        }
+        painter->setFont(known.font);
         painter->drawText(layout, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     MNDocument *doc = document();

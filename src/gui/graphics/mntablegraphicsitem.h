@@ -7,6 +7,7 @@
 #include "mntablegeometry.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPainterPath>
 
@@ -80,5 +81,17 @@ private:
     QPainterPath m_outline;
     QPainterPath m_hitShape;
     QList<MNTableLabelBox> m_labelBoxes;
+    // Per label (section, or -1 for the table) the font last worked out and
+    // what it came from: repaints at one zoom ask for the same again.
+    struct LabelFont
+    {
+        QFont tableFont;
+        QFont applicationFont;
+        QString text;
+        QSizeF box;
+        double scale = 0.0;
+        QFont font;
+    };
+    QHash<int, LabelFont> m_labelFonts;
     MNSpacingGraphicsItem *m_spacing = nullptr;
 };
