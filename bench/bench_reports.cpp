@@ -15,6 +15,7 @@
 #include "mnguestchartview.h"
 #include "mnhtmldocument.h"
 #include "mnmultiplanreport.h"
+#include "mnpagegrid.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"
 #include "mnplanwriter.h"
@@ -320,7 +321,12 @@ void multiPlanBuild(benchmark::State &state, int code)
         buildMultiPlanReport(page, kColours, request, nullptr);
         benchmark::DoNotOptimize(page.body());
     }
-    state.counters["cells"] = double(page.body().elementsByTagName(QStringLiteral("td")).count());
+    qint64 cells = page.body().elementsByTagName(QStringLiteral("td")).count();
+    for (int g = 0; g < page.gridCount(); ++g) {
+        for (int r = 0; r < page.grid(g)->rowCount(); ++r)
+            cells += page.grid(g)->cellCount(r);
+    }
+    state.counters["cells"] = double(cells);
     setPeakMemory(state);
 }
 
@@ -335,9 +341,11 @@ void multiPlanBuildAndShow(benchmark::State &state, int code)
     view.setReport(code, QString(), 4, QString());
     for (auto _ : state) {
         view.buildMultiPlanReport(files->paths, code, 0, false, false, 1, true);
-        benchmark::DoNotOptimize(view.textDocument()->blockCount());
+        // Laid out to the end, as scrolling to the last row would.
+        benchmark::DoNotOptimize(view.textDocument()->size());
+        QCoreApplication::processEvents();
     }
-    state.counters["chars"] = double(view.toPlainText().size());
+    state.counters["chars"] = double(view.shownText().size());
     setPeakMemory(state);
 }
 
@@ -387,7 +395,7 @@ BENCHMARK(multiPlanPairsBuildAndShow)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(multiPlanMatrixBuildAndShow)
-        ->ArgsProduct({ { 100, 200, 300 }, { 3, 10 } })
+        ->ArgsProduct({ { 100, 300, 1000 }, { 3, 10 } })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 

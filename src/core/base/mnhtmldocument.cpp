@@ -1,5 +1,7 @@
 #include "mnhtmldocument.h"
 
+#include "mnpagegrid.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,7 +30,22 @@ QString quotedField(const QString &text)
     return field;
 }
 
-QString nodeText(const QDomNode &node, const QString &separator)
+// A grid's rows as its calls would have built them, a block at a time, so
+// the whole table never stands in the DOM at once.
+template<typename Visit>
+void visitGridRows(const MNPageGrid &grid, Visit visit)
+{
+    constexpr int kRowsAtATime = 256;
+    for (int from = 0; from < grid.rowCount(); from += kRowsAtATime) {
+        MNHTMLDocument scratch;
+        QDomElement tbody = scratch.createElement(QStringLiteral("tbody"));
+        grid.writeRows(scratch, tbody, from, std::min(from + kRowsAtATime, grid.rowCount()));
+        for (QDomNode row = tbody.firstChild(); !row.isNull(); row = row.nextSibling())
+            visit(row);
+    }
+}
+
+QString nodeText(const QDomNode &node, const QString &separator, const MNHTMLDocument &page)
 {
     QString result;
     if (startsRow(node))
@@ -37,8 +54,10 @@ QString nodeText(const QDomNode &node, const QString &separator)
         const QString value = node.nodeValue();
         result += separator == QLatin1String(",") ? quotedField(value) : value;
     }
+    if (const MNPageGrid *grid = page.gridOf(node))
+        visitGridRows(*grid, [&](const QDomNode &row) { result += nodeText(row, separator, page); });
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        result += nodeText(child, separator);
+        result += nodeText(child, separator, page);
     if (node.nodeName() == QLatin1String("td"))
         result += separator;
     result.replace(kLineBreak + separator + kLineBreak, kLineBreak);
@@ -46,14 +65,16 @@ QString nodeText(const QDomNode &node, const QString &separator)
     return result;
 }
 
-void textTokens(const QDomNode &node, QStringList &tokens)
+void textTokens(const QDomNode &node, QStringList &tokens, const MNHTMLDocument &page)
 {
     if (startsRow(node))
         tokens.append(QString(kRowMarker));
     if (node.isText())
         tokens.append(node.nodeValue());
+    if (const MNPageGrid *grid = page.gridOf(node))
+        visitGridRows(*grid, [&](const QDomNode &row) { textTokens(row, tokens, page); });
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        textTokens(child, tokens);
+        textTokens(child, tokens, page);
 }
 
 // As QDomDocument escapes: "<" and "&" always, ">" after "]]", quotes and
@@ -87,13 +108,20 @@ QString escapedText(const QString &text, bool attribute)
     return result;
 }
 
+struct WriteContext
+{
+    const std::function<QString(const QDomNode &)> *textOf = nullptr;
+    const MNHTMLDocument *page = nullptr;
+    // Grids as marker paragraphs instead of their rows.
+    bool gridMarkers = false;
+};
+
 // The layout QDomDocument::toString(1) gives, with the attributes of each
 // element in name order.
-void writeNode(QString &out, const QDomNode &node, int depth,
-               const std::function<QString(const QDomNode &)> *textOf = nullptr)
+void writeNode(QString &out, const QDomNode &node, int depth, const WriteContext &context = {})
 {
     if (node.isText()) {
-        out += escapedText(textOf ? (*textOf)(node) : node.nodeValue(), false);
+        out += escapedText(context.textOf ? (*context.textOf)(node) : node.nodeValue(), false);
         return;
     }
     if (!node.isElement())
@@ -102,6 +130,16 @@ void writeNode(QString &out, const QDomNode &node, int depth,
     const bool afterText = node.previousSibling().isText();
     if (!afterText)
         out += QString(depth, QLatin1Char(' '));
+    const MNPageGrid *grid = context.page ? context.page->gridOf(node) : nullptr;
+    if (context.gridMarkers && context.page && element.tagName() == QLatin1String("table")) {
+        const int index = context.page->gridIndexOf(element.firstChild());
+        if (index >= 0) {
+            out += QLatin1String("<p>") + MNHTMLDocument::gridMarker(index) + QLatin1String("</p>");
+            if (!node.nextSibling().isText())
+                out += QLatin1Char('\n');
+            return;
+        }
+    }
     out += QLatin1Char('<') + element.tagName();
     const QDomNamedNodeMap attributes = element.attributes();
     QList<QPair<QString, QString>> sorted;
@@ -115,14 +153,19 @@ void writeNode(QString &out, const QDomNode &node, int depth,
         out += QLatin1Char(' ') + name + QLatin1String("=\"") + escapedText(value, true)
                 + QLatin1Char('"');
     const QDomNode first = node.firstChild();
-    if (first.isNull()) {
+    if (grid && grid->rowCount() > 0) {
+        out += QLatin1String(">\n");
+        visitGridRows(*grid, [&](const QDomNode &row) { writeNode(out, row, depth + 1, context); });
+        out += QString(depth, QLatin1Char(' '));
+        out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
+    } else if (first.isNull()) {
         out += QLatin1String("/>");
     } else {
         out += QLatin1Char('>');
         if (!first.isText())
             out += QLatin1Char('\n');
         for (QDomNode child = first; !child.isNull(); child = child.nextSibling())
-            writeNode(out, child, depth + 1, textOf);
+            writeNode(out, child, depth + 1, context);
         if (!node.lastChild().isText())
             out += QString(depth, QLatin1Char(' '));
         out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
@@ -141,6 +184,7 @@ QDomElement MNHTMLDocument::startPage(const QString &title, const QColor &backgr
                                       const QString &contentType)
 {
     clear();
+    m_grids.clear();
     QDomElement html = createElement(QStringLiteral("html"));
     appendChild(html);
     QDomElement head = createElement(QStringLiteral("head"));
@@ -163,7 +207,67 @@ QDomElement MNHTMLDocument::startPage(const QString &title, const QColor &backgr
 void MNHTMLDocument::clearPage()
 {
     clear();
+    m_grids.clear();
     m_body = QDomElement();
+}
+
+MNPageGrid &MNHTMLDocument::addGrid(const QDomElement &tbody, int border, int cellpadding)
+{
+    m_grids.append(
+            { tbody, std::make_shared<MNPageGrid>(border, cellpadding, m_alternateRowColour) });
+    return *m_grids.last().second;
+}
+
+int MNHTMLDocument::gridIndexOf(const QDomNode &tbody) const
+{
+    if (tbody.isNull())
+        return -1;
+    for (qsizetype i = 0; i < m_grids.size(); ++i) {
+        if (m_grids.at(i).first == tbody)
+            return int(i);
+    }
+    return -1;
+}
+
+const MNPageGrid *MNHTMLDocument::gridOf(const QDomNode &tbody) const
+{
+    if (m_grids.isEmpty() || !tbody.isElement())
+        return nullptr;
+    const int index = gridIndexOf(tbody);
+    return index >= 0 ? m_grids.at(index).second.get() : nullptr;
+}
+
+const MNPageGrid *MNHTMLDocument::grid(int index) const
+{
+    return index >= 0 && index < m_grids.size() ? m_grids.at(index).second.get() : nullptr;
+}
+
+std::shared_ptr<const MNPageGrid> MNHTMLDocument::sharedGrid(int index) const
+{
+    return index >= 0 && index < m_grids.size() ? m_grids.at(index).second : nullptr;
+}
+
+QString MNHTMLDocument::gridMarker(int index)
+{
+    return QChar(0xE000) + QStringLiteral("mensaro-grid-%1").arg(index) + QChar(0xE000);
+}
+
+void MNHTMLDocument::expandGrids()
+{
+    const auto grids = std::exchange(m_grids, {});
+    for (const auto &[tbody, grid] : grids)
+        grid->writeRows(*this, tbody, 0, grid->rowCount());
+}
+
+QString MNHTMLDocument::toStringWithGridMarkers() const
+{
+    WriteContext context;
+    context.page = this;
+    context.gridMarkers = true;
+    QString out;
+    for (QDomNode child = firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(out, child, 0, context);
+    return out;
 }
 
 QDomElement MNHTMLDocument::addTable(QDomNode parent, const QString &width, int border,
@@ -326,17 +430,21 @@ QString MNHTMLDocument::toString() const
 {
     // QDomDocument writes attributes in its hash's order, which changes from
     // run to run: the same page would copy and save differently each time.
+    WriteContext context;
+    context.page = this;
     QString out;
     for (QDomNode child = firstChild(); !child.isNull(); child = child.nextSibling())
-        writeNode(out, child, 0);
+        writeNode(out, child, 0, context);
     return out;
 }
 
 QString MNHTMLDocument::nodeToString(const QDomNode &node, int depth,
                                      const std::function<QString(const QDomNode &)> &textOf)
 {
+    WriteContext context;
+    context.textOf = textOf ? &textOf : nullptr;
     QString out;
-    writeNode(out, node, depth, textOf ? &textOf : nullptr);
+    writeNode(out, node, depth, context);
     return out;
 }
 
@@ -358,7 +466,7 @@ QString MNHTMLDocument::plainText(const QString &separator) const
 {
     if (m_body.isNull())
         return QString();
-    return nodeText(m_body, separator);
+    return nodeText(m_body, separator, *this);
 }
 
 QList<QStringList> MNHTMLDocument::textRows() const
@@ -367,7 +475,7 @@ QList<QStringList> MNHTMLDocument::textRows() const
     if (m_body.isNull())
         return rows;
     QStringList tokens;
-    textTokens(m_body, tokens);
+    textTokens(m_body, tokens, *this);
     rows.append(QStringList());
     for (const QString &token : std::as_const(tokens)) {
         if (token.size() == 1 && token.at(0) == kRowMarker)

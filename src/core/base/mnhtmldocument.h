@@ -12,6 +12,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <utility>
+
+class MNPageGrid;
 
 class MNHTMLDocument : public QDomDocument
 {
@@ -46,6 +50,23 @@ public:
     // The last br added; null for a count of 0 or less.
     QDomElement addBreaks(QDomNode parent, int count);
     QDomElement addDiv(QDomNode parent);
+    // A table too large for the DOM: its rows are recorded in the grid and
+    // stand in tbody (from addTable, left empty) wherever the page is
+    // written or read as text.
+    MNPageGrid &addGrid(const QDomElement &tbody, int border, int cellpadding);
+    int gridCount() const { return int(m_grids.size()); }
+    const MNPageGrid *grid(int index) const;
+    std::shared_ptr<const MNPageGrid> sharedGrid(int index) const;
+    // The grid standing in tbody, or null; its index, or -1.
+    const MNPageGrid *gridOf(const QDomNode &tbody) const;
+    int gridIndexOf(const QDomNode &tbody) const;
+    // Writes every grid's rows into its tbody: the page's DOM as the calls
+    // would have made it.
+    void expandGrids();
+    // The page with each grid's table written as a paragraph holding only
+    // gridMarker(index), for a view that draws the rows itself.
+    QString toStringWithGridMarkers() const;
+    static QString gridMarker(int index);
 
     void setCellStyle(const QString &align, const QString &width, const QColor &textColour,
                       const QColor &background, bool bold, const QFont &font, int colspan);
@@ -75,6 +96,7 @@ public:
 
 private:
     QDomElement m_body;
+    QList<std::pair<QDomElement, std::shared_ptr<MNPageGrid>>> m_grids;
     QString m_cellAlign = QStringLiteral("center");
     QString m_cellWidth;
     QColor m_cellTextColour;

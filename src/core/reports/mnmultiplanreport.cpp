@@ -4,6 +4,7 @@
 #include "mnguest.h"
 #include "mngroup.h"
 #include "mnhtmldocument.h"
+#include "mnpagegrid.h"
 #include "mnplanreader.h"
 #include "mnreportframe.h"
 #include "mnseating.h"
@@ -46,6 +47,18 @@ QDomElement multiPlanCell(MNHTMLDocument &page, QDomNode row, const QString &tex
 {
     return page.addStyledCell(row, text, align, QString(), textColour, background, bold, QFont(),
                               QStringLiteral("top"), false, false, QString(), 0);
+}
+
+// A header cell of a grid, in the style addProximityColourKey leaves.
+void multiPlanHeaderCell(MNPageGrid &grid, const QString &text)
+{
+    grid.addCell(text, QStringLiteral("center"), QColor(), QColor(), true, 1);
+}
+
+void multiPlanGridCell(MNPageGrid &grid, const QString &text, bool bold = false,
+                       const QColor &textColour = QColor(), const QColor &background = QColor())
+{
+    grid.addCell(text, QStringLiteral("center"), textColour, background, bold);
 }
 
 void multiPlanHeaderStyle(MNHTMLDocument &page, const QString &width, const QColor &background)
@@ -493,17 +506,23 @@ bool addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool n
     MNMultiPlanProgressSpan steps(progress, from, to);
     QDomElement div = page.addDiv(page.body());
     addProximityColourKey(page, div);
-    QDomElement table = multiPlanTable(page, div);
-    QDomElement header = page.addRow(table, true);
-    page.addCell(header, multiPlanTr("Guest 1"));
-    page.addCell(header, multiPlanTr("Guest 2"));
+    MNPageGrid &table = page.addGrid(multiPlanTable(page, div), 0, 2);
+    table.addRow();
+    multiPlanHeaderCell(table, multiPlanTr("Guest 1"));
+    multiPlanHeaderCell(table, multiPlanTr("Guest 2"));
     const int planCount = int(data.plans.size());
     for (int i = 0; i < planCount; ++i)
-        page.addCell(header, QString::number(i + 1));
+        multiPlanHeaderCell(table, QString::number(i + 1));
 
     static const char *const relationTexts[7] = { nullptr,        nullptr,   "same table",
                                                   "same section", nullptr,   "next to",
                                                   "opposite" };
+    // Translated once: every listed pair shares the same few texts.
+    QString relationNames[7];
+    for (int i = 0; i < 7; ++i) {
+        if (relationTexts[i])
+            relationNames[i] = multiPlanTr(relationTexts[i]);
+    }
     QList<QString> longNames(data.keys.size());
     const auto longName = [&](int row) -> const QString & {
         if (longNames[row].isNull())
@@ -537,21 +556,21 @@ bool addMultiPlanPairs(MNHTMLDocument &page, const MNMultiPlanData &data, bool n
             }
             if (together == 0 || (nextTo ? besides : together) < minimumCount)
                 continue;
-            QDomElement row = page.addRow(table, true);
+            table.addRow();
             const QColor issue = multiPlanIssueColour(score);
-            multiPlanCell(page, row, longName(q), issue.isValid(), QColor(Qt::black), issue);
-            multiPlanCell(page, row, longName(x), issue.isValid(), QColor(Qt::black), issue);
+            multiPlanGridCell(table, longName(q), issue.isValid(), QColor(Qt::black), issue);
+            multiPlanGridCell(table, longName(x), issue.isValid(), QColor(Qt::black), issue);
             for (int i = 0; i < planCount; ++i) {
                 // Most plans leave a pair apart: an empty cell needs no text colour,
                 // which spares an element per cell on large reports.
                 if (!multiPlanSeatedTogether(relations[i])) {
-                    multiPlanCell(page, row, QString());
+                    multiPlanGridCell(table, QString());
                     continue;
                 }
                 const QColor colour = proximityColour(proximities[i]);
-                multiPlanCell(page, row, multiPlanTr(relationTexts[relations[i]]),
-                              colour.isValid(),
-                              colour.isValid() ? QColor(Qt::white) : QColor(Qt::black), colour);
+                multiPlanGridCell(table, relationNames[relations[i]], colour.isValid(),
+                                  colour.isValid() ? QColor(Qt::white) : QColor(Qt::black),
+                                  colour);
             }
         }
     }
@@ -564,19 +583,19 @@ bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
     MNMultiPlanProgressSpan steps(progress, from, to);
     QDomElement div = page.addDiv(page.body());
     addProximityColourKey(page, div);
-    QDomElement table = multiPlanTable(page, div, 1, 1);
-    QDomElement header = page.addRow(table, true);
-    page.addCell(header, QString());
+    MNPageGrid &table = page.addGrid(multiPlanTable(page, div, 1, 1), 1, 1);
+    table.addRow();
+    multiPlanHeaderCell(table, QString());
     const int keyCount = int(data.keys.size());
     const int planCount = int(data.plans.size());
     for (int row = 0; row < keyCount; ++row) {
-        QDomElement cell = page.addCell(header, QString());
+        multiPlanHeaderCell(table, QString());
         const QStringList parts =
                 multiPlanGuestName(data, row, MNMultiPlanNameOrder, false).split(QLatin1Char(' '));
         for (int p = 0; p < parts.size(); ++p) {
             if (p > 0)
-                page.addBreaks(cell, 1);
-            page.addFormattedText(cell, parts[p], true, false, false);
+                table.addBreak();
+            table.addBoldText(parts[p]);
         }
     }
     const QColor grey(Qt::lightGray);
@@ -589,15 +608,18 @@ bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
     };
     QList<Number> numbers;
     numbers.reserve(planCount);
+    QStringList planNumbers;
+    for (int i = 0; i < planCount; ++i)
+        planNumbers << QString::number(i + 1);
     for (int x = 0; x < keyCount; ++x) {
         if (!steps.at(x, keyCount))
             return false;
-        QDomElement row = page.addRow(table, true);
-        multiPlanCell(page, row, multiPlanGuestName(data, x, MNMultiPlanNameOrder, true), true);
+        table.addRow();
+        multiPlanGridCell(table, multiPlanGuestName(data, x, MNMultiPlanNameOrder, true), true);
         const QList<const MNGuest *> &rowGuests = data.guests[x];
         for (int y = 0; y < keyCount; ++y) {
             if (x == y) {
-                multiPlanCell(page, row, QString(), false, QColor(), grey);
+                multiPlanGridCell(table, QString(), false, QColor(), grey);
                 continue;
             }
             const QList<const MNGuest *> &columnGuests = data.guests[y];
@@ -613,24 +635,22 @@ bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
                 if (multiPlanSeatedNextTo(relation) || !nextTo)
                     numbers.append({ i, proximity, relation });
             }
-            QDomElement cell = multiPlanCell(page, row, QString(), false, QColor(),
-                                             multiPlanIssueColour(score));
+            multiPlanGridCell(table, QString(), false, QColor(), multiPlanIssueColour(score));
             for (int n = 0; n < numbers.size(); ++n) {
                 if (n > 0)
-                    cell.appendChild(page.createTextNode(QStringLiteral(" ")));
+                    table.addSpace();
                 const int proximity = numbers[n].proximity;
-                const int relation = numbers[n].relation;
-                QDomElement span = page.createElement(QStringLiteral("span"));
-                cell.appendChild(span);
-                QString text = QString::number(numbers[n].plan + 1);
-                if (multiPlanSeatedNextTo(relation))
+                QString text = planNumbers.at(numbers[n].plan);
+                if (multiPlanSeatedNextTo(numbers[n].relation))
                     text += star;
-                page.addFormattedText(span, text, false, false, false);
-                if (proximity != 2)
-                    span.setAttribute(QStringLiteral("style"),
-                                      QStringLiteral("background-color: %1; color: #ffffff")
-                                              .arg(MNHTMLDocument::colourToHtml(
-                                                      proximityColour(proximity))));
+                // A proximity without a colour of its own is written black.
+                QColor background;
+                if (proximity != 2) {
+                    background = proximityColour(proximity);
+                    if (!background.isValid())
+                        background = QColor(Qt::black);
+                }
+                table.addSpan(text, background);
             }
         }
     }
@@ -639,8 +659,9 @@ bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
 
 bool multiPlanMatrixFits(qsizetype guestCount)
 {
-    // Measured: about 7 KB a cell built and shown; 1 GB at most.
-    const qint64 bytesPerCell = 7 * 1024;
+    // Measured: about 140 bytes a cell built and shown, and about 250 more
+    // while the page is copied or written out as HTML; 1 GB at most.
+    const qint64 bytesPerCell = 400;
     const qint64 limit = qint64(1) << 30;
     const qint64 cells = qint64(guestCount) * qint64(guestCount);
     return cells <= limit / bytesPerCell;

@@ -4,6 +4,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mndrag.h"
+#include "mngridrows.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnmessages.h"
@@ -52,6 +53,8 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     viewport()->setAcceptDrops(true);
     // Never built yet: the first show builds the page.
     setRefreshPending(true);
+    m_gridRows = new MNGridRows(this);
+    m_gridRows->attach(*QTextEdit::document());
     // Whatever replaces the text, the printed copy must follow.
     connect(this, &QTextEdit::textChanged, this, [this] { m_printCopy.reset(); });
     if (!document)
@@ -98,6 +101,32 @@ QString MNTextView::squeezeBlankLines(const QString &separator) const
 QList<QStringList> MNTextView::textRows() const
 {
     return m_page.textRows();
+}
+
+QString MNTextView::shownText() const
+{
+    const QTextDocument *text = QTextEdit::document();
+    if (m_gridRows->isEmpty())
+        return text->toPlainText();
+    return m_gridRows->text(*text, 0, text->characterCount() - 1);
+}
+
+std::unique_ptr<QTextDocument> MNTextView::shownCopy() const
+{
+    std::unique_ptr<QTextDocument> copy(QTextEdit::document()->clone());
+    m_gridRows->attach(*copy);
+    return copy;
+}
+
+QMimeData *MNTextView::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    if (m_gridRows->isEmpty() || !cursor.hasSelection())
+        return QTextEdit::createMimeDataFromSelection();
+    auto *data = new QMimeData;
+    data->setText(m_gridRows->text(*QTextEdit::document(), cursor.selectionStart(),
+                                   cursor.selectionEnd()));
+    return data;
 }
 
 bool MNTextView::isEmptyText() const
@@ -179,9 +208,8 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         return;
     painter->save();
     const QRectF rect = printRect();
-    const QTextDocument *shown = QTextEdit::document();
     if (!m_printCopy || m_printCopyWidth != rect.width()) {
-        m_printCopy.reset(shown->clone());
+        m_printCopy = shownCopy();
         m_printCopy->setTextWidth(rect.width());
         m_printCopyWidth = rect.width();
     }
@@ -223,7 +251,7 @@ int MNTextView::paintPages(QPagedPaintDevice *device)
         return 0;
     const double pageWidth = device->width();
     const double pageHeight = device->height();
-    std::unique_ptr<QTextDocument> copy(textDocument()->clone());
+    std::unique_ptr<QTextDocument> copy = shownCopy();
     // Laid out as printing lays it out: a page that wraps to the pane's
     // width takes the printed page's width instead.
     const double width = std::max(1.0, printRect().width());
@@ -457,7 +485,10 @@ void MNTextView::showContent()
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bool filled = false;
-    if (fillsTablesByCursor()) {
+    if (m_page.gridCount() > 0) {
+        setHtml(m_page.toStringWithGridMarkers());
+        filled = true;
+    } else if (fillsTablesByCursor()) {
         const MNPageTextFill fill(m_page);
         if (fill.isPossible()) {
             setHtml(fill.skeletonHtml());
@@ -466,6 +497,7 @@ void MNTextView::showContent()
     }
     if (!filled)
         setHtml(html());
+    m_gridRows->show(m_page, *QTextEdit::document());
     setVerticalScrollBarPolicy(policy);
     emit contentShown();
 }

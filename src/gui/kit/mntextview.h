@@ -18,9 +18,11 @@
 #include <memory>
 
 class MNDocument;
+class MNGridRows;
 class MNGroup;
 class MNGuest;
 class MNTable;
+class QMimeData;
 class QPagedPaintDevice;
 struct TableSeat;
 
@@ -50,6 +52,9 @@ public:
     QString squeezeBlankLines(const QString &separator) const;
     QList<QStringList> textRows() const;
     bool isEmptyText() const;
+    // The shown text as toPlainText gives it, with each row of a large
+    // table (drawn by the view itself) as its cells separated by tabs.
+    QString shownText() const;
     // Fills the widget's background role with the colour.
     void setBackgroundColour(const QColor &colour);
     void setCustomFieldsShown(const QList<bool> &flags);
@@ -167,6 +172,9 @@ protected:
     virtual bool fillsTablesByCursor() const { return false; }
     // Runs buildContent and counts it.
     void buildPage();
+    // A copy of the shown text that lays out and draws as the view does.
+    std::unique_ptr<QTextDocument> shownCopy() const;
+    QMimeData *createMimeDataFromSelection() const override;
     // After an option changed: refresh, then the plan's eventModified.
     void optionChanged();
     // For the options only a derived view uses.
@@ -187,5 +195,6 @@ private:
     // The page laid out at the print width, kept while printing goes from
     // page to page; dropped whenever other text is shown.
     std::unique_ptr<QTextDocument> m_printCopy;
+    MNGridRows *m_gridRows = nullptr;
     qreal m_printCopyWidth = -1.0;
 };

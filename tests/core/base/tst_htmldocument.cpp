@@ -1,4 +1,5 @@
 #include "mnhtmldocument.h"
+#include "mnpagegrid.h"
 #include "mntestmain.h"
 #include "mntextmimedata.h"
 
@@ -50,6 +51,7 @@ private slots:
     void textRows();
     void pageNeverStarted();
     void addBreaks();
+    void gridWritesAsItsCallsWould();
 
     void mimeFormats();
     void mimeHasFormatIgnoresCase();
@@ -382,6 +384,104 @@ void TestHtmlDocument::mimeWithoutMarkersGivesEmptyHtmlFormat()
     QCOMPARE(data.data(QStringLiteral("HTML format")), QByteArray());
     QCOMPARE(data.html(), QStringLiteral("<p>no page</p>"));
     QCOMPARE(data.text(), QStringLiteral("t"));
+}
+
+// A grid of many blocks of rows, banded, with every kind of content, and
+// the same table built by the page's own calls: the page must write and
+// read both alike.
+void TestHtmlDocument::gridWritesAsItsCallsWould()
+{
+    const auto build = [](MNHTMLDocument &page, bool asGrid) {
+        page.startPage(QStringLiteral("t"), QColor(), QStringLiteral("text/html"));
+        page.setAlternateRowColour(QColor(0xee, 0xee, 0xee));
+        QDomElement div = page.addDiv(page.body());
+        page.addCell(page.addRow(page.addTable(div, QStringLiteral("100%"), 0, 0, 2,
+                                               QStringLiteral("center"), QColor(), QColor(),
+                                               QFont()),
+                                 true),
+                     QStringLiteral("before"));
+        QDomElement tbody = page.addTable(div, QStringLiteral("100%"), 1, 0, 1,
+                                          QStringLiteral("center"), QColor(), QColor(), QFont());
+        MNPageGrid *grid = asGrid ? &page.addGrid(tbody, 1, 1) : nullptr;
+        QDomElement row;
+        QDomElement cell;
+        const QFont font;
+        for (int r = 0; r < 700; ++r) {
+            if (grid)
+                grid->addRow();
+            else
+                row = page.addRow(tbody, true);
+            for (int c = 0; c < 4; ++c) {
+                const QString text = c == 0 ? QStringLiteral("A <b> & \"name\" %1").arg(r) : QString();
+                const QString align = c == 3 ? QStringLiteral("left") : QStringLiteral("center");
+                const QColor background = (r + c) % 5 == 0 ? QColor(Qt::yellow) : QColor();
+                const QColor colour = c == 1 ? QColor(Qt::black) : QColor();
+                const bool bold = (r + c) % 3 == 0;
+                if (grid)
+                    grid->addCell(text, align, colour, background, bold, c == 0 ? 1 : 0);
+                else
+                    cell = page.addStyledCell(row, text, align, QString(), colour, background,
+                                              bold, font, QStringLiteral("top"), false, false,
+                                              QString(), c == 0 ? 1 : 0);
+                if (c == 2) {
+                    if (grid) {
+                        grid->addBoldText(QStringLiteral("Ann"));
+                        grid->addBreak();
+                        grid->addBoldText(QStringLiteral("Lee"));
+                    } else {
+                        page.addFormattedText(cell, QStringLiteral("Ann"), true, false, false);
+                        page.addBreaks(cell, 1);
+                        page.addFormattedText(cell, QStringLiteral("Lee"), true, false, false);
+                    }
+                }
+                if (c == 3) {
+                    for (int n = 0; n < r % 3; ++n) {
+                        const QColor spanColour = n == 1 ? QColor(Qt::red) : QColor();
+                        if (grid) {
+                            if (n > 0)
+                                grid->addSpace();
+                            grid->addSpan(QString::number(n + 1), spanColour);
+                            continue;
+                        }
+                        if (n > 0)
+                            cell.appendChild(page.createTextNode(QStringLiteral(" ")));
+                        QDomElement span = page.createElement(QStringLiteral("span"));
+                        cell.appendChild(span);
+                        page.addFormattedText(span, QString::number(n + 1), false, false, false);
+                        if (spanColour.isValid())
+                            span.setAttribute(
+                                    QStringLiteral("style"),
+                                    QStringLiteral("background-color: %1; color: #ffffff")
+                                            .arg(MNHTMLDocument::colourToHtml(spanColour)));
+                    }
+                }
+            }
+        }
+        page.addBreaks(div, 1);
+    };
+    MNHTMLDocument calls;
+    build(calls, false);
+    MNHTMLDocument held;
+    build(held, true);
+    QCOMPARE(held.gridCount(), 1);
+    QCOMPARE(held.grid(0)->rowCount(), 700);
+    QCOMPARE(held.grid(0)->columnCount(), 4);
+    QVERIFY(held.body().elementsByTagName(QStringLiteral("td")).count() == 1);
+    QCOMPARE(held.toString(), calls.toString());
+    QCOMPARE(held.plainText(QStringLiteral(",")), calls.plainText(QStringLiteral(",")));
+    QCOMPARE(held.plainText(QStringLiteral("\t")), calls.plainText(QStringLiteral("\t")));
+    QCOMPARE(held.textRows(), calls.textRows());
+    QCOMPARE(held.grid(0)->rowText(2), QStringLiteral("A <b> & \"name\" 2\t\tAnn Lee\t1 2"));
+    // The page for a view that draws the rows itself: a marker, no rows.
+    const QString marked = held.toStringWithGridMarkers();
+    QVERIFY(marked.contains(QStringLiteral("<p>") + MNHTMLDocument::gridMarker(0)
+                            + QStringLiteral("</p>")));
+    QVERIFY(!marked.contains(QStringLiteral("name")));
+    QVERIFY(marked.contains(QStringLiteral("before")));
+    held.expandGrids();
+    QCOMPARE(held.gridCount(), 0);
+    QCOMPARE(held.body().elementsByTagName(QStringLiteral("td")).count(), 1 + 700 * 4);
+    QCOMPARE(held.toString(), calls.toString());
 }
 
 MN_TEST_MAIN(TestHtmlDocument)

@@ -87,9 +87,11 @@ QString writeMultiPlan(const QTemporaryDir &dir, const QString &name,
     return path;
 }
 
-// The tables of the page in document order, each as rows of cell texts.
-QList<QList<QStringList>> multiPlanTables(const MNHTMLDocument &page)
+// The tables of the page in document order, each as rows of cell texts;
+// the large tables are written into the page first.
+QList<QList<QStringList>> multiPlanTables(MNHTMLDocument &page)
 {
+    page.expandGrids();
     QList<QList<QStringList>> tables;
     const QDomNodeList all = page.body().elementsByTagName(QStringLiteral("table"));
     for (int t = 0; t < all.count(); ++t) {
@@ -108,8 +110,9 @@ QList<QList<QStringList>> multiPlanTables(const MNHTMLDocument &page)
     return tables;
 }
 
-QDomElement multiPlanCellAt(const MNHTMLDocument &page, int table, int row, int column)
+QDomElement multiPlanCellAt(MNHTMLDocument &page, int table, int row, int column)
 {
+    page.expandGrids();
     const QDomElement t =
             page.body().elementsByTagName(QStringLiteral("table")).item(table).toElement();
     const QDomElement tr = t.elementsByTagName(QStringLiteral("tr")).item(row).toElement();
@@ -536,7 +539,12 @@ void TestMultiPlanReport::pairsByTimesAndKind()
     request.minimumCount = minimumCount;
     MNHTMLDocument page;
     buildMultiPlanReport(page, kMultiPlanColours, request, nullptr);
+    // The pairs, held outside the DOM, write as the DOM of the same calls.
+    const QString written = page.toString();
+    const QString text = page.plainText(QStringLiteral("\t"));
     const QList<QList<QStringList>> tables = multiPlanTables(page);
+    QCOMPARE(page.toString(), written);
+    QCOMPARE(page.plainText(QStringLiteral("\t")), text);
     // Heading, plans, colour key, pairs.
     QCOMPARE(tables.size(), 4);
     QCOMPARE(tables[2][1].size(), 17);
@@ -688,7 +696,17 @@ void TestMultiPlanReport::pageTextIsTheSameEveryRun()
             ++checked;
     }
     QVERIFY(checked > 10);
-    // What QDomDocument would write, but for the order of attributes.
+    // The matrix, held outside the DOM, is written as the DOM built by the
+    // same calls would be; and as QDomDocument would write that, but for
+    // the order of attributes.
+    const QString plainText = page.plainText(QStringLiteral(","));
+    const QList<QStringList> rows = page.textRows();
+    QCOMPARE(page.gridCount(), 1);
+    page.expandGrids();
+    QCOMPARE(page.gridCount(), 0);
+    QCOMPARE(page.toString(), text);
+    QCOMPARE(page.plainText(QStringLiteral(",")), plainText);
+    QCOMPARE(page.textRows(), rows);
     QCOMPARE(text.size(), page.QDomDocument::toString(1).size());
     QVERIFY(text.contains(QStringLiteral("<span style=\"background-color: #ff0000; color: #ffffff\">1*</span>")));
 
@@ -706,11 +724,12 @@ void TestMultiPlanReport::pageTextIsTheSameEveryRun()
 void TestMultiPlanReport::matrixTooLargeIsRefused()
 {
     QVERIFY(multiPlanMatrixFits(300));
-    QVERIFY(!multiPlanMatrixFits(400));
+    QVERIFY(multiPlanMatrixFits(1000));
+    QVERIFY(!multiPlanMatrixFits(1700));
     QVERIFY(!multiPlanMatrixFits(2000));
     QTemporaryDir dir;
     QList<MultiPlanGuest> guests;
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 1700; ++i)
         guests.append({ QStringLiteral("G%1").arg(i), QStringLiteral("Lee"), QString(), -1 });
     const QString path = writeMultiPlan(dir, QStringLiteral("big.mn"), guests);
     MNHTMLDocument page;
@@ -719,7 +738,7 @@ void TestMultiPlanReport::matrixTooLargeIsRefused()
     const QList<QList<QStringList>> tables = multiPlanTables(page);
     QCOMPARE(tables.size(), 1);
     QCOMPARE(tables[0].last().value(0),
-             QStringLiteral("The matrix of 400 guests is too large to show. Use the "
+             QStringLiteral("The matrix of 1700 guests is too large to show. Use the "
                             "'Multi-plan (pairs)' or 'Multi-plan (summary)' report instead."));
     // The pairs of the same plans are built.
     buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Pairs),

@@ -163,10 +163,9 @@ QRectF MNStatsView::printRect() const
 {
     if (lineWrapMode() == QTextEdit::NoWrap)
         return MNTextView::printRect();
-    const QTextDocument *shown = textDocument();
     const int width = printWidth();
     if (m_printHeightWidth != width) {
-        std::unique_ptr<QTextDocument> copy(shown->clone());
+        std::unique_ptr<QTextDocument> copy = shownCopy();
         copy->setTextWidth(width);
         m_printHeight = copy->size().height();
         m_printHeightWidth = width;

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -140,6 +142,7 @@ private slots:
     void createReportTipNotAfterGo();
     void largeReportIsLaidOutOnce_data();
     void largeReportIsLaidOutOnce();
+    void pairsRowsDrawnCopiedAndPrinted();
     void cancelLeavesThePaneAsItWas_data();
     void cancelLeavesThePaneAsItWas();
 
@@ -678,7 +681,7 @@ void TestStatsView::createReportTipNotAfterGo()
     QVERIFY(MNBalloonTip::isBalloonVisible());
     QCOMPARE(MNBalloonTip::currentBalloon()->title(), QStringLiteral("Create report"));
     form()->m_multiPlanGoButton->click();
-    QVERIFY(view()->toPlainText().contains(QStringLiteral("Ann Lee")));
+    QVERIFY(view()->shownText().contains(QStringLiteral("Ann Lee")));
     QVERIFY(!MNBalloonTip::isBalloonVisible());
     // Choosing again after Go shows no tip.
     form()->m_choosePlansButton->click();
@@ -727,6 +730,99 @@ private:
 
 } // namespace
 
+// The pairs are drawn by the view: each row shows its cells' texts and
+// colours, wraps long names in a narrow pane, copies as text and prints.
+void TestStatsView::pairsRowsDrawnCopiedAndPrinted()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int p = 0; p < 2; ++p) {
+        MNDocument plan;
+        MNTable *table = MNPlanBuilder(plan).table(QStringLiteral("T"), 10).add();
+        MNGuest *ann = MNPlanBuilder(plan).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).id(QStringLiteral("a")).add();
+        MNGuest *bo = MNPlanBuilder(plan).guest(QStringLiteral("Bo"), QStringLiteral("Ray")).id(QStringLiteral("b")).add();
+        const QString longLast = QStringLiteral("Featherstonehaugh Montmorency Cholmondeley");
+        MNGuest *cy = MNPlanBuilder(plan).guest(QStringLiteral("Cy"), longLast).id(QStringLiteral("c")).add();
+        plan.setProximity(ann, bo, MNGuest::NotNearTo, false, false);
+        plan.seatGuests({ GuestTableSeat { ann, table, 0 }, GuestTableSeat { bo, table, 1 },
+                          GuestTableSeat { cy, table, 5 } },
+                        false, false);
+        paths << dir.filePath(QStringLiteral("%1.mn").arg(p + 1));
+        QCOMPARE(writePlanFile(plan, paths.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    m_page->resize(900, 500);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QVERIFY(view()->buildMultiPlanReport(paths, MNStatsView::MultiPlanPairs, 0, false, false, 1,
+                                         true));
+    const QString text = view()->shownText();
+    QVERIFY2(text.contains(QStringLiteral("Guest 1\tGuest 2\t1\t2")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Bo Ray\tAnn Lee\tnext to\tnext to")));
+    QVERIFY(!text.contains(QChar(QChar::ObjectReplacementCharacter)));
+    // The plain text of the page, row for row, as the export writes it.
+    for (const QStringList &row : view()->textRows()) {
+        if (row.value(0) == QLatin1String("Bo Ray"))
+            QVERIFY(text.contains(row.join(QLatin1Char('\t'))));
+    }
+
+    // Bo and Ann sat next to each other twice against their wish: their
+    // names are drawn on the issue colour, the texts over them.
+    QTextDocument *shown = view()->textDocument();
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QImage picture = view()->viewport()->grab().toImage();
+    QColor issue;
+    issue.setHsv(60, 248, 255);
+    const auto nearIssue = [&](const QColor &pixel) {
+        return std::abs(pixel.red() - issue.red()) < 8 && std::abs(pixel.green() - issue.green()) < 8
+                && std::abs(pixel.blue() - issue.blue()) < 8;
+    };
+    int issuePixels = 0;
+    int darkPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width() / 4; ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (nearIssue(pixel))
+                ++issuePixels;
+            if (pixel.lightness() < 80)
+                ++darkPixels;
+        }
+    }
+    QVERIFY2(issuePixels > 100, qPrintable(QString::number(issuePixels)));
+    QVERIFY(darkPixels > 20);
+    // The printed page draws them too, from its own copy of the text.
+    QImage printed(1000, 1400, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        view()->render(1000, 1400, 1.0, false, 0, 0, 1, &painter);
+    }
+    int printedIssue = 0;
+    for (int y = 0; y < printed.height(); y += 2) {
+        for (int x = 0; x < printed.width(); x += 2)
+            printedIssue += nearIssue(printed.pixelColor(x, y)) ? 1 : 0;
+    }
+    QVERIFY2(printedIssue > 50, qPrintable(QString::number(printedIssue)));
+
+    // A narrow pane wraps the long name: its rows grow, the text stays.
+    const qreal wide = shown->size().height();
+    m_page->resize(260, 500);
+    QApplication::processEvents();
+    QTRY_VERIFY(shown->size().height() > wide);
+    QCOMPARE(view()->shownText(), text);
+
+    // Select All and copy: the rows as tab-separated text.
+    view()->QTextEdit::selectAll();
+    view()->copySelection();
+    QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Bo Ray\tAnn Lee\tnext to")));
+
+    // Printed into a PDF with the rows drawn.
+    QTemporaryDir out;
+    QPdfWriter pdf(out.filePath(QStringLiteral("pairs.pdf")));
+    QVERIFY(view()->paintPages(&pdf) >= 1);
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("pairs.pdf"))).size() > 1000);
+}
+
 void TestStatsView::largeReportIsLaidOutOnce_data()
 {
     QTest::addColumn<int>("code");
@@ -764,7 +860,7 @@ void TestStatsView::largeReportIsLaidOutOnce()
     const Qt::ScrollBarPolicy policy = view()->verticalScrollBarPolicy();
     StatsViewportWidthSpy spy(view());
     view()->buildMultiPlanReport({ path }, code, 0, false, false, 1, true);
-    QVERIFY(view()->toPlainText().contains(QStringLiteral("Guest59 Lee")));
+    QVERIFY(view()->shownText().contains(QStringLiteral("Guest59 Lee")));
     QVERIFY(view()->verticalScrollBar()->isVisible());
     QCOMPARE(spy.changes, 0);
     QCOMPARE(view()->verticalScrollBarPolicy(), policy);

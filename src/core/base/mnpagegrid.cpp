@@ -1,0 +1,136 @@
+#include "mnpagegrid.h"
+
+#include "mnhtmldocument.h"
+
+#include <QFont>
+
+MNPageGrid::MNPageGrid(int border, int cellpadding, const QColor &alternateRowColour)
+    : m_border(border), m_cellpadding(cellpadding), m_alternateRowColour(alternateRowColour)
+{
+}
+
+QColor MNPageGrid::background(int row, const Cell &cell) const
+{
+    // The page counts its table's rows from one.
+    if (!cell.background.isValid() && m_alternateRowColour.isValid() && (row + 1) % 2 == 1)
+        return m_alternateRowColour;
+    return cell.background;
+}
+
+const QList<QString> &MNPageGrid::alignNames()
+{
+    static const QList<QString> names = { QString(), QStringLiteral("left"),
+                                          QStringLiteral("center"), QStringLiteral("right") };
+    return names;
+}
+
+void MNPageGrid::addRow()
+{
+    m_rowStarts.append(int(m_cells.size()));
+}
+
+void MNPageGrid::addCell(const QString &text, const QString &align, const QColor &textColour,
+                         const QColor &background, bool bold, int colspan)
+{
+    Q_ASSERT(!m_rowStarts.isEmpty());
+    Cell cell;
+    cell.text = text;
+    cell.textColour = textColour;
+    cell.background = background;
+    cell.bold = bold;
+    const qsizetype alignIndex = alignNames().indexOf(align);
+    Q_ASSERT(alignIndex >= 0);
+    cell.align = quint8(std::max<qsizetype>(alignIndex, 0));
+    cell.colspan = colspan;
+    cell.firstPart = int(m_parts.size());
+    m_cells.append(std::move(cell));
+    m_columns = std::max(m_columns, cellCount(rowCount() - 1));
+}
+
+void MNPageGrid::addBreak()
+{
+    m_parts.append(Part { Part::Break, QString(), QColor() });
+    ++m_cells.last().partCount;
+}
+
+void MNPageGrid::addBoldText(const QString &text)
+{
+    m_parts.append(Part { Part::BoldText, text, QColor() });
+    ++m_cells.last().partCount;
+}
+
+void MNPageGrid::addSpace()
+{
+    m_parts.append(Part { Part::Space, QStringLiteral(" "), QColor() });
+    ++m_cells.last().partCount;
+}
+
+void MNPageGrid::addSpan(const QString &text, const QColor &background)
+{
+    m_parts.append(Part { Part::Span, text, background });
+    ++m_cells.last().partCount;
+}
+
+int MNPageGrid::cellCount(int row) const
+{
+    const int end = row + 1 < rowCount() ? m_rowStarts.at(row + 1) : int(m_cells.size());
+    return end - m_rowStarts.at(row);
+}
+
+QString MNPageGrid::rowText(int row) const
+{
+    QString text;
+    const int first = firstCell(row);
+    for (int c = first; c < first + cellCount(row); ++c) {
+        if (c > first)
+            text += QLatin1Char('\t');
+        const Cell &cell = m_cells.at(c);
+        text += cell.text;
+        for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
+            const Part &part = m_parts.at(p);
+            text += part.kind == Part::Break ? QStringLiteral(" ") : part.text;
+        }
+    }
+    return text;
+}
+
+void MNPageGrid::writeRows(MNHTMLDocument &page, QDomElement tbody, int from, int to) const
+{
+    const QFont font;
+    for (int r = from; r < to; ++r) {
+        QDomElement row = page.addRow(tbody, true);
+        const int first = firstCell(r);
+        for (int c = first; c < first + cellCount(r); ++c) {
+            const Cell &cell = m_cells.at(c);
+            QDomElement td = page.addStyledCell(
+                    row, cell.text, alignNames().at(cell.align), QString(), cell.textColour,
+                    background(r, cell), cell.bold, font, QStringLiteral("top"), false, false,
+                    QString(), cell.colspan);
+            for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
+                const Part &part = m_parts.at(p);
+                switch (part.kind) {
+                case Part::Break:
+                    page.addBreaks(td, 1);
+                    break;
+                case Part::BoldText:
+                    page.addFormattedText(td, part.text, true, false, false);
+                    break;
+                case Part::Space:
+                    td.appendChild(page.createTextNode(part.text));
+                    break;
+                case Part::Span: {
+                    QDomElement span = page.createElement(QStringLiteral("span"));
+                    td.appendChild(span);
+                    page.addFormattedText(span, part.text, false, false, false);
+                    if (part.background.isValid())
+                        span.setAttribute(QStringLiteral("style"),
+                                          QStringLiteral("background-color: %1; color: #ffffff")
+                                                  .arg(MNHTMLDocument::colourToHtml(
+                                                          part.background)));
+                    break;
+                }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,417 @@
+#include "mngridrows.h"
+
+#include "mnhtmldocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kGridProperty = QTextFormat::UserProperty + 41;
+
+struct GridTextHash
+{
+    size_t operator()(const QString &text) const { return qHash(text); }
+};
+
+} // namespace
+
+struct MNGridRows::Words
+{
+    struct Word
+    {
+        QString text;
+        qreal width = 0.0;
+        // Laid out after a blank; a break starts a new line.
+        bool spaceBefore = false;
+        bool breakBefore = false;
+        bool bold = false;
+        QColor background;
+    };
+    QList<Word> words;
+    // The widest line unwrapped, and the widest word.
+    qreal natural = 0.0;
+    qreal minimum = 0.0;
+    // The height at the width last asked for.
+    mutable qreal lastWidth = -1.0;
+    mutable qreal lastHeight = 0.0;
+};
+
+struct MNGridRows::Grid
+{
+    std::shared_ptr<const MNPageGrid> cells;
+    int firstBlock = 0;
+    bool measured = false;
+    QFont font;
+    QFont boldFont;
+    qreal ascent = 0.0;
+    qreal lineHeight = 0.0;
+    qreal space = 0.0;
+    qreal boldSpace = 0.0;
+    // Cells of the same content share their words.
+    std::unordered_map<QString, Words, GridTextHash> byContent;
+    QList<const Words *> cellWords;
+    QList<qreal> naturalWidths;
+    QList<qreal> minimumWidths;
+    // The column edges at the width last laid out.
+    qreal layoutWidth = -2.0;
+    QList<qreal> edges;
+    qreal inset() const { return cells->cellpadding() + cells->border(); }
+};
+
+MNGridRows::MNGridRows(QObject *parent) : QObject(parent) { }
+
+MNGridRows::~MNGridRows() = default;
+
+void MNGridRows::attach(QTextDocument &document)
+{
+    document.documentLayout()->registerHandler(kObjectType, this);
+}
+
+void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
+{
+    m_grids.clear();
+    attach(document);
+    if (page.gridCount() == 0)
+        return;
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextBlock block = document.begin();
+    for (int index = 0; index < page.gridCount(); ++index) {
+        const QString marker = MNHTMLDocument::gridMarker(index);
+        // The page's line breaks after the paragraph may add a blank.
+        while (block.isValid() && block.text().trimmed() != marker)
+            block = block.next();
+        if (!block.isValid())
+            break;
+        auto grid = std::make_shared<Grid>();
+        grid->cells = page.sharedGrid(index);
+        grid->firstBlock = block.blockNumber();
+        grid->cellWords.resize(grid->cells->rowCount() > 0
+                                       ? grid->cells->firstCell(grid->cells->rowCount() - 1)
+                                               + grid->cells->cellCount(grid->cells->rowCount() - 1)
+                                       : 0);
+        m_grids.append(grid);
+
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(QTextBlockFormat());
+        QTextCharFormat format;
+        format.setObjectType(kObjectType);
+        format.setProperty(kGridProperty, int(m_grids.size() - 1));
+        // One object a row, each in a block of its own: a printed page
+        // breaks between rows.
+        const int rows = grid->cells->rowCount();
+        QString objects;
+        objects.reserve(qsizetype(rows) * 2);
+        for (int r = 0; r < rows; ++r) {
+            if (r > 0)
+                objects += QChar(QChar::ParagraphSeparator);
+            objects += QChar(QChar::ObjectReplacementCharacter);
+        }
+        cursor.insertText(objects, format);
+        block = cursor.block().next();
+    }
+    document.setUndoRedoEnabled(undo);
+}
+
+MNGridRows::Grid *MNGridRows::gridAt(const QTextFormat &format)
+{
+    const int index = format.intProperty(kGridProperty);
+    return index >= 0 && index < m_grids.size() ? m_grids.at(index).get() : nullptr;
+}
+
+int MNGridRows::rowAt(const QTextDocument &document, int position, const QTextFormat &format) const
+{
+    const int index = format.intProperty(kGridProperty);
+    if (index < 0 || index >= m_grids.size())
+        return -1;
+    const Grid &grid = *m_grids.at(index);
+    const int row = document.findBlock(position).blockNumber() - grid.firstBlock;
+    return row >= 0 && row < grid.cells->rowCount() ? row : -1;
+}
+
+const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
+{
+    if (const Words *known = grid.cellWords.at(cellIndex))
+        return *known;
+    const MNPageGrid &cells = *grid.cells;
+    const MNPageGrid::Cell &cell = cells.cell(cellIndex);
+    // The content as a key: the same names and figures recur all over.
+    QString key = cell.bold ? QStringLiteral("B") : QStringLiteral("N");
+    key += cell.text;
+    for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
+        const MNPageGrid::Part &part = cells.part(p);
+        key += QChar(1 + part.kind) + part.text;
+        if (part.background.isValid())
+            key += QChar(8) + QString::number(part.background.rgba());
+    }
+    auto found = grid.byContent.find(key);
+    if (found == grid.byContent.end()) {
+        Words made;
+        bool space = false;
+        bool lineBreak = false;
+        const auto addText = [&](const QString &text, bool bold, const QColor &background,
+                                 bool whole) {
+            const QStringList parts = whole ? QStringList { text } : text.split(QLatin1Char(' '));
+            for (int i = 0; i < parts.size(); ++i) {
+                if (i > 0)
+                    space = true;
+                if (parts.at(i).isEmpty())
+                    continue;
+                Words::Word word;
+                word.text = parts.at(i);
+                word.bold = bold;
+                word.background = background;
+                word.spaceBefore = space && !lineBreak;
+                word.breakBefore = lineBreak;
+                const QFontMetricsF metrics(bold ? grid.boldFont : grid.font);
+                word.width = metrics.horizontalAdvance(word.text);
+                made.words.append(word);
+                space = false;
+                lineBreak = false;
+            }
+        };
+        addText(cell.text, cell.bold, QColor(), false);
+        for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
+            const MNPageGrid::Part &part = cells.part(p);
+            switch (part.kind) {
+            case MNPageGrid::Part::Break:
+                lineBreak = true;
+                break;
+            case MNPageGrid::Part::Space:
+                space = true;
+                break;
+            case MNPageGrid::Part::BoldText:
+                addText(part.text, true, QColor(), false);
+                break;
+            case MNPageGrid::Part::Span:
+                addText(part.text, cell.bold, part.background, true);
+                break;
+            }
+        }
+        qreal line = 0.0;
+        for (const Words::Word &word : std::as_const(made.words)) {
+            if (word.breakBefore)
+                line = 0.0;
+            else if (word.spaceBefore && line > 0.0)
+                line += word.bold ? grid.boldSpace : grid.space;
+            line += word.width;
+            made.natural = std::max(made.natural, line);
+            made.minimum = std::max(made.minimum, word.width);
+        }
+        found = grid.byContent.emplace(key, std::move(made)).first;
+    }
+    grid.cellWords[cellIndex] = &found->second;
+    return found->second;
+}
+
+void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
+{
+    if (!grid.measured) {
+        grid.font = document->defaultFont();
+        grid.boldFont = grid.font;
+        grid.boldFont.setBold(true);
+        const QFontMetricsF metrics(grid.font);
+        const QFontMetricsF boldMetrics(grid.boldFont);
+        grid.ascent = std::max(metrics.ascent(), boldMetrics.ascent());
+        grid.lineHeight = std::max(metrics.height(), boldMetrics.height());
+        grid.space = metrics.horizontalAdvance(QLatin1Char(' '));
+        grid.boldSpace = boldMetrics.horizontalAdvance(QLatin1Char(' '));
+        const MNPageGrid &cells = *grid.cells;
+        grid.naturalWidths.fill(0.0, cells.columnCount());
+        grid.minimumWidths.fill(0.0, cells.columnCount());
+        for (int r = 0; r < cells.rowCount(); ++r) {
+            const int first = cells.firstCell(r);
+            for (int c = 0; c < cells.cellCount(r); ++c) {
+                const Words &content = words(grid, first + c);
+                grid.naturalWidths[c] = std::max(grid.naturalWidths[c], content.natural);
+                grid.minimumWidths[c] = std::max(grid.minimumWidths[c], content.minimum);
+            }
+        }
+        const qreal inset = 2 * grid.inset();
+        for (int c = 0; c < cells.columnCount(); ++c) {
+            grid.naturalWidths[c] = std::ceil(grid.naturalWidths[c] + inset);
+            grid.minimumWidths[c] = std::ceil(grid.minimumWidths[c] + inset);
+        }
+        grid.measured = true;
+    }
+    // The table takes the whole width: the spare width goes to the columns
+    // by their natural widths, a shortfall is taken from what each can wrap.
+    qreal width = document->textWidth();
+    if (width > 0)
+        width = std::max<qreal>(0.0, width - 2 * document->documentMargin());
+    if (width == grid.layoutWidth && !grid.edges.isEmpty())
+        return;
+    grid.layoutWidth = width;
+    const int columns = int(grid.naturalWidths.size());
+    qreal natural = 0.0;
+    qreal minimum = 0.0;
+    for (int c = 0; c < columns; ++c) {
+        natural += grid.naturalWidths.at(c);
+        minimum += grid.minimumWidths.at(c);
+    }
+    QList<qreal> widths = grid.naturalWidths;
+    if (width > 0 && natural > 0 && natural <= width) {
+        for (int c = 0; c < columns; ++c)
+            widths[c] += (width - natural) * grid.naturalWidths.at(c) / natural;
+    } else if (width > 0 && natural > width) {
+        widths = grid.minimumWidths;
+        if (minimum < width) {
+            const qreal wrappable = natural - minimum;
+            for (int c = 0; c < columns; ++c)
+                widths[c] += (width - minimum)
+                        * (grid.naturalWidths.at(c) - grid.minimumWidths.at(c)) / wrappable;
+        }
+    }
+    grid.edges.resize(columns + 1);
+    grid.edges[0] = 0.0;
+    for (int c = 0; c < columns; ++c)
+        grid.edges[c + 1] = grid.edges.at(c) + std::floor(widths.at(c));
+}
+
+namespace {
+
+// The lines of a cell at a width: each line's first word and its width.
+template<typename Words, typename Line>
+void wrapWords(const Words &content, qreal width, qreal space, qreal boldSpace, Line line)
+{
+    int first = 0;
+    qreal used = 0.0;
+    for (int i = 0; i < content.words.size(); ++i) {
+        const auto &word = content.words.at(i);
+        const qreal gap = i > first && word.spaceBefore ? (word.bold ? boldSpace : space) : 0.0;
+        if (i > first && (word.breakBefore || used + gap + word.width > width)) {
+            line(first, i, used);
+            first = i;
+            used = word.width;
+            continue;
+        }
+        used += gap + word.width;
+    }
+    line(first, int(content.words.size()), used);
+}
+
+} // namespace
+
+QSizeF MNGridRows::intrinsicSize(QTextDocument *document, int position, const QTextFormat &format)
+{
+    Grid *grid = gridAt(format);
+    const int row = grid ? rowAt(*document, position, format) : -1;
+    if (row < 0)
+        return QSizeF(0, 0);
+    prepareColumns(*grid, document);
+    const MNPageGrid &cells = *grid->cells;
+    const qreal inset = grid->inset();
+    qreal height = grid->lineHeight;
+    const int first = cells.firstCell(row);
+    for (int c = 0; c < cells.cellCount(row); ++c) {
+        const Words &content = words(*grid, first + c);
+        const qreal width = grid->edges.at(c + 1) - grid->edges.at(c) - 2 * inset;
+        if (content.lastWidth != width) {
+            int lines = 0;
+            wrapWords(content, width, grid->space, grid->boldSpace,
+                      [&](int, int, qreal) { ++lines; });
+            content.lastWidth = width;
+            content.lastHeight = std::max(1, lines) * grid->lineHeight;
+        }
+        height = std::max(height, content.lastHeight);
+    }
+    return QSizeF(grid->edges.last(), std::ceil(height + 2 * inset));
+}
+
+void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document,
+                            int position, const QTextFormat &format)
+{
+    Grid *grid = gridAt(format);
+    const int row = grid ? rowAt(*document, position, format) : -1;
+    if (row < 0)
+        return;
+    prepareColumns(*grid, document);
+    const MNPageGrid &cells = *grid->cells;
+    const qreal inset = grid->inset();
+    const int border = cells.border();
+    const QColor plainText = painter->pen().color();
+    painter->save();
+    const int first = cells.firstCell(row);
+    for (int c = 0; c < cells.cellCount(row); ++c) {
+        const MNPageGrid::Cell &cell = cells.cell(first + c);
+        const QRectF box(rect.left() + grid->edges.at(c), rect.top(),
+                         grid->edges.at(c + 1) - grid->edges.at(c), rect.height());
+        const QColor background = cells.background(row, cell);
+        if (background.isValid())
+            painter->fillRect(box, background);
+        if (border > 0) {
+            painter->setPen(QPen(QColor(Qt::darkGray), border));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(box.adjusted(border / 2.0, border / 2.0, -border / 2.0,
+                                           -border / 2.0));
+        }
+        const Words &content = words(*grid, first + c);
+        const qreal width = box.width() - 2 * inset;
+        qreal top = box.top() + inset;
+        const QString &align = MNPageGrid::alignNames().at(cell.align);
+        wrapWords(content, width, grid->space, grid->boldSpace, [&](int from, int to, qreal used) {
+            qreal x = box.left() + inset;
+            if (align == QLatin1String("center"))
+                x += std::max<qreal>(0.0, (width - used) / 2);
+            else if (align == QLatin1String("right"))
+                x += std::max<qreal>(0.0, width - used);
+            for (int i = from; i < to; ++i) {
+                const Words::Word &word = content.words.at(i);
+                if (i > from && word.spaceBefore)
+                    x += word.bold ? grid->boldSpace : grid->space;
+                QColor colour = cell.textColour.isValid() ? cell.textColour : plainText;
+                if (word.background.isValid()) {
+                    painter->fillRect(QRectF(x, top, word.width, grid->lineHeight),
+                                      word.background);
+                    colour = Qt::white;
+                }
+                painter->setPen(colour);
+                painter->setFont(word.bold ? grid->boldFont : grid->font);
+                painter->drawText(QPointF(x, top + grid->ascent), word.text);
+                x += word.width;
+            }
+            top += grid->lineHeight;
+        });
+    }
+    painter->restore();
+}
+
+QString MNGridRows::text(const QTextDocument &document, int from, int to) const
+{
+    QString out;
+    QTextBlock block = document.findBlock(from);
+    bool firstBlock = true;
+    while (block.isValid() && block.position() <= to) {
+        if (!firstBlock)
+            out += QLatin1Char('\n');
+        firstBlock = false;
+        const int start = std::max(from, block.position());
+        const int end = std::min(to, block.position() + block.length() - 1);
+        const QTextBlock::iterator fragments = block.begin();
+        const QTextCharFormat format =
+                fragments.atEnd() ? QTextCharFormat() : fragments.fragment().charFormat();
+        const int row = format.objectType() == kObjectType
+                ? rowAt(document, block.position(), format)
+                : -1;
+        if (row >= 0) {
+            if (end > start)
+                out += m_grids.at(format.intProperty(kGridProperty))->cells->rowText(row);
+        } else if (end > start) {
+            out += block.text().mid(start - block.position(), end - start);
+        }
+        if (block.position() + block.length() > to)
+            break;
+        block = block.next();
+    }
+    return out;
+}
