@@ -349,6 +349,36 @@ void multiPlanBuildAndShow(benchmark::State &state, int code)
     setPeakMemory(state);
 }
 
+// Edit > Copy and the text exports of a built report: the page written as
+// HTML, as delimited text and as rows.
+void multiPlanWritten(benchmark::State &state, int code)
+{
+    const auto files = multiPlanBenchFiles(int(state.range(0)), int(state.range(1)));
+    MNMultiPlanRequest request;
+    request.planPaths = files->paths;
+    request.reportCode = code;
+    MNHTMLDocument page;
+    buildMultiPlanReport(page, kColours, request, nullptr);
+    qsizetype size = 0;
+    for (auto _ : state) {
+        size = page.toString().size() + page.plainText(QStringLiteral("\t")).size()
+                + page.textRows().size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["chars"] = double(size);
+    setPeakMemory(state);
+}
+
+void multiPlanPairsWritten(benchmark::State &state)
+{
+    multiPlanWritten(state, MNStatsView::MultiPlanPairs);
+}
+
+void multiPlanMatrixWritten(benchmark::State &state)
+{
+    multiPlanWritten(state, MNStatsView::MultiPlanMatrix);
+}
+
 void multiPlanPairsBuild(benchmark::State &state)
 {
     multiPlanBuild(state, MNStatsView::MultiPlanPairs);
@@ -389,6 +419,14 @@ BENCHMARK(multiPlanPairsBuild)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(multiPlanMatrixBuild)
         ->ArgsProduct({ { 100, 300 }, { 2, 5, 10 } })
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(multiPlanPairsWritten)
+        ->ArgsProduct({ { 300, 1000 }, { 10 } })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(multiPlanMatrixWritten)
+        ->ArgsProduct({ { 300, 1000 }, { 3 } })
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(multiPlanPairsBuildAndShow)
         ->ArgsProduct({ { 100, 300, 1000 }, { 2, 10 } })

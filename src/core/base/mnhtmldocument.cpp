@@ -2,10 +2,12 @@
 
 #include "mnpagegrid.h"
 
+#include <QFont>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -28,53 +30,6 @@ QString quotedField(const QString &text)
     field.replace(kLineBreak, QStringLiteral(" "));
     field.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return field;
-}
-
-// A grid's rows as its calls would have built them, a block at a time, so
-// the whole table never stands in the DOM at once.
-template<typename Visit>
-void visitGridRows(const MNPageGrid &grid, Visit visit)
-{
-    constexpr int kRowsAtATime = 256;
-    for (int from = 0; from < grid.rowCount(); from += kRowsAtATime) {
-        MNHTMLDocument scratch;
-        QDomElement tbody = scratch.createElement(QStringLiteral("tbody"));
-        grid.writeRows(scratch, tbody, from, std::min(from + kRowsAtATime, grid.rowCount()));
-        for (QDomNode row = tbody.firstChild(); !row.isNull(); row = row.nextSibling())
-            visit(row);
-    }
-}
-
-QString nodeText(const QDomNode &node, const QString &separator, const MNHTMLDocument &page)
-{
-    QString result;
-    if (startsRow(node))
-        result += kLineBreak;
-    if (node.isText()) {
-        const QString value = node.nodeValue();
-        result += separator == QLatin1String(",") ? quotedField(value) : value;
-    }
-    if (const MNPageGrid *grid = page.gridOf(node))
-        visitGridRows(*grid, [&](const QDomNode &row) { result += nodeText(row, separator, page); });
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        result += nodeText(child, separator, page);
-    if (node.nodeName() == QLatin1String("td"))
-        result += separator;
-    result.replace(kLineBreak + separator + kLineBreak, kLineBreak);
-    result.replace(kLineBreak + kLineBreak, kLineBreak);
-    return result;
-}
-
-void textTokens(const QDomNode &node, QStringList &tokens, const MNHTMLDocument &page)
-{
-    if (startsRow(node))
-        tokens.append(QString(kRowMarker));
-    if (node.isText())
-        tokens.append(node.nodeValue());
-    if (const MNPageGrid *grid = page.gridOf(node))
-        visitGridRows(*grid, [&](const QDomNode &row) { textTokens(row, tokens, page); });
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        textTokens(child, tokens, page);
 }
 
 // As QDomDocument escapes: "<" and "&" always, ">" after "]]", quotes and
@@ -106,6 +61,266 @@ QString escapedText(const QString &text, bool attribute)
             result += c;
     }
     return result;
+}
+
+// A node of a grid cell as the page's calls would make it: a text, or an
+// element with at most one child.
+struct GridNode
+{
+    const QString *text = nullptr;
+    QLatin1String tag;
+    QString attributes;
+    const GridNode *child = nullptr;
+    bool isText() const { return text != nullptr; }
+};
+
+void writeGridNode(QString &out, const GridNode &node, int depth, bool afterText, bool beforeText)
+{
+    if (node.isText()) {
+        out += escapedText(*node.text, false);
+        return;
+    }
+    if (!afterText)
+        out += QString(depth, QLatin1Char(' '));
+    out += QLatin1Char('<') + node.tag + node.attributes;
+    if (!node.child) {
+        out += QLatin1String("/>");
+    } else {
+        out += QLatin1Char('>');
+        if (!node.child->isText())
+            out += QLatin1Char('\n');
+        writeGridNode(out, *node.child, depth + 1, false, false);
+        if (!node.child->isText())
+            out += QString(depth, QLatin1Char(' '));
+        out += QLatin1String("</") + node.tag + QLatin1Char('>');
+    }
+    if (!beforeText)
+        out += QLatin1Char('\n');
+}
+
+QString gridAttribute(QLatin1String name, const QString &value)
+{
+    return QLatin1Char(' ') + name + QLatin1String("=\"") + escapedText(value, true)
+            + QLatin1Char('"');
+}
+
+// The nodes of a grid cell's td as the page's calls would make them
+// (MNPageGrid::writeRows). inner holds the nodes the children point to.
+void gridCellNodes(const MNPageGrid::Cell &cell, const MNPageGrid &grid, const QString &space,
+                   std::vector<GridNode> &children, std::vector<GridNode> &inner)
+{
+    children.clear();
+    inner.clear();
+    // Made in full before any is pointed to.
+    inner.reserve(2 + size_t(cell.partCount));
+    GridNode text;
+    text.text = &cell.text;
+    inner.push_back(text);
+    const GridNode *formatted = &inner.back();
+    if (cell.bold) {
+        GridNode bold;
+        bold.tag = QLatin1String("b");
+        bold.child = formatted;
+        inner.push_back(bold);
+        formatted = &inner.back();
+    }
+    if (cell.textColour.isValid()) {
+        GridNode font;
+        font.tag = QLatin1String("font");
+        font.attributes = gridAttribute(QLatin1String("color"),
+                                        MNHTMLDocument::colourToHtml(cell.textColour));
+        font.child = formatted;
+        children.push_back(font);
+    } else {
+        children.push_back(*formatted);
+    }
+    for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
+        const MNPageGrid::Part &part = grid.part(p);
+        GridNode node;
+        switch (part.kind) {
+        case MNPageGrid::Part::Break:
+            node.tag = QLatin1String("br");
+            break;
+        case MNPageGrid::Part::Space:
+            node.text = &space;
+            break;
+        case MNPageGrid::Part::BoldText:
+        case MNPageGrid::Part::Span: {
+            GridNode partText;
+            partText.text = &part.text;
+            inner.push_back(partText);
+            node.child = &inner.back();
+            if (part.kind == MNPageGrid::Part::BoldText) {
+                node.tag = QLatin1String("b");
+            } else {
+                node.tag = QLatin1String("span");
+                if (part.background.isValid())
+                    node.attributes = gridAttribute(
+                            QLatin1String("style"),
+                            QLatin1String("background-color: ")
+                                    + MNHTMLDocument::colourToHtml(part.background)
+                                    + QLatin1String("; color: #ffffff"));
+            }
+            break;
+        }
+        }
+        children.push_back(node);
+    }
+}
+
+// Walks a grid's cells: visit(row, cell, its td's nodes), with rowStart(row)
+// and rowEnd(row) around each row's cells.
+template<typename RowStart, typename Cell, typename RowEnd>
+void visitGridCells(const MNPageGrid &grid, RowStart rowStart, Cell visitCell, RowEnd rowEnd)
+{
+    const QString space = QStringLiteral(" ");
+    std::vector<GridNode> children;
+    std::vector<GridNode> inner;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        rowStart(r);
+        const int first = grid.firstCell(r);
+        for (int c = first; c < first + grid.cellCount(r); ++c) {
+            gridCellNodes(grid.cell(c), grid, space, children, inner);
+            visitCell(r, grid.cell(c), children);
+        }
+        rowEnd(r);
+    }
+}
+
+// The rows of a grid as writeNode writes the rows its calls would build,
+// without building them: attributes in name order, elements indented
+// unless they follow a text.
+void writeGridRows(QString &out, const MNPageGrid &grid, int depth)
+{
+    const QString cellStyle = gridAttribute(
+            QLatin1String("style"),
+            QLatin1String("font-family: ") + QFont().family() + QLatin1String(";vertical-align: top"));
+    visitGridCells(
+            grid,
+            [&](int r) {
+                out += QString(depth, QLatin1Char(' '));
+                out += grid.cellCount(r) == 0 ? QLatin1String("<tr/>\n") : QLatin1String("<tr>\n");
+            },
+            [&](int r, const MNPageGrid::Cell &cell, const std::vector<GridNode> &children) {
+                out += QString(depth + 1, QLatin1Char(' '));
+                out += QLatin1String("<td");
+                if (cell.align > 0)
+                    out += gridAttribute(QLatin1String("align"),
+                                         MNPageGrid::alignNames().at(cell.align));
+                const QColor background = grid.background(r, cell);
+                if (background.isValid())
+                    out += gridAttribute(QLatin1String("bgcolor"),
+                                         MNHTMLDocument::colourToHtml(background));
+                if (cell.colspan > 0)
+                    out += gridAttribute(QLatin1String("colspan"), QString::number(cell.colspan));
+                out += cellStyle;
+                out += QLatin1Char('>');
+                if (!children.front().isText())
+                    out += QLatin1Char('\n');
+                for (size_t i = 0; i < children.size(); ++i)
+                    writeGridNode(out, children[i], depth + 2, i > 0 && children[i - 1].isText(),
+                                  i + 1 < children.size() && children[i + 1].isText());
+                if (!children.back().isText())
+                    out += QString(depth + 1, QLatin1Char(' '));
+                out += QLatin1String("</td>\n");
+            },
+            [&](int r) {
+                if (grid.cellCount(r) > 0) {
+                    out += QString(depth, QLatin1Char(' '));
+                    out += QLatin1String("</tr>\n");
+                }
+            });
+}
+
+void collapseLineBreaks(QString &text, const QString &separator)
+{
+    text.replace(kLineBreak + separator + kLineBreak, kLineBreak);
+    text.replace(kLineBreak + kLineBreak, kLineBreak);
+}
+
+// nodeText of a cell's node.
+QString gridNodeText(const GridNode &node, const QString &separator)
+{
+    QString result;
+    if (node.tag == QLatin1String("br"))
+        result += kLineBreak;
+    if (node.isText())
+        result += separator == QLatin1String(",") ? quotedField(*node.text) : *node.text;
+    if (node.child)
+        result += gridNodeText(*node.child, separator);
+    collapseLineBreaks(result, separator);
+    return result;
+}
+
+// nodeText of each of a grid's rows, in turn.
+QString gridRowsText(const MNPageGrid &grid, const QString &separator)
+{
+    QString all;
+    QString row;
+    visitGridCells(
+            grid, [&](int) { row = kLineBreak; },
+            [&](int, const MNPageGrid::Cell &, const std::vector<GridNode> &children) {
+                QString cell;
+                for (const GridNode &child : children)
+                    cell += gridNodeText(child, separator);
+                cell += separator;
+                collapseLineBreaks(cell, separator);
+                row += cell;
+            },
+            [&](int) {
+                collapseLineBreaks(row, separator);
+                all += row;
+            });
+    return all;
+}
+
+void gridNodeTokens(const GridNode &node, QStringList &tokens)
+{
+    if (node.tag == QLatin1String("br"))
+        tokens.append(QString(kRowMarker));
+    if (node.isText())
+        tokens.append(*node.text);
+    if (node.child)
+        gridNodeTokens(*node.child, tokens);
+}
+
+QString nodeText(const QDomNode &node, const QString &separator, const MNHTMLDocument &page)
+{
+    QString result;
+    if (startsRow(node))
+        result += kLineBreak;
+    if (node.isText()) {
+        const QString value = node.nodeValue();
+        result += separator == QLatin1String(",") ? quotedField(value) : value;
+    }
+    if (const MNPageGrid *grid = page.gridOf(node))
+        result += gridRowsText(*grid, separator);
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        result += nodeText(child, separator, page);
+    if (node.nodeName() == QLatin1String("td"))
+        result += separator;
+    result.replace(kLineBreak + separator + kLineBreak, kLineBreak);
+    result.replace(kLineBreak + kLineBreak, kLineBreak);
+    return result;
+}
+
+void textTokens(const QDomNode &node, QStringList &tokens, const MNHTMLDocument &page)
+{
+    if (startsRow(node))
+        tokens.append(QString(kRowMarker));
+    if (node.isText())
+        tokens.append(node.nodeValue());
+    if (const MNPageGrid *grid = page.gridOf(node)) {
+        visitGridCells(
+                *grid, [&](int) { tokens.append(QString(kRowMarker)); },
+                [&](int, const MNPageGrid::Cell &, const std::vector<GridNode> &children) {
+                    for (const GridNode &child : children)
+                        gridNodeTokens(child, tokens);
+                },
+                [](int) { });
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        textTokens(child, tokens, page);
 }
 
 struct WriteContext
@@ -155,7 +370,7 @@ void writeNode(QString &out, const QDomNode &node, int depth, const WriteContext
     const QDomNode first = node.firstChild();
     if (grid && grid->rowCount() > 0) {
         out += QLatin1String(">\n");
-        visitGridRows(*grid, [&](const QDomNode &row) { writeNode(out, row, depth + 1, context); });
+        writeGridRows(out, *grid, depth + 1);
         out += QString(depth, QLatin1Char(' '));
         out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
     } else if (first.isNull()) {

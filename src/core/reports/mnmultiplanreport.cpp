@@ -659,9 +659,9 @@ bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
 
 bool multiPlanMatrixFits(qsizetype guestCount)
 {
-    // Measured: about 140 bytes a cell built and shown, and about 250 more
-    // while the page is copied or written out as HTML; 1 GB at most.
-    const qint64 bytesPerCell = 400;
+    // Measured: about 140 bytes a cell built and shown, and about 120 more
+    // while the page is copied or written out; 1 GB at most.
+    const qint64 bytesPerCell = 300;
     const qint64 limit = qint64(1) << 30;
     const qint64 cells = qint64(guestCount) * qint64(guestCount);
     return cells <= limit / bytesPerCell;

@@ -412,7 +412,9 @@ void TestHtmlDocument::gridWritesAsItsCallsWould()
             else
                 row = page.addRow(tbody, true);
             for (int c = 0; c < 4; ++c) {
-                const QString text = c == 0 ? QStringLiteral("A <b> & \"name\" %1").arg(r) : QString();
+                QString text = c == 0 ? QStringLiteral("A <b> & \"name\" %1").arg(r) : QString();
+                if (c == 1 && r % 7 == 0)
+                    text = QStringLiteral("two\r\n\r\nlines\r\n");
                 const QString align = c == 3 ? QStringLiteral("left") : QStringLiteral("center");
                 const QColor background = (r + c) % 5 == 0 ? QColor(Qt::yellow) : QColor();
                 const QColor colour = c == 1 ? QColor(Qt::black) : QColor();

@@ -724,12 +724,11 @@ void TestMultiPlanReport::pageTextIsTheSameEveryRun()
 void TestMultiPlanReport::matrixTooLargeIsRefused()
 {
     QVERIFY(multiPlanMatrixFits(300));
-    QVERIFY(multiPlanMatrixFits(1000));
-    QVERIFY(!multiPlanMatrixFits(1700));
+    QVERIFY(multiPlanMatrixFits(1800));
     QVERIFY(!multiPlanMatrixFits(2000));
     QTemporaryDir dir;
     QList<MultiPlanGuest> guests;
-    for (int i = 0; i < 1700; ++i)
+    for (int i = 0; i < 2000; ++i)
         guests.append({ QStringLiteral("G%1").arg(i), QStringLiteral("Lee"), QString(), -1 });
     const QString path = writeMultiPlan(dir, QStringLiteral("big.mn"), guests);
     MNHTMLDocument page;
@@ -738,7 +737,7 @@ void TestMultiPlanReport::matrixTooLargeIsRefused()
     const QList<QList<QStringList>> tables = multiPlanTables(page);
     QCOMPARE(tables.size(), 1);
     QCOMPARE(tables[0].last().value(0),
-             QStringLiteral("The matrix of 1700 guests is too large to show. Use the "
+             QStringLiteral("The matrix of 2000 guests is too large to show. Use the "
                             "'Multi-plan (pairs)' or 'Multi-plan (summary)' report instead."));
     // The pairs of the same plans are built.
     buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Pairs),
