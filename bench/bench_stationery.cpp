@@ -37,14 +37,11 @@ namespace {
 
 std::unique_ptr<MNDocument> g_doc;
 
-MNDocument &cardPlan(bool map)
+// Ten place cards a sheet: name, table, the guest's picture and, with map,
+// a "you are here" map.
+void addCardDesign(MNDocument &doc, bool map)
 {
-    if (!g_doc) {
-        g_doc = std::make_unique<MNDocument>();
-        buildBenchPlan(*g_doc, 1000);
-    }
-    MNStationeryDocument &d = g_doc->stationeryDocument();
-    d.clear();
+    MNStationeryDocument &d = doc.stationeryDocument();
     d.setFilter(4);
     MNStationeryLayout layout;
     layout.itemWidth = 105;
@@ -57,6 +54,16 @@ MNDocument &cardPlan(bool map)
     d.addGuestImage(15, 30);
     if (map)
         d.addYouAreHere(90, 30);
+}
+
+MNDocument &cardPlan(bool map)
+{
+    if (!g_doc) {
+        g_doc = std::make_unique<MNDocument>();
+        buildBenchPlan(*g_doc, 1000);
+    }
+    g_doc->stationeryDocument().clear();
+    addCardDesign(*g_doc, map);
     g_doc->setStationeryTextsStale(true);
     return *g_doc;
 }
@@ -102,19 +109,7 @@ void BM_CardsIntoPdf(benchmark::State &state)
     const bool map = state.range(1) != 0;
     MNDocument doc;
     buildBenchPlan(doc, cards);
-    MNStationeryDocument &d = doc.stationeryDocument();
-    d.setFilter(4);
-    MNStationeryLayout layout;
-    layout.itemWidth = 105;
-    layout.itemHeight = 59.4;
-    layout.itemsAcross = 2;
-    layout.itemsDown = 5;
-    d.setLayout(layout);
-    d.addText(52.5, 20, QStringLiteral("{guest_display_name}"));
-    d.addText(52.5, 40, QStringLiteral("Table {guest_table}"));
-    d.addGuestImage(15, 30);
-    if (map)
-        d.addYouAreHere(90, 30);
+    addCardDesign(doc, map);
     doc.setStationeryTextsStale(true);
     MNStationeryViewImpl pane(nullptr, &doc);
     QTemporaryDir dir;

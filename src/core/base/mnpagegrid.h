@@ -57,6 +57,7 @@ public:
     static const QList<QString> &alignNames();
 
     int rowCount() const { return int(m_rowStarts.size()); }
+    int totalCellCount() const { return int(m_cells.size()); }
     int columnCount() const { return m_columns; }
     // The cells of row: [first, first + count).
     int firstCell(int row) const { return m_rowStarts.at(row); }

@@ -94,10 +94,7 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
         auto grid = std::make_shared<Grid>();
         grid->cells = page.sharedGrid(index);
         grid->firstBlock = block.blockNumber();
-        grid->cellWords.resize(grid->cells->rowCount() > 0
-                                       ? grid->cells->firstCell(grid->cells->rowCount() - 1)
-                                               + grid->cells->cellCount(grid->cells->rowCount() - 1)
-                                       : 0);
+        grid->cellWords.resize(grid->cells->totalCellCount());
         m_grids.append(grid);
 
         QTextCursor cursor(block);
