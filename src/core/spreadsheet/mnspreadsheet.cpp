@@ -218,13 +218,15 @@ const MNSpreadsheetSheet *findSpreadsheetSheet(const MNSpreadsheetBook *book, co
 {
     if (!book)
         return nullptr;
-    const QString wanted = name.toLower();
-    for (int i = 0; i < book->sheetCount(); ++i) {
-        if (book->sheetType(i) != MNSheetType::Worksheet)
-            continue;
-        const MNSpreadsheetSheet *sheet = book->getSheet(i);
-        if (sheet && book->getSheetName(i).toLower() == wanted)
-            return sheet;
+    // The exact name first: "GUESTS" and "Guests" may be two sheets.
+    for (const Qt::CaseSensitivity cs : { Qt::CaseSensitive, Qt::CaseInsensitive }) {
+        for (int i = 0; i < book->sheetCount(); ++i) {
+            if (book->sheetType(i) != MNSheetType::Worksheet)
+                continue;
+            const MNSpreadsheetSheet *sheet = book->getSheet(i);
+            if (sheet && book->getSheetName(i).compare(name, cs) == 0)
+                return sheet;
+        }
     }
     return nullptr;
 }

@@ -180,8 +180,8 @@ MNSpreadsheetSheetList spreadsheetSheetList(const QString &path, QString *error 
 // The same for a book already loaded, so that it is read once.
 MNSpreadsheetSheetList spreadsheetSheetList(const MNSpreadsheetBook *book);
 
-// The first worksheet whose name equals the given one ignoring case; null
-// when none does.
+// The worksheet of exactly the given name, else the first whose name equals
+// it ignoring case; null when none does.
 const MNSpreadsheetSheet *findSpreadsheetSheet(const MNSpreadsheetBook *book, const QString &name);
 
 // Why the cell's value cannot be given as text ("a formula without a stored
@@ -217,7 +217,8 @@ QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSh
 // suffix is "xls" (any case), else .xlsx: every cell a string in the text
 // number format (49), row 0 bold when heading is set. Empty texts write no
 // cell. A table larger than a sheet (65,536 x 256 for .xls, 1,048,576 x
-// 16,384 for .xlsx), or for .xls a text longer than 8,000 characters, is
+// 16,384 for .xlsx), or a text longer than a cell holds (8,000 characters
+// for .xls, 32,767 for .xlsx), is
 // refused whole. The file is replaced only when the whole workbook was
 // written. On failure errorText (optional) receives the reason.
 bool writeSpreadsheetFile(const QString &path, const QString &sheetName,

@@ -336,6 +336,17 @@ QString wholeCharacters(const QString &text)
 
 QByteArray xlsWorkbook(const QString &sheetName, const QList<QStringList> &rows, bool heading)
 {
+    return compoundDocument(QStringLiteral("Workbook"), xlsWorkbookStream(sheetName, rows, heading));
+}
+
+QByteArray xlsCompoundDocument(const QString &streamName, const QByteArray &stream)
+{
+    return compoundDocument(streamName, stream);
+}
+
+QByteArray xlsWorkbookStream(const QString &sheetName, const QList<QStringList> &rows,
+                             bool heading)
+{
     // Shared strings in order of first use.
     std::vector<QString> strings;
     QHash<QString, quint32> index;
@@ -399,5 +410,5 @@ QByteArray xlsWorkbook(const QString &sheetName, const QList<QStringList> &rows,
         }
     }
     book.record(RecEof, QByteArray());
-    return compoundDocument(QStringLiteral("Workbook"), book.data);
+    return book.data;
 }

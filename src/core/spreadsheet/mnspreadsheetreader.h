@@ -4,6 +4,8 @@
 
 #include "mnspreadsheet.h"
 
+#include <QByteArray>
+
 class MNSpreadsheetReader
 {
 public:
@@ -44,6 +46,14 @@ private:
     qint64 m_textChars = 0;
 };
 
+// The "Workbook" (or "Book") stream of an .xls file's compound document;
+// false, with what is wrong in problem (not for the user), when the document
+// cannot be walked.
+bool xlsStreamOfFile(const uchar *file, qint64 size, QByteArray *stream, QString *problem);
+// Why FreeXL cannot be given the workbook stream's table of texts (it would
+// read past a record or lose texts), for the user; empty when it can.
+QString xlsStringTableProblem(const QByteArray &stream);
+
 // The most characters an .xls cell written by xlsWorkbook may hold: a longer
 // string would run through more than two records of the string table.
 constexpr int MaxXlsCellChars = 8000;
@@ -53,6 +63,10 @@ constexpr int MaxXlsCellChars = 8000;
 // document holding the workbook stream. The caller checks the sheet name, the
 // sheet's size and the length of the texts.
 QByteArray xlsWorkbook(const QString &sheetName, const QList<QStringList> &rows, bool heading);
+// The workbook stream alone, and the compound document that holds a stream.
+QByteArray xlsWorkbookStream(const QString &sheetName, const QList<QStringList> &rows,
+                             bool heading);
+QByteArray xlsCompoundDocument(const QString &streamName, const QByteArray &stream);
 
 // The layer's messages, translated in one context.
 QString spreadsheetTr(const char *text);

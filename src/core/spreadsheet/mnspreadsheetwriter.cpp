@@ -31,13 +31,20 @@ QByteArray cellText(const QString &text)
     QString cell = text;
     if (cell.contains(QLatin1String("_x")))
         cell.replace(escape, QStringLiteral("_x005F_"));
-    // A workbook cell holds at most 32,767 characters; the library would
-    // leave a longer one empty, so keep as much as fits.
-    constexpr int maxCell = 32767;
-    if (cell.size() > maxCell)
-        cell.truncate(cell.at(maxCell - 1).isHighSurrogate() ? maxCell - 1 : maxCell);
     return cell.toUtf8();
 }
+
+// The characters of UTF-8 text, as the library counts them.
+qsizetype utf8Characters(const QByteArray &text)
+{
+    qsizetype count = 0;
+    for (const char c : text)
+        count += (uchar(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// A workbook cell holds at most 32,767 characters as stored.
+constexpr int MaxXlsxCellChars = 32767;
 
 bool setError(QString *errorText, const QString &text)
 {
@@ -149,9 +156,29 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
         const QStringList &row = rows.at(r);
         lxw_format *format = r == 0 && heading ? bold : plain;
         for (int c = 0; c < row.size(); ++c) {
-            if (!row.at(c).isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c),
-                                       cellText(row.at(c)).constData(), format);
+            if (row.at(c).isEmpty())
+                continue;
+            const QByteArray text = cellText(row.at(c));
+            // Refused rather than cut, as for .xls: the cell would lose part
+            // of a note.
+            const qsizetype characters = utf8Characters(text);
+            if (characters > MaxXlsxCellChars) {
+                workbook_close(workbook);
+                return setError(errorText,
+                                spreadsheetTr("Unable to write '%1': row %2, column %3 holds %4 "
+                                              "characters, more than the %5 that fit in a cell "
+                                              "of a workbook.")
+                                        .arg(path)
+                                        .arg(r + 1)
+                                        .arg(c + 1)
+                                        .arg(characters)
+                                        .arg(MaxXlsxCellChars));
+            }
+            if (worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), format)
+                != LXW_NO_ERROR) {
+                workbook_close(workbook);
+                return setError(errorText, cannotWrite);
+            }
         }
     }
 

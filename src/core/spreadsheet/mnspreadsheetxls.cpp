@@ -39,6 +39,23 @@ bool MNSpreadsheetReader::readXls(const QString &path)
     const QByteArray localPath = QFile::encodeName(path);
     const QString notWorkbook = spreadsheetTr("'%1' is not a workbook that can be read.").arg(path);
 
+    // The table of texts is checked before FreeXL reads it (see
+    // xlsStringTableProblem).
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(spreadsheetTr("Unable to open '%1'.").arg(path));
+        const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+        QByteArray stream;
+        if (!mapped || !xlsStreamOfFile(mapped, file.size(), &stream, nullptr))
+            return fail(notWorkbook);
+        file.unmap(const_cast<uchar *>(mapped));
+        const QString problem = xlsStringTableProblem(stream);
+        if (!problem.isEmpty())
+            return fail(spreadsheetTr("'%1' is not a workbook that can be read: %2.")
+                                .arg(path, problem));
+    }
+
     // Sizes first.
     {
         MNFreeXLHandle probe;

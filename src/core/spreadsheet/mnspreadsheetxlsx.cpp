@@ -154,11 +154,11 @@ public:
     }
 
     // The value elements ("<v>") of a part, counted in its bytes without
-    // parsing them, until more than stopAt are seen or what remains to be
-    // inflated is used up (that part is then refused when it is read). A
-    // cell holds one value at most, so a count above the cell limit is
-    // a book above it.
-    qint64 countValues(const QString &part, qint64 stopAt)
+    // parsing them, until more than stopAt are seen or budget, shared by all
+    // parts counted, is used up (exhausted is then set: the parts hold more
+    // than may be read). A cell holds one value at most, so a count above
+    // the cell limit is a book above it.
+    qint64 countValues(const QString &part, qint64 stopAt, qint64 &budget, bool *exhausted)
     {
         if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
             || unzOpenCurrentFile(m_zip) != UNZ_OK)
@@ -166,7 +166,6 @@ public:
         constexpr int chunk = 1 << 20;
         QByteArray buffer(chunk + 2, Qt::Uninitialized);
         qint64 count = 0;
-        qint64 budget = m_budget;
         int carried = 0;
         while (count <= stopAt && budget > 0) {
             const int n = unzReadCurrentFile(m_zip, buffer.data() + carried,
@@ -192,6 +191,9 @@ public:
                 ++p;
             }
         }
+        char probe;
+        if (budget <= 0 && count <= stopAt && unzReadCurrentFile(m_zip, &probe, 1) > 0)
+            *exhausted = true;
         unzCloseCurrentFile(m_zip);
         return count;
     }
@@ -445,14 +447,39 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             return tooLarge();
     }
 
+    // Worksheets are distinct parts: sheets that all point at one large part
+    // would have it inflated once for each.
+    {
+        QHash<QString, int> sheetOfPart;
+        for (size_t i = 0; i < m_book->m_sheets.size(); ++i) {
+            const QString part = sheetParts.value(int(i)).toLower();
+            if (m_book->m_sheets[i].type != MNSheetType::Worksheet || part.isEmpty())
+                continue;
+            const auto found = sheetOfPart.constFind(part);
+            if (found != sheetOfPart.cend())
+                return fail(spreadsheetTr("'%1' is not a workbook that can be read: its sheets "
+                                          "'%2' and '%3' are one and the same part of the file.")
+                                    .arg(path, m_book->m_sheets[size_t(*found)].name,
+                                         m_book->m_sheets[i].name));
+            sheetOfPart.insert(part, int(i));
+        }
+    }
+
     // A book whose sheets hold more values than the cell limit is refused
-    // before its strings and cells are read.
+    // before its strings and cells are read; the count inflates no more than
+    // the reading may, over all sheets together.
     {
         qint64 values = 0;
-        for (size_t i = 0; i < m_book->m_sheets.size() && values <= limits.maxCells; ++i) {
+        qint64 budget = limits.maxXmlBytes;
+        bool exhausted = false;
+        for (size_t i = 0; i < m_book->m_sheets.size() && values <= limits.maxCells && !exhausted;
+             ++i) {
             if (m_book->m_sheets[i].type == MNSheetType::Worksheet)
-                values += parts.countValues(sheetParts.value(int(i)), limits.maxCells - values);
+                values += parts.countValues(sheetParts.value(int(i)), limits.maxCells - values,
+                                            budget, &exhausted);
         }
+        if (exhausted)
+            return tooLarge();
         if (values > limits.maxCells)
             return fail(QCoreApplication::translate("MNSpreadsheet",
                                                     "The workbook holds more than %1 cells.")

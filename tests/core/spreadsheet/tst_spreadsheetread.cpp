@@ -1,4 +1,5 @@
 #include "mnspreadsheet.h"
+#include "mnspreadsheetreader.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <xlsxwriter.h>
@@ -129,6 +131,124 @@ void writeTwoSheetBook(const QString &path)
     QCOMPARE(workbook_close(book), LXW_NO_ERROR);
 }
 
+// A package whose worksheets are named by names, the i-th holding its name
+// in A1, with its part given by parts (the same part for several sheets
+// when parts says so).
+QMap<QString, QByteArray> namedSheetsPackage(const QStringList &names,
+                                             const QStringList &sheetParts)
+{
+    QMap<QString, QByteArray> package = onePackage(QByteArray());
+    QList<QPair<QByteArray, QByteArray>> rels = { { "sharedStrings", "sharedStrings.xml" },
+                                                  { "styles", "styles.xml" } };
+    QByteArray sheets;
+    for (int i = 0; i < names.size(); ++i) {
+        rels.append({ "worksheet", sheetParts.at(i).toUtf8() });
+        sheets += "<sheet name=\"" + names.at(i).toUtf8() + "\" sheetId=\""
+                + QByteArray::number(i + 1) + "\" r:id=\"rId" + QByteArray::number(i + 3)
+                + "\"/>";
+        package["xl/" + sheetParts.at(i)] = QByteArray("<worksheet ") + ns
+                + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>"
+                + names.at(i).toUtf8() + "</t></is></c></row></sheetData></worksheet>";
+    }
+    package.remove("xl/worksheets/data.xml");
+    package["xl/_rels/workbook.xml.rels"] = relationships(rels);
+    package["xl/workbook.xml"] =
+            QByteArray("<workbook ") + ns + "><sheets>" + sheets + "</sheets></workbook>";
+    return package;
+}
+
+// Little-endian pieces of hand-made BIFF records.
+QByteArray biffU16(quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 2);
+}
+
+QByteArray biffU32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+QByteArray biffRecord(quint16 type, const QByteArray &body)
+{
+    return biffU16(type) + biffU16(quint16(body.size())) + body;
+}
+
+// A workbook stream of one sheet whose cells A1 and B1 are the table's
+// texts 0 and 1, with its table of texts (SST and CONTINUE records, given
+// whole) in place of the one the writer made.
+QByteArray biffStreamWithTable(const QByteArray &table)
+{
+    const QByteArray written = xlsWorkbookStream(QStringLiteral("Data"), { { "a", "b" } }, false);
+    QByteArray stream;
+    qsizetype boundSheet = -1;
+    bool inTable = false;
+    for (qsizetype at = 0; at + 4 <= written.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(written.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(written.constData() + at + 2);
+        const bool tableRecord = type == 0x00FC || type == 0x00FF || (inTable && type == 0x003C);
+        if (type == 0x00FC)
+            stream += table;
+        if (type == 0x0085)
+            boundSheet = stream.size() + 4;
+        // The sheet's own BOF: where the sheet record says the sheet starts.
+        if (type == 0x0809 && at > 0)
+            qToLittleEndian(quint32(stream.size()), stream.data() + boundSheet);
+        if (!tableRecord)
+            stream += written.mid(at, 4 + size);
+        inTable = tableRecord;
+        at += 4 + size;
+    }
+    return stream;
+}
+
+// A compound document holding the stream in its mini stream, as writers
+// keep streams under 4,096 bytes.
+QByteArray miniStreamDocument(const QByteArray &stream)
+{
+    const int miniSectors = int((stream.size() + 63) / 64);
+    QByteArray mini = stream + QByteArray(miniSectors * 64 - stream.size(), '\0');
+    const int containerSectors = (mini.size() + 511) / 512;
+    mini.append(QByteArray(containerSectors * 512 - mini.size(), '\0'));
+    QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header += QByteArray(16, '\0') + biffU16(0x3E) + biffU16(3) + biffU16(0xFFFE) + biffU16(9)
+            + biffU16(6) + QByteArray(6, '\0') + biffU32(0) + biffU32(1) + biffU32(1) + biffU32(0)
+            + biffU32(4096) + biffU32(2) + biffU32(1) + biffU32(0xFFFFFFFE) + biffU32(0);
+    header += biffU32(0);
+    while (header.size() < 512)
+        header += biffU32(0xFFFFFFFF);
+    QByteArray fat = biffU32(0xFFFFFFFD) + biffU32(0xFFFFFFFE) + biffU32(0xFFFFFFFE);
+    for (int s = 0; s < containerSectors; ++s)
+        fat += biffU32(s + 1 < containerSectors ? 3 + s + 1 : 0xFFFFFFFE);
+    while (fat.size() < 512)
+        fat += biffU32(0xFFFFFFFF);
+    const auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start,
+                          quint32 size) {
+        QByteArray e;
+        for (const QChar c : name)
+            e += biffU16(c.unicode());
+        e += QByteArray(64 - e.size(), '\0');
+        e += biffU16(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+        e += char(type);
+        e += char(1);
+        e += biffU32(0xFFFFFFFF) + biffU32(0xFFFFFFFF) + biffU32(child);
+        e += QByteArray(36, '\0');
+        return e + biffU32(start) + biffU32(size) + biffU32(0);
+    };
+    const QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, 3, quint32(miniSectors * 64))
+            + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(stream.size()))
+            + entry(QString(), 0, 0xFFFFFFFF, 0, 0) + entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    QByteArray miniFat;
+    for (int s = 0; s < miniSectors; ++s)
+        miniFat += biffU32(s + 1 < miniSectors ? s + 1 : 0xFFFFFFFE);
+    while (miniFat.size() < 512)
+        miniFat += biffU32(0xFFFFFFFF);
+    return header + fat + directory + miniFat + mini;
+}
+
 struct LocaleGuard
 {
     explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
@@ -154,7 +274,11 @@ private slots:
     void xlsThroughFreeXL();
     void hostileFilesRefused_data();
     void hostileFilesRefused();
+    void sheetsSharingOnePartRefused();
     void zipBombStopsAtBudget();
+    void xlsTextTableCheckedBeforeFreeXL_data();
+    void xlsTextTableCheckedBeforeFreeXL();
+    void xlsInTheMiniStream();
     void sheetRowsSizedByCellsThatExist_data();
     void sheetRowsSizedByCellsThatExist();
     void unreadableCellsNamed();
@@ -234,6 +358,24 @@ void TestSpreadsheetRead::findSheetIgnoresCase()
     // A chart sheet is no worksheet, whatever its name.
     QVERIFY(!findSpreadsheetSheet(book.get(), QStringLiteral("chart")));
     QVERIFY(!findSpreadsheetSheet(nullptr, QStringLiteral("Guests")));
+
+    // A sheet of exactly the name chosen is taken before one that differs
+    // in case only, wherever it stands.
+    const QString twins = m_dir.filePath(QStringLiteral("twins.xlsx"));
+    writeZip(twins,
+             namedSheetsPackage({ "Guests", "GUESTS", "guests" },
+                                { "worksheets/a.xml", "worksheets/b.xml", "worksheets/c.xml" }));
+    std::unique_ptr<MNSpreadsheetBook> both = createSpreadsheetBook(twins);
+    QVERIFY2(both->load(twins), qPrintable(both->errorText()));
+    for (const QString &name : { QStringLiteral("GUESTS"), QStringLiteral("guests"),
+                                 QStringLiteral("Guests") }) {
+        const MNSpreadsheetSheet *found = findSpreadsheetSheet(both.get(), name);
+        QVERIFY(found);
+        QCOMPARE(found->name(), name);
+        QCOMPARE(spreadsheetCellText(both.get(), found, 0, 0), name);
+    }
+    QCOMPARE(findSpreadsheetSheet(both.get(), QStringLiteral("gUESTS"))->name(),
+             QStringLiteral("Guests"));
 }
 
 void TestSpreadsheetRead::cellTexts_data()
@@ -518,6 +660,136 @@ void TestSpreadsheetRead::hostileFilesRefused()
     QVERIFY(!book->load(path));
     QCOMPARE(book->errorText(), QString(error).replace(QLatin1String("%1"), path));
     QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::sheetsSharingOnePartRefused()
+{
+    // 1,000 sheets pointing at one part would have it inflated for each;
+    // the workbook is refused before any is.
+    QStringList names;
+    QStringList sheetParts;
+    for (int i = 0; i < 1000; ++i) {
+        names << QStringLiteral("S%1").arg(i);
+        sheetParts << (i == 0 ? QStringLiteral("worksheets/one.xml")
+                              : QStringLiteral("worksheets/../worksheets/One.xml"));
+    }
+    QMap<QString, QByteArray> package = namedSheetsPackage(names.mid(0, 1), sheetParts.mid(0, 1));
+    QByteArray data;
+    while (data.size() < (4 << 20))
+        data += "<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    package["xl/worksheets/one.xml"] =
+            QByteArray("<worksheet ") + ns + "><sheetData>" + data + "</sheetData></worksheet>";
+    const QMap<QString, QByteArray> all = namedSheetsPackage(names, sheetParts);
+    package["xl/workbook.xml"] = all.value("xl/workbook.xml");
+    package["xl/_rels/workbook.xml.rels"] = all.value("xl/_rels/workbook.xml.rels");
+    const QString path = m_dir.filePath(QStringLiteral("shared.xlsx"));
+    writeZip(path, package);
+    QVERIFY(QFileInfo(path).size() < 1 << 20);
+
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY(!book->load(path));
+    QCOMPARE(book->errorText(),
+             QStringLiteral("'%1' is not a workbook that can be read: its sheets 'S0' and 'S1' "
+                            "are one and the same part of the file.")
+                     .arg(path));
+    QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::xlsTextTableCheckedBeforeFreeXL_data()
+{
+    QTest::addColumn<QByteArray>("table"); // SST and CONTINUE records
+    QTest::addColumn<QString>("problem"); // empty: read, B1 as below
+    QTest::addColumn<QString>("b1");
+
+    const auto sst = [](quint32 count, const QByteArray &strings) {
+        return biffRecord(0x00FC, biffU32(count) + biffU32(count) + strings);
+    };
+    const auto cont = [](const QByteArray &body) { return biffRecord(0x003C, body); };
+    const QByteArray ab = biffU16(2) + char(0) + "ab";
+
+    // As other writers part a long text: the rest in 8-bit characters.
+    QString wide(4104, QChar(u'ж'));
+    QByteArray wideBytes;
+    for (const QChar c : wide)
+        wideBytes += biffU16(c.unicode());
+    QTest::newRow("text through two records")
+            << sst(2, ab + biffU16(10000) + char(1) + wideBytes)
+                    + cont(char(0) + QByteArray(5896, 'x'))
+            << QString() << wide + QString(5896, QLatin1Char('x'));
+    QTest::newRow("text through three records")
+            << sst(2, ab + biffU16(20000) + char(0) + QByteArray(8208, 'x'))
+                    + cont(char(0) + QByteArray(8223, 'x')) + cont(char(0) + QByteArray(3569, 'x'))
+            << "a text runs through more than two records" << QString();
+    QTest::newRow("head of a text split")
+            << sst(3, ab + biffU16(4103) + char(1) + QByteArray(8206, 'x') + biffU16(3))
+                    + cont(char(0) + QByteArray("abc"))
+            << "the head of a text is split between two records" << QString();
+    QTest::newRow("character split")
+            << sst(2, ab + biffU16(9000) + char(1) + QByteArray(8207, 'x'))
+                    + cont(char(1) + QByteArray(1000, 'x'))
+            << "a character of a text is split between two records" << QString();
+    QTest::newRow("text cut short")
+            << sst(2, ab + biffU16(9000) + char(0) + QByteArray(100, 'x'))
+            << "a text is cut short" << QString();
+    QTest::newRow("a hundred million texts said, two held")
+            << sst(100000000, ab + ab) << "its table of texts holds 2 texts, not the 100000000 it says"
+            << QString();
+    QTest::newRow("formatting runs on into the next record")
+            << sst(2, ab + biffU16(1) + char(0x08) + biffU16(2000) + "a" + QByteArray(100, '\0'))
+                    + cont(QByteArray(7900, '\0') + ab)
+            << "the formatting of a text runs on into the next record" << QString();
+    QTest::newRow("two tables") << sst(2, ab + ab) + sst(2, ab + ab)
+                                << "it has more than one table of texts" << QString();
+    QTest::newRow("record longer than the format allows")
+            << sst(2, ab + biffU16(9000) + char(0) + QByteArray(9000, 'x'))
+            << "a record is longer than the format allows" << QString();
+}
+
+// FreeXL reads past its record buffer or loses texts on such tables; the
+// check refuses them first, and passes what FreeXL reads right.
+void TestSpreadsheetRead::xlsTextTableCheckedBeforeFreeXL()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, problem);
+    QFETCH(QString, b1);
+    const QByteArray stream = biffStreamWithTable(table);
+    QCOMPARE(xlsStringTableProblem(stream), problem);
+
+    const QString path = m_dir.filePath(QStringLiteral("table.xls"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xlsCompoundDocument(QStringLiteral("Workbook"), stream));
+    file.close();
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    if (problem.isEmpty()) {
+        QVERIFY2(book->load(path), qPrintable(book->errorText()));
+        const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+        QVERIFY(sheet);
+        QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 0), QStringLiteral("ab"));
+        QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 1), b1);
+        return;
+    }
+    QVERIFY(!book->load(path));
+    QCOMPARE(book->errorText(),
+             QStringLiteral("'%1' is not a workbook that can be read: %2.").arg(path, problem));
+    QCOMPARE(book->sheetCount(), 0);
+}
+
+void TestSpreadsheetRead::xlsInTheMiniStream()
+{
+    // A small workbook stream lives in the compound document's mini stream.
+    const QByteArray stream = xlsWorkbookStream(QStringLiteral("Data"), { { "a", "Zoë" } }, false);
+    QVERIFY(stream.size() < 4096);
+    const QString path = m_dir.filePath(QStringLiteral("mini.xls"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(miniStreamDocument(stream));
+    file.close();
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 1), QStringLiteral("Zoë"));
 }
 
 void TestSpreadsheetRead::zipBombStopsAtBudget()

@@ -1,4 +1,5 @@
 #include "mnspreadsheet.h"
+#include "mnspreadsheetreader.h"
 #include "mntestmain.h"
 
 #include <QDir>
@@ -160,6 +161,67 @@ QStringList xlsCellStyles(const QString &path)
 
 // Every cell of the sheet read back through the reader, as rows of texts
 // without trailing empty ones.
+// The last character before each place where a record of the workbook's
+// table of texts ends inside a text's characters, read from the raw
+// records; strings counts the texts walked.
+QList<QChar> xlsCharactersBeforeBreaks(const QString &path, int *strings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QByteArray stream;
+    if (!xlsStreamOfFile(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size(), &stream,
+                         nullptr))
+        return {};
+    QList<QByteArray> table;
+    bool inTable = false;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 type = qFromLittleEndian<quint16>(stream.constData() + at);
+        const quint16 size = qFromLittleEndian<quint16>(stream.constData() + at + 2);
+        inTable = type == 0x00FC || (inTable && type == 0x003C);
+        if (inTable)
+            table << stream.mid(at + 4, size);
+        at += 4 + size;
+    }
+    QList<QChar> before;
+    if (table.isEmpty())
+        return before;
+    const quint32 count = qFromLittleEndian<quint32>(table.first().constData() + 4);
+    int record = 0;
+    qsizetype pos = 8;
+    *strings = 0;
+    while (quint32(*strings) < count && record < table.size()) {
+        if (pos >= table.at(record).size()) {
+            ++record;
+            pos = 0;
+            continue;
+        }
+        const QByteArray *body = &table.at(record);
+        int left = qFromLittleEndian<quint16>(body->constData() + pos);
+        int charSize = (body->at(pos + 2) & 1) ? 2 : 1;
+        pos += 3;
+        QChar last;
+        while (left > 0) {
+            const int take = int(std::min<qsizetype>(left, (body->size() - pos) / charSize));
+            for (int i = 0; i < take; ++i, pos += charSize)
+                last = charSize == 2 ? QChar(qFromLittleEndian<quint16>(body->constData() + pos))
+                                     : QChar(uchar(body->at(pos)));
+            left -= take;
+            if (left > 0) {
+                before << last;
+                if (++record >= table.size())
+                    return before;
+                body = &table.at(record);
+                charSize = (body->at(0) & 1) ? 2 : 1;
+                pos = 1;
+            }
+        }
+        ++*strings;
+    }
+    return before;
+}
+
 QList<QStringList> readBack(const QString &path, const QString &sheetName)
 {
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
@@ -191,7 +253,7 @@ private slots:
     void headingBoldEveryCellText();
     void readsBackWhatWasWritten_data();
     void readsBackWhatWasWritten();
-    void overlongCellKeepsWhatFits();
+    void xlsxCellPastTheLimitRefused();
     void xlsLargeTablesReadBack_data();
     void xlsLargeTablesReadBack();
     void tableLargerThanASheet_data();
@@ -286,21 +348,37 @@ void TestSpreadsheetWrite::readsBackWhatWasWritten()
     }
 }
 
-void TestSpreadsheetWrite::overlongCellKeepsWhatFits()
+void TestSpreadsheetWrite::xlsxCellPastTheLimitRefused()
 {
-    // A workbook cell holds 32,767 characters; a longer note is cut there,
-    // never dropped, and a character outside the basic plane is not split.
+    // A workbook cell holds 32,767 characters (one outside the basic plane
+    // counts once): up to there a note is written whole.
     const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
-    const QString notes = QString(40000, QLatin1Char('n'));
-    const QString emoji = QString(32766, QLatin1Char('e')) + QString::fromUtf8("\U0001F600") + "tail";
-    QVERIFY(writeSpreadsheetFile(path, QStringLiteral("Mensaro"), { { notes, emoji } }, false,
-                                 nullptr));
-    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
-    QVERIFY(book->load(path));
-    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Mensaro"));
-    QVERIFY(sheet);
-    QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 0), notes.left(32767));
-    QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 1), emoji.left(32766));
+    const QString notes = QString(32767, QLatin1Char('n'));
+    const QString emoji = QString(32766, QLatin1Char('e')) + QString::fromUtf8("\U0001F600");
+    QString text;
+    QVERIFY2(writeSpreadsheetFile(path, QStringLiteral("Mensaro"), { { notes, emoji } }, false,
+                                  &text),
+             qPrintable(text));
+    QCOMPARE(readBack(path, QStringLiteral("Mensaro")), (QList<QStringList> { { notes, emoji } }));
+
+    // One more, and the workbook is refused with the place of the cell
+    // rather than cut; the old file stays.
+    const QList<QList<QStringList>> tables = {
+        { { "Name", "Notes" }, { "Ann", notes + QLatin1Char('n') } },
+        { { "Name", "Notes" }, { "Ann", "x" }, { "Bob", emoji + QLatin1Char('e') } },
+    };
+    const QStringList errors = {
+        QStringLiteral("Unable to write '%1': row 2, column 2 holds 32768 characters, more than "
+                       "the 32767 that fit in a cell of a workbook."),
+        QStringLiteral("Unable to write '%1': row 3, column 2 holds 32768 characters, more than "
+                       "the 32767 that fit in a cell of a workbook."),
+    };
+    for (int i = 0; i < tables.size(); ++i) {
+        QVERIFY(!writeSpreadsheetFile(path, QStringLiteral("Mensaro"), tables.at(i), true, &text));
+        QCOMPARE(text, errors.at(i).arg(path));
+        QCOMPARE(readBack(path, QStringLiteral("Mensaro")),
+                 (QList<QStringList> { { notes, emoji } }));
+    }
 }
 
 void TestSpreadsheetWrite::xlsLargeTablesReadBack_data()
@@ -321,6 +399,10 @@ void TestSpreadsheetWrite::xlsLargeTablesReadBack_data()
             text.chop(1);
         longTexts.append({ text, QStringLiteral("short %1").arg(i) });
     }
+    // Texts of pairs only, after leads of every length: some record ends
+    // where a pair would be parted.
+    longTexts.append({ pair.repeated(3990), "x" + pair.repeated(3990), "xy" + pair.repeated(3990),
+                       "xyz" + pair.repeated(3990) });
     // The longest an .xls cell may be, twice in a row.
     longTexts.append({ QString(8000, QChar(u'ж')), QString(7998, QLatin1Char('x')) + pair });
     QTest::newRow("long strings") << longTexts;
@@ -358,6 +440,17 @@ void TestSpreadsheetWrite::xlsLargeTablesReadBack()
             row.removeLast();
     }
     QCOMPARE(readBack(path, QStringLiteral("Gäste 日本")), rows);
+
+    // Our reader would join the halves of a pair again: the raw records
+    // show that no record ends between them.
+    int strings = 0;
+    const QList<QChar> before = xlsCharactersBeforeBreaks(path, &strings);
+    QVERIFY(strings > 0);
+    for (const QChar c : before)
+        QVERIFY2(!c.isHighSurrogate(), qPrintable(QStringLiteral("a record ends after U+%1")
+                                                          .arg(c.unicode(), 4, 16)));
+    if (QByteArray(QTest::currentDataTag()) == "long strings")
+        QVERIFY(before.size() > 5);
 }
 
 void TestSpreadsheetWrite::tableLargerThanASheet_data()
