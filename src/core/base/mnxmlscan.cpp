@@ -13,6 +13,8 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
     QXmlStreamReader reader(bytes);
     int depth = 0;
     qsizetype elements = 0;
+    qsizetype nodes = 0;
+    const qsizetype maxNodes = limits.maxNodes > 0 ? limits.maxNodes : limits.maxElements;
     qsizetype attributes = 0;
     const auto refuse = [&](MNXmlScan::Refusal refusal, const QString &message) {
         scan.result = MNXmlScan::Refused;
@@ -23,8 +25,37 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
         scan.column = int(reader.columnNumber());
         return scan;
     };
+    // Comments, processing instructions and texts are nodes of the tree as
+    // much as elements are: counted alike (spacing alone between elements
+    // makes none).
+    const auto countNode = [&]() {
+        if (++nodes <= maxNodes)
+            return true;
+        refuse(MNXmlScan::TooManyNodes,
+               QCoreApplication::translate(
+                       "MNXmlScan",
+                       "The file has too many parts to be read: more than %L1 elements, texts, "
+                       "comments and processing instructions.")
+                       .arg(qint64(maxNodes)));
+        return false;
+    };
     while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        switch (token) {
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::EntityReference:
+            if (!countNode())
+                return scan;
+            break;
+        case QXmlStreamReader::Characters:
+            if ((reader.isCDATA() || !reader.isWhitespace()) && !countNode())
+                return scan;
+            break;
+        default:
+            break;
+        }
+        switch (token) {
         case QXmlStreamReader::DTD:
             // Entities declared in the file could expand without bound.
             if (reader.text().contains(QLatin1Char('[')))
@@ -50,6 +81,8 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
                                       "%L1 (the last one counted is a <%2> element).")
                                       .arg(qint64(limits.maxElements))
                                       .arg(reader.name()));
+            if (!countNode())
+                return scan;
             const QXmlStreamAttributes values = reader.attributes();
             attributes += values.size();
             if (attributes > limits.maxAttributes)

@@ -1,8 +1,9 @@
 // The guarded read of an XML file the program did not write itself (a plan,
 // a design, saved import mappings, an update reply): a streaming pass before
 // the DOM is built refuses what would cost the parser minutes or gigabytes
-// (deep nesting, entity declarations, too many elements or attributes, a
-// value longer than any field needs) with a message that names it.
+// (deep nesting, entity declarations, too many elements, attributes or
+// other nodes such as comments, a value longer than any field needs) with a
+// message that names it.
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +19,9 @@ struct MNXmlLimits
     // No file the program reads nests deeper than a plan does.
     int maxDepth = 64;
     qsizetype maxElements = 500000;
+    // Every node the tree would hold (elements, texts, comments, processing
+    // instructions); 0: as many as elements.
+    qsizetype maxNodes = 0;
     qsizetype maxAttributes = 1000000;
     // Attributes named "data" (pictures) are bounded only by the file's size.
     qsizetype maxValueBytes = qsizetype(2) << 20;
@@ -27,7 +31,7 @@ struct MNXmlScan
 {
     enum Result { WellFormed, Malformed, Refused };
     enum Refusal { NoRefusal, InternalSubset, TooDeep, TooManyElements, TooManyAttributes,
-                   ValueTooLong };
+                   ValueTooLong, TooManyNodes };
     Result result = WellFormed;
     Refusal refusal = NoRefusal;
     // The parser's error, or why the file is refused (for the user).

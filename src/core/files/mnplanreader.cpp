@@ -124,7 +124,8 @@ PlanScan scanPlan(const QByteArray &bytes)
                                    "element).")
                                    .arg(qint64(MNPlanPrescan::MaxAttributes))
                                    .arg(xml.tag);
-        else if (xml.refusal == MNXmlScan::ValueTooLong)
+        else if (xml.refusal == MNXmlScan::ValueTooLong
+                 || xml.refusal == MNXmlScan::TooManyNodes)
             scan.message = xml.message;
         break;
     }

@@ -69,6 +69,9 @@ MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file
         file.refusal = tr("The design has too many elements to be read: more than %L1.")
                                .arg(MNStationeryFile::MaxElements);
         break;
+    case MNXmlScan::TooManyNodes:
+        file.refusal = scan.message;
+        break;
     default:
         file.refusal = tr("The design has too many values to be read: more than %L1.")
                                .arg(qint64(MNPlanPrescan::MaxAttributes));

@@ -1,6 +1,7 @@
 #include "mnimportmapping.h"
 
 #include "mnfiles.h"
+#include "mnguest.h"
 #include "mnimportvalues.h"
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
@@ -55,16 +56,92 @@ constexpr int MaxMappingColumns = 16384;
 constexpr int MaxSelectionValues = 1000;
 constexpr qint64 MaxProximityCells = 4000000;
 constexpr int MaxMappings = 10000;
+// Columns named over all mappings of a file.
+constexpr qint64 MaxMappingFields = 50000;
+// Nodes of the whole file: many times what any user keeps, and read in well
+// under a second.
+constexpr qsizetype MaxMappingFileNodes = 100000;
 // Skipped mappings named one by one; the rest are counted.
 constexpr int MaxNamedProblems = 20;
 
+// The custom field elements of a mapping, as the reader takes them.
+QDomNodeList importMappingFieldElements(const QDomElement &mapping)
+{
+    const QDomElement fields =
+            MNXMLDocument::childElement(mapping, QStringLiteral("guest_custom_fields"));
+    return MNXMLDocument::elementsByTagName(fields, QStringLiteral("guest_custom_field"));
+}
+
+int importMappingFieldType(const QDomElement &e)
+{
+    const int type =
+            importMappingWholeNumber(MNXMLDocument::attributeString(e, QStringLiteral("type")), 0);
+    return type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags ? int(MNGuestProperty::Text)
+                                                                       : type;
+}
+
+// The values of a Selection field, counted, not split: the text may hold a
+// million commas.
+qint64 importMappingSelectionCount(const QDomElement &e)
+{
+    const QString selections = MNXMLDocument::attributeString(e, QStringLiteral("selections"));
+    return selections.isEmpty() ? 0 : selections.count(QLatin1Char(',')) + 1;
+}
+
+// Each value proximity of the field element (at any depth below it) that
+// the reader sets, for a field of count values.
+void importMappingForEachAffinity(const QDomElement &e, int count,
+                                  const std::function<bool(int, int, int)> &apply)
+{
+    const QDomNodeList pairs = MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
+    for (int p = 0; p < pairs.size(); ++p) {
+        const QDomElement pair = pairs.at(p).toElement();
+        const auto number = [&pair](const char *name) {
+            return importMappingWholeNumber(
+                    MNXMLDocument::attributeString(pair, QString::fromLatin1(name)), 0);
+        };
+        const int a = number("index1");
+        const int b = number("index2");
+        const int level = number("value");
+        if (a >= 0 && a < count && b >= 0 && b < count && level >= 0 && level <= 5
+            && !apply(a, b, level))
+            return;
+    }
+}
+
+// The cells of the value proximity grid reading the field element builds:
+// none until a pair other than neutral is set.
+qint64 importMappingAffinityCells(const QDomElement &e)
+{
+    const int type = importMappingFieldType(e);
+    const qint64 count = type == MNGuestProperty::Selection ? importMappingSelectionCount(e)
+            : type == MNGuestProperty::YesNo                ? 2
+                                                            : 0;
+    if (count == 0 || count > MaxSelectionValues)
+        return 0;
+    bool built = false;
+    importMappingForEachAffinity(e, int(count), [&built](int, int, int level) {
+        built = level != MNGuest::Neutral;
+        return !built;
+    });
+    return built ? count * count : 0;
+}
+
+// What a file's mappings may take together; each mapping read takes its
+// share.
+struct MNImportMappingBudget
+{
+    qint64 cells = MaxProximityCells;
+    qint64 fields = MaxMappingFields;
+};
+
 // Why the mapping element (the index-th of its file) cannot be read, or
-// empty. cells is what remains of the file's proximity budget; a mapping
-// that is read takes its share.
-QString mappingProblem(const QDomElement &e, int index, qint64 &cells)
+// empty.
+QString mappingProblem(const QDomElement &e, int index, MNImportMappingBudget &budget)
 {
     if (index >= MaxMappings)
         return mappingTr("the file holds more than %L1 mappings").arg(MaxMappings);
+    qint64 columns = 0;
     for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
          field = field.nextSiblingElement(QStringLiteral("field"))) {
         const int column = importMappingWholeNumber(
@@ -73,34 +150,44 @@ QString mappingProblem(const QDomElement &e, int index, qint64 &cells)
             return mappingTr("it names column %L1, past the last one a source can have (%L2)")
                     .arg(qint64(column) + 1)
                     .arg(MaxMappingColumns);
+        if (column >= 0)
+            ++columns;
     }
+    if (columns > budget.fields)
+        return mappingTr("the mappings together name more than %L1 columns").arg(MaxMappingFields);
     qint64 needed = 0;
-    const QDomElement fields = MNXMLDocument::childElement(e, QStringLiteral("guest_custom_fields"));
-    const QDomNodeList list =
-            MNXMLDocument::elementsByTagName(fields, QStringLiteral("guest_custom_field"));
-    for (int f = 0; !fields.isNull() && f < list.size(); ++f) {
+    const QDomNodeList list = importMappingFieldElements(e);
+    for (int f = 0; f < list.size(); ++f) {
         const QDomElement field = list.at(f).toElement();
-        const int type = importMappingWholeNumber(
-                MNXMLDocument::attributeString(field, QStringLiteral("type")), 0);
-        if (type != MNGuestProperty::Selection)
+        if (importMappingFieldType(field) != MNGuestProperty::Selection)
             continue;
-        // Counted, not split: the text may hold a million commas.
-        const QString selections = MNXMLDocument::attributeString(field, QStringLiteral("selections"));
-        const qint64 values = selections.isEmpty() ? 0 : selections.count(QLatin1Char(',')) + 1;
+        const qint64 values = importMappingSelectionCount(field);
         if (values > MaxSelectionValues)
             return mappingTr("its custom field '%1' has %L2 values, at most %L3")
                     .arg(MNXMLDocument::attributeString(field, QStringLiteral("name")))
                     .arg(values)
                     .arg(MaxSelectionValues);
-        if (!field.firstChildElement(QStringLiteral("custom_affinity")).isNull())
-            needed += values * values;
     }
-    if (needed > cells)
+    for (int f = 0; f < list.size(); ++f)
+        needed += importMappingAffinityCells(list.at(f).toElement());
+    if (needed > budget.cells)
         return mappingTr("its custom fields' value proximities take more than the %L1 that "
                          "all mappings together may take")
                 .arg(MaxProximityCells);
-    cells -= needed;
+    budget.cells -= needed;
+    budget.fields -= columns;
     return QString();
+}
+
+// A name for a second mapping of one name: the first "name (n)" that no
+// mapping of the file has.
+QString importMappingFreeName(const QString &name, const QSet<QString> &taken)
+{
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
 }
 
 // The file's bytes parsed within the limits; false with the reason.
@@ -109,7 +196,9 @@ bool parseMappingFile(const QString &path, MNXMLDocument &doc, QString *message)
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
         return false;
-    return parseXmlWithinLimits(doc, bytes, message);
+    MNXmlLimits limits;
+    limits.maxElements = MaxMappingFileNodes;
+    return parseXmlWithinLimits(doc, bytes, message, limits);
 }
 
 void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QString &tag,
@@ -127,9 +216,7 @@ MNCustomGuestField importMappingReadField(const QDomElement &e)
     const auto attr = [&e](const char *name) {
         return MNXMLDocument::attributeString(e, QString::fromLatin1(name));
     };
-    int type = importMappingWholeNumber(attr("type"), 0);
-    if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
-        type = MNGuestProperty::Text;
+    const int type = importMappingFieldType(e);
     QStringList selections;
     if (type == MNGuestProperty::Selection && !attr("selections").isEmpty())
         selections = attr("selections").split(QLatin1Char(','));
@@ -146,21 +233,10 @@ MNCustomGuestField importMappingReadField(const QDomElement &e)
     MNCustomGuestField field(type, attr("name"), selections, defaultValue, attr("notes"),
                              weighting, importMappingWholeNumber(attr("index"), 0));
     if (field.supportsAffinities()) {
-        const int count = field.valueCount();
-        const QDomNodeList pairs =
-                MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
-        for (int p = 0; p < pairs.size(); ++p) {
-            const QDomElement pair = pairs.at(p).toElement();
-            const auto number = [&pair](const char *name) {
-                return importMappingWholeNumber(
-                        MNXMLDocument::attributeString(pair, QString::fromLatin1(name)), 0);
-            };
-            const int a = number("index1");
-            const int b = number("index2");
-            const int level = number("value");
-            if (a >= 0 && a < count && b >= 0 && b < count && level >= 0 && level <= 5)
-                field.setAffinity(a, b, level);
-        }
+        importMappingForEachAffinity(e, field.valueCount(), [&field](int a, int b, int level) {
+            field.setAffinity(a, b, level);
+            return true;
+        });
     }
     return field;
 }
@@ -219,14 +295,20 @@ void MNImportMapping::setField(int column, const QString &key)
 {
     if (column < 0)
         return;
-    while (columns.size() <= column)
-        columns << QString();
-    columns[column] = key;
+    if (key.isEmpty())
+        columns.remove(column);
+    else
+        columns.insert(column, key);
 }
 
 QString MNImportMapping::field(int column) const
 {
     return columns.value(column);
+}
+
+int MNImportMapping::columnCount() const
+{
+    return columns.isEmpty() ? 0 : columns.lastKey() + 1;
 }
 
 QString builtInImportMappingName()
@@ -256,14 +338,21 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
         names.insert(mapping.name);
     names.insert(builtInImportMappingName());
     bool appended = false;
-    qint64 cells = MaxProximityCells;
+    MNImportMappingBudget budget;
     int skipped = 0;
+    int renamed = 0;
     const QDomNodeList elements = doc.elementsByTagName(QStringLiteral("mapping"));
+    // Every name of the file, so that a renamed mapping takes none of them.
+    QSet<QString> taken = names;
+    for (int i = 0; i < elements.size() && i < MaxMappings; ++i)
+        taken.insert(MNXMLDocument::attributeString(elements.at(i).toElement(),
+                                                    QStringLiteral("name")));
+    QSet<QString> namesInFile;
     for (int i = 0; i < elements.size(); ++i) {
         const QDomElement e = elements.at(i).toElement();
         MNImportMapping mapping;
         mapping.name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
-        const QString problem = mappingProblem(e, i, cells);
+        const QString problem = mappingProblem(e, i, budget);
         if (!problem.isEmpty()) {
             if (problems && skipped < MaxNamedProblems)
                 *problems << mappingTr("The saved import settings '%1' were not read: %2.")
@@ -271,6 +360,30 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
             ++skipped;
             continue;
         }
+        // The built-in name is never read from a file; the mapping stays
+        // in it as it is.
+        if (mapping.name == builtInImportMappingName()) {
+            if (problems && skipped < MaxNamedProblems)
+                *problems << mappingTr("The saved import settings '%1' were not read: it is the "
+                                       "name of the built-in settings.")
+                                     .arg(mapping.name);
+            ++skipped;
+            continue;
+        }
+        // A second mapping of one name in the file is listed under a name
+        // of its own: it would otherwise be lost when the file is written
+        // again.
+        if (namesInFile.contains(mapping.name)) {
+            const QString newName = importMappingFreeName(mapping.name, taken);
+            if (problems && renamed < MaxNamedProblems)
+                *problems << mappingTr("Two saved import settings are named '%1': the second is "
+                                       "listed as '%2'.")
+                                     .arg(mapping.name, newName);
+            ++renamed;
+            mapping.name = newName;
+            taken.insert(newName);
+        }
+        namesInFile.insert(mapping.name);
         if (names.contains(mapping.name))
             continue;
         for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
@@ -333,13 +446,12 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const 
             continue;
         QDomElement element = doc.createElement(QStringLiteral("mapping"));
         MNXMLDocument::setAttributeString(element, QStringLiteral("name"), mapping.name, true);
-        for (int column = 0; column < mapping.columns.size(); ++column) {
-            if (mapping.columns.at(column).isEmpty())
+        for (auto it = mapping.columns.cbegin(); it != mapping.columns.cend(); ++it) {
+            if (it.value().isEmpty())
                 continue;
             QDomElement field = doc.createElement(QStringLiteral("field"));
-            MNXMLDocument::setAttributeString(field, QStringLiteral("property_name"),
-                                              mapping.columns.at(column));
-            MNXMLDocument::setAttributeInt(field, QStringLiteral("field_index"), column);
+            MNXMLDocument::setAttributeString(field, QStringLiteral("property_name"), it.value());
+            MNXMLDocument::setAttributeInt(field, QStringLiteral("field_index"), it.key());
             element.appendChild(field);
         }
         QDomElement fields = doc.createElement(QStringLiteral("guest_custom_fields"));
@@ -367,11 +479,13 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const 
     // Mappings of the old file that could not be read are written back as
     // they were: saving never loses what the file held.
     if (!old.isNull()) {
-        qint64 cells = MaxProximityCells;
+        MNImportMappingBudget budget;
         const QDomNodeList elements = old.elementsByTagName(QStringLiteral("mapping"));
         for (int i = 0; i < elements.size(); ++i) {
             const QDomElement e = elements.at(i).toElement();
-            if (!mappingProblem(e, i, cells).isEmpty())
+            if (!mappingProblem(e, i, budget).isEmpty()
+                || MNXMLDocument::attributeString(e, QStringLiteral("name"))
+                        == builtInImportMappingName())
                 root.appendChild(doc.importNode(e, true));
         }
     }

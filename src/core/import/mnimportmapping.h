@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -26,12 +27,16 @@ public:
     bool operator==(const MNImportMapping &other) const;
     bool operator!=(const MNImportMapping &other) const { return !(*this == other); }
 
-    // Empty keys are appended up to the column first.
+    // An empty key clears the column.
     void setField(int column, const QString &key);
-    // Empty beyond the list.
+    // Empty for a column without a field.
     QString field(int column) const;
+    // One past the last column with a field.
+    int columnCount() const;
 
-    QStringList columns;
+    // The field key of each column that has one: a mapping naming column
+    // 16,383 alone holds one entry.
+    QMap<int, QString> columns;
     QString name;
     int ignoreFirst = 0;
     // "excel_xls", "excel_csv" or "custom".
@@ -48,7 +53,9 @@ public:
 QString builtInImportMappingName();
 
 // Appends the file's mappings whose names are new to mappings (names
-// compared exactly; "custom" never); true when one was appended. A file
+// compared exactly; "custom" never); true when one was appended. A second
+// mapping of a name the file has already is read under a name of its own
+// ("name (2)"), which problems names. A file
 // that cannot be read or parsed (not a regular file, too large, nested too
 // deeply), or is of another kind, adds nothing. A mapping asking for more
 // than any source needs (a column past a worksheet's last, more Selection
@@ -57,7 +64,8 @@ QString builtInImportMappingName();
 bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings,
                            QStringList *problems = nullptr);
 // Every mapping but the built-in one, written atomically, followed by the
-// mappings of the file there that could not be read, as they were; false
+// mappings of the file there that were not read (damaged, or of the
+// built-in name), as they were; false
 // with the reason in error when the file could not be written, or when the
 // file there cannot be read at all (it is then left as it is).
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,

@@ -3,6 +3,7 @@
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mngroup.h"
+#include "mngroupproximitydefaults.h"
 #include "mnguest.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
@@ -14,6 +15,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,12 +143,33 @@ void MNVCardReader::finish()
         return;
     m_finished = true;
     m_document->endSignalBlock();
-    m_document->applyGroupProximityDefaults(m_added);
+    for (const MNGroup *group :
+         applyGroupProximityDefaultsWithinLimit(*m_document, m_added))
+        m_groupsWithoutDefaults << QCoreApplication::translate("MNVCardReader",
+                                                               "'%1' (%L2 members)")
+                                           .arg(group->name())
+                                           .arg(group->guestCount());
     m_document->rescore();
     if (!m_added.isEmpty()) {
         emit m_document->eventRefresh();
         emit m_document->eventModified();
     }
+}
+
+QString MNVCardReader::groupsWithoutDefaultsMessage() const
+{
+    if (m_groupsWithoutDefaults.isEmpty())
+        return QString();
+    constexpr int MaxListed = 20;
+    QStringList lines = m_groupsWithoutDefaults.mid(0, MaxListed);
+    if (m_groupsWithoutDefaults.size() > MaxListed)
+        lines << QCoreApplication::translate("MNVCardReader", "and %L1 more")
+                         .arg(m_groupsWithoutDefaults.size() - MaxListed);
+    return QCoreApplication::translate("MNVCardReader",
+                                       "These groups are given no default proximities: the plan "
+                                       "would hold more than %L1 proximities.\n%2")
+            .arg(qint64(MNMaxDefaultProximities))
+            .arg(lines.join(QLatin1Char('\n')));
 }
 
 bool MNVCardReader::containsVCards(const QString &text)
@@ -255,11 +279,22 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         if (*marked != QStringConverter::Utf8)
             return whole(*marked);
     }
-    // UTF-16 without a mark: the card's first letters with zero bytes.
-    if (bytes.startsWith(QByteArrayView("B\0E\0G\0", 6)))
-        return whole(QStringConverter::Utf16LE);
-    if (bytes.startsWith(QByteArrayView("\0B\0E\0G", 6)))
-        return whole(QStringConverter::Utf16BE);
+    // UTF-16 without a mark: the markers and property names are ASCII, so
+    // most of the first characters have a zero high byte (UTF-8 and 8-bit
+    // text have no zeros at all).
+    {
+        const qsizetype pairs = std::min<qsizetype>(bytes.size(), 512) / 2;
+        qsizetype evenZeros = 0;
+        qsizetype oddZeros = 0;
+        for (qsizetype i = 0; i < pairs; ++i) {
+            evenZeros += bytes.at(2 * i) == 0 ? 1 : 0;
+            oddZeros += bytes.at(2 * i + 1) == 0 ? 1 : 0;
+        }
+        if (oddZeros >= 4 && oddZeros >= 4 * evenZeros)
+            return whole(QStringConverter::Utf16LE);
+        if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
+            return whole(QStringConverter::Utf16BE);
+    }
     {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString text = utf8.decode(bytes);

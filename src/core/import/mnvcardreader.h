@@ -89,6 +89,11 @@ public:
     int cardsFound() const { return m_cardsFound; }
     int cardsWithoutName() const { return m_cardsWithoutName; }
     bool cancelled() const { return m_answer == Cancelled; }
+    // After finish: the groups given no default proximities because the plan
+    // would hold too many ("'Name' (N members)"), and the message for the
+    // user that lists them (empty when there are none).
+    const QStringList &groupsWithoutDefaults() const { return m_groupsWithoutDefaults; }
+    QString groupsWithoutDefaultsMessage() const;
 
     // Whether dropped text carries vCards: both markers, in any case.
     static bool containsVCards(const QString &text);
@@ -117,5 +122,6 @@ private:
     int m_cardsFound = 0;
     int m_cardsWithoutName = 0;
     QList<MNGuest *> m_added;
+    QStringList m_groupsWithoutDefaults;
     bool m_finished = false;
 };

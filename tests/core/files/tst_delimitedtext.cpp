@@ -192,6 +192,15 @@ void TestDelimitedText::decoding_data()
     QTest::newRow("system reads windows-1252")
             << QByteArray("Zo\xeb O\x92Neil \x80 5") << 4
             << QStringLiteral("Zo\u00eb O\u2019Neil \u20ac 5");
+    // Every byte where Windows-1252 differs from Latin-1, each between
+    // letters; the five it leaves undefined keep their C1 code points.
+    const QString high = QString::fromUtf8(
+            "\u20ac\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008dŽ\u008f\u0090‘’“”•–—˜™š›œ\u009džŸ");
+    QCOMPARE(high.size(), 32);
+    for (int byte = 0x80; byte < 0xA0; ++byte)
+        QTest::addRow("windows-1252 byte 0x%X", byte)
+                << QByteArray("a") + char(byte) + "b" << 4
+                << QStringLiteral("a") + high.at(byte - 0x80) + QStringLiteral("b");
     QTest::newRow("automatic falls back to system for 8-bit bytes")
             << QByteArray("Zo\xeb Bront\xeb") << 0 << QStringLiteral("Zo\u00eb Bront\u00eb");
     QTest::newRow("automatic keeps utf-8 with one stray byte")

@@ -364,6 +364,15 @@ void TestPlanFuzz::hugeValues_data()
         elements += "<a/>";
     QTest::newRow("too many elements") << mnhostile::plan(elements + "\n </guests>\n") << qint64(0)
                                        << QStringLiteral("too many elements");
+    // Comments, processing instructions and texts are counted as elements are.
+    for (const QByteArray &node : { QByteArray("<!---->"), QByteArray("<?p?>"),
+                                    QByteArray("<a/>t") }) {
+        const qsizetype count = node.startsWith("<a") ? MNPlanPrescan::MaxElements / 2 + 1
+                                                      : MNPlanPrescan::MaxElements + 1;
+        QTest::addRow("too many nodes %s", node.constData())
+                << mnhostile::plan(" <guests>\n" + node.repeated(count) + "\n </guests>\n")
+                << qint64(0) << QStringLiteral("too many parts");
+    }
     QByteArray attributes = " <guests>\n";
     for (qsizetype i = 0; i <= MNPlanPrescan::MaxAttributes / 10; ++i)
         attributes += "<a b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\" j=\"\" k=\"\"/>";

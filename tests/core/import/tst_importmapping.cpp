@@ -6,9 +6,11 @@
 
 #include "mnhostileimports.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,10 @@ private slots:
     void updateFileMergedOnce();
     void damagedMappingsSkippedAndKept_data();
     void damagedMappingsSkippedAndKept();
+    void columnsHeldSparselyWithinOneBudget();
+    void proximityBudgetSharedByAllMappings_data();
+    void proximityBudgetSharedByAllMappings();
+    void sameNameTwiceNeverLost();
     void unreadableFileNeverRewritten_data();
     void unreadableFileNeverRewritten();
     void typeGuess_data();
@@ -93,7 +99,7 @@ void TestImportMapping::roundTrip()
     QCOMPARE(read.first().name, sample.name);
     QVERIFY(read.first() == sample);
     QCOMPARE(read.first().columns,
-             QStringList({"first_name", "", "", "custom_Meal choice"}));
+             (QMap<int, QString>{{0, "first_name"}, {3, "custom_Meal choice"}}));
     QCOMPARE(read.first().customFields.first().affinity(1, 0), 3);
     // A name already present is not read again.
     QVERIFY(!readImportMappingFile(path, read));
@@ -118,7 +124,7 @@ void TestImportMapping::lenientReading()
     QList<MNImportMapping> read;
     QVERIFY(readImportMappingFile(path, read));
     QCOMPARE(read.size(), 1);
-    QCOMPARE(read.first().columns, QStringList({"", "", "notes"}));
+    QCOMPARE(read.first().columns, (QMap<int, QString>{{2, "notes"}}));
     QCOMPARE(read.first().format, QStringLiteral("excel_xls"));
     QCOMPARE(read.first().customFields.size(), 2);
     QCOMPARE(read.first().customFields.at(0).type(), int(MNGuestProperty::Text));
@@ -220,6 +226,154 @@ void TestImportMapping::damagedMappingsSkippedAndKept()
                                                         : QByteArray("\"2000000000\"")));
 }
 
+void TestImportMapping::columnsHeldSparselyWithinOneBudget()
+{
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    // 10,000 mappings naming the last column each hold one key, not 16,384.
+    QByteArray all;
+    for (int i = 0; i < 10000; ++i)
+        all += " <mapping name=\"m" + QByteArray::number(i)
+                + "\"><field property_name=\"notes\" field_index=\"16383\"/></mapping>\n";
+    const QString far = importMappingWrite(dir, QStringLiteral("far.xml"),
+                                           mnhostileimports::mappingFile(all));
+    QList<MNImportMapping> read;
+    QStringList problems;
+    QVERIFY(readImportMappingFile(far, read, &problems));
+    QCOMPARE(read.size(), 10000);
+    QVERIFY(problems.isEmpty());
+    QCOMPARE(read.last().columns.size(), 1);
+    QCOMPARE(read.last().columnCount(), 16384);
+    QCOMPARE(read.last().field(16383), QStringLiteral("notes"));
+    QCOMPARE(read.last().field(16382), QString());
+
+    // The columns of all mappings together are bounded: four mappings of
+    // 16,384 columns pass 50,000 (the same column named again counts again,
+    // as it is read again).
+    all.clear();
+    for (int m = 0; m < 4; ++m) {
+        all += " <mapping name=\"wide" + QByteArray::number(m) + "\">";
+        for (int c = 0; c < 16384; ++c)
+            all += "<field property_name=\"notes\" field_index=\""
+                    + QByteArray::number(m == 3 ? 0 : c) + "\"/>";
+        all += "</mapping>\n";
+    }
+    const QString wide = importMappingWrite(dir, QStringLiteral("wide.xml"),
+                                            mnhostileimports::mappingFile(all));
+    read.clear();
+    problems.clear();
+    QVERIFY(readImportMappingFile(wide, read, &problems));
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.last().columns.size(), 16384);
+    QCOMPARE(problems.first(),
+             QStringLiteral("The saved import settings 'wide3' were not read: the mappings "
+                            "together name more than 50000 columns."));
+}
+
+void TestImportMapping::proximityBudgetSharedByAllMappings_data()
+{
+    QTest::addColumn<QByteArray>("pair");
+    QTest::addColumn<int>("readCount");
+    const QByteArray pair = "<custom_affinity index1=\"0\" index2=\"1\" value=\"3\"/>";
+    QTest::newRow("proximity in the field") << pair << 4;
+    QTest::newRow("proximity one level deeper") << "<group>" + pair + "</group>" << 4;
+    QTest::newRow("proximity two levels deeper") << "<a><b>" + pair + "</b></a>" << 4;
+    // A neutral pair builds no grid: nothing to count.
+    QTest::newRow("neutral proximity")
+            << QByteArray("<custom_affinity index1=\"0\" index2=\"1\" value=\"2\"/>") << 5;
+    // Past the values: never applied.
+    QTest::newRow("proximity past the values")
+            << QByteArray("<custom_affinity index1=\"0\" index2=\"1000\" value=\"3\"/>") << 5;
+}
+
+void TestImportMapping::proximityBudgetSharedByAllMappings()
+{
+    QFETCH(QByteArray, pair);
+    QFETCH(int, readCount);
+    QLocale::setDefault(QLocale::c());
+    // Each mapping's field of 1,000 values takes 1,000,000 cells once a
+    // proximity is set: four use up the file's 4,000,000.
+    QByteArray values;
+    for (int i = 0; i < 1000; ++i)
+        values += (i ? "%2C" : "") + QByteArray("v") + QByteArray::number(i);
+    QByteArray all;
+    for (int m = 0; m < 5; ++m)
+        all += mnhostileimports::mapping(
+                "m" + QByteArray::number(m),
+                "<guest_custom_fields><guest_custom_field type=\"4\" name=\"S\" index=\"0\" "
+                "selections=\"" + values + "\">" + pair
+                        + "</guest_custom_field></guest_custom_fields>");
+    QTemporaryDir dir;
+    const QString path =
+            importMappingWrite(dir, QStringLiteral("imports.xml"), mnhostileimports::mappingFile(all));
+    QList<MNImportMapping> read;
+    QStringList problems;
+    QVERIFY(readImportMappingFile(path, read, &problems));
+    QCOMPARE(read.size(), readCount);
+    if (readCount == 4) {
+        QVERIFY(read.last().customFields.first().hasAffinities());
+        QCOMPARE(problems.first(),
+                 QStringLiteral("The saved import settings 'm4' were not read: its custom "
+                                "fields' value proximities take more than the 4000000 that all "
+                                "mappings together may take."));
+        // Saving keeps the one not read.
+        QVERIFY(writeImportMappingFile(path, read));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("name=\"m4\""));
+    } else {
+        QVERIFY(problems.isEmpty());
+        QVERIFY(!read.last().customFields.first().hasAffinities());
+    }
+}
+
+void TestImportMapping::sameNameTwiceNeverLost()
+{
+    QLocale::setDefault(QLocale::c());
+    QTemporaryDir dir;
+    const QString user = importMappingWrite(
+            dir, QStringLiteral("imports.xml"),
+            mnhostileimports::mappingFile(
+                    "<mapping name=\"List\"><field property_name=\"first_name\" "
+                    "field_index=\"0\"/></mapping>"
+                    "<mapping name=\"List\"><field property_name=\"last_name\" "
+                    "field_index=\"4\"/></mapping>"
+                    "<mapping name=\"List (2)\"><field property_name=\"notes\" "
+                    "field_index=\"1\"/></mapping>"
+                    "<mapping name=\"custom\"><field property_name=\"notes\" "
+                    "field_index=\"7\"/></mapping>"));
+    const QString update = dir.filePath(QStringLiteral("imports_update.xml"));
+    QVERIFY(writeImportMappingFile(update, {importMappingSample(QStringLiteral("Delivered"))}));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+
+    // What File > Import does when it opens: the changed update file is
+    // merged and the user's file written again.
+    QStringList problems;
+    const QList<MNImportMapping> mappings = loadImportMappings(
+            user, update, QDateTime(QDate(2000, 1, 1), QTime(0, 0)), {}, &problems);
+    QStringList names;
+    for (const MNImportMapping &mapping : mappings)
+        names << mapping.name;
+    QCOMPARE(names, QStringList({"custom", "List", "List (3)", "List (2)", "Delivered"}));
+    QCOMPARE(mappings.at(2).field(4), QStringLiteral("last_name"));
+    QVERIFY(problems.contains(QStringLiteral(
+            "Two saved import settings are named 'List': the second is listed as 'List (3)'.")));
+    QVERIFY(problems.contains(QStringLiteral("The saved import settings 'custom' were not read: "
+                                             "it is the name of the built-in settings.")));
+
+    QList<MNImportMapping> written;
+    QVERIFY(readImportMappingFile(user, written));
+    names.clear();
+    for (const MNImportMapping &mapping : written)
+        names << mapping.name;
+    QCOMPARE(names, QStringList({"List", "List (3)", "List (2)", "Delivered"}));
+    QCOMPARE(written.at(1).field(4), QStringLiteral("last_name"));
+    QFile file(user);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<mapping name=\"custom\">"));
+}
+
 void TestImportMapping::unreadableFileNeverRewritten_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -229,6 +383,13 @@ void TestImportMapping::unreadableFileNeverRewritten_data()
             << "The file nests its elements too deeply to be read: more than 64 levels.";
     QTest::newRow("entities") << QByteArray("<!DOCTYPE import_map [<!ENTITY e \"x\">]><root/>")
                               << "The file declares its own entities";
+    const QString tooManyParts = QStringLiteral("The file has too many parts to be read");
+    QTest::newRow("comments") << mnhostileimports::mappingFile(QByteArray("<!---->").repeated(500001))
+                              << tooManyParts;
+    QTest::newRow("processing instructions")
+            << mnhostileimports::mappingFile(QByteArray("<?p?>").repeated(500001)) << tooManyParts;
+    QTest::newRow("texts") << mnhostileimports::mappingFile(
+            QByteArray("<a/>t").repeated(250001)) << tooManyParts;
     QTest::newRow("cut short") << QByteArray("<!DOCTYPE import_map><root><mapping name=\"a\">")
                                << "Error: ";
 }

@@ -16,6 +16,7 @@
 
 #include "mnhostileimports.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +62,7 @@ private slots:
     void phoneTypes();
     void genderFromTheCardOverridesTheTitle();
     void cardsOfOneCategoryShareAGroup();
+    void groupsGivenNoDefaultsAreListed();
     void groupAddress_data();
     void groupAddress();
     void firstAddressIsKept();
@@ -265,6 +267,28 @@ void TestVCardReader::cardsOfOneCategoryShareAGroup()
     QCOMPARE(added.at(2)->group()->name(), QStringLiteral("Brown;Cy;;;"));
 }
 
+void TestVCardReader::groupsGivenNoDefaultsAreListed()
+{
+    // 600 cards of one category: 179,700 default pairs, past the limit.
+    QString text;
+    for (int i = 0; i < 600; ++i)
+        text += vCardOf({ QStringLiteral("N:Lee;Ann%1;;;").arg(i),
+                          QStringLiteral("CATEGORIES:Phone") });
+    text += vCardOf({ QStringLiteral("N:Day;Bob;;;"), QStringLiteral("CATEGORIES:Family") })
+            + vCardOf({ QStringLiteral("N:Day;Cy;;;"), QStringLiteral("CATEGORIES:Family") });
+    MNVCardReader reader(m_doc.get(), {});
+    reader.readFileText(text);
+    QVERIFY(reader.groupsWithoutDefaultsMessage().isEmpty());
+    reader.finish();
+    QCOMPARE(reader.addedGuests().size(), 602);
+    QCOMPARE(reader.groupsWithoutDefaults(),
+             QStringList { QStringLiteral("'Phone' (%L1 members)").arg(600) });
+    QVERIFY(reader.groupsWithoutDefaultsMessage().endsWith(
+            QStringLiteral("\n'Phone' (%L1 members)").arg(600)));
+    // The small group has its defaults.
+    QCOMPARE(m_doc->proximityCount(), 1);
+}
+
 void TestVCardReader::groupAddress_data()
 {
     QTest::addColumn<QString>("existingAddress1");
@@ -346,6 +370,18 @@ void TestVCardReader::fileDecodedByMarkAndCharset_data()
             << hi::utf16Card(false) << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
     QTest::newRow("UTF-16 BE with its mark")
             << hi::utf16Card(true) << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("UTF-16 LE without a mark")
+            << hi::utf16Card(false).mid(2) << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("UTF-16 BE without a mark")
+            << hi::utf16Card(true).mid(2) << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    const QString lowerCase = QString::fromUtf8("\r\n\r\nbegin:vcard\r\nversion:3.0\r\n"
+                                                "n:\u5c71\u7530;\u592a\u90ce;;;\r\nend:vcard\r\n");
+    QTest::newRow("UTF-16 LE without a mark, lower case after blank lines")
+            << QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(lowerCase))
+            << QString::fromUtf8("\u5c71\u7530|\u592a\u90ce|");
+    QTest::newRow("UTF-16 BE without a mark, lower case after blank lines")
+            << QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(lowerCase))
+            << QString::fromUtf8("\u5c71\u7530|\u592a\u90ce|");
     QTest::newRow("UTF-8 with its mark")
             << QByteArray("\xef\xbb\xbf") + hi::card("N:M\xc3\xbcller;Zo\xc3\xab;;;\r\n")
             << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
