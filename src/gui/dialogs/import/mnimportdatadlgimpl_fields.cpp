@@ -212,9 +212,9 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
         updatePreview();
 
         MNImportGridModel *table = m_gridModel;
-        if (table->columnCount() < mapping.columns.size()) {
+        if (table->columnCount() < mapping.columnCount()) {
             MNUpdatesDisabler noUpdates(m_ui->m_previewTable);
-            table->growTo(1, int(mapping.columns.size()));
+            table->growTo(1, mapping.columnCount());
             for (int column = 0; column < table->columnCount(); ++column) {
                 if (!fieldCombo(column))
                     addFieldCombo(column);

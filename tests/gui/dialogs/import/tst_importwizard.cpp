@@ -13,6 +13,7 @@
 #include "mngetstringdlgimpl.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnimportgridmodel.h"
+#include "mnimportmapping.h"
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
 #include "mnguest.h"
@@ -33,9 +34,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -162,6 +165,8 @@ private slots:
     void customFieldFromColumn();
     void customFieldCancelledIgnoresColumn();
     void mappingSavedAppliedAndRefused();
+    void mappingFileKeptWholeWhenTheWizardOpens_data();
+    void mappingFileKeptWholeWhenTheWizardOpens();
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
     void workbookSizedByCellsThatExist();
@@ -998,6 +1003,66 @@ void tst_ImportWizard::customFieldCancelledIgnoresColumn()
     QVERIFY(wizard->scratchDocument().customFields().isEmpty());
 }
 
+void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("same name twice")
+            << mnhostileimports::mappingFile(
+                       "<mapping name=\"List\"><field property_name=\"first_name\" "
+                       "field_index=\"0\"/></mapping><mapping name=\"List\"><field "
+                       "property_name=\"last_name\" field_index=\"4\"/></mapping>")
+            << "Two saved import settings are named 'List': the second is listed as 'List (2)'."
+            << QStringList { "custom", "List", "List (2)", "Delivered" };
+    QTest::newRow("500,001 processing instructions")
+            << mnhostileimports::mappingFile(QByteArray("<?p?>").repeated(500001))
+            << "The file has too many parts to be read" << QStringList { "custom", "Delivered" };
+}
+
+// The first File > Import after the delivered mappings change writes the
+// user's file again: with all it held, or not at all when it cannot be
+// read, and the user is told.
+void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(QStringList, listed);
+    MNTestHome home;
+    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
+    QFile file(mappingFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
+    MNImportMapping delivered;
+    delivered.name = QStringLiteral("Delivered");
+    delivered.setField(0, QStringLiteral("first_name"));
+    QVERIFY(writeImportMappingFile(update, { delivered }));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann;Lee\n"));
+    QVERIFY2(m_messages.join(QLatin1Char('\n')).contains(message), qPrintable(m_messages.join('|')));
+    QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
+    QStringList names;
+    for (int i = 0; i < mappings->count(); ++i)
+        names << mappings->itemText(i);
+    QCOMPARE(names, listed);
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    if (!listed.contains(QStringLiteral("List"))) {
+        QCOMPARE(after, content);
+        return;
+    }
+    QVERIFY(after.contains("name=\"List\""));
+    QVERIFY(after.contains("name=\"List%20%282%29\""));
+    QVERIFY(after.contains("field_index=\"4\""));
+}
+
 void tst_ImportWizard::mappingSavedAppliedAndRefused()
 {
     MNTestHome home;
@@ -1021,7 +1086,8 @@ void tst_ImportWizard::mappingSavedAppliedAndRefused()
         QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
         QCOMPARE(mappings->currentText(), QStringLiteral("Semicolons"));
         QCOMPARE(wizard->savedMappings().size(), 2);
-        QCOMPARE(wizard->savedMappings().last().columns, QStringList({"first_name", "last_name"}));
+        QCOMPARE(wizard->savedMappings().last().columns,
+                 (QMap<int, QString>{{0, "first_name"}, {1, "last_name"}}));
         mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
     }
     QFile file(mappingFile);
