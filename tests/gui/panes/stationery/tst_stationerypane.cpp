@@ -270,6 +270,19 @@ void TestStationeryPane::hostileDesignFilesRefused_data()
             << designFile(" <text_items>\n" + texts + " </text_items>\n") << QString()
             << QStringLiteral("The design has too many elements to be read: more than %L1.")
                        .arg(20000);
+    // Nodes that are no elements fill the tree as much.
+    const QString tooManyParts = QStringLiteral(
+            "The file has too many parts to be read: more than %L1 elements, texts, comments "
+            "and processing instructions.")
+                                        .arg(20000);
+    QTest::newRow("200,000 comments")
+            << designFile(QByteArray("<!---->").repeated(200000)) << QString() << tooManyParts;
+    QTest::newRow("200,000 processing instructions")
+            << designFile(QByteArray("<?p?>").repeated(200000)) << QString() << tooManyParts;
+    QTest::newRow("200,000 texts")
+            << designFile(" <text_items>" + QByteArray("<![CDATA[c]]>t&amp;").repeated(100000)
+                          + "</text_items>\n")
+            << QString() << tooManyParts;
     QTest::newRow("text of 3 MB")
             << designFile(" <text_items>\n  <text_item text=\"" + QByteArray(3 << 20, 'x')
                           + "\"/>\n </text_items>\n")
