@@ -154,6 +154,10 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
     reader.readFileText(*text);
     reader.finish();
     // Nothing a file holds is left out without a word.
+    if (!reader.groupsWithoutDefaultsMessage().isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(reader.groupsWithoutDefaultsMessage(), tr("OK"));
+    }
     if (!reader.cancelled() && reader.cardsFound() == 0) {
         MNArrowCursor arrow;
         showWarningMessage(tr("No vCard was found in '%1'.").arg(path), tr("OK"));
@@ -185,6 +189,10 @@ bool MNMainWinImpl::importVCardData(const QByteArray &data)
     });
     reader.readDroppedText(text);
     reader.finish();
+    if (!reader.groupsWithoutDefaultsMessage().isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(reader.groupsWithoutDefaultsMessage(), tr("OK"));
+    }
     return true;
 }
 

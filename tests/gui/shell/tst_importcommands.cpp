@@ -69,6 +69,8 @@ private slots:
     void vCardFileCommandRefusesPlans_data();
     void vCardFileCommandRefusesPlans();
     void vCardDuplicateIsAsked();
+    void vCardGroupsWithoutDefaultsAreListed_data();
+    void vCardGroupsWithoutDefaultsAreListed();
     void quickAddIsOneUndoStep();
 
 private:
@@ -413,6 +415,43 @@ void tst_ImportCommands::vCardFileCommandRefusesPlans()
                                            "Use 'File'>'Open...' instead.");
     QCOMPARE(m_shell->messages().texts().contains(refusal), refused);
     QCOMPARE(document()->guestCount(), 0);
+}
+
+void tst_ImportCommands::vCardGroupsWithoutDefaultsAreListed_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("File > Import, vCard file") << false;
+    QTest::newRow("dropped vCard text") << true;
+}
+
+// 600 cards of one category would give 179,700 default proximities, past
+// what a plan may hold: the group gets none, and the user is told.
+void tst_ImportCommands::vCardGroupsWithoutDefaultsAreListed()
+{
+    QFETCH(bool, dropped);
+    QString cards;
+    for (int i = 0; i < 600; ++i)
+        cards += importCard(QStringLiteral("Ann%1").arg(i), QStringLiteral("Lee"),
+                            QStringLiteral("Phone"));
+    cards += importCard(QStringLiteral("Bob"), QStringLiteral("Day"), QStringLiteral("Family"))
+            + importCard(QStringLiteral("Cy"), QStringLiteral("Day"), QStringLiteral("Family"));
+    if (dropped) {
+        MNDropDataEvent drop(QStringLiteral("text/plain"), cards.toUtf8());
+        QCoreApplication::sendEvent(window(), &drop);
+    } else {
+        const QString path = writeFile(QStringLiteral("phone.vcf"), cards.toUtf8());
+        MNMainWinImpl::setImportFileDialogRunner(
+                [&](QWidget *, const QString &, const QString &) { return path; });
+        window()->fileImportVCard();
+    }
+    QCOMPARE(document()->guestCount(), 602);
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("These groups are given no default proximities: the "
+                                          "plan would hold more than %L1 proximities.\n'Phone' "
+                                          "(%L2 members)")
+                                   .arg(150000)
+                                   .arg(600) });
+    QCOMPARE(document()->proximityCount(), 1);
 }
 
 void tst_ImportCommands::vCardDuplicateIsAsked()
