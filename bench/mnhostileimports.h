@@ -75,6 +75,23 @@ inline QMap<QString, QByteArray> package(const QByteArray &sheetData,
     return parts;
 }
 
+// count worksheets "S0", "S1"... that all point at the one part of
+// sheetData: a reader that inflates each sheet's part would inflate it count
+// times.
+inline QMap<QString, QByteArray> sharedPartPackage(int count, const QByteArray &sheetData)
+{
+    QMap<QString, QByteArray> parts = package(sheetData);
+    QByteArray sheets;
+    for (int i = 0; i < count; ++i)
+        sheets += "<sheet name=\"S" + QByteArray::number(i) + "\" sheetId=\""
+                + QByteArray::number(i + 1) + "\" r:id=\"rId1\"/>";
+    parts["xl/workbook.xml"] =
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets>" + sheets + "</sheets></workbook>";
+    return parts;
+}
+
 inline QByteArray inlineCell(const QByteArray &ref, const QByteArray &text)
 {
     return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";

@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
     void vCardDuplicateIsAsked();
     void vCardGroupsWithoutDefaultsAreListed_data();
     void vCardGroupsWithoutDefaultsAreListed();
+    void vCardFileInUtf16WithoutAMark();
     void quickAddIsOneUndoStep();
 
 private:
@@ -452,6 +454,20 @@ void tst_ImportCommands::vCardGroupsWithoutDefaultsAreListed()
                                    .arg(150000)
                                    .arg(600) });
     QCOMPARE(document()->proximityCount(), 1);
+}
+
+void tst_ImportCommands::vCardFileInUtf16WithoutAMark()
+{
+    const QString cards = QStringLiteral("\r\nbegin:vcard\r\nn:Lee;Ann;;;\r\nend:vcard\r\n")
+            + importCard(QStringLiteral("Zo\u00eb"), QStringLiteral("Day"), QString());
+    const QString path = writeFile(QStringLiteral("utf16.vcf"),
+                                   QStringEncoder(QStringConverter::Utf16BE).encode(cards));
+    MNMainWinImpl::setImportFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &) { return path; });
+    window()->fileImportVCard();
+    QCOMPARE(document()->guestCount(), 2);
+    QCOMPARE(document()->guests().at(1)->firstName(), QStringLiteral("Zo\u00eb"));
+    QVERIFY(m_shell->messages().entries.isEmpty());
 }
 
 void tst_ImportCommands::vCardDuplicateIsAsked()

@@ -76,6 +76,24 @@ QString cell(const MNImportDataDlgImpl &wizard, int row, int column)
     return model->text(row, column);
 }
 
+// An .xls workbook whose 8,000-character text says it has 20,000: the rest
+// would run on through a third record.
+void writeLongerXlsText(const QString &path)
+{
+    QVERIFY(writeSpreadsheetFile(path, QStringLiteral("Data"),
+                                 { { QStringLiteral("a"), QString(8000, QLatin1Char('Q')) } },
+                                 false, nullptr));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(QByteArray("\x40\x1f\x01Q\0Q", 6));
+    QVERIFY(at > 0);
+    bytes[at] = char(0x20);
+    bytes[at + 1] = char(0x4E);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 QStringList rowTexts(const MNImportDataDlgImpl &wizard, int row)
 {
     QStringList texts;
@@ -156,6 +174,7 @@ private slots:
     void browseRefusesPlanFiles();
     void worksheetChosenFromList();
     void worksheetChoiceCancelled();
+    void worksheetOfTheExactNameChosen();
     void resultPageMergesAndLeavesOutUnchecked();
     void mergeChoiceChangedTwice();
     void duplicatesFlaggedWithButtons();
@@ -762,6 +781,34 @@ void tst_ImportWizard::worksheetChosenFromList()
     QCOMPARE(wizard->gridModel()->rowCount(), 0);
 }
 
+void tst_ImportWizard::worksheetOfTheExactNameChosen()
+{
+    // "Guests" and "GUESTS" are two sheets: the one picked is read.
+    namespace hi = mnhostileimports;
+    QMap<QString, QByteArray> parts =
+            hi::package("<row r=\"1\">" + hi::inlineCell("A1", "lower") + "</row>");
+    parts["xl/worksheets/upper.xml"] = QByteArray(parts.value("xl/worksheets/data.xml"))
+                                               .replace("lower", "upper");
+    parts["xl/_rels/workbook.xml.rels"] = hi::relationships(
+            { { "worksheet", "worksheets/data.xml" }, { "sharedStrings", "sharedStrings.xml" },
+              { "styles", "styles.xml" }, { "worksheet", "worksheets/upper.xml" } });
+    parts["xl/workbook.xml"] = QByteArray(parts.value("xl/workbook.xml"))
+                                       .replace("<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>",
+                                                "<sheet name=\"Guests\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                                "<sheet name=\"GUESTS\" sheetId=\"2\" r:id=\"rId4\"/>");
+    const QString path = m_dir->filePath(QStringLiteral("twins.xlsx"));
+    QVERIFY(hi::writeZip(path, parts));
+    onModal<MNGetListSelectionDlgImpl>(this, [&](MNGetListSelectionDlgImpl *dialog) {
+        dialog->findChild<QListWidget *>(QStringLiteral("m_listWidget"))->setCurrentRow(1);
+        dialog->accept();
+    });
+    auto wizard = open(path);
+    QCOMPARE(child<QLineEdit>(*wizard, "m_worksheetEdit")->text(), QStringLiteral("GUESTS"));
+    child<QSpinBox>(*wizard, "m_ignoreRecordsSpinBox")->setValue(0);
+    QCOMPARE(rowTexts(*wizard, 1), QStringList { "upper" });
+    QVERIFY(m_messages.isEmpty());
+}
+
 void tst_ImportWizard::worksheetChoiceCancelled()
 {
     onModal<MNGetListSelectionDlgImpl>(this,
@@ -1201,6 +1248,15 @@ void tst_ImportWizard::hostileSourcesSayWhy_data()
     QTest::newRow("workbook over the cell limit")
             << "cells2m.xlsx" << QByteArray("manycells")
             << "Can't import any worksheets.\nThe workbook holds more than 2000000 cells.";
+    QTest::newRow("1,000 sheets of one part")
+            << "shared.xlsx" << QByteArray("sharedpart")
+            << "Can't import any worksheets.\n'%1' is not a workbook that can be read: its sheets "
+               "'S0' and 'S1' are one and the same part of the file.";
+    // A text whose length says it runs on through a third record.
+    QTest::newRow(".xls text through three records")
+            << "notes.xls" << QByteArray("xlstable")
+            << "Can't import any worksheets.\n'%1' is not a workbook that can be read: a text "
+               "runs through more than two records.";
     QTest::newRow("FIFO named .csv") << "pipe.csv" << QByteArray("fifo")
                                      << "Unable to read '%1': it is not a file.";
     QTest::newRow("unreadable cells")
@@ -1221,6 +1277,10 @@ void tst_ImportWizard::hostileSourcesSayWhy()
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (content == "manycells")
         QVERIFY(hi::writeZip(path, hi::package(hi::wideRows(100001, 20))));
+    else if (content == "sharedpart")
+        QVERIFY(hi::writeZip(path, hi::sharedPartPackage(1000, hi::wideRows(10, 2))));
+    else if (content == "xlstable")
+        writeLongerXlsText(path);
     else if (content == "cells")
         QVERIFY(hi::writeZip(path, hi::package(hi::unreadableCells().replace(
                                            "<c r=\"E2\" s=\"1\"><v>3000000</v></c>", ""))));
