@@ -45,7 +45,8 @@ public:
         if ((shift != 9 && shift != 12) || miniShift != 6)
             return fail(problem, QStringLiteral("sector size"));
         m_sectorSize = 1 << shift;
-        m_sectorCount = (m_size - 512 + m_sectorSize - 1) / m_sectorSize;
+        // The header takes the place of sector -1 (512 bytes of it).
+        m_sectorCount = std::max<qint64>(0, m_size / m_sectorSize - 1);
         m_directoryStart = xlsU32(m_data + 0x30);
         m_miniCutoff = xlsU32(m_data + 0x38);
         m_miniFatStart = xlsU32(m_data + 0x3C);
@@ -146,8 +147,7 @@ private:
     {
         if (sector >= quint32(m_sectorCount))
             return nullptr;
-        const qint64 offset = 512 + qint64(sector) * m_sectorSize;
-        // A last sector cut short reads as far as the file goes.
+        const qint64 offset = (qint64(sector) + 1) * m_sectorSize;
         if (offset + m_sectorSize > m_size)
             return nullptr;
         return m_data + offset;

@@ -249,6 +249,45 @@ QByteArray miniStreamDocument(const QByteArray &stream)
     return header + fat + directory + miniFat + mini;
 }
 
+// A compound document of 4,096-byte sectors (version 4) holding the stream,
+// which must be 4,096 bytes or more.
+QByteArray largeSectorDocument(const QByteArray &stream)
+{
+    constexpr int size = 4096;
+    const int streamSectors = int((stream.size() + size - 1) / size);
+    QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header += QByteArray(16, '\0') + biffU16(0x3E) + biffU16(4) + biffU16(0xFFFE) + biffU16(12)
+            + biffU16(6) + QByteArray(6, '\0') + biffU32(1) + biffU32(1) + biffU32(1) + biffU32(0)
+            + biffU32(4096) + biffU32(0xFFFFFFFE) + biffU32(0) + biffU32(0xFFFFFFFE) + biffU32(0);
+    header += biffU32(0);
+    while (header.size() < 512)
+        header += biffU32(0xFFFFFFFF);
+    header += QByteArray(size - 512, '\0');
+    QByteArray fat = biffU32(0xFFFFFFFD) + biffU32(0xFFFFFFFE);
+    for (int s = 0; s < streamSectors; ++s)
+        fat += biffU32(s + 1 < streamSectors ? 2 + s + 1 : 0xFFFFFFFE);
+    while (fat.size() < size)
+        fat += biffU32(0xFFFFFFFF);
+    const auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start,
+                          quint32 length) {
+        QByteArray e;
+        for (const QChar c : name)
+            e += biffU16(c.unicode());
+        e += QByteArray(64 - e.size(), '\0');
+        e += biffU16(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+        e += char(type);
+        e += char(1);
+        e += biffU32(0xFFFFFFFF) + biffU32(0xFFFFFFFF) + biffU32(child);
+        e += QByteArray(36, '\0');
+        return e + biffU32(start) + biffU32(length) + biffU32(0);
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0)
+            + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size()));
+    directory += QByteArray(size - directory.size(), '\0');
+    return header + fat + directory + stream
+            + QByteArray(streamSectors * size - stream.size(), '\0');
+}
+
 struct LocaleGuard
 {
     explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
@@ -278,7 +317,7 @@ private slots:
     void zipBombStopsAtBudget();
     void xlsTextTableCheckedBeforeFreeXL_data();
     void xlsTextTableCheckedBeforeFreeXL();
-    void xlsInTheMiniStream();
+    void xlsCompoundDocumentLayouts();
     void sheetRowsSizedByCellsThatExist_data();
     void sheetRowsSizedByCellsThatExist();
     void unreadableCellsNamed();
@@ -775,7 +814,7 @@ void TestSpreadsheetRead::xlsTextTableCheckedBeforeFreeXL()
     QCOMPARE(book->sheetCount(), 0);
 }
 
-void TestSpreadsheetRead::xlsInTheMiniStream()
+void TestSpreadsheetRead::xlsCompoundDocumentLayouts()
 {
     // A small workbook stream lives in the compound document's mini stream.
     const QByteArray stream = xlsWorkbookStream(QStringLiteral("Data"), { { "a", "Zoë" } }, false);
@@ -790,6 +829,21 @@ void TestSpreadsheetRead::xlsInTheMiniStream()
     const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
     QVERIFY(sheet);
     QCOMPARE(spreadsheetCellText(book.get(), sheet, 0, 1), QStringLiteral("Zoë"));
+
+    // Sectors of 4,096 bytes, the header alone in the first.
+    QList<QStringList> rows;
+    for (int r = 0; r < 400; ++r)
+        rows.append({ QStringLiteral("row %1").arg(r), QStringLiteral("Zoë %1").arg(r) });
+    const QByteArray large = xlsWorkbookStream(QStringLiteral("Data"), rows, false);
+    QVERIFY(large.size() > 4096);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(largeSectorDocument(large));
+    file.close();
+    book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, 399, 1), QStringLiteral("Zoë 399"));
 }
 
 void TestSpreadsheetRead::zipBombStopsAtBudget()
