@@ -12,6 +12,7 @@
 #include "mnimportmapping.h"
 #include "mnimportsource.h"
 #include "mnspreadsheet.h"
+#include "mnspreadsheetreader.h"
 #include "mnsystem.h"
 #include "mnvcardreader.h"
 
@@ -285,6 +286,12 @@ QList<QByteArray> seeds(const QString &kind)
     if (kind == QLatin1String("mapping"))
         return { hi::mappingFile(hi::selectionMapping(20)), hi::mappingFile(hi::farColumnMapping(9)),
                  hi::manyMappings(5) };
+    if (kind == QLatin1String("xls"))
+        return { xlsWorkbook(QStringLiteral("Data"),
+                             { { "a", QString(8000, QLatin1Char('x')) },
+                               { QString::fromUtf8("Zo\u00eb"), QString(3000, QChar(0x65e5)) } },
+                             true),
+                 xlsWorkbook(QStringLiteral("S"), { { "1", "2" } }, false) };
     return { hi::farCellSheet(20, "D40", 40), hi::unreadableCells(),
              hi::wideRows(3, 20), "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>" };
 }
@@ -296,6 +303,7 @@ int runFuzz(const QString &kind, qint64 count, int seed)
     const QString suffix = kind == QLatin1String("text")      ? QStringLiteral("csv")
             : kind == QLatin1String("vcard")                  ? QStringLiteral("vcf")
             : kind == QLatin1String("mapping")                ? QStringLiteral("xml")
+            : kind == QLatin1String("xls")                    ? QStringLiteral("xls")
                                                               : QStringLiteral("xlsx");
     const Reader reader = kind == QLatin1String("text")  ? Reader(readText)
             : kind == QLatin1String("vcard")             ? Reader(readCards)
