@@ -172,6 +172,7 @@ private slots:
     void tableNamesReadableAtTheFirstZoom();
     void smallerRoomTakesItsItems();
     void layoutPreviewShowsTableSpacing();
+    void selectAllIsOneSelectionChange();
 
 private:
     MNTopTab *showFloorPlan();
@@ -716,6 +717,44 @@ void tst_FloorPlanShell::layoutPreviewShowsTableSpacing()
     layout->click();
     QCOMPARE(previewSpacing, floorPlan->tableSpacing());
     QCOMPARE(previewAreas, int(floorPlan->spacingItems().size()));
+}
+
+void tst_FloorPlanShell::selectAllIsOneSelectionChange()
+{
+    // Edit > Select All selects every table and seat at once: the commands
+    // and the bar are told once, not once per item; a rebuild (OK in
+    // Dimensions) keeps the selection with one announcement as well.
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 6; ++i)
+        plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * (i % 3), 400 + 600 * (i / 3)).add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    view->setFocus();
+    m_shell->window()->setActiveView(view);
+    auto *selectAll = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
+    QVERIFY(selectAll->isEnabled());
+
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    selectAll->trigger();
+    QCOMPARE(changes.size(), 1);
+    int selectable = 0;
+    for (QGraphicsItem *item : scene->items())
+        selectable += item->flags().testFlag(QGraphicsItem::ItemIsSelectable) && item->isVisible();
+    QCOMPARE(scene->selectedItems().size(), selectable);
+    QVERIFY(selectable >= 6 * 7);
+    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    QVERIFY(bar->findChild<QPushButton *>(QStringLiteral("m_tableLayoutButton"))->isEnabled());
+    QVERIFY(m_shell->window()
+                    ->findChild<QAction *>(QStringLiteral("m_editDeleteAction"))
+                    ->isEnabled());
+
+    changes.clear();
+    scene->updateOnRefresh();
+    QCOMPARE(scene->selectedItems().size(), 6);
+    QVERIFY(changes.size() <= 2);
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)
