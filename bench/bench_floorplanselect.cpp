@@ -90,8 +90,8 @@ struct SelectWindow
         window.setActiveView(view);
         selectAll = window.findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
         auto *bar = window.findChild<MNFloorPlanGraphicsViewFilterImpl *>();
-        dimensions = bar ? bar->findChild<QPushButton *>(QStringLiteral("m_dimensionsButton"))
-                         : nullptr;
+        dimensions =
+                bar ? bar->findChild<QPushButton *>(QStringLiteral("m_dimensionsButton")) : nullptr;
         QCoreApplication::processEvents();
         // Feet as a user switches to them: in the Dimensions dialog.
         if (unit != 0 && dimensions) {

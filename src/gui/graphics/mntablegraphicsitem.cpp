@@ -326,10 +326,9 @@ void MNTableGraphicsItem::paintLabel(QPainter *painter, const QRectF &rect, cons
         if (tableNameNeedsBacking(fill, pen.color())) {
             // A rim of the opposite lightness round every letter, at least a
             // pixel on screen.
-            const QColor rim = pen.color().lightness() < 128 ? QColor(Qt::white)
-                                                             : QColor(Qt::black);
-            const double d = std::max(1.0 / std::max(scale, 1e-6),
-                                      known.font.pixelSize() / 16.0);
+            const QColor rim =
+                    pen.color().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+            const double d = std::max(1.0 / std::max(scale, 1e-6), known.font.pixelSize() / 16.0);
             painter->setPen(rim);
             for (int dx = -1; dx <= 1; ++dx) {
                 for (int dy = -1; dy <= 1; ++dy) {

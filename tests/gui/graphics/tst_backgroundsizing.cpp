@@ -14,9 +14,9 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
-#include "mntestmain.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -470,7 +470,8 @@ void tst_BackgroundSizing::smallerRoomTakesItsItems()
 {
     // The room of 30 x 20 m shrinks to the picture's 6.68 x 5.01 m: a table
     // at (25 m, 10 m) ends on its far corner, and one undo step covers both.
-    MNTable *far = MNPlanBuilder(*m_doc).table(QStringLiteral("Far"), 4).at(25 * 167, 10 * 167).add();
+    MNTable *far =
+            MNPlanBuilder(*m_doc).table(QStringLiteral("Far"), 4).at(25 * 167, 10 * 167).add();
     m_view->floorPlanScene()->updateOnRefresh();
     m_settings->store()->setBackgroundImageSizingDirection(1);
     m_shell->answer = { 1.0, 0, true };

@@ -12,10 +12,10 @@
 #include "mnseatdisplay.h"
 #include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
+#include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntestmain.h"
-#include "mnsystem.h"
 #include "mnwallgraphicsitem.h"
 
 #include <QCheckBox>
@@ -555,9 +555,9 @@ void tst_FloorPlanFilter::alignNeedsTwoAlignableItems()
 {
     // A line never aligns: a table and a line leave both buttons off.
     MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
-    MNWall *wall = m_doc->addWall(newObjectId(), QPointF(100, 100),
-                                  { QPointF(0, 0), QPointF(2, 0) }, 0.1, Qt::darkGray,
-                                  m_doc->takeNextZOrder());
+    MNWall *wall =
+            m_doc->addWall(newObjectId(), QPointF(100, 100), { QPointF(0, 0), QPointF(2, 0) }, 0.1,
+                           Qt::darkGray, m_doc->takeNextZOrder());
     scene->updateOnRefresh();
     scene->findTableItem(m_doc->tables().first())->setSelected(true);
     scene->findWallItem(wall)->setSelected(true);

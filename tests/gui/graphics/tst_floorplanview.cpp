@@ -18,8 +18,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 

@@ -722,10 +722,9 @@ void tst_TableItems::namesStayReadableOnAnyFill()
     QFont font = m_doc->floorPlanTableFont();
     font.setPixelSize(60);
     m_doc->setFloorPlanTableFont(font);
-    MNTable *table = m_doc->addTable(QString(), MNTable::Rectangular, QStringLiteral("HWMH"), 4,
-                                     1, 4, 1, {}, QPointF(1000, 1000), 0.0, QString(), false,
-                                     false, 3.0, 1.5, 0, false, {}, 1, true, false, true, fill,
-                                     0, 0);
+    MNTable *table = m_doc->addTable(QString(), MNTable::Rectangular, QStringLiteral("HWMH"), 4, 1,
+                                     4, 1, {}, QPointF(1000, 1000), 0.0, QString(), false, false,
+                                     3.0, 1.5, 0, false, {}, 1, true, false, true, fill, 0, 0);
     MNTestGraphicsScene scene(m_doc.get());
     scene.build();
     MNTableGraphicsItem *item = scene.findTableItem(table);

@@ -1,9 +1,9 @@
 // The floor plan pane inside the main window: tables the table dialog adds
 // are spread to free places inside the room and selected, and a wall drawn
 // with the mouse is one undo step; table names are readable at the first zoom.
-#include "mndocument.h"
 #include "mncoloursandfontsdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
+#include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -14,9 +14,9 @@
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnobject.h"
+#include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnplanlook.h"
-#include "mnpanetabs.h"
 #include "mnroomgraphicsitem.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
@@ -26,22 +26,22 @@
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
-#include "mntablelayoutdialogimpl.h"
 #include "mntablegraphicsitem.h"
+#include "mntablelayoutdialogimpl.h"
 #include "mntestmain.h"
 #include "mntextdlgimpl.h"
 #include "mnthemes.h"
 
 #include <QAction>
-#include <QFontInfo>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -728,13 +728,16 @@ void tst_FloorPlanShell::selectAllIsOneSelectionChange()
     MNDocument *doc = m_shell->document();
     MNPlanBuilder plan(*doc);
     for (int i = 0; i < 6; ++i)
-        plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * (i % 3), 400 + 600 * (i / 3)).add();
+        plan.table(QStringLiteral("T%1").arg(i), 6)
+                .at(400 + 600 * (i % 3), 400 + 600 * (i / 3))
+                .add();
     emit doc->eventRefresh();
     MNFloorPlanGraphicsView *view = top->getFloorPlanView();
     MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
     view->setFocus();
     m_shell->window()->setActiveView(view);
-    auto *selectAll = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
+    auto *selectAll =
+            m_shell->window()->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
     QVERIFY(selectAll->isEnabled());
 
     QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);

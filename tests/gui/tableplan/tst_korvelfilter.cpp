@@ -309,8 +309,8 @@ void tst_KorvelFilter::seatDisplayRules()
     QCOMPARE(int(scene->seatDisplay()), mode);
     QVERIFY(doc->needsSaving());
     for (QPushButton *button : { f->m_heatmapButton, f->m_groupsButton, f->m_genderButton,
-                                 f->m_ageButton, f->m_mealButton, f->m_vipButton,
-                                 f->m_lockedButton, f->m_specialButton, f->m_rsvpButton })
+                                 f->m_ageButton, f->m_mealButton, f->m_vipButton, f->m_lockedButton,
+                                 f->m_specialButton, f->m_rsvpButton })
         QVERIFY2(button->isEnabled() == coloured, qPrintable(button->objectName()));
     QCOMPARE(filter->customVizButtons()->isEnabled(), coloured);
     QCOMPARE(f->m_genderButton->isChecked(), coloured);
