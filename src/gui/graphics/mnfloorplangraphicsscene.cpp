@@ -485,8 +485,9 @@ void MNFloorPlanGraphicsScene::updateOnRefresh()
         addImageItem(image);
     restoreColourKey();
     rebuildAssignmentChangeItems();
-    for (MNGraphicalObject *object : selected)
-        selectObjectItem(object);
+    // Reselected in one step: one selection change for the listeners.
+    if (!selected.isEmpty())
+        selectObjectItems(selected);
     update();
 }
 

@@ -273,6 +273,7 @@ void MNFloorPlanGraphicsView::applyBackgroundImageSize(const QSizeF &metres, boo
     dimensions.roomLength = convertLength(metres.height(), MNUnitMetres, unit);
     doc->setDimensions(unit, dimensions);
     m_floorPlanScene->setupRoom();
+    m_floorPlanScene->fitItemsIntoRoom();
 }
 
 void MNFloorPlanGraphicsView::paintMeasureArrow(QPainter &painter)

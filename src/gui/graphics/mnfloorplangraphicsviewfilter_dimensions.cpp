@@ -64,6 +64,8 @@ void MNFloorPlanGraphicsViewFilterImpl::changeDimensions()
     if (!shell->runDimensionsDialog(this, m_view->document(), &snapRequested))
         return;
     m_scene->setupRoom();
+    // A smaller room takes its items along, inside the dialog's undo step.
+    m_scene->fitItemsIntoRoom();
     if (snapRequested && !m_scene->itemsExceptRoom(true, false, true).isEmpty()) {
         const int answer = showInformationMessage(
                 tr("Would you like to snap all current tables, shapes and text to the new snap "

@@ -214,6 +214,7 @@ MNFloorPlanGraphicsViewFilterImpl::MNFloorPlanGraphicsViewFilterImpl(QWidget *pa
         m_tableSpacingShown = on;
         if (m_view)
             m_view->showTableSpacing(on);
+        markNeedsSaving();
     });
     connect(m_findLineEdit, &QLineEdit::textChanged, this,
             &MNFloorPlanGraphicsViewFilterImpl::search);
@@ -462,15 +463,11 @@ void MNFloorPlanGraphicsViewFilterImpl::updateMoveToBackStatus()
 
 void MNFloorPlanGraphicsViewFilterImpl::onHorizVertAlignEnabled()
 {
-    if (!m_scene)
+    if (!m_view)
         return;
-    int alignable = 0;
-    for (QGraphicsItem *item : m_scene->selectedItems()) {
-        if (dynamic_cast<MNGraphicsItem *>(item) && !item->parentItem())
-            ++alignable;
-    }
-    setCommandEnabled(m_ui->m_vertAlignButton, alignable >= 2);
-    setCommandEnabled(m_ui->m_horizAlignButton, alignable >= 2);
+    const bool alignable = m_view->canAlignSelection();
+    setCommandEnabled(m_ui->m_vertAlignButton, alignable);
+    setCommandEnabled(m_ui->m_horizAlignButton, alignable);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::setLayoutTablesEnabled()
@@ -857,6 +854,7 @@ void MNFloorPlanGraphicsViewFilterImpl::showGuides(bool on)
 {
     if (m_view)
         m_view->setShowGuideLines(on);
+    markNeedsSaving();
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::showColourKey(bool on)

@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPinchGesture>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QWheelEvent>
 
@@ -681,10 +682,22 @@ bool MNGraphicsView::canMoveToBack() const
 
 void MNGraphicsView::selectAll()
 {
-    for (QGraphicsItem *item : m_scene->items()) {
-        if (item->flags().testFlag(QGraphicsItem::ItemIsSelectable) && item->isVisible())
-            item->setSelected(true);
+    // One selection change for the listeners, not one per item: each one
+    // checks every command against the whole selection.
+    bool changed = false;
+    {
+        MNSignalBlocker quiet(m_scene);
+        const QList<QGraphicsItem *> all = m_scene->items();
+        for (QGraphicsItem *item : all) {
+            if (!item->isSelected() && item->flags().testFlag(QGraphicsItem::ItemIsSelectable)
+                && item->isVisible()) {
+                item->setSelected(true);
+                changed = true;
+            }
+        }
     }
+    if (changed)
+        emit m_scene->selectionChanged();
 }
 
 bool MNGraphicsView::canSelectAll() const
@@ -695,19 +708,29 @@ bool MNGraphicsView::canSelectAll() const
 void MNGraphicsView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,
                                   QList<MNTable *> &tables, QList<TableSeat> &seats) const
 {
+    // Sets keep the lists free of repeats in one pass over a large selection.
+    QSet<MNTable *> knownTables(tables.cbegin(), tables.cend());
     for (QGraphicsItem *item : m_scene->selectedItems()) {
         if (auto *tableItem = dynamic_cast<MNTableGraphicsItem *>(item)) {
-            if (tableItem->table() && !tables.contains(tableItem->table()))
+            if (tableItem->table() && !knownTables.contains(tableItem->table())) {
+                knownTables.insert(tableItem->table());
                 tables.append(tableItem->table());
+            }
         } else if (auto *seatItem = dynamic_cast<MNSeatGraphicsItem *>(item)) {
             seats.append({ seatItem->table(), seatItem->seatIndex() });
         }
     }
+    QSet<MNGuest *> knownGuests(guests.cbegin(), guests.cend());
+    QSet<MNGuest *> knownSeated(seatedGuests.cbegin(), seatedGuests.cend());
     for (MNGuest *guest : m_scene->selectedGuests()) {
-        if (!guests.contains(guest))
+        if (!knownGuests.contains(guest)) {
+            knownGuests.insert(guest);
             guests.append(guest);
-        if (!seatedGuests.contains(guest))
+        }
+        if (!knownSeated.contains(guest)) {
+            knownSeated.insert(guest);
             seatedGuests.append(guest);
+        }
     }
 }
 

@@ -32,6 +32,26 @@ QString tr(const char *text)
     return QCoreApplication::translate("MNTableGraphicsItem", text);
 }
 
+// Whether a name in that colour may be lost on the fill: a picture varies
+// under the letters, a gradient may reach the name's own colour, and a plain
+// colour may be too close to it.
+bool tableNameNeedsBacking(const MNGradient &fill, const QColor &text)
+{
+    // The same measure of "too close" as the table's counts use.
+    const auto tooClose = [&text](const QColor &colour) {
+        return std::abs(text.value() - colour.value()) < 60
+                && std::abs(text.saturation() - colour.saturation()) < 90;
+    };
+    switch (fill.kind()) {
+    case MNGradient::Texture:
+        return true;
+    case MNGradient::Gradient:
+        return tooClose(fill.colour1()) || tooClose(fill.colour2());
+    default:
+        return tooClose(fill.averageColour());
+    }
+}
+
 // What each table display mode shows: the name, and which count in which
 // colour.
 enum class Count { None, Seats, Occupied, Free, Arrived, NotArrived };
@@ -299,7 +319,26 @@ void MNTableGraphicsItem::paintLabel(QPainter *painter, const QRectF &rect, cons
                       labelFont(scene->tableFont(), text, layout.size(), scale) };
         }
         painter->setFont(known.font);
-        painter->drawText(layout, Qt::AlignCenter | Qt::TextWordWrap, text);
+        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        const QPen pen = painter->pen();
+        const MNGradient fill =
+                m_table->gradient().isValid() ? m_table->gradient() : scene->tablesColour();
+        if (tableNameNeedsBacking(fill, pen.color())) {
+            // A rim of the opposite lightness round every letter, at least a
+            // pixel on screen.
+            const QColor rim =
+                    pen.color().lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+            const double d = std::max(1.0 / std::max(scale, 1e-6), known.font.pixelSize() / 16.0);
+            painter->setPen(rim);
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (dx != 0 || dy != 0)
+                        painter->drawText(layout.translated(dx * d, dy * d), flags, text);
+                }
+            }
+            painter->setPen(pen);
+        }
+        painter->drawText(layout, flags, text);
     }
     MNDocument *doc = document();
     int count = 0;

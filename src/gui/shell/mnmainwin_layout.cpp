@@ -121,8 +121,12 @@ QGraphicsScene *MNMainWinImpl::createFloorPlanPreviewScene(QObject *owner, MNDoc
     auto *scene = new MNFloorPlanGraphicsScene(owner, document);
     const MNFloorPlanGraphicsScene *floorPlan =
             m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
-    if (floorPlan)
+    if (floorPlan) {
         scene->setSeatDisplay(floorPlan->seatDisplay());
+        // A preview of the live plan spaces its tables as the floor plan does.
+        if (document == m_document.get())
+            scene->setTableSpacing(floorPlan->tableSpacing());
+    }
     scene->updateOnRefresh();
     return scene;
 }

@@ -7,13 +7,16 @@
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
+#include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
 #include "mnroomgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mnsystem.h"
+#include "mntable.h"
+#include "mntablegraphicsitem.h"
+#include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
-#include "mntestmain.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -115,6 +118,7 @@ private slots:
     void measurementScalesThePicture_data();
     void measurementScalesThePicture();
     void roomTakesThePictureSize();
+    void smallerRoomTakesItsItems();
     void measurementsThatChangeNothing_data();
     void measurementsThatChangeNothing();
     void escapeWhileMeasuringEndsSizing();
@@ -460,6 +464,31 @@ void tst_BackgroundSizing::roomTakesThePictureSize()
              qPrintable(QDebug::toString(sceneRect)));
     QCOMPARE(m_view->floorPlanScene()->roomItem()->rect(), sceneRect);
     QVERIFY(m_settings->store()->backgroundImageSizingAutoDimensions());
+}
+
+void tst_BackgroundSizing::smallerRoomTakesItsItems()
+{
+    // The room of 30 x 20 m shrinks to the picture's 6.68 x 5.01 m: a table
+    // at (25 m, 10 m) ends on its far corner, and one undo step covers both.
+    MNTable *far =
+            MNPlanBuilder(*m_doc).table(QStringLiteral("Far"), 4).at(25 * 167, 10 * 167).add();
+    m_view->floorPlanScene()->updateOnRefresh();
+    m_settings->store()->setBackgroundImageSizingDirection(1);
+    m_shell->answer = { 1.0, 0, true };
+    m_doc->setNeedsSaving(false);
+
+    m_view->startBackgroundImageSizing();
+    click(QPoint(100, 50));
+    click(QPoint(600, 80));
+
+    QCOMPARE(m_shell->checkpoints, QStringList { "Scale background image" });
+    const QRectF room = m_view->floorPlanScene()->sceneRect();
+    QVERIFY(qAbs(room.width() - 6.68 * 167) < 1e-6);
+    QVERIFY(qAbs(room.height() - 5.01 * 167) < 1e-6);
+    QVERIFY(qAbs(far->position().x() - room.width()) < 1e-6);
+    QVERIFY(qAbs(far->position().y() - room.height()) < 1e-6);
+    QCOMPARE(m_view->floorPlanScene()->findTableItem(far)->pos(), far->position());
+    QVERIFY(m_doc->needsSaving());
 }
 
 void tst_BackgroundSizing::measurementsThatChangeNothing_data()

@@ -12,9 +12,11 @@
 #include "mnseatdisplay.h"
 #include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
+#include "mnsystem.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntestmain.h"
+#include "mnwallgraphicsitem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +65,9 @@ private slots:
     void wallsButtonOpensTheLineTool();
     void alignButtonsLineUpTheSelection();
     void spacingButtonShowsTheSpacingWindow();
+    void savedDisplayButtonsMarkThePlan_data();
+    void savedDisplayButtonsMarkThePlan();
+    void alignNeedsTwoAlignableItems();
 
 private:
     QPushButton *button(const char *name) const;
@@ -524,6 +529,47 @@ void tst_FloorPlanFilter::alignButtonsLineUpTheSelection()
     QCOMPARE(head->pos().y(), leftmost.y());
     QCOMPARE(head->pos().x(), headX);
     QVERIFY(m_doc->needsSaving());
+}
+
+void tst_FloorPlanFilter::savedDisplayButtonsMarkThePlan_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::newRow("guides") << "m_guidesButton";
+    QTest::newRow("table spacing") << "m_tableSpacingButton";
+}
+
+void tst_FloorPlanFilter::savedDisplayButtonsMarkThePlan()
+{
+    // Both choices are written with the plan: each press must be saved.
+    QFETCH(QString, buttonName);
+    QPushButton *toggle = button(buttonName.toLatin1().constData());
+    QVERIFY(toggle->isEnabled());
+    for (int press = 0; press < 2; ++press) {
+        m_doc->setNeedsSaving(false);
+        toggle->click();
+        QVERIFY2(m_doc->needsSaving(), qPrintable(QString::number(press)));
+    }
+}
+
+void tst_FloorPlanFilter::alignNeedsTwoAlignableItems()
+{
+    // A line never aligns: a table and a line leave both buttons off.
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    MNWall *wall =
+            m_doc->addWall(newObjectId(), QPointF(100, 100), { QPointF(0, 0), QPointF(2, 0) }, 0.1,
+                           Qt::darkGray, m_doc->takeNextZOrder());
+    scene->updateOnRefresh();
+    scene->findTableItem(m_doc->tables().first())->setSelected(true);
+    scene->findWallItem(wall)->setSelected(true);
+    QCOMPARE(scene->selectedItems().size(), 2);
+    QVERIFY(!m_view->canAlignSelection());
+    QVERIFY(!button("m_horizAlignButton")->isEnabled());
+    QVERIFY(!button("m_vertAlignButton")->isEnabled());
+
+    MNTable *side = MNPlanBuilder(*m_doc).table(QStringLiteral("Side"), 4).at(1000, 300).add();
+    scene->findTableItem(side)->setSelected(true);
+    QVERIFY(button("m_horizAlignButton")->isEnabled());
+    QVERIFY(button("m_vertAlignButton")->isEnabled());
 }
 
 MN_TEST_MAIN(tst_FloorPlanFilter)

@@ -18,8 +18,9 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +54,7 @@ private slots:
     void freePlaceFromTheMiddleOut();
     void hintCoversNoItem_data();
     void hintCoversNoItem();
+    void hoverTipIsKeptPerItem();
 
 private:
     // Sends a mouse event to the viewport at a scene point.
@@ -569,6 +571,43 @@ void tst_FloorPlanView::hintCoversNoItem()
     QVERIFY(hint.width() > 100);
     if (!tableInTheMiddle)
         QVERIFY(qAbs(hint.center().y() - withHint.height() / 2) < 10);
+}
+
+void tst_FloorPlanView::hoverTipIsKeptPerItem()
+{
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    const auto hover = [this](const QPointF &scenePos) {
+        const QPoint local = m_view->mapFromScene(scenePos);
+        QHelpEvent event(QEvent::ToolTip, local, m_view->viewport()->mapToGlobal(local));
+        QApplication::sendEvent(m_view->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QPointF a = scene->findTableItem(m_a)->sceneBoundingRect().center();
+    const QPointF b = scene->findTableItem(m_b)->sceneBoundingRect().center();
+    QVERIFY(hover(a).contains(QStringLiteral("Smithson")));
+
+    // The same item again: its text is not made again, even though the
+    // table changed behind the view's back.
+    m_a->setName(QStringLiteral("Quietly renamed"));
+    QVERIFY(hover(a).contains(QStringLiteral("Smithson")));
+    // Another item takes the cache; coming back asks the table again.
+    QVERIFY(hover(b).contains(QStringLiteral("Jones")));
+    QVERIFY(hover(a).contains(QStringLiteral("Quietly renamed")));
+
+    // A change the view hears of forgets the cached text.
+    m_doc->renameTable(m_a, QStringLiteral("Renamed"));
+    const QString renamed = hover(a);
+    QVERIFY2(renamed.contains(QStringLiteral("Renamed"))
+                     && !renamed.contains(QStringLiteral("Quietly")),
+             qPrintable(renamed));
+    const QString seatedTip = hover(a);
+    seated(m_a, 0, QStringLiteral("Guestley"));
+    QVERIFY(hover(a) != seatedTip);
+    QVERIFY(hover(a).contains(QStringLiteral("Guestley")));
+
+    // Empty floor: no table's tip; the pane's own help may show instead.
+    hover(floorPoint());
+    QTRY_VERIFY(!QToolTip::isVisible() || !QToolTip::text().contains(QStringLiteral("Renamed")));
 }
 
 MN_TEST_MAIN(tst_FloorPlanView)

@@ -126,6 +126,8 @@ private slots:
     void markersAndHighlights();
     void editAndSearch();
     void snapPoints();
+    void namesStayReadableOnAnyFill_data();
+    void namesStayReadableOnAnyFill();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -671,6 +673,86 @@ void tst_TableItems::snapPoints()
              (QList<QPointF> { QPointF(b.left(), 0), QPointF(b.right(), 0), QPointF(0, b.top()),
                                QPointF(0, b.bottom()) }));
     QVERIFY(scene.findTableItem(oldHead)->snapPoints().isEmpty());
+}
+
+void tst_TableItems::namesStayReadableOnAnyFill_data()
+{
+    QTest::addColumn<int>("fillKind");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("rim");
+    QTest::addColumn<bool>("rimmed");
+
+    QTest::newRow("dark name on a picture")
+            << int(MNGradient::Texture) << QColor(Qt::black) << QColor(Qt::white) << true;
+    QTest::newRow("light name on a picture")
+            << int(MNGradient::Texture) << QColor(Qt::white) << QColor(Qt::black) << true;
+    QTest::newRow("gradient reaching the name's colour")
+            << int(MNGradient::Gradient) << QColor(Qt::black) << QColor(Qt::white) << true;
+    QTest::newRow("name close to a plain colour")
+            << int(MNGradient::Solid) << QColor(20, 20, 50) << QColor(Qt::white) << true;
+    QTest::newRow("plain colour that stands apart")
+            << int(MNGradient::Solid) << QColor(Qt::black) << QColor(Qt::white) << false;
+}
+
+void tst_TableItems::namesStayReadableOnAnyFill()
+{
+    // The name, drawn large in its colour on the fill, keeps a rim of the
+    // opposite lightness round its letters wherever the fill could swallow it.
+    QFETCH(int, fillKind);
+    QFETCH(QColor, text);
+    QFETCH(QColor, rim);
+    QFETCH(bool, rimmed);
+    MNGradient fill;
+    if (fillKind == MNGradient::Texture) {
+        // A busy picture of mid and dark tones, as a cloth texture is.
+        QImage pattern(8, 8, QImage::Format_RGB32);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x)
+                pattern.setPixel(x, y, (x + y) % 3 ? qRgb(40, 90, 60) : qRgb(150, 160, 120));
+        }
+        fill = MNGradient(MNPixmap(QPixmap::fromImage(pattern), QStringLiteral("Cloth"),
+                                   QStringLiteral("PNG")),
+                          0.2, false);
+    } else if (fillKind == MNGradient::Gradient) {
+        fill = MNGradient(QColor(250, 250, 240), QColor(20, 20, 20), 2);
+    } else {
+        fill = MNGradient(text == QColor(Qt::black) ? QColor(200, 200, 200) : QColor(30, 30, 60));
+    }
+    m_doc->setFloorPlanTableTextColour(text);
+    QFont font = m_doc->floorPlanTableFont();
+    font.setPixelSize(60);
+    m_doc->setFloorPlanTableFont(font);
+    MNTable *table = m_doc->addTable(QString(), MNTable::Rectangular, QStringLiteral("HWMH"), 4, 1,
+                                     4, 1, {}, QPointF(1000, 1000), 0.0, QString(), false, false,
+                                     3.0, 1.5, 0, false, {}, 1, true, false, true, fill, 0, 0);
+    MNTestGraphicsScene scene(m_doc.get());
+    scene.build();
+    MNTableGraphicsItem *item = scene.findTableItem(table);
+    const QRectF source = item->sceneBoundingRect();
+    const auto rimPixels = [&] {
+        QImage image(source.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), source, Qt::IgnoreAspectRatio);
+        painter.end();
+        // Well inside the outline.
+        const QRect middle = image.rect().adjusted(image.width() / 6, image.height() / 6,
+                                                   -image.width() / 6, -image.height() / 6);
+        int n = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y) {
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                n += QColor(image.pixel(x, y)) == rim;
+        }
+        return n;
+    };
+    scene.setTableDisplay(7);
+    const int without = rimPixels();
+    scene.setTableDisplay(0);
+    const int with = rimPixels();
+    if (rimmed)
+        QVERIFY2(with - without > 300, qPrintable(QStringLiteral("%1 %2").arg(without).arg(with)));
+    else
+        QCOMPARE(with, without);
 }
 
 MN_TEST_MAIN(tst_TableItems)

@@ -1,8 +1,9 @@
 // The floor plan pane inside the main window: tables the table dialog adds
 // are spread to free places inside the room and selected, and a wall drawn
 // with the mouse is one undo step; table names are readable at the first zoom.
-#include "mndocument.h"
 #include "mncoloursandfontsdlgimpl.h"
+#include "mndimensionsdlgimpl.h"
+#include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -13,8 +14,9 @@
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnobject.h"
-#include "mnplanlook.h"
 #include "mnpanetabs.h"
+#include "mnplanbuilder.h"
+#include "mnplanlook.h"
 #include "mnroomgraphicsitem.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
@@ -25,18 +27,21 @@
 #include "mntable.h"
 #include "mntabledlgimpl.h"
 #include "mntablegraphicsitem.h"
+#include "mntablelayoutdialogimpl.h"
 #include "mntestmain.h"
 #include "mntextdlgimpl.h"
 #include "mnthemes.h"
 
 #include <QAction>
-#include <QFontInfo>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFontInfo>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -165,6 +170,9 @@ private slots:
     void undoKeepsTheKeyboardFocus();
     void themeAppliedAndUndone();
     void tableNamesReadableAtTheFirstZoom();
+    void smallerRoomTakesItsItems();
+    void layoutPreviewShowsTableSpacing();
+    void selectAllIsOneSelectionChange();
 
 private:
     MNTopTab *showFloorPlan();
@@ -620,6 +628,136 @@ void tst_FloorPlanShell::tableNamesReadableAtTheFirstZoom()
                  qPrintable(QStringLiteral("%1: %2 < %3").arg(text.text).arg(text.pixels).arg(readable)));
     }
     QVERIFY(drawn >= names.size());
+}
+
+void tst_FloorPlanShell::smallerRoomTakesItsItems()
+{
+    // Room 20 x 10 m with a table at 12 m; the Dimensions dialog makes the
+    // room 6 m wide: the table comes inside, and one undo puts both back.
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    doc->setUnits(MNUnitMetres);
+    doc->setDimensions(MNUnitMetres, 20, 10, doc->chairSize(MNUnitMetres), false, false, false, 1,
+                       0.5);
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    view->floorPlanScene()->setupRoom();
+    MNPlanBuilder plan(*doc);
+    MNTable *far = plan.table(QStringLiteral("Far"), 4).at(12 * 167, 5 * 167).add();
+    MNTable *near = plan.table(QStringLiteral("Near"), 4).at(3 * 167, 5 * 167).add();
+    emit doc->eventRefresh();
+
+    bool accepted = false;
+    onModalDialog<MNDimensionsDlgImpl>(this, [&accepted](MNDimensionsDlgImpl *dialog) {
+        dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"))->setValue(6);
+        const auto *box = dialog->findChild<QDialogButtonBox *>();
+        if (QPushButton *ok = box ? box->button(QDialogButtonBox::Ok) : nullptr) {
+            ok->click();
+            accepted = dialog->result() == QDialog::Accepted;
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    QVERIFY(bar);
+    QPushButton *dimensions = bar->findChild<QPushButton *>(QStringLiteral("m_dimensionsButton"));
+    QVERIFY(dimensions->isEnabled());
+    dimensions->click();
+    QVERIFY(accepted);
+
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    QCOMPARE(scene->sceneRect().width(), 6.0 * 167);
+    QCOMPARE(far->position(), QPointF(6 * 167, 5 * 167));
+    QCOMPARE(scene->findTableItem(far)->pos(), far->position());
+    // Scaled as the corner drag scales: by the room's width over the far x.
+    QCOMPARE(near->position(), QPointF(1.5 * 167, 5 * 167));
+    for (QGraphicsItem *item : scene->itemsExceptRoom(true, false, true))
+        QVERIFY(scene->sceneRect().contains(item->pos()));
+
+    auto *undo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Change dimensions"));
+    undo->trigger();
+    QCOMPARE(doc->dimensions(MNUnitMetres).roomWidth, 20.0);
+    const QList<MNTable *> tables = doc->tables();
+    QCOMPARE(tables.size(), 2);
+    QCOMPARE(tables.at(0)->position(), QPointF(12 * 167, 5 * 167));
+    QCOMPARE(tables.at(1)->position(), QPointF(3 * 167, 5 * 167));
+    scene = top->getFloorPlanView()->floorPlanScene();
+    QCOMPARE(scene->sceneRect().width(), 20.0 * 167);
+    QCOMPARE(scene->findTableItem(tables.at(0))->pos(), QPointF(12 * 167, 5 * 167));
+}
+
+void tst_FloorPlanShell::layoutPreviewShowsTableSpacing()
+{
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    MNTable *first = plan.table(QStringLiteral("One"), 4).at(600, 600).add();
+    MNTable *second = plan.table(QStringLiteral("Two"), 4).at(1600, 600).add();
+    MNFloorPlanGraphicsScene *floorPlan = top->getFloorPlanView()->floorPlanScene();
+    emit doc->eventRefresh();
+    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    bar->findChild<QPushButton *>(QStringLiteral("m_tableSpacingButton"))->click();
+    QVERIFY(floorPlan->tableSpacing() != 0);
+    QVERIFY(!floorPlan->spacingItems().isEmpty());
+    floorPlan->findTableItem(first)->setSelected(true);
+    floorPlan->findTableItem(second)->setSelected(true);
+
+    int previewSpacing = -1;
+    int previewAreas = -1;
+    onModalDialog<MNTableLayoutDialogImpl>(this, [&](MNTableLayoutDialogImpl *dialog) {
+        auto *view = dialog->findChild<QGraphicsView *>(QStringLiteral("m_graphicsView"));
+        if (auto *preview = qobject_cast<MNFloorPlanGraphicsScene *>(view->scene())) {
+            previewSpacing = preview->tableSpacing();
+            previewAreas = int(preview->spacingItems().size());
+        }
+        dialog->reject();
+    });
+    QPushButton *layout = bar->findChild<QPushButton *>(QStringLiteral("m_tableLayoutButton"));
+    QVERIFY(layout->isEnabled());
+    layout->click();
+    QCOMPARE(previewSpacing, floorPlan->tableSpacing());
+    QCOMPARE(previewAreas, int(floorPlan->spacingItems().size()));
+}
+
+void tst_FloorPlanShell::selectAllIsOneSelectionChange()
+{
+    // Edit > Select All selects every table and seat at once: the commands
+    // and the bar are told once, not once per item; a rebuild (OK in
+    // Dimensions) keeps the selection with one announcement as well.
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 6; ++i)
+        plan.table(QStringLiteral("T%1").arg(i), 6)
+                .at(400 + 600 * (i % 3), 400 + 600 * (i / 3))
+                .add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    view->setFocus();
+    m_shell->window()->setActiveView(view);
+    auto *selectAll =
+            m_shell->window()->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
+    QVERIFY(selectAll->isEnabled());
+
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    selectAll->trigger();
+    QCOMPARE(changes.size(), 1);
+    int selectable = 0;
+    for (QGraphicsItem *item : scene->items())
+        selectable += item->flags().testFlag(QGraphicsItem::ItemIsSelectable) && item->isVisible();
+    QCOMPARE(scene->selectedItems().size(), selectable);
+    QVERIFY(selectable >= 6 * 7);
+    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    QVERIFY(bar->findChild<QPushButton *>(QStringLiteral("m_tableLayoutButton"))->isEnabled());
+    QVERIFY(m_shell->window()
+                    ->findChild<QAction *>(QStringLiteral("m_editDeleteAction"))
+                    ->isEnabled());
+
+    changes.clear();
+    scene->updateOnRefresh();
+    QCOMPARE(scene->selectedItems().size(), 6);
+    QVERIFY(changes.size() <= 2);
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -55,6 +56,8 @@ private slots:
     void longTableNamesAreCut();
     void colouringsExcludeEachOther();
     void legendOffDisablesItsOptions();
+    void seatDisplayRules_data();
+    void seatDisplayRules();
 
 private:
     QString planPath(const QString &name) const;
@@ -254,6 +257,82 @@ void tst_KorvelFilter::legendOffDisablesItsOptions()
         QVERIFY(!w->isEnabled());
     f->m_legendCheckBox->setChecked(true);
     QVERIFY(f->m_headerCheckBox->isEnabled());
+}
+
+void tst_KorvelFilter::seatDisplayRules_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("coloured");
+    QTest::addColumn<bool>("names");
+
+    QTest::newRow("Circular+name") << 0 << 0 << true << true;
+    QTest::newRow("Rectangular+name") << 1 << 8 << true << true;
+    QTest::newRow("Chair+name") << 2 << 9 << true << true;
+    QTest::newRow("Square image+name") << 3 << 10 << false << true;
+    QTest::newRow("Circular image+name") << 4 << 11 << false << true;
+    QTest::newRow("Circular") << 5 << 1 << true << false;
+    QTest::newRow("Rectangular") << 6 << 5 << true << false;
+    QTest::newRow("Chair") << 7 << 6 << true << false;
+    QTest::newRow("Square image") << 8 << 12 << false << false;
+    QTest::newRow("Circular image") << 9 << 13 << false << false;
+    QTest::newRow("Name only") << 10 << 2 << false << true;
+    QTest::newRow("Name only (radial)") << 11 << 4 << false << true;
+    QTest::newRow("Name only (banquet)") << 12 << 7 << false << true;
+    QTest::newRow("None") << 13 << 3 << false << false;
+}
+
+void tst_KorvelFilter::seatDisplayRules()
+{
+    // A colouring, a field colouring and a marker are on; choosing a seat
+    // display that cannot colour seats takes them off and out of the scene.
+    QFETCH(int, position);
+    QFETCH(int, mode);
+    QFETCH(bool, coloured);
+    QFETCH(bool, names);
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder(*doc).table(QStringLiteral("T")).add();
+    doc->setCustomFields(threeFields(), {}, true);
+    auto *filter = m_shell->window()->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    Ui::MNKorvelViewFilter *f = filter->form();
+    MNKorvelGraphicsScene *scene = filter->scene();
+    f->m_genderButton->setChecked(true);
+    f->m_vipButton->setChecked(true);
+    f->m_rsvpButton->setChecked(true);
+    f->m_ageButton->setChecked(true);
+    QVERIFY(f->m_genderButton->isChecked() && scene->showGender());
+    doc->setNeedsSaving(false);
+
+    f->m_seatDisplayCombo->setCurrentIndex(position);
+    emit f->m_seatDisplayCombo->activated(position);
+
+    QCOMPARE(int(scene->seatDisplay()), mode);
+    QVERIFY(doc->needsSaving());
+    for (QPushButton *button : { f->m_heatmapButton, f->m_groupsButton, f->m_genderButton,
+                                 f->m_ageButton, f->m_mealButton, f->m_vipButton, f->m_lockedButton,
+                                 f->m_specialButton, f->m_rsvpButton })
+        QVERIFY2(button->isEnabled() == coloured, qPrintable(button->objectName()));
+    QCOMPARE(filter->customVizButtons()->isEnabled(), coloured);
+    QCOMPARE(f->m_genderButton->isChecked(), coloured);
+    QCOMPARE(scene->showGender(), coloured);
+    QCOMPARE(f->m_vipButton->isChecked(), coloured);
+    QCOMPARE(scene->showVip(), coloured);
+    QCOMPARE(scene->showRsvp(), coloured);
+    QCOMPARE(scene->showAge(), coloured);
+    for (QPushButton *button : { f->m_lovesButton, f->m_likesButton, f->m_couplesButton,
+                                 f->m_dislikesButton, f->m_hatesButton, f->m_allAffinitiesButton,
+                                 f->m_clashesButton, f->m_criticalClashesButton })
+        QVERIFY2(button->isEnabled() == names, qPrintable(button->objectName()));
+
+    // A field colouring goes the same way.
+    if (!coloured)
+        return;
+    filter->customVizButtons()->buttonForField(2)->click();
+    QCOMPARE(scene->shownCustomField(), 2);
+    f->m_seatDisplayCombo->setCurrentIndex(13);
+    emit f->m_seatDisplayCombo->activated(13);
+    QCOMPARE(scene->shownCustomField(), -1);
+    QVERIFY(!filter->customVizButtons()->anyChecked());
 }
 
 MN_TEST_MAIN(tst_KorvelFilter)
