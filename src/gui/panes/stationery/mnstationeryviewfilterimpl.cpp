@@ -210,7 +210,7 @@ void MNStationeryViewFilterImpl::connectView()
     // guides box.
     if (MNDocument *document = m_view->document())
         connect(document, &MNDocument::eventClear, this,
-                &MNStationeryViewFilterImpl::reloadAfterReset);
+                &MNStationeryViewFilterImpl::reloadAfterReset, Qt::UniqueConnection);
 }
 
 void MNStationeryViewFilterImpl::reloadAfterReset()
