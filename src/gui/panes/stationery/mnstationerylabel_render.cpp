@@ -34,16 +34,9 @@ namespace {
 int g_sceneBuilds = 0;
 
 // The plan's record lists (guests, groups or tables) of one design's
-// options. Sorted once and kept for every render call of the same turn of
-// the event loop (all pages of a print run); any change of the plan lets
-// them go, as does the loop's turn.
-struct KeptRecords
+// options, each fetched and sorted at most once.
+struct RecordLists
 {
-    QPointer<QObject> holder;
-    const MNDocument *document = nullptr;
-    int itemPer = -1;
-    int filter = -1;
-    int sortBy = -1;
     std::optional<QList<MNGuest *>> guests;
     std::unique_ptr<MNPartialGroupList> groups;
     std::optional<QList<MNTable *>> tables;
@@ -56,6 +49,19 @@ struct KeptRecords
     }
 };
 
+// The lists of printed pages, kept for every page of the same turn of the
+// event loop (a print run or an export); any change of the plan lets them
+// go, as does the loop's turn.
+struct KeptRecords
+{
+    QPointer<QObject> holder;
+    const MNDocument *document = nullptr;
+    int itemPer = -1;
+    int filter = -1;
+    int sortBy = -1;
+    RecordLists lists;
+};
+
 KeptRecords &keptRecords()
 {
     static KeptRecords records;
@@ -63,15 +69,15 @@ KeptRecords &keptRecords()
 }
 
 // The kept lists when they were taken from this plan with these options,
-// else emptied lists that the next render fills.
-KeptRecords &recordsOf(MNDocument *document, const MNStationeryDocument &design)
+// else emptied lists that the page fills.
+RecordLists &printedRecords(MNDocument *document, const MNStationeryDocument &design)
 {
     KeptRecords &kept = keptRecords();
     if (kept.holder && kept.document == document && kept.itemPer == design.itemPer()
         && kept.filter == design.filter() && kept.sortBy == design.sortBy())
-        return kept;
+        return kept.lists;
     delete kept.holder.data();
-    kept.forget();
+    kept.lists.forget();
     kept.document = document;
     kept.itemPer = design.itemPer();
     kept.filter = design.filter();
@@ -79,7 +85,7 @@ KeptRecords &recordsOf(MNDocument *document, const MNStationeryDocument &design)
     auto *holder = new QObject(document);
     holder->deleteLater();
     kept.holder = holder;
-    const auto forget = [] { keptRecords().forget(); };
+    const auto forget = [] { keptRecords().lists.forget(); };
     QObject::connect(document, &MNDocument::eventModified, holder, forget);
     QObject::connect(document, &MNDocument::eventRefresh, holder, forget);
     QObject::connect(document, &MNDocument::eventClear, holder, forget);
@@ -94,26 +100,30 @@ KeptRecords &recordsOf(MNDocument *document, const MNStationeryDocument &design)
     QObject::connect(document, &MNDocument::eventAfterDeleteGroup, holder, forget);
     QObject::connect(document, &MNDocument::eventNewTable, holder, forget);
     QObject::connect(document, &MNDocument::eventAfterDeleteTable, holder, forget);
-    // The lists go with the turn of the loop.
-    QObject::connect(holder, &QObject::destroyed, [] { keptRecords().forget(); });
-    return kept;
+    QObject::connect(holder, &QObject::destroyed, [] { keptRecords().lists.forget(); });
+    return kept.lists;
 }
 
-// What one render call fetches at most once: the record lists and the
-// floor-plan scene of the maps.
+// What one render call fetches at most once: the record lists (on screen its
+// own, printed those kept for the whole output) and the floor-plan scene of
+// the maps.
 struct RenderContext
 {
     MNDocument *document = nullptr;
     const MNStationeryDocument *design = nullptr;
     QObject *owner = nullptr;
     int recordCount = 0;
+    bool printing = false;
+    RecordLists own;
     MNFloorPlanGraphicsScene *scene = nullptr;
+
+    RecordLists &lists() { return printing ? printedRecords(document, *design) : own; }
 
     QList<MNGuest *> recordGuests(int record)
     {
         if (record < 0 || !document)
             return {};
-        KeptRecords &kept = recordsOf(document, *design);
+        RecordLists &kept = lists();
         switch (design->itemPer()) {
         case 0:
             if (!kept.guests)
@@ -140,7 +150,7 @@ struct RenderContext
     {
         if (!document)
             return nullptr;
-        KeptRecords &kept = recordsOf(document, *design);
+        RecordLists &kept = lists();
         if (!kept.tables)
             kept.tables = document->filteredTables(false, false);
         return record >= 0 && record < kept.tables->size() ? kept.tables->at(record) : nullptr;
@@ -740,6 +750,7 @@ void MNStationeryLabel::render(QPainter *painter, int width, int height, bool pr
     context.document = m_document;
     context.design = d;
     context.owner = this;
+    context.printing = printing;
     context.recordCount = (mode == RecordMode || mode == PageMode) && m_document
             ? m_document->stationeryItemCount()
             : 0;
