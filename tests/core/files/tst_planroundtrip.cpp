@@ -14,9 +14,9 @@
 #include "mnheaderfooter.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnplanfixture.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
-#include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -672,7 +672,8 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
                                    actual.firstChildElement(QStringLiteral("layout")));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         for (const char *option : { "per", "guides", "cut_marks", "border_colour" })
-            QCOMPARE(actual.firstChildElement(QLatin1String(option)).attribute(QStringLiteral("value")),
+            QCOMPARE(actual.firstChildElement(QLatin1String(option))
+                             .attribute(QStringLiteral("value")),
                      expected.firstChildElement(QLatin1String(option))
                              .attribute(QStringLiteral("value")));
         return;
