@@ -108,6 +108,7 @@ class TestStationeryPane : public QObject
 
 private slots:
     void rendererPlacesRecords();
+    void printedPagesFollowThePlan();
     void guidesInDesignView();
     void textKeepsDescendersAndAccents_data();
     void textKeepsDescendersAndAccents();
@@ -185,6 +186,46 @@ void TestStationeryPane::rendererPlacesRecords()
     for (int x = 250; x < 350 && !ink; ++x)
         ink = qGray(page1.pixel(x, 300)) < 128;
     QVERIFY(ink);
+}
+
+// The pages of one output share the plan's sorted guests; a guest added
+// between two pages is on the next one in its place.
+void TestStationeryPane::printedPagesFollowThePlan()
+{
+    MNDocument doc;
+    for (const char *first : { "Bob", "Cy" })
+        MNPlanBuilder(doc)
+                .guest(QString::fromLatin1(first), QStringLiteral("Brown"))
+                .meal(QStringLiteral("Fish"))
+                .add();
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setFilter(4);
+    MNStationeryColourSpotDrawingItem *spot = d.addColourSpot(105, 148.5);
+    spot->setWidth(100);
+    spot->setHeight(100);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    const auto centre = [&pane] {
+        QImage page(210, 297, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pane.render(page.width(), page.height(), 1.0, false, 0, 0, 1, &painter);
+        painter.end();
+        return page.pixelColor(105, 148);
+    };
+    doc.updateVisualizationColours(false);
+    const QColor fish = centre();
+    QVERIFY(fish != QColor(Qt::white));
+
+    MNGuest *ann = MNPlanBuilder(doc)
+                           .guest(QStringLiteral("Ann"), QStringLiteral("Adams"))
+                           .meal(QStringLiteral("Beef"))
+                           .add();
+    doc.updateVisualizationColours(false);
+    doc.setStationeryTextsStale(true);
+    const QList<QColor> beef = doc.visualizationColoursForGuest(QStringLiteral("Meal"), ann);
+    QCOMPARE(beef.size(), 1);
+    QVERIFY(beef.first() != fish);
+    QCOMPARE(centre(), beef.first());
 }
 
 void TestStationeryPane::guidesInDesignView()
