@@ -128,7 +128,7 @@ void BM_CardsIntoPdf(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_CardsIntoPdf)
-        ->ArgsProduct({ { 200, 1000, 5000 }, { 0, 1 } })
+        ->ArgsProduct({ { 1000, 2000, 5000 }, { 0, 1 } })
         ->ArgNames({ "cards", "map" })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -102,7 +102,8 @@ int main(int argc, char **argv)
         d.setFolds(true, false);
         d.setCutMarks(true);
         text(d, 50, 50, QStringLiteral("{guest_display_name}"), serif, 22, true);
-        text(d, 50, 62, QStringLiteral("Table {guest_table}"), serif, 11);
+        // Tables carry their own names ("Table 7", "Head table").
+        text(d, 50, 62, QStringLiteral("{guest_table}"), serif, 11);
         ok = write(d, folder.filePath(QStringLiteral("Place cards.mns"))) && ok;
     }
     {
@@ -118,9 +119,9 @@ int main(int argc, char **argv)
         picture->setWidth(18);
         picture->setHeight(18);
         text(d, 50, 14, QStringLiteral("{event_name}"), sans, 9, false, QColor(70, 110, 190));
-        text(d, 43, 30, QStringLiteral("{guest_first_name}"), sans, 20, true);
-        text(d, 43, 40, QStringLiteral("{guest_last_name}"), sans, 12);
-        text(d, 43, 48, QStringLiteral("Table {guest_table}"), sans, 9);
+        // The name as the plan shows it: a party's unnamed guest has one too.
+        text(d, 43, 32, QStringLiteral("{guest_display_name}"), sans, 16, true);
+        text(d, 43, 46, QStringLiteral("{guest_table}"), sans, 10);
         ok = write(d, folder.filePath(QStringLiteral("Name badges.mns"))) && ok;
     }
     {

@@ -349,12 +349,9 @@ void MNDocument::clear(bool complete, bool resetRoom)
     m_score = 0;
     m_seatedGuestCount = -1;
 
-    // A new plan starts a design of its own.
-    m_stationery = MNStationeryDocument();
-    const MNStationeryDocument fresh;
-    m_stationery.setFilter(fresh.filter());
-    m_stationery.setSortBy(fresh.sortBy());
-    m_stationery.setUnits(fresh.units());
+    // The design's items and pictures go; its layout and options stay (a
+    // label sheet chosen once serves the next plan too).
+    m_stationery.clear();
     invalidateStationeryRecords();
 
     m_customFieldProximityFlag.reset();

@@ -65,6 +65,8 @@ void MNDocument::pruneUnusedPictures()
     for (const MNGuest *guest : std::as_const(m_guests))
         shown.insert(guest->picture());
     dropUnusedPictures(m_guestPictures, shown);
+
+    m_stationery.pruneUnusedImages();
 }
 
 void MNDocument::renewLongBarcodeIds(int maximumLength)

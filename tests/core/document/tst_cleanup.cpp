@@ -12,6 +12,8 @@
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnsignallog.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryitems.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -165,8 +167,19 @@ void TestCleanup::pruneUnusedPictures()
     cy->setPicture(nullptr);
     m_doc->deleteFloorPlanImage(image);
     QCOMPARE(m_doc->imagePictures().size(), 2);
+    // The design's own store: a logo its card shows and one it no longer does.
+    MNStationeryDocument &design = m_doc->stationeryDocument();
+    MNStationeryUserImageDrawingItem *logo = design.addUserImage(10, 10);
+    logo->setImage(design.addImage(filledPicture(Qt::darkRed)));
+    MNStationeryUserImageDrawingItem *old = design.addUserImage(20, 10);
+    old->setImage(design.addImage(filledPicture(Qt::darkBlue)));
+    design.removeItem(old);
+    delete old;
+    QCOMPARE(design.imageCount(), 2);
 
     m_doc->pruneUnusedPictures();
+
+    QCOMPARE(design.images(), QList<MNPixmap *> { logo->image() });
 
     QCOMPARE(m_doc->guestPictures(), QList<MNPixmap *> { ann->picture() });
     QCOMPARE(m_doc->imagePictures(),

@@ -8,6 +8,8 @@
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
 #include "mnsignallog.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryitems.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -77,6 +79,8 @@ private slots:
     void clearAnnouncesReset();
     void clearKeepsSettings();
     void completeClearIsSilent();
+    void clearKeepsStationeryLayout_data();
+    void clearKeepsStationeryLayout();
     void copyMirrorsPlan();
     void copyIsIndependent();
     void copyMapsPicturesByPosition();
@@ -302,6 +306,62 @@ void tst_DocumentLifecycle::completeClearIsSilent()
     QVERIFY(!doc.needsSaving());
     QVERIFY(doc.guests().isEmpty());
     QVERIFY(doc.customFields().isEmpty());
+}
+
+void tst_DocumentLifecycle::clearKeepsStationeryLayout_data()
+{
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("new plan") << false;
+    QTest::newRow("plan reader") << true;
+}
+
+// A reset empties the design's items and pictures; the label sheet and the
+// page options chosen stay for the next plan.
+void tst_DocumentLifecycle::clearKeepsStationeryLayout()
+{
+    QFETCH(bool, complete);
+    MNDocument doc;
+    buildSmallPlan(doc);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    MNStationeryLayout sheet;
+    sheet.name = QStringLiteral("Tent cards");
+    sheet.manufacturer = QStringLiteral("Maker");
+    sheet.itemWidth = 100;
+    sheet.itemHeight = 70;
+    sheet.itemsAcross = 2;
+    sheet.itemsDown = 4;
+    d.setLayout(sheet);
+    d.setGuides(3);
+    d.setCutMarks(true);
+    d.setFolds(true, false);
+    d.setBorderThickness(2);
+    d.setBorderColour(Qt::blue);
+    d.setBackgroundColour(Qt::yellow);
+    d.setItemPer(1);
+    d.setFilter(2);
+    d.setSortBy(1);
+    d.setUnits(1);
+    d.addText(50, 35, QStringLiteral("{group_name}"));
+    d.addUserImage(10, 10)->setImage(
+            d.addImage(solidLifecyclePicture(Qt::green, QStringLiteral("logo"))));
+
+    doc.clear(complete, true);
+
+    QVERIFY(d.items().isEmpty());
+    QCOMPARE(d.imageCount(), 0);
+    QVERIFY(d.layout() == sheet);
+    QCOMPARE(d.guides(), 3);
+    QVERIFY(d.cutMarks());
+    QVERIFY(d.hFold());
+    QVERIFY(!d.vFold());
+    QCOMPARE(d.borderThickness(), 2);
+    QCOMPARE(d.borderColour(), QColor(Qt::blue));
+    QCOMPARE(d.backgroundColour(), QColor(Qt::yellow));
+    QCOMPARE(d.itemPer(), 1);
+    QCOMPARE(d.filter(), 2);
+    QCOMPARE(d.sortBy(), 1);
+    QCOMPARE(d.units(), 1);
+    QCOMPARE(doc.stationeryItemCount(), 0);
 }
 
 void tst_DocumentLifecycle::copyMirrorsPlan()

@@ -15,6 +15,8 @@
 #include "mnobject.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryitems.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -183,7 +185,7 @@ QByteArray pictureElement(const char *tag, int n, const QByteArray &hex)
 }
 
 // A plan holding the pictures as elements of the kind, the n-th shown by the
-// n-th guest, floor-plan object, table fill or stationery pool entry (a
+// n-th guest, floor-plan object, table fill or stationery picture item (a
 // background holds one).
 QByteArray planWithPictures(PictureKind kind, const QList<QByteArray> &hexes)
 {
@@ -231,12 +233,18 @@ QByteArray planWithPictures(PictureKind kind, const QList<QByteArray> &hexes)
                "height=\"10\" data=\""
                 + hexes.value(0) + "\"/>\n";
         break;
-    case StationeryPicture:
+    case StationeryPicture: {
+        QByteArray items;
         body = " <stationery>\n  <images>\n";
-        for (int i = 0; i < hexes.size(); ++i)
+        for (int i = 0; i < hexes.size(); ++i) {
             body += " " + pictureElement("image", i, hexes.at(i));
-        body += "  </images>\n </stationery>\n";
+            items += "   <image_item image_index=\"" + QByteArray::number(i) + "\" zorder=\""
+                    + QByteArray::number(i) + "\" xpos=\"20\" ypos=\"20\" width=\"10\" "
+                    "height=\"10\"/>\n";
+        }
+        body += "  </images>\n  <image_items>\n" + items + "  </image_items>\n </stationery>\n";
         break;
+    }
     }
     return "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + body + "</root>\n";
 }
@@ -358,6 +366,7 @@ private slots:
     void colourKeysOnlyWhenThePlanHasThem_data();
     void colourKeysOnlyWhenThePlanHasThem();
     void picturesOfEveryFormatSurvive();
+    void unshownStationeryPicturesLeaveTheFile();
     void largePicturesWithinTheBudgetSurvive();
     void picturesPastTheBudgetAreKept_data();
     void picturesPastTheBudgetAreKept();
@@ -459,7 +468,9 @@ void TestPlanRoundTrip::sameBytesInAnotherProcess()
                    + "\"/>\n <stationery>\n  <images>\n   <image name=\"noise\" format=\"PNG\" "
                      "data=\""
                    + png.toHex()
-                   + "\"/>\n  </images>\n  <text_items>\n   <text_item zorder=\"1\" text=\""
+                   + "\"/>\n  </images>\n  <image_items>\n   <image_item zorder=\"0\" "
+                     "image_index=\"0\" xpos=\"10\" ypos=\"10\" width=\"5\" height=\"5\"/>\n"
+                     "  </image_items>\n  <text_items>\n   <text_item zorder=\"1\" text=\""
                    + text + "\" wrap=\"1\" hAlign=\"4\"/>\n  </text_items>\n </stationery>\n"
                      "</root>\n");
         paths << file.fileName();
@@ -586,7 +597,7 @@ void TestPlanRoundTrip::stationeryDesignSurvives_data()
     QTest::newRow("as read") << full << AsRead;
     QTest::newRow("undo copy") << full << CopiedForUndo;
     QTest::newRow("options edited") << full << OptionsEdited;
-    QTest::newRow("picture added") << full << PictureAdded;
+    QTest::newRow("picture no item shows") << full << PictureAdded;
     QTest::newRow("plan emptied") << full << Emptied;
     // A design of an older file that lacks most options.
     QTest::newRow("older design as read") << QStringLiteral("plans/plan_v9.mn") << AsRead;
@@ -638,15 +649,10 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
         expected.insertAfter(sortBy, expected.firstChildElement(QStringLiteral("per")));
         break;
     }
-    case PictureAdded: {
+    case PictureAdded:
+        // A picture no item shows is not saved: the block goes back as read.
         design.addImage(pixmapFromImage(seal, QStringLiteral("seal"), QStringLiteral("PNG")));
-        QDomElement image = expected.ownerDocument().createElement(QStringLiteral("image"));
-        image.setAttribute(QStringLiteral("name"), QStringLiteral("seal"));
-        image.setAttribute(QStringLiteral("format"), QStringLiteral("PNG"));
-        image.setAttribute(QStringLiteral("data"), QString()); // compared as a picture below
-        expected.firstChildElement(QStringLiteral("images")).appendChild(image);
         break;
-    }
     case Emptied:
         doc.clear(false, true);
         break;
@@ -655,24 +661,22 @@ void TestPlanRoundTrip::stationeryDesignSurvives()
     const QDomDocument text = parsed(planFileText(*written, vs, SavedBy));
     QDomElement actual = stationeryElement(text);
     if (edit == Emptied) {
-        // A new plan starts a design of its own.
-        QVERIFY(actual.firstChildElement(QStringLiteral("text_items"))
-                        .firstChildElement()
-                        .isNull());
-        // Its layout is the default one, not the old plan's.
-        const QDomElement layout = actual.firstChildElement(QStringLiteral("layout"));
-        QVERIFY(!layout.hasAttribute(QStringLiteral("name")));
-        QCOMPARE(layout.attribute(QStringLiteral("page_width")), QStringLiteral("210"));
-        QCOMPARE(layout.attribute(QStringLiteral("items_across")), QStringLiteral("1"));
+        // A new plan starts without the old plan's items and pictures.
+        for (const char *container : { "text_items", "image_items", "images" })
+            QVERIFY(actual.firstChildElement(QLatin1String(container))
+                            .firstChildElement()
+                            .isNull());
+        // Its label sheet and options are the old plan's.
+        const QString difference =
+                firstXmlDifference(expected.firstChildElement(QStringLiteral("layout")),
+                                   actual.firstChildElement(QStringLiteral("layout")));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        for (const char *option : { "per", "guides", "cut_marks", "border_colour" })
+            QCOMPARE(actual.firstChildElement(QLatin1String(option))
+                             .attribute(QStringLiteral("value")),
+                     expected.firstChildElement(QLatin1String(option))
+                             .attribute(QStringLiteral("value")));
         return;
-    }
-    if (edit == PictureAdded) {
-        QDomElement image = actual.firstChildElement(QStringLiteral("images")).lastChildElement();
-        QCOMPARE(MNXMLDocument::attributeImage(image, QStringLiteral("data"), QStringLiteral("PNG"),
-                                               QImage())
-                         .convertToFormat(QImage::Format_ARGB32),
-                 seal);
-        image.setAttribute(QStringLiteral("data"), QString());
     }
     const QString difference = firstXmlDifference(expected, actual);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -811,6 +815,54 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
 // Pictures past the image reader's own limit (128 MB decoded) but within the
 // plan's picture budget, as a phone's photo of the venue can be: they open,
 // and a save keeps them.
+// Saving drops the design's pictures that no item shows; the item behind a
+// dropped picture still shows its own after the plan is opened again.
+void TestPlanRoundTrip::unshownStationeryPicturesLeaveTheFile()
+{
+    const QList<QColor> colours { Qt::red, Qt::green, Qt::blue };
+    QByteArray images;
+    for (int i = 0; i < colours.size(); ++i)
+        images += " " + pictureElement("image", i, pngHex(QSize(4, 4), colours.at(i)));
+    const QByteArray text = "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n"
+                            " <stationery>\n  <images>\n"
+            + images
+            + "  </images>\n  <image_items>\n   <image_item image_index=\"1\" zorder=\"0\" "
+              "xpos=\"20\" ypos=\"20\" width=\"10\" height=\"10\"/>\n  </image_items>\n"
+              " </stationery>\n</root>\n";
+    const QString first = m_dir.filePath(QStringLiteral("unshown.mn"));
+    {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    MNDocument doc;
+    QCOMPARE(readPlanFile(doc, first, vs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(doc.stationeryDocument().imageCount(), 3);
+    // And one the program pooled without showing it.
+    QImage spare(5, 5, QImage::Format_RGB32);
+    spare.fill(Qt::yellow);
+    doc.stationeryDocument().addImage(
+            pixmapFromImage(spare, QStringLiteral("spare"), QStringLiteral("PNG")));
+
+    const QString saved = m_dir.filePath(QStringLiteral("unshown-saved.mn"));
+    QCOMPARE(writePlanFile(doc, saved, vs, false, SavedBy), int(PlanWriteOk));
+    QCOMPARE(pictureElements(parsed(readBytes(saved)), StationeryPicture).size(), 1);
+
+    MNDocument reread;
+    QCOMPARE(readPlanFile(reread, saved, vs, differentVersion, alignment), int(PlanReadOk));
+    const MNStationeryDocument &design = reread.stationeryDocument();
+    QCOMPARE(design.imageCount(), 1);
+    QCOMPARE(design.items().size(), 1);
+    const auto *item =
+            static_cast<const MNStationeryUserImageDrawingItem *>(design.items().first());
+    QCOMPARE(item->type(), MNStationeryDrawingItem::UserImage);
+    QVERIFY(item->image());
+    QCOMPARE(item->image()->toImage().pixelColor(0, 0), QColor(Qt::green));
+}
+
 void TestPlanRoundTrip::largePicturesWithinTheBudgetSurvive()
 {
     const auto pngHex = [](int width, int height, const QColor &colour) {

@@ -5,6 +5,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mngroup.h"
 #include "mnguest.h"
 #include "mnpartialgroup.h"
 #include "mnmarkergraphicsitem.h"
@@ -32,35 +33,110 @@ namespace {
 
 int g_sceneBuilds = 0;
 
-// What one render call fetches at most once: the record lists and the
-// floor-plan scene of the maps.
+// The plan's record lists (guests, groups or tables) of one design's
+// options, each fetched and sorted at most once.
+struct RecordLists
+{
+    std::optional<QList<MNGuest *>> guests;
+    std::unique_ptr<MNPartialGroupList> groups;
+    std::optional<QList<MNTable *>> tables;
+
+    void forget()
+    {
+        guests.reset();
+        groups.reset();
+        tables.reset();
+    }
+};
+
+// The lists of printed pages, kept for every page of the same turn of the
+// event loop (a print run or an export); any change of the plan lets them
+// go, as does the loop's turn.
+struct KeptRecords
+{
+    QPointer<QObject> holder;
+    const MNDocument *document = nullptr;
+    int itemPer = -1;
+    int filter = -1;
+    int sortBy = -1;
+    RecordLists lists;
+};
+
+KeptRecords &keptRecords()
+{
+    static KeptRecords records;
+    return records;
+}
+
+// The kept lists when they were taken from this plan with these options,
+// else emptied lists that the page fills.
+RecordLists &printedRecords(MNDocument *document, const MNStationeryDocument &design)
+{
+    KeptRecords &kept = keptRecords();
+    if (kept.holder && kept.document == document && kept.itemPer == design.itemPer()
+        && kept.filter == design.filter() && kept.sortBy == design.sortBy())
+        return kept.lists;
+    delete kept.holder.data();
+    kept.lists.forget();
+    kept.document = document;
+    kept.itemPer = design.itemPer();
+    kept.filter = design.filter();
+    kept.sortBy = design.sortBy();
+    auto *holder = new QObject(document);
+    holder->deleteLater();
+    kept.holder = holder;
+    const auto forget = [] { keptRecords().lists.forget(); };
+    QObject::connect(document, &MNDocument::eventModified, holder, forget);
+    QObject::connect(document, &MNDocument::eventRefresh, holder, forget);
+    QObject::connect(document, &MNDocument::eventClear, holder, forget);
+    QObject::connect(document, &MNDocument::eventEditSeats, holder, forget);
+    QObject::connect(document, &MNDocument::eventEditTables, holder, forget);
+    QObject::connect(document, &MNDocument::eventEditGuests, holder, forget);
+    QObject::connect(document, &MNDocument::eventEditGroups, holder, forget);
+    QObject::connect(document, &MNDocument::eventGuestsChangeGroup, holder, forget);
+    QObject::connect(document, &MNDocument::eventNewGuest, holder, forget);
+    QObject::connect(document, &MNDocument::eventBeforeDeleteGuest, holder, forget);
+    QObject::connect(document, &MNDocument::eventNewGroup, holder, forget);
+    QObject::connect(document, &MNDocument::eventAfterDeleteGroup, holder, forget);
+    QObject::connect(document, &MNDocument::eventNewTable, holder, forget);
+    QObject::connect(document, &MNDocument::eventAfterDeleteTable, holder, forget);
+    QObject::connect(holder, &QObject::destroyed, [] { keptRecords().lists.forget(); });
+    return kept.lists;
+}
+
+// What one render call fetches at most once: the record lists (on screen its
+// own, printed those kept for the whole output) and the floor-plan scene of
+// the maps.
 struct RenderContext
 {
     MNDocument *document = nullptr;
     const MNStationeryDocument *design = nullptr;
     QObject *owner = nullptr;
     int recordCount = 0;
-    std::optional<QList<MNGuest *>> guests;
-    std::unique_ptr<MNPartialGroupList> groups;
-    std::optional<QList<MNTable *>> tables;
+    bool printing = false;
+    RecordLists own;
     MNFloorPlanGraphicsScene *scene = nullptr;
+
+    RecordLists &lists() { return printing ? printedRecords(document, *design) : own; }
 
     QList<MNGuest *> recordGuests(int record)
     {
         if (record < 0 || !document)
             return {};
+        RecordLists &kept = lists();
         switch (design->itemPer()) {
         case 0:
-            if (!guests)
-                guests = document->stationeryGuests();
-            return record < guests->size() ? QList<MNGuest *> { guests->at(record) }
-                                           : QList<MNGuest *>();
+            if (!kept.guests)
+                kept.guests = document->stationeryGuests();
+            return record < kept.guests->size() ? QList<MNGuest *> { kept.guests->at(record) }
+                                                : QList<MNGuest *>();
         case 1:
-            if (!groups) {
-                groups = std::make_unique<MNPartialGroupList>(false);
-                document->stationeryGroups(*groups);
+            if (!kept.groups) {
+                kept.groups = std::make_unique<MNPartialGroupList>(false);
+                document->stationeryGroups(*kept.groups);
             }
-            return record < groups->count() ? groups->at(record)->guests() : QList<MNGuest *>();
+            return record < kept.groups->count() ? kept.groups->at(record)->guests()
+                                                 : QList<MNGuest *>();
         case 2: {
             MNTable *table = recordTable(record);
             return table ? document->guestsAtTable(table, 3) : QList<MNGuest *>();
@@ -72,9 +148,12 @@ struct RenderContext
 
     MNTable *recordTable(int record)
     {
-        if (!tables)
-            tables = document->filteredTables(false, false);
-        return record >= 0 && record < tables->size() ? tables->at(record) : nullptr;
+        if (!document)
+            return nullptr;
+        RecordLists &kept = lists();
+        if (!kept.tables)
+            kept.tables = document->filteredTables(false, false);
+        return record >= 0 && record < kept.tables->size() ? kept.tables->at(record) : nullptr;
     }
 
     MNFloorPlanGraphicsScene *mapScene();
@@ -309,7 +388,9 @@ void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
     }
     const QRect t = tw > 0 ? QRect(left, py - textH / 2, tw, textH) : QRect();
     const Qt::Alignment alignment = Qt::Alignment(item.alignment()) | Qt::AlignVCenter;
-    const int flags = int(alignment);
+    // T is as tall as the font's size, its line as tall as the font's ascent
+    // and descent: clipped to T, tails and accents would be cut off.
+    const int flags = int(alignment) | Qt::TextDontClip;
 
     if (mode == MNStationeryLabel::DesignMode) {
         painter->drawText(t, flags, text);
@@ -669,6 +750,7 @@ void MNStationeryLabel::render(QPainter *painter, int width, int height, bool pr
     context.document = m_document;
     context.design = d;
     context.owner = this;
+    context.printing = printing;
     context.recordCount = (mode == RecordMode || mode == PageMode) && m_document
             ? m_document->stationeryItemCount()
             : 0;

@@ -13,6 +13,10 @@
 #include "mnimagepreview.h"
 #include "mnpixmap.h"
 #include "mnplanreader.h"
+#include "mnguest.h"
+#include "mngroup.h"
+#include "mntable.h"
+#include "mnviewsettings.h"
 #include "mnstationeryimagepropertieswidgetimpl.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
@@ -24,11 +28,13 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTextEdit>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -75,6 +81,25 @@ struct Messages
     ~Messages() { setMessageBoxTestHook({}); }
 };
 
+// The first and last pixel rows holding dark ink, the canvas frame along
+// the device's edges left out.
+QPair<int, int> inkRows(const QImage &image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return { top, bottom };
+}
+
 } // namespace
 
 class TestStationeryPane : public QObject
@@ -83,7 +108,10 @@ class TestStationeryPane : public QObject
 
 private slots:
     void rendererPlacesRecords();
+    void printedPagesFollowThePlan();
     void guidesInDesignView();
+    void textKeepsDescendersAndAccents_data();
+    void textKeepsDescendersAndAccents();
     void designFileRoundTrip();
     void otherFileRefused();
     void hostileDesignFilesRefused_data();
@@ -97,6 +125,7 @@ private slots:
     void previewBoxesApplyOnce();
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
+    void newPlanReloadsTheBar();
     void snapAndCentreButtonsOnAWideCard_data();
     void snapAndCentreButtonsOnAWideCard();
     void canvasInsertsSelectsAndMoves();
@@ -109,6 +138,8 @@ private slots:
     void dropHintFitsThePreview();
     void sampleDesignsOpenAndPreview_data();
     void sampleDesignsOpenAndPreview();
+    void sampleDesignsFillInTheSamplePlan_data();
+    void sampleDesignsFillInTheSamplePlan();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -157,6 +188,46 @@ void TestStationeryPane::rendererPlacesRecords()
     QVERIFY(ink);
 }
 
+// The pages of one output share the plan's sorted guests; a guest added
+// between two pages is on the next one in its place.
+void TestStationeryPane::printedPagesFollowThePlan()
+{
+    MNDocument doc;
+    for (const char *first : { "Bob", "Cy" })
+        MNPlanBuilder(doc)
+                .guest(QString::fromLatin1(first), QStringLiteral("Brown"))
+                .meal(QStringLiteral("Fish"))
+                .add();
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.setFilter(4);
+    MNStationeryColourSpotDrawingItem *spot = d.addColourSpot(105, 148.5);
+    spot->setWidth(100);
+    spot->setHeight(100);
+    MNStationeryViewImpl pane(nullptr, &doc);
+    const auto centre = [&pane] {
+        QImage page(210, 297, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pane.render(page.width(), page.height(), 1.0, false, 0, 0, 1, &painter);
+        painter.end();
+        return page.pixelColor(105, 148);
+    };
+    doc.updateVisualizationColours(false);
+    const QColor fish = centre();
+    QVERIFY(fish != QColor(Qt::white));
+
+    MNGuest *ann = MNPlanBuilder(doc)
+                           .guest(QStringLiteral("Ann"), QStringLiteral("Adams"))
+                           .meal(QStringLiteral("Beef"))
+                           .add();
+    doc.updateVisualizationColours(false);
+    doc.setStationeryTextsStale(true);
+    const QList<QColor> beef = doc.visualizationColoursForGuest(QStringLiteral("Meal"), ann);
+    QCOMPARE(beef.size(), 1);
+    QVERIFY(beef.first() != fish);
+    QCOMPARE(centre(), beef.first());
+}
+
 void TestStationeryPane::guidesInDesignView()
 {
     MNDocument doc;
@@ -185,6 +256,79 @@ void TestStationeryPane::guidesInDesignView()
     QCOMPARE(image.pixelColor(150, 130), QColor(Qt::white));
     // Outside the card the device is grey.
     QCOMPARE(image.pixelColor(20, 50), QColor(Qt::gray));
+}
+
+void TestStationeryPane::textKeepsDescendersAndAccents_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("device");
+    QTest::newRow("design view") << int(MNStationeryLabel::DesignMode) << QSize(400, 280);
+    QTest::newRow("preview") << int(MNStationeryLabel::RecordMode) << QSize(300, 210);
+    // The pane's printed page, as printing and the PDF export draw it: A4
+    // at 150 dots an inch.
+    QTest::newRow("printed page") << int(MNStationeryLabel::PageMode) << QSize(1240, 1754);
+}
+
+// A card's text is drawn with the whole height of its letters: the tails of
+// g, j, p, q, y and the underscore reach as far below the line as the font
+// has them, and accents stand as high above capitals.
+void TestStationeryPane::textKeepsDescendersAndAccents()
+{
+    QFETCH(int, mode);
+    QFETCH(QSize, device);
+
+    QFont font(QStringLiteral("DejaVu Serif"), 22);
+    font.setBold(true);
+    const auto render = [&](const QString &text) {
+        MNDocument doc;
+        addGuests(doc, 1);
+        MNStationeryDocument &d = doc.stationeryDocument();
+        MNStationeryLayout layout;
+        layout.itemWidth = 100;
+        layout.itemHeight = 70;
+        d.setLayout(layout);
+        MNStationeryTextDrawingItem *item = d.addText(50, 35, text);
+        item->setFont(font);
+        doc.setStationeryTextsStale(true);
+        QImage image(device, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (mode == MNStationeryLabel::PageMode) {
+            MNStationeryViewImpl pane(nullptr, &doc);
+            pane.render(device.width(), device.height(), 1.0, false, 0, 0, 1, &painter);
+        } else {
+            MNStationeryLabel label;
+            label.setDocument(&doc, mode);
+            label.render(&painter, device.width(), device.height(), false, 1);
+        }
+        painter.end();
+        return inkRows(image);
+    };
+
+    // The letters' own proportions, from the font at a large size.
+    QFont large(font);
+    large.setPixelSize(1000);
+    const QFontMetricsF metrics(large);
+    const qreal cap = -metrics.tightBoundingRect(QStringLiteral("H")).top();
+    const qreal tails = metrics.tightBoundingRect(QStringLiteral("gjpqy_")).bottom();
+    const qreal accents = -metrics.tightBoundingRect(QString::fromUtf8("\u00c9\u0106")).top();
+
+    const QPair<int, int> plain = render(QStringLiteral("H"));
+    const QPair<int, int> low = render(QStringLiteral("Hgjpqy_"));
+    const QPair<int, int> high = render(QString::fromUtf8("\u00c9mile \u0106osi\u0107"));
+    QVERIFY(plain.first > 0 && low.first > 0 && high.first > 0);
+    const qreal capPixels = plain.second - plain.first + 1;
+    QVERIFY(capPixels > 10);
+    const qreal below = low.second - plain.second;
+    const qreal above = plain.first - high.first;
+    QVERIFY2(below >= 0.85 * capPixels * tails / cap,
+             qPrintable(QStringLiteral("%1 of %2 pixels below the line")
+                                .arg(below)
+                                .arg(capPixels * tails / cap)));
+    QVERIFY2(above >= 0.85 * capPixels * (accents - cap) / cap,
+             qPrintable(QStringLiteral("%1 of %2 pixels above the capitals")
+                                .arg(above)
+                                .arg(capPixels * (accents - cap) / cap)));
 }
 
 void TestStationeryPane::designFileRoundTrip()
@@ -585,6 +729,56 @@ void TestStationeryPane::undoSteps()
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
 }
 
+// File > New keeps the design's sheet and options and empties its items; the
+// bar, the guides and cut-marks boxes show what the design holds, and
+// snapping goes to the guides drawn.
+void TestStationeryPane::newPlanReloadsTheBar()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    MNStationeryViewImpl *pane = window->getTopPane()->getStationeryView();
+    MNStationeryViewFilterImpl *bar = window->getTopPane()->getStationeryFilter();
+    QVERIFY(pane->openDesignFile(QStringLiteral(MN_SAMPLES_DIR "/Place cards.mns")));
+    bar->loadFromDesign(doc->stationeryDocument());
+    auto *guides = pane->findChild<QSpinBox *>(QStringLiteral("m_guidesSpinBox"));
+    auto *cut = pane->findChild<QCheckBox *>(QStringLiteral("m_cutCheckBox"));
+    auto *per = bar->findChild<QComboBox *>(QStringLiteral("m_perComboBox"));
+    auto *fold = bar->findChild<QComboBox *>(QStringLiteral("m_foldComboBox"));
+    auto *thickness = bar->findChild<QSpinBox *>(QStringLiteral("m_thicknessSpinBox"));
+    QVERIFY(guides && cut && per && fold && thickness);
+    guides->setValue(3);
+    thickness->setValue(4);
+    QCOMPARE(doc->stationeryDocument().guides(), 3);
+    MNPlanBuilder(*doc).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).add();
+    doc->setNeedsSaving(true);
+
+    shell.messages().answerWith(QStringLiteral("Don't save"));
+    window->findChild<QAction *>(QStringLiteral("m_fileNewAction"))->trigger();
+    QCOMPARE(doc->guestCount(), 0);
+
+    const MNStationeryDocument &d = doc->stationeryDocument();
+    QVERIFY(d.items().isEmpty());
+    QCOMPARE(d.layout().name, QStringLiteral("Place cards"));
+    QCOMPARE(d.guides(), 3);
+    QCOMPARE(d.borderThickness(), 4);
+    QVERIFY(d.cutMarks());
+    QCOMPARE(guides->value(), d.guides());
+    QCOMPARE(cut->isChecked(), d.cutMarks());
+    QCOMPARE(per->currentIndex(), d.itemPer());
+    QCOMPARE(fold->currentIndex(), d.hFold() ? 1 : d.vFold() ? 2 : 0);
+    QCOMPARE(thickness->value(), d.borderThickness());
+
+    // 100 mm across, 3 guides: at 25, 50 and 75 mm.
+    MNStationeryDrawingItem *item =
+            doc->stationeryDocument().addText(40, 30, QStringLiteral("{guest_display_name}"));
+    pane->designLabel()->selectItem(item);
+    auto *snap = pane->findChild<QPushButton *>(QStringLiteral("m_hSnapButton"));
+    QVERIFY(snap && snap->isEnabled());
+    snap->click();
+    QCOMPARE(item->x(), 50.0);
+}
+
 void TestStationeryPane::snapAndCentreButtonsOnAWideCard_data()
 {
     QTest::addColumn<QString>("button");
@@ -982,6 +1176,62 @@ void TestStationeryPane::sampleDesignsOpenAndPreview()
             inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
     }
     QVERIFY(inked > 50);
+}
+
+void TestStationeryPane::sampleDesignsFillInTheSamplePlan_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("place cards") << "Place cards";
+    QTest::newRow("badges") << "Name badges";
+}
+
+// The guest cards of the sample designs on the sample plan: each card names
+// its guest as the plan shows the guest (a party's unnamed guest too) and its
+// table as the table is called, with no word doubled.
+void TestStationeryPane::sampleDesignsFillInTheSamplePlan()
+{
+    QFETCH(QString, name);
+
+    // The user's pattern names a party's unnamed guests.
+    MNTestSettings settings;
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(doc, QStringLiteral(MN_SAMPLES_DIR "/wedding-120.mn"), vs,
+                          differentVersion, alignment),
+             int(PlanReadOk));
+    MNGroup *party = doc.groups().first();
+    MNPlanBuilder(doc).guest(QString(), QString()).anonymous().group(party).add();
+    MNStationeryViewImpl pane(nullptr, &doc);
+    Messages messages;
+    QVERIFY(pane.openDesignFile(QStringLiteral(MN_SAMPLES_DIR "/%1.mns").arg(name)));
+
+    const QList<MNGuest *> guests = doc.stationeryGuests();
+    QCOMPARE(doc.stationeryItemCount(), int(guests.size()));
+    int seated = 0;
+    int unnamed = 0;
+    for (int record = 0; record < guests.size(); ++record) {
+        const MNGuest *guest = guests.at(record);
+        QStringList texts;
+        for (const MNStationeryDrawingItem *item : doc.stationeryDocument().items()) {
+            if (item->type() == MNStationeryDrawingItem::Text)
+                texts << doc.substitutedStationeryText(record, item->text());
+        }
+        const QString all = texts.join(QLatin1Char('|'));
+        const QString shownName = guest->displayName().simplified();
+        QVERIFY2(!shownName.isEmpty(), qPrintable(all));
+        QVERIFY2(texts.contains(shownName), qPrintable(all));
+        QVERIFY2(!all.contains(QLatin1String("Table Table")), qPrintable(all));
+        MNTable *table = nullptr;
+        if (doc.findGuest(guest, &table) && table) {
+            QVERIFY2(texts.contains(table->name()), qPrintable(all));
+            ++seated;
+        }
+        unnamed += guest->isAnon() ? 1 : 0;
+    }
+    QVERIFY(seated > 0);
+    QCOMPARE(unnamed, 1);
 }
 
 MN_TEST_MAIN(TestStationeryPane)
