@@ -527,12 +527,8 @@ void tst_FileOpen::scrollingChartScrollsOnAfterReopen()
     MNTopTab *top = m_window->getTopPane();
     top->setCurrentWidget(top->getVduChartPane());
     MNVduChartView *vdu = top->getVduChartView();
+    // Shown the first time, the chart starts scrolling by itself.
     QTRY_VERIFY(vdu->isVisible() && vdu->rowCount() > 0);
-    auto *start = top->getVduChartFilter()->findChild<QPushButton *>(
-            QStringLiteral("m_startStopButton"));
-    QVERIFY(start);
-    start->click();
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     QCOMPARE(vdu->animationState(), 2);
 
     // Another program saves the plan with a guest more.
