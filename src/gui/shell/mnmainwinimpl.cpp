@@ -640,7 +640,7 @@ QMenu *MNMainWinImpl::createPopupMenu()
     return nullptr;
 }
 
-// ---- Hooks: each is filled by the part of the window that owns the feature.
+// ---- Steps of the set-up.
 
 // The gender alternation value of the seating score, from solver/alternate_gender.
 void MNMainWinImpl::applySeatingSettings()

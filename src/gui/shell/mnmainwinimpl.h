@@ -676,7 +676,7 @@ private:
     void checkPortableSettingsWritable();
     void scheduleUpdateCheck();
 
-    // Hooks for the parts of the window built elsewhere.
+    // Steps of the set-up.
     void setToolBarStyle();
     void addShortcutsToToolTips();
     void createPrinter();
