@@ -101,7 +101,6 @@ MNShellFixture::MNShellFixture()
 MNShellFixture::~MNShellFixture()
 {
     m_window.reset();
-    MNMainWinImpl::setFloorPlanFrozenTestHook(nullptr);
     MNMainWinImpl::setPreferencesDialogRunner(nullptr);
     MNMainWinImpl::setTableSeatsDialogRunner(nullptr);
     MNMainWinImpl::setTableSizeDialogRunner(nullptr);

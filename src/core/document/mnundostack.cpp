@@ -97,8 +97,12 @@ bool MNUndoStack::undo()
     if (!canUndo())
         return false;
     if (m_index == -1) {
-        // Keep the state being left, so that it can be redone.
-        addCheckpoint(QString());
+        // Keep the state being left, so that it can be redone. It is no undo
+        // step, so it pushes none of the ten out.
+        m_planId = m_live->id();
+        auto left = std::make_unique<MNDocument>(*m_live);
+        left->setUndoLabel(QString());
+        m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(left), m_liveGeneration });
         m_index = 1;
     } else {
         ++m_index;

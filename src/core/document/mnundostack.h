@@ -1,4 +1,5 @@
-// Whole-plan snapshots for undo and redo, newest first and at most ten. Each
+// Whole-plan snapshots for undo and redo, newest first: at most ten undo
+// steps, and once undone the state left, for redo. Each
 // snapshot remembers which state of the plan it holds, so after a restore the
 // plan needs saving exactly when it differs from the state last saved.
 #pragma once

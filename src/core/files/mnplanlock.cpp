@@ -1,7 +1,14 @@
 #include "mnplanlock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <signal.h>
+#endif
 
 MNPlanLock::MNPlanLock() = default;
 
@@ -96,6 +103,37 @@ void MNPlanLock::unlock()
 bool MNPlanLock::isLocked() const
 {
     return m_lockFile && m_lockFile->isLocked();
+}
+
+bool isPlanLockLeftByEndedProcess(const QString &planPath)
+{
+#ifdef Q_OS_UNIX
+    if (planPath.isEmpty())
+        return false;
+    const QString lockPath = MNPlanLock::lockFilePath(planPath);
+    if (!QFileInfo(lockPath).isFile())
+        return false;
+    QLockFile lockFile(lockPath);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lockFile.getLockInfo(&pid, &host, &application) || pid <= 0)
+        return false;
+    // Another machine's process cannot be asked.
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    // EPERM: the process runs under another user.
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(planPath);
+    return false;
+#endif
+}
+
+void removePlanLockLeftByEndedProcess(const QString &planPath)
+{
+    if (isPlanLockLeftByEndedProcess(planPath))
+        QFile::remove(MNPlanLock::lockFilePath(planPath));
 }
 
 QDateTime planFileTime(const QString &planPath)

@@ -54,6 +54,13 @@ private:
     Error m_error = NoError;
 };
 
+// Whether the plan's lock file was left by a process of this machine that no
+// longer runs: the program was killed or the machine went down with the plan
+// open. False without a lock file and when its owner cannot be told.
+bool isPlanLockLeftByEndedProcess(const QString &planPath);
+// Removes such a lock file; a live one is left alone.
+void removePlanLockLeftByEndedProcess(const QString &planPath);
+
 // The last-modification time of the plan's file, or a null time when there
 // is no such file (the watch for changes made elsewhere compares these).
 QDateTime planFileTime(const QString &planPath);

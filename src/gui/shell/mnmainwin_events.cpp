@@ -13,6 +13,7 @@
 #include "mnfiles.h"
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
+#include "mnkorvelgraphicsscene.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnschematiclistview.h"
@@ -26,6 +27,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHideEvent>
+#include <QPushButton>
 #include <QSet>
 #include <QStyle>
 #include <QToolBar>
@@ -132,6 +134,25 @@ void MNMainWinImpl::onAutoAssignUpdate()
     MNSchematicListView *schematic = m_topPane && m_topPane->getSchematicView()->isVisible()
             ? m_topPane->getSchematicView()
             : nullptr;
+    // The other pages of the top pane have no finer update: the one in sight
+    // is rebuilt. The floor plan's scene follows the run by itself.
+    if (m_topPane && !schematic) {
+        MNTopTab *top = m_topPane;
+        if (top->getKorvelView()->isVisible())
+            top->getKorvelView()->korvelScene()->updateOnRefresh();
+        else if (top->getTableChartView()->isVisible())
+            top->getTableChartView()->updateOnRefresh();
+        else if (top->getGuestChartView()->isVisible())
+            top->getGuestChartView()->updateOnRefresh();
+        else if (top->getVduChartView()->isVisible())
+            top->getVduChartView()->updateOnRefresh();
+        else if (top->getStationeryView()->isVisible())
+            top->getStationeryView()->updateOnRefresh();
+        else if (top->getStatsView()->isVisible())
+            top->getStatsView()->updateOnRefresh();
+        else if (top->getDashboardView()->isVisible())
+            top->getDashboardView()->updateOnRefresh();
+    }
     if (changes.isEmpty()) {
         if (guestsView)
             guestsView->updateOnRefresh();
@@ -282,7 +303,15 @@ void MNMainWinImpl::onCheckForExternalUpdatesToPlan()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
+    // An unattended entrance screen keeps scrolling through the re-open.
+    MNVduChartView *vdu = m_topPane ? m_topPane->getVduChartView() : nullptr;
+    const bool scrolling = vdu && vdu->isVisible() && vdu->animationState() == 2;
     openPlanFile(path, true, false);
+    if (scrolling && vdu->rowCount() > 0 && vdu->animationState() != 2) {
+        if (auto *start = m_topPane->getVduChartFilter()->findChild<QPushButton *>(
+                    QStringLiteral("m_startStopButton")))
+            start->click();
+    }
 }
 
 void MNMainWinImpl::checkDarkModeStyle()

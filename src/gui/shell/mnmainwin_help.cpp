@@ -17,10 +17,12 @@
 #include "mnbusylock.h"
 #include "mncheckupdatesdlgimpl.h"
 #include "mnemail.h"
+#include "mnfiles.h"
 #include "mnfloorplangraphicsview.h"
 #include "mngettingstarteddlgimpl.h"
 #include "mninstallation.h"
 #include "mnpanetabs.h"
+#include "mnplanlock.h"
 #include "mnproblemreport.h"
 #include "mnsystem.h"
 #include "mnupdatecheck.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -393,14 +396,41 @@ void MNMainWinImpl::reportCommandException(const QString &code, const QString &a
                        tr("OK"));
 }
 
+namespace {
+
+// Portable settings list plans relative to the program's folder.
+QString recentPlanFile(const QString &entry)
+{
+    return QDir::isRelativePath(QDir::fromNativeSeparators(entry))
+            ? absolutePathFromAppFolder(entry)
+            : entry;
+}
+
+} // namespace
+
 void MNMainWinImpl::offerCrashReport()
 {
+    // A run that was killed (or lost its power) leaves no record, only the
+    // lock file of its plan.
+    QString leftOpen;
+    for (const QString &entry : std::as_const(m_recentPlans)) {
+        const QString plan = recentPlanFile(entry);
+        if (isPlanLockLeftByEndedProcess(plan)) {
+            leftOpen = plan;
+            break;
+        }
+    }
     const MNCrashRecord record = takeCrashRecord();
-    if (!record.isValid())
-        return;
     MNArrowCursor arrow;
-    reportProblem(record.code, record.address, true);
-    offerPlanOfCrash(record.planPath);
+    if (record.isValid()) {
+        reportProblem(record.code, record.address, true);
+        offerPlanOfCrash(record.planPath);
+    } else if (!leftOpen.isEmpty()) {
+        offerPlanOfCrash(leftOpen);
+    }
+    // Asked about once: a plan opened again holds a live lock by now.
+    for (const QString &entry : std::as_const(m_recentPlans))
+        removePlanLockLeftByEndedProcess(recentPlanFile(entry));
 }
 
 void MNMainWinImpl::offerPlanOfCrash(const QString &planPath)

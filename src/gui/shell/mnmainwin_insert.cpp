@@ -15,17 +15,6 @@
 #include "mnusersettings.h"
 #include "ui_mnmainwin.h"
 
-namespace {
-
-std::function<bool()> g_floorPlanFrozenTestHook;
-
-} // namespace
-
-void MNMainWinImpl::setFloorPlanFrozenTestHook(std::function<bool()> hook)
-{
-    g_floorPlanFrozenTestHook = std::move(hook);
-}
-
 bool MNMainWinImpl::runInsertCommand(InsertKind kind, const std::function<void()> &dialog)
 {
     // Guests are no floor-plan objects; for the rest the freeze says more
@@ -59,15 +48,11 @@ bool MNMainWinImpl::runInsertCommand(InsertKind kind, const std::function<void()
     return true;
 }
 
-// The floor plan is showing and its "Freeze floor plan" button is checked.
-// Until the floor-plan view has that button, its state comes from the test
-// hook.
+// The floor plan is showing and its "Freeze floor plan" box is checked.
 bool MNMainWinImpl::isFloorPlanFrozenAndShowing() const
 {
-    const QWidget *view = m_topPane ? m_topPane->getFloorPlanView() : nullptr;
-    if (!view || !view->isVisible())
-        return false;
-    return g_floorPlanFrozenTestHook && g_floorPlanFrozenTestHook();
+    const MNFloorPlanGraphicsView *view = m_topPane ? m_topPane->getFloorPlanView() : nullptr;
+    return view && view->isVisible() && view->isFrozen();
 }
 
 QString MNMainWinImpl::floorPlanFreezeMessage(InsertKind kind) const

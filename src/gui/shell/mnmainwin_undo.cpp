@@ -112,10 +112,16 @@ void MNMainWinImpl::clearUndoHistory()
 void MNMainWinImpl::addRecentPlan(const QString &path)
 {
     MNUserSettings *settings = userSettings();
+    const QStringList before = m_recentPlans;
     if (!addRecentPlanPath(m_recentPlans, path, settings && settings->isPortable()))
         return;
-    if (settings)
+    if (settings) {
         settings->setRecentFiles(m_recentPlans);
+        // On disk at once: a run that is killed must not leave the next start
+        // opening an older plan.
+        if (m_recentPlans != before)
+            settings->sync();
+    }
     updateMostRecentAction();
 }
 

@@ -262,12 +262,7 @@ void MNMainWinImpl::updateActions()
         m_statusBar->setPreferencesAvailable(isDialogAvailable(MNShellDialog::Preferences));
 
     const MNDocument *document = m_document.get();
-    // The report has something to export even for a plan without elements
-    // once its view can tell; until then such a plan has nothing to export.
-    const bool exportable = document->guestCount() > 0 || document->tableCount() > 0
-            || document->shapeCount() > 0 || document->textCount() > 0
-            || document->imageCount() > 0;
-    enableCommand(m_ui->m_fileExportAction, exportable);
+    updateExportAction();
     enableCommand(m_ui->m_fileCheckInGuestsAction, document->guestCount() > 0);
     updateAutoAssignActions();
     enableCommand(m_ui->m_editReplaceTextAction,
@@ -277,6 +272,18 @@ void MNMainWinImpl::updateActions()
     enableCommand(m_ui->m_fileEmailPlanAction, !isPlanEmpty());
     updatePrintAction();
     updateCopyAction();
+}
+
+// The report pane may show other plans (a multi-plan report) while this one
+// has nothing of its own.
+void MNMainWinImpl::updateExportAction()
+{
+    const MNDocument *document = m_document.get();
+    const MNStatsView *report = m_topPane ? m_topPane->getStatsView() : nullptr;
+    const bool exportable = document->guestCount() > 0 || document->tableCount() > 0
+            || document->shapeCount() > 0 || document->textCount() > 0
+            || document->imageCount() > 0 || (report && !report->isEmptyText());
+    enableCommand(m_ui->m_fileExportAction, exportable);
 }
 
 void MNMainWinImpl::updateAutoAssignActions()

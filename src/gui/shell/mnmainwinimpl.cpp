@@ -12,6 +12,7 @@
 #include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
+#include "mnseating.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
 #include "ui_mnmainwin.h"
@@ -367,6 +368,9 @@ void MNMainWinImpl::initialise(QObject *splash)
 
     show();
     restoreWindowGeometry();
+    const QByteArray toolBars = settings->value(QStringLiteral("window_state")).toByteArray();
+    if (!toolBars.isEmpty())
+        restoreState(toolBars);
 
     setPaneIconSizes(paneIconSize(settings->buttonIconSize()));
     zoomToFit();
@@ -463,6 +467,9 @@ void MNMainWinImpl::createPanes()
         connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updatePrintAction);
         connect(view, &MNTextView::contentShown, this, &MNMainWinImpl::updateCopyAction);
     }
+    // A report on other plans gives an empty plan something to export.
+    connect(m_topPane->getStatsView(), &MNTextView::contentShown, this,
+            &MNMainWinImpl::updateExportAction);
 }
 
 QRect MNMainWinImpl::defaultGeometry(const QRect &available)
@@ -633,10 +640,13 @@ QMenu *MNMainWinImpl::createPopupMenu()
     return nullptr;
 }
 
-// ---- Hooks: each is filled by the part of the window that owns the feature.
+// ---- Steps of the set-up.
 
 // The gender alternation value of the seating score, from solver/alternate_gender.
-void MNMainWinImpl::applySeatingSettings() { }
+void MNMainWinImpl::applySeatingSettings()
+{
+    MNSeating::updateGenderAlternationValue();
+}
 
 // The table-plan and floor-plan scenes.
 // Each scene lives with its view for the whole run.

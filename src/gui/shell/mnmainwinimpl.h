@@ -141,6 +141,8 @@ public slots:
     // Print and Copy follow the top pane's current page, not the active view.
     void updatePrintAction();
     void updateCopyAction();
+    // Export follows the plan's contents and the report pane's text.
+    void updateExportAction();
     void updateOnChangedDocPath(const QString &path);
     void updateStatusBarNumbers();
     void zoomFloorPlanToFit();
@@ -233,8 +235,6 @@ public:
     bool runInsertCommand(InsertKind kind, const std::function<void()> &dialog);
     // The table dialog in insert mode with the shape preset.
     void insertNewTable(int shape);
-    // Tests say whether the floor plan is frozen until its view exists.
-    static void setFloorPlanFrozenTestHook(std::function<bool()> hook);
 
     // The table dialog on one table of the plan; false for a table the plan
     // does not hold.
@@ -676,7 +676,7 @@ private:
     void checkPortableSettingsWritable();
     void scheduleUpdateCheck();
 
-    // Hooks for the parts of the window built elsewhere.
+    // Steps of the set-up.
     void setToolBarStyle();
     void addShortcutsToToolTips();
     void createPrinter();

@@ -99,13 +99,25 @@ void tst_UndoStack::elevenChangesKeepTenSnapshots()
     QCOMPARE(stack.label(9), QStringLiteral("Change 2"));
     QCOMPARE(stack.snapshot(9)->guestCount(), 1);
 
-    // Undo keeps the live state as well, which pushes out the oldest again.
+    // Undo keeps the live state as well, for redo; it pushes none of the ten
+    // steps out.
     int undone = 0;
     while (stack.undo())
         ++undone;
-    QCOMPARE(undone, 9);
+    QCOMPARE(undone, MNUndoStack::kMaxSnapshots);
+    QCOMPARE(stack.count(), MNUndoStack::kMaxSnapshots + 1);
+    QCOMPARE(doc.guestCount(), 1);
+    int redone = 0;
+    while (stack.redo())
+        ++redone;
+    QCOMPARE(redone, MNUndoStack::kMaxSnapshots);
+    QCOMPARE(doc.guestCount(), 11);
+
+    // A change after undoing keeps ten steps again.
+    QVERIFY(stack.undo());
+    stack.addCheckpoint(QStringLiteral("Change 12"));
+    addGuest(doc, QStringLiteral("Guest12"));
     QCOMPARE(stack.count(), MNUndoStack::kMaxSnapshots);
-    QCOMPARE(doc.guestCount(), 2);
 }
 
 void tst_UndoStack::changeAfterUndoDropsTheNewerStates()

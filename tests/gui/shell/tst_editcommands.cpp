@@ -14,6 +14,7 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
@@ -488,10 +489,13 @@ void tst_EditCommands::removeEmptySeats()
     };
     const int before = seatCount();
     QVERIFY(m_document->totalFreeSeatCount() > 0);
-    MNMainWinImpl::setFloorPlanFrozenTestHook([] { return true; });
-
     // Frozen while the floor plan shows: refused.
     MNTopTab *top = m_window->getTopPane();
+    top->getFloorPlanFilter()
+            ->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))
+            ->click();
+    QVERIFY(top->getFloorPlanView()->isFrozen());
+    m_shell->messages().clear();
     // A task that shows the top pane; a new plan starts at adding guests.
     m_window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
     top->setCurrentWidget(top->getFloorPlanPane());

@@ -12,6 +12,9 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnplanwriter.h"
+#include "mnstatsview.h"
+#include "mnstatsviewfilterimpl.h"
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -22,6 +25,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -113,6 +119,7 @@ private slots:
     void selectionCommandsFollowTheActiveView_data();
     void selectionCommandsFollowTheActiveView();
     void preferencesAlwaysOffered();
+    void exportFollowsAReportOnOtherPlans();
     void tableDialogCommandsNeedSelectedTables_data();
     void tableDialogCommandsNeedSelectedTables();
     void statusBarOpensPreferences();
@@ -640,6 +647,41 @@ void tst_Enablement::planCommands()
         const bool expected = enabled.at(i) == QLatin1Char('1') && !isMissingCommand(commands[i]);
         QVERIFY2(action(commands[i])->isEnabled() == expected, commands[i]);
     }
+}
+
+// An empty plan has nothing to export until the Report pane shows a report on
+// other plans (Choose plans... and Go).
+void tst_Enablement::exportFollowsAReportOnOtherPlans()
+{
+    QStringList plans;
+    for (const char *name : { "first.mn", "second.mn" }) {
+        MNDocument other;
+        buildSmallPlan(other);
+        plans << QDir(m_home.path()).filePath(QLatin1String(name));
+        QCOMPARE(writePlanFile(other, plans.constLast(), MNViewSettings(), false, QString()), 0);
+    }
+    m_window = makeWindow();
+    showAllPanes();
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentWidget(top->getStatsPane());
+    QAction *exportAction = action("m_fileExportAction");
+    QVERIFY(!exportAction->isEnabled());
+
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+    auto *go = bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"));
+    QVERIFY(type && go);
+    const int summary = MNStatsViewFilterImpl::positionOfCode(3);
+    type->setCurrentIndex(summary);
+    emit type->activated(summary);
+    bar->setChosenPlans(plans);
+    go->click();
+    QVERIFY(!top->getStatsView()->isEmptyText());
+    QVERIFY(m_window->getDocument()->isEmpty());
+    QVERIFY(exportAction->isEnabled());
+    // Any later re-check of the commands keeps it so.
+    emit m_window->getDocument()->eventModified();
+    QVERIFY(exportAction->isEnabled());
 }
 
 void tst_Enablement::caption()

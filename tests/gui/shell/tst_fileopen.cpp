@@ -109,6 +109,7 @@ private slots:
     void watchFollowsThePreference_data();
     void watchFollowsThePreference();
     void reopenAfterChangeElsewhere();
+    void scrollingChartScrollsOnAfterReopen();
     void nextPlanShowsNoOldSearch_data();
     void nextPlanShowsNoOldSearch();
     void newPlan_data();
@@ -508,6 +509,40 @@ void tst_FileOpen::reopenAfterChangeElsewhere()
     // The same change is not reported twice.
     m_window->onCheckForExternalUpdatesToPlan();
     QCOMPARE(m_messages.size(), 1);
+}
+
+// An unattended entrance screen: the scrolling chart that scrolled before a
+// silent re-open of the read-only plan scrolls the new plan on.
+void tst_FileOpen::scrollingChartScrollsOnAfterReopen()
+{
+    const QString wedding = path(QStringLiteral("wedding.mn"));
+    writeSmallPlan(wedding);
+    m_settings->store()->setCheckUpdatesToPlan(2);
+    QVERIFY(m_window->openPlanFile(wedding, true, true));
+    m_window->resize(1400, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char *name : { "rightSplitter", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentWidget(top->getVduChartPane());
+    MNVduChartView *vdu = top->getVduChartView();
+    // Shown the first time, the chart starts scrolling by itself.
+    QTRY_VERIFY(vdu->isVisible() && vdu->rowCount() > 0);
+    QCOMPARE(vdu->animationState(), 2);
+
+    // Another program saves the plan with a guest more.
+    writeSmallPlan(wedding, true);
+    QFile file(wedding);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    m_window->onCheckForExternalUpdatesToPlan();
+    QCOMPARE(m_window->getDocument()->guestCount(), 9);
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(vdu->rowCount() > 0);
+    QCOMPARE(vdu->animationState(), 2);
 }
 
 void tst_FileOpen::nextPlanShowsNoOldSearch_data()

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +79,7 @@ private slots:
 
     void viewStateRestoredAndKept();
     void saveAfterAFailedCommandAsksFirst();
+    void saveAsListsThePlanOnDiskAtOnce();
 
     void undoAfterSaveAs_data();
     void undoAfterSaveAs();
@@ -581,6 +583,25 @@ void tst_FileSave::saveAfterAFailedCommandAsksFirst()
     m_window->getDocument()->setNeedsSaving(true);
     QVERIFY(m_window->savePlan());
     QVERIFY(m_shell->messages().texts().isEmpty());
+}
+
+// A run killed right after Save As must leave the new name first in the
+// recent plans the next start reads, not only in this run's memory.
+void tst_FileSave::saveAsListsThePlanOnDiskAtOnce()
+{
+    startWindow();
+    m_answerName = path(QStringLiteral("first.mn"));
+    QVERIFY(m_window->saveAs(false));
+    m_answerName = path(QStringLiteral("second.mn"));
+    m_window->fileSaveAs();
+    QCOMPARE(m_window->getDocument()->path(), path(QStringLiteral("second.mn")));
+
+    const QString key = QStringLiteral("most_recent/files");
+    const QSettings onDisk(m_shell->settings()->fileName(), QSettings::IniFormat);
+    QCOMPARE(onDisk.value(key), m_shell->settings()->value(key));
+    const QStringList listed = onDisk.value(key).toString().split(QStringLiteral("^e"));
+    QVERIFY2(listed.value(0).endsWith(QLatin1String("second.mn")), qPrintable(listed.join('|')));
+    QVERIFY2(listed.value(1).endsWith(QLatin1String("first.mn")), qPrintable(listed.join('|')));
 }
 
 MN_TEST_MAIN(tst_FileSave)

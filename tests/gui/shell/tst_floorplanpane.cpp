@@ -13,6 +13,7 @@
 #include "mnplanreader.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
+#include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mnviewsettings.h"
 #include "mntestmain.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +38,8 @@ private slots:
     void hoverInGuestsListMarksTheSeat();
     void viewStateRestoredAndWrittenBack();
     void toolButtonsOpenTheirWindows();
+    void freezeStopsInserts_data();
+    void freezeStopsInserts();
 
 private:
     std::unique_ptr<MNShellFixture> m_shell;
@@ -221,6 +225,105 @@ void tst_FloorPlanPane::toolButtonsOpenTheirWindows()
     button("m_wallsButton")->click();
     QVERIFY(view->isWallWindowOpen());
     QVERIFY(!view->isRenameTablesWindowOpen());
+}
+
+void tst_FloorPlanPane::freezeStopsInserts_data()
+{
+    // A main-window action, or else a button of the floor plan's bar.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    const QString tables =
+            QStringLiteral("Uncheck 'Freeze floor plan' to add tables in the 'Floor plan' pane.");
+    QTest::newRow("circular table (Ctrl+T)") << "m_insertCircularTableAction" << QString() << tables;
+    QTest::newRow("rectangular table") << "m_insertRectTableAction" << QString() << tables;
+    QTest::newRow("row of seats")
+            << "m_insertSeatsRowAction" << QString()
+            << "Uncheck 'Freeze floor plan' to add rows of seats in the 'Floor plan' pane.";
+    QTest::newRow("bar's text") << QString() << "m_addTextButton"
+                                << "Uncheck 'Freeze floor plan' to add text.";
+    QTest::newRow("bar's shape") << QString() << "m_addShapeButton"
+                                 << "Uncheck 'Freeze floor plan' to add shapes.";
+    QTest::newRow("bar's image") << QString() << "m_addImageButton"
+                                 << "Uncheck 'Freeze floor plan' to add images.";
+    QTest::newRow("remove empty seats")
+            << "m_editRemoveEmptySeatsAction" << QString()
+            << "You cannot delete floor plan items with 'Freeze floor plan' checked.";
+}
+
+// The pane's own check box stops every command that would add to the floor
+// plan or take from it; unchecked, the same command goes ahead.
+void tst_FloorPlanPane::freezeStopsInserts()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = window->getDocument();
+    buildSmallPlan(*doc);
+    emit doc->eventRefresh();
+    window->commandAction(MNCommand::AssignSeatsTask)->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentWidget(top->getFloorPlanPane());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
+    emit doc->eventModified();
+    QCoreApplication::sendPostedEvents();
+
+    MNFloorPlanGraphicsViewFilterImpl *bar = top->getFloorPlanFilter();
+    QWidget *trigger = nullptr;
+    QAction *command = nullptr;
+    if (action.isEmpty()) {
+        trigger = bar->findChild<QPushButton *>(button);
+        QVERIFY(trigger && trigger->isEnabled());
+    } else {
+        command = window->findChild<QAction *>(action);
+        QVERIFY(command && command->isEnabled());
+    }
+    const auto run = [&] {
+        // Whatever the command opens is closed again: only whether it opened counts.
+        bool opened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&opened] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        closer.start(20);
+        if (command)
+            command->trigger();
+        else
+            static_cast<QPushButton *>(trigger)->click();
+        closer.stop();
+        return opened;
+    };
+    const auto seats = [doc] {
+        int count = 0;
+        for (const MNTable *table : doc->tables())
+            count += table->seatCount();
+        return count;
+    };
+    const int seatsBefore = seats();
+
+    auto *freeze = bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"));
+    QVERIFY(freeze);
+    freeze->click();
+    QVERIFY(top->getFloorPlanView()->isFrozen());
+    m_shell->messages().clear();
+    QVERIFY(!run());
+    QCOMPARE(m_shell->messages().texts(), QStringList { message });
+    QCOMPARE(seats(), seatsBefore);
+
+    freeze->click();
+    m_shell->messages().clear();
+    const bool opened = run();
+    QVERIFY(!m_shell->messages().texts().contains(message));
+    if (action == QLatin1String("m_editRemoveEmptySeatsAction"))
+        QVERIFY(seats() < seatsBefore);
+    else
+        QVERIFY(opened);
 }
 
 MN_TEST_MAIN(tst_FloorPlanPane)

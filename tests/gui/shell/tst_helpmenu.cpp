@@ -16,6 +16,7 @@
 #include "mntestsupport.h"
 #include "mnmainwinimpl.h"
 #include "mnpanetabs.h"
+#include "mnplanlock.h"
 #include "mnproblemreport.h"
 #include "mnshellfixture.h"
 #include "mnsystem.h"
@@ -32,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QMenu>
 #include <QTextEdit>
@@ -97,6 +100,8 @@ private slots:
     void problemReport_data();
     void problemReport();
     void crashRecordIsOfferedAtTheNextStart();
+    void killedRunOffersItsPlan_data();
+    void killedRunOffersItsPlan();
     void crashedPlanIsOfferedWithItsBackup_data();
     void crashedPlanIsOfferedWithItsBackup();
     void supportRequest_data();
@@ -616,6 +621,94 @@ void tst_HelpMenu::crashRecordIsOfferedAtTheNextStart()
     m_shell->closeWindow();
     window();
     QCOMPARE(m_mails.size(), 1);
+}
+
+void tst_HelpMenu::killedRunOffersItsPlan_data()
+{
+    QTest::addColumn<bool>("ownerRuns");
+    QTest::addColumn<QString>("choice"); // the button clicked
+    QTest::addColumn<QString>("opened"); // "plan", "backup" or ""
+    QTest::newRow("killed, plan") << false << "Open plan" << "plan";
+    QTest::newRow("killed, backup") << false << "Open backup" << "backup";
+    QTest::newRow("killed, cancel") << false << "Cancel" << "";
+    QTest::newRow("the other run still holds it") << true << "" << "";
+}
+
+// A run killed with its plan open leaves no crash record, only the plan's lock
+// file with the id of a process that has gone: the next start offers the plan
+// and its newest backup as after a crash, once.
+void tst_HelpMenu::killedRunOffersItsPlan()
+{
+    QFETCH(bool, ownerRuns);
+    QFETCH(QString, choice);
+    QFETCH(QString, opened);
+    QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("Party.mn"));
+    const QString sample = testDataPath(QStringLiteral("../../samples/wedding-120.mn"));
+    QVERIFY(QFile::copy(sample, plan));
+    QDir().mkpath(backupFolder());
+    QVERIFY(QFile::copy(sample, backupFileName(plan)));
+
+    // The lock file as a run leaves it, naming a process that has ended (or
+    // this one, which runs).
+    qint64 owner = QCoreApplication::applicationPid();
+    if (!ownerRuns) {
+        QProcess ended;
+        connect(&ended, &QProcess::started, this, [&] { owner = ended.processId(); });
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForFinished(30000));
+        QVERIFY(owner != QCoreApplication::applicationPid());
+    }
+    const QString lockPath = MNPlanLock::lockFilePath(plan);
+    QByteArray contents;
+    {
+        QLockFile lock(lockPath);
+        QVERIFY(lock.tryLock(0));
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+        lock.unlock();
+    }
+    contents = QByteArray::number(owner) + contents.mid(contents.indexOf('\n'));
+    {
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    m_shell->settings()->setRecentFiles({ QDir::toNativeSeparators(plan) });
+    if (!choice.isEmpty())
+        m_shell->messages().answerWith(choice);
+
+    window();
+    MNDocument *document = m_shell->document();
+    // Only the offer counts: a test function's name on the command line is
+    // taken for a plan to open as well.
+    const QString offer = QStringLiteral("closed unexpectedly");
+    if (ownerRuns) {
+        QVERIFY(m_shell->messages().texts().filter(offer).isEmpty());
+        QVERIFY(QFile::exists(lockPath));
+        QVERIFY(document->path().isEmpty());
+        return;
+    }
+    const QStringList shown = m_shell->messages().withButtons().filter(offer);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(
+                     QStringLiteral("Mensaro closed unexpectedly while '%1' was open.").arg(plan)),
+             qPrintable(shown.first()));
+    QVERIFY2(shown.first().endsWith(QStringLiteral("|Open plan|Open backup|Cancel")),
+             qPrintable(shown.first()));
+    if (opened.isEmpty()) {
+        QVERIFY(document->path().isEmpty());
+    } else {
+        QCOMPARE(document->path(), plan);
+        QVERIFY(!document->guests().isEmpty());
+        QCOMPARE(document->needsSaving(), opened == QLatin1String("backup"));
+    }
+    // Asked once: the next start is quiet.
+    m_shell->closeWindow();
+    m_shell->messages().clear();
+    window();
+    QVERIFY(m_shell->messages().texts().filter(offer).isEmpty());
 }
 
 void tst_HelpMenu::crashedPlanIsOfferedWithItsBackup_data()

@@ -11,6 +11,10 @@
 #include "mnmissingcommands.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
+#include "mnguest.h"
+#include "mnplanfixture.h"
+#include "mnseating.h"
+#include "mntable.h"
 #include "mnshellfixture.h"
 #include "mnsplashscreen.h"
 #include "mnstatusbar.h"
@@ -70,6 +74,9 @@ private slots:
     void closeAsksAboutChanges();
     void closeIsRefusedWhileBusy();
     void runIsCountedOnlyAfterSetUp();
+    void storedAlternationAppliesAtStart_data();
+    void storedAlternationAppliesAtStart();
+    void storedToolBarLayoutIsRestored();
 
     void statusBarProgress_data();
     void statusBarProgress();
@@ -587,6 +594,60 @@ void tst_MainWindow::statusBarViewIcon()
 
     bar.setNumbersText(QStringLiteral("Guests: 3, Assigned: 1"));
     QCOMPARE(bar.numbersText(), QStringLiteral("Guests: 3, Assigned: 1"));
+}
+
+void tst_MainWindow::storedAlternationAppliesAtStart_data()
+{
+    QTest::addColumn<bool>("alternate");
+    QTest::addColumn<int>("component");
+    QTest::newRow("off") << false << 0;
+    QTest::newRow("on") << true << 2;
+}
+
+// The seating score takes "alternate male and female" from the store when the
+// window is built, not only once the preferences are confirmed.
+void tst_MainWindow::storedAlternationAppliesAtStart()
+{
+    QFETCH(bool, alternate);
+    QFETCH(int, component);
+    m_shell->settings()->setSolverAlternateGender(alternate);
+    // What the last run left in the process, the opposite of the store.
+    MNSeating::setGenderAlternationValue(alternate ? 0 : 2);
+
+    const auto window = MNShellFixture::newWindow();
+    MNDocument *doc = window->getDocument();
+    const MNPlanFixture plan = buildSmallPlan(*doc);
+    for (MNGuest *guest : plan.guests)
+        guest->setGender(MNGuest::Male);
+    // Dora (seat 3) between Carl and an empty seat.
+    plan.guests.at(3)->setGender(MNGuest::Female);
+    doc->rescore();
+    QCOMPARE(doc->seatScoreComponent(plan.roundTable, 3, MNSeating::GenderAndCoupleComponent),
+             component);
+    QCOMPARE(doc->seatScoreComponent(plan.roundTable, 1, MNSeating::GenderAndCoupleComponent), 0);
+}
+
+// A tool-bar layout in the store ("window_state") is put back at start-up.
+void tst_MainWindow::storedToolBarLayoutIsRestored()
+{
+    QByteArray layout;
+    Qt::ToolBarArea moved = Qt::BottomToolBarArea;
+    {
+        const auto first = MNShellFixture::newWindow();
+        auto *insert = first->findChild<QToolBar *>(QStringLiteral("m_insertToolBar"));
+        QVERIFY(insert);
+        if (first->toolBarArea(insert) == moved)
+            moved = Qt::TopToolBarArea;
+        QVERIFY(first->toolBarArea(insert) != moved);
+        first->addToolBar(moved, insert);
+        layout = first->saveState();
+    }
+    m_shell->settings()->setValue(QStringLiteral("window_state"), layout);
+
+    const auto window = MNShellFixture::newWindow();
+    auto *insert = window->findChild<QToolBar *>(QStringLiteral("m_insertToolBar"));
+    QCOMPARE(window->toolBarArea(insert), moved);
+    QVERIFY(insert->isVisible());
 }
 
 MN_TEST_MAIN(tst_MainWindow)

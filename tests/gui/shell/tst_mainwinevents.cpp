@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
@@ -81,6 +82,8 @@ private slots:
     void modifiedMarkAndErrors();
     void refreshUpdatesTheActionsLater();
     void liveAssignmentRebuildsWhatCanBeSeen();
+    void liveAssignmentRebuildsEveryTopPage_data();
+    void liveAssignmentRebuildsEveryTopPage();
     void liveAssignmentRewritesWhatMoved();
     void helpShowsInsetTheFirstTime();
     void helpPageThatCannotBeShownIsReported();
@@ -300,6 +303,60 @@ void tst_MainWinEvents::liveAssignmentRebuildsWhatCanBeSeen()
     QCOMPARE(left->getGuestsView()->topLevelItemCount(), doc->guestCount());
     // The hidden groups list waits until it is shown.
     QCOMPARE(left->getGroupsView()->topLevelItemCount(), 0);
+}
+
+void tst_MainWinEvents::liveAssignmentRebuildsEveryTopPage_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page :
+         { "table plan", "table chart", "guest chart", "vdu", "report", "dashboard" })
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+// Whatever page of the top pane is in sight follows the seating as the search
+// goes, not only at its end.
+void tst_MainWinEvents::liveAssignmentRebuildsEveryTopPage()
+{
+    QFETCH(QString, page);
+    m_shell->settings()->setBackupCheckAtStartup(false);
+    startWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char *name : { "leftPane", "rightSplitter", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNTopTab *top = m_window->getTopPane();
+    // What shows that the page was built again.
+    std::function<int()> built;
+    if (page == QLatin1String("table plan")) {
+        top->setCurrentPage(top->getKorvelPane());
+        built = [top] { return int(top->getKorvelView()->scene()->items().size()); };
+    } else if (page == QLatin1String("table chart")) {
+        top->setCurrentPage(top->getTableChartPane());
+        built = [top] { return top->getTableChartView()->buildCount(); };
+    } else if (page == QLatin1String("guest chart")) {
+        top->setCurrentPage(top->getGuestChartPane());
+        built = [top] { return top->getGuestChartView()->buildCount(); };
+    } else if (page == QLatin1String("vdu")) {
+        top->setCurrentPage(top->getVduChartPane());
+        built = [top] { return top->getVduChartView()->rowCount(); };
+    } else if (page == QLatin1String("report")) {
+        top->setCurrentPage(top->getStatsPane());
+        built = [top] { return top->getStatsView()->buildCount(); };
+    } else {
+        top->setCurrentPage(top->getDashboardPane());
+        built = [top] { return top->getDashboardView()->buildCount(); };
+    }
+    QCoreApplication::processEvents();
+    const int before = built();
+
+    // A seating the panes have not heard of, as the search applies one.
+    MNDocument *doc = m_window->getDocument();
+    doc->beginSignalBlock();
+    buildSmallPlan(*doc);
+    doc->endSignalBlock();
+    QCOMPARE(built(), before);
+    emit doc->eventAutoAssignUpdate();
+    QVERIFY2(built() != before, qPrintable(QString::number(before)));
 }
 
 void tst_MainWinEvents::liveAssignmentRewritesWhatMoved()

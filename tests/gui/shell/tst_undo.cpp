@@ -1,11 +1,13 @@
 // Undo and redo in the main window, and the road every insert command takes
 // up to its dialog.
 #include "mnbusylock.h"
+#include "mncheckindlgimpl.h"
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
@@ -16,6 +18,11 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +42,7 @@ private slots:
     void insertRoad_data();
     void insertRoad();
     void cancelledShapeDialogStillMarksTheTip();
+    void tenCheckInsAreUndoneOneByOne();
 
 private:
     static void addGuest(MNDocument &document, const QString &firstName);
@@ -188,7 +196,14 @@ void tst_Undo::insertRoad()
     QVERIFY(top->isVisible());
     top->setCurrentWidget(floorPlanShowing ? static_cast<QWidget *>(top->getFloorPlanPane())
                                            : static_cast<QWidget *>(top->getKorvelPane()));
-    MNMainWinImpl::setFloorPlanFrozenTestHook([frozen] { return frozen; });
+    // The pane's own check box, as the user ticks it.
+    auto *freeze = top->getFloorPlanFilter()->findChild<QCheckBox *>(
+            QStringLiteral("m_freezeFloorPlanCheckBox"));
+    QVERIFY(freeze);
+    if (freeze->isChecked() != frozen)
+        freeze->click();
+    QCOMPARE(top->getFloorPlanView()->isFrozen(), frozen);
+    m_shell->messages().clear();
 
     bool dialogRan = false;
     bool busyDuringDialog = false;
@@ -216,6 +231,77 @@ void tst_Undo::cancelledShapeDialogStillMarksTheTip()
     QVERIFY(!settings->balloonTipShown(QStringLiteral("add_shape"), false));
     QVERIFY(window->runInsertCommand(InsertKind::Shapes, [] {}));
     QVERIFY(settings->balloonTipShown(QStringLiteral("add_shape"), false));
+}
+
+// Each guest is checked in through its own opening of File > Check-in; a
+// check-in that only shows the guest's details changes nothing and keeps no
+// step. Ten undos then take every check-in back, the first one included.
+void tst_Undo::tenCheckInsAreUndoneOneByOne()
+{
+    const auto window = makeWindow();
+    MNDocument *doc = window->getDocument();
+    for (int i = 1; i <= 11; ++i)
+        MNPlanBuilder(doc)
+                .guest(QStringLiteral("Guest%1").arg(i), QStringLiteral("Smith"))
+                .id(QStringLiteral("G%1").arg(i))
+                .rsvp(MNGuest::RsvpAccepted)
+                .add();
+    // Undo copies a snapshot back: guests are found afresh each time.
+    const auto rsvpOf = [doc](int i) {
+        for (const MNGuest *guest : doc->guests()) {
+            if (guest->id() == QStringLiteral("G%1").arg(i))
+                return guest->rsvp();
+        }
+        return -1;
+    };
+    emit doc->eventModified();
+    window->show();
+    QAction *checkIn = window->findChild<QAction *>(QStringLiteral("m_fileCheckInGuestsAction"));
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QVERIFY(checkIn->isEnabled());
+    QVERIFY(!undo->isEnabled());
+
+    const auto checkInThroughTheWindow = [&](const QString &id, bool changeRsvp) {
+        bool ran = false;
+        onModalDialog<MNCheckInDlgImpl>(this, [&](MNCheckInDlgImpl *dialog) {
+            // Closed whatever happens, so a failure cannot hang the test.
+            const auto close = qScopeGuard([dialog] { dialog->accept(); });
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto *rsvp = dialog->findChild<QCheckBox *>(QStringLiteral("m_rsvpCheckBox"));
+            auto *notes = dialog->findChild<QCheckBox *>(QStringLiteral("m_appendToNotesCheckBox"));
+            auto *details = dialog->findChild<QCheckBox *>(QStringLiteral("m_showDetailsCheckBox"));
+            rsvp->setChecked(changeRsvp);
+            notes->setChecked(false);
+            details->setChecked(true);
+            dialog->startButton()->click();
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("m_guestIDEdit"));
+            edit->setFocus();
+            QVERIFY(edit->hasFocus());
+            edit->setText(id);
+            QTest::keyClick(edit, Qt::Key_Return);
+            ran = dialog->currentGuest() != nullptr;
+        });
+        checkIn->trigger();
+        return ran;
+    };
+    for (int i = 1; i <= 10; ++i) {
+        QVERIFY(checkInThroughTheWindow(QStringLiteral("G%1").arg(i), true));
+        QCOMPARE(rsvpOf(i), int(MNGuest::RsvpArrived));
+        // Only showing a guest keeps no step of its own.
+        QVERIFY(checkInThroughTheWindow(QStringLiteral("G11"), false));
+        QCOMPARE(rsvpOf(11), int(MNGuest::RsvpAccepted));
+    }
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Check-in guest"));
+
+    for (int i = 10; i >= 1; --i) {
+        QVERIFY2(undo->isEnabled(), qPrintable(QString::number(i)));
+        undo->trigger();
+        QCOMPARE(rsvpOf(i), int(MNGuest::RsvpAccepted));
+    }
+    QVERIFY(!undo->isEnabled());
+    for (int i = 1; i <= 11; ++i)
+        QCOMPARE(rsvpOf(i), int(MNGuest::RsvpAccepted));
 }
 
 MN_TEST_MAIN(tst_Undo)

@@ -201,6 +201,9 @@ void MNCheckInDlgImpl::checkIn(const QString &id)
                 guest, checkInNotes(guest->notes(), m_ui->m_appendToNotesEdit->text(),
                                     m_ui->m_withTimeStampCheckBox->isChecked(),
                                     QDateTime::currentDateTime()));
+    // Only showing the guest's details changes nothing to undo.
+    if (MNShellServices *shell = shellServices())
+        shell->dropUnchangedUndoCheckpointFor(m_document);
     if (m_ui->m_showDetailsCheckBox->isChecked())
         updateDetails();
     else
