@@ -176,7 +176,15 @@ void MNImportRun::run()
         if (!matchedImportedGuests.contains(guest))
             unmatched << guest;
     }
-    const QList<MNGroup *> passedOver = applyGroupProximityDefaultsWithinLimit(m_plan, unmatched);
+    // A source with a column for every proximity level (a data export) lists
+    // all the proximities its guests have: group defaults would add ones it
+    // leaves out on purpose.
+    bool listsEveryProximity = true;
+    for (int field = MNImportField::NextTo; field <= MNImportField::NotNearTo; ++field)
+        listsEveryProximity = listsEveryProximity && columnOf(field) >= 0;
+    const QList<MNGroup *> passedOver = listsEveryProximity
+            ? QList<MNGroup *>()
+            : applyGroupProximityDefaultsWithinLimit(m_plan, unmatched);
     for (MNGroup *group : passedOver) {
         logIssue(MNImportIssue::Proximities,
                  importRunTr("Group '%1' (%2 members) is given no default proximities: the plan "

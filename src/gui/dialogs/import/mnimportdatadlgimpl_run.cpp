@@ -115,10 +115,8 @@ void MNImportDataDlgImpl::runImport()
     }
 
     MNImportRunSettings settings;
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        settings.columnFields << (combo ? combo->currentIndex() : 0);
-    }
+    for (int column = 0; column < m_gridModel->columnCount(); ++column)
+        settings.columnFields << columnField(column);
     // The grid's cells themselves, shared, not copied.
     settings.rows = m_gridModel->cells();
     settings.firstCustomFieldIndex = m_firstCustomFieldIndex;
