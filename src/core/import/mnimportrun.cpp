@@ -349,8 +349,12 @@ void MNImportRun::readRows()
             QList<QVariant> values;
             for (int column : customColumns.at(k)) {
                 QStringList texts;
-                values << importCustomValue(fields.at(k), customDefaults.value(k),
-                                            cell(row, column), &texts);
+                QVariant value = importCustomValue(fields.at(k), customDefaults.value(k),
+                                                   cell(row, column), &texts);
+                if (value == QVariant(kImportNoSelectionValue)
+                    && m_settings.selectionDefaultFields.contains(fields.at(k).name()))
+                    value = customDefaults.value(k);
+                values << value;
                 for (const QString &text : std::as_const(texts))
                     logIssue(MNImportIssue::CustomFields, text, row);
             }

@@ -221,6 +221,9 @@ private:
     bool m_guessSheetHeader = false;
     std::unique_ptr<MNImportRun> m_run;
     QList<MNImportMapping> m_savedMappings;
+    // Selection fields whose unknown values the user chose to import as the
+    // field's default.
+    QStringList m_selectionDefaultFields;
     // The settings as the last saved mapping chosen left them.
     std::optional<MNImportMapping> m_appliedMapping;
     // While a run processes events no other run, Back, OK or Cancel starts.

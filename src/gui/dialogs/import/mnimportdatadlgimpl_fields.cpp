@@ -269,15 +269,18 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
                                 extra << value;
                         }
                         std::sort(extra.begin(), extra.end());
-                        if (!extra.isEmpty()
-                            && showWarningMessage(
-                                       tr("Do you wish to add these as allowed values for custom "
-                                          "field '%1'?:\n%2")
-                                               .arg(fieldName, extra.join(QLatin1Char(','))),
-                                       tr("Add values"), tr("Import as default value"))
-                                    == 0) {
-                            for (const QString &value : std::as_const(extra))
-                                field.appendAllowedValue(value);
+                        if (!extra.isEmpty()) {
+                            if (showWarningMessage(
+                                        tr("Do you wish to add these as allowed values for custom "
+                                           "field '%1'?:\n%2")
+                                                .arg(fieldName, extra.join(QLatin1Char(','))),
+                                        tr("Add values"), tr("Import as default value"))
+                                == 0) {
+                                for (const QString &value : std::as_const(extra))
+                                    field.appendAllowedValue(value);
+                            } else {
+                                m_selectionDefaultFields << fieldName;
+                            }
                         }
                     }
                     fields << field;

@@ -120,6 +120,7 @@ void MNImportDataDlgImpl::runImport()
     // The grid's cells themselves, shared, not copied.
     settings.rows = m_gridModel->cells();
     settings.firstCustomFieldIndex = m_firstCustomFieldIndex;
+    settings.selectionDefaultFields = m_selectionDefaultFields;
     settings.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
     settings.groupSameLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();
     settings.reimportedMerge = m_ui->m_existingReimportedMergeComboBox->currentIndex();

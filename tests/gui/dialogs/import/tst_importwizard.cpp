@@ -47,6 +47,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -179,6 +180,8 @@ private slots:
     void runShowsProgressAndCountsLeftOutRows();
     void importTypeChoosesTheLastMappingNamingIt();
     void fieldChooserMadeOnlyForTheColumnOpened();
+    void unknownSelectionValuesOfASavedMapping_data();
+    void unknownSelectionValuesOfASavedMapping();
     void deliveredTypeAsksNothingOfAPlanWithCustomFields();
     void deliveredTypesReadASampleExport_data();
     void deliveredTypesReadASampleExport();
@@ -1476,4 +1479,62 @@ void tst_ImportWizard::fieldChooserMadeOnlyForTheColumnOpened()
     QCOMPARE(wizard->columnField(7), 0);
     QCOMPARE(wizard->fieldCombo(7)->currentIndex(), 0);
     QCOMPARE(grid->findChildren<QComboBox *>().size(), 3);
+}
+
+void tst_ImportWizard::unknownSelectionValuesOfASavedMapping_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("golfer");
+    QTest::newRow("add values") << 0 << "Golf";
+    QTest::newRow("import as default value") << 1 << "Family";
+}
+
+void tst_ImportWizard::unknownSelectionValuesOfASavedMapping()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, golfer);
+    MNTestHome home;
+    const QString path = writeSource(QStringLiteral("circles.csv"),
+                                     "Name,Circle\nAnn Lee,Work\nBo Day,Golf\nCy Fox,\n");
+    {
+        // Saved from a plan that has the field.
+        MNDocument withField;
+        withField.setCustomFields({MNCustomGuestField(4, QStringLiteral("Circle"),
+                                                      {QStringLiteral("Family"),
+                                                       QStringLiteral("Work")},
+                                                      0, QString(), 1.0, 0)},
+                                  {}, false);
+        MNImportDataDlgImpl wizard(nullptr, &withField, path);
+        wizard.fieldCombo(0)->setCurrentIndex(MNImportField::FullName);
+        onModal<MNCustomFieldsDlgImpl>(this, [](MNCustomFieldsDlgImpl *dialog) { dialog->reject(); });
+        wizard.fieldCombo(1)->setCurrentIndex(MNImportField::Count);
+        QCOMPARE(wizard.columnField(1), int(MNImportField::Count));
+        onModal<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Circles"));
+            dialog->accept();
+        });
+        QVERIFY(wizard.saveMappingAs());
+    }
+    // Into a plan without it: the mapping brings the field and asks about Golf.
+    auto wizard = open(path);
+    m_messages.clear();
+    m_answer = answer;
+    child<QComboBox>(*wizard, "m_mappingCombo")->setCurrentIndex(1);
+    wizard->mappingChanged(QStringLiteral("Circles"));
+    QCOMPARE(m_messages, QStringList{"Do you wish to add these as allowed values for custom field "
+                                     "'Circle'?:\nGolf"});
+    m_messages.clear();
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    m_answer = 1;
+    wizard->accept();
+    // A field given new values is a new mapping: it may be saved.
+    m_messages.removeAll(QStringLiteral("Save this import mapping to use again?"));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QMap<QString, QString> circles;
+    for (MNGuest *guest : m_plan.guests())
+        circles.insert(guest->displayName(), m_plan.customFieldText(guest, 0, false));
+    QCOMPARE(circles, (QMap<QString, QString>{{"Ann Lee", "Work"},
+                                                {"Bo Day", golfer},
+                                                {"Cy Fox", "Family"}}));
 }
