@@ -181,6 +181,8 @@ private slots:
     void importTypeChoosesTheLastMappingNamingIt();
     void fieldChooserMadeOnlyForTheColumnOpened();
     void unknownSelectionValuesOfASavedMapping_data();
+    void worksheetRowPromptFromTenThousandRows_data();
+    void worksheetRowPromptFromTenThousandRows();
     void unknownSelectionValuesOfASavedMapping();
     void deliveredTypeAsksNothingOfAPlanWithCustomFields();
     void deliveredTypesReadASampleExport_data();
@@ -1537,4 +1539,32 @@ void tst_ImportWizard::unknownSelectionValuesOfASavedMapping()
     QCOMPARE(circles, (QMap<QString, QString>{{"Ann Lee", "Work"},
                                                 {"Bo Day", golfer},
                                                 {"Cy Fox", "Family"}}));
+}
+
+void tst_ImportWizard::worksheetRowPromptFromTenThousandRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("9,999 rows") << 9999 << false;
+    QTest::newRow("10,000 rows") << 10000 << true;
+}
+
+void tst_ImportWizard::worksheetRowPromptFromTenThousandRows()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, asked);
+    // A header row and data rows: the worksheet's rows are counted whole.
+    QList<QStringList> table{{QStringLiteral("First name"), QStringLiteral("Last name")}};
+    for (int row = 1; row < rows; ++row)
+        table << QStringList{QStringLiteral("Ann%1").arg(row), QStringLiteral("Lee")};
+    const QString path = m_dir->filePath(QStringLiteral("rows.xlsx"));
+    QString error;
+    QVERIFY2(writeSpreadsheetFile(path, QStringLiteral("Guests"), table, true, &error),
+             qPrintable(error));
+    auto wizard = open(path);
+    const QString prompt = QStringLiteral("This spreadsheet has %1 rows and could take a very long "
+                                          "time to read. Are you sure you want to import it?")
+                                   .arg(rows);
+    QCOMPARE(m_messages, asked ? QStringList{prompt} : QStringList());
+    QCOMPARE(wizard->gridModel()->rowCount(), rows);
 }
