@@ -1209,6 +1209,7 @@ void tst_ImportWizard::deliveredTypesBringAnExportBack_data()
     QTest::addColumn<QString>("type");
     QTest::newRow("CSV") << "csv" << "Data export, all fields (CSV)";
     QTest::newRow("workbook") << "xlsx" << "Data export, all fields (workbook)";
+    QTest::newRow("Excel 97-2003 workbook") << "xls" << "Data export, all fields (workbook)";
 }
 
 void tst_ImportWizard::deliveredTypesBringAnExportBack()
