@@ -170,8 +170,9 @@ void BM_RefreshFieldCombosOf200Columns(benchmark::State &state)
 BENCHMARK(BM_RefreshFieldCombosOf200Columns)->Unit(benchmark::kMillisecond);
 
 // A plain list: first name, last name, group (three to a party), table
-// (empty: the plan has none), meal and RSVP.
-QList<QStringList> plainGuestRows(int rows)
+// (empty, or with tables a name the plan lacks, ten guests to a table), meal
+// and RSVP.
+QList<QStringList> plainGuestRows(int rows, bool tables = false)
 {
     QList<QStringList> table;
     table << QStringList{QStringLiteral("First name"), QStringLiteral("Last name"),
@@ -179,20 +180,23 @@ QList<QStringList> plainGuestRows(int rows)
                          QStringLiteral("RSVP")};
     for (int r = 0; r < rows; ++r) {
         table << QStringList{QStringLiteral("First%1").arg(r), QStringLiteral("Last%1").arg(r / 3),
-                             QStringLiteral("Party %1").arg(r / 3), QString(),
+                             QStringLiteral("Party %1").arg(r / 3),
+                             tables ? QStringLiteral("Table %1").arg(r / 10) : QString(),
                              r % 2 ? QStringLiteral("Fish") : QStringLiteral("Beef"),
                              r % 4 ? QStringLiteral("Accepted") : QStringLiteral("Invited")};
     }
     return table;
 }
 
-QString plainListFile(int rows, bool workbook)
+QString plainListFile(int rows, bool workbook, bool tables = false)
 {
-    const QString path = g_dir->filePath(
-            QStringLiteral("plain_%1.%2").arg(rows).arg(workbook ? "xlsx" : "csv"));
+    const QString path = g_dir->filePath(QStringLiteral("plain_%1%2.%3")
+                                                 .arg(rows)
+                                                 .arg(tables ? "_tables" : "")
+                                                 .arg(workbook ? "xlsx" : "csv"));
     if (QFile::exists(path))
         return path;
-    const QList<QStringList> table = plainGuestRows(rows);
+    const QList<QStringList> table = plainGuestRows(rows, tables);
     if (workbook) {
         QString error;
         return writeSpreadsheetFile(path, QStringLiteral("Guests"), table, true, &error)
@@ -211,10 +215,10 @@ QString plainListFile(int rows, bool workbook)
 
 // Next to OK as a user clicks them; opening the file and mapping the columns
 // are not timed.
-void importThroughWizard(benchmark::State &state, bool workbook)
+void importThroughWizard(benchmark::State &state, bool workbook, bool tables = false)
 {
     const int rows = int(state.range(0));
-    const QString path = plainListFile(rows, workbook);
+    const QString path = plainListFile(rows, workbook, tables);
     if (path.isEmpty()) {
         state.SkipWithError("no source file");
         return;
@@ -254,6 +258,14 @@ void BM_CsvNextToOk(benchmark::State &state)
 }
 BENCHMARK(BM_CsvNextToOk)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+
+// Every row names a table the plan lacks: one issue per row.
+void BM_CsvNextToOkUnknownTables(benchmark::State &state)
+{
+    importThroughWizard(state, false, true);
+}
+BENCHMARK(BM_CsvNextToOkUnknownTables)->Arg(10000)->Arg(25000)->Arg(50000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WorkbookNextToOk(benchmark::State &state)
 {
@@ -313,6 +325,17 @@ void BM_CsvShownInWizard(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_CsvShownInWizard)->Arg(10000)->Arg(100000)->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A header and two rows of 1,000 to 16,384 columns: the page shown with a
+// field chooser for every column.
+void BM_WideCsvShownInWizard(benchmark::State &state)
+{
+    const int columns = int(state.range(0));
+    showWizardOn(state, csvFile(2, columns), 3);
+    state.counters["columns"] = columns;
+}
+BENCHMARK(BM_WideCsvShownInWizard)->Arg(1000)->Arg(4096)->Arg(16384)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 64 MB text sources of hostile shapes through the wizard: read within the

@@ -12,6 +12,7 @@
 #include "mnnamesplitter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -231,6 +232,35 @@ void BM_ImportOneLargeGroup(benchmark::State &state)
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_ImportOneLargeGroup)->Arg(4000)->Arg(10000)->Arg(40000)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every row names a table the plan lacks (ten guests to a table): one issue
+// a row, the result lines and the issues file included.
+void BM_ImportUnknownTables(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    MNImportRunSettings settings;
+    settings.columnFields = {F::FirstName, F::LastName, F::Group, F::Table};
+    for (int r = 0; r < rows; ++r) {
+        settings.rows.appendRow(QStringList{QStringLiteral("First%1").arg(r),
+                                            QStringLiteral("Last%1").arg(r / 3),
+                                            QStringLiteral("Party %1").arg(r / 3),
+                                            QStringLiteral("Table %1").arg(r / 10)});
+    }
+    settings.progress = [](int, int) { QCoreApplication::processEvents(); };
+    settings.issuesFile = QDir::temp().filePath(QStringLiteral("bench_import_issues.txt"));
+    for (auto _ : state) {
+        MNDocument scratch;
+        MNImportRun run(scratch, scratch.guests(), settings);
+        run.run();
+        benchmark::DoNotOptimize(run.resultLines().size());
+        if (run.importedGuests.size() != rows || run.issueCount < rows)
+            state.SkipWithError("not every row imported with its issue");
+    }
+    QFile::remove(settings.issuesFile);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ImportUnknownTables)->Arg(10000)->Arg(25000)->Arg(50000)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WholePlanCopy(benchmark::State &state)

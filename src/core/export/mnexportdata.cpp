@@ -37,9 +37,9 @@ QStringList exportFieldHeadings(MNExportField field)
     case MNExportField::Suffix:
         return {tr("suffix")};
     case MNExportField::DisplayName:
-        // Whether the guest is one of a party's unnamed extra guests, known
-        // only by the display name: an import needs it to make the same guest.
-        return {tr("display name"), tr("unnamed guest")};
+        return {tr("display name")};
+    case MNExportField::UnnamedGuest:
+        return {tr("unnamed guest")};
     case MNExportField::Gender:
         return {tr("gender")};
     case MNExportField::Age:
@@ -194,8 +194,10 @@ QStringList MNExportDataRecords::guestRecord(const MNGuest *guest)
             values << guest->suffix();
             break;
         case MNExportField::DisplayName:
-            values << guest->displayName()
-                   << (guest->isAnon() ? QObject::tr("Yes") : QObject::tr("No"));
+            values << guest->displayName();
+            break;
+        case MNExportField::UnnamedGuest:
+            values << (guest->isAnon() ? QObject::tr("Yes") : QObject::tr("No"));
             break;
         case MNExportField::Gender:
             values << guest->genderAsString();

@@ -19,6 +19,9 @@ enum class MNExportField {
     LastName,
     Suffix,
     DisplayName,
+    // Whether the guest is one of a party's unnamed extra guests, known only
+    // by the display name: an import needs it to make the same guest.
+    UnnamedGuest,
     Gender,
     Age,
     Meal,

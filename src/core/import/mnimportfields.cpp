@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -170,4 +171,141 @@ QString importMappingProblem(const QList<int> &columnFields)
     if (columnFields.contains(MNImportField::Seat) && !columnFields.contains(MNImportField::Table))
         return tr("If you want to import the seat number, you must also import the table name.");
     return QString();
+}
+
+namespace {
+
+// The data export's headings, by import key; its derived columns (table
+// section, member names...) have no key: the import makes them itself.
+const QMap<QString, QString> &exportHeadingsByImportKey()
+{
+    static const QMap<QString, QString> headings = [] {
+        QMap<QString, QString> map{
+                {QStringLiteral("title"), QStringLiteral("title")},
+                {QStringLiteral("first_name"), QStringLiteral("first name")},
+                {QStringLiteral("last_name"), QStringLiteral("last name")},
+                {QStringLiteral("suffix"), QStringLiteral("suffix")},
+                {QStringLiteral("display_name"), QStringLiteral("display name")},
+                {QStringLiteral("unnamed_guest"), QStringLiteral("unnamed guest")},
+                {QStringLiteral("gender"), QStringLiteral("gender")},
+                {QStringLiteral("age"), QStringLiteral("age")},
+                {QStringLiteral("meal"), QStringLiteral("meal")},
+                {QStringLiteral("special"), QStringLiteral("special req.")},
+                {QStringLiteral("guest_work_phone"), QStringLiteral("work phone")},
+                {QStringLiteral("guest_home_phone"), QStringLiteral("home phone")},
+                {QStringLiteral("guest_mobile_phone"), QStringLiteral("mobile")},
+                {QStringLiteral("guest_email"), QStringLiteral("email")},
+                {QStringLiteral("notes"), QStringLiteral("guest notes")},
+                {QStringLiteral("vip"), QStringLiteral("VIP")},
+                {QStringLiteral("accepted"), QStringLiteral("RSVP")},
+                {QStringLiteral("table"), QStringLiteral("table")},
+                {QStringLiteral("seat"), QStringLiteral("seat")},
+                {QStringLiteral("id"), QStringLiteral("ID")},
+                {QStringLiteral("group_name"), QStringLiteral("group name")},
+                {QStringLiteral("address1"), QStringLiteral("group address1")},
+                {QStringLiteral("address2"), QStringLiteral("group address2")},
+                {QStringLiteral("city"), QStringLiteral("group town/city")},
+                {QStringLiteral("state"), QStringLiteral("group county/state")},
+                {QStringLiteral("zip"), QStringLiteral("group postcode/zip")},
+                {QStringLiteral("country"), QStringLiteral("group country")},
+                {QStringLiteral("work_phone"), QStringLiteral("group work phone")},
+                {QStringLiteral("home_phone"), QStringLiteral("group home phone")},
+                {QStringLiteral("mobile_phone"), QStringLiteral("group mobile")},
+                {QStringLiteral("email"), QStringLiteral("group email")},
+                {QStringLiteral("group_notes"), QStringLiteral("group notes")}};
+        for (size_t i = 0; i < proximityKeys.size(); ++i)
+            map.insert(QString::fromLatin1(proximityKeys[i]),
+                       MNGuest::proximityName(proximityLevels[i]));
+        return map;
+    }();
+    return headings;
+}
+
+// Columns the export writes that no import field reads.
+bool isDerivedExportHeading(const QString &heading)
+{
+    static const QStringList derived{
+            QStringLiteral("table section"), QStringLiteral("table notes"),
+            QStringLiteral("number of members"), QStringLiteral("informal names"),
+            QStringLiteral("formal names"), QStringLiteral("display names"),
+            QStringLiteral("group table(s)"), QStringLiteral("group table section(s)")};
+    return derived.contains(heading, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString exportHeadingOfImportKey(const QString &key)
+{
+    const QString prefix = customFieldKey(QString());
+    if (key.startsWith(prefix))
+        return key.mid(prefix.size());
+    return exportHeadingsByImportKey().value(key);
+}
+
+MNExportHeadingMatch matchExportHeadings(const QStringList &mappingColumns,
+                                         const QStringList &headers,
+                                         const QStringList &customFieldNames)
+{
+    MNExportHeadingMatch match;
+    if (headers.isEmpty())
+        return match;
+    bool any = false;
+    bool same = true;
+    for (int column = 0; column < mappingColumns.size(); ++column) {
+        const QString &key = mappingColumns.at(column);
+        if (key.isEmpty())
+            continue;
+        const QString heading = exportHeadingOfImportKey(key);
+        if (heading.isEmpty())
+            return match;
+        any = true;
+        if (column >= headers.size()
+            || headers.at(column).trimmed().compare(heading, Qt::CaseInsensitive) != 0)
+            same = false;
+    }
+    if (!any || same)
+        return match;
+    // Only a header row that is a data export's: nearly every heading one
+    // the export writes (custom fields the plan lacks may be among the rest).
+    int headings = 0;
+    int exportHeadings = 0;
+    for (const QString &header : headers) {
+        const QString heading = header.trimmed();
+        if (heading.isEmpty())
+            continue;
+        ++headings;
+        const bool known = isDerivedExportHeading(heading)
+                || customFieldNames.contains(heading)
+                || std::any_of(exportHeadingsByImportKey().cbegin(),
+                               exportHeadingsByImportKey().cend(), [&heading](const QString &h) {
+                                   return h.compare(heading, Qt::CaseInsensitive) == 0;
+                               });
+        if (known)
+            ++exportHeadings;
+    }
+    if (exportHeadings < 2 || exportHeadings * 4 < headings * 3)
+        return match;
+    match.byHeading = true;
+    QStringList unused = mappingColumns;
+    unused.removeAll(QString());
+    for (const QString &header : headers) {
+        const QString heading = header.trimmed();
+        QString key;
+        for (const QString &candidate : std::as_const(unused)) {
+            if (exportHeadingOfImportKey(candidate).compare(heading, Qt::CaseInsensitive) == 0) {
+                key = candidate;
+                break;
+            }
+        }
+        // Custom fields by their names, as the export heads them.
+        if (key.isEmpty() && customFieldNames.contains(heading))
+            key = customFieldKey(heading);
+        if (!key.isEmpty()) {
+            unused.removeOne(key);
+        } else if (!heading.isEmpty() && !isDerivedExportHeading(heading)) {
+            match.leftOver << heading;
+        }
+        match.columns << key;
+    }
+    return match;
 }

@@ -64,3 +64,26 @@ QString fieldKeyForNumber(int field, const QStringList &labels);
 // Next's check of the chosen fields, one per column: the message that
 // refuses them, or empty when they can be imported.
 QString importMappingProblem(const QList<int> &columnFields);
+
+// The data export's heading of an import key ("first_name": "first name",
+// "address1": "group address1", "custom_Side": "Side"); empty for a key the
+// export has no column for.
+QString exportHeadingOfImportKey(const QString &key);
+
+// A source whose header row differs from the data export's layout a
+// mapping expects (other fields ticked, custom fields between): the columns
+// matched by their headings instead.
+struct MNExportHeadingMatch
+{
+    // False when the mapping is not one of a data export, or the headers
+    // are where it expects them: then it applies by position.
+    bool byHeading = false;
+    // A key per source column, empty for none.
+    QStringList columns;
+    // The headings of the columns left for the user to map: neither a
+    // heading the mapping reads nor one of a field the export derives.
+    QStringList leftOver;
+};
+MNExportHeadingMatch matchExportHeadings(const QStringList &mappingColumns,
+                                         const QStringList &headers,
+                                         const QStringList &customFieldNames);

@@ -176,7 +176,15 @@ void MNImportRun::run()
         if (!matchedImportedGuests.contains(guest))
             unmatched << guest;
     }
-    const QList<MNGroup *> passedOver = applyGroupProximityDefaultsWithinLimit(m_plan, unmatched);
+    // A source with a column for every proximity level (a data export) lists
+    // all the proximities its guests have: group defaults would add ones it
+    // leaves out on purpose.
+    bool listsEveryProximity = true;
+    for (int field = MNImportField::NextTo; field <= MNImportField::NotNearTo; ++field)
+        listsEveryProximity = listsEveryProximity && columnOf(field) >= 0;
+    const QList<MNGroup *> passedOver = listsEveryProximity
+            ? QList<MNGroup *>()
+            : applyGroupProximityDefaultsWithinLimit(m_plan, unmatched);
     for (MNGroup *group : passedOver) {
         logIssue(MNImportIssue::Proximities,
                  importRunTr("Group '%1' (%2 members) is given no default proximities: the plan "
@@ -341,8 +349,12 @@ void MNImportRun::readRows()
             QList<QVariant> values;
             for (int column : customColumns.at(k)) {
                 QStringList texts;
-                values << importCustomValue(fields.at(k), customDefaults.value(k),
-                                            cell(row, column), &texts);
+                QVariant value = importCustomValue(fields.at(k), customDefaults.value(k),
+                                                   cell(row, column), &texts);
+                if (value == QVariant(kImportNoSelectionValue)
+                    && m_settings.selectionDefaultFields.contains(fields.at(k).name()))
+                    value = customDefaults.value(k);
+                values << value;
                 for (const QString &text : std::as_const(texts))
                     logIssue(MNImportIssue::CustomFields, text, row);
             }

@@ -57,6 +57,9 @@ struct MNImportRunSettings
     QList<int> columnFields;
     MNImportCells rows;
     int firstCustomFieldIndex = MNImportField::Count;
+    // Selection fields (by name) whose unknown values the user chose to
+    // import as the field's default; others leave such a guest without one.
+    QStringList selectionDefaultFields;
     bool singleGuestPerRow = false;
     bool groupSameLastName = false;
     int reimportedMerge = MNImportMerge::AsDuplicates;

@@ -129,6 +129,19 @@ QVariant importCustomValue(const MNCustomGuestField &field, const QVariant &defa
         break;
     }
     case MNGuestProperty::Selection: {
+        const QStringList allowed = field.allowedValues();
+        int index = -1;
+        // A value the field holds comes back as it is, even one the
+        // cleaning below would change.
+        const QString trimmed = text.trimmed();
+        for (int i = 0; !trimmed.isEmpty() && index < 0 && i < allowed.size(); ++i) {
+            if (allowed.at(i).trimmed() == trimmed)
+                index = i;
+        }
+        if (index >= 0) {
+            value = index;
+            break;
+        }
         const QString cleaned = cleanSelectionValue(text);
         if (cleaned != text && issues) {
             *issues << importValuesTr("'%1' modified to '%2' in the '%3' column (max selection "
@@ -136,8 +149,6 @@ QVariant importCustomValue(const MNCustomGuestField &field, const QVariant &defa
                                .arg(text, cleaned, field.name(),
                                     QString::number(kImportSelectionValueLength));
         }
-        const QStringList allowed = field.allowedValues();
-        int index = -1;
         for (int i = 0; index < 0 && i < allowed.size(); ++i) {
             if (allowed.at(i).trimmed() == cleaned)
                 index = i;
@@ -159,6 +170,10 @@ QVariant importCustomValue(const MNCustomGuestField &field, const QVariant &defa
         *issues << importValuesTr("Unrecognised %1 value '%2' in the '%3' column")
                            .arg(field.typeName(), text, field.name());
     }
+    // A refused choice must not turn into another one: the guest is left
+    // without a value (no allowed value is at -1).
+    if (!text.isEmpty() && field.type() == MNGuestProperty::Selection)
+        return kImportNoSelectionValue;
     return defaultValue;
 }
 

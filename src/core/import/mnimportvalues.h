@@ -23,9 +23,13 @@ int importGuestCount(const QString &text);
 // 30 characters: the form a Selection value can take.
 QString cleanSelectionValue(const QString &text);
 constexpr int kImportSelectionValueLength = 30;
+// The Selection value of a guest whose cell named no allowed value.
+constexpr int kImportNoSelectionValue = -1;
 
 // A cell's value for a custom field, starting from its default. Issue texts
 // (a cleaned Selection value, an unrecognised value) are appended to issues.
+// A Selection cell that names none of the allowed values gives no value
+// (kImportNoSelectionValue), never the default.
 QVariant importCustomValue(const MNCustomGuestField &field, const QVariant &defaultValue,
                            const QString &text, QStringList *issues);
 

@@ -163,13 +163,18 @@ void TestImportRun::customValues_data()
             << 3 << "1,200" << QVariant()
             << QStringList{"Unrecognised Currency value '1,200' in the 'Field' column"};
     QTest::newRow("selection any case") << 4 << "fish" << QVariant(0) << QStringList();
+    QTest::newRow("selection held, comma and all") << 4 << " Tea, coffee" << QVariant(2)
+                                                    << QStringList();
+    QTest::newRow("selection unknown") << 4 << "Soup" << QVariant(-1)
+            << QStringList{"Unrecognised Selection value 'Soup' in the 'Field' column"};
+    QTest::newRow("selection empty") << 4 << "" << QVariant() << QStringList();
     QTest::newRow("selection cleaned")
-            << 4 << "Fish, chips" << QVariant()
+            << 4 << "Fish, chips" << QVariant(-1)
             << QStringList{"'Fish, chips' modified to 'Fish chips' in the 'Field' column (max "
                            "selection length=30, commas not allowed)",
                            "Unrecognised Selection value 'Fish, chips' in the 'Field' column"};
     QTest::newRow("selection cleaned, per cent signs kept")
-            << 4 << "50%1,off" << QVariant()
+            << 4 << "50%1,off" << QVariant(-1)
             << QStringList{"'50%1,off' modified to '50%1 off' in the 'Field' column (max "
                            "selection length=30, commas not allowed)",
                            "Unrecognised Selection value '50%1,off' in the 'Field' column"};
@@ -184,7 +189,8 @@ void TestImportRun::customValues()
     QFETCH(QStringList, issues);
     const QVariant defaultValue = type == 4 ? QVariant(1) : QVariant(QStringLiteral("default"));
     const MNCustomGuestField field(type, QStringLiteral("Field"),
-                                   type == 4 ? QStringList{"Fish", "Meat"} : QStringList(),
+                                   type == 4 ? QStringList{"Fish", "Meat", "Tea, coffee"}
+                                             : QStringList(),
                                    defaultValue, QString(), 1.0, 0);
     QStringList found;
     const QVariant result = importCustomValue(field, defaultValue, cell, &found);

@@ -35,6 +35,8 @@ private slots:
     void headerAndIgnoredRows_data();
     void headerAndIgnoredRows();
     void sizePrompts();
+    void rowPromptFromTheTenThousandAndFirstDataRow_data();
+    void rowPromptFromTheTenThousandAndFirstDataRow();
     void sheetRowsCountLikeText();
     void recordOfTooManyColumnsRefused_data();
     void recordOfTooManyColumnsRefused();
@@ -188,6 +190,39 @@ void TestImportSource::sizePrompts()
     QVERIFY(table.cancelled);
     QVERIFY(table.cells.isEmpty());
     QCOMPARE(table.columnCount, 0);
+}
+
+void TestImportSource::rowPromptFromTheTenThousandAndFirstDataRow_data()
+{
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("dataRows");
+    QTest::addColumn<int>("asks");
+    QTest::newRow("10,000 rows") << 0 << 10000 << 0;
+    QTest::newRow("10,001 rows") << 0 << 10001 << 1;
+    QTest::newRow("header and 10,000 rows") << 1 << 10000 << 0;
+    QTest::newRow("header and 10,001 rows") << 1 << 10001 << 1;
+}
+
+void TestImportSource::rowPromptFromTheTenThousandAndFirstDataRow()
+{
+    QFETCH(int, header);
+    QFETCH(int, dataRows);
+    QFETCH(int, asks);
+    QString text = header ? QStringLiteral("Name,Meal\n") : QString();
+    for (int i = 0; i < dataRows; ++i)
+        text += QStringLiteral("r%1,x\n").arg(i);
+    MNTextSourceSettings settings;
+    settings.ignoreFirst = header;
+    int rowAsks = 0;
+    MNSourceSizePrompts prompts;
+    prompts.manyRows = [&] {
+        ++rowAsks;
+        return true;
+    };
+    const MNSourceTable table = readTextSource(text, settings, prompts);
+    QCOMPARE(rowAsks, asks);
+    QCOMPARE(table.cells.rowCount(), dataRows);
+    QCOMPARE(table.cells.text(dataRows - 1, 0), QStringLiteral("r%1").arg(dataRows - 1));
 }
 
 void TestImportSource::sheetRowsCountLikeText()
@@ -418,6 +453,10 @@ void TestImportSource::cellsKeepTheirTextsThroughEdits_data()
     QTest::newRow("remove columns") << "removeColumns" << Rows { { "a" }, { "c" }, { "f" } };
     QTest::newRow("many edits") << "compact"
                                 << Rows { { "a", "b", "" }, { "c", "d", "e" }, { "f", "", "x" } };
+    // Cells read from a file share its text: compacting must leave them be.
+    QTest::newRow("many edits of cells read from a file")
+            << "compact read"
+            << Rows { { "a", "b", "e" }, { "c", "Y", "e" }, { "f", "", "x" } };
 }
 
 void TestImportSource::cellsKeepTheirTextsThroughEdits()
@@ -425,13 +464,28 @@ void TestImportSource::cellsKeepTheirTextsThroughEdits()
     using Rows = QList<QStringList>;
     QFETCH(QString, edit);
     QFETCH(Rows, expected);
-    MNImportCellsBuilder builder;
-    builder.appendRow(QStringList { "a", "b" });
-    builder.appendRow(QStringList { "c", "d", "e" });
-    builder.appendRow(QStringList { "f" });
-    QCOMPARE(builder.cellCount(), 9);
-    MNImportCells cells = builder.take();
-    if (edit == QLatin1String("set")) {
+    MNImportCells cells;
+    if (edit == QLatin1String("compact read")) {
+        cells = readTextSource(QStringLiteral("a,b\nc,d,e\nf\n"), {}, {}).cells;
+    } else {
+        MNImportCellsBuilder builder;
+        builder.appendRow(QStringList { "a", "b" });
+        builder.appendRow(QStringList { "c", "d", "e" });
+        builder.appendRow(QStringList { "f" });
+        QCOMPARE(builder.cellCount(), 9);
+        cells = builder.take();
+    }
+    if (edit == QLatin1String("compact read")) {
+        // Edited cells and file cells side by side through several compactions.
+        const QString big(1 << 20, QLatin1Char('y'));
+        for (int i = 0; i < 12; ++i) {
+            cells.setText(2, 2, big);
+            cells.setText(1, 1, big.left(1 + i));
+        }
+        cells.setText(2, 2, u"x");
+        cells.setText(1, 1, u"Y");
+        cells.setText(0, 2, cells.view(1, 2));
+    } else if (edit == QLatin1String("set")) {
         cells.setText(1, 1, u"new");
         // A text of another cell, and cells outside, which change nothing.
         cells.setText(2, 2, cells.view(0, 0));

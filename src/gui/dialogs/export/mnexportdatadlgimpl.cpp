@@ -47,7 +47,8 @@ MNExportDataDlgImpl::MNExportDataDlgImpl(QWidget *parent, MNDocument *document,
     // In catalogue order, to map boxes to fields.
     m_fieldBoxes = {m_ui->m_titleCheckBox,          m_ui->m_firstNameCheckBox,
                     m_ui->m_lastNameCheckBox,       m_ui->m_suffixCheckBox,
-                    m_ui->m_displayNameCheckBox,    m_ui->m_genderCheckBox,
+                    m_ui->m_displayNameCheckBox,    m_ui->m_unnamedGuestCheckBox,
+                    m_ui->m_genderCheckBox,
                     m_ui->m_ageCheckBox,            m_ui->m_mealCheckBox,
                     m_ui->m_specialCheckBox,        m_ui->m_guestContactCheckBox,
                     m_ui->m_notesCheckBox,          m_ui->m_vipCheckBox,
@@ -72,7 +73,8 @@ MNExportDataDlgImpl::MNExportDataDlgImpl(QWidget *parent, MNDocument *document,
                     m_ui->m_membersFormalCheckBox,   m_ui->m_groupContactCheckBox,
                     m_ui->m_groupNotesCheckBox,      m_ui->m_groupTablesCheckBox,
                     m_ui->m_idCheckBox,              m_ui->m_proximityCheckBox,
-                    m_ui->m_tableSectionCheckBox,    m_ui->m_groupTableSectionsCheckBox};
+                    m_ui->m_tableSectionCheckBox,    m_ui->m_groupTableSectionsCheckBox,
+                    m_ui->m_unnamedGuestCheckBox};
     addCustomFieldCheckBoxes();
 
     m_ui->m_fieldSeparatorLineEdit->hide();
@@ -162,7 +164,7 @@ void MNExportDataDlgImpl::addCustomFieldCheckBoxes()
 {
     if (!m_document)
         return;
-    QWidget *previous = m_ui->m_proximityCheckBox;
+    QWidget *previous = m_ui->m_unnamedGuestCheckBox;
     const int columns = 3;
     for (const MNCustomGuestField &field : m_document->customFields()) {
         auto *box = new QCheckBox(field.name(), m_ui->m_guestGroupBox);
@@ -323,7 +325,9 @@ void MNExportDataDlgImpl::recordPerChanged()
             if (box->parentWidget() != m_ui->m_guestGroupBox)
                 continue;
             blocker.add(box);
-            box->setChecked(guests);
+            // Not part of a default guest export: ticked by hand or by
+            // "Select all".
+            box->setChecked(guests && (box != m_ui->m_unnamedGuestCheckBox || box->isChecked()));
         }
         if (guests && MNGuest::filterFromIndex(m_ui->m_filterCombo->currentIndex())
                               == MNGuest::FilterSelected)

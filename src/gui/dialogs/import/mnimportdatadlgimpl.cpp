@@ -6,6 +6,7 @@
 #include "mndialoghelpers.h"
 #include "mngroupslistview.h"
 #include "mnguestslistview.h"
+#include "mnimportcombotableitem.h"
 #include "mnimportfields.h"
 #include "mnimportgridmodel.h"
 #include "mnimportrun.h"
@@ -18,6 +19,7 @@
 #include "ui_mnimportdatadlg.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QBitArray>
 #include <QItemSelectionModel>
 #include <QCoreApplication>
@@ -54,6 +56,18 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
     m_ui->setupUi(this);
     m_gridModel = new MNImportGridModel(this);
     m_ui->m_previewTable->setModel(m_gridModel);
+    // Row 0 draws every column's field; a column's chooser is made when it
+    // is pressed, not one per column up front.
+    m_ui->m_previewTable->setItemDelegate(new MNImportFieldDelegate(m_ui->m_previewTable));
+    connect(m_gridModel, &MNImportGridModel::fieldChosen, this,
+            &MNImportDataDlgImpl::onFieldChosen);
+    connect(m_ui->m_previewTable, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex &index) {
+                if (index.row() != 0)
+                    return;
+                if (QComboBox *combo = fieldCombo(index.column()))
+                    combo->showPopup();
+            });
     setupDialog(true);
     m_ui->m_messageText->setTextInteractionFlags(Qt::TextBrowserInteraction);
     m_ui->m_messageText->setOpenLinks(false);
@@ -458,10 +472,8 @@ void MNImportDataDlgImpl::next()
     if (table->columnCount() < 1 || table->rowCount() < 2)
         return;
     QList<int> fields;
-    for (int column = 0; column < table->columnCount(); ++column) {
-        if (const QComboBox *combo = fieldCombo(column))
-            fields.append(combo->currentIndex());
-    }
+    for (int column = 0; column < table->columnCount(); ++column)
+        fields.append(columnField(column));
     const QString problem = importMappingProblem(fields);
     if (!problem.isEmpty()) {
         showCriticalMessage(problem, tr("OK"));

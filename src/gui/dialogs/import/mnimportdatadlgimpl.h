@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MNGroupsListView;
 class MNImportRun;
@@ -54,7 +55,13 @@ public:
     QList<int> selectedDataRows() const;
     QStringList columnHeaders() const { return m_columnHeaders; }
     QStringList allowedFieldLabels() const { return m_allowedFieldLabels; }
-    // The field combo of the column; null for a column without one.
+    // The import field of the column (0, "<ignore>", when the grid has no
+    // combo row) and its text.
+    int columnField(int column) const;
+    QString columnFieldLabel(int column) const;
+    // The column's field chooser, made now when it was not open: as the user
+    // changes it, so it is changed. Null outside the columns or without a
+    // combo row.
     QComboBox *fieldCombo(int column) const;
     // The texts of the column's data cells.
     QStringList columnCells(int column) const;
@@ -113,7 +120,8 @@ public slots:
     void recordSeparatorComboChanged();
     void browseSource();
     void cellValueChanged(int row, int column);
-    void onComboChanged();
+    // A column's field chosen by the user (or as the user would).
+    void onFieldChosen(int column);
     void updateFromFile();
     void addRow();
     void deleteRow();
@@ -161,7 +169,6 @@ private:
     void loadWorksheet(const QString &path, const QString &sheetName,
                        const MNSpreadsheetBook *loaded = nullptr);
     void placeRows(MNImportCells cells);
-    void addFieldCombo(int column);
     void updateColumnHeaders();
     void updateUnmappedColumnsLabel();
     void recountColumns();
@@ -172,8 +179,8 @@ private:
     void insertColumnAt(int column, bool emptyHeader = true);
     void finishEdit(bool busyEdit);
     void showHeaderRowTip();
-    void showSeparatorTip(QComboBox *combo, int column);
-    void showMealTip(QComboBox *combo, int column);
+    void showSeparatorTip(int column);
+    void showMealTip(int column);
     void selectColumnsAgain(const QList<int> &columns);
     void emptyGrid();
 
@@ -214,6 +221,11 @@ private:
     bool m_guessSheetHeader = false;
     std::unique_ptr<MNImportRun> m_run;
     QList<MNImportMapping> m_savedMappings;
+    // Selection fields whose unknown values the user chose to import as the
+    // field's default.
+    QStringList m_selectionDefaultFields;
+    // The settings as the last saved mapping chosen left them.
+    std::optional<MNImportMapping> m_appliedMapping;
     // While a run processes events no other run, Back, OK or Cancel starts.
     bool m_running = false;
     // The issues file of the last run: the only link the result page opens.

@@ -46,6 +46,17 @@ QString importFieldsUpdateFile()
     return QDir(getApplicationFolder()).filePath(QStringLiteral("imports_update.xml"));
 }
 
+// Only the custom fields its columns fill make a mapping do something
+// different: the plan's others do not.
+MNImportMapping withUsedCustomFields(MNImportMapping mapping)
+{
+    const QList<QString> keys = mapping.columns.values();
+    mapping.customFields.removeIf([&keys](const MNCustomGuestField &field) {
+        return !keys.contains(customFieldKey(field.name()));
+    });
+    return mapping;
+}
+
 } // namespace
 
 void MNImportDataDlgImpl::setMappingUpdateFileTestHook(const QString &path)
@@ -55,11 +66,10 @@ void MNImportDataDlgImpl::setMappingUpdateFileTestHook(const QString &path)
 
 void MNImportDataDlgImpl::customFieldFromColumn(int column)
 {
-    QComboBox *combo = fieldCombo(column);
-    if (!combo)
+    if (m_gridModel->rowCount() < 1 || column < 0 || column >= m_gridModel->columnCount())
         return;
-    const int index = combo->currentIndex();
-    const bool isNew = index == combo->count() - 1;
+    const int index = columnField(column);
+    const bool isNew = index == m_allowedFieldLabels.size() - 1;
     const int custom = index - m_firstCustomFieldIndex;
     if (!isNew && (custom < 0 || custom >= m_scratchDocument.customFields().size()))
         return;
@@ -103,7 +113,7 @@ void MNImportDataDlgImpl::customFieldFromColumn(int column)
         updateAllowedFields();
         refreshFieldCombos();
     } else if (isNew) {
-        combo->setCurrentIndex(0);
+        m_gridModel->setField(column, 0, true);
     }
 }
 
@@ -128,12 +138,10 @@ MNImportMapping MNImportDataDlgImpl::currentMapping() const
     mapping.textEncoding = m_ui->m_encodingComboBox->currentText();
     mapping.groupByLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();
     mapping.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        if (!combo)
-            continue;
-        const int index = combo->currentIndex();
-        if (index <= 0 || index >= combo->count() - 1)
+    for (int column = 0; m_gridModel->rowCount() > 0 && column < m_gridModel->columnCount();
+         ++column) {
+        const int index = columnField(column);
+        if (index <= 0 || index >= m_allowedFieldLabels.size() - 1)
             continue;
         const QString key = fieldKeyForNumber(index, m_allowedFieldLabels);
         if (!key.isEmpty())
@@ -173,6 +181,7 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
         }
     }
     QStringList notFound;
+    QStringList leftOver;
     if (found) {
         const MNImportMapping mapping = *found;
         {
@@ -212,17 +221,29 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
         updatePreview();
 
         MNImportGridModel *table = m_gridModel;
-        if (table->columnCount() < mapping.columnCount()) {
+        // A data export names its columns: when they are not where the
+        // mapping expects them, they are taken by their headings.
+        QStringList customNames;
+        for (const MNCustomGuestField &field : m_scratchDocument.customFields())
+            customNames << field.name();
+        QStringList positional;
+        positional.reserve(mapping.columnCount());
+        for (int column = 0; column < mapping.columnCount(); ++column)
+            positional << mapping.columns.value(column);
+        const MNExportHeadingMatch headingMatch = matchExportHeadings(
+                positional,
+                m_ui->m_ignoreRecordsSpinBox->value() > 0 ? m_columnHeaders : QStringList(),
+                customNames);
+        const QStringList mappedColumns =
+                headingMatch.byHeading ? headingMatch.columns : positional;
+        leftOver = headingMatch.leftOver;
+        if (table->columnCount() < mappedColumns.size()) {
             MNUpdatesDisabler noUpdates(m_ui->m_previewTable);
-            table->growTo(1, mapping.columnCount());
-            for (int column = 0; column < table->columnCount(); ++column) {
-                if (!fieldCombo(column))
-                    addFieldCombo(column);
-            }
+            table->growTo(1, int(mappedColumns.size()));
             updateColumnHeaders();
         }
         for (int column = 0; column < table->columnCount(); ++column) {
-            const QString key = mapping.field(column);
+            const QString key = mappedColumns.value(column);
             int number = key.isEmpty() ? 0 : fieldNumberForKey(key, m_allowedFieldLabels);
             const QString prefix = QStringLiteral("custom_");
             if (number == 0 && key.startsWith(prefix)) {
@@ -243,21 +264,26 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
                     if (field.type() == MNGuestProperty::Selection) {
                         QStringList extra;
                         for (const QString &cell : columnCells(column)) {
+                            if (field.allowedValues().contains(cell.trimmed()))
+                                continue;
                             const QString value = cleanSelectionValue(cell);
                             if (!value.isEmpty() && !field.allowedValues().contains(value)
                                 && !extra.contains(value))
                                 extra << value;
                         }
                         std::sort(extra.begin(), extra.end());
-                        if (!extra.isEmpty()
-                            && showWarningMessage(
-                                       tr("Do you wish to add these as allowed values for custom "
-                                          "field '%1'?:\n%2")
-                                               .arg(fieldName, extra.join(QLatin1Char(','))),
-                                       tr("Add values"), tr("Import as default value"))
-                                    == 0) {
-                            for (const QString &value : std::as_const(extra))
-                                field.appendAllowedValue(value);
+                        if (!extra.isEmpty()) {
+                            if (showWarningMessage(
+                                        tr("Do you wish to add these as allowed values for custom "
+                                           "field '%1'?:\n%2")
+                                                .arg(fieldName, extra.join(QLatin1Char(','))),
+                                        tr("Add values"), tr("Import as default value"))
+                                == 0) {
+                                for (const QString &value : std::as_const(extra))
+                                    field.appendAllowedValue(value);
+                            } else {
+                                m_selectionDefaultFields << fieldName;
+                            }
                         }
                     }
                     fields << field;
@@ -271,10 +297,7 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
                         notFound << fieldName;
                 }
             }
-            if (QComboBox *combo = fieldCombo(column)) {
-                MNSignalBlocker blocker(combo);
-                combo->setCurrentIndex(number);
-            }
+            table->setField(column, number, false);
         }
     }
     m_guestsView->updateOnEditCustomFields();
@@ -285,6 +308,15 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
                                    .arg(notFound.join(QStringLiteral(", "))),
                            tr("OK"));
     }
+    if (!leftOver.isEmpty()) {
+        showWarningMessage(tr("The columns of this file are not where '%1' expects them, so they "
+                              "were matched by their headings. These columns are left for you "
+                              "to map:\n%2")
+                                   .arg(name, leftOver.join(QStringLiteral(", "))),
+                           tr("OK"));
+    }
+    // What the program set up is not the user's to save again.
+    m_appliedMapping = found ? std::optional<MNImportMapping>(currentMapping()) : std::nullopt;
     updateUnmappedColumnsLabel();
 }
 
@@ -334,9 +366,11 @@ bool MNImportDataDlgImpl::saveMappingAs()
 
 void MNImportDataDlgImpl::offerToSaveMapping()
 {
-    const MNImportMapping mapping = currentMapping();
+    const MNImportMapping mapping = withUsedCustomFields(currentMapping());
+    if (m_appliedMapping && withUsedCustomFields(*m_appliedMapping) == mapping)
+        return;
     for (const MNImportMapping &saved : std::as_const(m_savedMappings)) {
-        if (saved == mapping)
+        if (withUsedCustomFields(saved) == mapping)
             return;
     }
     if (showWarningMessage(tr("Save this import mapping to use again?"), tr("Save"),

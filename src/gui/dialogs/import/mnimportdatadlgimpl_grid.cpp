@@ -57,10 +57,6 @@ void MNImportDataDlgImpl::addRow()
             }
             table->selectionModel()->select(again, QItemSelectionModel::Select);
         }
-        if (model->rowCount() == 1) {
-            for (int column = 0; column < model->columnCount(); ++column)
-                addFieldCombo(column);
-        }
     }
     recountColumns();
     finishEdit(false);
@@ -95,7 +91,6 @@ void MNImportDataDlgImpl::deleteRow()
 void MNImportDataDlgImpl::insertColumnAt(int column, bool emptyHeader)
 {
     m_gridModel->insertColumn(column);
-    addFieldCombo(column);
     if (emptyHeader && column < m_columnHeaders.size())
         m_columnHeaders.insert(column, QString());
 }
@@ -111,7 +106,6 @@ void MNImportDataDlgImpl::addCol()
         MNSignalBlocker blocker(table);
         if (columns.isEmpty()) {
             model->insertColumn(model->columnCount());
-            addFieldCombo(model->columnCount() - 1);
             if (!m_columnHeaders.isEmpty())
                 m_columnHeaders.append(QString());
         } else {

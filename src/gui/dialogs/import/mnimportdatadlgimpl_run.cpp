@@ -115,13 +115,12 @@ void MNImportDataDlgImpl::runImport()
     }
 
     MNImportRunSettings settings;
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        settings.columnFields << (combo ? combo->currentIndex() : 0);
-    }
+    for (int column = 0; column < m_gridModel->columnCount(); ++column)
+        settings.columnFields << columnField(column);
     // The grid's cells themselves, shared, not copied.
     settings.rows = m_gridModel->cells();
     settings.firstCustomFieldIndex = m_firstCustomFieldIndex;
+    settings.selectionDefaultFields = m_selectionDefaultFields;
     settings.singleGuestPerRow = m_ui->m_singleGuestPerRowCheckBox->isChecked();
     settings.groupSameLastName = m_ui->m_groupSameLastNameCheckBox->isChecked();
     settings.reimportedMerge = m_ui->m_existingReimportedMergeComboBox->currentIndex();

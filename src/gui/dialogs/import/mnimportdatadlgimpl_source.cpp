@@ -174,10 +174,8 @@ void MNImportDataDlgImpl::updatePreview()
     ignore->setEnabled(false);
     QTableView *table = m_ui->m_previewTable;
     QList<int> fields;
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        fields.append(combo ? combo->currentIndex() : 0);
-    }
+    for (int column = 0; column < m_gridModel->columnCount(); ++column)
+        fields.append(columnField(column));
     if (m_gridEdited
         && showWarningMessage(tr("Re-importing the data may lose edits you have made."),
                               tr("Continue"), tr("Cancel"))
@@ -203,12 +201,8 @@ void MNImportDataDlgImpl::updatePreview()
         if (m_gridModel->rowCount() > 0) {
             MNBusyCursor busy;
             for (int column = 0; column < fields.size() && column < m_gridModel->columnCount();
-                 ++column) {
-                if (QComboBox *combo = fieldCombo(column)) {
-                    MNSignalBlocker blocker(combo);
-                    combo->setCurrentIndex(fields.at(column));
-                }
-            }
+                 ++column)
+                m_gridModel->setField(column, fields.at(column), false);
         }
         updateButtonStatus();
         saveSourceSettings();
@@ -273,9 +267,9 @@ void MNImportDataDlgImpl::loadTextFile(const QString &path)
 void MNImportDataDlgImpl::placeRows(MNImportCells cells)
 {
     MNSignalBlocker blocker(m_ui->m_previewTable);
+    // Every column starts at "<ignore>"; no chooser is made before one is
+    // opened.
     m_gridModel->setCells(std::move(cells));
-    for (int column = 0; column < m_gridModel->columnCount(); ++column)
-        addFieldCombo(column);
 }
 
 void MNImportDataDlgImpl::chooseWorksheet(const QString &path)
@@ -433,21 +427,26 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
     }
 }
 
-void MNImportDataDlgImpl::addFieldCombo(int column)
+int MNImportDataDlgImpl::columnField(int column) const
 {
-    auto *combo = new MNImportComboTableItem(m_ui->m_previewTable);
-    combo->addItems(m_allowedFieldLabels);
-    combo->setCurrentIndex(0);
-    m_ui->m_previewTable->setIndexWidget(m_gridModel->index(0, column), combo);
-    connect(combo, &QComboBox::currentIndexChanged, this, &MNImportDataDlgImpl::onComboChanged);
+    return m_gridModel->rowCount() < 1 ? 0 : m_gridModel->field(column);
+}
+
+QString MNImportDataDlgImpl::columnFieldLabel(int column) const
+{
+    return m_gridModel->rowCount() < 1 ? QString()
+                                       : m_allowedFieldLabels.value(columnField(column));
 }
 
 QComboBox *MNImportDataDlgImpl::fieldCombo(int column) const
 {
-    if (m_gridModel->rowCount() < 1)
+    if (m_gridModel->rowCount() < 1 || column < 0 || column >= m_gridModel->columnCount())
         return nullptr;
-    return qobject_cast<QComboBox *>(
-            m_ui->m_previewTable->indexWidget(m_gridModel->index(0, column)));
+    QTableView *table = m_ui->m_previewTable;
+    const QModelIndex index = m_gridModel->index(0, column);
+    if (!table->isPersistentEditorOpen(index))
+        table->openPersistentEditor(index);
+    return qobject_cast<QComboBox *>(table->indexWidget(index));
 }
 
 QStringList MNImportDataDlgImpl::columnCells(int column) const
@@ -463,9 +462,9 @@ QStringList MNImportDataDlgImpl::columnCells(int column) const
 
 int MNImportDataDlgImpl::comboWithValue(int field) const
 {
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        if (combo && combo->currentIndex() == field)
+    for (int column = 0; m_gridModel->rowCount() > 0 && column < m_gridModel->columnCount();
+         ++column) {
+        if (m_gridModel->field(column) == field)
             return column;
     }
     return -1;
@@ -474,9 +473,9 @@ int MNImportDataDlgImpl::comboWithValue(int field) const
 QList<int> MNImportDataDlgImpl::combosWithValue(int field) const
 {
     QList<int> columns;
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        if (combo && combo->currentIndex() == field)
+    for (int column = 0; m_gridModel->rowCount() > 0 && column < m_gridModel->columnCount();
+         ++column) {
+        if (m_gridModel->field(column) == field)
             columns.append(column);
     }
     return columns;
@@ -489,20 +488,14 @@ void MNImportDataDlgImpl::updateAllowedFields()
         customNames.append(field.name());
     m_allowedFieldLabels = importFieldLabels(customNames);
     m_firstCustomFieldIndex = MNImportField::Count;
+    if (m_gridModel)
+        m_gridModel->setFieldLabels(m_allowedFieldLabels);
 }
 
 void MNImportDataDlgImpl::refreshFieldCombos()
 {
-    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
-        QComboBox *combo = fieldCombo(column);
-        if (!combo)
-            continue;
-        MNSignalBlocker blocker(combo);
-        const int index = combo->currentIndex();
-        combo->clear();
-        combo->addItems(m_allowedFieldLabels);
-        combo->setCurrentIndex(index);
-    }
+    // Each column keeps its position; the open choosers follow the model.
+    m_gridModel->setFieldLabels(m_allowedFieldLabels);
 }
 
 void MNImportDataDlgImpl::updateColumnHeaders()
@@ -563,9 +556,8 @@ void MNImportDataDlgImpl::updateUnmappedColumnsLabel()
     if (m_nonBlankCells.size() != table->columnCount())
         recountColumns();
     QStringList headers;
-    for (int column = 0; column < table->columnCount(); ++column) {
-        const QComboBox *combo = fieldCombo(column);
-        if (combo && combo->currentIndex() == 0 && m_nonBlankCells.at(column) > 0)
+    for (int column = 0; table->rowCount() > 0 && column < table->columnCount(); ++column) {
+        if (table->field(column) == 0 && m_nonBlankCells.at(column) > 0)
             headers.append(table->columnHeading(column));
     }
     m_ui->m_unmappedColsLabel->setText(unmappedColumnsText(headers));
@@ -580,37 +572,26 @@ void MNImportDataDlgImpl::cellValueChanged(int row, int column)
     updateUnmappedColumnsLabel();
 }
 
-void MNImportDataDlgImpl::onComboChanged()
+void MNImportDataDlgImpl::onFieldChosen(int column)
 {
-    auto *sender = qobject_cast<QComboBox *>(QObject::sender());
-    const MNImportGridModel *table = m_gridModel;
-    int column = -1;
-    for (int c = 0; sender && c < table->columnCount(); ++c) {
-        if (fieldCombo(c) == sender) {
-            column = c;
-            break;
-        }
-    }
-    if (column >= 0 && sender->currentIndex() >= m_firstCustomFieldIndex)
+    MNImportGridModel *table = m_gridModel;
+    if (column < 0 || column >= table->columnCount())
+        return;
+    if (table->field(column) >= m_firstCustomFieldIndex)
         customFieldFromColumn(column);
-    if (column >= 0) {
-        const QList<int> cleared = fieldsClearedByChoice(sender->currentIndex());
-        for (int c = 0; c < table->columnCount(); ++c) {
-            QComboBox *other = fieldCombo(c);
-            if (c != column && other && cleared.contains(other->currentIndex()))
-                other->setCurrentIndex(0);
-        }
-        const bool grouped = comboWithValue(MNImportField::Group) >= 0;
-        if (grouped)
-            m_ui->m_groupSameLastNameCheckBox->setChecked(false);
-        m_ui->m_groupSameLastNameCheckBox->setEnabled(!grouped);
+    const QList<int> cleared = fieldsClearedByChoice(table->field(column));
+    for (int c = 0; c < table->columnCount(); ++c) {
+        if (c != column && cleared.contains(table->field(c)))
+            table->setField(c, 0, true);
     }
+    const bool grouped = comboWithValue(MNImportField::Group) >= 0;
+    if (grouped)
+        m_ui->m_groupSameLastNameCheckBox->setChecked(false);
+    m_ui->m_groupSameLastNameCheckBox->setEnabled(!grouped);
     updateUnmappedColumnsLabel();
     showHeaderRowTip();
-    if (column >= 0) {
-        showSeparatorTip(sender, column);
-        showMealTip(sender, column);
-    }
+    showSeparatorTip(column);
+    showMealTip(column);
 }
 
 void MNImportDataDlgImpl::showHeaderRowTip()
@@ -633,9 +614,9 @@ void MNImportDataDlgImpl::showHeaderRowTip()
     }
 }
 
-void MNImportDataDlgImpl::showSeparatorTip(QComboBox *combo, int column)
+void MNImportDataDlgImpl::showSeparatorTip(int column)
 {
-    const int field = combo->currentIndex();
+    const int field = columnField(column);
     const QString key = QStringLiteral("import_name_with_separators");
     if (m_ui->m_singleGuestPerRowCheckBox->isChecked() || field < 1 || field > 5
         || isBalloonTipDone(key))
@@ -652,11 +633,12 @@ void MNImportDataDlgImpl::showSeparatorTip(QComboBox *combo, int column)
         const QString text = view.toString();
         if (!text.contains(separators))
             continue;
-        QString example = tr("%1='%2' means:").arg(combo->currentText(), text);
+        const QString label = columnFieldLabel(column);
+        QString example = tr("%1='%2' means:").arg(label, text);
         int number = 0;
         for (const QString &part : text.split(separators, Qt::SkipEmptyParts))
-            example += tr("\n %1 guest %2='%3'").arg(combo->currentText()).arg(++number).arg(part);
-        showBalloonTip(combo, key, tr("Column contains separators"),
+            example += tr("\n %1 guest %2='%3'").arg(label).arg(++number).arg(part);
+        showBalloonTip(fieldCombo(column), key, tr("Column contains separators"),
                        tr("This column contains ','/'+'/'&'/'and' separators and is treated as "
                           "containing values for multiple guests.\nE.g. %1\nCheck '%2' above if "
                           "there is only 1 guest per cell.")
@@ -666,10 +648,10 @@ void MNImportDataDlgImpl::showSeparatorTip(QComboBox *combo, int column)
     }
 }
 
-void MNImportDataDlgImpl::showMealTip(QComboBox *combo, int column)
+void MNImportDataDlgImpl::showMealTip(int column)
 {
     const QString key = QStringLiteral("import_meal_with_separators");
-    if (combo->currentIndex() != MNImportField::Meal || isBalloonTipDone(key))
+    if (columnField(column) != MNImportField::Meal || isBalloonTipDone(key))
         return;
     const MNImportGridModel *table = m_gridModel;
     for (int row = 1; row < table->rowCount(); ++row) {
@@ -681,7 +663,7 @@ void MNImportDataDlgImpl::showMealTip(QComboBox *combo, int column)
         int number = 0;
         for (const QString &course : MNGuest::splitMeal(text))
             example += tr("\n course %1='%2'").arg(++number).arg(course);
-        showBalloonTip(combo, key, tr("Meal contains commas"),
+        showBalloonTip(fieldCombo(column), key, tr("Meal contains commas"),
                        tr("Meal commas denote separate courses.\nE.g. %1").arg(example), QString(),
                        999999);
         return;

@@ -1,5 +1,10 @@
 #include "mnimportgridmodel.h"
 
+#include <QBrush>
+#include <QColor>
+
+#include <algorithm>
+
 MNImportGridModel::MNImportGridModel(QObject *parent) : QAbstractTableModel(parent) { }
 
 int MNImportGridModel::rowCount(const QModelIndex &parent) const
@@ -24,9 +29,21 @@ QString MNImportGridModel::text(int row, int column) const
 
 QVariant MNImportGridModel::data(const QModelIndex &index, int role) const
 {
+    if (index.isValid() && index.row() == 0) {
+        const int number = field(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_fieldLabels.value(number);
+        case Qt::EditRole:
+            return number;
+        case Qt::ForegroundRole:
+            // Red while the column is left out, green once it is mapped.
+            return QBrush(number == 0 ? QColor(127, 0, 0) : QColor(0, 127, 0));
+        default:
+            return QVariant();
+        }
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return QVariant();
-    if (index.row() == 0)
         return QVariant();
     // A cell is never wider than the window: a text of millions of
     // characters is shown by its start, not laid out whole for each paint.
@@ -39,6 +56,10 @@ QVariant MNImportGridModel::data(const QModelIndex &index, int role) const
 
 bool MNImportGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (index.isValid() && index.row() == 0 && role == Qt::EditRole) {
+        setField(index.column(), value.toInt(), true);
+        return true;
+    }
     if (!index.isValid() || index.row() < 1 || role != Qt::EditRole)
         return false;
     setText(index.row(), index.column(), value.toString());
@@ -100,6 +121,32 @@ void MNImportGridModel::setColumnHeaders(const QStringList &headers)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void MNImportGridModel::setField(int column, int field, bool chosen)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (m_fields.size() < columnCount())
+        m_fields.resize(columnCount());
+    if (m_fields.at(column) == field)
+        return;
+    m_fields[column] = field;
+    if (m_comboRow) {
+        const QModelIndex changed = index(0, column);
+        emit dataChanged(changed, changed);
+    }
+    if (chosen)
+        emit fieldChosen(column);
+}
+
+void MNImportGridModel::setFieldLabels(const QStringList &labels)
+{
+    if (labels == m_fieldLabels)
+        return;
+    m_fieldLabels = labels;
+    if (m_comboRow && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(0, columnCount() - 1));
+}
+
 bool MNImportGridModel::insertRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || count <= 0 || row < 0 || row > rowCount())
@@ -138,6 +185,8 @@ bool MNImportGridModel::insertColumns(int column, int count, const QModelIndex &
         return false;
     beginInsertColumns(QModelIndex(), column, column + count - 1);
     m_cells.insertColumns(column, count);
+    m_fields.resize(std::max<qsizetype>(m_fields.size(), column));
+    m_fields.insert(column, count, 0);
     endInsertColumns();
     return true;
 }
@@ -148,6 +197,8 @@ bool MNImportGridModel::removeColumns(int column, int count, const QModelIndex &
         return false;
     beginRemoveColumns(QModelIndex(), column, column + count - 1);
     m_cells.removeColumns(column, count);
+    if (column < m_fields.size())
+        m_fields.remove(column, std::min<qsizetype>(count, m_fields.size() - column));
     endRemoveColumns();
     return true;
 }
@@ -157,6 +208,7 @@ void MNImportGridModel::clear()
     beginResetModel();
     m_cells = MNImportCells();
     m_headers.clear();
+    m_fields.clear();
     m_comboRow = false;
     endResetModel();
 }
@@ -165,6 +217,7 @@ void MNImportGridModel::setCells(MNImportCells cells)
 {
     beginResetModel();
     m_cells = std::move(cells);
+    m_fields = QVector<int>(m_cells.columnCount(), 0);
     m_comboRow = true;
     endResetModel();
 }

@@ -1,12 +1,14 @@
 // The import wizard's grid as a model over the source's cells: row 0 holds
-// the field combos, grid row r shows data row r - 1. Headers are made when
-// the view asks, so a million rows cost no item and no label each.
+// each column's import field (its number, shown by its text), grid row r
+// shows data row r - 1. Headers are made when the view asks, so a million
+// rows cost no item and no label each, and a column no widget.
 #pragma once
 
 #include "mnimportcells.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QVector>
 
 class MNImportGridModel : public QAbstractTableModel
 {
@@ -45,13 +47,25 @@ public:
     void growTo(int rows, int columns);
     const MNImportCells &cells() const { return m_cells; }
 
+    // The import field of a column (0, "<ignore>", outside the columns) and
+    // the texts the fields are shown by.
+    int field(int column) const { return m_fields.value(column); }
+    // chosen: as the user's choice, which fieldChosen follows when the field
+    // changes; else quietly.
+    void setField(int column, int field, bool chosen);
+    const QStringList &fieldLabels() const { return m_fieldLabels; }
+    void setFieldLabels(const QStringList &labels);
+
 signals:
     // A cell changed by the user (or setText).
     void cellEdited(int row, int column);
+    void fieldChosen(int column);
 
 private:
     MNImportCells m_cells;
     QStringList m_headers;
+    QVector<int> m_fields;
+    QStringList m_fieldLabels;
     // Whether row 0, the combo row, exists.
     bool m_comboRow = false;
 };

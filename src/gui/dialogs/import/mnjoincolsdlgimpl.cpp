@@ -21,10 +21,8 @@ MNJoinColsDlgImpl::MNJoinColsDlgImpl(MNImportDataDlgImpl *wizard)
 
     const QList<int> columns = wizard->selectedColumns();
     QStringList texts;
-    for (const int column : columns) {
-        const QComboBox *combo = wizard->fieldCombo(column);
-        texts.append(combo ? combo->currentText() : QString());
-    }
+    for (const int column : columns)
+        texts.append(wizard->columnFieldLabel(column));
     m_ui->m_colsLabel->setText(describeColumns(columns, texts));
     m_orders = columnOrders(columns);
     for (const QList<int> &order : m_orders) {

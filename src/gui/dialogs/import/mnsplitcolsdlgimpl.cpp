@@ -17,10 +17,8 @@ QString describeSelection(const MNImportDataDlgImpl *wizard)
 {
     const QList<int> columns = wizard->selectedColumns();
     QStringList texts;
-    for (const int column : columns) {
-        const QComboBox *combo = wizard->fieldCombo(column);
-        texts.append(combo ? combo->currentText() : QString());
-    }
+    for (const int column : columns)
+        texts.append(wizard->columnFieldLabel(column));
     return describeColumns(columns, texts);
 }
 

@@ -5,7 +5,9 @@
 #include "mnexportdatadlgimpl.h"
 #include "mnexportpdfdlgimpl.h"
 #include "mnexportvcarddlgimpl.h"
+#include "mngroup.h"
 #include "mnguest.h"
+#include "mncontact.h"
 #include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +67,7 @@ private slots:
     void dataWritesCsv();
     void dataWritesWorkbooks_data();
     void dataWritesWorkbooks();
+    void dataUnnamedGuestHasABoxOfItsOwn();
 
     void vcardFileNamesStayInTheFolder_data();
     void vcardFileNamesStayInTheFolder();
@@ -357,6 +361,67 @@ void TestExportDialogs::dataWritesWorkbooks()
             cells << spreadsheetCellText(book.get(), sheet, r, c);
     }
     QCOMPARE(cells, QStringList({ "first name", "last name", "VIP", "Zoë", "Παπαδοπούλου", "Yes" }));
+}
+
+void TestExportDialogs::dataUnnamedGuestHasABoxOfItsOwn()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNGroup *party = doc.addGroup(QStringLiteral("G1"), MNGroupContact(), QStringLiteral("Kim"),
+                                  QString());
+    plan.guest(QStringLiteral("Ann"), QStringLiteral("Kim")).group(party).add();
+    plan.guest(QString()).anonymous().group(party).add();
+    QTemporaryDir dir;
+    m_settings->store()->setValue(QStringLiteral("export/format_v7"), 2);
+    const auto header = [](MNExportDataDlgImpl &dialog) {
+        return exportDlgChild<QPlainTextEdit>(&dialog, "m_previewTextEdit")
+                ->toPlainText()
+                .section(QLatin1Char('\n'), 0, 0)
+                .trimmed()
+                .remove(QLatin1Char('"'));
+    };
+    const QString guestHeadings = QStringLiteral(
+            "title,first name,last name,suffix,display name,gender,age,meal,special req.,"
+            "work phone,home phone,mobile,email,guest notes,VIP,RSVP,table,table section,seat,"
+            "table notes,ID,Next to,Near to,Near not next to,Not next to,Not near to");
+    {
+        // The default guest export writes the columns its boxes show, no more.
+        MNExportDataDlgImpl dialog(nullptr, &doc, dir.path());
+        QCheckBox *unnamed = exportDlgChild<QCheckBox>(&dialog, "m_unnamedGuestCheckBox");
+        QVERIFY(!unnamed->isChecked());
+        QVERIFY(exportDlgChild<QCheckBox>(&dialog, "m_displayNameCheckBox")->isChecked());
+        QCOMPARE(header(dialog), guestHeadings + QStringLiteral(",group name"));
+
+        // Its own box adds the column right after the display name.
+        exportDlgChild<QPushButton>(&dialog, "m_unselectAllPushButton")->click();
+        exportDlgChild<QCheckBox>(&dialog, "m_displayNameCheckBox")->setChecked(true);
+        QCOMPARE(header(dialog), QStringLiteral("display name"));
+        unnamed->setChecked(true);
+        QCOMPARE(header(dialog), QStringLiteral("display name,unnamed guest"));
+        const QString target = dir.filePath(QStringLiteral("party.csv"));
+        exportDlgChild<QLineEdit>(&dialog, "m_destinationLineEdit")->setText(target);
+        QVERIFY(dialog.apply());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\"display name\",\"unnamed guest\"\r\n\"Ann Kim\",\"No\"\r\n"
+                                            "\"Kim guest\",\"Yes\"\r\n"));
+    }
+    {
+        // Remembered like every box; "Select all" ticks it too.
+        MNExportDataDlgImpl dialog(nullptr, &doc, dir.path());
+        QCheckBox *unnamed = exportDlgChild<QCheckBox>(&dialog, "m_unnamedGuestCheckBox");
+        QVERIFY(unnamed->isChecked());
+        exportDlgChild<QPushButton>(&dialog, "m_unselectAllPushButton")->click();
+        QVERIFY(!unnamed->isChecked());
+        exportDlgChild<QPushButton>(&dialog, "m_selectAllPushButton")->click();
+        QVERIFY(unnamed->isChecked());
+        QVERIFY(header(dialog).startsWith(
+                QStringLiteral("title,first name,last name,suffix,display name,unnamed guest,gender")));
+        // Records per group leave it out.
+        exportDlgChild<QComboBox>(&dialog, "m_recordPerCombo")->setCurrentIndex(1);
+        QVERIFY(!unnamed->isChecked());
+        QVERIFY(!header(dialog).contains(QStringLiteral("unnamed guest")));
+    }
 }
 
 void TestExportDialogs::vcardFileNamesStayInTheFolder_data()

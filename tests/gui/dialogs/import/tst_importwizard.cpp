@@ -5,6 +5,10 @@
 #include "mndelimitedtext.h"
 #include "mndocument.h"
 #include "mnexportdata.h"
+#include "mnexportdatadlgimpl.h"
+#include "mngroup.h"
+#include "mnplanreader.h"
+#include "mnviewsettings.h"
 #include "mnexportroundtrip.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldsedit.h"
@@ -12,6 +16,7 @@
 #include "mngetlistselectiondlgimpl.h"
 #include "mngetstringdlgimpl.h"
 #include "mnimportdatadlgimpl.h"
+#include "mnimportfields.h"
 #include "mnimportgridmodel.h"
 #include "mnimportmapping.h"
 #include "mnjoincolsdlgimpl.h"
@@ -38,12 +43,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -195,6 +202,15 @@ private slots:
     void deliveredTypesBringAnExportBack_data();
     void deliveredTypesBringAnExportBack();
     void runShowsProgressAndCountsLeftOutRows();
+    void importTypeChoosesTheLastMappingNamingIt();
+    void fieldChooserMadeOnlyForTheColumnOpened();
+    void unknownSelectionValuesOfASavedMapping_data();
+    void worksheetRowPromptFromTenThousandRows_data();
+    void worksheetRowPromptFromTenThousandRows();
+    void unknownSelectionValuesOfASavedMapping();
+    void deliveredTypeAsksNothingOfAPlanWithCustomFields();
+    void deliveredTypesReadASampleExport_data();
+    void deliveredTypesReadASampleExport();
 
 private:
     // The result page's guest items for a guest shown "first last", in both lists.
@@ -321,7 +337,7 @@ void tst_ImportWizard::longListShownAndImportedFromTheGrid()
     QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
              QStringLiteral("Notes"));
     QCOMPARE(rowTexts(*wizard, 20000), (QStringList { "Ann19999", "Lee", "" }));
-    QVERIFY(!model->data(model->index(0, 0)).isValid());
+    QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("<ignore>"));
     QVERIFY(wizard->fieldCombo(2));
     // A long cell shows its start; the cell keeps the whole text.
     const QModelIndex note = model->index(3, 2);
@@ -1319,6 +1335,7 @@ void tst_ImportWizard::deliveredTypesBringAnExportBack_data()
     QTest::addColumn<QString>("type");
     QTest::newRow("CSV") << "csv" << "Data export, all fields (CSV)";
     QTest::newRow("workbook") << "xlsx" << "Data export, all fields (workbook)";
+    QTest::newRow("Excel 97-2003 workbook") << "xls" << "Data export, all fields (workbook)";
 }
 
 void tst_ImportWizard::deliveredTypesBringAnExportBack()
@@ -1402,4 +1419,279 @@ void tst_ImportWizard::runShowsProgressAndCountsLeftOutRows()
     QCOMPARE(wizard->importRun()->importedGuests.size(), 40);
     QVERIFY(wizard->importRun()->resultLines().contains(
             MNImportRun::redText(QStringLiteral("Rows not imported (no first or last name): 1"))));
+}
+
+
+void tst_ImportWizard::importTypeChoosesTheLastMappingNamingIt()
+{
+    MNTestHome home;
+    const QString path = writeSource(QStringLiteral("g.csv"), "Ann,Lee,Fish\nBo,Day,Meat\n");
+    {
+        auto wizard = open(path);
+        const QList<QPair<QString, QList<int>>> saved = {
+                {QStringLiteral("Guests SEMI"), {2, 3, 0}},
+                {QStringLiteral("semi guests, meals"), {3, 2, 6}},
+                {QStringLiteral("Other"), {5, 0, 0}}};
+        for (const auto &[name, fields] : saved) {
+            for (int column = 0; column < fields.size(); ++column)
+                wizard->fieldCombo(column)->setCurrentIndex(fields.at(column));
+            onModal<MNGetStringDlgImpl>(this, [name = name](MNGetStringDlgImpl *dialog) {
+                dialog->findChild<QLineEdit *>()->setText(name);
+                dialog->accept();
+            });
+            QVERIFY(wizard->saveMappingAs());
+        }
+    }
+    const auto fieldsOf = [](const MNImportDataDlgImpl &wizard) {
+        QList<int> fields;
+        for (int column = 0; column < wizard.gridModel()->columnCount(); ++column)
+            fields << wizard.fieldCombo(column)->currentIndex();
+        return fields;
+    };
+    {
+        // Both names hold "Semi" in some case: the later one is chosen and applied.
+        MNImportDataDlgImpl wizard(nullptr, &m_plan, path, QStringLiteral("Semi"));
+        QCOMPARE(child<QComboBox>(wizard, "m_mappingCombo")->currentText(),
+                 QStringLiteral("semi guests, meals"));
+        QCOMPARE(fieldsOf(wizard), QList<int>({3, 2, 6}));
+        QCOMPARE(cell(wizard, 1, 2), QStringLiteral("Fish"));
+    }
+    {
+        // "custom" and a type no mapping names leave the first entry, nothing applied.
+        for (const QString &type : {QStringLiteral("CUSTOM"), QStringLiteral("none such")}) {
+            MNImportDataDlgImpl wizard(nullptr, &m_plan, path, type);
+            QCOMPARE(child<QComboBox>(wizard, "m_mappingCombo")->currentIndex(), 0);
+            QCOMPARE(fieldsOf(wizard), QList<int>({0, 0, 0}));
+        }
+    }
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+}
+
+void tst_ImportWizard::deliveredTypeAsksNothingOfAPlanWithCustomFields()
+{
+    MNTestHome home;
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(
+            QStringLiteral(MN_PROGRAM_DIR "/imports_update.xml"));
+    MNDocument source;
+    fillExportRoundTripPlan(source);
+    MNExportDataRecords records(&source);
+    MNExportDataChoice choice;
+    choice.fields.fill(true);
+    choice.format = MNExportDataChoice::Csv;
+    records.setChoice(choice);
+    const QString path = writeSource(QStringLiteral("plan data.csv"),
+                                     records.textRecords(-1).toUtf8());
+
+    // The plan imported into has custom fields the file does not fill.
+    m_plan.setCustomFields({MNCustomGuestField(4, QStringLiteral("Side"),
+                                               {QStringLiteral("Bride"), QStringLiteral("Groom")},
+                                               0, QString(), 1.0, 0)},
+                           {}, false);
+    MNImportDataDlgImpl wizard(nullptr, &m_plan, path, QStringLiteral("all fields (CSV)"));
+    QCOMPARE(child<QComboBox>(wizard, "m_mappingCombo")->currentText(),
+             QStringLiteral("Data export, all fields (CSV)"));
+    child<QPushButton>(wizard, "m_nextButton")->click();
+    QVERIFY(wizard.isOnResultPage());
+    m_answer = 1; // "Don't save", were it asked
+    wizard.accept();
+    QCOMPARE(m_plan.guests().size(), source.guests().size());
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+}
+
+void tst_ImportWizard::deliveredTypesReadASampleExport_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("CSV") << int(MNExportDataChoice::Csv) << "Data export, all fields (CSV)";
+    QTest::newRow("xlsx") << int(MNExportDataChoice::Excel)
+                          << "Data export, all fields (workbook)";
+    QTest::newRow("xls") << int(MNExportDataChoice::Excel97)
+                         << "Data export, all fields (workbook)";
+}
+
+void tst_ImportWizard::deliveredTypesReadASampleExport()
+{
+    QFETCH(int, format);
+    QFETCH(QString, type);
+    MNTestHome home;
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(
+            QStringLiteral(MN_PROGRAM_DIR "/imports_update.xml"));
+    MNDocument source;
+    {
+        MNViewSettings view;
+        bool differentVersion = false;
+        bool alignment = false;
+        QCOMPARE(readPlanFile(source, testDataPath(QStringLiteral("../../samples/wedding-120.mn")),
+                              view, differentVersion, alignment),
+                 0);
+    }
+    QVERIFY(source.customFields().size() >= 5);
+
+    // Exported through the window with every field: the custom fields' columns
+    // come between the guest's and the group's.
+    m_settings->store()->setValue(QStringLiteral("export/format_v7"), format);
+    QString path;
+    {
+        MNExportDataDlgImpl dialog(nullptr, &source, m_dir->path() + QLatin1Char('/'));
+        child<QPushButton>(dialog, "m_selectAllPushButton")->click();
+        path = dialog.destination();
+        QVERIFY(dialog.apply());
+    }
+    QVERIFY(QFileInfo::exists(path));
+    if (format == MNExportDataChoice::Csv) {
+        for (MNGuest *guest : source.guests())
+            guest->setNotes(guest->notes().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        for (MNGroup *group : source.groups())
+            group->setNotes(group->notes().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+
+    // Into a new plan, by the delivered type.
+    m_messages.clear();
+    MNImportDataDlgImpl wizard(nullptr, &m_plan, path, type);
+    QCOMPARE(child<QComboBox>(wizard, "m_mappingCombo")->currentText(), type);
+    // The custom fields' columns are named, left for the user to map.
+    QCOMPARE(m_messages.size(), 1);
+    for (const MNCustomGuestField &field : source.customFields())
+        QVERIFY2(m_messages.first().contains(field.name()), qPrintable(m_messages.first()));
+    m_messages.clear();
+    child<QPushButton>(wizard, "m_nextButton")->click();
+    QVERIFY(wizard.isOnResultPage());
+    m_answer = 1; // "Don't save", were it asked
+    wizard.accept();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    // The new plan has no tables: the seats are left out of the comparison.
+    source.unassignGuests(source.guests(), false, false);
+    const QStringList differences = exportRoundTripDifferences(source, m_plan);
+    QVERIFY2(differences.isEmpty(),
+             qPrintable(differences.mid(0, 5).join(QLatin1Char('\n'))));
+}
+
+void tst_ImportWizard::fieldChooserMadeOnlyForTheColumnOpened()
+{
+    // 2,000 columns (asked about, answered "Import"): no chooser is made up front.
+    QStringList header, row;
+    for (int column = 0; column < 2000; ++column) {
+        header << QStringLiteral("H%1").arg(column);
+        row << QStringLiteral("v%1").arg(column);
+    }
+    const QString path = writeSource(
+            QStringLiteral("wide.csv"),
+            (header.join(QLatin1Char(',')) + QLatin1Char('\n') + row.join(QLatin1Char(','))
+             + QLatin1Char('\n'))
+                    .toUtf8());
+    auto wizard = open(path);
+    wizard->show();
+    QVERIFY(QTest::qWaitForWindowExposed(wizard.get()));
+    QTableView *grid = wizard->grid();
+    QCOMPARE(wizard->gridModel()->columnCount(), 2000);
+    QCOMPARE(grid->findChildren<QComboBox *>().size(), 0);
+    // Every column still shows its field.
+    QCOMPARE(wizard->gridModel()->index(0, 1500).data().toString(), QStringLiteral("<ignore>"));
+
+    // Pressing a column's field opens its chooser, and only its.
+    const QModelIndex target = wizard->gridModel()->index(0, 1500);
+    grid->scrollTo(target);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(target).center());
+    QList<QComboBox *> choosers = grid->findChildren<QComboBox *>();
+    QCOMPARE(choosers.size(), 1);
+    QComboBox *chooser = choosers.first();
+    QTRY_VERIFY(chooser->view()->isVisible());
+    chooser->hidePopup();
+    QCOMPARE(chooser->count(), wizard->allowedFieldLabels().size());
+    chooser->setCurrentIndex(2);
+    QCOMPARE(wizard->columnField(1500), 2);
+    QCOMPARE(wizard->gridModel()->index(0, 1500).data().toString(), QStringLiteral("First name(s)"));
+    // A single-column field chosen elsewhere takes it away from here.
+    QVERIFY(wizard->fieldCombo(7));
+    wizard->fieldCombo(7)->setCurrentIndex(MNImportField::Group);
+    wizard->fieldCombo(9)->setCurrentIndex(MNImportField::Group);
+    QCOMPARE(wizard->columnField(7), 0);
+    QCOMPARE(wizard->fieldCombo(7)->currentIndex(), 0);
+    QCOMPARE(grid->findChildren<QComboBox *>().size(), 3);
+}
+
+void tst_ImportWizard::unknownSelectionValuesOfASavedMapping_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("golfer");
+    QTest::newRow("add values") << 0 << "Golf";
+    QTest::newRow("import as default value") << 1 << "Family";
+}
+
+void tst_ImportWizard::unknownSelectionValuesOfASavedMapping()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, golfer);
+    MNTestHome home;
+    const QString path = writeSource(QStringLiteral("circles.csv"),
+                                     "Name,Circle\nAnn Lee,Work\nBo Day,Golf\nCy Fox,\n");
+    {
+        // Saved from a plan that has the field.
+        MNDocument withField;
+        withField.setCustomFields({MNCustomGuestField(4, QStringLiteral("Circle"),
+                                                      {QStringLiteral("Family"),
+                                                       QStringLiteral("Work")},
+                                                      0, QString(), 1.0, 0)},
+                                  {}, false);
+        MNImportDataDlgImpl wizard(nullptr, &withField, path);
+        wizard.fieldCombo(0)->setCurrentIndex(MNImportField::FullName);
+        onModal<MNCustomFieldsDlgImpl>(this, [](MNCustomFieldsDlgImpl *dialog) { dialog->reject(); });
+        wizard.fieldCombo(1)->setCurrentIndex(MNImportField::Count);
+        QCOMPARE(wizard.columnField(1), int(MNImportField::Count));
+        onModal<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral("Circles"));
+            dialog->accept();
+        });
+        QVERIFY(wizard.saveMappingAs());
+    }
+    // Into a plan without it: the mapping brings the field and asks about Golf.
+    auto wizard = open(path);
+    m_messages.clear();
+    m_answer = answer;
+    child<QComboBox>(*wizard, "m_mappingCombo")->setCurrentIndex(1);
+    wizard->mappingChanged(QStringLiteral("Circles"));
+    QCOMPARE(m_messages, QStringList{"Do you wish to add these as allowed values for custom field "
+                                     "'Circle'?:\nGolf"});
+    m_messages.clear();
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    m_answer = 1;
+    wizard->accept();
+    // A field given new values is a new mapping: it may be saved.
+    m_messages.removeAll(QStringLiteral("Save this import mapping to use again?"));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QMap<QString, QString> circles;
+    for (MNGuest *guest : m_plan.guests())
+        circles.insert(guest->displayName(), m_plan.customFieldText(guest, 0, false));
+    QCOMPARE(circles, (QMap<QString, QString>{{"Ann Lee", "Work"},
+                                                {"Bo Day", golfer},
+                                                {"Cy Fox", "Family"}}));
+}
+
+void tst_ImportWizard::worksheetRowPromptFromTenThousandRows_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("9,999 rows") << 9999 << false;
+    QTest::newRow("10,000 rows") << 10000 << true;
+}
+
+void tst_ImportWizard::worksheetRowPromptFromTenThousandRows()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, asked);
+    // A header row and data rows: the worksheet's rows are counted whole.
+    QList<QStringList> table{{QStringLiteral("First name"), QStringLiteral("Last name")}};
+    for (int row = 1; row < rows; ++row)
+        table << QStringList{QStringLiteral("Ann%1").arg(row), QStringLiteral("Lee")};
+    const QString path = m_dir->filePath(QStringLiteral("rows.xlsx"));
+    QString error;
+    QVERIFY2(writeSpreadsheetFile(path, QStringLiteral("Guests"), table, true, &error),
+             qPrintable(error));
+    auto wizard = open(path);
+    const QString prompt = QStringLiteral("This spreadsheet has %1 rows and could take a very long "
+                                          "time to read. Are you sure you want to import it?")
+                                   .arg(rows);
+    QCOMPARE(m_messages, asked ? QStringList{prompt} : QStringList());
+    QCOMPARE(wizard->gridModel()->rowCount(), rows);
 }
