@@ -174,6 +174,7 @@ private slots:
     void pdfPagesNeverCutALine();
     void pasteOpensTheFileItWrote_data();
     void pasteOpensTheFileItWrote();
+    void pdfKeepsHeadingsWithTheirRows();
     void gridCellsSitAsAligned_data();
     void gridCellsSitAsAligned();
     void gridCellsReadRightToLeft_data();
@@ -549,6 +550,30 @@ void TestTextView::pasteOpensTheFileItWrote()
     // No pane, no paste.
     pasteTextViewIntoApplication(nullptr, MNPasteTarget::WordProcessor);
     QCOMPARE(m_openedFiles.size(), 1);
+}
+
+// A group's heading never ends a PDF page with its rows on the next; every
+// guest is on exactly one page.
+void TestTextView::pdfKeepsHeadingsWithTheirRows()
+{
+    const int groups = 120;
+    auto *view = new MNGroupedTextView(m_shell, groups);
+    m_shell->setCentralWidget(view);
+    m_shell->resize(700, 500);
+    m_shell->show();
+    view->refresh();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("groups.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+    const int pages = view->paintPages(&printer);
+    QVERIFY(pages > 3);
+    const QList<QStringList> lines = pdfPageLines(path, pages);
+    QCOMPARE(lines.size(), pages);
+    const QStringList faults = groupedPrintFaults(lines, groups);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TestTextView::gridCellsSitAsAligned_data()
