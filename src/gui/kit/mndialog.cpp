@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRect>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -125,6 +126,47 @@ void MNDialog::showEvent(QShowEvent *event)
     applyHelpAvailability();
     fitTitle();
     QDialog::showEvent(event);
+    keepInsideScreen();
+}
+
+void MNDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // A dialog that grows (a section revealed, a page map shown) must not
+    // put its buttons below the screen's edge.
+    if (isVisible())
+        keepInsideScreen();
+}
+
+void MNDialog::keepInsideScreen()
+{
+    if (!isWindow() || !isVisible() || m_keepingInside || (windowState() & Qt::WindowMaximized))
+        return;
+    const QScreen *shown = screen();
+    if (!shown)
+        return;
+    m_keepingInside = true;
+    const QRect available = shown->availableGeometry();
+    QRect frame = frameGeometry();
+    // The window manager's frame around the dialog's own area.
+    const QSize extra = frame.size() - size();
+    if (frame.width() > available.width() || frame.height() > available.height()) {
+        const QSize fitting = size().boundedTo(available.size() - extra).expandedTo(minimumSize());
+        if (fitting != size()) {
+            resize(fitting);
+            frame = frameGeometry();
+        }
+    }
+    QPoint corner = frame.topLeft();
+    if (frame.right() > available.right())
+        corner.rx() -= frame.right() - available.right();
+    if (frame.bottom() > available.bottom())
+        corner.ry() -= frame.bottom() - available.bottom();
+    corner.rx() = qMax(corner.x(), available.left());
+    corner.ry() = qMax(corner.y(), available.top());
+    if (corner != frame.topLeft())
+        move(corner);
+    m_keepingInside = false;
 }
 
 void MNDialog::setModified(bool modified)

@@ -62,10 +62,16 @@ public slots:
     // Fit the dialog into its screen; true when it was resized.
     bool adjustHeightToScreen();
     bool adjustWidthToScreen();
+    // Moves a shown dialog whose frame crosses an edge of its screen's
+    // available area back inside it, shrinking it first (down to its
+    // minimum size) when it is larger than that area. Done whenever the
+    // dialog is shown, moved or resized.
+    void keepInsideScreen();
 
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyHelpAvailability();
@@ -76,6 +82,7 @@ private:
     QShortcut *m_helpShortcut = nullptr;
     bool m_setUp = false;
     bool m_modified = false;
+    bool m_keepingInside = false;
 };
 
 // Looks after the appearance of the dialog or tool window that owns it.

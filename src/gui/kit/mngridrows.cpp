@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -20,6 +21,29 @@ struct GridTextHash
 {
     size_t operator()(const QString &text) const { return qHash(text); }
 };
+
+// Whether a text holds a letter written right to left (Hebrew, Arabic...).
+bool gridTextHasRightToLeft(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        switch (QChar::direction(code)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -39,6 +63,9 @@ struct MNGridRows::Words
     // The widest line unwrapped, and the widest word.
     qreal natural = 0.0;
     qreal minimum = 0.0;
+    // Some word is written right to left: its lines need the bidirectional
+    // layout, which word-by-word drawing would put in reverse order.
+    bool bidi = false;
     // The height at the width last asked for.
     mutable qreal lastWidth = -1.0;
     mutable qreal lastHeight = 0.0;
@@ -172,6 +199,7 @@ const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
                 word.breakBefore = lineBreak;
                 const QFontMetricsF metrics(bold ? grid.boldFont : grid.font);
                 word.width = metrics.horizontalAdvance(word.text);
+                made.bidi = made.bidi || gridTextHasRightToLeft(word.text);
                 made.words.append(word);
                 space = false;
                 lineBreak = false;
@@ -356,7 +384,14 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
         const qreal width = box.width() - 2 * inset;
         qreal top = box.top() + inset;
         const QString &align = MNPageGrid::alignNames().at(cell.align);
+        const QColor cellText = cell.textColour.isValid() ? cell.textColour : plainText;
         wrapWords(content, width, grid->space, grid->boldSpace, [&](int from, int to, qreal used) {
+            if (content.bidi) {
+                drawBidiLine(painter, *grid, content, from, to, box.left() + inset, top, width,
+                             align, cellText);
+                top += grid->lineHeight;
+                return;
+            }
             qreal x = box.left() + inset;
             if (align == QLatin1String("center"))
                 x += std::max<qreal>(0.0, (width - used) / 2);
@@ -366,7 +401,7 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
                 const Words::Word &word = content.words.at(i);
                 if (i > from && word.spaceBefore)
                     x += word.bold ? grid->boldSpace : grid->space;
-                QColor colour = cell.textColour.isValid() ? cell.textColour : plainText;
+                QColor colour = cellText;
                 if (word.background.isValid()) {
                     painter->fillRect(QRectF(x, top, word.width, grid->lineHeight),
                                       word.background);
@@ -381,6 +416,63 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
         });
     }
     painter->restore();
+}
+
+void MNGridRows::drawBidiLine(QPainter *painter, const Grid &grid, const Words &content, int from,
+                              int to, qreal left, qreal top, qreal width, const QString &align,
+                              const QColor &colour)
+{
+    // The line as one text with each word's font and colours, laid out by
+    // the Unicode bidirectional rules: a name of several Hebrew or Arabic
+    // words reads from the right, as the same name does in a paragraph.
+    QString line;
+    QList<QTextLayout::FormatRange> formats;
+    for (int i = from; i < to; ++i) {
+        const Words::Word &word = content.words.at(i);
+        QTextLayout::FormatRange range;
+        range.start = int(line.size());
+        if (i > from && word.spaceBefore)
+            line += QLatin1Char(' ');
+        range.format.setFont(word.bold ? grid.boldFont : grid.font);
+        range.format.setForeground(colour);
+        range.length = int(line.size()) - range.start;
+        if (range.length > 0)
+            formats.append(range);
+        QTextLayout::FormatRange text;
+        text.start = int(line.size());
+        line += word.text;
+        text.length = int(word.text.size());
+        text.format.setFont(word.bold ? grid.boldFont : grid.font);
+        text.format.setForeground(word.background.isValid() ? QColor(Qt::white) : colour);
+        if (word.background.isValid())
+            text.format.setBackground(word.background);
+        formats.append(text);
+    }
+    QTextLayout layout(line, grid.font, painter->device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (!textLine.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    textLine.setLineWidth(std::max<qreal>(width, 1.0));
+    textLine.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const qreal used = textLine.naturalTextWidth();
+    qreal x = left;
+    if (align == QLatin1String("center"))
+        x += std::max<qreal>(0.0, (width - used) / 2);
+    else if (align == QLatin1String("right"))
+        x += std::max<qreal>(0.0, width - used);
+    // The line's own ascent may differ from the grid's by a pixel: keep the
+    // baseline where the other cells have theirs.
+    layout.draw(painter, QPointF(x, top + grid.ascent - textLine.ascent()));
 }
 
 QString MNGridRows::text(const QTextDocument &document, int from, int to) const

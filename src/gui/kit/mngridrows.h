@@ -55,6 +55,10 @@ private:
     // The measured words of a cell, cached by content.
     const Words &words(Grid &grid, int cellIndex);
     void prepareColumns(Grid &grid, QTextDocument *document);
+    // Draws words [from, to) of a cell as one line in reading order.
+    static void drawBidiLine(QPainter *painter, const Grid &grid, const Words &content, int from,
+                             int to, qreal left, qreal top, qreal width, const QString &align,
+                             const QColor &colour);
 
     QList<std::shared_ptr<Grid>> m_grids;
 };

@@ -35,6 +35,11 @@ double MNPrintable::fitScale(int pageWidth, int pageHeight)
     return qMin(pageWidth / r.width(), pageHeight / r.height());
 }
 
+double MNPrintable::startScale(int pageWidth, int pageHeight)
+{
+    return fitScale(pageWidth, pageHeight);
+}
+
 bool MNPrintable::renderToPixmap(int width, int height, double scale, bool centred, int hAdjust,
                                  int vAdjust, int page, QPixmap *pixmap)
 {

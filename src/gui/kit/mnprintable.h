@@ -28,6 +28,9 @@ public:
     // The largest scale at which the print rectangle fits one page; 1.0 for
     // an empty one.
     virtual double fitScale(int pageWidth, int pageHeight);
+    // The scale the print dialog opens at: fitted to one page unless the
+    // printable says otherwise.
+    virtual double startScale(int pageWidth, int pageHeight);
     // Draws one page into a new width x height picture; false when the
     // picture cannot be made (silently) or drawn on (with a message).
     virtual bool renderToPixmap(int width, int height, double scale, bool centred, int hAdjust,

@@ -9,6 +9,7 @@
 #include "mnguest.h"
 #include "mnmessages.h"
 #include "mnpagetextfill.h"
+#include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mntable.h"
 #include "mntextmimedata.h"
@@ -23,7 +24,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cmath>
 #include <memory>
@@ -39,6 +43,61 @@ double wholeAwayFromZero(double value)
 int roundHalfAwayFromZero(double value)
 {
     return int(value >= 0.0 ? std::floor(value + 0.5) : std::ceil(value - 0.5));
+}
+
+// The tables of a frame and of the frames in it, in the order of the text.
+void collectTextTables(QTextFrame *frame, QList<QTextTable *> &tables)
+{
+    const QList<QTextFrame *> children = frame->childFrames();
+    for (QTextFrame *child : children) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            tables.append(table);
+        collectTextTables(child, tables);
+    }
+}
+
+// Whether a table starts with a heading: a first row of bold text over a
+// row below it (a group's or a table's name over its first line).
+bool startsWithHeading(const QTextTable *table)
+{
+    if (table->rows() < 2)
+        return false;
+    const QTextTableCell first = table->cellAt(0, 0);
+    if (!first.isValid() || first.rowSpan() != 1)
+        return false;
+    const QTextBlock block = first.firstCursorPosition().block();
+    const QTextBlock::iterator it = block.begin();
+    return !it.atEnd() && it.fragment().charFormat().fontWeight() >= QFont::Bold;
+}
+
+// A heading never stands alone at the foot of a sheet of a text laid out
+// in sheets of the given height: its table starts on the next sheet, with
+// its first row.
+void keepHeadingsWithTheirRows(QTextDocument &text, double sheet)
+{
+    if (sheet <= 0.0)
+        return;
+    QList<QTextTable *> tables;
+    collectTextTables(text.rootFrame(), tables);
+    QAbstractTextDocumentLayout *layout = text.documentLayout();
+    const auto topOf = [layout](const QTextTableCell &cell) {
+        return layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
+    };
+    for (QTextTable *table : std::as_const(tables)) {
+        if (!startsWithHeading(table))
+            continue;
+        // Positions asked in the order of the text: each move before lays
+        // the text out again down to here.
+        const double heading = topOf(table->cellAt(0, 0));
+        const double row = topOf(table->cellAt(1, 0));
+        const double headingSheet = std::floor(heading / sheet);
+        // A heading at the top of its sheet gains nothing on the next.
+        if (std::floor(row / sheet) <= headingSheet || heading - headingSheet * sheet < sheet / 4)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(format);
+    }
 }
 
 } // namespace
@@ -201,30 +260,79 @@ QRectF MNTextView::printRect() const
                   wholeAwayFromZero(text->size().height()));
 }
 
+QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale, int *across,
+                                     int *down) const
+{
+    if (scale <= 0.0 || pageWidth <= 0 || pageHeight <= 0)
+        return nullptr;
+    const QRectF rect = printRect();
+    const double width = std::max(1.0, rect.width());
+    // Laid out in sheets of the page's height, as the PDF export does, so
+    // a line never straddles two pages: each page starts on a whole line.
+    // Whole pixels: the preview's pictures, sized in whole device pixels,
+    // then share the printer's layout.
+    const double sheet = std::max(1.0, std::floor(pageHeight / scale + 0.01));
+    if (!m_printCopy || m_printCopyWidth != width || m_printCopySheet != sheet) {
+        m_printCopy = shownCopy();
+        m_printCopy->setPageSize(QSizeF(width, sheet));
+        keepHeadingsWithTheirRows(*m_printCopy, sheet);
+        m_printCopyWidth = width;
+        m_printCopySheet = sheet;
+    }
+    if (across)
+        *across = std::max(1, MNPrintPages::pagesToCover(width, scale, pageWidth));
+    if (down)
+        *down = std::max(1, m_printCopy->pageCount());
+    return m_printCopy.get();
+}
+
+int MNTextView::pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
+                              int *down) const
+{
+    int a = 0;
+    int d = 0;
+    if (!printCopy(pageWidth, pageHeight, scale, &a, &d))
+        return MNPrintable::pagesForScale(pageWidth, pageHeight, scale, across, down);
+    if (across)
+        *across = a;
+    if (down)
+        *down = d;
+    return a * d;
+}
+
+double MNTextView::startScale(int pageWidth, int pageHeight)
+{
+    const QRectF rect = printRect();
+    // A page that fits one sheet at its shown size is fitted to it; a longer
+    // one starts at its shown size, narrowed to the sheet's width, over as
+    // many pages as it needs: fitted, it would be too small to read.
+    if (rect.width() <= pageWidth && rect.height() <= pageHeight)
+        return fitScale(pageWidth, pageHeight);
+    if (rect.width() <= 0.0)
+        return 1.0;
+    return std::min(1.0, pageWidth / rect.width());
+}
+
 void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
                         int vAdjust, int page, QPainter *painter)
 {
     if (!painter)
         return;
     painter->save();
-    const QRectF rect = printRect();
-    if (!m_printCopy || m_printCopyWidth != rect.width()) {
-        m_printCopy = shownCopy();
-        m_printCopy->setTextWidth(rect.width());
-        m_printCopyWidth = rect.width();
-    }
-    QTextDocument *clone = m_printCopy.get();
     int across = 0;
     int down = 0;
-    if (scale > 0.0 && pageWidth > 0 && pageHeight > 0
-        && pagesForScale(pageWidth, pageHeight, scale, &across, &down) > 0 && across > 0
-        && down > 0) {
+    QTextDocument *clone = printCopy(pageWidth, pageHeight, scale, &across, &down);
+    if (clone) {
+        const QRectF rect = printRect();
         painter->setBackground(backgroundBrush());
         painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
         const int row = (page - 1) / across;
         const int column = (page - 1) % across;
-        double x = -(column * double(pageWidth)) / scale;
-        double y = -(row * double(pageHeight)) / scale;
+        const double sheet = m_printCopySheet;
+        const double left = column * double(pageWidth) / scale;
+        const double top = row * sheet;
+        double x = -left;
+        double y = -top;
         // Centring a printout of several pages would leave the first one
         // half blank.
         if (centred && across * down == 1) {
@@ -235,12 +343,10 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         y += vAdjust;
         if (std::abs(scale - 1.0) > 0.005)
             painter->scale(scale, scale);
-        const double left = roundHalfAwayFromZero(x);
-        const double top = roundHalfAwayFromZero(y);
-        painter->translate(left, top);
-        // Only what falls on this page is drawn.
-        clone->drawContents(painter,
-                            QRectF(-left, -top, pageWidth / scale, pageHeight / scale));
+        painter->translate(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
+        // Only this page's sheet is drawn: the lines moved to the next
+        // sheet never show at the foot of this one.
+        clone->drawContents(painter, QRectF(left, top, pageWidth / scale, sheet));
     }
     painter->restore();
 }
@@ -276,6 +382,7 @@ int MNTextView::paintPages(QPagedPaintDevice *device)
         const double sheet = pageHeight / s;
         // Laid out in sheets, so no line straddles two.
         copy->setPageSize(QSizeF(width, sheet));
+        keepHeadingsWithTheirRows(*copy, sheet);
         pages = std::max(1, copy->pageCount());
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !device->newPage()) {

@@ -118,6 +118,10 @@ public:
 
     // MNPrintable
     QBrush backgroundBrush() const override;
+    // Pages are sheets of whole lines, as the PDF export lays them out.
+    int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
+                      int *down) const override;
+    double startScale(int pageWidth, int pageHeight) override;
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
                 int vAdjust, int page, QPainter *painter) override;
     QRectF printRect() const override;
@@ -194,7 +198,12 @@ private:
     int m_holdDepth = 0;
     // The page laid out at the print width, kept while printing goes from
     // page to page; dropped whenever other text is shown.
-    std::unique_ptr<QTextDocument> m_printCopy;
+    mutable std::unique_ptr<QTextDocument> m_printCopy;
     MNGridRows *m_gridRows = nullptr;
-    qreal m_printCopyWidth = -1.0;
+    mutable qreal m_printCopyWidth = -1.0;
+    mutable qreal m_printCopySheet = -1.0;
+    // The page laid out for printing at a scale, in sheets of the page's
+    // height; null when nothing can be printed at it.
+    QTextDocument *printCopy(int pageWidth, int pageHeight, double scale, int *across,
+                             int *down) const;
 };

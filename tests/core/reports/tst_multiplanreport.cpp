@@ -164,6 +164,8 @@ private slots:
     void summaryCountColumnsStayApart();
     void pageTextIsTheSameEveryRun();
     void matrixTooLargeIsRefused();
+    void matrixLimitAtItsEdge_data();
+    void matrixLimitAtItsEdge();
     void progressAndStop_data();
     void progressAndStop();
 };
@@ -743,6 +745,47 @@ void TestMultiPlanReport::matrixTooLargeIsRefused()
     buildMultiPlanReport(page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Pairs),
                          nullptr);
     QVERIFY(multiPlanTables(page).size() > 1);
+}
+
+void TestMultiPlanReport::matrixLimitAtItsEdge_data()
+{
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<bool>("built");
+    QTest::newRow("1,891: the largest shown") << 1891 << true;
+    QTest::newRow("1,892: refused") << 1892 << false;
+}
+
+// At the edge of the limit, through the run the pane starts: the largest
+// matrix allowed is started (and stopped as soon as its cells are begun),
+// one guest more is refused before any cell is built.
+void TestMultiPlanReport::matrixLimitAtItsEdge()
+{
+    QFETCH(int, guests);
+    QFETCH(bool, built);
+    QCOMPARE(multiPlanMatrixFits(guests), built);
+    QTemporaryDir dir;
+    QList<MultiPlanGuest> list;
+    for (int i = 0; i < guests; ++i)
+        list.append({ QStringLiteral("G%1").arg(i), QStringLiteral("Lee"), QString(), -1 });
+    const QString path = writeMultiPlan(dir, QStringLiteral("edge.mn"), list);
+    MNHTMLDocument page;
+    const int readShare = multiPlanReadingShare(MNMultiPlanCode::Matrix);
+    bool comparing = false;
+    const bool finished = buildMultiPlanReport(
+            page, kMultiPlanColours, multiPlanRequest({ path }, MNMultiPlanCode::Matrix), nullptr,
+            [&](int percent) {
+                comparing = comparing || percent > readShare;
+                return !comparing;
+            });
+    QCOMPARE(comparing, built);
+    QCOMPARE(finished, !built);
+    if (!built) {
+        const QList<QList<QStringList>> tables = multiPlanTables(page);
+        QCOMPARE(tables.size(), 1);
+        QCOMPARE(tables[0].last().value(0),
+                 QStringLiteral("The matrix of 1892 guests is too large to show. Use the "
+                                "'Multi-plan (pairs)' or 'Multi-plan (summary)' report instead."));
+    }
 }
 
 void TestMultiPlanReport::progressAndStop_data()

@@ -170,6 +170,8 @@ private slots:
     void pageFillRefusesNestedTables();
     void detailedNoDataWithDefaultTerms();
     void detailedCurrencyBeyond32Bits();
+    void detailedGuestsByGroup_data();
+    void detailedGuestsByGroup();
 };
 
 void TestPlanReports::troubleshootingEmptyPlanHasTitleOnly()
@@ -556,6 +558,76 @@ void TestPlanReports::detailedCurrencyBeyond32Bits()
              (QList<QStringList> { { "Meal = Fish" },
                                    { "Paid", QLocale().toString(21500000.25, 'f', 2) } }));
     QCOMPARE(detailedAmountText(-5), QLocale().negativeSign() + QLocale().toString(0.05, 'f', 2));
+}
+
+void TestPlanReports::detailedGuestsByGroup_data()
+{
+    using Tables = QList<QList<QStringList>>;
+    QTest::addColumn<QString>("groupBy");
+    QTest::addColumn<Tables>("tables");
+    // Unseated Ed has no table; Di has no meal: both are left out there.
+    QTest::newRow("by table")
+            << QStringLiteral("Table")
+            << Tables { { { "Table = T1" }, { "Meal", "Guests" }, { "Beef", "Bo Ray" },
+                          { "Fish", "Cy Fox" } },
+                        { { "Table = T2" }, { "Meal", "Guests" }, { "Fish", "Ann Lee" } } };
+    // A guest stands in the table of each of their tags; Cy has none.
+    QTest::newRow("by a Tags field")
+            << QStringLiteral("Circle")
+            << Tables { { { "Circle = school" }, { "Meal", "Guests" }, { "Beef", "Bo Ray" },
+                          { "Fish", "Ann Lee" } },
+                        { { "Circle = work" }, { "Meal", "Guests" }, { "Beef", "Ed Yu" },
+                          { "Fish", "Ann Lee" } } };
+    // No grouping: a table per meal, names only, in Last, First order.
+    QTest::newRow("N/A")
+            << QStringLiteral("N/A")
+            << Tables { { { "Meal = Beef" }, { "Bo Ray" }, { "Ed Yu" } },
+                        { { "Meal = Fish" }, { "Cy Fox" }, { "Ann Lee" } } };
+}
+
+// The guests report lists each group's guests under the values they have,
+// grouped by table, by the tags of a Tags field, or not at all.
+void TestPlanReports::detailedGuestsByGroup()
+{
+    using Tables = QList<QList<QStringList>>;
+    QFETCH(QString, groupBy);
+    QFETCH(Tables, tables);
+    MNDocument doc;
+    doc.setCustomFields({ planReportField(MNGuestProperty::Tags, QStringLiteral("Circle"), 0) },
+                        {}, false);
+    MNPlanBuilder plan(doc);
+    MNTable *t1 = plan.table(QStringLiteral("T1"), 6).add();
+    MNTable *t2 = plan.table(QStringLiteral("T2"), 6).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee"))
+                           .meal(QStringLiteral("Fish"))
+                           .customValues({ QStringLiteral("work,school") })
+                           .add();
+    MNGuest *bo = plan.guest(QStringLiteral("Bo"), QStringLiteral("Ray"))
+                          .meal(QStringLiteral("Beef"))
+                          .customValues({ QStringLiteral("school") })
+                          .add();
+    MNGuest *cy = plan.guest(QStringLiteral("Cy"), QStringLiteral("Fox"))
+                          .meal(QStringLiteral("Fish"))
+                          .add();
+    MNGuest *di = plan.guest(QStringLiteral("Di"), QStringLiteral("Poe"))
+                          .customValues({ QStringLiteral("work") })
+                          .add();
+    plan.guest(QStringLiteral("Ed"), QStringLiteral("Yu"))
+            .meal(QStringLiteral("Beef"))
+            .customValues({ QStringLiteral("work") })
+            .add();
+    doc.seatGuests({ GuestTableSeat { ann, t2, 0 }, GuestTableSeat { bo, t1, 0 },
+                     GuestTableSeat { cy, t1, 1 }, GuestTableSeat { di, t1, 2 } },
+                   false, false);
+    MNDetailedReportRequest request;
+    request.summary = false;
+    request.displayProperty = QStringLiteral("Meal");
+    request.groupBy = groupBy;
+    MNHTMLDocument page;
+    buildDetailedReport(page, doc, kPlanReportColours, request);
+    const Tables shown = planReportTables(page);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.mid(1), tables);
 }
 
 MN_TEST_MAIN(TestPlanReports)

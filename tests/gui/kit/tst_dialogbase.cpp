@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
+#include <QApplication>
 #include <QtTest>
 
 #include <memory>
@@ -69,6 +71,8 @@ private slots:
     void sizeCap();
     void setupCapsUnlessMaximisable();
     void fitToScreen();
+    void staysInsideTheScreen_data();
+    void staysInsideTheScreen();
     void toolWidget();
 
 private:
@@ -326,6 +330,53 @@ void tst_DialogBase::fitToScreen()
     dialog.resize(screen.width(), 200);
     QVERIFY(dialog.adjustWidthToScreen());
     QCOMPARE(dialog.size(), QSize(available.width() - 25, 200));
+}
+
+void tst_DialogBase::staysInsideTheScreen_data()
+{
+    QTest::addColumn<int>("grownHeight");
+    QTest::addColumn<bool>("tooTall");
+    QTest::newRow("grows past the bottom") << 250 << false;
+    QTest::newRow("grows taller than the screen") << 5000 << true;
+}
+
+// A shown dialog that grows (a section revealed) or opens over an edge is
+// moved back inside the screen's available area, its buttons in reach.
+void tst_DialogBase::staysInsideTheScreen()
+{
+    QFETCH(int, grownHeight);
+    QFETCH(bool, tooTall);
+    MNDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *section = new QLabel(QStringLiteral("Section"));
+    section->setMinimumHeight(100);
+    layout->addWidget(section);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    const QRect available = dialog.screen()->availableGeometry();
+    // Opened near the bottom edge.
+    dialog.move(available.left() + 20, available.bottom() - 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(available.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())));
+    // The section grows: the dialog grows with it and stays inside.
+    section->setMinimumHeight(tooTall ? 100 : grownHeight);
+    if (tooTall)
+        dialog.resize(dialog.width(), grownHeight);
+    else
+        dialog.adjustSize();
+    QApplication::processEvents();
+    QVERIFY2(available.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())));
+    QVERIFY(available.contains(buttons->mapTo(&dialog, buttons->rect().bottomRight())
+                               + dialog.geometry().topLeft()));
 }
 
 void tst_DialogBase::toolWidget()

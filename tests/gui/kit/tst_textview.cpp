@@ -1,7 +1,9 @@
 #include "../dialogs/print/mnprinttestsupport.h"
 #include "mndocument.h"
 #include "mndrag.h"
+#include "mngridrows.h"
 #include "mnmessages.h"
+#include "mnpagegrid.h"
 #include "mnpastetextview.h"
 #include "mnplanbuilder.h"
 #include "mnspreadsheet.h"
@@ -10,6 +12,7 @@
 #include "mntextmimedata.h"
 #include "mntextview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -21,6 +24,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -35,6 +39,8 @@ public:
 
     QList<QStringList> rows;
     int leadingBreaks = 0;
+    // Rows of one cell each, text and alignment, drawn as a large table is.
+    QList<QPair<QString, QString>> gridCells;
 
     MNHeaderFooter header() const override { return MNHeaderFooter(); }
     void setHeader(const MNHeaderFooter &) override { }
@@ -47,6 +53,16 @@ protected:
     void buildContent() override
     {
         page().startPage(QStringLiteral("Test"), QColor(), QStringLiteral("text/html"));
+        if (!gridCells.isEmpty()) {
+            const QDomElement tbody = page().addTable(page().body(), QStringLiteral("100%"), 0, 0,
+                                                      2, QString(), QColor(), QColor(), QFont());
+            MNPageGrid &grid = page().addGrid(tbody, 0, 2);
+            for (const auto &cell : std::as_const(gridCells)) {
+                grid.addRow();
+                grid.addCell(cell.first, cell.second, QColor(), QColor(), false, 0);
+            }
+            return;
+        }
         if (rows.isEmpty())
             return;
         page().addBreaks(page().body(), leadingBreaks);
@@ -62,6 +78,48 @@ protected:
         page().addBreaks(page().body(), 3);
     }
 };
+
+// The columns of a band of a picture that hold ink.
+QList<int> inkColumns(const QImage &image, int top, int bottom)
+{
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+            if (image.pixelColor(x, y).lightness() < 128) {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The grid rows of a shown page, each drawn alone: its picture and band.
+struct DrawnGridRow
+{
+    QImage picture;
+    int top = 0;
+    int bottom = 0;
+};
+
+QList<DrawnGridRow> drawnGridRows(QTextDocument *text)
+{
+    QImage picture(text->size().toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        text->drawContents(&painter);
+    }
+    QList<DrawnGridRow> rows;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock::iterator it = block.begin();
+        if (it.atEnd() || it.fragment().charFormat().objectType() != MNGridRows::kObjectType)
+            continue;
+        const QRectF box = text->documentLayout()->blockBoundingRect(block);
+        rows.append({ picture, int(box.top()), int(box.bottom()) });
+    }
+    return rows;
+}
 
 // Answers the print hand-over and records drops.
 class TextShell : public MNStubShell
@@ -116,6 +174,11 @@ private slots:
     void pdfPagesNeverCutALine();
     void pasteOpensTheFileItWrote_data();
     void pasteOpensTheFileItWrote();
+    void pdfKeepsHeadingsWithTheirRows();
+    void gridCellsSitAsAligned_data();
+    void gridCellsSitAsAligned();
+    void gridCellsReadRightToLeft_data();
+    void gridCellsReadRightToLeft();
 
 public slots:
     void openedFile(const QUrl &url) { m_openedFiles << url.toLocalFile(); }
@@ -487,6 +550,127 @@ void TestTextView::pasteOpensTheFileItWrote()
     // No pane, no paste.
     pasteTextViewIntoApplication(nullptr, MNPasteTarget::WordProcessor);
     QCOMPARE(m_openedFiles.size(), 1);
+}
+
+// A group's heading never ends a PDF page with its rows on the next; every
+// guest is on exactly one page.
+void TestTextView::pdfKeepsHeadingsWithTheirRows()
+{
+    const int groups = 120;
+    auto *view = new MNGroupedTextView(m_shell, groups);
+    m_shell->setCentralWidget(view);
+    m_shell->resize(700, 500);
+    m_shell->show();
+    view->refresh();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("groups.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+    const int pages = view->paintPages(&printer);
+    QVERIFY(pages > 3);
+    const QList<QStringList> lines = pdfPageLines(path, pages);
+    QCOMPARE(lines.size(), pages);
+    const QStringList faults = groupedPrintFaults(lines, groups);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void TestTextView::gridCellsSitAsAligned_data()
+{
+    QTest::addColumn<QString>("align");
+    QTest::newRow("left") << QStringLiteral("left");
+    QTest::newRow("centre") << QStringLiteral("center");
+    QTest::newRow("right") << QStringLiteral("right");
+}
+
+// A large table's rows, drawn by the view itself, put each cell's text where
+// its alignment says: against the left edge, in the middle or against the
+// right edge of the cell.
+void TestTextView::gridCellsSitAsAligned()
+{
+    QFETCH(QString, align);
+    m_shell->resize(600, 400);
+    m_shell->show();
+    // A wide first row makes the one column as wide as the page.
+    m_view->gridCells = { { QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), QStringLiteral("left") },
+                          { QStringLiteral("Mmm"), align } };
+    m_view->refresh();
+    QTextDocument *text = m_view->textDocument();
+    text->setTextWidth(500);
+    const QList<DrawnGridRow> rows = drawnGridRows(text);
+    QCOMPARE(rows.size(), 2);
+    const QList<int> wide = inkColumns(rows[0].picture, rows[0].top, rows[0].bottom);
+    const QList<int> ink = inkColumns(rows[1].picture, rows[1].top, rows[1].bottom);
+    QVERIFY(!wide.isEmpty() && !ink.isEmpty());
+    // The cell's edges: the table spans the text width less the margins.
+    const double margin = text->documentMargin();
+    const double cellLeft = margin;
+    const double cellRight = text->textWidth() - margin;
+    const double inkWidth = ink.last() - ink.first();
+    QVERIFY2(inkWidth < 100, qPrintable(QString::number(inkWidth)));
+    const QString where = QStringLiteral("ink %1-%2 in %3-%4")
+                                  .arg(ink.first())
+                                  .arg(ink.last())
+                                  .arg(cellLeft)
+                                  .arg(cellRight);
+    if (align == QLatin1String("left")) {
+        QVERIFY2(ink.first() - cellLeft < 10, qPrintable(where));
+    } else if (align == QLatin1String("right")) {
+        QVERIFY2(cellRight - ink.last() < 10, qPrintable(where));
+    } else {
+        const double middle = (ink.first() + ink.last()) / 2.0;
+        QVERIFY2(std::abs(middle - (cellLeft + cellRight) / 2) < 10, qPrintable(where));
+    }
+}
+
+void TestTextView::gridCellsReadRightToLeft_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("align");
+    // A short word, then a long one: read from the right, the short word is
+    // drawn to the right of the long one.
+    QTest::newRow("Hebrew, left") << QString::fromUtf8("\u05d0 \u05d1\u05d1\u05d1\u05d1\u05d1\u05d1\u05d1\u05d1")
+                                 << QStringLiteral("left");
+    QTest::newRow("Hebrew, centre") << QString::fromUtf8("\u05d0 \u05d1\u05d1\u05d1\u05d1\u05d1\u05d1\u05d1\u05d1")
+                                   << QStringLiteral("center");
+    QTest::newRow("Arabic, right") << QString::fromUtf8("\u0628 \u0633\u0633\u0633\u0633\u0633\u0633\u0633\u0633")
+                                  << QStringLiteral("right");
+}
+
+// A name of several right-to-left words keeps its reading order in a large
+// table's rows, on screen and in print: the first word stands rightmost.
+void TestTextView::gridCellsReadRightToLeft()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, align);
+    m_shell->resize(600, 400);
+    m_shell->show();
+    m_view->gridCells = { { QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), QStringLiteral("left") },
+                          { name, align } };
+    m_view->refresh();
+    QTextDocument *text = m_view->textDocument();
+    text->setTextWidth(500);
+    const QList<DrawnGridRow> rows = drawnGridRows(text);
+    QCOMPARE(rows.size(), 2);
+    const QList<int> ink = inkColumns(rows[1].picture, rows[1].top, rows[1].bottom);
+    QVERIFY(ink.size() > 10);
+    // The blank between the words is the widest gap in the ink.
+    int gapStart = ink.first();
+    int gapWidth = 0;
+    for (int i = 1; i < ink.size(); ++i) {
+        if (ink[i] - ink[i - 1] > gapWidth) {
+            gapWidth = ink[i] - ink[i - 1];
+            gapStart = ink[i - 1];
+        }
+    }
+    const double middle = (ink.first() + ink.last()) / 2.0;
+    QVERIFY2(gapStart > middle, qPrintable(QStringLiteral("gap at %1, ink %2-%3")
+                                                  .arg(gapStart)
+                                                  .arg(ink.first())
+                                                  .arg(ink.last())));
+    // The text stays as it reads, for copies and exports.
+    QVERIFY(m_view->shownText().contains(name));
 }
 
 MN_TEST_MAIN(TestTextView)

@@ -11,9 +11,13 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnvduchartview.h"
 #include "mnview.h"
 #include "mntestmain.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -117,6 +121,7 @@ private slots:
     void topPagesInTabOrder();
     void topCurrentView();
     void clearViewsReachesEveryView();
+    void vduPictureSeatNumbersFollowTheFloorPlanBar();
     void leftPane();
     void videoTipIsAskedOnShowAndShownOnce();
     void hiddenVideoLinkGetsNoTip();
@@ -398,6 +403,55 @@ void tst_Panes::topCurrentView()
     };
     for (const auto &entry : pages)
         QCOMPARE(entry.first->pageView()->viewName(), entry.second);
+}
+
+// The scrolling chart's floor-plan picture, by table and seat, draws seat
+// numbers at the size the floor plan's bar shows them (medium when it shows
+// none): chosen through the two bars, as the user does.
+void tst_Panes::vduPictureSeatNumbersFollowTheFloorPlanBar()
+{
+    MNDocument document;
+    MNPlanBuilder plan(document);
+    for (int t = 0; t < 2; ++t) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(t), 10).at(300 + 600 * t, 300).add();
+        for (int s = 0; s < 10; ++s)
+            document.assignGuest(plan.guest(QStringLiteral("G%1x%2").arg(t).arg(s)).add(), table,
+                                 s, false, false);
+    }
+    MNTopTab top(nullptr, &document);
+    top.resize(1200, 800);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    auto *places = top.getFloorPlanPane()->findChild<QComboBox *>(QStringLiteral("m_placesComboBox"));
+    auto *by = top.getVduChartPane()->findChild<QComboBox *>(QStringLiteral("m_byComboBox"));
+    QVERIFY(places && by);
+    const auto pictureInk = [&](int place) {
+        top.setCurrentPage(top.getFloorPlanPane());
+        places->setCurrentIndex(place);
+        emit places->activated(place);
+        top.setCurrentPage(top.getVduChartPane());
+        if (by->currentIndex() != 1) {
+            by->setCurrentIndex(1);
+            emit by->activated(1);
+        }
+        QApplication::processEvents();
+        const QImage picture = top.getVduChartView()->floorPlanPixmap().toImage();
+        int ink = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                ink += picture.pixelColor(x, y).lightness() < 90 ? 1 : 0;
+        }
+        return std::make_pair(ink, picture);
+    };
+    const auto small = pictureInk(2);
+    const auto medium = pictureInk(3);
+    const auto large = pictureInk(4);
+    const auto none = pictureInk(0);
+    QVERIFY(!small.second.isNull());
+    QVERIFY2(small.first < medium.first && medium.first < large.first,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(small.first).arg(medium.first).arg(large.first)));
+    // A floor plan without seat numbers: the picture shows them medium.
+    QCOMPARE(none.second, medium.second);
 }
 
 void tst_Panes::clearViewsReachesEveryView()

@@ -110,8 +110,8 @@ void tst_PrintCommands::withoutPrintersPrintsIntoAPdfFile_data()
     QTest::addColumn<int>("enlarge");
     QTest::newRow("floor plan over several pages") << QStringLiteral("floor plan") << 3;
     QTest::newRow("table plan") << QStringLiteral("table plan") << 1;
-    QTest::newRow("report") << QStringLiteral("report") << 1;
-    QTest::newRow("guest chart") << QStringLiteral("guest chart") << 1;
+    QTest::newRow("report at its opening size") << QStringLiteral("report") << 1;
+    QTest::newRow("guest chart at its opening size") << QStringLiteral("guest chart") << 1;
     QTest::newRow("table chart at its size") << QStringLiteral("table chart") << 0;
 }
 
@@ -189,12 +189,12 @@ void tst_PrintCommands::withoutPrintersPrintsIntoAPdfFile()
 
     const QString written = chosen + QStringLiteral(".pdf");
     QVERIFY(QFile::exists(written));
-    if (pane == QLatin1String("floor plan") || pane == QLatin1String("table chart"))
-        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
-    else if (pane == QLatin1String("table plan"))
+    // The sample's report and guest chart are longer than a page: they open
+    // at their shown size, over several pages, as the table chart does.
+    if (pane == QLatin1String("table plan"))
         QCOMPARE(pages, plan->tableCount());
     else
-        QCOMPARE(pages, 1);
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
     QCOMPARE(pdfPageCount(written), pages);
     const QString text = pdfText(written);
     QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");

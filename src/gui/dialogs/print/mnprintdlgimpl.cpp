@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 const int kAdjustDelayMilliseconds = 100;
@@ -105,7 +107,7 @@ MNPrintDlgImpl::MNPrintDlgImpl(QWidget *parent, MNPrintable *printable, MNDocume
         const QSignalBlocker blocker(m_ui->m_centredCheckBox);
         m_ui->m_centredCheckBox->setChecked(true);
     }
-    setFitToPage();
+    openAtStartScale();
     m_printButton->setDefault(false);
     m_printButton->setAutoDefault(false);
     QTimer::singleShot(3000, this, &MNPrintDlgImpl::checkForPrintSetupBalloonTip);
@@ -203,6 +205,26 @@ void MNPrintDlgImpl::setFitToPage()
     updateNumPages();
     updatePreview();
     m_fitToPage = true;
+}
+
+void MNPrintDlgImpl::openAtStartScale()
+{
+    const int width = m_printer->width();
+    const int height = m_printer->height();
+    const double scale = m_printable->startScale(width, height);
+    if (scale == m_printable->fitScale(width, height)) {
+        setFitToPage();
+        return;
+    }
+    const int start = qBound(MNPrintPages::kMinPercentage, int(std::floor(scale * 100.0 + 1e-6)),
+                             MNPrintPages::kMaxPercentage);
+    {
+        const QSignalBlocker blocker(m_ui->m_scaleSpinBox);
+        m_ui->m_scaleSpinBox->setValue(start);
+    }
+    updateNumPages();
+    updatePreview();
+    m_fitToPage = false;
 }
 
 void MNPrintDlgImpl::updateNumPages()

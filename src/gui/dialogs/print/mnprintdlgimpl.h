@@ -54,6 +54,9 @@ protected slots:
 
 private:
     void updatePreview();
+    // The printable's first scale: fitted to one page, or (a long text)
+    // its readable size over several pages.
+    void openAtStartScale();
     void updatePrinterSummary();
     // The dialog fixed to the size its contents need.
     void fitSize();

@@ -15,7 +15,9 @@
 #include "mntroubleshootingreport.h"
 #include "mnwidgethelpers.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QProgressDialog>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -116,30 +118,78 @@ bool MNStatsView::buildMultiPlanReport(const QStringList &planPaths, int code, i
     request.showSeats = showSeats;
     const MNReportColours colours { alternateBaseColour(), darkerAlternateBaseColour() };
 
+    // Nothing of the report shown before stays while the plans are read:
+    // a cancelled run leaves the pane empty, never an older report that
+    // could be taken for the one asked for.
+    m_reportCode = code;
+    page().clearPage();
+    setPlainText(QString());
+    m_printHeightWidth = -1;
+
     QProgressDialog progress(tr("Reading the plans..."), tr("Cancel"), 0, 100, this);
     progress.setWindowTitle(tr("Multi-Plan Report"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(500);
-    const int readingShare = multiPlanReadingShare(code);
+    // Building takes the first part of the bar, laying the page out for
+    // the pane the rest: on a large matrix both take seconds.
+    const int buildShare = 80;
+    const int readingShare = multiPlanReadingShare(code) * buildShare / 100;
     const auto told = [&](int percent) {
-        if (percent > readingShare)
-            progress.setLabelText(tr("Comparing the guests..."));
         progress.setValue(percent);
         if (const MultiPlanProgressHook &hook = statsViewProgressHook())
             hook(&progress);
         return !progress.wasCanceled();
     };
-    if (!::buildMultiPlanReport(page(), colours, request, MNView::document(), told))
+    const auto built = [&](int percent) {
+        const int shown = percent * buildShare / 100;
+        if (shown > readingShare)
+            progress.setLabelText(tr("Comparing the guests..."));
+        return told(shown);
+    };
+    if (!::buildMultiPlanReport(page(), colours, request, MNView::document(), built)) {
+        page().clearPage();
         return false;
-    // Laying the page out cannot be stopped half way.
-    progress.setCancelButton(nullptr);
+    }
     progress.setLabelText(tr("Showing the report..."));
-    progress.setValue(100);
-    m_reportCode = code;
+    // The scroll bar stays while the page is laid out, as showContent keeps
+    // it: one appearing half way would have the page laid out again.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     showContent();
+    // The pane would lay a long page out bit by bit after the window has
+    // gone, growing for seconds with no sign of work: it is laid out here,
+    // block by block, under the progress window.
+    const bool laidOut = layOutShownPage([&](int done, int total) {
+        return told(buildShare + (100 - buildShare) * done / std::max(1, total));
+    });
+    setVerticalScrollBarPolicy(policy);
+    if (!laidOut) {
+        emptyPage();
+        return false;
+    }
+    told(100);
     setRefreshPending(false);
+    return true;
+}
+
+bool MNStatsView::layOutShownPage(const std::function<bool(int, int)> &step)
+{
+    QTextDocument *text = textDocument();
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    const int blocks = text->blockCount();
+    const int steps = std::min(blocks, 50);
+    for (int s = 1; s <= steps; ++s) {
+        // Asking where a block is lays the page out down to it.
+        const QTextBlock block = text->findBlockByNumber(blocks * s / steps - 1);
+        if (block.isValid())
+            layout->blockBoundingRect(block);
+        if (!step(s, steps))
+            return false;
+    }
+    // And the whole of it, so the scroll bar knows the page's length.
+    layout->documentSize();
     return true;
 }
 

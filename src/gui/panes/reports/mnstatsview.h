@@ -45,8 +45,9 @@ public:
     // Builds the multi-plan report of code from the chosen files (the open
     // plan, when chosen, as it stands) and shows it; failures are written
     // into the report. minimumCount is the times a pair must have sat
-    // together. A window shows the progress; its Cancel leaves the pane as
-    // it was. True when the report was shown.
+    // together. The pane is emptied first; a window shows the progress of
+    // the build and of laying the page out, and its Cancel leaves the pane
+    // empty. True when the report was shown.
     bool buildMultiPlanReport(const QStringList &planPaths, int code, int matchBy,
                               bool detailed, bool nextTo, int minimumCount, bool showSeats);
     // Called with the progress window at every step it shows, for tests.
@@ -81,6 +82,9 @@ protected:
 
 private:
     void emptyPage();
+    // Lays the shown page out to its end in steps, calling step(done, total)
+    // after each; false, part laid out, as soon as step answers false.
+    bool layOutShownPage(const std::function<bool(int, int)> &step);
 
     int m_reportCode = Summary;
     QString m_displayProperty = QStringLiteral("Meal");

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "mnprintable.h"
+#include "mntextview.h"
 
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 
 class MNRecordingPrintable : public MNPrintable
 {
@@ -55,6 +58,50 @@ private:
     QRectF m_rect;
 };
 
+// A text pane of groups, each a table headed by a bold "Group = g" over
+// its rows "Guest g-i"; the groups differ in length, so headings fall at
+// many places of a page.
+class MNGroupedTextView : public MNTextView
+{
+public:
+    MNGroupedTextView(QWidget *parent, int groups) : MNTextView(parent, nullptr), m_groups(groups)
+    {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+    static int rowsOf(int group) { return group % 7 + 1; }
+
+    MNHeaderFooter header() const override { return MNHeaderFooter(); }
+    void setHeader(const MNHeaderFooter &) override { }
+    MNHeaderFooter footer() const override { return MNHeaderFooter(); }
+    void setFooter(const MNHeaderFooter &) override { }
+    QString emptyHint() const override { return QString(); }
+    QString viewName() const override { return QStringLiteral("grouped"); }
+
+protected:
+    void buildContent() override
+    {
+        page().startPage(QStringLiteral("Groups"), QColor(), QStringLiteral("text/html"));
+        for (int g = 0; g < m_groups; ++g) {
+            page().addBreaks(page().body(), 2);
+            const QDomElement table = page().addTable(page().body(), QStringLiteral("100%"), 0, 0,
+                                                      2, QStringLiteral("center"), QColor(),
+                                                      QColor(), QFont());
+            page().setCellStyle(QStringLiteral("center"), QStringLiteral("100%"), Qt::black,
+                                QColor(220, 220, 220), true, QFont(), 1);
+            page().addCell(page().addRow(table, true), QStringLiteral("Group = %1").arg(g));
+            for (int i = 0; i < rowsOf(g); ++i)
+                page().addStyledCell(page().addRow(table, true),
+                                     QStringLiteral("Guest %1-%2").arg(g).arg(i),
+                                     QStringLiteral("center"), QString(), QColor(), QColor(),
+                                     false, QFont(), QStringLiteral("top"), false, false,
+                                     QString(), 0);
+        }
+    }
+
+private:
+    int m_groups;
+};
+
 // The pages a PDF file holds; -1 when it cannot be read.
 inline int pdfPageCount(const QString &path)
 {
@@ -81,4 +128,49 @@ inline QString pdfText(const QString &path, int page = 0)
         || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The non-empty lines of each page of a PDF, read back by pdftotext; empty
+// when it cannot be read.
+inline QList<QStringList> pdfPageLines(const QString &path, int pages)
+{
+    QList<QStringList> all;
+    for (int page = 1; page <= pages; ++page) {
+        QStringList lines;
+        const QString text = pdfText(path, page);
+        if (text.isNull())
+            return {};
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty() && !line.startsWith(QChar(0x0c)))
+                lines << line.trimmed();
+            else if (line.startsWith(QChar(0x0c)) && !line.mid(1).trimmed().isEmpty())
+                lines << line.mid(1).trimmed();
+        }
+        all << lines;
+    }
+    return all;
+}
+
+// Where a grouped pane's printout goes wrong: a guest not on exactly one
+// page, or a heading that ends a page; empty when none does.
+inline QStringList groupedPrintFaults(const QList<QStringList> &pages, int groups)
+{
+    QStringList faults;
+    QMap<QString, int> seen;
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const QString &line : pages[p]) {
+            if (line.startsWith(QStringLiteral("Guest ")))
+                ++seen[line];
+        }
+        if (!pages[p].isEmpty() && pages[p].last().startsWith(QStringLiteral("Group = ")))
+            faults << QStringLiteral("'%1' ends page %2").arg(pages[p].last()).arg(p + 1);
+    }
+    for (int g = 0; g < groups; ++g) {
+        for (int i = 0; i < MNGroupedTextView::rowsOf(g); ++i) {
+            const QString name = QStringLiteral("Guest %1-%2").arg(g).arg(i);
+            if (seen.value(name) != 1)
+                faults << QStringLiteral("%1 on %2 pages").arg(name).arg(seen.value(name));
+        }
+    }
+    return faults;
 }

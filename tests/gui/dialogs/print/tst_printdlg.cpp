@@ -36,6 +36,8 @@ private slots:
     void failedPrintIsNotComplete();
     void adjustmentsReachThePreviewOnceTypingPauses();
     void landscapeRefitsThePage();
+    void longTextPanePrintsInWholeLines_data();
+    void longTextPanePrintsInWholeLines();
 
 private:
     QSpinBox *scaleBox(MNPrintDlgImpl &dialog) const
@@ -223,6 +225,46 @@ void tst_PrintDlg::landscapeRefitsThePage()
     QCOMPARE(scaleBox(dialog)->value(),
              MNPrintPages::fitPercentage(
                      printable.fitScale(m_printer->width(), m_printer->height())));
+}
+
+void tst_PrintDlg::longTextPanePrintsInWholeLines_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("one page: fitted to it") << 3 << true;
+    QTest::newRow("many pages: at its size") << 150 << false;
+}
+
+// A text pane that fits one page opens fitted to it; a longer one opens at
+// its shown size and prints over as many pages as it needs, each starting
+// on a whole line, no line on two pages, no heading alone at a page's foot.
+void tst_PrintDlg::longTextPanePrintsInWholeLines()
+{
+    QFETCH(int, groups);
+    QFETCH(bool, fitted);
+    m_printer->setPageSize(QPageSize(QPageSize::A4));
+    QWidget window;
+    auto *view = new MNGroupedTextView(&window, groups);
+    window.resize(700, 500);
+    view->resize(700, 500);
+    window.show();
+    view->refresh();
+    MNPrintDlgImpl dialog(nullptr, view, nullptr, m_printer.get());
+    QCOMPARE(dialog.isFitToPage(), fitted);
+    if (!fitted)
+        QCOMPARE(scaleBox(dialog)->value(), 100);
+    int from = 0;
+    int to = 0;
+    dialog.pageRange(&from, &to);
+    QCOMPARE(to > 1, !fitted);
+
+    dialog.printButton()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(pdfPageCount(m_printer->outputFileName()), to);
+    const QList<QStringList> lines = pdfPageLines(m_printer->outputFileName(), to);
+    QCOMPARE(lines.size(), to);
+    const QStringList faults = groupedPrintFaults(lines, groups);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 MN_TEST_MAIN(tst_PrintDlg)

@@ -143,8 +143,9 @@ private slots:
     void largeReportIsLaidOutOnce_data();
     void largeReportIsLaidOutOnce();
     void pairsRowsDrawnCopiedAndPrinted();
-    void cancelLeavesThePaneAsItWas_data();
-    void cancelLeavesThePaneAsItWas();
+    void progressLastsUntilThePageIsLaidOut();
+    void cancelEmptiesThePane_data();
+    void cancelEmptiesThePane();
 
 private:
     std::unique_ptr<MNDocument> m_doc;
@@ -866,7 +867,55 @@ void TestStatsView::largeReportIsLaidOutOnce()
     QCOMPARE(view()->verticalScrollBarPolicy(), policy);
 }
 
-void TestStatsView::cancelLeavesThePaneAsItWas_data()
+// The progress window stays until the page is laid out to its end: the
+// pane does not go on growing once the window has gone.
+void TestStatsView::progressLastsUntilThePageIsLaidOut()
+{
+    QTemporaryDir dir;
+    MNDocument plan;
+    QList<GuestTableSeat> seats;
+    for (int t = 0; t < 60; ++t) {
+        MNTable *table = MNPlanBuilder(plan).table(QStringLiteral("T%1").arg(t), 10).add();
+        for (int s = 0; s < 10; ++s) {
+            MNGuest *guest = MNPlanBuilder(plan)
+                                     .guest(QStringLiteral("Guest%1").arg(t * 10 + s),
+                                            QStringLiteral("Lee"))
+                                     .add();
+            seats.append(GuestTableSeat { guest, table, s });
+        }
+    }
+    plan.seatGuests(seats, false, false);
+    const QString path = dir.filePath(QStringLiteral("seating.mn"));
+    QCOMPARE(writePlanFile(plan, path, MNViewSettings(), true, QStringLiteral("t")), 0);
+    m_page->resize(700, 400);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QList<QPair<int, QString>> steps;
+    MNStatsView::setMultiPlanProgressHook([&](QProgressDialog *progress) {
+        steps.append({ progress->value(), progress->labelText() });
+    });
+    QVERIFY(view()->buildMultiPlanReport({ path, path }, MNStatsView::MultiPlanGuestSeating, 1,
+                                         false, false, 1, true));
+    // Laid out: what follows changes the page's length no more.
+    QSignalSpy sizes(view()->textDocument()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged);
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    const qreal length = view()->textDocument()->size().height();
+    for (const QList<QVariant> &size : std::as_const(sizes))
+        QCOMPARE(size.first().toSizeF().height(), length);
+    QVERIFY(length > 1000);
+    // The window told the showing as steps of its own, to the end.
+    int showing = 0;
+    for (const auto &step : std::as_const(steps)) {
+        if (step.second == QLatin1String("Showing the report...") && step.first < 100)
+            ++showing;
+    }
+    QVERIFY2(showing > 3, qPrintable(QString::number(showing)));
+    QCOMPARE(steps.last().first, 100);
+}
+
+void TestStatsView::cancelEmptiesThePane_data()
 {
     QTest::addColumn<int>("code");
     // Cancel is clicked at the first step at or above this percentage.
@@ -874,11 +923,14 @@ void TestStatsView::cancelLeavesThePaneAsItWas_data()
     QTest::newRow("matrix while reading") << int(MNStatsView::MultiPlanMatrix) << 0;
     QTest::newRow("matrix while comparing") << int(MNStatsView::MultiPlanMatrix) << 50;
     QTest::newRow("pairs while comparing") << int(MNStatsView::MultiPlanPairs) << 50;
+    QTest::newRow("matrix while laid out") << int(MNStatsView::MultiPlanMatrix) << 85;
+    QTest::newRow("guest seating while laid out") << int(MNStatsView::MultiPlanGuestSeating) << 85;
 }
 
-// Cancel in the progress window stops the build at once; the report shown
-// before stays, with nothing of the cancelled one.
-void TestStatsView::cancelLeavesThePaneAsItWas()
+// Cancel in the progress window stops the run at once, also while the page
+// is being laid out; the pane is left empty, with its hint, so no earlier
+// report can be taken for the one asked for.
+void TestStatsView::cancelEmptiesThePane()
 {
     QFETCH(int, code);
     QFETCH(int, cancelAt);
@@ -901,10 +953,10 @@ void TestStatsView::cancelLeavesThePaneAsItWas()
     }
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    QVERIFY(view()->buildMultiPlanReport(paths.mid(0, 1), MNStatsView::MultiPlanGuestSeating, 0,
+    QVERIFY(view()->buildMultiPlanReport(paths.mid(0, 1), MNStatsView::MultiPlanSummary, 0,
                                          false, false, 1, true));
     const QString shownText = view()->toPlainText();
-    const QString shownHtml = view()->html();
+    QVERIFY(!shownText.isEmpty());
 
     QList<int> steps;
     bool modalWithCancel = true;
@@ -924,9 +976,11 @@ void TestStatsView::cancelLeavesThePaneAsItWas()
         QVERIFY(steps[i] < cancelAt);
     if (cancelAt > 0)
         QVERIFY(steps.size() > 3);
-    QCOMPARE(view()->reportCode(), int(MNStatsView::MultiPlanGuestSeating));
-    QCOMPARE(view()->toPlainText(), shownText);
-    QCOMPARE(view()->html(), shownHtml);
+    QCOMPARE(view()->reportCode(), code);
+    QVERIFY(view()->toPlainText().isEmpty());
+    QVERIFY(view()->isEmptyText());
+    QCOMPARE(view()->emptyHint(), QStringLiteral("Click 'Choose plans...' then 'Go'"));
+    QVERIFY(!view()->canPrint());
 
     // Run to the end, the report asked for replaces it.
     MNStatsView::setMultiPlanProgressHook({});
