@@ -308,6 +308,11 @@ void MNPlanReaderPrivate::readGroups()
 void MNPlanReaderPrivate::readGuests()
 {
     const int fieldCount = m_customFields.size();
+    // Asked once, not per guest.
+    const QList<QVariant> defaults = m_doc.customFieldDefaults(false);
+    QStringList valueNames;
+    for (int k = 1; k <= fieldCount && k <= defaults.size(); ++k)
+        valueNames << QStringLiteral("custom_value_%1").arg(k);
     for (int i = 0; i < m_guests.size(); ++i) {
         const QDomElement e = m_guests.at(i).toElement();
 
@@ -329,11 +334,10 @@ void MNPlanReaderPrivate::readGuests()
             continue;
         }
 
-        QList<QVariant> values = m_doc.customFieldDefaults(false);
-        for (int k = 1; k <= fieldCount && k <= values.size(); ++k) {
-            const QString name = QStringLiteral("custom_value_%1").arg(k);
-            if (MNXMLDocument::hasAttribute(e, name))
-                values[k - 1] = QVariant(attr(e, name));
+        QList<QVariant> values = defaults;
+        for (int k = 0; k < valueNames.size(); ++k) {
+            if (MNXMLDocument::hasAttribute(e, valueNames.at(k)))
+                values[k] = QVariant(attr(e, valueNames.at(k)));
         }
 
         QString displayName = attr(e, QStringLiteral("display_name"));
