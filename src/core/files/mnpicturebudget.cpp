@@ -84,12 +84,16 @@ void MNPictureBudget::plan(const QList<Entry> &pictures)
         planned.push_back({ entry.key, decide(bytesFromHex(entry.hex), entry.format),
                             entry.format });
     }
+    // Large pictures decode apart from each other, a few at a time; the
+    // pixels are shown (and the stores compared) in order afterwards, on
+    // this thread. Small ones decode as they are read: a thread would cost
+    // more than it saves.
     for (Planned &picture : planned) {
-        if (picture.decision.use == Whole || picture.decision.use == Reduced)
+        const Decision &decision = picture.decision;
+        if ((decision.use == Whole || decision.use == Reduced)
+            && qint64(decision.size.width()) * decision.size.height() >= AheadPixels)
             jobs.emplace_back(&picture.decision, picture.format);
     }
-    // Pictures decode apart from each other; the pixels are shown (and the
-    // stores compared) in order afterwards, on this thread.
     const int threads = int(std::min<size_t>(jobs.size(), 3));
     std::atomic<size_t> next { 0 };
     const auto work = [&] {

@@ -52,6 +52,8 @@ public:
     static constexpr int TileSide = 16;
 
 private:
+    // Pictures of at least this many pixels are decoded ahead, a few at once.
+    static constexpr qint64 AheadPixels = qint64(1) << 20;
     enum Use { Whole, Reduced, Tile, Unreadable };
     struct Decision
     {

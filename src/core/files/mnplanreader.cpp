@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <atomic>
@@ -160,28 +159,6 @@ void reportFormatError(const QString &message, int line, int column, QString *er
 
 std::atomic<qint64> pictureBudget { MNPlanReaderPrivate::MaxPictureBytes };
 
-// Holds the tree of a read plan until every other handle to it is gone, then
-// has it taken down on a worker thread: freeing a large plan's nodes takes a
-// good part of the time reading it does, and nothing waits for it.
-class TreeDisposal
-{
-public:
-    TreeDisposal() = default;
-    TreeDisposal(const TreeDisposal &) = delete;
-    TreeDisposal &operator=(const TreeDisposal &) = delete;
-    ~TreeDisposal()
-    {
-        if (m_tree.isNull())
-            return;
-        QThreadPool::globalInstance()->start(
-                [tree = std::move(m_tree)]() mutable { tree = QDomDocument(); });
-    }
-    void hold(const QDomDocument &tree) { m_tree = tree; }
-
-private:
-    QDomDocument m_tree;
-};
-
 } // namespace
 
 qint64 planPictureBudget()
@@ -200,8 +177,6 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
 {
     differentVersion = false;
     stationeryAlignmentChanged = false;
-    // First, so that it is the last to let go of the tree.
-    TreeDisposal disposal;
 
     // Everything that can fail is settled before the document is touched.
     QFile file(path);
@@ -262,7 +237,6 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     const qsizetype textEnd = text.size();
     if (!xml.setContent(text, false))
         return PlanReadBadFormat;
-    disposal.hold(xml);
     text.clear();
     QString valueError;
     int line = 0;
