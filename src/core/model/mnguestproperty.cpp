@@ -212,6 +212,11 @@ int MNCustomGuestField::valueIndexOf(const MNGuest *guest) const
     case YesNo:
         return value.toBool() ? 1 : 0;
     case Selection:
+        // Read plans hold the index as text: read straight, as the variant's
+        // own conversion would, without its look-up (the score asks for every
+        // pair of neighbours).
+        if (value.typeId() == QMetaType::QString)
+            return static_cast<const QString *>(value.constData())->toInt();
         return value.toInt();
     default:
         return -1;
