@@ -8,7 +8,6 @@
 #include <QHashSeed>
 #include <QReadWriteLock>
 #include <QSaveFile>
-#include <QThreadPool>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -88,35 +87,11 @@ void prepareDocument(MNDocument &doc)
         doc.assignNewDocId();
 }
 
-// Takes the written tree down on a worker thread once the text is made:
-// freeing a large plan's nodes takes a good part of the time building them
-// does, and nothing waits for it. Made before the writer, so that it is the
-// last to let go of the tree.
-class WrittenTreeDisposal
-{
-public:
-    WrittenTreeDisposal() = default;
-    WrittenTreeDisposal(const WrittenTreeDisposal &) = delete;
-    WrittenTreeDisposal &operator=(const WrittenTreeDisposal &) = delete;
-    ~WrittenTreeDisposal()
-    {
-        if (!m_tree.isNull())
-            QThreadPool::globalInstance()->start(
-                    [tree = std::move(m_tree)]() mutable { tree = QDomDocument(); });
-    }
-    void hold(const QDomDocument &tree) { m_tree = tree; }
-
-private:
-    QDomDocument m_tree;
-};
-
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                      const MNPlanWriteProgress &progress, int *total = nullptr)
 {
-    WrittenTreeDisposal disposal;
     const DeterministicHashSeed seed;
     MNPlanWriterPrivate writer(doc, progress);
-    disposal.hold(writer.tree());
     writer.writeHeader(savedBy);
     writer.writeBackgroundImage();
     writer.writeViewState(viewSettings);

@@ -40,8 +40,6 @@ public:
 
     // The finished text, one element per line, one space per level.
     QByteArray text() const;
-    // The tree being written, to be freed once its text is made.
-    const QDomDocument &tree() const { return m_xml; }
 
     int progressTotal() const { return m_total; }
     void showProgress(int done);
