@@ -1,20 +1,28 @@
 // Writing and reading plan files of generated plans: 1,000 and 5,000 guests
-// with 500 guest pictures, and a small plan for comparison.
+// with 500 guest pictures, and a small plan for comparison; reading plans of
+// 30 to 150 distinct 5000 x 5000 pictures, far past the picture budget.
 #include "mnbenchmain.h"
+#include "mnhostileplans.h"
 #include "mnplangenerator.h"
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +94,68 @@ void readPlan(benchmark::State &state)
     setCounters(state, file);
 }
 
+// The floor-plan pictures of each size's plan: 5000 x 5000 of one colour
+// each, small files that would take 100 MB each decoded. Encoding one takes
+// a second, so they are made once, three at a time, for the largest plan
+// and kept in the temporary folder for later runs; smaller plans take the
+// first of them.
+std::map<int, QString> g_picturePlans;
+
+QString largePicturePlan(int count)
+{
+    QString &path = g_picturePlans[count];
+    if (!path.isEmpty())
+        return path;
+    path = QDir::temp().filePath(QStringLiteral("mensaro-bench-pictures-%1.mn").arg(count));
+    if (QFileInfo::exists(path))
+        return path;
+    QList<QByteArray> pictures(count);
+    std::atomic<int> next { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) {
+                QImage image(5000, 5000, QImage::Format_RGB32);
+                image.fill(QColor::fromRgb(QRgb(0xff000000u | quint32(i * 2654435761u >> 8))));
+                pictures[i] = mnhostile::pngData(image).toHex();
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    QByteArray images = " <images>\n";
+    QByteArray objects = " <floorplan_images>\n";
+    for (int i = 0; i < count; ++i) {
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\"PNG\" data=\""
+                + pictures.at(i) + "\"/>\n";
+        objects += "  <floorplan_image image=\"" + QByteArray::number(i)
+                + "\" X_metres=\"1\" Y_metres=\"1\" size_across=\"2\" size_down=\"1\"/>\n";
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(mnhostile::plan(images + " </images>\n" + objects + " </floorplan_images>\n"));
+        file.commit();
+    }
+    return path;
+}
+
+void readLargePictures(benchmark::State &state)
+{
+    const QString path = largePicturePlan(int(state.range(0)));
+    MNDocument doc;
+    int dropped = 0;
+    for (auto _ : state) {
+        MNViewSettings view;
+        bool differentVersion = false;
+        bool alignment = false;
+        if (readPlanFile(doc, path, view, differentVersion, alignment, nullptr, nullptr, {},
+                         &dropped)
+            != PlanReadOk)
+            state.SkipWithError("read failed");
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["left out"] = dropped;
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Args({ 100, 20 })->Args({ 1000, 500 })->Args({ 5000, 500 })->Unit(benchmark::kMillisecond);
@@ -96,10 +166,11 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(planText)->Apply(sizes);
 BENCHMARK(writePlan)->Apply(sizes);
 BENCHMARK(readPlan)->Apply(sizes);
+BENCHMARK(readLargePictures)->Arg(30)->Arg(75)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
     return runBenchmarks<QGuiApplication>(
-            argc, argv, [] { g_files.clear(); },
+            argc, argv, [] { g_files.clear(); g_picturePlans.clear(); },
             [](MNBenchEnvironment &environment) { g_dir = &environment.dir; });
 }

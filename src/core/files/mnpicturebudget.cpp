@@ -5,42 +5,165 @@
 
 #include <QColor>
 #include <QImage>
-#include <QSize>
+#include <QSet>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The pixels decoded to read a picture of size scaled down to fit a side x
+// side square: a JPEG is decoded at up to an eighth of its size, other kinds
+// at their full size, then scaled.
+qint64 reducedReadPixels(const QByteArray &bytes, const QSize &size, int side)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (!bytes.startsWith("\xff\xd8\xff"))
+        return pixels;
+    const int longest = std::max(size.width(), size.height());
+    int scale = 1;
+    while (scale < 8 && longest / (scale * 2) >= side)
+        scale *= 2;
+    return pixels / (qint64(scale) * scale);
+}
+
+} // namespace
 
 MNPictureBudget::MNPictureBudget()
-    : m_budget(planPictureBudget()), m_standInPixels(planPictureBudget())
+    : m_budget(planPictureBudget()), m_pixels(planPictureBudget() / 4)
 {
 }
 
-MNPixmap MNPictureBudget::read(const QString &hex, const QString &format, const QString &name)
+MNPictureBudget::Decision MNPictureBudget::decide(QByteArray bytes, const QString &format)
+{
+    Decision decision;
+    decision.size = bytes.isEmpty() ? QSize() : decodedPictureSize(bytes, format);
+    decision.bytes = std::move(bytes);
+    const QSize size = decision.size;
+    if (!size.isValid() || size.isEmpty())
+        return decision;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels * 4 <= m_budget && pixels <= m_pixels) {
+        m_budget -= pixels * 4;
+        m_pixels -= pixels;
+        decision.use = Whole;
+        return decision;
+    }
+    const QSize reduced = size.boundedTo(size.scaled(StandInSide, StandInSide, Qt::KeepAspectRatio))
+                                  .expandedTo(QSize(1, 1));
+    const qint64 reducedBytes = qint64(reduced.width()) * reduced.height() * 4;
+    const qint64 readPixels = reducedReadPixels(decision.bytes, size, StandInSide);
+    if (reducedBytes <= m_budget && readPixels <= m_pixels) {
+        m_budget -= reducedBytes;
+        m_pixels -= readPixels;
+        decision.use = Reduced;
+        return decision;
+    }
+    decision.use = Tile;
+    return decision;
+}
+
+void MNPictureBudget::plan(const QList<Entry> &pictures)
+{
+    struct Planned
+    {
+        quint64 key;
+        Decision decision;
+        QString format;
+    };
+    std::vector<Planned> planned;
+    std::vector<std::pair<Decision *, QString>> jobs;
+    planned.reserve(size_t(pictures.size()));
+    QSet<quint64> keys;
+    for (const Entry &entry : pictures) {
+        if (entry.hex.isEmpty() || m_plan.contains(entry.key) || keys.contains(entry.key))
+            continue;
+        keys.insert(entry.key);
+        planned.push_back({ entry.key, decide(bytesFromHex(entry.hex), entry.format),
+                            entry.format });
+    }
+    // Large pictures decode apart from each other, a few at a time; the
+    // pixels are shown (and the stores compared) in order afterwards, on
+    // this thread. Small ones decode as they are read: a thread would cost
+    // more than it saves.
+    for (Planned &picture : planned) {
+        const Decision &decision = picture.decision;
+        if ((decision.use == Whole || decision.use == Reduced)
+            && qint64(decision.size.width()) * decision.size.height() >= AheadPixels)
+            jobs.emplace_back(&picture.decision, picture.format);
+    }
+    const int threads = int(std::min<size_t>(jobs.size(), 3));
+    std::atomic<size_t> next { 0 };
+    const auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            Decision &decision = *jobs[i].first;
+            decision.image = decode(decision, jobs[i].second);
+            decision.decoded = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    for (Planned &picture : planned)
+        m_plan.insert(picture.key, std::move(picture.decision));
+}
+
+QImage MNPictureBudget::decode(const Decision &decision, const QString &format)
+{
+    switch (decision.use) {
+    case Whole:
+        // The budget was taken when it was decided; any amount given lifts
+        // the image reader's own limit.
+        return decodePicture(decision.bytes, format,
+                             qint64(decision.size.width()) * decision.size.height() * 4);
+    case Reduced:
+        return decodeReducedPicture(decision.bytes, format, StandInSide,
+                                    qint64(StandInSide) * StandInSide * 4);
+    default:
+        return QImage();
+    }
+}
+
+MNPixmap MNPictureBudget::read(const QString &hex, const QString &format, const QString &name,
+                               quint64 key)
 {
     if (hex.isEmpty())
         return MNPixmap();
-    const QByteArray bytes = bytesFromHex(hex);
-    qint64 cost = 0;
-    QImage image = decodePicture(bytes, format, m_budget, &cost);
-    if (!image.isNull()) {
-        m_budget -= cost;
-        return pixmapFromImage(std::move(image), name, format);
+    Decision decision;
+    if (auto it = m_plan.find(key); key != 0 && it != m_plan.end()) {
+        decision = std::move(it.value());
+        m_plan.erase(it);
+    } else {
+        decision = decide(bytesFromHex(hex), format);
+    }
+    if (decision.use == Whole) {
+        QImage image = decision.decoded ? std::move(decision.image) : decode(decision, format);
+        if (!image.isNull())
+            return pixmapFromImage(std::move(image), name, format);
     }
     ++m_dropped;
-    if (bytes.isEmpty())
+    if (decision.bytes.isEmpty())
         return MNPixmap();
-    const QSize size = decodedPictureSize(bytes, format);
-    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-    MNPixmap standIn;
-    if (pixels > 0 && pixels <= m_standInPixels) {
-        image = decodeReducedPicture(bytes, format, StandInSide, m_budget, &cost);
-        if (!image.isNull()) {
-            m_budget -= cost;
-            m_standInPixels -= pixels;
-            standIn = pixmapFromImage(std::move(image), name, format);
-        }
+    return standIn(decision, format, name);
+}
+
+MNPixmap MNPictureBudget::standIn(Decision &decision, const QString &format, const QString &name)
+{
+    MNPixmap picture;
+    if (decision.use == Reduced) {
+        QImage image = decision.decoded ? std::move(decision.image) : decode(decision, format);
+        if (!image.isNull())
+            picture = pixmapFromImage(std::move(image), name, format);
     }
-    if (standIn.isNull())
-        standIn = MNPixmap(standInTile(size), name, format);
-    standIn.keepSource(bytes, format, size);
-    return standIn;
+    if (picture.isNull())
+        picture = MNPixmap(standInTile(decision.size), name, format);
+    picture.keepSource(decision.bytes, format, decision.size);
+    return picture;
 }
 
 QPixmap MNPictureBudget::standInTile(const QSize &size)

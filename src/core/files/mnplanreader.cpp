@@ -293,6 +293,7 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     doc.beginSignalBlock();
     doc.setPath(opensUnnamed ? QString() : QDir::toNativeSeparators(path));
 
+    reader.planPictures();
     reader.readPlanSettings(viewSettings);
     reader.readTextures();
     reader.readAppearance();

@@ -55,11 +55,54 @@ QList<QStringView> listEntries(const QString &text, qsizetype maxEntries)
 
 } // namespace
 
+namespace {
+
+// Tells a picture element from the others of its file: where it starts.
+quint64 pictureKey(const QDomElement &e)
+{
+    const int line = e.lineNumber();
+    const int column = e.columnNumber();
+    if (line < 0 || column < 0)
+        return 0;
+    return quint64(line) << 32 | quint64(column) | (quint64(1) << 63);
+}
+
+} // namespace
+
 MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
 {
     return m_pictures.read(attr(e, QStringLiteral("data")),
                            attr(e, QStringLiteral("format"), defaultFormat),
-                           attr(e, QStringLiteral("name")));
+                           attr(e, QStringLiteral("name")), pictureKey(e));
+}
+
+void MNPlanReaderPrivate::planPictures()
+{
+    QList<MNPictureBudget::Entry> pictures;
+    const auto add = [&pictures](const QDomElement &e, const QString &defaultFormat) {
+        const quint64 key = pictureKey(e);
+        if (!e.isNull() && key != 0)
+            pictures.append({ key, attr(e, QStringLiteral("data")),
+                              attr(e, QStringLiteral("format"), defaultFormat) });
+    };
+    add(MNXMLDocument::childElement(m_root, QStringLiteral("floor_plan_background_image")),
+        QStringLiteral("JPG"));
+    collectUsedTextures();
+    for (int i = 0; i < m_textures.size(); ++i) {
+        if (i < m_textureUsed.size() && m_textureUsed.at(i))
+            add(m_textures.at(i).toElement(), QStringLiteral("PNG"));
+    }
+    for (int i = 0; i < m_images.size(); ++i)
+        add(m_images.at(i).toElement(), QStringLiteral("PNG"));
+    for (int i = 0; i < m_guestImages.size(); ++i)
+        add(m_guestImages.at(i).toElement(), QString());
+    const QDomElement stationeryImages = MNXMLDocument::childElement(
+            MNXMLDocument::childElement(m_root, QStringLiteral("stationery")),
+            QStringLiteral("images"));
+    for (QDomElement e = stationeryImages.firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement())
+        add(e, QStringLiteral("PNG"));
+    m_pictures.plan(pictures);
 }
 
 int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
@@ -226,8 +269,10 @@ void MNPlanReaderPrivate::readGuestImages()
 
 void MNPlanReaderPrivate::readTextures()
 {
-    // Only textures that some fill names are kept, so they are found first.
-    collectUsedTextures();
+    // Only textures that some fill names are kept, so they are found first
+    // (when the pictures were planned, already).
+    if (m_textureUsed.size() != m_textures.size())
+        collectUsedTextures();
     for (int i = 0; i < m_textures.size(); ++i) {
         int index = -1;
         if (i < m_textureUsed.size() && m_textureUsed.at(i)) {
@@ -263,6 +308,11 @@ void MNPlanReaderPrivate::readGroups()
 void MNPlanReaderPrivate::readGuests()
 {
     const int fieldCount = m_customFields.size();
+    // Asked once, not per guest.
+    const QList<QVariant> defaults = m_doc.customFieldDefaults(false);
+    QStringList valueNames;
+    for (int k = 1; k <= fieldCount && k <= defaults.size(); ++k)
+        valueNames << QStringLiteral("custom_value_%1").arg(k);
     for (int i = 0; i < m_guests.size(); ++i) {
         const QDomElement e = m_guests.at(i).toElement();
 
@@ -284,11 +334,10 @@ void MNPlanReaderPrivate::readGuests()
             continue;
         }
 
-        QList<QVariant> values = m_doc.customFieldDefaults(false);
-        for (int k = 1; k <= fieldCount && k <= values.size(); ++k) {
-            const QString name = QStringLiteral("custom_value_%1").arg(k);
-            if (MNXMLDocument::hasAttribute(e, name))
-                values[k - 1] = QVariant(attr(e, name));
+        QList<QVariant> values = defaults;
+        for (int k = 0; k < valueNames.size(); ++k) {
+            if (MNXMLDocument::hasAttribute(e, valueNames.at(k)))
+                values[k] = QVariant(attr(e, valueNames.at(k)));
         }
 
         QString displayName = attr(e, QStringLiteral("display_name"));

@@ -88,6 +88,11 @@ public:
     // Null, not counted, for empty data; null and counted for data that gives
     // no bytes.
     MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
+    // Decides from every picture's header, before any is decoded, which of
+    // them the budget lets be decoded whole, read scaled down or only kept:
+    // the background, the textures some fill names, floor-plan, guest and
+    // stationery pictures, in the order they are read.
+    void planPictures();
 
     void step(int n = 1);
     int progressTotal() const { return m_total; }

@@ -98,6 +98,7 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
     writer.writeAppearance();
     writer.showProgress(230);
     writer.writeElements();
+    finishPlanPictureWrite();
     if (total)
         *total = writer.progressTotal();
     return writer.text();

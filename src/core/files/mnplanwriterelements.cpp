@@ -12,7 +12,9 @@
 #include "mnsystem.h"
 #include "mntable.h"
 
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QPair>
 #include <QPointF>
 
@@ -45,7 +47,54 @@ QString ageText(int age)
     }
 }
 
+// The encoded text of the pictures of the last write, by the pixmap's key
+// and format: encoding a picture takes far longer than writing the rest of
+// its plan, and a picture's key changes with its pixels. Each write keeps
+// only what it wrote, so the cache holds one plan's pictures at most.
+class EncodedPictures
+{
+public:
+    QString hex(const QPixmap &picture, const QString &format)
+    {
+        const Key key { picture.cacheKey(), format };
+        QString text;
+        {
+            const QMutexLocker lock(&m_mutex);
+            text = m_last.value(key);
+        }
+        if (text.isNull())
+            text = imageToHex(picture.toImage(), format);
+        const QMutexLocker lock(&m_mutex);
+        m_current.insert(key, text);
+        return text;
+    }
+    // The pictures of the write that ends are the ones kept.
+    void finishWrite()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_last = std::move(m_current);
+        m_current.clear();
+    }
+
+private:
+    using Key = QPair<qint64, QString>;
+    QMutex m_mutex;
+    QHash<Key, QString> m_last;
+    QHash<Key, QString> m_current;
+};
+
+EncodedPictures &encodedPictures()
+{
+    static EncodedPictures pictures;
+    return pictures;
+}
+
 } // namespace
+
+void finishPlanPictureWrite()
+{
+    encodedPictures().finishWrite();
+}
 
 QDomElement MNPlanWriterPrivate::appendContainer(const QString &tag)
 {
@@ -150,8 +199,8 @@ void MNPlanWriterPrivate::writePictures(QDomElement &store, const QString &tag,
             const QString format = writablePictureFormat(picture->format());
             MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
             MNXMLDocument::setAttributeText(element, QStringLiteral("format"), format);
-            MNXMLDocument::setAttributeImage(element, QStringLiteral("data"), picture->toImage(),
-                                             format);
+            MNXMLDocument::setAttributeString(element, QStringLiteral("data"),
+                                              encodedPictures().hex(*picture, format), true, false);
         }
         store.appendChild(element);
         step();

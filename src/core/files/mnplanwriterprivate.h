@@ -21,6 +21,10 @@ class QColor;
 class QFont;
 class QPointF;
 
+// Ends a write for the cache of encoded pictures: what it wrote is kept for
+// the next write, the rest dropped.
+void finishPlanPictureWrite();
+
 class MNPlanWriterPrivate
 {
 public:

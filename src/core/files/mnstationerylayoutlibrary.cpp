@@ -3,6 +3,7 @@
 #include "mnappinfo.h"
 #include "mnfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,21 +18,30 @@ namespace {
 const QLatin1Char LayoutLibrarySeparator('^');
 const QLatin1String LayoutLibraryLineEnd("\r\n");
 
-// The lines of a text file, line ends (LF or CR LF) removed; empty when the
-// file cannot be read.
-QStringList layoutLibraryLines(const QString &path)
+// The lines of a text file, line ends (LF or CR LF) removed; false with the
+// reason when the file exists but cannot be read within the size limit.
+bool layoutLibraryLines(const QString &path, QStringList &lines, QString &problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.clear();
+    if (!QFileInfo::exists(path))
+        return true;
+    QByteArray bytes;
+    if (!readRegularFile(path, &bytes, &problem))
+        return false;
+    lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    bytes.clear();
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
     if (!lines.isEmpty() && lines.constLast().isEmpty())
         lines.removeLast();
-    return lines;
+    return true;
+}
+
+QString layoutLibraryTr(const char *text, int n = -1)
+{
+    return QCoreApplication::translate("MNStationeryLayoutLibrary", text, nullptr, n);
 }
 
 double layoutLibraryNumber(const QString &text)
@@ -141,12 +151,46 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
         lastUpdate = QDateTime::currentDateTime();
     }
 
-    const QStringList userLines = layoutLibraryLines(userFile);
-    for (const QString &line : userLines) {
-        if (!parseLine(line) && !line.trimmed().isEmpty())
-            m_unusedLines.append(qMakePair(int(m_layouts.size()), line));
+    QStringList problems;
+    QStringList userLines;
+    QString problem;
+    if (!layoutLibraryLines(userFile, userLines, problem)) {
+        m_unreadFile = userFile;
+        problems << problem
+                + layoutLibraryTr(" Its layouts are not listed, and the file is left as it is.");
     }
+    int longLines = 0;
+    int pastTheMost = 0;
+    for (QString &line : userLines) {
+        const bool blank = line.trimmed().isEmpty();
+        if (line.size() > MaximumLineLength)
+            ++longLines;
+        else if (m_layouts.size() >= MaximumLayouts)
+            pastTheMost += blank ? 0 : 1;
+        else if (parseLine(line) || blank)
+            continue;
+        if (!blank)
+            m_unusedLines.append(qMakePair(int(m_layouts.size()), std::move(line)));
+    }
+    userLines.clear();
+    if (longLines > 0)
+        problems << layoutLibraryTr("%n line(s) of '%1' are longer than any layout's (%L2 "
+                                    "characters): they are not listed and stay in the file.",
+                                    longLines)
+                            .arg(QDir::toNativeSeparators(userFile))
+                            .arg(MaximumLineLength);
+    if (pastTheMost > 0)
+        problems << layoutLibraryTr("'%1' holds more than %L2 layouts: only the first %L2 are "
+                                    "listed, the other %L3 stay in the file.")
+                            .arg(QDir::toNativeSeparators(userFile))
+                            .arg(MaximumLayouts)
+                            .arg(pastTheMost);
+    m_readProblem = problems.join(QLatin1Char('\n'));
 
+    // A file not read whole is not merged into either: its rewrite would
+    // rest on what was left out.
+    if (!problems.isEmpty())
+        return true;
     if (!update.exists() || update.lastModified() <= lastUpdate)
         return true;
     lastUpdate = QDateTime::currentDateTime();
@@ -161,7 +205,13 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
     for (const MNStationeryLayout &layout : std::as_const(m_layouts))
         keys.insert(key(layout.manufacturer, layout.type, layout.name));
     QStringList added;
-    for (const QString &raw : layoutLibraryLines(updateFile)) {
+    QStringList updateLines;
+    if (!layoutLibraryLines(updateFile, updateLines, problem))
+        qWarning("Unable to read stationery layouts from '%s': %s", qUtf8Printable(updateFile),
+                 qUtf8Printable(problem));
+    for (const QString &raw : std::as_const(updateLines)) {
+        if (raw.size() > MaximumLineLength || m_layouts.size() >= MaximumLayouts)
+            continue;
         const QString line = raw.trimmed();
         const QStringList parts = line.split(LayoutLibrarySeparator, Qt::SkipEmptyParts);
         if (parts.size() < 13 || keys.contains(key(parts.at(0), parts.at(1), parts.at(2))))
@@ -196,6 +246,13 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
 
 bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
 {
+    if (!m_unreadFile.isEmpty()) {
+        if (error)
+            *error = layoutLibraryTr("The layouts of '%1' could not be read, so the file is not "
+                                     "rewritten.")
+                             .arg(QDir::toNativeSeparators(m_unreadFile));
+        return false;
+    }
     QString text;
     int unused = 0;
     for (int i = 0; i <= m_layouts.size(); ++i) {

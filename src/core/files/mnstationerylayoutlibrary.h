@@ -22,6 +22,12 @@ public:
     static constexpr int MaximumCount = 99;
     // Two geometries this close (millimetres) are the same layout.
     static constexpr double MatchTolerance = 0.41;
+    // The most layouts listed: a list longer than any sheet maker's range
+    // would only slow the window. Lines past them stay in the file unlisted.
+    static constexpr int MaximumLayouts = 20000;
+    // No layout's line is longer (thirteen short fields); a longer line is
+    // not read as one and stays in the file unlisted.
+    static constexpr int MaximumLineLength = 2000;
 
     const QList<MNStationeryLayout> &layouts() const { return m_layouts; }
     MNStationeryLayout &layout(int index) { return m_layouts[index]; }
@@ -45,9 +51,12 @@ public:
     // merged library could not be written.
     bool load(const QString &userFile, const QString &updateFile, QDateTime &lastUpdate,
               QString *error = nullptr);
+    // What load left unlisted or could not read, in words for the user;
+    // empty when every line was read.
+    const QString &readProblem() const { return m_readProblem; }
     // The whole library, written atomically with CR LF line ends. Lines of
     // the user's file that hold no usable layout are written back as read,
-    // in their places.
+    // in their places. Refused when the user's file could not be read.
     bool write(const QString &path, QString *error = nullptr) const;
 
     // A layout as one library line, without its line end.
@@ -75,4 +84,8 @@ private:
     // The user's lines that gave no layout, each with the number of layouts
     // read before it.
     QList<QPair<int, QString>> m_unusedLines;
+    QString m_readProblem;
+    // The user's file that could not be read at all, which a write would
+    // replace by less than it holds.
+    QString m_unreadFile;
 };

@@ -6,10 +6,13 @@
 #include "mnplanreaderprivate.h"
 #include "mntexthelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QSet>
+#include <QSize>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +25,47 @@ const QChar themesSeparator = QLatin1Char('^');
 QStringList themesFields(const QString &line)
 {
     return line.trimmed().split(themesSeparator, Qt::SkipEmptyParts);
+}
+
+// The first non-empty fields of the trimmed line, at most maxFields, as views:
+// a long line is looked at only as far as needed and never copied.
+QList<QStringView> themesFieldViews(QStringView line, qsizetype maxFields)
+{
+    QList<QStringView> fields;
+    const QStringView text = line.trimmed();
+    qsizetype start = 0;
+    while (start < text.size() && fields.size() < maxFields) {
+        qsizetype end = text.indexOf(themesSeparator, start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            fields.append(text.mid(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+QString themesTr(const char *text)
+{
+    return QCoreApplication::translate("MNThemeLibrary", text);
+}
+
+// Why a fill text that names a texture gave none: its picture's size when
+// the header tells it, else that it is no picture that can be read.
+QString themesTextureProblem(const QString &fillText)
+{
+    const QStringList fields = MNDocument::fillTextFields(fillText);
+    const QStringList parts = fields.size() > 9
+            ? fields.at(7).split(QLatin1Char('/'), Qt::KeepEmptyParts)
+            : QStringList();
+    const QSize size = parts.size() >= 3
+            ? decodedPictureSize(bytesFromHex(parts.at(1)), parts.at(0))
+            : QSize();
+    if (size.isValid())
+        return themesTr("its picture of %L1 x %L2 pixels is too large to be shown")
+                .arg(size.width())
+                .arg(size.height());
+    return themesTr("its picture cannot be read");
 }
 
 QString themesField(QString text)
@@ -60,23 +104,33 @@ QString MNThemes::themeLine(const MNTheme &theme)
     return fields.join(themesSeparator);
 }
 
-bool MNThemes::parseThemeLine(const QString &line, MNTheme &theme)
+bool MNThemes::parseThemeLine(const QString &line, MNTheme &theme, QStringList *problems)
 {
     const QStringList fields = themesFields(line);
     const int count = fields.size();
     MNDocument fills;
+    const auto fill = [&](int index, const char *which) {
+        const QString &text = fields.at(index);
+        const MNGradient gradient = fills.gradientFromText(text, false);
+        // A texture fill that gave no texture is said, not left out in silence.
+        if (problems && gradient.kind() != MNGradient::Texture
+            && MNDocument::fillTextFields(text).size() > 9)
+            *problems << themesTr("The texture of the %1 cannot be shown: %2.")
+                                 .arg(themesTr(which), themesTextureProblem(text));
+        return gradient;
+    };
     if (count >= 1)
         theme.name = fields.at(0);
     if (count >= 2)
-        theme.tablesFill = fills.gradientFromText(fields.at(1), false);
+        theme.tablesFill = fill(1, QT_TRANSLATE_NOOP("MNThemeLibrary", "tables' fill"));
     if (count >= 3)
         theme.tablesEdgeColour = colourFromText(fields.at(2));
     if (count >= 4)
-        theme.seatsFill = fills.gradientFromText(fields.at(3), false);
+        theme.seatsFill = fill(3, QT_TRANSLATE_NOOP("MNThemeLibrary", "seats' fill"));
     if (count >= 5)
         theme.seatsEdgeColour = colourFromText(fields.at(4));
     if (count >= 6)
-        theme.insideFill = fills.gradientFromText(fields.at(5), false);
+        theme.insideFill = fill(5, QT_TRANSLATE_NOOP("MNThemeLibrary", "inside fill"));
     if (count >= 7)
         theme.outsideColour = colourFromText(fields.at(6));
     if (count >= 8)
@@ -96,8 +150,8 @@ bool MNThemes::parseThemeLine(const QString &line, MNTheme &theme)
 
 QString MNThemes::themeLineName(const QString &line)
 {
-    const QStringList fields = themesFields(line);
-    return fields.isEmpty() ? QString() : fields.first();
+    const QList<QStringView> fields = themesFieldViews(line, 1);
+    return fields.isEmpty() ? QString() : fields.first().toString();
 }
 
 QString MNThemes::cleanThemeName(const QString &typed)
@@ -121,14 +175,24 @@ bool MNThemeLibrary::sameName(const QString &a, const QString &b)
     return a.toLower() == b.toLower();
 }
 
-bool MNThemeLibrary::readLines(const QString &path, QStringList &lines) const
+bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString *problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!QFileInfo::exists(path))
         return false;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines.append(in.readLine().trimmed());
+    QByteArray bytes;
+    if (!readRegularFile(path, &bytes, problem))
+        return false;
+    // UTF-8 unless a byte-order mark says otherwise; the mark is skipped.
+    QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    QString text = decoder.decode(bytes);
+    bytes.clear();
+    const bool endsWithLine = text.endsWith(QLatin1Char('\n'));
+    lines = text.split(QLatin1Char('\n'));
+    text.clear();
+    if (endsWithLine || (lines.size() == 1 && lines.constFirst().isEmpty()))
+        lines.removeLast();
+    for (QString &line : lines)
+        line = std::move(line).trimmed();
     return true;
 }
 
@@ -143,7 +207,8 @@ bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error) const
     return writeFileAtomically(m_userFile, data, error);
 }
 
-QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning) const
+QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
+                                     QString *unlisted) const
 {
     const QFileInfo update(m_updateFile);
     if (update.exists() && !QFileInfo::exists(m_userFile)) {
@@ -151,32 +216,66 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning) con
             lastMerge = QDateTime::currentDateTime();
     }
 
+    // A line is listed when it is a theme of a name a list can show; its
+    // name is taken once.
+    const auto listable = [](const QString &line, QString &name) {
+        if (line.isEmpty() || line.size() > MaxLineLength)
+            return false;
+        const QList<QStringView> fields = themesFieldViews(line, 11);
+        if (fields.isEmpty() || fields.first().size() > MaxNameLength)
+            return false;
+        name = fields.first().toString();
+        return fields.size() >= 11;
+    };
     QStringList listed;
+    QStringList names;
+    QSet<QString> known;
     QStringList userLines;
-    if (!readLines(m_userFile, userLines)) {
+    QString problem;
+    bool userRead = readLines(m_userFile, userLines, &problem);
+    if (!userRead) {
         if (warning)
             *warning = QStringLiteral("Unable to read themes from '%1'").arg(m_userFile);
+        if (unlisted && !problem.isEmpty())
+            *unlisted = problem;
     } else {
-        for (const QString &line : qAsConst(userLines)) {
-            if (!line.isEmpty() && themesFields(line).size() >= 11)
+        int tooLong = 0;
+        for (const QString &line : std::as_const(userLines)) {
+            QString name;
+            if (listable(line, name)) {
                 listed.append(line);
+                names.append(name);
+                known.insert(name.toLower());
+            } else if (line.size() > MaxLineLength
+                       || themesFieldViews(line, 1).value(0).size() > MaxNameLength) {
+                ++tooLong;
+            }
         }
+        if (unlisted && tooLong > 0)
+            *unlisted = QCoreApplication::translate(
+                                "MNThemeLibrary",
+                                "%n theme(s) of '%1' are not listed: a theme's line is at most "
+                                "%L2 characters and its name at most %L3. They stay in the file.",
+                                nullptr, tooLong)
+                                .arg(QDir::toNativeSeparators(m_userFile))
+                                .arg(MaxLineLength)
+                                .arg(MaxNameLength);
     }
 
-    if (update.exists() && update.lastModified() > lastMerge) {
+    // The user's file is merged into only when it was read whole.
+    if (userRead && update.exists() && update.lastModified() > lastMerge) {
         QStringList updateLines;
         if (readLines(m_updateFile, updateLines)) {
             QStringList added;
-            for (const QString &line : qAsConst(updateLines)) {
-                if (line.isEmpty())
+            for (const QString &line : std::as_const(updateLines)) {
+                QString name;
+                if (line.isEmpty() || line.size() > MaxLineLength)
                     continue;
-                const QString name = MNThemes::themeLineName(line);
-                const bool known = std::any_of(listed.cbegin(), listed.cend(),
-                                               [&name](const QString &l) {
-                                                   return sameName(MNThemes::themeLineName(l), name);
-                                               });
-                if (!known) {
+                name = MNThemes::themeLineName(line);
+                if (!known.contains(name.toLower())) {
+                    known.insert(name.toLower());
                     listed.append(line);
+                    names.append(name);
                     added.append(line);
                 }
             }
@@ -184,8 +283,8 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning) con
                 // The user's file as it is, with the new themes after it.
                 QString error;
                 if (!writeLines(userLines + added, &error)) {
-                    for (const QString &line : qAsConst(added))
-                        listed.removeOne(line);
+                    listed.resize(listed.size() - added.size());
+                    names.resize(names.size() - added.size());
                     if (warning)
                         *warning = QStringLiteral("Unable to write themes to '%1'").arg(m_userFile);
                 }
@@ -194,22 +293,21 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning) con
         lastMerge = QDateTime::currentDateTime();
     }
 
-    // Each line's name taken once, not on every comparison.
-    std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(size_t(listed.size()));
+    std::vector<qsizetype> order(size_t(listed.size()));
     for (qsizetype i = 0; i < listed.size(); ++i)
-        keys.emplace_back(MNThemes::themeLineName(listed.at(i)), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&names](qsizetype a, qsizetype b) {
+        return names.at(a).compare(names.at(b), Qt::CaseInsensitive) < 0;
     });
     QStringList sorted;
     sorted.reserve(listed.size());
-    for (const auto &key : keys)
-        sorted.append(listed.at(key.second));
+    for (const qsizetype i : order)
+        sorted.append(listed.at(i));
     return sorted;
 }
 
-bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *error) const
+bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *error,
+                               QString *problem) const
 {
     QStringList lines;
     if (!readLines(m_userFile, lines)) {
@@ -218,19 +316,31 @@ bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *err
         return false;
     }
     bool found = false;
-    for (const QString &line : qAsConst(lines)) {
+    QStringList problems;
+    for (const QString &line : std::as_const(lines)) {
         if (!line.isEmpty() && sameName(MNThemes::themeLineName(line), name)) {
-            MNThemes::parseThemeLine(line, theme);
+            // What a later line of the name gives replaces the earlier one's.
+            problems.clear();
+            MNThemes::parseThemeLine(line, theme, &problems);
             found = true;
         }
     }
+    if (problem)
+        *problem = problems.join(QLatin1Char('\n'));
     return found;
 }
 
 bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
 {
     QStringList lines;
-    readLines(m_userFile, lines);
+    QString problem;
+    // A file that cannot be read whole is never replaced by less.
+    if (!readLines(m_userFile, lines, &problem) && QFileInfo::exists(m_userFile)) {
+        if (error)
+            *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
+                    + (problem.isEmpty() ? QString() : QLatin1Char('\n') + problem);
+        return false;
+    }
     const QString name = MNThemes::cleanThemeName(theme.name);
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&name](const QString &line) {

@@ -37,7 +37,9 @@ namespace MNThemes {
 QString themeLine(const MNTheme &theme);
 // Reads the fields the line has into theme (the others keep their values;
 // a missing seat font becomes the table font). True for at least 11 fields.
-bool parseThemeLine(const QString &line, MNTheme &theme);
+// A texture that cannot be shown leaves its fill plain; problems (optional)
+// receives why, in the user's words.
+bool parseThemeLine(const QString &line, MNTheme &theme, QStringList *problems = nullptr);
 // The name field of a line; empty for a line without fields.
 QString themeLineName(const QString &line);
 // Trimmed, without "^": the name a theme is saved under (empty: invalid).
@@ -48,6 +50,14 @@ QString cleanThemeName(const QString &typed);
 class MNThemeLibrary
 {
 public:
+    // A theme is a dozen short fields and three fills, which may hold a
+    // texture picture each; a longer line is not listed (and stays in the
+    // file).
+    static constexpr qsizetype MaxLineLength = qsizetype(16) << 20;
+    // A longer name is not listed either: no one types it, and a list
+    // would lay it out on every paint.
+    static constexpr qsizetype MaxNameLength = 1000;
+
     // The user's file and the file that comes with the program.
     MNThemeLibrary(const QString &userFile, const QString &updateFile);
 
@@ -61,13 +71,18 @@ public:
     // newer program file whose names the user's file lacks. lastMerge is
     // read and, when a seed or merge ran, set to now. Returns the listed
     // themes' lines (at least 11 fields), sorted by name without regard to
-    // case. A problem goes to warning (the log's text), not to the user.
-    QStringList populate(QDateTime &lastMerge, QString *warning = nullptr) const;
+    // case. A problem goes to warning (the log's text), not to the user;
+    // lines of the user's file left unlisted for their length are told in
+    // unlisted (the user's words).
+    QStringList populate(QDateTime &lastMerge, QString *warning = nullptr,
+                         QString *unlisted = nullptr) const;
     // The last line carrying the name (without regard to case); false when
-    // the file cannot be read (error set) or has no such theme.
-    bool findTheme(const QString &name, MNTheme &theme, QString *error = nullptr) const;
+    // the file cannot be read (error set) or has no such theme. What of the
+    // theme cannot be shown (a texture too large) goes to problem.
+    bool findTheme(const QString &name, MNTheme &theme, QString *error = nullptr,
+                   QString *problem = nullptr) const;
     // Replaces every line of the theme's name by the new one at the end, in
-    // one atomic write.
+    // one atomic write; refused when the user's file cannot be read whole.
     bool saveTheme(const MNTheme &theme, QString *error = nullptr) const;
     // Drops every line of the name; true when nothing needed writing or the
     // rewrite succeeded.
@@ -76,7 +91,9 @@ public:
     static bool sameName(const QString &a, const QString &b);
 
 private:
-    bool readLines(const QString &path, QStringList &lines) const;
+    // The file's lines, trimmed; false when it cannot be read within the
+    // size every file is read to (problem set) or does not exist.
+    static bool readLines(const QString &path, QStringList &lines, QString *problem = nullptr);
     bool writeLines(const QStringList &lines, QString *error) const;
 
     QString m_userFile;

@@ -212,6 +212,24 @@ int MNCustomGuestField::valueIndexOf(const MNGuest *guest) const
     case YesNo:
         return value.toBool() ? 1 : 0;
     case Selection:
+        // Read plans hold the index as text: read straight, as the variant's
+        // own conversion would, without its look-up (the score asks for every
+        // pair of neighbours).
+        if (value.typeId() == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(value.constData());
+            // The usual form, a few digits, without the general parse.
+            if (!text.isEmpty() && text.size() <= 4) {
+                int index = 0;
+                bool digits = true;
+                for (const QChar c : text) {
+                    digits = digits && c >= u'0' && c <= u'9';
+                    index = index * 10 + (c.unicode() - u'0');
+                }
+                if (digits)
+                    return index;
+            }
+            return text.toInt();
+        }
         return value.toInt();
     default:
         return -1;

@@ -173,6 +173,19 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
 
 bool MNMainWinImpl::importVCardData(const QByteArray &data)
 {
+    // Dropped text comes whole, with no file to measure first: more than a
+    // drag of contacts holds is refused before it is decoded, and more
+    // cards than are read in a moment before any is read.
+    constexpr qsizetype MaxDroppedBytes = qsizetype(16) << 20;
+    constexpr qsizetype MaxDroppedCards = 10000;
+    if (data.size() > MaxDroppedBytes) {
+        showCriticalMessage(tr("The dropped text is too large to be read as vCards: %L1 MB, at "
+                               "most %L2 MB.")
+                                    .arg(double(data.size()) / (1 << 20), 0, 'f', 1)
+                                    .arg(MaxDroppedBytes >> 20),
+                            tr("OK"));
+        return false;
+    }
     MNBusyCursor busy;
     const QString text = QString::fromUtf8(data);
     if (text.isEmpty())
@@ -181,6 +194,13 @@ bool MNMainWinImpl::importVCardData(const QByteArray &data)
         showCriticalMessage(tr("No vCard(s) detected. If you are dragging from Apple AddressBook "
                                "make sure you drag individual contacts and not groups. You can "
                                "select multiple contacts using the command key."),
+                            tr("OK"));
+        return false;
+    }
+    if (text.count(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) > MaxDroppedCards) {
+        showCriticalMessage(tr("The dropped text holds more than %L1 vCards, more than are read "
+                               "at once. Drop fewer at a time.")
+                                    .arg(MaxDroppedCards),
                             tr("OK"));
         return false;
     }

@@ -1,6 +1,7 @@
 // The genetic seat search: its stop rules, the arithmetic of its population,
 // the operators' incremental scores against full rescoring, the guests it
-// must never move or seat, and that it finds a seating known to be best.
+// must never move or seat, what each operator may make of a seating, and
+// that it finds a seating known to be best.
 #include "mnassigntestplan.h"
 #include "mngeneticsolver.h"
 #include "mngroup.h"
@@ -12,6 +13,9 @@
 #include "mntestmain.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -234,6 +238,109 @@ void fillPopulation(MNGeneticSolver &solver)
     }
 }
 
+// A seating as its tables' seats, one letter a guest and "-" an empty seat,
+// the tables in plan order.
+using OpSeating = QStringList;
+
+OpSeating opSeatingOf(const MNSeatingSolution &solution, const QList<MNTable *> &tables)
+{
+    OpSeating rows;
+    for (MNTable *table : tables) {
+        QString row;
+        for (int seat = 0; seat < table->seatCount(); ++seat) {
+            MNGuest *guest = nullptr;
+            row += solution.guestAtSeat(table, seat, &guest) ? guest->firstName()
+                                                              : QStringLiteral("-");
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// What assignGuest does: the guest takes the seat and its occupant takes
+// the guest's old one (or is unseated when the guest had none).
+void opAssign(OpSeating &rows, QChar guest, int table, int seat)
+{
+    const QChar occupant = rows[table][seat];
+    for (QString &row : rows) {
+        const qsizetype at = row.indexOf(guest);
+        if (at >= 0) {
+            row[at] = occupant;
+            break;
+        }
+    }
+    rows[table][seat] = guest;
+}
+
+QString opText(const OpSeating &rows)
+{
+    return rows.join(QLatin1Char('|'));
+}
+
+// The seats worstSeat may give: it draws among the seats that tie.
+QList<int> opWorstSeats(const MNSeatingSolution &solution, MNTable *table, bool includeLocked)
+{
+    QList<int> seats;
+    for (int i = 0; i < 200; ++i) {
+        const int seat = solution.worstSeat(table, includeLocked);
+        if (!seats.contains(seat))
+            seats << seat;
+    }
+    std::sort(seats.begin(), seats.end());
+    return seats;
+}
+
+// The walk of the gathering round seat c of table t, every choice among the
+// linked guests followed: next-to pairs first, near pairs when those link
+// nobody, the walk ending when neither does; locked guests stay and join.
+void opGatherWalk(OpSeating rows, int t, int c, int pattern, int i, QString gathered,
+                  const QList<QPair<QString, int>> &pairs, const QString &locked,
+                  QSet<QString> &outcomes)
+{
+    const int n = int(rows.at(t).size());
+    if (i >= n) {
+        outcomes.insert(opText(rows));
+        return;
+    }
+    const int offset = pattern == 0 ? (i % 2 == 1 ? -(i + 1) / 2 : i / 2)
+            : pattern == 1          ? (i % 2 == 1 ? (i + 1) / 2 : -i / 2)
+            : pattern == 2          ? i
+                                    : -i;
+    const int seat = ((c + offset) % n + n) % n;
+    const QChar occupant = rows.at(t).at(seat);
+    if (occupant != QLatin1Char('-') && locked.contains(occupant)) {
+        if (!gathered.contains(occupant))
+            gathered += occupant;
+        opGatherWalk(rows, t, c, pattern, i + 1, gathered, pairs, locked, outcomes);
+        return;
+    }
+    QString linked;
+    for (const int level : { 0, 1 }) {
+        for (const auto &pair : pairs) {
+            if (pair.second != level)
+                continue;
+            const QChar a = pair.first.at(0);
+            const QChar b = pair.first.at(1);
+            if (gathered.contains(a) == gathered.contains(b))
+                continue;
+            const QChar other = gathered.contains(a) ? b : a;
+            if (!locked.contains(other) && !linked.contains(other))
+                linked += other;
+        }
+        if (!linked.isEmpty())
+            break;
+    }
+    if (linked.isEmpty()) {
+        outcomes.insert(opText(rows));
+        return;
+    }
+    for (const QChar chosen : std::as_const(linked)) {
+        OpSeating next = rows;
+        opAssign(next, chosen, t, seat);
+        opGatherWalk(next, t, c, pattern, i + 1, gathered + chosen, pairs, locked, outcomes);
+    }
+}
+
 } // namespace
 
 class TestGeneticSolver : public QObject
@@ -265,6 +372,8 @@ private slots:
     void lockedAndBarredGuestsStay_data();
     void lockedAndBarredGuestsStay();
     void findsTheBestSeating();
+    void operatorEffects_data();
+    void operatorEffects();
 
 private:
     MNTestSettings *m_settings = nullptr;
@@ -709,6 +818,201 @@ void TestGeneticSolver::findsTheBestSeating()
         ++g;
     }
     QCOMPARE(solver.bestScore(), bestKnown);
+}
+
+// What each operator may make of one seating, worked out here from the
+// operator's rule: every seating it makes is one of them, and over many
+// draws it makes each of them (the targets, run lengths and gatherings the
+// draws allow, none more).
+void TestGeneticSolver::operatorEffects_data()
+{
+    QTest::addColumn<int>("op");
+    QTest::newRow("4: next to the anchor, never onto an empty seat") << 4;
+    QTest::newRow("6: at the anchor's table, not next to him") << 6;
+    QTest::newRow("1: a run of seats to another table") << 1;
+    QTest::newRow("11: two runs of two among five") << 11;
+    QTest::newRow("12: three exchanges between three and five") << 12;
+    QTest::newRow("13: runs from the worst seats") << 13;
+    QTest::newRow("14: gathering round the worst seat") << 14;
+}
+
+void TestGeneticSolver::operatorEffects()
+{
+    QFETCH(int, op);
+    QStringList layouts;
+    QList<QPair<QString, int>> pairs;
+    QString locked;
+    switch (op) {
+    case 4:
+    case 6:
+        layouts = { QStringLiteral("A-CDEFGH"), QStringLiteral("Z---") };
+        pairs = { { QStringLiteral("AZ"), op == 4 ? int(MNGuest::NextTo)
+                                                   : int(MNGuest::NearNotNextTo) } };
+        break;
+    case 1:
+        layouts = { QStringLiteral("ABCDEF"), QStringLiteral("GHIJ--") };
+        break;
+    case 11:
+        layouts = { QStringLiteral("ABCDE---") };
+        break;
+    case 12:
+        layouts = { QStringLiteral("ABC-"), QStringLiteral("DEFGH-") };
+        break;
+    case 13:
+        layouts = { QStringLiteral("ABCDEF"), QStringLiteral("GHIJKL") };
+        pairs = { { QStringLiteral("AG"), int(MNGuest::NextTo) } };
+        break;
+    default:
+        layouts = { QStringLiteral("ABCDEF"), QStringLiteral("GHIJKL") };
+        pairs = { { QStringLiteral("AG"), int(MNGuest::NextTo) },
+                  { QStringLiteral("GH"), int(MNGuest::NextTo) },
+                  { QStringLiteral("BK"), int(MNGuest::NearTo) } };
+        locked = QStringLiteral("D");
+        break;
+    }
+    QList<MNTable *> tables;
+    for (const QString &layout : std::as_const(layouts)) {
+        tables << addRoundTable(*m_doc, int(layout.size()),
+                                QPointF(500 + 4000 * tables.size(), 500));
+        seatLayout(*m_doc, tables.constLast(), layout);
+    }
+    for (const auto &pair : std::as_const(pairs))
+        m_doc->setProximity(guestNamed(*m_doc, pair.first.left(1)),
+                            guestNamed(*m_doc, pair.first.mid(1)), pair.second, false, false);
+    for (const QChar name : std::as_const(locked))
+        m_doc->setGuestLocked(guestNamed(*m_doc, QString(name)), true, false);
+
+    seedRandom(6103);
+    MNGeneticSolver solver(m_doc, 4, 600, 10, 20, 0.5f, 1.0f, 1.5f);
+    const MNSeatingSolution &start = *solver.startSolution();
+    const OpSeating before = opSeatingOf(start, tables);
+    QCOMPARE(before, OpSeating(layouts));
+
+    QSet<QString> expected;
+    const auto movedTo = [&](const QList<std::tuple<QChar, int, int>> &moves) {
+        OpSeating rows = before;
+        for (const auto &[guest, table, seat] : moves)
+            opAssign(rows, guest, table, seat);
+        expected.insert(opText(rows));
+    };
+    switch (op) {
+    case 4:
+        // A takes no seat next to Z: both are empty. Z never takes the
+        // empty seat 1.
+        expected.insert(opText(before));
+        movedTo({ { u'Z', 0, 7 } });
+        break;
+    case 6:
+        // Seat 2 of Z's table is empty.
+        expected.insert(opText(before));
+        for (int seat = 2; seat <= 6; ++seat)
+            movedTo({ { u'Z', 0, seat } });
+        break;
+    case 1:
+        // From any guest's seat, a run of 2 to 4 (the fewer seated) to any
+        // start at the other table; empty seats of the run are passed over.
+        for (int t1 = 0; t1 < 2; ++t1) {
+            for (int s1 = 0; s1 < 6; ++s1) {
+                if (before.at(t1).at(s1) == QLatin1Char('-'))
+                    continue;
+                for (int length = 2; length <= 4; ++length) {
+                    for (int d = 0; d < 6; ++d) {
+                        OpSeating rows = before;
+                        for (int i = 0; i < length; ++i) {
+                            const QChar mover = rows.at(t1).at((s1 + i) % 6);
+                            if (mover != QLatin1Char('-'))
+                                opAssign(rows, mover, 1 - t1, (d + i) % 6);
+                        }
+                        expected.insert(opText(rows));
+                    }
+                }
+            }
+        }
+        break;
+    case 11:
+        // Runs of e = 2 guests, B starting g = 0 or 1 places after A ends,
+        // A's guests taken forwards or backwards.
+        for (int f = 0; f < 5; ++f) {
+            for (int g = 0; g < 2; ++g) {
+                for (const bool reversed : { false, true }) {
+                    OpSeating rows = before;
+                    for (int k = 0; k < 2; ++k) {
+                        const QChar x = before.at(0).at((f + (reversed ? 1 - k : k)) % 5);
+                        const int seatOfY = (f + 2 + g + k) % 5;
+                        opAssign(rows, x, 0, rows.at(0).indexOf(before.at(0).at(seatOfY)));
+                    }
+                    expected.insert(opText(rows));
+                }
+            }
+        }
+        break;
+    case 12:
+        // min(3, 5) = 3 exchanges, from any start in either list.
+        for (int t1 = 0; t1 < 2; ++t1) {
+            const QString list1 = QString(before.at(t1)).remove(QLatin1Char('-'));
+            const QString list2 = QString(before.at(1 - t1)).remove(QLatin1Char('-'));
+            for (int d = 0; d < list1.size(); ++d) {
+                for (int e = 0; e < list2.size(); ++e) {
+                    OpSeating rows = before;
+                    for (int k = 0; k < 3; ++k) {
+                        const QChar y = list2.at((e + k) % list2.size());
+                        opAssign(rows, list1.at((d + k) % list1.size()), 1 - t1,
+                                 rows.at(1 - t1).indexOf(y));
+                    }
+                    expected.insert(opText(rows));
+                }
+            }
+        }
+        break;
+    case 13:
+        // 1 to 3 seats from each table's worst seat; 3 start a seat back,
+        // 2 start there or a seat back.
+        for (int t1 = 0; t1 < 2; ++t1) {
+            for (const int w1 : opWorstSeats(start, tables.at(t1), false)) {
+                for (const int w2 : opWorstSeats(start, tables.at(1 - t1), false)) {
+                    for (const auto &[count, back] :
+                         { std::pair(1, 0), std::pair(2, 0), std::pair(2, 1), std::pair(3, 1) }) {
+                        OpSeating rows = before;
+                        for (int i = 0; i < count; ++i) {
+                            const int a = (w1 - back + 6 + i) % 6;
+                            const int b = (w2 - back + 6 + i) % 6;
+                            opAssign(rows, rows.at(t1).at(a), 1 - t1, b);
+                        }
+                        expected.insert(opText(rows));
+                    }
+                }
+            }
+        }
+        break;
+    default:
+        for (int t = 0; t < 2; ++t) {
+            for (const int c : opWorstSeats(start, tables.at(t), true)) {
+                for (int pattern = 0; pattern < 4; ++pattern)
+                    opGatherWalk(before, t, c, pattern, 1, QString(before.at(t).at(c)), pairs,
+                                 locked, expected);
+            }
+        }
+        break;
+    }
+    QVERIFY(expected.size() > 1);
+
+    QSet<QString> made;
+    const int trials = std::max(400, 60 * int(expected.size()));
+    for (int trial = 0; trial < trials; ++trial) {
+        MNSeatingSolution child(start);
+        const bool changed = solver.runOperator(op, &child);
+        const QString made1 = opText(opSeatingOf(child, tables));
+        if (!changed)
+            QCOMPARE(made1, opText(before));
+        QVERIFY2(expected.contains(made1), qPrintable(made1));
+        made.insert(made1);
+    }
+    QStringList missing;
+    for (const QString &seating : std::as_const(expected)) {
+        if (!made.contains(seating))
+            missing << seating;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 MN_TEST_GUILESS_MAIN(TestGeneticSolver)

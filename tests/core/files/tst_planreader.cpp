@@ -104,6 +104,7 @@ private slots:
     void texturesKeptOnlyWhenUsed();
     void picturesPastTheBudget_data();
     void picturesPastTheBudget();
+    void standInsDecodeWithinTheBudget();
     void longValuesReadAsTheParserReadsThem_data();
     void longValuesReadAsTheParserReadsThem();
     void damagedIndexesArePassedOver();
@@ -867,6 +868,52 @@ void TestPlanReader::picturesPastTheBudget()
         QVERIFY(!doc.guests().at(0)->picture()->keptSource());
     if (stationery > 0)
         QVERIFY(!doc.stationeryDocument().images().at(0)->keptSource());
+}
+
+// A picture past the budget is read scaled down only while the pixels the
+// file's pictures decode in all stay within the budget: a JPEG is decoded at
+// a fraction of its size, so its stand-in fits where a PNG's, decoded whole
+// first, does not and is a plain tile. Each is still counted as left out.
+void TestPlanReader::standInsDecodeWithinTheBudget()
+{
+    QByteArray images = " <images>\n";
+    QByteArray objects = " <floorplan_images>\n";
+    const QList<QByteArray> formats { "PNG", "PNG", "JPG" };
+    for (int i = 0; i < int(formats.size()); ++i) {
+        QImage image(2048, 2048, QImage::Format_RGB32);
+        image.fill(QColor(60 * i, 120, 200 - 60 * i));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, formats.at(i).constData()));
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\"" + formats.at(i)
+                + "\" data=\"" + bytes.toHex() + "\"/>\n";
+        objects += "  <floorplan_image image=\"" + QByteArray::number(i)
+                + "\" X_metres=\"1\" Y_metres=\"1\" size_across=\"1\" size_down=\"1\"/>\n";
+    }
+    // One whole 2048 x 2048 picture (16 MB) and a 1024 x 1024 stand-in fit.
+    const PictureBudget budget(qint64(20) << 20);
+    const QString path =
+            write(QStringLiteral("standins.mn"),
+                  plan(images + " </images>\n" + objects + " </floorplan_images>\n"));
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    int droppedPictures = -1;
+    QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment, nullptr, nullptr, {},
+                          &droppedPictures),
+             int(PlanReadOk));
+    QCOMPARE(droppedPictures, 2);
+    QCOMPARE(doc.floorPlanImages().size(), 3);
+    QList<QSize> shown;
+    QList<bool> standIns;
+    for (const MNFloorPlanImage *image : doc.floorPlanImages()) {
+        shown << image->pixmap()->size();
+        standIns << (image->pixmap()->keptSource() != nullptr);
+    }
+    QCOMPARE(shown, (QList<QSize> { QSize(2048, 2048), QSize(16, 16), QSize(1024, 1024) }));
+    QCOMPARE(standIns, (QList<bool> { false, true, true }));
 }
 
 // Values long enough to be read apart from the parser give the text the

@@ -5,8 +5,11 @@
 #include "mnxmldocument.h"
 #include "mntestmain.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +61,9 @@ private slots:
     void writtenForm();
     void writeReportsFailure();
     void writeKeepsUnusableLines();
+    void hostileLibraries_data();
+    void hostileLibraries();
+    void libraryTooLargeIsLeftAlone();
     void mergeUpdateFile();
     void shippedLayouts();
     void matching_data();
@@ -185,6 +191,86 @@ void TestStationeryLayouts::writeKeepsUnusableLines()
     QCOMPARE(layoutFileBytes(user),
              shortLine + "\r\n" + AcmeLayoutLine + "\r\n" + noSize + "\r\n"
                      + MNStationeryLayoutLibrary::lineFor(added).toUtf8() + "\r\n");
+}
+
+// Libraries built to take the reader's time or the window's: a line far
+// longer than any layout's and more layouts than a list can show. Each is
+// read quickly, what is not listed is said, and a save writes every line back.
+void TestStationeryLayouts::hostileLibraries_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("problem");
+
+    const QByteArray acme = QByteArray(AcmeLayoutLine) + "\r\n";
+    QTest::newRow("a layout named by 8 MB")
+            << acme + "Acme^Label^" + QByteArray(8 << 20, 'n')
+                    + "^210^297^63.5^38.1^7.25^15.15^2.5^0^3^7\r\n" + acme
+            << 2
+            << QStringLiteral("1 line(s) of '%1' are longer than any layout's (%2 characters)")
+                       .arg(QStringLiteral("%1"), QLocale().toString(2000));
+    QByteArray many;
+    const int count = MNStationeryLayoutLibrary::MaximumLayouts + 30000;
+    many.reserve(qsizetype(count) * 64);
+    for (int i = 0; i < count; ++i)
+        many += "Acme^Label^L" + QByteArray::number(i) + "^210^297^63.5^38.1^7.25^15.15^2.5^0^3^7\r\n";
+    QTest::newRow("50,000 layouts")
+            << many << MNStationeryLayoutLibrary::MaximumLayouts
+            << QStringLiteral("'%1' holds more than %2 layouts: only the first %2 are listed, the "
+                              "other %3 stay in the file.")
+                       .arg(QStringLiteral("%1"), QLocale().toString(20000),
+                            QLocale().toString(30000));
+}
+
+void TestStationeryLayouts::hostileLibraries()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, listed);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString user = dir.filePath("stationery.txt");
+    writeLayoutFile(user, bytes);
+    // A newer shipped file is not merged into a library not read whole.
+    const QString update = dir.filePath("stationery_update.txt");
+    writeLayoutFile(update, "Zeta^Card^Z5^148^210^70^50^4^5^0^0^2^4\r\n");
+    QDateTime last(QDate(2000, 1, 1), QTime(0, 0));
+
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(user, update, last));
+    QCOMPARE(library.layouts().size(), listed);
+    QVERIFY2(library.readProblem().contains(problem.arg(QDir::toNativeSeparators(user))),
+             qPrintable(library.readProblem()));
+    QCOMPARE(library.findLayout("Zeta", "Card", "Z5"), -1);
+    QCOMPARE(layoutFileBytes(user), bytes);
+    QVERIFY(library.write(user));
+    QCOMPARE(layoutFileBytes(user), bytes);
+}
+
+void TestStationeryLayouts::libraryTooLargeIsLeftAlone()
+{
+    // Over the size any file is read to: refused whole, said so, and never
+    // replaced by the little a save would hold.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString user = dir.filePath("stationery.txt");
+    {
+        QFile file(user);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(AcmeLayoutLine) + "\r\n");
+        QVERIFY(file.resize((qint64(64) << 20) + 1));
+    }
+    QDateTime last = QDateTime::currentDateTime();
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(user, dir.filePath("none.txt"), last));
+    QVERIFY(library.layouts().isEmpty());
+    QVERIFY2(library.readProblem().contains("is too large to read"),
+             qPrintable(library.readProblem()));
+    library.addLayout(layoutOf(210, 297, 70, 40, 0, 0, 3, 7));
+    QString error;
+    QVERIFY(!library.write(user, &error));
+    QVERIFY(error.contains("could not be read"));
+    QCOMPARE(QFileInfo(user).size(), (qint64(64) << 20) + 1);
 }
 
 void TestStationeryLayouts::mergeUpdateFile()

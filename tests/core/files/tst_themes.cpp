@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void saveReplacesCaseInsensitively();
     void removeKeepsOtherLines();
     void failedWriteKeepsFile();
+    void hostileThemeFiles();
+    void textureTooLargeIsSaid();
 };
 
 namespace {
@@ -68,6 +71,32 @@ QStringList themesNames(const QStringList &lines)
     for (const QString &line : lines)
         names << MNThemes::themeLineName(line);
     return names;
+}
+
+// A PNG of width x height pixels as far as its header goes: what a picture
+// too large to decode tells before it is decoded.
+QByteArray themesPngHeader(quint32 width, quint32 height)
+{
+    const auto crc = [](const QByteArray &data) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : data) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto be = [](quint32 v) {
+        const char bytes[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const QByteArray &type, const QByteArray &data) {
+        return be(quint32(data.size())) + type + data + be(crc(type + data));
+    };
+    const QByteArray header = be(width) + be(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+            + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
+            + chunk("IEND", QByteArray());
 }
 
 } // namespace
@@ -284,6 +313,74 @@ void tst_Themes::failedWriteKeepsFile()
     QVERIFY(MNThemeLibrary(user, QString()).saveTheme(changed));
     QCOMPARE(themesRead(user), (MNThemes::themeLine(changed) + "\r\n").toUtf8());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 2);
+}
+
+// Theme files built to take the reader's time or the window's: a line longer
+// than any theme's and a name longer than any typed. Neither is listed, the
+// user is told, and a save keeps them in the file.
+void tst_Themes::hostileThemeFiles()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
+    MNThemeLibrary library(user, dir.filePath(QStringLiteral("none.txt")));
+    const QByteArray plain = MNThemes::themeLine(themesSample(QStringLiteral("Plain"))).toUtf8();
+    const QByteArray longLine = "Long^"
+            + QByteArray(MNThemeLibrary::MaxLineLength, '1') + plain.mid(plain.indexOf('^'));
+    const QByteArray longName = QByteArray(MNThemeLibrary::MaxNameLength + 1, 'n')
+            + plain.mid(plain.indexOf('^'));
+    const QByteArray bytes = plain + "\r\n" + longLine + "\r\n" + longName + "\r\n";
+    themesWrite(user, bytes);
+
+    QDateTime lastMerge(QDate(2000, 1, 1), QTime(0, 0));
+    QString unlisted;
+    QCOMPARE(themesNames(library.populate(lastMerge, nullptr, &unlisted)),
+             QStringList { "Plain" });
+    QVERIFY2(unlisted.startsWith(QStringLiteral("2 theme(s) of '%1' are not listed")
+                                         .arg(QDir::toNativeSeparators(user))),
+             qPrintable(unlisted.left(200)));
+
+    QVERIFY(library.saveTheme(themesSample(QStringLiteral("Added"))));
+    QCOMPARE(themesRead(user),
+             bytes + MNThemes::themeLine(themesSample(QStringLiteral("Added"))).toUtf8() + "\r\n");
+}
+
+void tst_Themes::textureTooLargeIsSaid()
+{
+    // A theme whose table fill is a 20000 x 20000 texture: loaded with a
+    // plain fill, and why is said.
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
+    MNThemeLibrary library(user, dir.filePath(QStringLiteral("none.txt")));
+    MNTheme saved = themesSample(QStringLiteral("Tiles"));
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(QColor(9, 8, 7));
+    saved.tablesFill = MNGradient(
+            MNPixmap(QPixmap::fromImage(tile), QStringLiteral("t"), QStringLiteral("PNG")), 1.0,
+            false);
+    QString line = MNThemes::themeLine(saved);
+    const QString smallHex = line.split(QLatin1Char('^'))
+                                     .at(1)
+                                     .split(QLatin1Char(','))
+                                     .at(7)
+                                     .split(QLatin1Char('/'))
+                                     .at(1);
+    line.replace(smallHex, QString::fromLatin1(themesPngHeader(20000, 20000).toHex()));
+    themesWrite(user, line.toUtf8() + "\r\n");
+
+    MNTheme read;
+    QString error;
+    QString problem;
+    QVERIFY(library.findTheme(QStringLiteral("Tiles"), read, &error, &problem));
+    QVERIFY(error.isEmpty());
+    QVERIFY(read.tablesFill.kind() != MNGradient::Texture);
+    QCOMPARE(problem, QStringLiteral("The texture of the tables' fill cannot be shown: its picture "
+                                     "of %1 x %1 pixels is too large to be shown.")
+                              .arg(QLocale().toString(20000)));
+    // A texture that can be shown says nothing.
+    themesWrite(user, MNThemes::themeLine(saved).toUtf8() + "\r\n");
+    QVERIFY(library.findTheme(QStringLiteral("Tiles"), read, &error, &problem));
+    QCOMPARE(read.tablesFill.kind(), int(MNGradient::Texture));
+    QCOMPARE(problem, QString());
 }
 
 MN_TEST_MAIN(tst_Themes)

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +65,8 @@ private slots:
     void picturesAreAcceptedButImportNothing();
     void droppedVCardText();
     void droppedTextWithoutCards();
+    void droppedTextTooLarge_data();
+    void droppedTextTooLarge();
     void fileImportTakesTheUndoStepBeforeTheWizard();
     void cancelledChoiceStillRecordsTheTip();
     void vCardFileCommand();
@@ -325,6 +328,44 @@ void tst_ImportCommands::droppedTextWithoutCards()
     MNDropDataEvent other(QStringLiteral("text/html"), QByteArray("<b>BEGIN:VCARD</b>"));
     QCoreApplication::sendEvent(window(), &other);
     QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_ImportCommands::droppedTextTooLarge_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<QString>("message");
+    // Each card takes 80 bytes.
+    QTest::newRow("64 MB of cards")
+            << 838860
+            << QStringLiteral("The dropped text is too large to be read as vCards: %1 MB, at most "
+                              "16 MB.");
+    QTest::newRow("10,001 cards")
+            << 10001
+            << QStringLiteral("The dropped text holds more than %1 vCards, more than are read at "
+                              "once. Drop fewer at a time.")
+                       .arg(QLocale().toString(10000));
+}
+
+void tst_ImportCommands::droppedTextTooLarge()
+{
+    // Refused at once with what is wrong: no guest read, no undo step.
+    QFETCH(int, cards);
+    QFETCH(QString, message);
+    const QByteArray card = importCard(QStringLiteral("Ann"), QStringLiteral("Smith"), QString())
+                                    .toUtf8();
+    QByteArray text;
+    text.reserve(qsizetype(cards) * card.size());
+    for (int i = 0; i < cards; ++i)
+        text += card;
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(QLocale().toString(double(text.size()) / (1 << 20), 'f', 1));
+    QMimeData data;
+    data.setData(QStringLiteral("text/plain"), text);
+    QVERIFY(window()->postDroppedData(&data));
+    QCoreApplication::sendPostedEvents(window());
+    QCOMPARE(m_shell->messages().texts(), QStringList { message });
+    QCOMPARE(document()->guestCount(), 0);
+    QCOMPARE(undoText(), QString());
 }
 
 void tst_ImportCommands::fileImportTakesTheUndoStepBeforeTheWizard()

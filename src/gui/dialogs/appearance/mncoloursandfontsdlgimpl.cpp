@@ -928,7 +928,8 @@ void MNColoursAndFontsDlgImpl::populateThemes()
                                    : QDateTime(QDate(2000, 1, 1), QTime(0, 0));
     const QDateTime before = lastMerge;
     QString warning;
-    const QStringList lines = library.populate(lastMerge, &warning);
+    QString unlisted;
+    const QStringList lines = library.populate(lastMerge, &warning, &unlisted);
     if (!warning.isEmpty())
         qDebug().noquote() << warning;
     if (settings && lastMerge != before)
@@ -938,6 +939,11 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     for (const QString &line : lines)
         m_themeListBox->addItem(new QListWidgetItem(icon, MNThemes::themeLineName(line)));
     updateButtonStatus();
+    // Themes left out of the list are said, not dropped in silence.
+    if (!unlisted.isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(unlisted, tr("OK"));
+    }
 }
 
 MNTheme MNColoursAndFontsDlgImpl::currentTheme() const
@@ -1010,11 +1016,14 @@ void MNColoursAndFontsDlgImpl::loadTheme()
     MNTheme theme;
     theme.insideFill = MNGradient();
     QString error;
-    if (!library.findTheme(item->text(), theme, &error)) {
+    QString problem;
+    if (!library.findTheme(item->text(), theme, &error, &problem)) {
         if (!error.isEmpty())
             showCriticalMessage(error, tr("OK"));
         return;
     }
+    if (!problem.isEmpty())
+        showWarningMessage(problem, tr("OK"));
     setFromTheme(theme);
     updatePreview();
     setModified(true);

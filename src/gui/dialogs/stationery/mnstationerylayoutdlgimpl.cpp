@@ -95,6 +95,9 @@ MNStationeryLayoutDlgImpl::MNStationeryLayoutDlgImpl(QWidget *parent, MNDocument
                  qUtf8Printable(m_libraryPath), qUtf8Printable(error));
     if (settings && lastUpdate != before)
         settings->setLastUpdateStationery(lastUpdate);
+    // What the library could not list is said, not left out in silence.
+    if (!m_library.readProblem().isEmpty())
+        showWarningMessage(m_library.readProblem(), tr("OK"));
     m_sortedManufacturers = m_library.manufacturers();
     m_sortedManufacturers.sort(Qt::CaseSensitive);
     m_sortedTypes = m_library.types();

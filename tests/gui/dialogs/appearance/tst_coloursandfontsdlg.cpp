@@ -19,7 +19,13 @@
 #include "mnthemes.h"
 #include "mnvisualizationdlgimpl.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,6 +49,7 @@ private slots:
     void autoSizeLeavesThePlanClean();
     void savedThemeNames_data();
     void savedThemeNames();
+    void themeProblemsAreSaid();
     void visualizationOpensOnTheShownProperty_data();
     void visualizationOpensOnTheShownProperty();
 
@@ -350,6 +357,76 @@ void tst_ColoursAndFontsDlg::savedThemeNames()
     QFile file(MNThemeLibrary::standard().userFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().count("\r\n"), listed.size());
+}
+
+void tst_ColoursAndFontsDlg::themeProblemsAreSaid()
+{
+    // The user's themes: one whose table fill is a texture of 20000 x 20000
+    // pixels (its header says so; no one could decode it), and one whose
+    // name is longer than any typed.
+    MNTestHome home;
+    MNTheme night;
+    night.name = QStringLiteral("Night");
+    night.seatsFill = MNGradient(Qt::white, QColor(229, 220, 184), 0);
+    night.insideFill = MNGradient(Qt::white, Qt::white, 0);
+    for (QColor *colour : { &night.tablesEdgeColour, &night.seatsEdgeColour, &night.outsideColour,
+                            &night.seatsTextColour, &night.tableTextColour, &night.selectedColour })
+        *colour = QColor(10, 20, 30);
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(QColor(9, 8, 7));
+    night.tablesFill = MNGradient(
+            MNPixmap(QPixmap::fromImage(tile), QStringLiteral("t"), QStringLiteral("PNG")), 1.0,
+            false);
+    QString line = MNThemes::themeLine(night);
+    const QString tileHex =
+            line.split(QLatin1Char('^')).at(1).split(QLatin1Char(',')).at(7).split(QLatin1Char('/')).at(1);
+    // A PNG as far as its header goes, with the checksums it needs.
+    const auto crc = [](const QByteArray &data) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : data) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto be = [](quint32 v) {
+        const char bytes[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const QByteArray &type, const QByteArray &data) {
+        return be(quint32(data.size())) + type + data + be(crc(type + data));
+    };
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8)
+            + chunk("IHDR", be(20000) + be(20000) + QByteArray("\x08\x02\x00\x00\x00", 5))
+            + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
+            + chunk("IEND", QByteArray());
+    line.replace(tileHex, QString::fromLatin1(png.toHex()));
+    const QString longName(MNThemeLibrary::MaxNameLength + 1, QLatin1Char('n'));
+    const QString path = MNThemeLibrary::standard().userFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((line + "\r\n" + longName + line.mid(line.indexOf(QLatin1Char('^'))) + "\r\n")
+                       .toUtf8());
+    file.close();
+
+    MNDocument doc;
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().constFirst().startsWith("1 theme(s) of"),
+             qPrintable(m_messages->texts().constFirst()));
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+    QCOMPARE(list->count(), 1);
+    m_messages->clear();
+    list->setCurrentRow(0);
+    auto *load = dialog.findChild<QAbstractButton *>(QStringLiteral("m_loadThemeButton"));
+    QVERIFY(load && load->isEnabled());
+    load->click();
+    QCOMPARE(m_messages->texts(),
+             QStringList { QStringLiteral("The texture of the tables' fill cannot be shown: its "
+                                          "picture of %1 x %1 pixels is too large to be shown.")
+                                   .arg(QLocale().toString(20000)) });
 }
 
 void tst_ColoursAndFontsDlg::visualizationOpensOnTheShownProperty_data()

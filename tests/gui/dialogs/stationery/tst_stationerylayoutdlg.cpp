@@ -80,6 +80,7 @@ private slots:
     void saveDialogRefusesUnstorableTexts_data();
     void saveDialogRefusesUnstorableTexts();
     void copiesOnlyTheDesign();
+    void unlistedLayoutsAreSaid();
     void shortcutsAreDistinct();
 
 private:
@@ -375,6 +376,19 @@ void TestStationeryLayoutDlg::saveDialogRefusesUnstorableTexts()
 
 // The preview needs the design only: the plan's guests stay out of the
 // dialog's copy, and a cancelled dialog leaves the plan alone.
+void TestStationeryLayoutDlg::unlistedLayoutsAreSaid()
+{
+    // A line longer than any layout's is not listed, and the window says so
+    // when it opens.
+    writeLibrary(LayoutDlgLibrary + "Acme^Label^" + QByteArray(1 << 20, 'n')
+                 + "^210^297^63.5^38.1^7.25^15.15^2.5^0^3^7\r\n");
+    MNDocument doc;
+    MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), noUpdatePath());
+    QCOMPARE(visibleEntries(&dialog).size(), 3);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.constFirst().contains("1 line(s) of"), qPrintable(m_messages.constFirst()));
+}
+
 void TestStationeryLayoutDlg::copiesOnlyTheDesign()
 {
     MNDocument doc;
