@@ -19,20 +19,21 @@ MNUserSettings *g_userSettings = nullptr;
 const QString kListSeparator = QStringLiteral("^e");
 
 // A copy of the file in the temporary folder; an empty path when none can be
-// made, which leaves the store empty rather than touching the original.
-QString privateCopyOf(const QString &path)
+// made, which leaves the store empty rather than touching the original. Only
+// a regular file within the size cap is copied: a device or pipe would feed
+// or block the read without end.
+QString privateCopyOf(const QString &path, QString *problem)
 {
+    QByteArray data;
+    if (!readRegularFile(path, &data, problem))
+        data.clear();
     QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("mensaro_prefs_XXXXXX.ini")));
     copy.setAutoRemove(false);
     if (!copy.open())
         return QString();
-    QFile source(path);
-    if (source.open(QIODevice::ReadOnly)) {
-        const QByteArray data = source.readAll();
-        if (copy.write(data) != data.size()) {
-            copy.remove();
-            return QString();
-        }
+    if (copy.write(data) != data.size()) {
+        copy.remove();
+        return QString();
     }
     copy.close();
     return copy.fileName();
@@ -40,10 +41,28 @@ QString privateCopyOf(const QString &path)
 
 } // namespace
 
+struct MNUserSettings::FileCopy
+{
+    QString path;
+    QString problem;
+};
+
 MNUserSettings::MNUserSettings(const QString &iniPath, OpenMode mode)
-    : QSettings(mode == ReadOnly ? privateCopyOf(iniPath) : iniPath, QSettings::IniFormat),
+    : MNUserSettings(
+            [&iniPath, mode] {
+                FileCopy copy;
+                copy.path = mode == ReadOnly ? privateCopyOf(iniPath, &copy.problem) : iniPath;
+                return copy;
+            }(),
+            mode)
+{
+}
+
+MNUserSettings::MNUserSettings(const FileCopy &copy, OpenMode mode)
+    : QSettings(copy.path, QSettings::IniFormat),
       m_portable(true),
-      m_readOnly(mode == ReadOnly)
+      m_readOnly(mode == ReadOnly),
+      m_readProblem(copy.problem)
 {
     if (m_readOnly)
         m_copyPath = fileName();

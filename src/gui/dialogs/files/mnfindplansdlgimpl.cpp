@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #ifdef Q_OS_UNIX
@@ -111,6 +112,17 @@ MNFindPlansDlgImpl::MNFindPlansDlgImpl(QWidget *parent, bool backupsMode,
         roots->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()));
     m_ui->m_list->setColumnWidth(FoundNameColumn, 185);
     m_ui->m_list->setColumnWidth(FoundLocationColumn, 370);
+    // Long names and paths keep both ends in sight; the whole is the tip.
+    m_ui->m_list->setTextElideMode(Qt::ElideMiddle);
+    const auto showWholeRoot = [roots](const QString &text) {
+        roots->setToolTip(text);
+        // Wide enough for the folder, up to half a screen.
+        const int wanted = roots->fontMetrics().horizontalAdvance(text) + 40;
+        const int room = roots->screen() ? roots->screen()->availableGeometry().width() / 2 : 600;
+        roots->setMinimumWidth(qBound(0, wanted, room));
+    };
+    connect(roots, &QComboBox::currentTextChanged, this, showWholeRoot);
+    connect(roots, &QComboBox::editTextChanged, this, showWholeRoot);
 
     if (backupsMode) {
         selectComboText(roots, settings ? settings->backupDir() : getBackupsFolder());
@@ -119,6 +131,7 @@ MNFindPlansDlgImpl::MNFindPlansDlgImpl(QWidget *parent, bool backupsMode,
         m_ui->m_list->sortItems(FoundModifiedColumn, Qt::DescendingOrder);
     }
 
+    showWholeRoot(roots->currentText());
     adjustWidthToScreen();
     restoreDialogGeometry(this);
 }
@@ -226,6 +239,15 @@ void MNFindPlansDlgImpl::findFinished()
     m_ui->m_rootComboBox->setEnabled(true);
     m_ui->m_browseButton->setEnabled(true);
     m_ui->m_includeSubFoldersCheckBox->setEnabled(true);
+    // Names as wide as they are, up to half the list; longer ones are cut in
+    // the middle.
+    QTreeWidget *list = m_ui->m_list;
+    if (list->topLevelItemCount() > 0) {
+        const int widest =
+                static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(FoundNameColumn);
+        list->setColumnWidth(FoundNameColumn,
+                             qBound(185, widest, qMax(185, list->viewport()->width() / 2)));
+    }
     selectionChanged();
 }
 
@@ -285,6 +307,8 @@ void MNFindPlansDlgImpl::addResult(const QString &path)
     auto *item = new QTreeWidgetItem;
     item->setText(FoundNameColumn, info.fileName());
     item->setText(FoundLocationColumn, QDir::toNativeSeparators(path));
+    item->setToolTip(FoundNameColumn, info.fileName());
+    item->setToolTip(FoundLocationColumn, QDir::toNativeSeparators(path));
     // In this form the text sorts in time order.
     item->setText(FoundModifiedColumn,
                   info.lastModified().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));

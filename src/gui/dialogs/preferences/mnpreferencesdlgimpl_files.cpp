@@ -9,6 +9,7 @@
 #include "mnmessages.h"
 #include "mnpreferencesform.h"
 #include "mnsettingsstore.h"
+#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnusersettings.h"
 
@@ -54,8 +55,13 @@ QString MNPreferencesDlgImpl::askForFile(bool save, const QString &caption,
 
 QString MNPreferencesDlgImpl::preferenceFileProposal() const
 {
-    QString folder = userSettings() ? userSettings()->lastExportFolder(getDocumentsFolder())
-                                    : getDocumentsFolder();
+    // The folder the window exports to now, not the one stored when the
+    // program last closed.
+    const MNShellServices *shell = shellServices();
+    QString folder = shell ? shell->getExportFolder() : QString();
+    if (folder.isEmpty())
+        folder = userSettings() ? userSettings()->lastExportFolder(getDocumentsFolder())
+                                : getDocumentsFolder();
     return QDir(folder).filePath(QStringLiteral("MNX_Preferences.mnp"));
 }
 
@@ -93,6 +99,10 @@ void MNPreferencesDlgImpl::onImportPrefs()
         QCoreApplication::processEvents();
         // Read through a private copy: the file itself is never written.
         file = std::make_unique<MNUserSettings>(path, MNUserSettings::ReadOnly);
+    }
+    if (!file->readProblem().isEmpty()) {
+        showCriticalMessage(file->readProblem(), tr("OK"));
+        return;
     }
     const QString version = file->prefsVersion();
     const QString question = version.isEmpty()
