@@ -21,11 +21,12 @@ const QString kListSeparator = QStringLiteral("^e");
 // A copy of the file in the temporary folder; an empty path when none can be
 // made, which leaves the store empty rather than touching the original. Only
 // a regular file within the size cap is copied: a device or pipe would feed
-// or block the read without end.
-QString privateCopyOf(const QString &path, QString *problem)
+// or block the read without end (the caller tells the user, see
+// regularFileProblem).
+QString privateCopyOf(const QString &path)
 {
     QByteArray data;
-    if (!readRegularFile(path, &data, problem))
+    if (!readRegularFile(path, &data))
         data.clear();
     QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("mensaro_prefs_XXXXXX.ini")));
     copy.setAutoRemove(false);
@@ -41,28 +42,10 @@ QString privateCopyOf(const QString &path, QString *problem)
 
 } // namespace
 
-struct MNUserSettings::FileCopy
-{
-    QString path;
-    QString problem;
-};
-
 MNUserSettings::MNUserSettings(const QString &iniPath, OpenMode mode)
-    : MNUserSettings(
-            [&iniPath, mode] {
-                FileCopy copy;
-                copy.path = mode == ReadOnly ? privateCopyOf(iniPath, &copy.problem) : iniPath;
-                return copy;
-            }(),
-            mode)
-{
-}
-
-MNUserSettings::MNUserSettings(const FileCopy &copy, OpenMode mode)
-    : QSettings(copy.path, QSettings::IniFormat),
+    : QSettings(mode == ReadOnly ? privateCopyOf(iniPath) : iniPath, QSettings::IniFormat),
       m_portable(true),
-      m_readOnly(mode == ReadOnly),
-      m_readProblem(copy.problem)
+      m_readOnly(mode == ReadOnly)
 {
     if (m_readOnly)
         m_copyPath = fileName();

@@ -33,18 +33,10 @@ public:
 
     explicit MNUserSettings(const QString &iniPath, OpenMode mode = ReadWrite);
     MNUserSettings();
-private:
-    struct FileCopy;
-    MNUserSettings(const FileCopy &copy, OpenMode mode);
-public:
     ~MNUserSettings() override;
 
     bool isPortable() const { return m_portable; }
     bool isReadOnly() const { return m_readOnly; }
-    // Why a read-only store's file could not be read (not a regular file, too
-    // large, unreadable), for the user; empty when it was read. The store is
-    // then empty.
-    QString readProblem() const { return m_readProblem; }
     // Version of the program that last closed this store; empty for an ini
     // file the program did not write.
     QString prefsVersion() const;
@@ -406,7 +398,6 @@ private:
     bool m_portable = false;
     bool m_readOnly = false;
     QString m_copyPath; // the private copy a read-only store works on
-    QString m_readProblem;
 };
 
 // "Guests: {guests}, Assigned: {assigned}, ..." : the default numbers line of

@@ -193,11 +193,6 @@ QString MNShellServices::getImportFolder() const
 
 void MNShellServices::setImportFolder(const QString &) { }
 
-QString MNShellServices::getExportFolder() const
-{
-    return QString();
-}
-
 void MNShellServices::setImageFolder(const QString &) { }
 
 QString MNShellServices::getTextureFolder() const

@@ -260,8 +260,6 @@ public:
     virtual void setTextureFolder(const QString &path);
     // The folder in which import sources are looked for first.
     virtual QString getImportFolder() const;
-    // The folder exports go to first; empty for the file chooser's own choice.
-    virtual QString getExportFolder() const;
     virtual void setImportFolder(const QString &path);
     // A floor-plan scene of document for a dialog's preview, owned by owner,
     // showing seats as the floor plan does; null while none is available.

@@ -334,7 +334,7 @@ public:
     QString getPlansFolder() const;
     QString getStationeryFolder() const override;
     QString getImportFolder() const;
-    QString getExportFolder() const override;
+    QString getExportFolder() const;
     QString getImageFolder() const;
     QString getTextureFolder() const;
     void setPlansFolder(const QString &path);

@@ -9,7 +9,6 @@
 #include "mnmessages.h"
 #include "mnpreferencesform.h"
 #include "mnsettingsstore.h"
-#include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnusersettings.h"
 
@@ -57,8 +56,7 @@ QString MNPreferencesDlgImpl::preferenceFileProposal() const
 {
     // The folder the window exports to now, not the one stored when the
     // program last closed.
-    const MNShellServices *shell = shellServices();
-    QString folder = shell ? shell->getExportFolder() : QString();
+    QString folder = m_exportFolder;
     if (folder.isEmpty())
         folder = userSettings() ? userSettings()->lastExportFolder(getDocumentsFolder())
                                 : getDocumentsFolder();
@@ -93,16 +91,18 @@ void MNPreferencesDlgImpl::onImportPrefs()
     const QString path = askForFile(false, tr("Import Preferences"), preferenceFileProposal());
     if (path.isEmpty())
         return;
+    // A device or pipe named as the file would feed or block the read.
+    const QString problem = regularFileProblem(path);
+    if (!problem.isEmpty()) {
+        showCriticalMessage(problem, tr("OK"));
+        return;
+    }
     std::unique_ptr<MNUserSettings> file;
     {
         MNBusyCursor busy;
         QCoreApplication::processEvents();
         // Read through a private copy: the file itself is never written.
         file = std::make_unique<MNUserSettings>(path, MNUserSettings::ReadOnly);
-    }
-    if (!file->readProblem().isEmpty()) {
-        showCriticalMessage(file->readProblem(), tr("OK"));
-        return;
     }
     const QString version = file->prefsVersion();
     const QString question = version.isEmpty()
