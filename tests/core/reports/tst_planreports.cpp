@@ -220,8 +220,13 @@ void TestPlanReports::troubleshootingDuplicatesAsEntered()
     QStringList entries;
     for (const QStringList &list : issueLists(page))
         entries += list.mid(1);
-    QVERIFY2(entries.contains(QStringLiteral("Ann McLee (2)")), qPrintable(entries.join('|')));
-    QVERIFY2(entries.contains(QStringLiteral("Id-7 (2)")), qPrintable(entries.join('|')));
+    // One of the spellings entered, never one made up.
+    QVERIFY2(entries.contains(QStringLiteral("Ann McLee (2)"))
+                     || entries.contains(QStringLiteral("ann MCLEE (2)")),
+             qPrintable(entries.join('|')));
+    QVERIFY2(entries.contains(QStringLiteral("Id-7 (2)"))
+                     || entries.contains(QStringLiteral("ID-7 (2)")),
+             qPrintable(entries.join('|')));
     QVERIFY(!entries.contains(QStringLiteral("ann mclee (2)")));
     QVERIFY(!entries.contains(QStringLiteral("id-7 (2)")));
 }
