@@ -660,7 +660,7 @@ void tst_HelpMenu::unsentProblemReportIsKept()
             QVERIFY(files);
             fileDialogShown = true;
             files->selectFile(file);
-            files->accept();
+            static_cast<QDialog *>(files)->accept();
         });
     });
     m_shell->messages().answerWithButton(choice);

@@ -239,14 +239,13 @@ void MNFindPlansDlgImpl::findFinished()
     m_ui->m_rootComboBox->setEnabled(true);
     m_ui->m_browseButton->setEnabled(true);
     m_ui->m_includeSubFoldersCheckBox->setEnabled(true);
-    // Names as wide as they are, up to half the list; longer ones are cut in
-    // the middle.
+    // Names as wide as they are, up to 420 pixels; longer ones are cut in the
+    // middle.
     QTreeWidget *list = m_ui->m_list;
     if (list->topLevelItemCount() > 0) {
         const int widest =
                 static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(FoundNameColumn);
-        list->setColumnWidth(FoundNameColumn,
-                             qBound(185, widest, qMax(185, list->viewport()->width() / 2)));
+        list->setColumnWidth(FoundNameColumn, qBound(185, widest, 420));
     }
     selectionChanged();
 }

@@ -435,9 +435,9 @@ void tst_FindPlansDlg::longBackupNamesStayReadable()
     const QTreeWidgetItem *item = list->topLevelItem(0);
     QCOMPARE(item->toolTip(0), name);
     QCOMPARE(item->toolTip(1), QDir::toNativeSeparators(file));
-    // Widened for the name, up to half the list; beyond that cut in the middle.
+    // Widened for the name, up to 420 pixels; beyond that cut in the middle.
     const int wanted = static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(0);
-    QVERIFY2(list->columnWidth(0) >= qMin(wanted, list->viewport()->width() / 2),
+    QVERIFY2(list->columnWidth(0) >= qMin(wanted, 420),
              qPrintable(QString::number(list->columnWidth(0))));
     QVERIFY(list->columnWidth(0) > 185);
 }

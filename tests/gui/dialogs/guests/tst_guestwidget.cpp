@@ -240,7 +240,7 @@ void tst_GuestWidget::browseStartsInAndRemembersTheImageFolder()
                 return;
             shownFolders << QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
             dialog->selectFile(file);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept();
         });
         widget.m_guestImageBrowseButton->click();
     };

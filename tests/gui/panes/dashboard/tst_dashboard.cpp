@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QGraphicsTextItem>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QtMath>
 #include <QCheckBox>
@@ -624,10 +625,17 @@ void tst_Dashboard::hoverShowsTheSlicesFigure()
     const qreal angle = qDegreesToRadians(accepted->startAngle() + accepted->angleSpan() / 2);
     const QPointF inChart = plot.center() + QPointF(radius * qSin(angle), -radius * qCos(angle));
     const QPoint at = chartView->mapFromScene(chart->mapToScene(inChart));
-    QTest::mouseMove(chartView->viewport(), at);
+    // The slices grow in when shown: the mouse rests there until one is under it.
+    const auto hoverText = [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at),
+                         chartView->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chartView->viewport(), &move);
+        return QToolTip::text();
+    };
     const QString expected = QStringLiteral("Accepted: 1311 (%1%)")
                                      .arg(100.0 * 1311 / 1575, 0, 'f', 1);
-    QTRY_COMPARE(QToolTip::text(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(hoverText(), expected, 30000);
 }
 
 MN_TEST_MAIN(tst_Dashboard)
