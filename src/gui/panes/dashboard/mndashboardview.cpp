@@ -129,6 +129,8 @@ void MNDashboardChartView::fitLegend()
     for (;;) {
         if (c->layout())
             c->layout()->activate();
+        if (legend->layout())
+            legend->layout()->activate();
         if (!legendLabelCut(legend) || font.pointSizeF() <= kDashboardLegendLeastPoints)
             break;
         font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));

@@ -576,6 +576,10 @@ void tst_Dashboard::legendsShowWholeFigures_data()
     QTest::newRow("1024 x 700, top") << QSize(1024, 700) << int(MNDashboardView::LegendTop);
     QTest::newRow("1024 x 700, right") << QSize(1024, 700) << int(MNDashboardView::LegendRight);
     QTest::newRow("1024 x 700, left") << QSize(1024, 700) << int(MNDashboardView::LegendLeft);
+    // This machine's fonts are narrower than a desktop's: the same cut shows
+    // at a smaller size.
+    QTest::newRow("800 x 560, bottom") << QSize(800, 560) << int(MNDashboardView::LegendBottom);
+    QTest::newRow("800 x 560, right") << QSize(800, 560) << int(MNDashboardView::LegendRight);
 }
 
 // Each legend label is drawn whole, its figure included.
