@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 
 #ifdef Q_OS_UNIX
@@ -114,13 +113,8 @@ MNFindPlansDlgImpl::MNFindPlansDlgImpl(QWidget *parent, bool backupsMode,
     m_ui->m_list->setColumnWidth(FoundLocationColumn, 370);
     // Long names and paths keep both ends in sight; the whole is the tip.
     m_ui->m_list->setTextElideMode(Qt::ElideMiddle);
-    const auto showWholeRoot = [roots](const QString &text) {
-        roots->setToolTip(text);
-        // Wide enough for the folder, up to half a screen.
-        const int wanted = roots->fontMetrics().horizontalAdvance(text) + 40;
-        const int room = roots->screen() ? roots->screen()->availableGeometry().width() / 2 : 600;
-        roots->setMinimumWidth(qBound(0, wanted, room));
-    };
+    // The folder box cannot cut in the middle: its tip holds the whole path.
+    const auto showWholeRoot = [roots](const QString &text) { roots->setToolTip(text); };
     connect(roots, &QComboBox::currentTextChanged, this, showWholeRoot);
     connect(roots, &QComboBox::editTextChanged, this, showWholeRoot);
 

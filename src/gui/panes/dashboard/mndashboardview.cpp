@@ -33,6 +33,8 @@ constexpr double kDashboardCalloutPieSize = 0.7;
 constexpr qreal kDashboardLegendLeastPoints = 6.5;
 // The slice's own name, without its figure.
 const char kDashboardSliceName[] = "mnSliceName";
+// The chart's own tip, shown again when the mouse leaves a slice.
+const char kDashboardChartTip[] = "mnChartTip";
 
 // Whether a label of the legend is drawn cut: the layout elides a label it
 // cannot fit.
@@ -207,14 +209,19 @@ void MNDashboardView::rebuildCharts()
         MNDashboardChart *chart = m_chartViews.at(i)->dashboardChart();
         chart->setTitle(record.title);
         chart->setToolTip(record.description);
+        chart->setProperty(kDashboardChartTip, record.description);
         QPieSeries *series = chart->pieSeries();
         if (!series) {
             series = new QPieSeries(chart);
             chart->addSeries(series);
             MNDashboardChartView *view = m_chartViews.at(i);
-            connect(series, &QPieSeries::hovered, view, [view](QPieSlice *slice, bool state) {
+            connect(series, &QPieSeries::hovered, view, [view, chart](QPieSlice *slice, bool state) {
+                // The chart's tip names the slice under the mouse while it is there.
+                const QString text = state ? dashboardSliceText(slice)
+                                           : chart->property(kDashboardChartTip).toString();
+                chart->setToolTip(text);
                 if (state)
-                    QToolTip::showText(QCursor::pos(), dashboardSliceText(slice), view);
+                    QToolTip::showText(QCursor::pos(), text, view);
                 else
                     QToolTip::hideText();
             });

@@ -17,7 +17,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -425,10 +424,6 @@ void tst_FindPlansDlg::longBackupNamesStayReadable()
     auto *roots = child<QComboBox>(dialog, "m_rootComboBox");
     QCOMPARE(roots->currentText(), folder);
     QCOMPARE(roots->toolTip(), folder);
-    // As wide as the path, up to half the screen.
-    const int room = roots->screen()->availableGeometry().width() / 2;
-    QVERIFY2(roots->width() >= qMin(room, roots->fontMetrics().horizontalAdvance(folder)),
-             qPrintable(QString::number(roots->width())));
     auto *list = child<QTreeWidget>(dialog, "m_list");
     QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
     QCOMPARE(list->topLevelItemCount(), 1);
