@@ -76,10 +76,13 @@ void setMailCommandTestHook(std::function<bool(const MNMailCommand &)> hook)
 
 QString mailExitCodeText(int exitCode)
 {
-    // xdg-email: 2 a file named did not exist, 3 no mail program found.
+    // xdg-email: 2 a file named did not exist, 3 no mail program found,
+    // 5 a file named could not be read.
     QString text;
     if (exitCode == 2)
         text = QObject::tr("Attachment not found");
+    else if (exitCode == 5)
+        text = QObject::tr("Attachment open failure");
     else if (exitCode == 3)
         text = QObject::tr("Unable to find email application");
     else

@@ -49,19 +49,31 @@ qint64 roundedCount(double expected)
     return qint64(std::llround(expected));
 }
 
+RoundedAttendance roundedAttendance(const MNAttendanceEstimate &estimate)
+{
+    // Rounded on their own, 14.5 adults and 1.5 children would read as 15 and
+    // 2 of 16 guests.
+    RoundedAttendance rounded;
+    rounded.total = roundedCount(estimate.total);
+    rounded.adults = qMin(roundedCount(estimate.adults), rounded.total);
+    rounded.children = qMax<qint64>(0, rounded.total - rounded.adults);
+    return rounded;
+}
+
 qint64 estimatedCost(qint64 fixedCost, qint64 costPerAdult, qint64 costPerChild,
                      const MNAttendanceEstimate &estimate)
 {
-    return fixedCost + costPerAdult * roundedCount(estimate.adults)
-            + costPerChild * roundedCount(estimate.children);
+    const RoundedAttendance rounded = roundedAttendance(estimate);
+    return fixedCost + costPerAdult * rounded.adults + costPerChild * rounded.children;
 }
 
 QString attendanceText(const MNAttendanceEstimate &estimate)
 {
+    const RoundedAttendance rounded = roundedAttendance(estimate);
     return QCoreApplication::translate("MNNumbersAndBudgetDlgImpl", "%1 ( %2 adults, %3 children )")
-            .arg(roundedCount(estimate.total))
-            .arg(roundedCount(estimate.adults))
-            .arg(roundedCount(estimate.children));
+            .arg(rounded.total)
+            .arg(rounded.adults)
+            .arg(rounded.children);
 }
 
 } // namespace MNBudget

@@ -25,9 +25,19 @@ double chanceOf(int rsvp, const QList<int> &chances);
 MNAttendanceEstimate estimate(const MNDocument &document, const QList<int> &chances);
 // Halves away from zero.
 qint64 roundedCount(double expected);
+// The expected total, adults and children as whole guests that add up: the
+// total and the adults are rounded, the children are what remains (every
+// guest is an adult or a child).
+struct RoundedAttendance
+{
+    qint64 total = 0;
+    qint64 adults = 0;
+    qint64 children = 0;
+};
+RoundedAttendance roundedAttendance(const MNAttendanceEstimate &estimate);
 qint64 estimatedCost(qint64 fixedCost, qint64 costPerAdult, qint64 costPerChild,
                      const MNAttendanceEstimate &estimate);
-// "16 ( 15 adults, 2 children )"
+// "16 ( 15 adults, 1 children )"
 QString attendanceText(const MNAttendanceEstimate &estimate);
 
 } // namespace MNBudget

@@ -63,7 +63,8 @@ int checkInRsvpCode(int stored)
 QString checkInNotes(const QString &notes, const QString &text, bool stamp,
                      const QDateTime &now)
 {
-    QString result = notes + QStringLiteral("\n\n");
+    // A blank line parts the text from notes before it; empty notes need none.
+    QString result = notes.isEmpty() ? QString() : notes + QStringLiteral("\n\n");
     if (stamp) {
         const QString format = MNUserSettings::dateFormat() + QLatin1Char(' ')
                 + MNUserSettings::timeFormat();

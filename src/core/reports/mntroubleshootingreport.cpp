@@ -54,12 +54,27 @@ bool anyWordStartsLower(const QString &text, const MNUserSettings *skipParticles
     return false;
 }
 
-QStringList duplicates(const QMap<QString, int> &counts)
+// Names counted without regard to case, each shown as first entered.
+struct SpellingCount
+{
+    int count = 0;
+    QString spelling;
+};
+using SpellingCounts = QMap<QString, SpellingCount>;
+
+void countSpelling(SpellingCounts &counts, const QString &name)
+{
+    SpellingCount &entry = counts[name.toLower()];
+    if (entry.count++ == 0)
+        entry.spelling = name;
+}
+
+QStringList duplicates(const SpellingCounts &counts)
 {
     QStringList entries;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > 1)
-            entries << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+        if (it->count > 1)
+            entries << QStringLiteral("%1 (%2)").arg(it->spelling).arg(it->count);
     }
     return entries;
 }
@@ -214,14 +229,14 @@ void buildTroubleshootingReport(MNHTMLDocument &page, const MNDocument &document
     const bool vipTable = document.hasVipTable();
 
     QStringList lists[KindCount];
-    QMap<QString, int> ids, names, displayNames, groupNames, tableNames;
+    SpellingCounts ids, names, displayNames, groupNames, tableNames;
 
     // Tables, in plan order.
     int largestSeatCount = 0;
     const QList<MNTable *> tables = document.filteredTables(false, false);
     QStringList emptySeats;
     for (MNTable *table : tables) {
-        ++tableNames[table->name().toLower()];
+        countSpelling(tableNames, table->name());
         const int free = document.freeSeatCount(table, -1);
         if (free > 0)
             emptySeats << numbered(table->name(), free);
@@ -254,10 +269,10 @@ void buildTroubleshootingReport(MNHTMLDocument &page, const MNDocument &document
         if (guest->id().isEmpty())
             lists[EmptyId] << name;
         else
-            ++ids[guest->id().toLower()];
+            countSpelling(ids, guest->id());
         if (!guest->isAnon()) {
-            ++names[name.toLower()];
-            ++displayNames[guest->displayName().toLower()];
+            countSpelling(names, name);
+            countSpelling(displayNames, guest->displayName());
             if (guest->firstName().isEmpty())
                 lists[NoFirstName] << name;
             else if (anyWordStartsLower(guest->firstName(), nullptr))
@@ -426,7 +441,7 @@ void buildTroubleshootingReport(MNHTMLDocument &page, const MNDocument &document
     QStringList noMembers, anonymousMembers, severalTables, incompleteContact;
     const QList<MNGroup *> groups = document.groups();
     for (const MNGroup *group : groups) {
-        ++groupNames[group->name().toLower()];
+        countSpelling(groupNames, group->name());
         if (group->guestCount() == 0)
             noMembers << group->name();
         if (group->contact().address1().isEmpty() || group->contact().city().isEmpty())

@@ -19,20 +19,22 @@ MNUserSettings *g_userSettings = nullptr;
 const QString kListSeparator = QStringLiteral("^e");
 
 // A copy of the file in the temporary folder; an empty path when none can be
-// made, which leaves the store empty rather than touching the original.
+// made, which leaves the store empty rather than touching the original. Only
+// a regular file within the size cap is copied: a device or pipe would feed
+// or block the read without end (the caller tells the user, see
+// regularFileProblem).
 QString privateCopyOf(const QString &path)
 {
+    QByteArray data;
+    if (!readRegularFile(path, &data))
+        data.clear();
     QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("mensaro_prefs_XXXXXX.ini")));
     copy.setAutoRemove(false);
     if (!copy.open())
         return QString();
-    QFile source(path);
-    if (source.open(QIODevice::ReadOnly)) {
-        const QByteArray data = source.readAll();
-        if (copy.write(data) != data.size()) {
-            copy.remove();
-            return QString();
-        }
+    if (copy.write(data) != data.size()) {
+        copy.remove();
+        return QString();
     }
     copy.close();
     return copy.fileName();

@@ -16,6 +16,8 @@ int s_updateWaitUnit = 1000;
 // A real reply is a few hundred bytes and three elements deep.
 const int kUpdateReplyMaxDepth = 64;
 const int kUpdateReplyWaitSeconds = 10;
+// What Qt may hold of a reply before it is read.
+const qint64 kUpdateReadBufferBytes = 64 * 1024;
 
 // The host of the product's site and of its update service.
 const char kUpdateProductDomain[] = "mensaro.app";
@@ -240,6 +242,9 @@ bool HttpLoader::startGet(const QString &address, const QMap<QString, QString> &
         emit finished();
         return false;
     }
+    // Bounded at the socket: while the window is busy (a check at start-up)
+    // and readyRead waits, Qt would otherwise keep buffering the reply.
+    m_reply->setReadBufferSize(kUpdateReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         if (!m_reply)
             return;

@@ -2,10 +2,16 @@
 
 #include "mnballoontips.h"
 #include "mncursors.h"
+#include "mndialoghelpers.h"
 #include "mnmessages.h"
+#include "mnshellservices.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
@@ -16,6 +22,34 @@
 MNImagePreview::MNImagePreview(QWidget *parent) : QLabel(parent)
 {
     setAcceptDrops(true);
+}
+
+QString browseForPicture(QWidget *parent, const QString &folder)
+{
+    const QString filter =
+            QStringLiteral("%1 (%2);;%3 (*.%4)")
+                    .arg(MNImagePreview::tr("Image"),
+                         QStringLiteral("*.png *.jpg *.jpeg *.webp *.bmp"),
+                         MNImagePreview::tr("All files"), QStringLiteral("*"));
+    const QString path = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
+            parent, QString(), folder, filter, nullptr, fileDialogOptions()));
+    QCoreApplication::processEvents();
+    return path;
+}
+
+bool MNImagePreview::browseForImage()
+{
+    MNShellServices *shell = shellServices();
+    const QString path = browseForPicture(window(), shell ? shell->getImageFolder() : QString());
+    if (path.isEmpty())
+        return false;
+    if (!loadImage(path)) {
+        showCriticalMessage(tr("Unable to load '%1'").arg(path), tr("OK"));
+        return false;
+    }
+    if (shell)
+        shell->setImageFolder(QFileInfo(path).absolutePath());
+    return true;
 }
 
 bool MNImagePreview::shrinks(const QImage &image) const

@@ -5,6 +5,9 @@
 
 #include <QLabel>
 
+// The file chooser for a picture, starting in folder; empty when cancelled.
+QString browseForPicture(QWidget *parent, const QString &folder);
+
 class MNImagePreview : public QLabel
 {
     Q_OBJECT
@@ -19,6 +22,10 @@ public:
     bool loadImage(const QString &path);
     // The rectangle the picture of this size is drawn in.
     static QRect fittedRect(const QSize &picture, const QSize &widget);
+    // Browse: the file chooser starts in the image folder; a picture loaded
+    // makes its folder the image folder, a file that cannot be loaded is
+    // told. Whether a picture was loaded.
+    bool browseForImage();
 
 signals:
     void imageChanged(const QString &pathOrUrl);

@@ -3,6 +3,7 @@
 
 #include "mnballoontips.h"
 #include "mncursors.h"
+#include "mndialoghelpers.h"
 #include "mndesktopopen.h"
 #include "mnhelpwindow.h"
 #include "mnmessages.h"
@@ -29,15 +30,58 @@
 #include "mnview.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+
+namespace {
+
+// The mail program did not take the report: the user's description would be
+// lost, so it is offered to a file or the clipboard until one of them holds it.
+void keepUnsentProblemReport(QWidget *parent, const QString &text)
+{
+    const QString support = supportEmailAddress();
+    for (;;) {
+        const int choice = showCriticalMessage(
+                MNMainWinImpl::tr("The problem report could not be handed to your email program, "
+                                  "so it has not been sent.\nPlease save it to a file or copy it "
+                                  "to the clipboard, and email it to '%1' using your standard "
+                                  "email software.")
+                        .arg(support),
+                MNMainWinImpl::tr("Save to file..."), MNMainWinImpl::tr("Copy to clipboard"),
+                MNMainWinImpl::tr("Discard"));
+        if (choice == 1) {
+            QApplication::clipboard()->setText(text);
+            return;
+        }
+        if (choice != 0)
+            return;
+        const QString proposal = QDir(getDocumentsFolder())
+                                         .filePath(QStringLiteral("Mensaro problem report.txt"));
+        const QString path = QDir::toNativeSeparators(QFileDialog::getSaveFileName(
+                parent, MNMainWinImpl::tr("Save problem report"), proposal,
+                QStringLiteral("%1 (*.txt)").arg(MNMainWinImpl::tr("Text")), nullptr,
+                fileDialogOptions()));
+        if (path.isEmpty())
+            continue;
+        QString error;
+        if (writeFileAtomically(path, text.toUtf8() + '\n', &error))
+            return;
+        showCriticalMessage(MNMainWinImpl::tr("Unable to write to '%1'.").arg(path),
+                            MNMainWinImpl::tr("OK"));
+    }
+}
+
+} // namespace
 
 bool MNMainWinImpl::showHelpTopic(const QString &topic)
 {
@@ -382,7 +426,12 @@ void MNMainWinImpl::reportProblem(const QString &code, const QString &address, b
     message.subject = QStringLiteral("Mensaro problem report");
     message.bodyLines = lines;
     message.encodedLineBreak = QStringLiteral("%3cbr%3e");
-    openMailLink(message, this, nullptr);
+    const QString text = lines.join(QLatin1Char('\n'));
+    QPointer<MNMainWinImpl> self(this);
+    openMailLink(message, this, [self, text](bool opened) {
+        if (self && !opened)
+            keepUnsentProblemReport(self, text);
+    });
 }
 
 void MNMainWinImpl::reportCommandException(const QString &code, const QString &address)

@@ -85,6 +85,7 @@ bool MNMainWinImpl::runPreferencesDialog(QWidget *parent, PreferencesPage page, 
     if (g_preferencesDialogRunner)
         return g_preferencesDialogRunner(parent, page, modified);
     MNPreferencesDlgImpl dialog(parent ? parent : this, m_document.get());
+    dialog.setExportFolder(getExportFolder());
     dialog.setCurrentTab(int(page));
     // The terms buttons of the pane filter bars open the terms of their pane.
     if (page == PreferencesPage::Terms)

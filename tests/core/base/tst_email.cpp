@@ -6,12 +6,23 @@
 #include "mntestmain.h"
 #include "mnweblinks.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+// Stands for the desktop's own URL service when no helper is installed.
+class EmailTestUrlService : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(QUrl::FullyEncoded); }
+};
 
 class TestEmail : public QObject
 {
@@ -31,6 +42,7 @@ private slots:
     void openerExitIsTheAnswer_data();
     void openerExitIsTheAnswer();
     void helperOutlivingItsCallerCallsNothing();
+    void withoutHelpersTheDesktopServiceOpens();
 };
 
 void TestEmail::cleanup()
@@ -184,6 +196,7 @@ void TestEmail::mailProgramExitIsTheAnswer_data()
     QTest::newRow("compose window") << 0 << true << "";
     QTest::newRow("no mail program") << 3 << false << "Unable to find email application, error code 3";
     QTest::newRow("file gone") << 2 << false << "Attachment not found, error code 2";
+    QTest::newRow("attachment unreadable") << 5 << false << "Attachment open failure, error code 5";
     QTest::newRow("action failed") << 4 << false << "Unable to open email window, error code 4";
 }
 
@@ -296,6 +309,36 @@ void TestEmail::helperOutlivingItsCallerCallsNothing()
     });
     QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 30000);
     QCOMPARE(lastCode, -1);
+}
+
+// With neither xdg-open nor xdg-email installed, links, files and mail go to
+// the desktop's URL service and its answer is taken.
+void TestEmail::withoutHelpersTheDesktopServiceOpens()
+{
+    QTemporaryDir emptyBin;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    QVERIFY(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty());
+    EmailTestUrlService service;
+    for (const char *scheme : { "https", "file", "mailto" })
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &service, "open");
+    QList<bool> answers;
+    const auto answer = [&answers](bool opened) { answers << opened; };
+    openUrlThen(QStringLiteral("https://www.mensaro.app/a b"), this, answer);
+    QTemporaryDir folder;
+    openLocalFileThen(folder.path(), this, answer);
+    MNMailMessage message;
+    message.to = QStringLiteral("s@x.org");
+    message.subject = QStringLiteral("S & T");
+    openMailLink(message, this, answer);
+    for (const char *scheme : { "https", "file", "mailto" })
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    qputenv("PATH", oldPath);
+    QCOMPARE(answers, (QList<bool> { true, true, true }));
+    QCOMPARE(service.opened,
+             (QStringList { "https://www.mensaro.app/a%20b",
+                            QUrl::fromLocalFile(folder.path()).toString(QUrl::FullyEncoded),
+                            "mailto:s@x.org?subject=S%20%26%20T" }));
 }
 
 MN_TEST_GUILESS_MAIN(TestEmail)

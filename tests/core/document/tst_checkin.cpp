@@ -91,8 +91,9 @@ void TestCheckIn::notesAppended_data()
     QTest::addColumn<bool>("stamp");
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty text, no stamp") << "Old" << "" << false << "Old\n\n";
-    QTest::newRow("text") << "" << "Came early" << false << "\n\nCame early";
-    QTest::newRow("stamp") << "" << "In" << true << "\n\nSTAMP\nIn\n---\n";
+    QTest::newRow("text") << "" << "Came early" << false << "Came early";
+    QTest::newRow("text after notes") << "Old" << "Came early" << false << "Old\n\nCame early";
+    QTest::newRow("stamp") << "" << "In" << true << "STAMP\nIn\n---\n";
 }
 
 void TestCheckIn::notesAppended()

@@ -407,13 +407,14 @@ void TestGuestBulkEdits::budgetEstimate()
     MNAttendanceEstimate estimate = MNBudget::estimate(doc, chances);
     // The arrived child always counts.
     QCOMPARE(estimate.total, 17.0);
-    QCOMPARE(MNBudget::attendanceText(estimate), QString("17 ( 15 adults, 3 children )"));
-    QCOMPARE(MNBudget::estimatedCost(1000, 50, 25, estimate), qint64(1000 + 50 * 15 + 25 * 3));
+    // 14.5 adults and 2.5 children of 17: the parts add up to the total.
+    QCOMPARE(MNBudget::attendanceText(estimate), QString("17 ( 15 adults, 2 children )"));
+    QCOMPARE(MNBudget::estimatedCost(1000, 50, 25, estimate), qint64(1000 + 50 * 15 + 25 * 2));
 
     doc.deleteGuests({ doc.guestList().last() }, false, false);
     estimate = MNBudget::estimate(doc, chances);
-    QCOMPARE(MNBudget::attendanceText(estimate), QString("16 ( 15 adults, 2 children )"));
-    QCOMPARE(MNBudget::estimatedCost(1000, 50, 25, estimate), qint64(1800));
+    QCOMPARE(MNBudget::attendanceText(estimate), QString("16 ( 15 adults, 1 children )"));
+    QCOMPARE(MNBudget::estimatedCost(1000, 50, 25, estimate), qint64(1775));
 
     chances[0] = 0;
     QCOMPARE(MNBudget::estimate(doc, chances).adults, 13.0);
@@ -423,6 +424,12 @@ void TestGuestBulkEdits::budgetRoundingAndWideCosts()
 {
     QCOMPARE(MNBudget::roundedCount(2.5), qint64(3));
     QCOMPARE(MNBudget::roundedCount(2.49), qint64(2));
+    // Halves on both parts: the total is kept and the parts add up to it.
+    const MNAttendanceEstimate halves { 1575, 1310.5, 264.5 };
+    QCOMPARE(MNBudget::attendanceText(halves), QString("1575 ( 1311 adults, 264 children )"));
+    QCOMPARE(MNBudget::estimatedCost(0, 1, 1000, halves), qint64(1311 + 264 * 1000));
+    const MNAttendanceEstimate childrenOnly { 0.5, 0, 0.5 };
+    QCOMPARE(MNBudget::attendanceText(childrenOnly), QString("1 ( 0 adults, 1 children )"));
     MNAttendanceEstimate many { 5000, 5000, 0 };
     QCOMPARE(MNBudget::estimatedCost(999999999, 999999999, 999999999, many),
              qint64(999999999) * 5001);

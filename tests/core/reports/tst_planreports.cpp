@@ -152,6 +152,7 @@ private slots:
     void troubleshootingEmptyPlanHasTitleOnly();
     void troubleshootingEmptyIds_data();
     void troubleshootingEmptyIds();
+    void troubleshootingDuplicatesAsEntered();
     void troubleshootingQuarterLimit_data();
     void troubleshootingQuarterLimit();
     void troubleshootingPairReportedOnceByListOrder_data();
@@ -207,6 +208,29 @@ void TestPlanReports::troubleshootingEmptyIds()
     QVERIFY(!lists.isEmpty());
     QCOMPARE(lists.first().first(), heading);
     QCOMPARE(lists.first().size(), guests + 1);
+}
+
+// Duplicates are found whatever their case and listed as first entered.
+void TestPlanReports::troubleshootingDuplicatesAsEntered()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    plan.guest(QStringLiteral("Ann"), QStringLiteral("McLee")).id(QStringLiteral("Id-7")).add();
+    plan.guest(QStringLiteral("ann"), QStringLiteral("MCLEE")).id(QStringLiteral("ID-7")).add();
+    MNHTMLDocument page;
+    buildTroubleshootingReport(page, doc, kPlanReportColours);
+    QStringList entries;
+    for (const QStringList &list : issueLists(page))
+        entries += list.mid(1);
+    // One of the spellings entered, never one made up.
+    QVERIFY2(entries.contains(QStringLiteral("Ann McLee (2)"))
+                     || entries.contains(QStringLiteral("ann MCLEE (2)")),
+             qPrintable(entries.join('|')));
+    QVERIFY2(entries.contains(QStringLiteral("Id-7 (2)"))
+                     || entries.contains(QStringLiteral("ID-7 (2)")),
+             qPrintable(entries.join('|')));
+    QVERIFY(!entries.contains(QStringLiteral("ann mclee (2)")));
+    QVERIFY(!entries.contains(QStringLiteral("id-7 (2)")));
 }
 
 void TestPlanReports::troubleshootingQuarterLimit_data()

@@ -1,4 +1,5 @@
 #include "mnappinfo.h"
+#include "mnfiles.h"
 #include "mnresolutionsettings.h"
 #include "mnsettingsstore.h"
 #include "mnsystem.h"
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -356,6 +359,8 @@ private slots:
 
     void destructionStampsVersion();
     void readOnlyStoreLeavesFileAlone();
+    void readOnlyStoreReadsOnlyRegularFiles_data();
+    void readOnlyStoreReadsOnlyRegularFiles();
     void nativeStore();
     void resolutionSettings();
     void storeSwitchKeepsEveryKey();
@@ -801,6 +806,49 @@ void TestUserSettings::readOnlyStoreLeavesFileAlone()
     QCOMPARE(fileBytes(path), before);
     QVERIFY(workingFile != path);
     QVERIFY(!QFile::exists(workingFile));
+}
+
+void TestUserSettings::readOnlyStoreReadsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to an endless device") << "zero";
+    QTest::newRow("pipe with no writer") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("over the size cap") << "large";
+}
+
+// A preference file named by the user may be anything: a device would feed
+// the read without end and a pipe would block it for good.
+void TestUserSettings::readOnlyStoreReadsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.mnp"));
+    if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared.mnp")));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(MaxReadFileBytes + 1));
+    }
+    // Refused with its reason, and the store reads nothing of it.
+    QVERIFY(regularFileProblem(path).contains(path));
+    MNUserSettings import(path, MNUserSettings::ReadOnly);
+    QVERIFY(import.isReadOnly());
+    QVERIFY(import.allKeys().isEmpty());
+    QVERIFY(import.prefsVersion().isEmpty());
+    // A regular file is read with no problem.
+    const QString plain = dir.filePath(QStringLiteral("plain.mnp"));
+    {
+        QSettings source(plain, QSettings::IniFormat);
+        source.setValue(QStringLiteral("solver/maxSeconds"), 90);
+    }
+    MNUserSettings good(plain, MNUserSettings::ReadOnly);
+    QCOMPARE(good.solverMaxSeconds(), 90);
 }
 
 void TestUserSettings::nativeStore()

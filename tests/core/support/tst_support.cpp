@@ -6,15 +6,64 @@
 #include "mnupdatecheck.h"
 
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Serves one reply far beyond the cap from a thread of its own, as fast as
+// the client takes it, and stops once the client has taken nothing for a
+// while: what it managed to write is what the client buffered.
+class FloodingServer : public QThread
+{
+public:
+    static constexpr qint64 kBody = qint64(160) << 20;
+    std::atomic<quint16> port { 0 };
+    std::atomic<bool> writing { false };
+    std::atomic<qint64> written { 0 };
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost))
+            return;
+        port = server.serverPort();
+        if (!server.waitForNewConnection(120000))
+            return;
+        QTcpSocket *socket = server.nextPendingConnection();
+        QByteArray request;
+        while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(120000))
+            request += socket->readAll();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                      + QByteArray::number(kBody) + "\r\n\r\n");
+        writing = true;
+        const QByteArray chunk(1 << 20, ' ');
+        for (qint64 sent = 0; sent < kBody; sent += chunk.size()) {
+            socket->write(chunk);
+            while (socket->bytesToWrite() > 0) {
+                if (!socket->waitForBytesWritten(3000)) {
+                    written = sent + chunk.size() - socket->bytesToWrite();
+                    return;
+                }
+            }
+            written = sent + chunk.size();
+        }
+    }
+};
+
+} // namespace
 
 class tst_Support : public QObject
 {
@@ -33,6 +82,7 @@ private slots:
     void silentServiceGivesNoReplyAndTheLoopTurns();
     void replyLimits_data();
     void replyLimits();
+    void replyIsBoundedWhileTheWindowIsBusy();
     void deepReplyIsRefused();
     void reportHead();
     void checksum_data();
@@ -263,6 +313,28 @@ void tst_Support::replyLimits()
     QCOMPARE(loader.tooLarge(), tooLarge);
     QCOMPARE(loader.text().size(), qMax(0, bodySize));
     QVERIFY(elsewhere.requests().isEmpty());
+}
+
+// A check at start-up waits while the window is busy: what reaches the
+// program meanwhile must stay bounded, not grow with the reply.
+void tst_Support::replyIsBoundedWhileTheWindowIsBusy()
+{
+    FloodingServer server;
+    server.start();
+    QTRY_VERIFY_WITH_TIMEOUT(server.port != 0 || server.isFinished(), 60000);
+    QVERIFY(server.port != 0);
+    HttpLoader loader;
+    loader.setTimeout(120000);
+    loader.setMaxBytes(kUpdateReplyMaxBytes);
+    QSignalSpy finished(&loader, &HttpLoader::finished);
+    QVERIFY(loader.startGet(QStringLiteral("http://127.0.0.1:%1/check").arg(quint16(server.port)), {}));
+    QTRY_VERIFY_WITH_TIMEOUT(server.writing, 60000);
+    // The window busy: no event is handled until the server can write no more.
+    QVERIFY(server.wait(300000));
+    QVERIFY2(server.written.load() < (qint64(64) << 20), qPrintable(QString::number(server.written.load())));
+    QVERIFY(finished.wait(120000));
+    QVERIFY(loader.tooLarge());
+    QVERIFY(loader.text().isEmpty());
 }
 
 void tst_Support::deepReplyIsRefused()

@@ -27,6 +27,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -84,6 +86,7 @@ private slots:
     void dialogOpensOnTheOpenersPage();
     void termsButtonShowsItsPanesTerms_data();
     void termsButtonShowsItsPanesTerms();
+    void preferenceFilesProposeTheWindowsExportFolder();
 
 private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
@@ -402,6 +405,39 @@ void tst_ApplyPrefs::dialogOpensOnTheOpenersPage()
     // The status bar follows the template at once after OK.
     QCOMPARE(numbers->text().contains(QStringLiteral("1 invited")), ok);
     QCOMPARE(m_shell->settings()->statusBarText() == QStringLiteral("{guests} invited"), ok);
+}
+
+void tst_ApplyPrefs::preferenceFilesProposeTheWindowsExportFolder()
+{
+    // The folder stored when the program last closed, and the one exported
+    // to since.
+    QTemporaryDir stored;
+    QTemporaryDir current;
+    m_shell->settings()->setLastExportFolder(stored.path());
+    m_window->setExportFolder(current.path());
+    QStringList proposals;
+    MNPreferencesDlgImpl::setFileDialogRunner([&](bool, const QString &, const QString &proposal) {
+        proposals << proposal;
+        return QString();
+    });
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    m_shell->messages().answerWithButton(0);
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawDialog = true;
+        dialog->form()->m_exportPrefsButton->click();
+        dialog->form()->m_importPrefsButton->click();
+        dialog->reject();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
+    MNPreferencesDlgImpl::setFileDialogRunner(nullptr);
+    QVERIFY(sawDialog);
+    const QString expected =
+            QDir::toNativeSeparators(QDir(current.path()).filePath("MNX_Preferences.mnp"));
+    QCOMPARE(proposals, (QStringList { expected, expected }));
 }
 
 void tst_ApplyPrefs::termsButtonShowsItsPanesTerms_data()

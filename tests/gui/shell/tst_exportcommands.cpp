@@ -774,6 +774,11 @@ void tst_ExportCommands::desktopFailuresAreTold_data()
             << "We are unable to integrate with your email package.\n(Error: Unable to find email "
                "application, error code 3)\nThis may be due to how your PC and email is "
                "configured.\nPlease create an email as usual and attach this file:\n'%1'|OK";
+    QTest::newRow("email plan, plan unreadable")
+            << "plan" << 5
+            << "We are unable to integrate with your email package.\n(Error: Attachment open "
+               "failure, error code 5)\nThis may be due to how your PC and email is "
+               "configured.\nPlease create an email as usual and attach this file:\n'%1'|OK";
 }
 
 void tst_ExportCommands::desktopFailuresAreTold()

@@ -28,6 +28,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,6 +90,8 @@ private slots:
     void updateCheck();
     void updateCheckWaitsInTheBackground();
     void upgradeWithoutBrowserIsTold();
+    void replyOverTheCapIsNoReply_data();
+    void replyOverTheCapIsNoReply();
     void automaticCheckComesFromTheEvent_data();
     void automaticCheckComesFromTheEvent();
     void gettingStartedAtStart_data();
@@ -99,6 +103,8 @@ private slots:
     void howDoIEntryOpensItsPage();
     void problemReport_data();
     void problemReport();
+    void unsentProblemReportIsKept_data();
+    void unsentProblemReportIsKept();
     void crashRecordIsOfferedAtTheNextStart();
     void killedRunOffersItsPlan_data();
     void killedRunOffersItsPlan();
@@ -377,6 +383,39 @@ void tst_HelpMenu::upgradeWithoutBrowserIsTold()
              QStringList { "https://www.mensaro.app/download.html?v=7_3_0" });
 }
 
+void tst_HelpMenu::replyOverTheCapIsNoReply_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("Help > Check for Updates") << false;
+    QTest::newRow("automatic check at start") << true;
+}
+
+void tst_HelpMenu::replyOverTheCapIsNoReply()
+{
+    QFETCH(bool, automatic);
+    // A valid reply padded past the cap: it must not be read as one.
+    QByteArray reply = "<root><windows><stable version=\"7.3.1\" "
+                       "url=\"https://www.mensaro.app/download.html\"/></windows></root>";
+    reply += QByteArray(int(kUpdateReplyMaxBytes), ' ');
+    MNLoopbackHttp server;
+    server.setReply(reply);
+    m_shell->settings()->setUpdateServiceAddress(server.address());
+    if (automatic)
+        QCoreApplication::postEvent(window(), new QEvent(QEvent::Type(1003)));
+    else
+        window()->findChild<QAction *>(QStringLiteral("m_helpCheckUpdatesAction"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(
+            m_shell->messages().texts(),
+            QStringList { "Unable to retrieve updates information. Please ensure you have a "
+                          "working Internet connection and your firewall is not blocking "
+                          "Mensaro. You can check for updates manually at:\n"
+                          "https://www.mensaro.app/download.html\nPlease note that updating "
+                          "is optional. You can continue to use the current version." },
+            60000);
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY(m_shell->openedAddresses().isEmpty());
+}
+
 void tst_HelpMenu::automaticCheckComesFromTheEvent_data()
 {
     QTest::addColumn<int>("interval");
@@ -597,6 +636,59 @@ void tst_HelpMenu::problemReport()
     QCOMPARE(findBackupsOfPlan(QString(), getBackupsFolder()).size(), 1);
     QVERIFY(QApplication::overrideCursor() == nullptr
             || QApplication::overrideCursor()->shape() != Qt::ArrowCursor);
+}
+
+void tst_HelpMenu::unsentProblemReportIsKept_data()
+{
+    QTest::addColumn<int>("choice"); // 0 save to a file, 1 copy, 2 discard
+    QTest::newRow("saved to a file") << 0;
+    QTest::newRow("copied") << 1;
+    QTest::newRow("discarded") << 2;
+}
+
+void tst_HelpMenu::unsentProblemReportIsKept()
+{
+    QFETCH(int, choice);
+    m_mailAccepted = false;
+    QApplication::clipboard()->clear();
+    const QString description = QStringLiteral("Printed the seating chart & it closed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.txt"));
+    bool fileDialogShown = false;
+    answerNextDialog(m_polls.get(), [&](QWidget *modal) {
+        auto *dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
+        QVERIFY(dialog);
+        dialog->m_whatEdit->setPlainText(description);
+        dialog->accept();
+        answerNextDialog(m_polls.get(), [&](QWidget *next) {
+            auto *files = qobject_cast<QFileDialog *>(next);
+            QVERIFY(files);
+            fileDialogShown = true;
+            files->selectFile(file);
+            static_cast<QDialog *>(files)->accept();
+        });
+    });
+    m_shell->messages().answerWithButton(choice);
+    window()->reportProblem(QStringLiteral("exception"), QStringLiteral("std::bad_alloc"));
+
+    QCOMPARE(m_mails.size(), 1);
+    const QString report = m_mails.first().bodyLines.join(QLatin1Char('\n'));
+    QVERIFY(report.contains(description));
+    QCOMPARE(m_shell->messages().withButtons(),
+             QStringList { QStringLiteral("The problem report could not be handed to your email "
+                                          "program, so it has not been sent.\nPlease save it to "
+                                          "a file or copy it to the clipboard, and email it to "
+                                          "'%1' using your standard email software.|Save to "
+                                          "file...|Copy to clipboard|Discard")
+                                   .arg(supportEmailAddress()) });
+    QCOMPARE(fileDialogShown, choice == 0);
+    QFile saved(file);
+    QCOMPARE(saved.exists(), choice == 0);
+    if (choice == 0) {
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), report + QLatin1Char('\n'));
+    }
+    QCOMPARE(QApplication::clipboard()->text(), choice == 1 ? report : QString());
 }
 
 void tst_HelpMenu::crashRecordIsOfferedAtTheNextStart()

@@ -111,6 +111,12 @@ MNFindPlansDlgImpl::MNFindPlansDlgImpl(QWidget *parent, bool backupsMode,
         roots->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()));
     m_ui->m_list->setColumnWidth(FoundNameColumn, 185);
     m_ui->m_list->setColumnWidth(FoundLocationColumn, 370);
+    // Long names and paths keep both ends in sight; the whole is the tip.
+    m_ui->m_list->setTextElideMode(Qt::ElideMiddle);
+    // The folder box cannot cut in the middle: its tip holds the whole path.
+    const auto showWholeRoot = [roots](const QString &text) { roots->setToolTip(text); };
+    connect(roots, &QComboBox::currentTextChanged, this, showWholeRoot);
+    connect(roots, &QComboBox::editTextChanged, this, showWholeRoot);
 
     if (backupsMode) {
         selectComboText(roots, settings ? settings->backupDir() : getBackupsFolder());
@@ -119,6 +125,7 @@ MNFindPlansDlgImpl::MNFindPlansDlgImpl(QWidget *parent, bool backupsMode,
         m_ui->m_list->sortItems(FoundModifiedColumn, Qt::DescendingOrder);
     }
 
+    showWholeRoot(roots->currentText());
     adjustWidthToScreen();
     restoreDialogGeometry(this);
 }
@@ -226,6 +233,14 @@ void MNFindPlansDlgImpl::findFinished()
     m_ui->m_rootComboBox->setEnabled(true);
     m_ui->m_browseButton->setEnabled(true);
     m_ui->m_includeSubFoldersCheckBox->setEnabled(true);
+    // Names as wide as they are, up to 420 pixels; longer ones are cut in the
+    // middle.
+    QTreeWidget *list = m_ui->m_list;
+    if (list->topLevelItemCount() > 0) {
+        const int widest =
+                static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(FoundNameColumn);
+        list->setColumnWidth(FoundNameColumn, qBound(185, widest, 420));
+    }
     selectionChanged();
 }
 
@@ -285,6 +300,8 @@ void MNFindPlansDlgImpl::addResult(const QString &path)
     auto *item = new QTreeWidgetItem;
     item->setText(FoundNameColumn, info.fileName());
     item->setText(FoundLocationColumn, QDir::toNativeSeparators(path));
+    item->setToolTip(FoundNameColumn, info.fileName());
+    item->setToolTip(FoundLocationColumn, QDir::toNativeSeparators(path));
     // In this form the text sorts in time order.
     item->setText(FoundModifiedColumn,
                   info.lastModified().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));

@@ -481,16 +481,7 @@ void MNGuestWidgetImpl::onImageSelectedFromCombo(int index)
 
 void MNGuestWidgetImpl::onBrowseGuestImage()
 {
-    const QString filter =
-            QStringLiteral("%1 (%2);;%3 (*.%4)")
-                    .arg(tr("Image"), QStringLiteral("*.png *.jpg *.jpeg *.webp *.bmp"),
-                         tr("All files"), QStringLiteral("*"));
-    const QString path = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
-            this, QString(), QString(), filter, nullptr, fileDialogOptions()));
-    if (path.isEmpty())
-        return;
-    if (!m_guestImageLabel->loadImage(path))
-        showCriticalMessage(tr("Unable to load '%1'").arg(path), tr("OK"));
+    m_guestImageLabel->browseForImage();
 }
 
 // A picture loaded through Browse or dropped on the preview.

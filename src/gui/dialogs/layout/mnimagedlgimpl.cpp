@@ -218,12 +218,7 @@ void MNImageDlgImpl::onImageSelectedFromCombo(int index)
 
 void MNImageDlgImpl::onBrowse()
 {
-    MNShellServices *shell = shellServices();
-    const QString path = browseForPicture(this, shell ? shell->getImageFolder() : QString());
-    if (path.isEmpty())
-        return;
-    if (!m_ui->m_imagePreviewLabel->loadImage(path))
-        showCriticalMessage(tr("Unable to load '%1'").arg(path), tr("OK"));
+    m_ui->m_imagePreviewLabel->browseForImage();
 }
 
 void MNImageDlgImpl::onImageChanged(const QString &path)

@@ -99,18 +99,6 @@ void setQuietly(QDoubleSpinBox *box, double value)
     box->setValue(value);
 }
 
-QString browseForPicture(QWidget *parent, const QString &folder)
-{
-    const QString filter =
-            QStringLiteral("%1 (%2);;%3 (*.%4)")
-                    .arg(tr("Image"), QStringLiteral("*.png *.jpg *.jpeg *.webp *.bmp"),
-                         tr("All files"), QStringLiteral("*"));
-    const QString path = QDir::toNativeSeparators(QFileDialog::getOpenFileName(
-            parent, QString(), folder, filter, nullptr, fileDialogOptions()));
-    QCoreApplication::processEvents();
-    return path;
-}
-
 bool acceptLargePicture(const QPixmap &picture, bool texture)
 {
     MNUserSettings *settings = userSettings();

@@ -70,8 +70,6 @@ using FontChooser = std::function<bool(QFont &font, QWidget *parent)>;
 bool chooseFont(QFont &font, QWidget *parent);
 void setFontChooserTestHook(FontChooser chooser);
 
-// The file chooser for a picture, starting in folder; empty when cancelled.
-QString browseForPicture(QWidget *parent, const QString &folder);
 
 // Whether a picture this large may be used: asks under
 // "warning/large_floor_plan_image" when it is wider or taller than 512

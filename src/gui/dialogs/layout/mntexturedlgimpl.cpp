@@ -3,6 +3,7 @@
 #include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
+#include "mnimagepreview.h"
 #include "mnlayoutdlghelpers.h"
 #include "mnmessages.h"
 #include "mnpixmap.h"

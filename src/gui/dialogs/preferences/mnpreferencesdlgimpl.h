@@ -39,6 +39,9 @@ public:
 
     MNPreferencesForm *form() const { return m_ui.get(); }
     void setCurrentTab(int tab);
+    // The main window's export folder now, which preference files are
+    // proposed in; empty: the one stored in the settings.
+    void setExportFolder(const QString &folder) { m_exportFolder = folder; }
 
     void loadSettings(MNUserSettings *settings);
     void saveSettings(MNUserSettings *settings);
@@ -111,5 +114,6 @@ private:
 
     std::unique_ptr<MNPreferencesForm> m_ui;
     MNDocument *m_document;
+    QString m_exportFolder;
     QMap<QString, QString> m_styleNames;
 };

@@ -54,8 +54,12 @@ QString MNPreferencesDlgImpl::askForFile(bool save, const QString &caption,
 
 QString MNPreferencesDlgImpl::preferenceFileProposal() const
 {
-    QString folder = userSettings() ? userSettings()->lastExportFolder(getDocumentsFolder())
-                                    : getDocumentsFolder();
+    // The folder the window exports to now, not the one stored when the
+    // program last closed.
+    QString folder = m_exportFolder;
+    if (folder.isEmpty())
+        folder = userSettings() ? userSettings()->lastExportFolder(getDocumentsFolder())
+                                : getDocumentsFolder();
     return QDir(folder).filePath(QStringLiteral("MNX_Preferences.mnp"));
 }
 
@@ -87,6 +91,12 @@ void MNPreferencesDlgImpl::onImportPrefs()
     const QString path = askForFile(false, tr("Import Preferences"), preferenceFileProposal());
     if (path.isEmpty())
         return;
+    // A device or pipe named as the file would feed or block the read.
+    const QString problem = regularFileProblem(path);
+    if (!problem.isEmpty()) {
+        showCriticalMessage(problem, tr("OK"));
+        return;
+    }
     std::unique_ptr<MNUserSettings> file;
     {
         MNBusyCursor busy;

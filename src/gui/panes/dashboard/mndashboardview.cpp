@@ -11,19 +11,60 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QLegend>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <QToolTip>
 
 namespace {
 
 constexpr double kDashboardDonutHole = 0.5;
 constexpr double kDashboardPieSize = 0.9;
 constexpr double kDashboardCalloutPieSize = 0.7;
+// The least legend font size, in points, that is still read at a glance.
+constexpr qreal kDashboardLegendLeastPoints = 6.5;
+// The slice's own name, without its figure.
+const char kDashboardSliceName[] = "mnSliceName";
+// The chart's own tip, shown again when the mouse leaves a slice.
+const char kDashboardChartTip[] = "mnChartTip";
+
+// Whether a label of the legend is drawn cut: the layout elides a label it
+// cannot fit.
+bool legendLabelCut(const QLegend *legend)
+{
+    const QList<QGraphicsItem *> items = legend->childItems();
+    QList<QGraphicsItem *> pending = items;
+    while (!pending.isEmpty()) {
+        QGraphicsItem *item = pending.takeLast();
+        pending += item->childItems();
+        if (item->type() != QGraphicsTextItem::Type || !item->isVisible())
+            continue;
+        const QString text = static_cast<QGraphicsTextItem *>(item)->toPlainText();
+        if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026)))
+            return true;
+    }
+    return false;
+}
+
+// The slice's name, figure and share, as hovering over it shows them.
+QString dashboardSliceText(const QPieSlice *slice)
+{
+    QString name = slice->property(kDashboardSliceName).toString();
+    if (name.isEmpty())
+        name = slice->label();
+    return QObject::tr("%1: %2 (%3%)")
+            .arg(name)
+            .arg(qRound64(slice->value()))
+            .arg(slice->percentage() * 100.0, 0, 'f', 1);
+}
 
 } // namespace
 
@@ -62,6 +103,41 @@ MNDashboardChartView::MNDashboardChartView(MNDashboardChart *chart, QWidget *par
 MNDashboardChart *MNDashboardChartView::dashboardChart() const
 {
     return static_cast<MNDashboardChart *>(chart());
+}
+
+void MNDashboardChartView::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    fitLegend();
+}
+
+void MNDashboardChartView::fitLegend()
+{
+    QChart *c = chart();
+    QLegend *legend = c ? c->legend() : nullptr;
+    if (!legend)
+        return;
+    QFont font = legend->font();
+    if (m_legendPointSize <= 0)
+        m_legendPointSize = font.pointSizeF();
+    if (font.pointSizeF() != m_legendPointSize) {
+        font.setPointSizeF(m_legendPointSize);
+        legend->setFont(font);
+    }
+    if (!legend->isVisible() || !legend->isAttachedToChart())
+        return;
+    // The layout elides what does not fit: measure, and shrink until nothing
+    // is cut.
+    for (;;) {
+        if (c->layout())
+            c->layout()->activate();
+        if (legend->layout())
+            legend->layout()->activate();
+        if (!legendLabelCut(legend) || font.pointSizeF() <= kDashboardLegendLeastPoints)
+            break;
+        font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
+        legend->setFont(font);
+    }
 }
 
 void MNDashboardChartView::paintEvent(QPaintEvent *event)
@@ -133,10 +209,22 @@ void MNDashboardView::rebuildCharts()
         MNDashboardChart *chart = m_chartViews.at(i)->dashboardChart();
         chart->setTitle(record.title);
         chart->setToolTip(record.description);
+        chart->setProperty(kDashboardChartTip, record.description);
         QPieSeries *series = chart->pieSeries();
         if (!series) {
             series = new QPieSeries(chart);
             chart->addSeries(series);
+            MNDashboardChartView *view = m_chartViews.at(i);
+            connect(series, &QPieSeries::hovered, view, [view, chart](QPieSlice *slice, bool state) {
+                // The chart's tip names the slice under the mouse while it is there.
+                const QString text = state ? dashboardSliceText(slice)
+                                           : chart->property(kDashboardChartTip).toString();
+                chart->setToolTip(text);
+                if (state)
+                    QToolTip::showText(QCursor::pos(), text, view);
+                else
+                    QToolTip::hideText();
+            });
         }
         int kept = 0;
         for (const DashboardSlice &data : record.slices) {
@@ -151,6 +239,7 @@ void MNDashboardView::rebuildCharts()
             } else {
                 slice = series->append(label, data.count);
             }
+            slice->setProperty(kDashboardSliceName, data.label);
             if (data.colour.isValid())
                 slice->setBrush(QBrush(data.colour));
             ++kept;
@@ -206,6 +295,7 @@ void MNDashboardView::applyLegend()
         default:
             break;
         }
+        view->fitLegend();
     }
 }
 

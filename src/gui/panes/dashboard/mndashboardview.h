@@ -33,9 +33,16 @@ public:
     MNDashboardChartView(MNDashboardChart *chart, QWidget *parent);
 
     MNDashboardChart *dashboardChart() const;
+    // Shrinks the legend's font, down to a readable least size, until no
+    // label is cut; from the chart's own size again at every call.
+    void fitLegend();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    qreal m_legendPointSize = -1;
 };
 
 class MNDashboardView : public QWidget, public MNView, public MNPrintable

@@ -65,10 +65,15 @@ void MNMarqueeWidget::setRows(const QList<MNMarqueeRow> &rows)
     m_rows = rows;
     std::stable_sort(m_rows.begin(), m_rows.end(),
                      [](const MNMarqueeRow &a, const MNMarqueeRow &b) {
-                         if (a.second.isEmpty() || b.second.isEmpty())
-                             return a.second.isEmpty() && !b.second.isEmpty();
-                         return QString::localeAwareCompare(a.second.first(), b.second.first())
-                                 < 0;
+                         // Key by key: a family's first names follow their last name.
+                         const qsizetype keys = qMin(a.second.size(), b.second.size());
+                         for (qsizetype i = 0; i < keys; ++i) {
+                             const int order =
+                                     QString::localeAwareCompare(a.second.at(i), b.second.at(i));
+                             if (order != 0)
+                                 return order < 0;
+                         }
+                         return a.second.size() < b.second.size();
                      });
     computeColumnWidths();
 

@@ -194,16 +194,16 @@ void TestCheckInDlg::secondScanAsksBeforeRepeating()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.startButton()->click();
     scan(dialog, QStringLiteral("B2"));
-    QCOMPARE(m_bo->notes(), QStringLiteral("\n\nin"));
+    QCOMPARE(m_bo->notes(), QStringLiteral("in"));
     m_answer = 1; // Cancel the repeat
     scan(dialog, QStringLiteral("B2"));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().contains(QStringLiteral("already checked in")));
-    QCOMPARE(m_bo->notes(), QStringLiteral("\n\nin"));
+    QCOMPARE(m_bo->notes(), QStringLiteral("in"));
     QCOMPARE(m_shell->undoLabels.size(), 1);
     m_answer = 0; // Check in again after all
     scan(dialog, QStringLiteral("B2"));
-    QCOMPARE(m_bo->notes(), QStringLiteral("\n\nin\n\nin"));
+    QCOMPARE(m_bo->notes(), QStringLiteral("in\n\nin"));
     QCOMPARE(m_shell->undoLabels.size(), 2);
 }
 

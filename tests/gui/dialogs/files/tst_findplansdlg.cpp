@@ -95,6 +95,7 @@ private slots:
     void readOnlyBox_data();
     void readOnlyBox();
     void backupsMode();
+    void longBackupNamesStayReadable();
     void pseudoFileSystems();
 
 private:
@@ -401,6 +402,39 @@ void tst_FindPlansDlg::backupsMode()
     QVERIFY(isIdle(dialog));
     QCOMPARE(foundColumn(child<QTreeWidget>(dialog, "m_list"), 0),
              (QStringList { "b_new.mnb", "c_mid.mnb", "a_old.mnb" }));
+}
+
+// The backup folder's path and the backups' names are long: none is cut off
+// at its end, and each can be read whole.
+void tst_FindPlansDlg::longBackupNamesStayReadable()
+{
+    const QDir backups(m_dir->path()
+                       + QStringLiteral("/Wedding of Ann and Bob/Backups kept by Mensaro for the "
+                                        "summer party"));
+    const QString name =
+            QStringLiteral("Wedding of Ann and Bob - seating plan, final version_2026-06-20.mnb");
+    const QString file = makeFile(backups, name, QDateTime::currentDateTime());
+    const QString folder = QDir::toNativeSeparators(backups.path() + QLatin1Char('/'));
+    m_shell->settings()->setBackupDir(folder);
+
+    MNFindPlansDlgImpl dialog(nullptr, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(isIdle(dialog));
+    auto *roots = child<QComboBox>(dialog, "m_rootComboBox");
+    QCOMPARE(roots->currentText(), folder);
+    QCOMPARE(roots->toolTip(), folder);
+    auto *list = child<QTreeWidget>(dialog, "m_list");
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    const QTreeWidgetItem *item = list->topLevelItem(0);
+    QCOMPARE(item->toolTip(0), name);
+    QCOMPARE(item->toolTip(1), QDir::toNativeSeparators(file));
+    // Widened for the name, up to 420 pixels; beyond that cut in the middle.
+    const int wanted = static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(0);
+    QVERIFY2(list->columnWidth(0) >= qMin(wanted, 420),
+             qPrintable(QString::number(list->columnWidth(0))));
+    QVERIFY(list->columnWidth(0) > 185);
 }
 
 void tst_FindPlansDlg::pseudoFileSystems()

@@ -93,8 +93,9 @@ void tst_EventDlgs::budgetWorkedExample()
     QCOMPARE(dialog.m_acceptedGuestsSubTotalLabel->text(), QString("= 10.0"));
     QCOMPARE(dialog.m_unsetGuestsSubTotalLabel->text(), QString("= 1.5"));
     QCOMPARE(dialog.m_arrivedGuestsSubTotalLabel->text(), QString("= 0"));
-    QCOMPARE(dialog.m_totalAvLabel->text(), QString("16 ( 15 adults, 2 children )"));
-    QCOMPARE(dialog.m_costAvLabel->text(), QString("1800"));
+    // The parts add up to the total: 14.5 adults and 1.5 children of 16.
+    QCOMPARE(dialog.m_totalAvLabel->text(), QString("16 ( 15 adults, 1 children )"));
+    QCOMPARE(dialog.m_costAvLabel->text(), QString("1775"));
 
     dialog.m_unsetSpinBox->setValue(0);
     QCOMPARE(dialog.m_totalAvLabel->text(), QString("15 ( 13 adults, 2 children )"));

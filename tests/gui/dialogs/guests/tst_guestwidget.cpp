@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnguestwidgetimpl.h"
+#include "mnmainwinimpl.h"
 #include "mnimagepreview.h"
 #include "mnobject.h"
 #include "mnshellfixture.h"
@@ -14,7 +15,13 @@
 #include "mntestmain.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -60,6 +67,7 @@ private slots:
     void currencyTextIsFixedPoint();
     void pictureNameKeptWhole();
     void defaultPictureFollowsGender();
+    void browseStartsInAndRemembersTheImageFolder();
 
 private:
     std::unique_ptr<MNShellFixture> m_shell;
@@ -208,6 +216,42 @@ void tst_GuestWidget::defaultPictureFollowsGender()
     QVERIFY(pixmapsMatch(MNPixmap(widget.m_guestImageLabel->pixmap(), QString(), QString()),
                          MNGuest::defaultPicture(2, 0), false));
     QVERIFY(widget.picture().isNull());
+}
+
+// Browse starts where pictures were last taken from and remembers the folder
+// of the one taken, as the floor plan's image dialog does.
+void tst_GuestWidget::browseStartsInAndRemembersTheImageFolder()
+{
+    QTemporaryDir start;
+    QTemporaryDir pictures;
+    const QString file = pictures.filePath(QStringLiteral("ann.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(file));
+    MNMainWinImpl *window = m_shell->window();
+    window->setImageFolder(start.path());
+    MNGuestWidgetImpl widget;
+    widget.show();
+    QStringList shownFolders;
+    const auto browse = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shownFolders << QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        widget.m_guestImageBrowseButton->click();
+    };
+    browse();
+    QCOMPARE(widget.picture().name(), QStringLiteral("ann"));
+    QVERIFY(widget.isModified());
+    QCOMPARE(QFileInfo(window->getImageFolder()).canonicalFilePath(),
+             QFileInfo(pictures.path()).canonicalFilePath());
+    browse();
+    QCOMPARE(shownFolders, (QStringList { QFileInfo(start.path()).canonicalFilePath(),
+                                          QFileInfo(pictures.path()).canonicalFilePath() }));
 }
 
 MN_TEST_MAIN(tst_GuestWidget)

@@ -101,6 +101,8 @@ private slots:
     void linksBetweenPagesResolve();
     void pagesQuoteTheirWindows_data();
     void pagesQuoteTheirWindows();
+    void pagesSayWhatControlsDo_data();
+    void pagesSayWhatControlsDo();
     void menuPathsExist();
 
 private:
@@ -356,7 +358,7 @@ void tst_HelpWindow::pagesQuoteTheirWindows_data()
     QTest::newRow("proximity pane")
             << "Proximity_pane.htm"
             << QStringList { "src/gui/panes/proximity/mnaffinityviewfilter.ui" }
-            << QStringList { "Proximity menu", "Select several cells" };
+            << QStringList { "Proximity menu", "Select several cells", "bottom of the window" };
     QTest::newRow("dashboard pane") << "Dashboard_pane.htm" << QStringList()
                                     << QStringList { "meals chosen", "how well the seating" };
     QTest::newRow("insert guest")
@@ -407,15 +409,18 @@ void tst_HelpWindow::pagesQuoteTheirWindows_data()
         { "numbers and budget", "Numbers_and_budget_window.htm",
           { guests + "mnnumbersandbudgetdlgimpl.cpp" }, { "per table" } },
         { "table properties", "Table_properties_window.htm",
-          { "src/gui/dialogs/tables/mntabledlg.ui", "src/gui/dialogs/tables/mntabledlgimpl.cpp" },
-          {} },
+          { "src/gui/dialogs/tables/mntabledlg.ui", "src/gui/dialogs/tables/mntabledlgimpl.cpp",
+            "src/gui/dialogs/tables/mntabledlg_shapes.cpp" },
+          { "seats on each side" } },
         { "insert table", "Insert_table_window.htm",
-          { "src/gui/dialogs/tables/mntabledlg.ui", "src/gui/dialogs/tables/mntabledlgimpl.cpp" },
-          { "Insert &gt; Table " } },
+          { "src/gui/dialogs/tables/mntabledlg.ui", "src/gui/dialogs/tables/mntabledlgimpl.cpp",
+            "src/gui/dialogs/tables/mntabledlg_shapes.cpp" },
+          { "Insert &gt; Table ", "seats on each side" } },
         { "table colour", "Edit_table_colour_window.htm",
           { "src/gui/dialogs/tables/mnedittablecolourdlg.ui" }, { "colour of the seats" } },
         { "table seats", "Edit_table_seats_window.htm",
-          { "src/gui/dialogs/tables/mnedittableseatsdlg.ui" }, { "grow to fit" } },
+          { "src/gui/dialogs/tables/mnedittableseatsdlg.ui" },
+          { "grow to fit", "of guests", "on each side" } },
         { "table size", "Edit_table_size_window.htm",
           { "src/gui/dialogs/tables/mnedittablesizedlg.ui" }, { "diameter" } },
         { "table order", "Table_order_window.htm", { "src/gui/dialogs/tables/mntableorder.ui" },
@@ -530,7 +535,7 @@ void tst_HelpWindow::pagesQuoteTheirWindows_data()
         { "schematic pane", "Schematic_pane.htm",
           { "src/gui/panes/lists/mnschematicviewfilter.ui" }, { "reveal button" } },
         { "VDU chart pane", "VDU_Chart_pane.htm", { "src/gui/panes/vdu/mnvduchartviewfilter.ui" },
-          { "Click Run" } },
+          { "Click Run", "<b>Text</b> colour" } },
         { "guest chart pane", "Guest_chart_pane.htm",
           { "src/gui/panes/charts/mnchartviewfilterimpl.cpp" }, {} },
         { "table chart pane", "Table_chart_pane.htm",
@@ -571,6 +576,130 @@ void tst_HelpWindow::pagesQuoteTheirWindows()
         ++quoted;
     }
     QVERIFY2(quoted > 0, qPrintable(topic));
+}
+
+namespace {
+
+// The tool tip a form gives the named widget; empty when it has none.
+QString formToolTip(const QString &form, const QString &object)
+{
+    QFile file(QStringLiteral(MENSARO_SOURCE_DIR "/../") + form);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    int objectDepth = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == QLatin1String("widget")
+                && xml.attributes().value(QLatin1String("name")) == object)
+                objectDepth = depth;
+            else if (objectDepth >= 0 && depth == objectDepth + 1
+                     && xml.name() == QLatin1String("property")
+                     && xml.attributes().value(QLatin1String("name")) == QLatin1String("toolTip")) {
+                xml.readNextStartElement();
+                return xml.readElementText();
+            }
+        } else if (xml.isEndElement()) {
+            if (depth == objectDepth)
+                objectDepth = -1;
+            --depth;
+        }
+    }
+    return QString();
+}
+
+// The list item or paragraph of the page that names the label in bold, as
+// plain text.
+QString pageItemNaming(const QString &html, const QString &label)
+{
+    static const QRegularExpression items(QStringLiteral("<(li|p)[^>]*>(.*?)</\\1>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    auto matches = items.globalMatch(html);
+    while (matches.hasNext()) {
+        const QString item = matches.next().captured(2);
+        if (item.contains(QStringLiteral("<b>%1</b>").arg(label.toHtmlEscaped()))) {
+            QTextDocument text;
+            text.setHtml(item);
+            return text.toPlainText();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+// Where a control has a tool tip, the page says of it what the tip says: the
+// words of each row stand in both.
+void tst_HelpWindow::pagesSayWhatControlsDo_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("label"); // as the page names it in bold
+    QTest::addColumn<QStringList>("words");
+
+    const QString vdu = QStringLiteral("src/gui/panes/vdu/mnvduchartviewfilter.ui");
+    QTest::newRow("scrolling chart, Text") << "VDU_Chart_pane.htm" << vdu << "m_widthSpinBox"
+                                           << "Text" << QStringList { "space", "text" };
+    QTest::newRow("scrolling chart, Speed") << "VDU_Chart_pane.htm" << vdu << "m_speedSlider"
+                                            << "Speed" << QStringList { "scroll", "left", "right" };
+    QTest::newRow("scrolling chart, Columns") << "VDU_Chart_pane.htm" << vdu << "m_colsSpinBox"
+                                              << "Columns" << QStringList { "number of columns" };
+    QTest::newRow("scrolling chart, auto size")
+            << "VDU_Chart_pane.htm" << vdu << "m_autoSizeCheckBox" << "auto size"
+            << QStringList { "size", "automatically" };
+    QTest::newRow("scrolling chart, Background")
+            << "VDU_Chart_pane.htm" << vdu << "m_backgroundColourButton" << "Background"
+            << QStringList { "background colour" };
+    QTest::newRow("scrolling chart, contrast")
+            << "VDU_Chart_pane.htm" << vdu << "m_contrastCheckBox" << "contrast"
+            << QStringList { "contrast colour", "alternate rows" };
+    QTest::newRow("scrolling chart, Floor plan")
+            << "VDU_Chart_pane.htm" << vdu << "m_floorPlanComboBox" << "Floor plan"
+            << QStringList { "left", "top", "text" };
+    const QString table = QStringLiteral("src/gui/dialogs/tables/mntabledlg.ui");
+    QTest::newRow("insert table, Seats") << "Insert_table_window.htm" << table
+                                         << "m_seatsTotalSpinBox" << "Seats"
+                                         << QStringList { "total" };
+    QTest::newRow("insert table, Size") << "Insert_table_window.htm" << table
+                                        << "m_sizeAcrossSpinBox" << "Size"
+                                        << QStringList { "diameter", "across" };
+    QTest::newRow("table properties, Seats") << "Table_properties_window.htm" << table
+                                             << "m_seatsTotalSpinBox" << "Seats"
+                                             << QStringList { "total" };
+    QTest::newRow("table properties, Size") << "Table_properties_window.htm" << table
+                                            << "m_sizeAcrossSpinBox" << "Size"
+                                            << QStringList { "diameter", "across" };
+    QTest::newRow("table seats, Seats")
+            << "Edit_table_seats_window.htm" << "src/gui/dialogs/tables/mnedittableseatsdlg.ui"
+            << "m_seatsTotalSpinBox" << "Seats" << QStringList { "total" };
+    QTest::newRow("table size, Size")
+            << "Edit_table_size_window.htm" << "src/gui/dialogs/tables/mnedittablesizedlg.ui"
+            << "m_sizeAcrossSpinBox" << "Size" << QStringList { "across" };
+}
+
+void tst_HelpWindow::pagesSayWhatControlsDo()
+{
+    QFETCH(QString, topic);
+    QFETCH(QString, form);
+    QFETCH(QString, object);
+    QFETCH(QString, label);
+    QFETCH(QStringList, words);
+    const QString tip = formToolTip(form, object);
+    QVERIFY2(!tip.isEmpty(), qPrintable(form + QStringLiteral(": ") + object));
+    const QString html = QString::fromUtf8(
+            m_window->helpEngine()->fileData(m_window->topicUrl(topic)));
+    const QString said = pageItemNaming(html, label);
+    QVERIFY2(!said.isEmpty(), qPrintable(topic + QStringLiteral(": ") + label));
+    for (const QString &word : words) {
+        QVERIFY2(tip.contains(word, Qt::CaseInsensitive),
+                 qPrintable(object + QStringLiteral(" tip: ") + tip + QStringLiteral(" | ") + word));
+        QVERIFY2(said.contains(word, Qt::CaseInsensitive),
+                 qPrintable(topic + QStringLiteral(": ") + said + QStringLiteral(" | ") + word));
+    }
 }
 
 // Every menu path a page names ("File &gt; Import and pick the file") starts

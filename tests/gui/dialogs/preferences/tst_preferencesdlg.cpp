@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 class tst_PreferencesDlg : public QObject
 {
@@ -69,6 +72,8 @@ private slots:
     void exportHoldsExactlyTheSavedKeys();
     void exportFailureIsReported();
     void importFillsTheControlsAndLeavesTheFileAlone();
+    void importRefusesWhatIsNotAFile_data();
+    void importRefusesWhatIsNotAFile();
     void settingsLocation_data();
     void settingsLocation();
     void helpTopicPerTab_data();
@@ -640,6 +645,33 @@ void tst_PreferencesDlg::importFillsTheControlsAndLeavesTheFileAlone()
     untouched->form()->m_importPrefsButton->click();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(untouched->form()->m_solverSecondsSpinBox->value(), 600);
+}
+
+void tst_PreferencesDlg::importRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("link to an endless device") << false;
+    QTest::newRow("pipe") << true;
+}
+
+void tst_PreferencesDlg::importRefusesWhatIsNotAFile()
+{
+    QFETCH(bool, fifo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.mnp"));
+    if (fifo)
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    MNPreferencesDlgImpl::setFileDialogRunner([&](bool save, const QString &, const QString &) {
+        return save ? QString() : path;
+    });
+    auto dialog = makeDialog();
+    dialog->form()->m_importPrefsButton->click();
+    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_messages.at(1), QStringLiteral("Unable to read '%1': it is not a file.").arg(path));
+    QVERIFY(!dialog->isModified());
+    QCOMPARE(dialog->form()->m_solverSecondsSpinBox->value(), 600);
 }
 
 void tst_PreferencesDlg::importAsksBeforeASystemBackupFolder_data()

@@ -16,6 +16,10 @@
 #include "ui_mndashboardviewfilter.h"
 
 #include <QApplication>
+#include <QGraphicsTextItem>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QtMath>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
@@ -57,6 +61,37 @@ QStringList sliceLabels(const MNDashboardView *view, int chart)
     return labels;
 }
 
+// The texts the legend draws, as drawn (an elided one ends in "...").
+QStringList drawnLegendTexts(const QLegend *legend)
+{
+    QStringList texts;
+    QList<QGraphicsItem *> pending = legend->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem *item = pending.takeFirst();
+        pending += item->childItems();
+        if (item->type() == QGraphicsTextItem::Type && item->isVisible())
+            texts << static_cast<QGraphicsTextItem *>(item)->toPlainText();
+    }
+    return texts;
+}
+
+// A large party's replies: figures of four digits in the legends.
+void addLargeParty(MNDocument &doc)
+{
+    const QList<QPair<int, int>> replies = { { MNGuest::RsvpAccepted, 1311 },
+                                             { MNGuest::RsvpDeclined, 120 },
+                                             { MNGuest::RsvpSent, 80 },
+                                             { MNGuest::RsvpArrived, 64 } };
+    int n = 0;
+    for (const auto &reply : replies) {
+        for (int i = 0; i < reply.second; ++i, ++n)
+            MNGuestBuilder(doc, QStringLiteral("Guest"), QString::number(n))
+                    .rsvp(reply.first)
+                    .gender(1 + n % 2)
+                    .add();
+    }
+}
+
 // A pane whose picture cannot be made, as when memory runs out.
 class NoGrabDashboard : public MNDashboardView
 {
@@ -90,6 +125,9 @@ private slots:
     void restoredChoices_data();
     void restoredChoices();
     void copyAndRender();
+    void legendsShowWholeFigures_data();
+    void legendsShowWholeFigures();
+    void hoverShowsTheSlicesFigure();
 
 private:
     void makePage(bool withPlan = true);
@@ -527,6 +565,81 @@ void tst_Dashboard::copyAndRender()
              QStringLiteral("Unable to copy dashboard pane to clipboard.\nYou may have "
                             "insufficient memory.\nTry closing some other applications."));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void tst_Dashboard::legendsShowWholeFigures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("legend");
+    QTest::newRow("1400 x 900, bottom") << QSize(1400, 900) << int(MNDashboardView::LegendBottom);
+    QTest::newRow("1024 x 700, bottom") << QSize(1024, 700) << int(MNDashboardView::LegendBottom);
+    QTest::newRow("1024 x 700, top") << QSize(1024, 700) << int(MNDashboardView::LegendTop);
+    QTest::newRow("1024 x 700, right") << QSize(1024, 700) << int(MNDashboardView::LegendRight);
+    QTest::newRow("1024 x 700, left") << QSize(1024, 700) << int(MNDashboardView::LegendLeft);
+    // This machine's fonts are narrower than a desktop's: the same cut shows
+    // at a smaller size.
+    QTest::newRow("800 x 560, bottom") << QSize(800, 560) << int(MNDashboardView::LegendBottom);
+    QTest::newRow("800 x 560, right") << QSize(800, 560) << int(MNDashboardView::LegendRight);
+}
+
+// Each legend label is drawn whole, its figure included.
+void tst_Dashboard::legendsShowWholeFigures()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, legend);
+    addLargeParty(*m_doc);
+    makePage(false);
+    m_page->resize(size);
+    m_page->filter()->form()->m_legendComboBox->setCurrentIndex(legend);
+    QCoreApplication::processEvents();
+    const MNDashboardView *view = m_page->view();
+    QCOMPARE(shownCharts(view), QList<int>({ 0, 1, 2, 3 }));
+    for (int i : shownCharts(view)) {
+        const QLegend *shown = view->chartViews().at(i)->dashboardChart()->legend();
+        QStringList drawn = drawnLegendTexts(shown);
+        QStringList labels = sliceLabels(view, i);
+        drawn.sort();
+        labels.sort();
+        QCOMPARE(drawn, labels);
+        QVERIFY(shown->font().pointSizeF() >= 6.5);
+    }
+    QVERIFY(sliceLabels(view, 3).contains(QStringLiteral("Accepted (1311)")));
+}
+
+// Hovering over a part of a chart shows its figure.
+void tst_Dashboard::hoverShowsTheSlicesFigure()
+{
+    addLargeParty(*m_doc);
+    makePage(false);
+    m_page->resize(1024, 700);
+    QCoreApplication::processEvents();
+    MNDashboardChartView *chartView = m_page->view()->chartViews().at(3);
+    MNDashboardChart *chart = chartView->dashboardChart();
+    const QPieSeries *series = chart->pieSeries();
+    const QPieSlice *accepted = nullptr;
+    for (const QPieSlice *slice : series->slices()) {
+        if (slice->label() == QLatin1String("Accepted (1311)"))
+            accepted = slice;
+    }
+    QVERIFY(accepted);
+    // Halfway through the ring, in the middle of the slice's angle.
+    const QRectF plot = chart->plotArea();
+    const qreal radius = series->pieSize() * qMin(plot.width(), plot.height()) / 2
+            * (1.0 + series->holeSize()) / 2;
+    const qreal angle = qDegreesToRadians(accepted->startAngle() + accepted->angleSpan() / 2);
+    const QPointF inChart = plot.center() + QPointF(radius * qSin(angle), -radius * qCos(angle));
+    const QPoint at = chartView->mapFromScene(chart->mapToScene(inChart));
+    // The slices grow in when shown: the mouse rests there until one is under it.
+    const auto hoverText = [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at),
+                         chartView->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chartView->viewport(), &move);
+        return QToolTip::text();
+    };
+    const QString expected = QStringLiteral("Accepted: 1311 (%1%)")
+                                     .arg(100.0 * 1311 / 1575, 0, 'f', 1);
+    QTRY_COMPARE_WITH_TIMEOUT(hoverText(), expected, 30000);
 }
 
 MN_TEST_MAIN(tst_Dashboard)

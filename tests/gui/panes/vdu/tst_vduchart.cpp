@@ -99,6 +99,7 @@ private slots:
 
     void paneHintsAndHeaders();
     void paneRowsForGuestsGroupsAndValues();
+    void familyFirstNamesInOrder();
     void singleEShapedTableShowsSections();
     void paneStartsOnceAndPausesWhenHidden();
     void sameDisplayDoesNotRebuild();
@@ -458,6 +459,32 @@ void TestVduChart::paneRowsForGuestsGroupsAndValues()
     // A field that is no Selection field gives an empty chart.
     view.onSetDisplay(5);
     QCOMPARE(view.rowCount(), 0);
+}
+
+// A family's first names follow their last name in order, as the Guest
+// Chart lists them, whatever order they were entered or seated in.
+void TestVduChart::familyFirstNamesInOrder()
+{
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("Top"), 8).add();
+    int seat = 0;
+    for (const char *first : { "Zoe", "Ann", "Max" })
+        doc.assignGuest(plan.guest(QString::fromLatin1(first), QStringLiteral("Smith")).add(),
+                        table, seat++, false, false);
+    doc.assignGuest(plan.guest(QStringLiteral("Di"), QStringLiteral("Jones")).add(), table, seat,
+                    false, false);
+    MNVduChartView view(nullptr, &doc);
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.onSetDisplay(1);
+    view.onSetDisplay(0);
+    QCOMPARE(firstCells(view), (QStringList { "Jones|Di|Top", "Smith|Ann|Top", "Smith|Max|Top",
+                                              "Smith|Zoe|Top" }));
+    view.onSetDisplay(1);
+    QCOMPARE(firstCells(view), (QStringList { "Di|Jones|Top", "Ann|Smith|Top", "Max|Smith|Top",
+                                              "Zoe|Smith|Top" }));
 }
 
 void TestVduChart::singleEShapedTableShowsSections()
