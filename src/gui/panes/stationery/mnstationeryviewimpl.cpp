@@ -476,8 +476,11 @@ void MNStationeryViewImpl::selected(MNStationeryDrawingItem *item)
     enableSnap();
     m_propertiesWidget->showItem(item);
     // The Edit menu follows the selection.
-    if (isVisible())
-        setToCurrentView();
+    // A pane out of sight (a reset of the plan clears its selection) never
+    // takes the keyboard from the pane the user works in.
+    if (!isVisible())
+        return;
+    setToCurrentView();
     if (!item)
         m_propertiesWidget->setFocus();
     else if (item->type() == MNStationeryDrawingItem::Text && item->isEmpty())
