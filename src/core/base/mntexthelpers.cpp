@@ -346,6 +346,21 @@ QString htmlElement(const QString &content, const QString &tag, const QString &a
     return QStringLiteral("<%1 %2>%3</%4>").arg(tag, attributes, content, tag);
 }
 
+QList<QStringView> leadingFields(QStringView text, QChar separator, qsizetype maxFields)
+{
+    QList<QStringView> fields;
+    qsizetype start = 0;
+    while (start < text.size() && fields.size() < maxFields) {
+        qsizetype end = text.indexOf(separator, start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            fields.append(text.mid(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
 void collapseWhitespace(QString &text)
 {
     static const QRegularExpression horizontalRuns(QStringLiteral("\\h\\h+"));

@@ -91,6 +91,9 @@ QString htmlElement(const QString &content, const QString &tag,
 // line breaks stay.
 void collapseWhitespace(QString &text);
 QString singleLine(const QString &text);
+// The first non-empty fields of text split at separator, at most maxFields,
+// as views: a long text is looked at only as far as needed and never copied.
+QList<QStringView> leadingFields(QStringView text, QChar separator, qsizetype maxFields);
 // RFC 3986 percent-encoding of the UTF-8 bytes, in place; only A-Z a-z 0-9
 // "-._~" stay as they are.
 void percentEncode(QString &text);

@@ -93,15 +93,8 @@ QStringList MNDocument::fillTextFields(const QString &text)
     // A texture fill has ten fields; a colour fill fewer.
     constexpr qsizetype MaxFields = 10;
     QStringList fields;
-    qsizetype start = 0;
-    while (start < text.size() && fields.size() < MaxFields) {
-        qsizetype end = text.indexOf(QLatin1Char(','), start);
-        if (end < 0)
-            end = text.size();
-        if (end > start)
-            fields.append(text.mid(start, end - start));
-        start = end + 1;
-    }
+    for (const QStringView field : leadingFields(text, QLatin1Char(','), MaxFields))
+        fields.append(field.toString());
     return fields;
 }
 

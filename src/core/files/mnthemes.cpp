@@ -27,22 +27,10 @@ QStringList themesFields(const QString &line)
     return line.trimmed().split(themesSeparator, Qt::SkipEmptyParts);
 }
 
-// The first non-empty fields of the trimmed line, at most maxFields, as views:
-// a long line is looked at only as far as needed and never copied.
+// The first non-empty fields of the trimmed line, at most maxFields.
 QList<QStringView> themesFieldViews(QStringView line, qsizetype maxFields)
 {
-    QList<QStringView> fields;
-    const QStringView text = line.trimmed();
-    qsizetype start = 0;
-    while (start < text.size() && fields.size() < maxFields) {
-        qsizetype end = text.indexOf(themesSeparator, start);
-        if (end < 0)
-            end = text.size();
-        if (end > start)
-            fields.append(text.mid(start, end - start));
-        start = end + 1;
-    }
-    return fields;
+    return leadingFields(line.trimmed(), themesSeparator, maxFields);
 }
 
 QString themesTr(const char *text)
