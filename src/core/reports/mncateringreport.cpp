@@ -13,8 +13,6 @@
 #include <QFont>
 #include <QMap>
 
-#include <algorithm>
-
 namespace {
 
 QString cateringTerm(const char *text)
@@ -59,17 +57,21 @@ public:
     void totalsRow(const QString &label, const QList<int> &totals, bool borders)
     {
         const QDomElement row = m_page.addRow(table, true);
-        for (int i = 0; i < 3; ++i)
-            addBorders(plain(row, QString()), borders, false);
-        addBorders(plain(row, options.isEmpty() ? QString() : label, true), borders, false);
-        for (int count : totals)
-            addBorders(plain(row, count == 0 ? QString() : QString::number(count), true), borders,
-                       false);
+        for (int i = 0; i < 3; ++i) {
+            QDomElement cell = plain(row, QString());
+            if (borders)
+                addTopBorder(cell);
+        }
+        QDomElement labelCell = plain(row, options.isEmpty() ? QString() : label, true);
+        if (borders)
+            addTopBorder(labelCell);
+        for (int count : totals) {
+            QDomElement cell = plain(row, count == 0 ? QString() : QString::number(count), true);
+            if (borders)
+                addTopBorder(cell);
+        }
     }
     void block(const MNTable *table, int section, const QString &label);
-    // addTopBorder and addLeftBorder as the report frame adds them; the
-    // bordered styles are made once per cell style and shared by the cells.
-    void addBorders(QDomElement cell, bool top, bool left);
 
 private:
     void headerRow();
@@ -80,48 +82,17 @@ private:
     // One default font for every cell: making one per cell was a tenth of
     // the time of a large report.
     const QFont m_font;
-    struct BorderedStyles
-    {
-        QString plain;
-        QString top;
-        QString left;
-        QString topLeft;
-    };
-    QList<BorderedStyles> m_borderedStyles;
 };
-
-void CateringWriter::addBorders(QDomElement cell, bool top, bool left)
-{
-    if (!top && !left)
-        return;
-    const QString style = cell.attribute(QStringLiteral("style"));
-    const auto known = std::find_if(m_borderedStyles.cbegin(), m_borderedStyles.cend(),
-                                    [&](const BorderedStyles &s) { return s.plain == style; });
-    const BorderedStyles *styles = known == m_borderedStyles.cend() ? nullptr : &*known;
-    if (!styles) {
-        const auto bordered = [&](bool withTop, bool withLeft) {
-            QDomElement probe = m_page.createElement(QStringLiteral("td"));
-            probe.setAttribute(QStringLiteral("style"), style);
-            if (withTop)
-                addTopBorder(probe);
-            if (withLeft)
-                addLeftBorder(probe);
-            return probe.attribute(QStringLiteral("style"));
-        };
-        m_borderedStyles.append(
-                { style, bordered(true, false), bordered(false, true), bordered(true, true) });
-        styles = &m_borderedStyles.last();
-    }
-    cell.setAttribute(QStringLiteral("style"),
-                      top && left ? styles->topLeft : (top ? styles->top : styles->left));
-}
 
 void CateringWriter::headerRow()
 {
     const QDomElement row = m_page.addRow(table, true);
-    addBorders(m_page.addCell(row, cateringTerm("Table")), true, false);
-    for (const char *word : { "Seat", "Guest", "Special" })
-        addBorders(m_page.addCell(row, cateringTerm(word)), true, true);
+    addTopBorder(m_page.addCell(row, cateringTerm("Table")));
+    for (const char *word : { "Seat", "Guest", "Special" }) {
+        QDomElement cell = m_page.addCell(row, cateringTerm(word));
+        addTopBorder(cell);
+        addLeftBorder(cell);
+    }
     const MNVisualizationColours &known = m_document.visualizationColours();
     for (const CateringOption &option : std::as_const(options)) {
         QDomElement cell = m_page.addCell(
@@ -132,7 +103,9 @@ void CateringWriter::headerRow()
             container = container.lastChild();
         m_page.addBreaks(container, 1);
         container.appendChild(m_page.createTextNode(elideText(option.text, 25)));
-        addBorders(cell, true, option.firstOfPosition);
+        addTopBorder(cell);
+        if (option.firstOfPosition)
+            addLeftBorder(cell);
         // Only colours the plan already has: drawing a report never adds any.
         const QColor colour = known.knownColours(QStringLiteral("Meal"), option.text).colour1;
         if (colour.isValid())
@@ -145,22 +118,22 @@ void CateringWriter::block(const MNTable *table, int section, const QString &lab
     headerRow();
     QList<int> totals(options.size(), 0);
     const QList<MNSeatIndexAndName> seats = table->seatIndexesAndNames(false, section);
-    const QString tick(QChar(0x2713));
     for (qsizetype i = 0; i < seats.size(); ++i) {
         const QDomElement row = m_page.addRow(this->table, true);
         plain(row, i == 0 ? label : QString());
-        addBorders(data(row, seats.at(i).label(), seatWidth), false, true);
+        addLeftBorder(data(row, seats.at(i).label(), seatWidth));
         MNGuest *guest = nullptr;
         const bool occupied = m_document.guestAtSeat(table, seats.at(i).seatIndex(), &guest) && guest;
-        addBorders(data(row, occupied ? guest->displayName() : QString()), false, true);
-        addBorders(data(row, occupied ? elideText(guest->special(), 30) : QString()), false,
-                   true);
+        addLeftBorder(data(row, occupied ? guest->displayName() : QString()));
+        addLeftBorder(data(row, occupied ? elideText(guest->special(), 30) : QString()));
         const QStringList courses = occupied ? guest->mealCourses() : QStringList();
         for (qsizetype j = 0; j < options.size(); ++j) {
             const CateringOption &option = options.at(j);
             const bool ticked = option.position < courses.size()
                     && courses.at(option.position).trimmed() == option.text;
-            addBorders(data(row, ticked ? tick : QString()), false, option.firstOfPosition);
+            QDomElement cell = data(row, ticked ? QString(QChar(0x2713)) : QString());
+            if (option.firstOfPosition)
+                addLeftBorder(cell);
             if (ticked) {
                 ++totals[j];
                 ++grandTotals[j];
