@@ -665,10 +665,17 @@ QString MNHTMLDocument::nodeToString(const QDomNode &node, int depth,
 
 QString MNHTMLDocument::colourToHtml(const QColor &colour)
 {
-    return QStringLiteral("#%1%2%3")
-            .arg(colour.red(), 2, 16, QLatin1Char('0'))
-            .arg(colour.green(), 2, 16, QLatin1Char('0'))
-            .arg(colour.blue(), 2, 16, QLatin1Char('0'));
+    // Written digit by digit: a large report asks for it on every other cell.
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    const int components[3] = { colour.red(), colour.green(), colour.blue() };
+    QString html(7, Qt::Uninitialized);
+    QChar *out = html.data();
+    out[0] = QLatin1Char('#');
+    for (int i = 0; i < 3; ++i) {
+        out[1 + 2 * i] = QChar(kDigits[(components[i] >> 4) & 0xf]);
+        out[2 + 2 * i] = QChar(kDigits[components[i] & 0xf]);
+    }
+    return html;
 }
 
 bool MNHTMLDocument::isValidFontSize(const QString &size)

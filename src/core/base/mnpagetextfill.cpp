@@ -318,23 +318,30 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
         QList<QList<QDomElement>> rowCells(fill.rows);
         QList<QStringList> rowCellKeys(fill.rows);
         QList<QList<QStringList>> rowTexts(fill.rows);
+        // Each row's key is written straight after the table's: large pages
+        // have tens of thousands of cells.
         QStringList rowKeys;
+        rowKeys.reserve(fill.rows);
+        qsizetype keySize = tableTag.size() + 1;
         for (int r = 0; r < fill.rows; ++r) {
             QString rowKey;
+            rowKey.reserve(keySize + 64);
+            rowKey += tableTag;
+            rowKey += QChar(5);
             for (QDomElement td = rows.at(r).firstChildElement(); !td.isNull();
                  td = td.nextSiblingElement()) {
                 if (td.tagName() != QLatin1String("td")
                     || td.hasAttribute(QStringLiteral("rowspan")))
                     return false;
-                QString key;
                 QStringList texts;
-                if (!pageFillCellKind(td, key, texts, true))
+                if (!pageFillCellKind(td, rowKey, texts, true))
                     return false;
                 rowCells[r].append(td);
-                rowKey += key + QChar(4);
-                rowTexts[r].append(texts);
+                rowKey += QChar(4);
+                rowTexts[r].append(std::move(texts));
             }
-            rowKeys.append(rowKey);
+            keySize = std::max(keySize, rowKey.size());
+            rowKeys.append(std::move(rowKey));
         }
         // A row as the importer reads it, with the rows either side and the
         // page's white space between cells: a cell's block takes its format
@@ -342,7 +349,7 @@ bool MNPageTextFill::fillTables(QTextDocument &document) const
         for (int r = 0; r < fill.rows; ++r) {
             if (rowCells.at(r).isEmpty())
                 continue;
-            const QString key = tableTag + QChar(5) + rowKeys.at(r);
+            const QString &key = rowKeys.at(r);
             auto found = kinds.constFind(key);
             if (found == kinds.cend()) {
                 QDomDocument sample;

@@ -163,6 +163,8 @@ private slots:
     void cateringNobodySeated();
     void cateringColumnsTicksAndNote();
     void cateringLeavesThePlanAlone();
+    void cateringCellBorders_data();
+    void cateringCellBorders();
     void cateringSeatWidth_data();
     void cateringSeatWidth();
     void cateringFilledByCursorAsImported_data();
@@ -421,6 +423,64 @@ void TestPlanReports::cateringLeavesThePlanAlone()
     QVERIFY(!doc.needsSaving());
 }
 
+void TestPlanReports::cateringCellBorders_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("borders");
+    // Columns: Table, Seat, Guest, Special, Course 1 Melon, Course 1 Soup,
+    // Course 2 Beef.
+    QTest::newRow("header table") << 0 << 0 << "top";
+    QTest::newRow("header seat") << 0 << 1 << "left top";
+    QTest::newRow("header special") << 0 << 3 << "left top";
+    QTest::newRow("header first of course 1") << 0 << 4 << "left top";
+    QTest::newRow("header second of course 1") << 0 << 5 << "top";
+    QTest::newRow("header first of course 2") << 0 << 6 << "left top";
+    QTest::newRow("seated label") << 1 << 0 << "";
+    QTest::newRow("seated seat") << 1 << 1 << "left";
+    QTest::newRow("seated guest") << 1 << 2 << "left";
+    QTest::newRow("seated first of course 1") << 1 << 4 << "left";
+    QTest::newRow("seated second of course 1") << 1 << 5 << "";
+    QTest::newRow("empty seat special") << 2 << 3 << "left";
+    QTest::newRow("empty seat first of course 2") << 2 << 6 << "left";
+    QTest::newRow("total first cell") << 3 << 0 << "top";
+    QTest::newRow("total label") << 3 << 3 << "top";
+    QTest::newRow("total option") << 3 << 5 << "top";
+    QTest::newRow("grand total label") << 5 << 3 << "";
+    QTest::newRow("grand total option") << 5 << 5 << "";
+}
+
+void TestPlanReports::cateringCellBorders()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, borders);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T"), 2).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup, Beef")).add();
+    plan.guest(QStringLiteral("Bob")).meal(QStringLiteral("Melon")).add();
+    doc.assignGuest(ann, table, 0, false, false);
+    MNHTMLDocument page;
+    buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    const QDomElement main =
+            page.body().elementsByTagName(QStringLiteral("table")).item(1).toElement();
+    const QDomElement cell = main.elementsByTagName(QStringLiteral("tr"))
+                                     .item(row)
+                                     .toElement()
+                                     .elementsByTagName(QStringLiteral("td"))
+                                     .item(column)
+                                     .toElement();
+    QVERIFY(!cell.isNull());
+    QString expected;
+    if (borders.contains(QStringLiteral("left")))
+        expected += QStringLiteral("border-left: 2px solid DarkGray;");
+    if (borders.contains(QStringLiteral("top")))
+        expected += QStringLiteral("border-top: 2px solid DarkGray;");
+    expected += QStringLiteral("font-family: %1;vertical-align: top").arg(QFont().family());
+    QCOMPARE(cell.attribute(QStringLiteral("style")), expected);
+}
+
 void TestPlanReports::cateringSeatWidth_data()
 {
     QTest::addColumn<int>("options");
@@ -656,3 +716,4 @@ void TestPlanReports::detailedGuestsByGroup()
 
 MN_TEST_MAIN(TestPlanReports)
 #include "tst_planreports.moc"
+
