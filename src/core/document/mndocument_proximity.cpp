@@ -9,6 +9,7 @@
 #include "mntable.h"
 #include "mnusersettings.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 void MNDocument::setProximityAmongGuests(const QList<MNGuest *> &guests, int level, bool rescore)
@@ -184,4 +185,27 @@ bool MNDocument::seatedTogether(const MNGuest *guest1, const MNGuest *guest2) co
     if (!table1->hasSections())
         return true;
     return table1->sectionOfSeat(seat1) == table1->sectionOfSeat(seat2);
+}
+
+QString groupWithoutDefaultsLine(const MNGroup &group)
+{
+    return QCoreApplication::translate("MNGroupProximityDefaults", "'%1' (%L2 members)")
+            .arg(group.name())
+            .arg(group.guestCount());
+}
+
+QString groupsWithoutDefaultsMessage(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    constexpr int MaxListed = 20;
+    QStringList listed = lines.mid(0, MaxListed);
+    if (lines.size() > MaxListed)
+        listed << QCoreApplication::translate("MNGroupProximityDefaults", "and %L1 more")
+                          .arg(lines.size() - MaxListed);
+    return QCoreApplication::translate("MNGroupProximityDefaults",
+                                       "These groups are given no default proximities: the plan "
+                                       "would hold more than %L1 proximities.\n%2")
+            .arg(qint64(MNMaxDefaultProximities))
+            .arg(listed.join(QLatin1Char('\n')));
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class MNDocument;
@@ -19,3 +21,9 @@ constexpr qsizetype MNMaxDefaultProximities = 150000;
 // (counted before any is set, so a group gets all its defaults or none).
 QList<MNGroup *> applyGroupProximityDefaultsWithinLimit(MNDocument &plan,
                                                         const QList<MNGuest *> &guests);
+
+// A group passed over as the user is told of it: "'name' (N members)".
+QString groupWithoutDefaultsLine(const MNGroup &group);
+// What the user is told of the groups passed over (lines as above, the
+// first twenty named); empty when there are none.
+QString groupsWithoutDefaultsMessage(const QStringList &lines);

@@ -2,6 +2,8 @@
 
 #include "mncontact.h"
 #include "mndocument.h"
+#include "mngroup.h"
+#include "mngroupproximitydefaults.h"
 #include "mnguest.h"
 #include "mnguestnameindex.h"
 #include "mnnamesplitter.h"
@@ -15,7 +17,7 @@
 namespace MNQuickAdd {
 
 QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const QString &text,
-                          const DuplicateQuestion &ask)
+                          const DuplicateQuestion &ask, QStringList *groupsWithoutDefaults)
 {
     enum { Ask = 0, AddAll = 1, SkipAll = 2, Cancelled = 3 };
 
@@ -90,7 +92,10 @@ QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const
         }
     }
 
-    scratch.applyGroupProximityDefaults(added);
+    for (const MNGroup *group : applyGroupProximityDefaultsWithinLimit(scratch, added)) {
+        if (groupsWithoutDefaults)
+            *groupsWithoutDefaults << groupWithoutDefaultsLine(*group);
+    }
     scratch.endSignalBlock();
     emit scratch.eventRefresh();
     scratch.setNeedsSaving(false);

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,8 +25,11 @@ using DuplicateQuestion =
 // empty, with the titles, suffixes and custom-field defaults of openPlan.
 // A cancel stops the conversion; what was made before it stays. Ends with
 // one eventRefresh of scratch and its needs-saving flag cleared, so that
-// later edits can be told apart. Returns the guests added.
+// later edits can be told apart. Returns the guests added; the groups given
+// no default proximities (too large for the plan) are added to
+// groupsWithoutDefaults as the user is told of them.
 QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const QString &text,
-                          const DuplicateQuestion &ask);
+                          const DuplicateQuestion &ask,
+                          QStringList *groupsWithoutDefaults = nullptr);
 
 } // namespace MNQuickAdd

@@ -145,10 +145,7 @@ void MNVCardReader::finish()
     m_document->endSignalBlock();
     for (const MNGroup *group :
          applyGroupProximityDefaultsWithinLimit(*m_document, m_added))
-        m_groupsWithoutDefaults << QCoreApplication::translate("MNVCardReader",
-                                                               "'%1' (%L2 members)")
-                                           .arg(group->name())
-                                           .arg(group->guestCount());
+        m_groupsWithoutDefaults << groupWithoutDefaultsLine(*group);
     m_document->rescore();
     if (!m_added.isEmpty()) {
         emit m_document->eventRefresh();
@@ -158,18 +155,7 @@ void MNVCardReader::finish()
 
 QString MNVCardReader::groupsWithoutDefaultsMessage() const
 {
-    if (m_groupsWithoutDefaults.isEmpty())
-        return QString();
-    constexpr int MaxListed = 20;
-    QStringList lines = m_groupsWithoutDefaults.mid(0, MaxListed);
-    if (m_groupsWithoutDefaults.size() > MaxListed)
-        lines << QCoreApplication::translate("MNVCardReader", "and %L1 more")
-                         .arg(m_groupsWithoutDefaults.size() - MaxListed);
-    return QCoreApplication::translate("MNVCardReader",
-                                       "These groups are given no default proximities: the plan "
-                                       "would hold more than %L1 proximities.\n%2")
-            .arg(qint64(MNMaxDefaultProximities))
-            .arg(lines.join(QLatin1Char('\n')));
+    return ::groupsWithoutDefaultsMessage(m_groupsWithoutDefaults);
 }
 
 bool MNVCardReader::containsVCards(const QString &text)

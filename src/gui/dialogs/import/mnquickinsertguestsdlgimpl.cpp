@@ -3,6 +3,7 @@
 #include "mncursors.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
+#include "mngroupproximitydefaults.h"
 #include "mngroupslistview.h"
 #include "mnimportwarningdlgimpl.h"
 #include "mnmessages.h"
@@ -107,6 +108,7 @@ void MNQuickInsertGuestsDlgImpl::updateNextButton()
 
 void MNQuickInsertGuestsDlgImpl::next()
 {
+    QStringList groupsWithoutDefaults;
     {
         MNBusyCursor busy;
         MNQuickAdd::addLines(
@@ -114,9 +116,12 @@ void MNQuickInsertGuestsDlgImpl::next()
                 [this](const QString &firstName, const QString &lastName, bool allowAll) {
                     return MNImportWarningDlgImpl::askAboutDuplicate(this, firstName, lastName,
                                                                      allowAll);
-                });
+                },
+                &groupsWithoutDefaults);
     }
     showPage(1);
+    if (!groupsWithoutDefaults.isEmpty())
+        showWarningMessage(groupsWithoutDefaultsMessage(groupsWithoutDefaults), tr("OK"));
 }
 
 void MNQuickInsertGuestsDlgImpl::back()

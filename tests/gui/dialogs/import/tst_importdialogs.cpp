@@ -82,6 +82,7 @@ private slots:
     void quickAddBackAsksOnlyAfterEdits();
     void quickAddOkDisabledWhenEverythingIsSkipped();
     void quickAddLastLineDuplicate();
+    void quickAddTellsOfGroupsGivenNoDefaults();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -336,6 +337,33 @@ void tst_ImportDialogs::quickAddLastLineDuplicate()
     QCOMPARE(title, QStringLiteral("Duplicate guest name"));
     QCOMPARE(enabled, (QList<bool> { false, false }));
     QCOMPARE(dialog.scratchDocument()->guestCount(), 2);
+}
+
+void tst_ImportDialogs::quickAddTellsOfGroupsGivenNoDefaults()
+{
+    // One typed party of 600: 179,700 default pairs, past what a plan may hold.
+    QStringList party;
+    for (int i = 0; i < 600; ++i) {
+        const QString first = QString(QChar(u'A' + i / 26 % 26)) + QChar(u'a' + i % 26)
+                + QChar(u'a' + i / 676) + QStringLiteral("na");
+        party << first + QStringLiteral(" Lee");
+    }
+    MNDocument plan;
+    MNQuickInsertGuestsDlgImpl dialog(nullptr, &plan);
+    dialog.show();
+    dialogChild<QTextEdit>(dialog, "m_textEdit")
+            ->setPlainText(party.join(QStringLiteral(", "))
+                           + QStringLiteral("\nBob Day and Eve Day"));
+    dialog.next();
+    QCOMPARE(dialog.scratchDocument()->guestCount(), 602);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.constFirst().startsWith(
+                     QStringLiteral("These groups are given no default proximities")),
+             qPrintable(m_messages.constFirst()));
+    QVERIFY(m_messages.constFirst().contains(QStringLiteral("'Lee' (600 members)")));
+    QVERIFY(!m_messages.constFirst().contains(QStringLiteral("'Day'")));
+    // The small party still gets its defaults.
+    QVERIFY(dialog.scratchDocument()->proximityCount() > 0);
 }
 
 MN_TEST_MAIN(tst_ImportDialogs)
