@@ -1,6 +1,7 @@
 // Shared fixtures for the test executables.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -29,3 +30,8 @@ private:
 
 // Absolute path of a fixture in tests/data.
 QString testDataPath(const QString &name);
+
+// A PNG of width x height pixels as far as its header goes, with the
+// checksums it needs: what a picture too large to decode tells before it is
+// decoded.
+QByteArray pngHeaderOnly(quint32 width, quint32 height);

@@ -2,6 +2,7 @@
 // and merged with the program's, and rewrites that never lose a theme.
 #include "mnthemes.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,32 +72,6 @@ QStringList themesNames(const QStringList &lines)
     for (const QString &line : lines)
         names << MNThemes::themeLineName(line);
     return names;
-}
-
-// A PNG of width x height pixels as far as its header goes: what a picture
-// too large to decode tells before it is decoded.
-QByteArray themesPngHeader(quint32 width, quint32 height)
-{
-    const auto crc = [](const QByteArray &data) {
-        quint32 c = 0xffffffffu;
-        for (const char byte : data) {
-            c ^= quint8(byte);
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xffffffffu;
-    };
-    const auto be = [](quint32 v) {
-        const char bytes[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
-        return QByteArray(bytes, 4);
-    };
-    const auto chunk = [&](const QByteArray &type, const QByteArray &data) {
-        return be(quint32(data.size())) + type + data + be(crc(type + data));
-    };
-    const QByteArray header = be(width) + be(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
-            + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
-            + chunk("IEND", QByteArray());
 }
 
 } // namespace
@@ -364,7 +339,7 @@ void tst_Themes::textureTooLargeIsSaid()
                                      .at(7)
                                      .split(QLatin1Char('/'))
                                      .at(1);
-    line.replace(smallHex, QString::fromLatin1(themesPngHeader(20000, 20000).toHex()));
+    line.replace(smallHex, QString::fromLatin1(pngHeaderOnly(20000, 20000).toHex()));
     themesWrite(user, line.toUtf8() + "\r\n");
 
     MNTheme read;

@@ -205,6 +205,22 @@ QByteArray biffStreamWithTable(const QByteArray &table)
     return stream;
 }
 
+// One 128-byte directory entry of a compound document.
+QByteArray compoundEntry(const QString &name, quint8 type, quint32 child, quint32 start,
+                         quint32 size)
+{
+    QByteArray e;
+    for (const QChar c : name)
+        e += biffU16(c.unicode());
+    e += QByteArray(64 - e.size(), '\0');
+    e += biffU16(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2));
+    e += char(type);
+    e += char(1);
+    e += biffU32(0xFFFFFFFF) + biffU32(0xFFFFFFFF) + biffU32(child);
+    e += QByteArray(36, '\0');
+    return e + biffU32(start) + biffU32(size) + biffU32(0);
+}
+
 // A compound document holding the stream in its mini stream, as writers
 // keep streams under 4,096 bytes.
 QByteArray miniStreamDocument(const QByteArray &stream)
@@ -225,22 +241,11 @@ QByteArray miniStreamDocument(const QByteArray &stream)
         fat += biffU32(s + 1 < containerSectors ? 3 + s + 1 : 0xFFFFFFFE);
     while (fat.size() < 512)
         fat += biffU32(0xFFFFFFFF);
-    const auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start,
-                          quint32 size) {
-        QByteArray e;
-        for (const QChar c : name)
-            e += biffU16(c.unicode());
-        e += QByteArray(64 - e.size(), '\0');
-        e += biffU16(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2));
-        e += char(type);
-        e += char(1);
-        e += biffU32(0xFFFFFFFF) + biffU32(0xFFFFFFFF) + biffU32(child);
-        e += QByteArray(36, '\0');
-        return e + biffU32(start) + biffU32(size) + biffU32(0);
-    };
-    const QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, 3, quint32(miniSectors * 64))
-            + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(stream.size()))
-            + entry(QString(), 0, 0xFFFFFFFF, 0, 0) + entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    const QByteArray directory =
+            compoundEntry(QStringLiteral("Root Entry"), 5, 1, 3, quint32(miniSectors * 64))
+            + compoundEntry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, quint32(stream.size()))
+            + compoundEntry(QString(), 0, 0xFFFFFFFF, 0, 0)
+            + compoundEntry(QString(), 0, 0xFFFFFFFF, 0, 0);
     QByteArray miniFat;
     for (int s = 0; s < miniSectors; ++s)
         miniFat += biffU32(s + 1 < miniSectors ? s + 1 : 0xFFFFFFFE);
@@ -268,21 +273,8 @@ QByteArray largeSectorDocument(const QByteArray &stream)
         fat += biffU32(s + 1 < streamSectors ? 2 + s + 1 : 0xFFFFFFFE);
     while (fat.size() < size)
         fat += biffU32(0xFFFFFFFF);
-    const auto entry = [](const QString &name, quint8 type, quint32 child, quint32 start,
-                          quint32 length) {
-        QByteArray e;
-        for (const QChar c : name)
-            e += biffU16(c.unicode());
-        e += QByteArray(64 - e.size(), '\0');
-        e += biffU16(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2));
-        e += char(type);
-        e += char(1);
-        e += biffU32(0xFFFFFFFF) + biffU32(0xFFFFFFFF) + biffU32(child);
-        e += QByteArray(36, '\0');
-        return e + biffU32(start) + biffU32(length) + biffU32(0);
-    };
-    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0)
-            + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size()));
+    QByteArray directory = compoundEntry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0)
+            + compoundEntry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(stream.size()));
     directory += QByteArray(size - directory.size(), '\0');
     return header + fat + directory + stream
             + QByteArray(streamSectors * size - stream.size(), '\0');

@@ -16,6 +16,7 @@
 #include "mnshellfixture.h"
 #include "mnsignallog.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
 #include "mnthemes.h"
 #include "mnvisualizationdlgimpl.h"
 
@@ -380,27 +381,7 @@ void tst_ColoursAndFontsDlg::themeProblemsAreSaid()
     QString line = MNThemes::themeLine(night);
     const QString tileHex =
             line.split(QLatin1Char('^')).at(1).split(QLatin1Char(',')).at(7).split(QLatin1Char('/')).at(1);
-    // A PNG as far as its header goes, with the checksums it needs.
-    const auto crc = [](const QByteArray &data) {
-        quint32 c = 0xffffffffu;
-        for (const char byte : data) {
-            c ^= quint8(byte);
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xffffffffu;
-    };
-    const auto be = [](quint32 v) {
-        const char bytes[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
-        return QByteArray(bytes, 4);
-    };
-    const auto chunk = [&](const QByteArray &type, const QByteArray &data) {
-        return be(quint32(data.size())) + type + data + be(crc(type + data));
-    };
-    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8)
-            + chunk("IHDR", be(20000) + be(20000) + QByteArray("\x08\x02\x00\x00\x00", 5))
-            + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8))
-            + chunk("IEND", QByteArray());
+    const QByteArray png = pngHeaderOnly(20000, 20000);
     line.replace(tileHex, QString::fromLatin1(png.toHex()));
     const QString longName(MNThemeLibrary::MaxNameLength + 1, QLatin1Char('n'));
     const QString path = MNThemeLibrary::standard().userFile();
