@@ -148,7 +148,12 @@ void MNUndoStack::restore(int position)
     // anyone hears of the change.
     entry.plan->setPath(m_live->path());
     entry.plan->setId(m_live->id());
-    entry.plan->setNeedsSaving(entry.generation != m_savedGeneration);
+    // An empty plan refuses the plain flag, yet a return to it from a saved
+    // plan with guests is a change to save.
+    if (entry.generation != m_savedGeneration)
+        entry.plan->setContentChanged();
+    else
+        entry.plan->setNeedsSaving(false);
     *m_live = *entry.plan;
     m_liveGeneration = entry.generation;
     emit m_live->eventRefresh();

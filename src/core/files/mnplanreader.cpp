@@ -172,6 +172,12 @@ void setPlanPictureBudget(qint64 bytes)
     pictureBudget.store(bytes < 0 ? MNPlanReaderPrivate::MaxPictureBytes : bytes);
 }
 
+bool planFileOpensUnnamed(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix == QLatin1String("mnb") || suffix == QLatin1String("mnt");
+}
+
 int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSettings,
                  bool &differentVersion, bool &stationeryAlignmentChanged, QString *errorText,
                  int *fileVersion, const MNPlanReadProgress &progress, int *droppedPictures)
@@ -272,8 +278,7 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
 
     // From here on the read does not fail.
     doc.clear(true, true);
-    const QString suffix = QFileInfo(path).suffix();
-    const bool opensUnnamed = suffix == QLatin1String("mnb") || suffix == QLatin1String("mnt");
+    const bool opensUnnamed = planFileOpensUnnamed(path);
 
     const QString docId =
             MNXMLDocument::childValue(xml.documentElement(), QStringLiteral("doc_id")).trimmed();

@@ -18,6 +18,10 @@ struct MNViewSettings;
 qint64 planPictureBudget();
 void setPlanPictureBudget(qint64 bytes);
 
+// Whether the file opens as a plan without a name (a backup or a template):
+// saving it asks for a name.
+bool planFileOpensUnnamed(const QString &path);
+
 // Outcomes of readPlanFile; the caller turns them into messages.
 enum MNPlanReadResult {
     PlanReadOk = 0,

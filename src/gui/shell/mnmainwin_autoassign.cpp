@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSet>
+#include <QTimeLine>
 #include <QToolBar>
 
 namespace {
@@ -162,8 +163,9 @@ void MNMainWinImpl::fileAutoLayout()
     if (!lock.acquired())
         return;
     MNBusyCursor busy;
-    // The scrolling chart would rebuild on every improvement.
-    if (m_topPane)
+    // The scrolling chart would rebuild on every improvement. A paused one
+    // stays paused, to go on when its tab is shown again.
+    if (m_topPane && m_topPane->getVduChartView()->animationState() == QTimeLine::Running)
         m_topPane->getVduChartView()->onStop();
 
     if (settings && settings->backupOnAutoLayout())
@@ -249,7 +251,7 @@ void MNMainWinImpl::fileMultiAutoLayout()
     if (written && dialog.reportChoice() != MNMultiSeatingDlgImpl::NoReport) {
         if (!m_ui->m_assignSeatsTaskAction->isChecked() && !m_ui->m_printTaskAction->isChecked()) {
             m_ui->m_printTaskAction->setChecked(true);
-            updateTaskToolBar();
+            updateTaskToolBar(true);
         }
         if (m_topPane) {
             m_topPane->setCurrentPage(m_topPane->getStatsPane());

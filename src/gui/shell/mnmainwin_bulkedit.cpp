@@ -16,6 +16,8 @@
 #include "mnsortguestsdlgimpl.h"
 #include "ui_mnmainwin.h"
 
+#include <QMenu>
+
 void MNMainWinImpl::createGuestPropertyMenus()
 {
     if (m_multiEdit)
@@ -57,6 +59,21 @@ void MNMainWinImpl::createGuestPropertyMenus()
     menu->setMealMenu(m_ui->m_editMealMenu);
     menu->setSpecialMenu(m_ui->m_editSpecialReqMenu);
     menu->setImageMenu(m_ui->m_editGuestImageMenu);
+
+    // The fixed entries are commands of the window: the menu as a whole
+    // follows whether the active pane has selected guests.
+    QList<QMenu *> menus { m_ui->m_editGuestPropertyMenu };
+    while (!menus.isEmpty()) {
+        const QList<QAction *> actions = menus.takeFirst()->actions();
+        for (QAction *action : actions) {
+            if (action->menu())
+                menus << action->menu();
+            else if (menu->actionValue(action).first != MNGuestProperty::InvalidId) {
+                m_commandActions.insert(action);
+                action->setEnabled(true);
+            }
+        }
+    }
 }
 
 void MNMainWinImpl::registerGuestSortDialog()

@@ -16,6 +16,7 @@
 #include "mnkorvelgraphicsscene.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnplanlock.h"
 #include "mnschematiclistview.h"
 #include "mnstatusbar.h"
 #include "mnusersettings.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHideEvent>
@@ -252,13 +254,36 @@ void MNMainWinImpl::checkForNewerBackup()
 
 void MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupPath)
 {
-    if (!openPlanFile(backupPath, false, true))
-        return;
     // The backup stands in for the plan: Save goes to the plan's own file,
-    // never into the backups folder, and the recovered changes still need
-    // saving there.
-    m_document->setPath(planPath);
+    // never into the backups folder, so the plan is the file locked. Its
+    // file may be gone, and a lock left by the ended run is taken over.
+    const MNUserSettings *settings = userSettings();
+    const bool locking = !settings || settings->fileLocking();
+    MNPlanLock planLock;
+    bool readOnly = false;
+    if (locking && !planLock.lock(planPath, false)) {
+        MNArrowCursor arrow;
+        const int answer = showCriticalMessage(
+                tr("Cannot open '%1' to write.\nYou may have insufficient access, it may be "
+                   "read-only or it may be open in another application.\nOpen it read-only and "
+                   "select 'File'>Save as...' to save it to a different filename/folder.")
+                        .arg(planPath),
+                tr("Open read-only"), tr("Cancel"));
+        if (answer != 0)
+            return;
+        readOnly = true;
+    }
+    if (!openPlanFile(backupPath, readOnly, true))
+        return;
+    m_document->setPath(QDir::toNativeSeparators(planPath));
+    if (planLock.isLocked()) {
+        if (!m_planLock)
+            m_planLock.reset(new MNPlanLock);
+        *m_planLock = std::move(planLock);
+    }
+    // The recovered changes still need saving to the plan.
     m_document->setNeedsSaving(true);
+    updateCaption(m_document->path());
 }
 
 void MNMainWinImpl::recordPlanFileTime()

@@ -492,7 +492,8 @@ void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &c
         const QRectF items = scene->itemsRect(margin);
         const bool feet = m_document->units() == 1;
         QPrinter printer(QPrinter::HighResolution);
-        if (runExportPageDialog(this, items, feet, &printer)) {
+        // The page is turned as the room is.
+        if (runExportPageDialog(this, scene->sceneRect(), feet, &printer)) {
             bool drawn = false;
             {
                 MNBusyCursor busy;

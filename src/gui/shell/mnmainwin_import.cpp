@@ -103,9 +103,9 @@ bool MNMainWinImpl::openDroppedFiles(const QList<QUrl> &urls)
             result = importVCardFile(QDir::toNativeSeparators(path));
             continue;
         }
-        if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
-            || suffix == QLatin1String("jpeg") || suffix == QLatin1String("webp")
-            || suffix == QLatin1String("bmp"))
+        // The floor plan adds pictures itself: the same list decides, so a
+        // file is a picture or an import, never both.
+        if (isPictureSuffix(suffix))
             continue;
         if (!undoTaken)
             addUndoCheckpoint(tr("Import data file"));

@@ -250,12 +250,17 @@ void MNMainWinImpl::runFindPlansDialog(bool backupsMode)
         return;
     // The dialog asks the save question and opens the chosen file itself.
     MNFindPlansDlgImpl dialog(this, backupsMode, getPlansFolder());
-    if (dialog.exec() == QDialog::Accepted && !dialog.plansFolder().isEmpty())
+    // A backup opens without a name: saving it starts where the plans are,
+    // never in the backups folder.
+    if (dialog.exec() == QDialog::Accepted && !dialog.plansFolder().isEmpty() && !backupsMode)
         setPlansFolder(dialog.plansFolder());
 }
 
-bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restoreViewState)
+bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool restoreViewState)
 {
+    // A copy: the caller may pass an entry of the recent list, which the
+    // open rewrites.
+    const QString path = pathToOpen;
     if (m_statusBar)
         m_statusBar->showMessage(tr("Loading %1").arg(path), kLoadingMessageMilliseconds);
     MNUserSettings *settings = userSettings();
@@ -264,10 +269,13 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
     // The new plan's lock is taken first and the old one given up only once
     // the new plan is in: a refused lock or a failed read leaves the open
     // plan as it was, lock included.
+    // A backup or a template opens without a name, so its file is not the
+    // plan's and is never locked.
+    const bool unnamed = planFileOpensUnnamed(path);
     MNPlanLock newLock;
     const bool ownPlan =
             !lockedPlanFile().isEmpty() && lockedPlanFile() == QFileInfo(path).absoluteFilePath();
-    if (!readOnly && locking && !ownPlan && !newLock.lock(path, true)
+    if (!readOnly && locking && !unnamed && !ownPlan && !newLock.lock(path, true)
         && newLock.error() != MNPlanLock::NoPlan) {
         MNArrowCursor arrow;
         const int answer = showCriticalMessage(
@@ -368,7 +376,7 @@ bool MNMainWinImpl::openPlanFile(const QString &path, bool readOnly, bool restor
                         m_document->stationeryDocument());
         }
 
-        if (readOnly || !locking)
+        if (readOnly || !locking || unnamed)
             releasePlanFile();
         else if (!ownPlan) {
             if (!m_planLock)

@@ -3,9 +3,18 @@
 // what the user changed there.
 #include "mnmainwinimpl.h"
 
+#include "mnaffinityview.h"
 #include "mncursors.h"
+#include "mndashboardview.h"
 #include "mndocument.h"
 #include "mnguest.h"
+#include "mnguestchartview.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnstationeryviewimpl.h"
+#include "mnstatsview.h"
+#include "mntablechartview.h"
+#include "mnvduchartview.h"
 #include "mnapplication.h"
 #include "mnpreferencesdlgimpl.h"
 #include "mnmessages.h"
@@ -172,13 +181,19 @@ void MNMainWinImpl::applyChangedPreferences(QWidget *parent, PreferencesPage pag
                               true);
     if (after.displayName != before.displayName && !m_document->guests().isEmpty())
         updateDisplayNamesAfterPatternChange(before.displayName);
-    // Chart titles and slice labels pass through the terms.
-    if (m_topPane)
+    // Terms, colours and the like are read by these panes as they build. The
+    // floor plan and the lists are left alone, and keep their selection.
+    if (modified && m_topPane && m_bottomPane) {
+        MNBusyCursor busy;
+        m_topPane->getKorvelView()->korvelScene()->updateOnRefresh();
+        m_bottomPane->getAffinityView()->updateOnRefresh();
+        m_topPane->getGuestChartView()->updateOnRefresh();
+        m_topPane->getTableChartView()->updateOnRefresh();
+        m_topPane->getStationeryView()->updateOnRefresh();
+        m_topPane->getVduChartView()->updateOnRefresh();
+        m_topPane->getStatsView()->updateOnRefresh();
         m_topPane->getDashboardView()->updateOnRefresh();
-
-    // Terms, name formats and the like are read by the panes as they build.
-    if (modified)
-        emit m_document->eventRefresh();
+    }
     updateAutoAssignActions();
 }
 

@@ -43,13 +43,14 @@ int toolBarIconPixels(int setting)
 
 void MNMainWinImpl::taskSelected(QAction *)
 {
-    updateTaskToolBar();
+    updateTaskToolBar(true);
 }
 
 // Rebuilds the tool bars and the View menu for the checked task and shows the
-// panes it works on. The task is part of the view state, written with the
-// plan whenever it is saved; choosing one is no change to the plan.
-void MNMainWinImpl::updateTaskToolBar()
+// panes it works on. The task is part of the view state saved with the plan:
+// a task the user chooses for a plan with guests or tables is a change to
+// save, so it is not lost at close.
+void MNMainWinImpl::updateTaskToolBar(bool markModified)
 {
     MNBusyCursor busy;
     hideBalloonTip();
@@ -179,6 +180,9 @@ void MNMainWinImpl::updateTaskToolBar()
     ui.m_mainToolBar->update();
     ui.m_insertToolBar->update();
     ui.m_taskToolBar->update();
+
+    if (markModified && !m_document->isEmpty())
+        m_document->setNeedsSaving(true);
 
     // The buttons were made anew: each must carry the filter exactly once.
     if (m_dragWarningFilter) {

@@ -685,7 +685,7 @@ private:
     void updateMostRecentAction();
     void createScenes();
     void linkHoverMarks();
-    void updateTaskToolBar();
+    void updateTaskToolBar(bool markModified = false);
     void updateChangedDoc();
     void setPaneIconSizes(int size);
     void zoomToFit();

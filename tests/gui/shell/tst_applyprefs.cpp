@@ -11,7 +11,10 @@
 #include "mnvduchartviewfilterimpl.h"
 #include "mngradient.h"
 #include "mnguest.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
+#include "mnpanetabs.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
@@ -28,6 +31,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -87,6 +91,7 @@ private slots:
     void termsButtonShowsItsPanesTerms_data();
     void termsButtonShowsItsPanesTerms();
     void preferenceFilesProposeTheWindowsExportFolder();
+    void okKeepsTheListsAndTheFloorPlan();
 
 private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
@@ -497,6 +502,44 @@ void tst_ApplyPrefs::termsButtonShowsItsPanesTerms()
     QCOMPARE(tab, int(MNMainWinImpl::PreferencesPage::Terms));
     QCOMPARE(pane, expected);
     QVERIFY(hidden > 0);
+}
+
+// A change in the preferences redraws the panes that show terms and colours;
+// the lists and the floor plan are not rebuilt and keep what is selected.
+void tst_ApplyPrefs::okKeepsTheListsAndTheFloorPlan()
+{
+    const MNPlanFixture plan = buildSmallPlan(*m_document);
+    emit m_document->eventRefresh();
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    MNGuestsListView *guests = m_window->getLeftPane()->getGuestsView();
+    const QList<MNGuest *> chosen = m_document->guests().mid(0, 2);
+    guests->selectObjects(chosen, {}, {}, true);
+    MNFloorPlanGraphicsView *floorPlan = m_window->getTopPane()->getFloorPlanView();
+    floorPlan->selectObjects({}, {}, { plan.roundTable }, true);
+
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        sawDialog = true;
+        dialog->form()->m_statusBarLineEdit->setText(QStringLiteral("{guests} invited"));
+        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
+    QVERIFY(sawDialog);
+
+    QList<MNGuest *> selected;
+    QList<MNGuest *> seated;
+    QList<MNTable *> tables;
+    QList<TableSeat> seats;
+    guests->getSelection(selected, seated, tables, seats);
+    QCOMPARE(QSet<MNGuest *>(selected.cbegin(), selected.cend()),
+             QSet<MNGuest *>(chosen.cbegin(), chosen.cend()));
+    selected.clear();
+    seated.clear();
+    floorPlan->getSelection(selected, seated, tables, seats);
+    QCOMPARE(tables, QList<MNTable *> { plan.roundTable });
 }
 
 MN_TEST_MAIN(tst_ApplyPrefs)

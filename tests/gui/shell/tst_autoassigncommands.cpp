@@ -18,6 +18,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnvduchartview.h"
 #include "mnviewsettings.h"
 #include "mntestmain.h"
 
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimeLine>
 #include <QTimer>
 #include <QtTest>
 #include <QCheckBox>
@@ -202,6 +204,7 @@ private slots:
     void reassignQuestion_data();
     void reassignQuestion();
     void assignmentIsOneUndoStep();
+    void pausedScrollingChartGoesOnAfterTheRun();
     void busyRefusesTheRun();
     void balloonTipsAfterTheRun();
     void backupBeforeTheRun_data();
@@ -399,6 +402,37 @@ void tst_AutoAssignCommands::assignmentIsOneUndoStep()
     m_window->editUndo();
     QCOMPARE(seatingOf(*m_document), before);
     QCOMPARE(m_document->totalScore(), scoreBefore);
+}
+
+// The scrolling chart paused by leaving its tab is not stopped by the run: it
+// goes on when its tab is shown again.
+void tst_AutoAssignCommands::pausedScrollingChartGoesOnAfterTheRun()
+{
+    buildSmallPlan(*m_document);
+    m_document->rescore();
+    emit m_document->eventRefresh();
+    m_window->resize(1200, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    child<QAction>(m_window.get(), "m_assignSeatsTaskAction")->trigger();
+    MNTopTab *top = m_window->getTopPane();
+    MNVduChartView *chart = top->getVduChartView();
+    top->setCurrentPage(top->getVduChartPane());
+    QTRY_VERIFY(chart->isVisible() && chart->rowCount() > 0);
+    QCOMPARE(chart->animationState(), int(QTimeLine::Running));
+    top->setCurrentPage(top->getFloorPlanPane());
+    QCOMPARE(chart->animationState(), int(QTimeLine::Paused));
+
+    emit m_document->eventModified();
+    QAction *command = child<QAction>(m_window.get(), "m_fileAutoLayoutAction");
+    QVERIFY(command->isEnabled());
+    command->trigger();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+    QCOMPARE(child<QAction>(m_window.get(), "m_editUndoAction")->text(),
+             QStringLiteral("&Undo Auto seat assign"));
+
+    top->setCurrentPage(top->getVduChartPane());
+    QTRY_COMPARE(chart->animationState(), int(QTimeLine::Running));
 }
 
 void tst_AutoAssignCommands::busyRefusesTheRun()

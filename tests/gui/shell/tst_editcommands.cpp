@@ -2,7 +2,11 @@
 // Empty Seats, Copy and Preferences, driven with a scripted pane.
 #include "mnbusylock.h"
 #include "mndocument.h"
+#include "mnguest.h"
+#include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
+#include "mnmultieditguestpropertiesdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
@@ -15,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
@@ -23,6 +28,39 @@
 #include <memory>
 
 namespace {
+
+// The value a Guest Property entry sets, read back by its key.
+int guestPropertyValue(const MNGuest *guest, const QString &key)
+{
+    if (key == QLatin1String("anon"))
+        return guest->isAnon() ? 1 : 0;
+    if (key == QLatin1String("vip"))
+        return guest->isVip() ? 1 : 0;
+    if (key == QLatin1String("locked"))
+        return guest->isLocked() ? 1 : 0;
+    if (key == QLatin1String("gender"))
+        return guest->gender();
+    if (key == QLatin1String("age"))
+        return guest->age();
+    return guest->rsvp();
+}
+
+void setGuestPropertyValue(MNGuest *guest, const QString &key, int value)
+{
+    if (key == QLatin1String("anon"))
+        guest->setAnon(value != 0);
+    else if (key == QLatin1String("vip"))
+        guest->setVip(value != 0);
+    else if (key == QLatin1String("locked"))
+        guest->setLocked(value != 0);
+    else if (key == QLatin1String("gender"))
+        guest->setGender(value);
+    else if (key == QLatin1String("age"))
+        guest->setAge(value);
+    else
+        guest->setRsvp(value);
+}
+
 
 // The class names of the modal windows the command opens; each is closed as
 // soon as it shows.
@@ -131,6 +169,8 @@ private slots:
     void removeEmptySeats();
     void copyUsesTheTopPage();
     void preferencesOpenAtGeneral();
+    void guestPropertyEntries_data();
+    void guestPropertyEntries();
 
 private:
     QString undoText() const;
@@ -546,6 +586,93 @@ void tst_EditCommands::preferencesOpenAtGeneral()
                                                      << MNMainWinImpl::PreferencesPage::Titles
                                                      << MNMainWinImpl::PreferencesPage::Suffixes);
     QCOMPARE(parents, QList<QWidget *>() << m_window.get() << &dialog << &dialog);
+}
+
+void tst_EditCommands::guestPropertyEntries_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("key"); // empty: the entry asks in the Edit Guest Property dialog
+    QTest::addColumn<int>("value");
+
+    const auto asks = [](const char *action) {
+        QTest::newRow(action) << QString::fromLatin1(action) << QString() << 0;
+    };
+    const auto sets = [](const char *action, const char *key, int value) {
+        QTest::newRow(action) << QString::fromLatin1(action) << QString::fromLatin1(key) << value;
+    };
+    for (const char *action :
+         { "m_editFirstNameAction", "m_editLastNameAction", "m_editDisplayNameAction",
+           "m_editNotesAction", "m_editGuestWorkPhoneAction", "m_editGuestHomePhoneAction",
+           "m_editGuestMobilePhoneAction", "m_editGuestEmailAction", "m_editAnonChooseAction",
+           "m_editVIPChooseAction", "m_editLockedChooseAction", "m_editGenderChooseAction",
+           "m_editAgeChooseAction", "m_editRSVPChooseAction" })
+        asks(action);
+    sets("m_editAnonYesAction", "anon", 1);
+    sets("m_editAnonNoAction", "anon", 0);
+    sets("m_editVIPYesAction", "vip", 1);
+    sets("m_editVIPNoAction", "vip", 0);
+    sets("m_editLockedYesAction", "locked", 1);
+    sets("m_editLockedNoAction", "locked", 0);
+    sets("m_editGenderUndefinedAction", "gender", 0);
+    sets("m_editGenderMaleAction", "gender", 1);
+    sets("m_editGenderFemaleAction", "gender", 2);
+    sets("m_editAgeAdultAction", "age", 0);
+    sets("m_editAgeChildAction", "age", 1);
+    sets("m_editRSVPUnsetAction", "rsvp", MNGuest::RsvpUnset);
+    sets("m_editRSVPSentAction", "rsvp", MNGuest::RsvpSent);
+    sets("m_editRSVPAcceptedAction", "rsvp", MNGuest::RsvpAccepted);
+    sets("m_editRSVPDeclinedAction", "rsvp", MNGuest::RsvpDeclined);
+    sets("m_editRSVPCancelledAction", "rsvp", MNGuest::RsvpCancelled);
+    sets("m_editRSVPArrivedAction", "rsvp", MNGuest::RsvpArrived);
+}
+
+// Each fixed entry of Edit > Guest Property acts on the guests selected in
+// the Guests pane, and on them alone.
+void tst_EditCommands::guestPropertyEntries()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, key);
+    QFETCH(int, value);
+
+    QList<MNGuest *> guests = m_document->guests();
+    QVERIFY(guests.size() >= 3);
+    const QList<MNGuest *> chosen = guests.mid(0, 2);
+    MNGuest *other = guests.at(2);
+    const int before = value == 0 ? 1 : 0;
+    if (!key.isEmpty()) {
+        for (MNGuest *guest : guests)
+            setGuestPropertyValue(guest, key, before);
+    }
+    emit m_document->eventRefresh();
+    m_window->setActiveView(nullptr);
+    MNLeftTab *left = m_window->getLeftPane();
+    left->setCurrentPage(left->getGuestsPane());
+    MNGuestsListView *list = left->getGuestsView();
+    list->selectObjects(chosen, {}, {}, true);
+    m_window->setActiveView(list);
+
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("m_editGuestPropertyMenu"));
+    QVERIFY(menu && menu->isEnabled());
+    QAction *entry = m_window->findChild<QAction *>(action);
+    QVERIFY(entry);
+    QVERIFY(entry->isEnabled());
+
+    bool asked = false;
+    if (key.isEmpty()) {
+        onModalDialog<MNMultiEditGuestPropertiesDlgImpl>(
+                this, [&asked](MNMultiEditGuestPropertiesDlgImpl *dialog) {
+                    asked = true;
+                    dialog->reject();
+                });
+    }
+    entry->trigger();
+    QCOMPARE(asked, key.isEmpty());
+    if (key.isEmpty())
+        return;
+    for (const MNGuest *guest : chosen)
+        QCOMPARE(guestPropertyValue(guest, key), value);
+    QCOMPARE(guestPropertyValue(other, key), before);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Edit guest property"));
 }
 
 MN_TEST_MAIN(tst_EditCommands)

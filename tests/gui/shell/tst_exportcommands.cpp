@@ -17,6 +17,8 @@
 #include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
@@ -132,6 +134,8 @@ private slots:
     void unknownImageFormat();
     void scenePngHoldsTheRenderedPixels();
     void allTablesOnePagePerTable();
+    void floorPlanPageTakesTheRoomsShape_data();
+    void floorPlanPageTakesTheRoomsShape();
     void textPaneExportsWriteTheirFormat_data();
     void textPaneExportsWriteTheirFormat();
     void longTextPaneExportsPdfOverPages_data();
@@ -258,6 +262,49 @@ void tst_ExportCommands::unknownImageFormat()
              QStringList{QStringLiteral("Unknown image format 'gif'|OK")});
     QVERIFY(!QFile::exists(path));
     QVERIFY(m_openedFiles.isEmpty());
+}
+
+void tst_ExportCommands::floorPlanPageTakesTheRoomsShape_data()
+{
+    QTest::addColumn<bool>("wideRoom");
+    QTest::addColumn<QString>("orientation");
+    // The tables stand across the room's shape each time.
+    QTest::newRow("wide room, tables in a column") << true << "Landscape";
+    QTest::newRow("long room, tables in a row") << false << "Portrait";
+}
+
+// The PDF page of the floor plan is turned as the room is, whatever the
+// tables' own outline.
+void tst_ExportCommands::floorPlanPageTakesTheRoomsShape()
+{
+    QFETCH(bool, wideRoom);
+    QFETCH(QString, orientation);
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNDimensions dimensions = doc->dimensions(doc->units());
+    dimensions.roomWidth = wideRoom ? 30 : 10;
+    dimensions.roomLength = wideRoom ? 10 : 30;
+    doc->setDimensions(doc->units(), dimensions);
+    MNPlanBuilder plan(doc);
+    for (int i = 0; i < 3; ++i) {
+        const int along = 150 + 300 * i;
+        plan.table(QStringLiteral("Table %1").arg(i + 1), 6)
+                .at(wideRoom ? 200 : along, wideRoom ? along : 200)
+                .add();
+    }
+    emit doc->eventRefresh();
+    const QRectF room = window->getTopPane()->getFloorPlanView()->floorPlanScene()->sceneRect();
+    QCOMPARE(room.width() > room.height(), wideRoom);
+    const QString path = m_dir->filePath(QStringLiteral("floor.pdf"));
+    answerSaveDialog(path);
+    QString shown;
+    onModalDialog<MNExportPDFDlgImpl>(this, [&shown](MNExportPDFDlgImpl *dialog) {
+        shown = dialog->findChild<QComboBox *>(QStringLiteral("m_orientationCombo"))->currentText();
+        dialog->accept();
+    });
+    window->fileExportFloorPlan();
+    QCOMPARE(shown, orientation);
+    QCOMPARE(pdfPageCount(path), 1);
 }
 
 void tst_ExportCommands::allTablesOnePagePerTable()

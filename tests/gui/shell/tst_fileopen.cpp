@@ -115,10 +115,13 @@ private slots:
     void newPlan_data();
     void newPlan();
     void recentListAtStartDropsUnreadablePlan();
+    void lastPlanOpensAtStart_data();
+    void lastPlanOpensAtStart();
     void otherVersionIsReported_data();
     void otherVersionIsReported();
     void recentDialogOpensTheChosenPlan();
     void backupsCommandShowsBackups();
+    void backupOpensWithoutLockingIt();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -682,6 +685,49 @@ void tst_FileOpen::recentListAtStartDropsUnreadablePlan()
     QCOMPARE(recent().value(0), wedding);
 }
 
+void tst_FileOpen::lastPlanOpensAtStart_data()
+{
+    QTest::addColumn<QStringList>("recent"); // relative to the test folder
+    QTest::newRow("one plan") << QStringList { QStringLiteral("wedding.mn") };
+    QTest::newRow("two plans") << QStringList { QStringLiteral("wedding.mn"),
+                                                QStringLiteral("party.mn") };
+    QTest::newRow("two plans of one name")
+            << QStringList { QStringLiteral("new/wedding.mn"), QStringLiteral("old/wedding.mn") };
+}
+
+// With "Open last plan" the start opens the first plan of the list, locks
+// that plan alone and keeps the list as it was.
+void tst_FileOpen::lastPlanOpensAtStart()
+{
+    QFETCH(QStringList, recent);
+    QStringList plans;
+    for (const QString &name : std::as_const(recent)) {
+        const QString plan = path(name);
+        QVERIFY(QDir().mkpath(QFileInfo(plan).absolutePath()));
+        // Only the first plan holds Ivy.
+        writeSmallPlan(plan, plans.isEmpty());
+        plans << plan;
+    }
+    MNUserSettings *settings = m_settings->store();
+    m_window.reset();
+    settings->setRecentFiles(plans);
+    settings->setRecentShowAtStart(2);
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise();
+
+    MNDocument *doc = m_window->getDocument();
+    QCOMPARE(doc->path(), plans.first());
+    QCOMPARE(doc->guestCount(), 9);
+    QCOMPARE(m_window->lockedPlanFile(), plans.first());
+    QCOMPARE(lockStateSeenElsewhere(plans.first()), 2);
+    for (const QString &other : plans.mid(1))
+        QCOMPARE(lockStateSeenElsewhere(other), 0);
+    QStringList stored = settings->recentFiles();
+    for (QString &plan : stored)
+        plan = QDir::cleanPath(absolutePathFromAppFolder(plan));
+    QCOMPARE(stored, plans);
+}
+
 void tst_FileOpen::otherVersionIsReported_data()
 {
     QTest::addColumn<QString>("file");
@@ -767,6 +813,54 @@ void tst_FileOpen::backupsCommandShowsBackups()
     // The backup opens as a plan without a name.
     QCOMPARE(m_window->getDocument()->guestCount(), 9);
     QVERIFY(m_window->getDocument()->path().isEmpty());
+}
+
+// A backup chosen in File > Backups... opens without a name: the open plan's
+// lock is given up, no lock is left in the backups folder, and Save As
+// starts where the plans are.
+void tst_FileOpen::backupOpensWithoutLockingIt()
+{
+    const QString backups = path(QStringLiteral("backups"));
+    const QString plans = path(QStringLiteral("plans"));
+    QVERIFY(QDir().mkpath(backups));
+    QVERIFY(QDir().mkpath(plans));
+    m_settings->store()->setBackupDir(backups);
+    const QString backup = backups + QStringLiteral("/wedding_2026-12-13T03-10-05.mnb");
+    writeSmallPlan(backup, true);
+    const QString wedding = plans + QStringLiteral("/wedding.mn");
+    writeSmallPlan(wedding);
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [&wedding](QWidget *, const QString &, const QString &filters, QString *selected) {
+                *selected = filters.split(QStringLiteral(";;")).value(0);
+                return wedding;
+            });
+    m_window->findChild<QAction *>(QStringLiteral("m_fileOpenAction"))->trigger();
+    QCOMPARE(m_window->getDocument()->path(), wedding);
+    QCOMPARE(lockStateSeenElsewhere(wedding), 2);
+
+    onModalDialog<MNFindPlansDlgImpl>(this, [&](MNFindPlansDlgImpl *dialog) {
+        auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("m_list"));
+        list->setCurrentItem(list->topLevelItem(0));
+        dialog->accept();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_fileBackupsAction"))->trigger();
+
+    QCOMPARE(m_window->getDocument()->guestCount(), 9);
+    QVERIFY(m_window->getDocument()->path().isEmpty());
+    QVERIFY(m_window->lockedPlanFile().isEmpty());
+    QCOMPARE(lockStateSeenElsewhere(backup), 0);
+    QCOMPARE(lockStateSeenElsewhere(wedding), 0);
+    QCOMPARE(QDir(backups).entryList({ QStringLiteral("*.lock") }), QStringList());
+
+    QString proposal;
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [&proposal](QWidget *, const QString &proposed, const QString &) {
+                proposal = proposed;
+                return QString();
+            });
+    m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAsAction"))->trigger();
+    MNMainWinImpl::setSaveFileDialogRunner(nullptr);
+    QCOMPARE(QDir::cleanPath(QFileInfo(proposal).absolutePath()), plans);
 }
 
 MN_TEST_MAIN(tst_FileOpen)

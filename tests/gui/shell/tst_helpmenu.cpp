@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QMenu>
@@ -56,6 +57,23 @@ void answerNextDialog(QObject *owner, std::function<void(QWidget *)> answer)
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        }
+    });
+    poll->start();
+}
+
+// As answerNextDialog, for the next modal dialog other than `current`.
+void answerNextDialogAfter(QObject *owner, QWidget *current, std::function<void(QWidget *)> answer)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(10);
+    const QPointer<QWidget> shown(current);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, shown, current, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && (modal != current || !shown)) {
             poll->stop();
             poll->deleteLater();
             answer(modal);
@@ -641,32 +659,42 @@ void tst_HelpMenu::problemReport()
 void tst_HelpMenu::unsentProblemReportIsKept_data()
 {
     QTest::addColumn<int>("choice"); // 0 save to a file, 1 copy, 2 discard
-    QTest::newRow("saved to a file") << 0;
-    QTest::newRow("copied") << 1;
-    QTest::newRow("discarded") << 2;
+    QTest::addColumn<bool>("cancelFirst"); // the first file window is cancelled
+    QTest::newRow("saved to a file") << 0 << false;
+    QTest::newRow("saved after a cancelled file window") << 0 << true;
+    QTest::newRow("copied") << 1 << false;
+    QTest::newRow("discarded") << 2 << false;
 }
 
 void tst_HelpMenu::unsentProblemReportIsKept()
 {
     QFETCH(int, choice);
+    QFETCH(bool, cancelFirst);
     m_mailAccepted = false;
     QApplication::clipboard()->clear();
     const QString description = QStringLiteral("Printed the seating chart & it closed");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.txt"));
-    bool fileDialogShown = false;
+    int fileDialogsShown = 0;
+    std::function<void(QWidget *)> answerFileDialog = [&](QWidget *next) {
+        auto *files = qobject_cast<QFileDialog *>(next);
+        QVERIFY(files);
+        ++fileDialogsShown;
+        if (cancelFirst && fileDialogsShown == 1) {
+            // The question comes back, and with it the next file window.
+            answerNextDialogAfter(m_polls.get(), files, answerFileDialog);
+            static_cast<QDialog *>(files)->reject();
+            return;
+        }
+        files->selectFile(file);
+        static_cast<QDialog *>(files)->accept();
+    };
     answerNextDialog(m_polls.get(), [&](QWidget *modal) {
         auto *dialog = dynamic_cast<MNBugPreCrashDlgImpl *>(modal);
         QVERIFY(dialog);
         dialog->m_whatEdit->setPlainText(description);
         dialog->accept();
-        answerNextDialog(m_polls.get(), [&](QWidget *next) {
-            auto *files = qobject_cast<QFileDialog *>(next);
-            QVERIFY(files);
-            fileDialogShown = true;
-            files->selectFile(file);
-            static_cast<QDialog *>(files)->accept();
-        });
+        answerNextDialog(m_polls.get(), answerFileDialog);
     });
     m_shell->messages().answerWithButton(choice);
     window()->reportProblem(QStringLiteral("exception"), QStringLiteral("std::bad_alloc"));
@@ -674,14 +702,14 @@ void tst_HelpMenu::unsentProblemReportIsKept()
     QCOMPARE(m_mails.size(), 1);
     const QString report = m_mails.first().bodyLines.join(QLatin1Char('\n'));
     QVERIFY(report.contains(description));
-    QCOMPARE(m_shell->messages().withButtons(),
-             QStringList { QStringLiteral("The problem report could not be handed to your email "
+    const QString question = QStringLiteral("The problem report could not be handed to your email "
                                           "program, so it has not been sent.\nPlease save it to "
                                           "a file or copy it to the clipboard, and email it to "
                                           "'%1' using your standard email software.|Save to "
                                           "file...|Copy to clipboard|Discard")
-                                   .arg(supportEmailAddress()) });
-    QCOMPARE(fileDialogShown, choice == 0);
+                                   .arg(supportEmailAddress());
+    QCOMPARE(m_shell->messages().withButtons(), QStringList(cancelFirst ? 2 : 1, question));
+    QCOMPARE(fileDialogsShown, choice != 0 ? 0 : (cancelFirst ? 2 : 1));
     QFile saved(file);
     QCOMPARE(saved.exists(), choice == 0);
     if (choice == 0) {
@@ -718,12 +746,14 @@ void tst_HelpMenu::crashRecordIsOfferedAtTheNextStart()
 void tst_HelpMenu::killedRunOffersItsPlan_data()
 {
     QTest::addColumn<bool>("ownerRuns");
+    QTest::addColumn<QString>("host"); // the lock's machine; empty for this one
     QTest::addColumn<QString>("choice"); // the button clicked
     QTest::addColumn<QString>("opened"); // "plan", "backup" or ""
-    QTest::newRow("killed, plan") << false << "Open plan" << "plan";
-    QTest::newRow("killed, backup") << false << "Open backup" << "backup";
-    QTest::newRow("killed, cancel") << false << "Cancel" << "";
-    QTest::newRow("the other run still holds it") << true << "" << "";
+    QTest::newRow("killed, plan") << false << "" << "Open plan" << "plan";
+    QTest::newRow("killed, backup") << false << "" << "Open backup" << "backup";
+    QTest::newRow("killed, cancel") << false << "" << "Cancel" << "";
+    QTest::newRow("the other run still holds it") << true << "" << "" << "";
+    QTest::newRow("held on another machine") << false << "elsewhere.invalid" << "" << "";
 }
 
 // A run killed with its plan open leaves no crash record, only the plan's lock
@@ -732,6 +762,7 @@ void tst_HelpMenu::killedRunOffersItsPlan_data()
 void tst_HelpMenu::killedRunOffersItsPlan()
 {
     QFETCH(bool, ownerRuns);
+    QFETCH(QString, host);
     QFETCH(QString, choice);
     QFETCH(QString, opened);
     QTemporaryDir dir;
@@ -762,6 +793,13 @@ void tst_HelpMenu::killedRunOffersItsPlan()
         lock.unlock();
     }
     contents = QByteArray::number(owner) + contents.mid(contents.indexOf('\n'));
+    if (!host.isEmpty()) {
+        // The lines are the process, the program and the machine.
+        QList<QByteArray> lines = contents.split('\n');
+        QVERIFY(lines.size() > 3);
+        lines[2] = host.toUtf8();
+        contents = lines.join('\n');
+    }
     {
         QFile file(lockPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -776,10 +814,13 @@ void tst_HelpMenu::killedRunOffersItsPlan()
     // Only the offer counts: a test function's name on the command line is
     // taken for a plan to open as well.
     const QString offer = QStringLiteral("closed unexpectedly");
-    if (ownerRuns) {
+    if (ownerRuns || !host.isEmpty()) {
         QVERIFY(m_shell->messages().texts().filter(offer).isEmpty());
-        QVERIFY(QFile::exists(lockPath));
         QVERIFY(document->path().isEmpty());
+        // The lock stays as its owner wrote it.
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
         return;
     }
     const QStringList shown = m_shell->messages().withButtons().filter(offer);
@@ -795,6 +836,9 @@ void tst_HelpMenu::killedRunOffersItsPlan()
         QCOMPARE(document->path(), plan);
         QVERIFY(!document->guests().isEmpty());
         QCOMPARE(document->needsSaving(), opened == QLatin1String("backup"));
+        // The plan shown is the plan locked, a backup or not.
+        QCOMPARE(window()->lockedPlanFile(), plan);
+        QCOMPARE(QDir(backupFolder()).entryList({ QStringLiteral("*.lock") }), QStringList());
     }
     // Asked once: the next start is quiet.
     m_shell->closeWindow();

@@ -4,6 +4,7 @@
 #include "mnballoontips.h"
 #include "mndocument.h"
 #include "mndropevents.h"
+#include "mnfiles.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnimportchoicedlgimpl.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -62,6 +64,7 @@ private slots:
     void onlyTheFirstPlanOrDataFileActs();
     void droppedPlanAsksAboutChanges_data();
     void droppedPlanAsksAboutChanges();
+    void picturesAreAcceptedButImportNothing_data();
     void picturesAreAcceptedButImportNothing();
     void droppedVCardText();
     void droppedTextWithoutCards();
@@ -285,13 +288,36 @@ void tst_ImportCommands::droppedPlanAsksAboutChanges()
     QCOMPARE(document()->needsSaving(), !opened);
 }
 
+void tst_ImportCommands::picturesAreAcceptedButImportNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : { "p.PNG", "p.jpg", "p.gif", "p.tif", "p.tiff", "p.ico", "p.xpm",
+                              "p.bmp", "p.webp" })
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Every file the floor plan takes for a picture: the window opens no import
+// wizard on it.
 void tst_ImportCommands::picturesAreAcceptedButImportNothing()
 {
-    const QString picture = writeFile(QStringLiteral("p.PNG"), "not really");
+    QFETCH(QString, name);
+    if (!isPictureSuffix(QFileInfo(name).suffix()))
+        QSKIP("this Qt reads no such pictures");
+    QObject context;
+    bool wizardShown = false;
+    onModalDialog<MNImportDataDlgImpl>(
+            &context,
+            [&wizardShown](MNImportDataDlgImpl *wizard) {
+                wizardShown = true;
+                wizard->reject();
+            },
+            25);
+    const QString picture = writeFile(name, "not really");
     QMimeData data;
     data.setUrls({ QUrl::fromLocalFile(picture), QUrl(QStringLiteral("https://a.example/x.vcf")) });
     QVERIFY(window()->postDroppedData(&data));
     QCoreApplication::sendPostedEvents(window());
+    QVERIFY(!wizardShown);
     QCOMPARE(document()->guestCount(), 0);
     QCOMPARE(undoText(), QString());
     QVERIFY(m_shell->messages().entries.isEmpty());

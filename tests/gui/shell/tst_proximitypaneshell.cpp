@@ -19,6 +19,7 @@
 #include "ui_mnaffinityviewfilter.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -169,8 +170,8 @@ void tst_ProximityPaneShell::choicesSurviveSaveAndOpen()
     proximityShellChoose(form->m_showColumnsCombo, 0);
 
     QVERIFY(m_window->openPlanFile(path, false, true));
-    showProximityPage();
     QVERIFY(!m_window->getDocument()->needsSaving());
+    showProximityPage();
     QCOMPARE(m_bar->nameOrder(), 3);
     QCOMPARE(m_bar->showBy(), 1);
     QVERIFY(m_bar->assignableOnly());
@@ -230,9 +231,16 @@ void tst_ProximityPaneShell::selectedGuestShownInTheGrid()
     m_window->setActiveView(guests);
     QAction *showIn = proximityShellAction(m_window, "m_viewShowInProximityPaneAction");
     QVERIFY(showIn->isEnabled());
+    auto *guestProperty = m_window->findChild<QMenu *>(QStringLiteral("m_editGuestPropertyMenu"));
+    QVERIFY(guestProperty->isEnabled());
     showIn->trigger();
     QVERIFY(m_grid->selectionModel()->isRowSelected(1, QModelIndex()));
     QVERIFY(!proximityShellEditor(m_grid));
+    // A guest's row in the grid is no selection of guests for Edit > Guest
+    // Property.
+    m_grid->setCurrentIndex(m_grid->model()->index(1, 0));
+    m_window->setActiveView(m_window->getBottomPane()->getAffinityView());
+    QVERIFY(!guestProperty->isEnabled());
 }
 
 MN_TEST_MAIN(tst_ProximityPaneShell)

@@ -99,8 +99,8 @@ private slots:
     void taskRows();
     void viewMenuFollowsTheTasks();
     void hiddenActiveViewIsReplaced();
-    void choosingATaskLeavesThePlanUnchanged_data();
-    void choosingATaskLeavesThePlanUnchanged();
+    void choosingATaskMarksAPlanWithContents_data();
+    void choosingATaskMarksAPlanWithContents();
     void lookingLeavesThePlanUnchanged_data();
     void lookingLeavesThePlanUnchanged();
     void taskHintsAreRecorded();
@@ -321,16 +321,16 @@ void tst_TaskToolBar::hiddenActiveViewIsReplaced()
     QCOMPARE(window.getActiveView(), viewOf(left->currentListView()));
 }
 
-void tst_TaskToolBar::choosingATaskLeavesThePlanUnchanged_data()
+void tst_TaskToolBar::choosingATaskMarksAPlanWithContents_data()
 {
     QTest::addColumn<bool>("withGuest");
     QTest::newRow("empty plan") << false;
     QTest::newRow("plan with a guest") << true;
 }
 
-// The task is saved with the plan's view state whenever the plan is saved;
-// choosing one is no change to save.
-void tst_TaskToolBar::choosingATaskLeavesThePlanUnchanged()
+// The task is saved with the plan's view state: the user's choice is a change
+// to save once the plan has guests or tables, so it is not lost at close.
+void tst_TaskToolBar::choosingATaskMarksAPlanWithContents()
 {
     QFETCH(bool, withGuest);
 
@@ -342,10 +342,12 @@ void tst_TaskToolBar::choosingATaskLeavesThePlanUnchanged()
     document->setNeedsSaving(false);
 
     action(window, "m_addTablesTaskAction")->trigger();
-    QVERIFY(!document->needsSaving());
+    QCOMPARE(document->needsSaving(), withGuest);
+    QCOMPARE(window.isWindowModified(), withGuest);
     QCOMPARE(window.gatherViewState().task, 2);
+    document->setNeedsSaving(false);
     action(window, "m_printTaskAction")->trigger();
-    QVERIFY(!document->needsSaving());
+    QCOMPARE(document->needsSaving(), withGuest);
     QCOMPARE(window.gatherViewState().task, 4);
 }
 
@@ -378,7 +380,8 @@ void tst_TaskToolBar::lookingLeavesThePlanUnchanged_data()
             << QStringList { "save", "task:m_addTablesTaskAction", "task:m_addGuestsTaskAction" };
 }
 
-// Opening the sample plan and only looking at it never asks to save it.
+// Opening the sample plan and only looking at it never asks to save it; a
+// task chosen on the way is saved at once.
 void tst_TaskToolBar::lookingLeavesThePlanUnchanged()
 {
     QFETCH(QStringList, steps);
@@ -422,7 +425,10 @@ void tst_TaskToolBar::lookingLeavesThePlanUnchanged()
     unchanged(QStringLiteral("opening"));
     for (const QString &step : std::as_const(steps)) {
         if (step.startsWith(QLatin1String("task:"))) {
+            // A task chosen is the one change: saved, the plan is clean again.
             action(*window, step.mid(5).toLatin1().constData())->trigger();
+            QVERIFY2(document->needsSaving(), qPrintable(step));
+            QVERIFY(window->savePlan());
         } else if (step == QLatin1String("top")) {
             everyTab(window->getTopPane(), step);
         } else if (step == QLatin1String("left")) {

@@ -10,11 +10,15 @@
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplanreader.h"
+#include "mnplanwriter.h"
+#include "mnquickinsertguestsdlgimpl.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
+#include "mnviewsettings.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -22,6 +26,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -43,6 +49,8 @@ private slots:
     void insertRoad();
     void cancelledShapeDialogStillMarksTheTip();
     void tenCheckInsAreUndoneOneByOne();
+    void undoPastTheSaveMarksThePlan_data();
+    void undoPastTheSaveMarksThePlan();
 
 private:
     static void addGuest(MNDocument &document, const QString &firstName);
@@ -302,6 +310,79 @@ void tst_Undo::tenCheckInsAreUndoneOneByOne()
     QVERIFY(!undo->isEnabled());
     for (int i = 1; i <= 11; ++i)
         QCOMPARE(rsvpOf(i), int(MNGuest::RsvpAccepted));
+}
+
+void tst_Undo::undoPastTheSaveMarksThePlan_data()
+{
+    QTest::addColumn<bool>("opened"); // an opened plan of one guest, else File > New
+    QTest::addColumn<bool>("redo"); // back to the saved state after the undo
+    QTest::newRow("new plan, Save As, undo") << false << false;
+    QTest::newRow("new plan, Save As, undo, redo") << false << true;
+    QTest::newRow("opened plan, Save, undo") << true << false;
+}
+
+// Two guests added and saved, then undone: the plan differs from its file and
+// says so, until a redo brings the saved state back.
+void tst_Undo::undoPastTheSaveMarksThePlan()
+{
+    QFETCH(bool, opened);
+    QFETCH(bool, redo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("party.mn"));
+    const auto window = makeWindow();
+    MNDocument *doc = window->getDocument();
+    const auto action = [&window](const char *name) {
+        return window->findChild<QAction *>(QLatin1String(name));
+    };
+    int before = 0;
+    if (opened) {
+        MNDocument plan;
+        addGuest(plan, QStringLiteral("Ann"));
+        QCOMPARE(writePlanFile(plan, path, MNViewSettings(), true, QStringLiteral("test")), 0);
+        QVERIFY(window->openPlanFile(path, false, true));
+        before = 1;
+    } else {
+        action("m_fileNewAction")->trigger();
+    }
+    QVERIFY(!window->isWindowModified());
+
+    onModalDialog<MNQuickInsertGuestsDlgImpl>(this, [](MNQuickInsertGuestsDlgImpl *dialog) {
+        dialog->findChild<QTextEdit *>(QStringLiteral("m_textEdit"))
+                ->setPlainText(QStringLiteral("Bob Jones\nCy Brown"));
+        dialog->nextButton()->click();
+        dialog->okButton()->click();
+    });
+    action("m_insertQuickGuestsAction")->trigger();
+    QCOMPARE(doc->guestCount(), before + 2);
+    MNMainWinImpl::setSaveFileDialogRunner(
+            [&path](QWidget *, const QString &, const QString &) { return path; });
+    const auto forget = qScopeGuard([] { MNMainWinImpl::setSaveFileDialogRunner(nullptr); });
+    action(opened ? "m_fileSaveAction" : "m_fileSaveAsAction")->trigger();
+    QCOMPARE(doc->path(), path);
+    QVERIFY(!doc->needsSaving());
+    QVERIFY(!window->isWindowModified());
+
+    action("m_editUndoAction")->trigger();
+    QCOMPARE(doc->guestCount(), before);
+    if (redo)
+        action("m_editRedoAction")->trigger();
+    QCOMPARE(doc->needsSaving(), !redo);
+    QCOMPARE(window->isWindowModified(), !redo);
+    if (redo)
+        return;
+
+    // File > New asks about the change; kept, it goes into the file on Save.
+    m_shell->messages().answerWith(QStringLiteral("Cancel"));
+    action("m_fileNewAction")->trigger();
+    QCOMPARE(m_shell->messages().texts(), QStringList { QStringLiteral("Save changes to this plan?") });
+    QCOMPARE(doc->path(), path);
+    action("m_fileSaveAction")->trigger();
+    MNDocument saved;
+    MNViewSettings view;
+    bool otherVersion = false;
+    bool alignment = false;
+    QCOMPARE(readPlanFile(saved, path, view, otherVersion, alignment), int(PlanReadOk));
+    QCOMPARE(saved.guestCount(), before);
 }
 
 MN_TEST_MAIN(tst_Undo)

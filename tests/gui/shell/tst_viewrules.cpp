@@ -20,6 +20,13 @@
 
 namespace {
 
+// The proximity grid shows a selection but is no place for Edit > Guest
+// Property.
+bool answersGuestProperty(const MNView *view)
+{
+    return view->viewName() != QLatin1String("proximity_table");
+}
+
 struct Selection
 {
     QList<MNGuest *> guests;
@@ -198,7 +205,7 @@ void tst_ViewRules::selectAllListsEachOnce()
     QVERIFY(eachOnce(s.seatedGuests));
     QVERIFY(eachOnce(s.tables));
     QVERIFY(eachOnce(s.seats));
-    QCOMPARE(view->hasSelectedGuests(), !s.guests.isEmpty());
+    QCOMPARE(view->hasSelectedGuests(), !s.guests.isEmpty() && answersGuestProperty(view));
     for (MNGuest *guest : s.seatedGuests) {
         QVERIFY(s.guests.contains(guest));
         QVERIFY(m_shell->document()->findGuest(guest));
@@ -220,7 +227,7 @@ void tst_ViewRules::selectObjectsKeepsToWhatIsAsked()
     for (MNGuest *guest : s.seatedGuests)
         QCOMPARE(guest, ann);
     QVERIFY(s.tables.isEmpty());
-    QCOMPARE(view->hasSelectedGuests(), !s.guests.isEmpty());
+    QCOMPARE(view->hasSelectedGuests(), !s.guests.isEmpty() && answersGuestProperty(view));
     view->selectObjects({}, {}, {}, false);
 }
 

@@ -320,10 +320,11 @@ void MNAffinityView::setProximityAt(int row, int column, int level)
     markBalloonTipDone(QLatin1String(kAffinityViewTipKey));
 }
 
+// The grid's current guest is shown elsewhere, but Edit > Guest Property
+// acts on the lists and the plans only.
 bool MNAffinityView::hasSelectedGuests() const
 {
-    const int row = currentRow();
-    return row >= 0 && row < m_guests.size();
+    return false;
 }
 
 void MNAffinityView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,

@@ -499,7 +499,8 @@ void tst_AffinityView::selectionIsTheCurrentRow()
     grid()->getSelection(guests, seated, tables, seats);
     QCOMPARE(guests, QList<MNGuest *>{ bob });
     QVERIFY(seated.isEmpty());
-    QVERIFY(grid()->hasSelectedGuests());
+    // The grid's guest is no selection for the Guest Property menu.
+    QVERIFY(!grid()->hasSelectedGuests());
 }
 
 void tst_AffinityView::groupSteps_data()
