@@ -1,17 +1,24 @@
 // Edit > Select All on the window's floor plan, and OK in the Dimensions
 // dialog with everything selected, as a user runs them: plans of range(0)
 // round tables of eleven seats (185 tables hold 2,035 seats), kept in metres
-// (range(1) 0) or in feet (range(1) 1).
+// (range(1) 0) or in feet (range(1) 1). Select All is measured on the scene
+// as first built and on the one OK in Dimensions rebuilds. Edit > Unassign
+// and Edit > Delete are measured with every table and seat taken in a
+// rubber band, six guests in seven seated (185 tables seat 1,755).
 #include "mnbenchmain.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
+#include "mncontact.h"
 #include "mngradient.h"
+#include "mnguest.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnpixmap.h"
 #include "mnsystem.h"
 #include "mntable.h"
 
@@ -19,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 
@@ -44,6 +52,29 @@ void addSelectTables(MNDocument &doc, int tables)
                      true, MNGradient(), 0, 0);
     }
     doc.endSignalBlock();
+}
+
+// Seats guests on the tables from the first seat on, leaving one seat in
+// eleven of the whole plan empty at its end, as the plan of the report did.
+void seatSelectGuests(MNDocument &doc)
+{
+    doc.beginSignalBlock();
+    const int seats = doc.totalSeatCount();
+    const int guests = seats - seats * 280 / 2035;
+    int placed = 0;
+    for (MNTable *table : doc.tables()) {
+        for (int s = 0; s < table->seatCount() && placed < guests; ++s, ++placed) {
+            MNGuest *guest = doc.addGuest(newObjectId(), false, QStringLiteral("Guest %1").arg(placed),
+                                          QString(), QStringLiteral("Guest"),
+                                          QString::number(placed), QString(), QString(), 0, 0,
+                                          false, QString(), MNPixmap(), false, 1, QString(),
+                                          MNGuestContact(), {}, nullptr, false);
+            doc.assignGuest(guest, table, s, false, false);
+        }
+    }
+    doc.endSignalBlock();
+    doc.rescore();
+    emit doc.eventRefresh();
 }
 
 // Answers the Dimensions dialog once it runs: the unit chosen first when
@@ -106,6 +137,26 @@ struct SelectWindow
         view->floorPlanScene()->clearSelection();
         QCoreApplication::processEvents();
     }
+    // A rubber band round the whole room: tables and seats alike.
+    void selectEverything()
+    {
+        QPainterPath band;
+        band.addRect(view->floorPlanScene()->sceneRect());
+        view->floorPlanScene()->setSelectionArea(band, Qt::ReplaceSelection,
+                                                 Qt::IntersectsItemShape, view->viewportTransform());
+        QCoreApplication::processEvents();
+    }
+    QAction *action(const char *name) const
+    {
+        return window.findChild<QAction *>(QString::fromLatin1(name));
+    }
+    // OK in the Dimensions dialog, nothing changed: the plan is rebuilt.
+    void dimensionsOk()
+    {
+        answerDimensions(-1);
+        dimensions->click();
+        QCoreApplication::processEvents();
+    }
 };
 
 void reportSelection(benchmark::State &state, SelectWindow &shell)
@@ -113,12 +164,15 @@ void reportSelection(benchmark::State &state, SelectWindow &shell)
     state.counters["selected"] = double(shell.view->floorPlanScene()->selectedItems().size());
 }
 
-// Edit > Select All, and the repaint that follows it.
+// Edit > Select All, and the repaint that follows it; on the scene as built
+// (range(2) 0) or after OK in Dimensions (1).
 void selectAllOnTheFloorPlan(benchmark::State &state)
 {
     setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
     {
         SelectWindow shell(int(state.range(0)), int(state.range(1)));
+        if (state.range(2) != 0 && shell.dimensions)
+            shell.dimensionsOk();
         if (!shell.selectAll || !shell.selectAll->isEnabled()
             || shell.window.getDocument()->units() != int(state.range(1))) {
             state.SkipWithError("Select All is not available");
@@ -163,12 +217,56 @@ void dimensionsOkWithEverythingSelected(benchmark::State &state)
     setMessageBoxTestHook({});
 }
 
+// Edit > Unassign (range(1) 0) or Edit > Delete (1) with every table and
+// seat in the selection, the selection's changes and the repaint that follow;
+// Edit > Undo puts the plan back between runs.
+void commandWithEverythingSelected(benchmark::State &state)
+{
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+    {
+        SelectWindow shell(int(state.range(0)), 0);
+        MNDocument *doc = shell.window.getDocument();
+        seatSelectGuests(*doc);
+        QCoreApplication::processEvents();
+        QAction *command = shell.action(state.range(1) == 0 ? "m_editUnassignSeatAction"
+                                                            : "m_editDeleteAction");
+        QAction *undo = shell.action("m_editUndoAction");
+        const int tables = doc->tableCount();
+        const int seated = doc->assignedGuestCount();
+        shell.selectEverything();
+        if (!command || !undo || !command->isEnabled()) {
+            state.SkipWithError("The command is not available");
+        } else {
+            for (auto _ : state) {
+                state.PauseTiming();
+                if (doc->tableCount() != tables || doc->assignedGuestCount() != seated)
+                    undo->trigger();
+                shell.selectEverything();
+                state.ResumeTiming();
+                command->trigger();
+                QCoreApplication::processEvents();
+            }
+            state.counters["tables"] = double(tables);
+            state.counters["seated"] = double(seated);
+            state.counters["after"] = state.range(1) == 0 ? double(doc->assignedGuestCount())
+                                                          : double(doc->tableCount());
+        }
+    }
+    setConfigurableWarningTestHook(nullptr);
+    setMessageBoxTestHook({});
+}
+
 } // namespace
 
 BENCHMARK(selectAllOnTheFloorPlan)
-        ->ArgsProduct({ { 25, 60, 185 }, { 0, 1 } })
+        ->ArgsProduct({ { 25, 60, 185 }, { 0, 1 }, { 0, 1 } })
         ->Unit(benchmark::kMillisecond);
 BENCHMARK(dimensionsOkWithEverythingSelected)
+        ->ArgsProduct({ { 25, 60, 185 }, { 0, 1 } })
+        ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(commandWithEverythingSelected)
         ->ArgsProduct({ { 25, 60, 185 }, { 0, 1 } })
         ->Unit(benchmark::kMillisecond);
 

@@ -152,7 +152,7 @@ void MNFloorPlanGraphicsScene::clearItems()
     MNBusyCursor busy;
     // Let go of the selection at once: items deleted while selected would
     // each announce a change of it.
-    clearSelection();
+    clearSelectionInBatch();
     removeColourKeyItem();
     clear();
     m_roomItem = nullptr;
@@ -369,6 +369,7 @@ void MNFloorPlanGraphicsScene::updateOnNewTable(MNTable *table)
 void MNFloorPlanGraphicsScene::updateOnEditTables(const QList<MNTable *> &tables)
 {
     MNBusyCursor busy;
+    const SelectionBatch batch(this);
     for (MNTable *table : tables) {
         MNTableGraphicsItem *item = findTableItem(table);
         if (!item)
@@ -389,6 +390,7 @@ void MNFloorPlanGraphicsScene::updateOnDeleteTable(MNTable *table)
     MNTableGraphicsItem *item = findTableItem(table);
     if (!item)
         return;
+    const SelectionBatch batch(this);
     item->deleteSeatItems();
     delete item;
     update();
@@ -467,6 +469,9 @@ void MNFloorPlanGraphicsScene::restoreColourKey()
 void MNFloorPlanGraphicsScene::updateOnRefresh()
 {
     MNBusyCursor busy;
+    // The selection goes with the old items and comes back on the new ones:
+    // one change for the listeners.
+    const SelectionBatch batch(this);
     const QList<MNGraphicalObject *> selected = selectedObjects();
     deleteAssignmentChangeItems();
     clearItems();
@@ -494,11 +499,13 @@ void MNFloorPlanGraphicsScene::updateOnRefresh()
 void MNFloorPlanGraphicsScene::updateOnClear()
 {
     MNBusyCursor busy;
+    const SelectionBatch batch(this);
     clearItems();
 }
 
 void MNFloorPlanGraphicsScene::updatePrepareAutoLayout()
 {
+    const SelectionBatch batch(this);
     clearItems();
 }
 
@@ -506,6 +513,7 @@ void MNFloorPlanGraphicsScene::deleteObjectItem(MNGraphicsItem *item)
 {
     if (!item)
         return;
+    const SelectionBatch batch(this);
     delete item;
     update();
 }

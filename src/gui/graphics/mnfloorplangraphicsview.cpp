@@ -320,16 +320,20 @@ void MNFloorPlanGraphicsView::onResizedByDrag()
 void MNFloorPlanGraphicsView::mousePressEvent(QMouseEvent *event)
 {
     MNGraphicsView::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton || isRenameTablesWindowOpen() || isWallWindowOpen())
-        return;
-    const QPointF scenePos = mapToScene(event->position().toPoint());
-    QGraphicsItem *item = graphicsScene()->itemAt(scenePos, transform());
-    auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
-    if (!seat && item)
-        seat = dynamic_cast<MNSeatGraphicsItem *>(item->parentItem());
-    if (seat && seat->table() && seat->table()->shape() == MNTable::SeatRow)
-        showBalloonTip(this, QStringLiteral("drag_row_seats"), tr("Move a row of seats"),
-                       tr("Drag on either end of a row of seats to move it."), QString(), 10000);
+    if (event->button() == Qt::LeftButton && !isRenameTablesWindowOpen() && !isWallWindowOpen()) {
+        const QPointF scenePos = mapToScene(event->position().toPoint());
+        QGraphicsItem *item = graphicsScene()->itemAt(scenePos, transform());
+        auto *seat = dynamic_cast<MNSeatGraphicsItem *>(item);
+        if (!seat && item)
+            seat = dynamic_cast<MNSeatGraphicsItem *>(item->parentItem());
+        if (seat && seat->table() && seat->table()->shape() == MNTable::SeatRow) {
+            const QPoint at = viewport()->mapToGlobal(mapFromScene(seat->scenePos()));
+            showBalloonTip(this, QStringLiteral("drag_row_seats"), tr("Move a row of seats"),
+                           tr("Drag on either end of a row of seats to move it."), QString(),
+                           10000, true, at);
+        }
+    }
+    // Any button: a right press selects the item for its menu as well.
     if (!m_showGuideLinesOn)
         return;
     QList<QGraphicsItem *> topLevel;

@@ -32,6 +32,8 @@ MNGraphicsItem::MNGraphicsItem(QGraphicsItem *parent, MNGraphicsScene *scene, MN
 
 MNGraphicsItem::~MNGraphicsItem()
 {
+    if (auto *own = dynamic_cast<MNGraphicsScene *>(scene()))
+        own->itemLeaving(this);
     unlistFromScene();
 }
 
@@ -220,8 +222,11 @@ void MNGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 QVariant MNGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemSceneChange)
+    if (change == ItemSceneChange) {
+        if (auto *own = dynamic_cast<MNGraphicsScene *>(scene()))
+            own->itemLeaving(this);
         unlistFromScene();
+    }
     else if (change == ItemSceneHasChanged)
         listInScene();
     return QAbstractGraphicsShapeItem::itemChange(change, value);

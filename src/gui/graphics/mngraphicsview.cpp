@@ -346,6 +346,11 @@ void MNGraphicsView::wheelEvent(QWheelEvent *event)
 {
     MNUserSettings *settings = userSettings();
     const int mode = settings ? settings->mouseWheelZooms() : 1;
+    // A value no preference writes: the wheel does nothing at all.
+    if (mode < 0 || mode > 2) {
+        event->accept();
+        return;
+    }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const bool zoom = mode == 1 ? ctrl : !ctrl;
     if (!zoom) {
@@ -395,6 +400,7 @@ bool MNGraphicsView::hasSelectedGuests() const
 
 void MNGraphicsView::deleteSelection()
 {
+    const MNGraphicsScene::SelectionBatch batch(m_scene);
     const QList<QGraphicsItem *> selected = m_scene->selectedItems();
     // Named in plan order: the scene's selection has no stable order.
     QStringList lockedTables;
@@ -486,6 +492,8 @@ bool MNGraphicsView::canEditProperties() const
 
 void MNGraphicsView::unassignSelection()
 {
+    // Unseating rebuilds the tables' seats, selected ones among them.
+    const MNGraphicsScene::SelectionBatch batch(m_scene);
     QList<MNGuest *> guests;
     int locked = 0;
     for (QGraphicsItem *item : m_scene->selectedItems()) {
@@ -533,6 +541,7 @@ void MNGraphicsView::insertSeat()
     }
     if (seats.isEmpty())
         return;
+    const MNGraphicsScene::SelectionBatch batch(m_scene);
     const QList<MNTable *> &order = document()->tables();
     std::sort(seats.begin(), seats.end(), [&order](const TableSeat &a, const TableSeat &b) {
         const qsizetype ia = order.indexOf(a.table);
@@ -551,10 +560,10 @@ void MNGraphicsView::insertSeat()
         }
     }
     document()->rescore();
-    m_scene->clearSelection();
+    m_scene->clearSelectionInBatch();
     for (const TableSeat &entry : reselect) {
         if (MNSeatGraphicsItem *seat = m_scene->seatItem(entry.table, entry.seat)) {
-            seat->setSelected(true);
+            m_scene->setSelectedInBatch(seat, true);
             ensureVisible(seat);
         }
     }
@@ -586,7 +595,7 @@ void MNGraphicsView::copyToClipboard()
 
 bool MNGraphicsView::canCopy() const
 {
-    return document()->tableCount() > 0;
+    return canPrint();
 }
 
 int MNGraphicsView::rotatedAngle(int angle, bool clockwise)
@@ -606,6 +615,8 @@ void MNGraphicsView::rotate(bool clockwise)
     }
     if (objects.isEmpty())
         return;
+    // A turned table makes its seats anew.
+    const MNGraphicsScene::SelectionBatch batch(m_scene);
     suspendUpdates();
     for (MNGraphicalObject *object : objects)
         document()->floorPlanObjectEdited(object, rotatedAngle(object->angle(), clockwise));
@@ -689,8 +700,9 @@ void MNGraphicsView::selectAll()
         MNSignalBlocker quiet(m_scene);
         const QList<QGraphicsItem *> all = m_scene->items();
         for (QGraphicsItem *item : all) {
-            if (!item->isSelected() && item->flags().testFlag(QGraphicsItem::ItemIsSelectable)
-                && item->isVisible()) {
+            // Seats go with their tables, never on their own.
+            if (!item->parentItem() && !item->isSelected()
+                && item->flags().testFlag(QGraphicsItem::ItemIsSelectable) && item->isVisible()) {
                 item->setSelected(true);
                 changed = true;
             }
@@ -702,7 +714,7 @@ void MNGraphicsView::selectAll()
 
 bool MNGraphicsView::canSelectAll() const
 {
-    return m_scene->hasTableItems();
+    return m_scene->hasSelectableTopLevelItems();
 }
 
 void MNGraphicsView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,

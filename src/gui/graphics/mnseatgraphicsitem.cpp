@@ -462,12 +462,13 @@ void MNSeatGraphicsItem::paintSymbol(QPainter *painter, MNGuest *occupant, QRect
         if (!square)
             picture = roundPixmap(picture, QSize(int(t.width()), int(t.height())));
         painter->drawPixmap(t, picture, QRectF(picture.rect()));
-        painter->restore();
+        // The outline stands upright with the picture it frames.
         painter->setBrush(Qt::NoBrush);
         if (square)
             painter->drawRect(r);
         else
             painter->drawEllipse(r);
+        painter->restore();
         break;
     }
     default:

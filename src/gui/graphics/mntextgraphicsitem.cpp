@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextDocument>
 
 MNTextGraphicsItem::MNTextGraphicsItem(MNGraphicsScene *scene, MNDocument *document, MNText *text)
     : MNGraphicsItem(nullptr, scene, document, true, true), m_text(text)
@@ -49,7 +50,14 @@ void MNTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
 QString MNTextGraphicsItem::toolTipText(int nameOrder) const
 {
     Q_UNUSED(nameOrder)
-    return m_text ? m_text->name().toHtmlEscaped() : QString();
+    if (!m_text)
+        return QString();
+    // The tip shows plain text as it is and takes what looks like markup as
+    // markup: such a text goes as markup that shows it as typed.
+    const QString text = m_text->name();
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 void MNTextGraphicsItem::showContextMenu(const QPoint &screenPos)

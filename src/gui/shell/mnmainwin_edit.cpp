@@ -25,6 +25,8 @@
 #include <QCoreApplication>
 #include <QTreeView>
 
+#include <optional>
+
 namespace {
 
 const int kEShapedTable = 12;
@@ -32,6 +34,14 @@ const int kEShapedTable = 12;
 MNMainWinImpl::TablesDialogRunner g_tableSeatsDialogRunner;
 MNMainWinImpl::TablesDialogRunner g_tableSizeDialogRunner;
 MNMainWinImpl::TableOrderDialogRunner g_tableOrderDialogRunner;
+
+// The commands that make floor-plan items anew leave them as the freeze
+// button says.
+void applyFloorPlanFreeze(MNTopTab *top)
+{
+    if (MNFloorPlanGraphicsView *view = top ? top->getFloorPlanView() : nullptr)
+        view->applyFreeze();
+}
 
 // The tree a list pane shows, or null for a pane that is no tree.
 QTreeView *treeOf(MNView *view)
@@ -128,6 +138,7 @@ void MNMainWinImpl::editDelete()
     runOnActiveView(tr("Delete"), true, [this](MNView *view) {
         view->deleteSelection();
         updateActionsOnViewChange();
+        applyFloorPlanFreeze(m_topPane);
     });
 }
 
@@ -152,7 +163,10 @@ void MNMainWinImpl::editUnassignSeat()
 
 void MNMainWinImpl::editInsertSeat()
 {
-    runOnActiveView(tr("Add seat"), true, [](MNView *view) { view->insertSeat(); });
+    runOnActiveView(tr("Add seat"), true, [this](MNView *view) {
+        view->insertSeat();
+        applyFloorPlanFreeze(m_topPane);
+    });
 }
 
 void MNMainWinImpl::editRotateClockwise()
@@ -371,8 +385,19 @@ void MNMainWinImpl::editRemoveEmptySeats()
         return;
     MNBusyCursor busy;
     addUndoCheckpoint(tr("Remove empty seats"));
-    m_document->removeEmptySeats(true);
+    {
+        // Each emptied table goes, or is made anew: the picture panes tell
+        // of their selection once.
+        std::optional<MNGraphicsScene::SelectionBatch> floorPlan;
+        std::optional<MNGraphicsScene::SelectionBatch> tablePlan;
+        if (MNFloorPlanGraphicsView *view = m_topPane ? m_topPane->getFloorPlanView() : nullptr)
+            floorPlan.emplace(view->graphicsScene());
+        if (MNKorvelGraphicsView *view = m_topPane ? m_topPane->getKorvelView() : nullptr)
+            tablePlan.emplace(view->graphicsScene());
+        m_document->removeEmptySeats(true);
+    }
     dropUnchangedUndoCheckpoint();
+    applyFloorPlanFreeze(m_topPane);
 }
 
 void MNMainWinImpl::editCopyToClipboard()

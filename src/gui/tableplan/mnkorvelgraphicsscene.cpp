@@ -196,6 +196,7 @@ QColor MNKorvelGraphicsScene::legendColour() const
 void MNKorvelGraphicsScene::clearItems()
 {
     MNBusyCursor busy;
+    const SelectionBatch batch(this);
     // The base forgets its key item as it deletes it, and each link line
     // leaves the base's list as it is deleted: no pointer outlives its item.
     removeColourKeyItem();
@@ -217,6 +218,7 @@ void MNKorvelGraphicsScene::clearItems()
 void MNKorvelGraphicsScene::rebuild()
 {
     MNBusyCursor busy;
+    const SelectionBatch batch(this);
     clearItems();
     setBackgroundFill(insideColour());
     if (m_currentIndex == -1 && document()->tableCount() > 0) {

@@ -185,7 +185,7 @@ void tst_DrawingObjects::textAndImageItems()
     const double w = metrics.horizontalAdvance(text->name()) + 14;
     const double h = metrics.height() + 14;
     QCOMPARE(textItem.objectRect(), QRectF(-w / 2, -h / 2, w, h));
-    QCOMPARE(textItem.toolTipText(0), QStringLiteral("Dance &lt;floor&gt;"));
+    QCOMPARE(textItem.toolTipText(0), QStringLiteral("Dance <floor>"));
     QCOMPARE(textItem.zValue(), text->z());
 
     QLocale::setDefault(QLocale::c());

@@ -1,7 +1,9 @@
 // The floor plan view with the mouse and keyboard: panning, context menus,
 // double-click editing, finding and showing items, the custom name format,
 // freezing and the tool windows.
+#include "mnballoontips.h"
 #include "mndocument.h"
+#include "mnfloorplanobjects.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
@@ -9,17 +11,22 @@
 #include "mnguest.h"
 #include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
+#include "mnusersettings.h"
 #include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
+#include "mnobject.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocumentFragment>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QtTest>
 
@@ -48,6 +55,7 @@ private slots:
     void dragUndoStepOnlyWhenItemsMove_data();
     void dragUndoStepOnlyWhenItemsMove();
     void toolWindowsBookkeeping();
+    void guideLinesFollowOneDraggedItem_data();
     void guideLinesFollowOneDraggedItem();
     void alignOnTheLeftmostRow();
     void freePlaceFromTheMiddleOut_data();
@@ -55,6 +63,11 @@ private slots:
     void hintCoversNoItem_data();
     void hintCoversNoItem();
     void hoverTipIsKeptPerItem();
+    void wheelFollowsTheStoredSetting_data();
+    void wheelFollowsTheStoredSetting();
+    void rowOfSeatsTipPointsAtTheSeat();
+    void textTipReadsAsTyped_data();
+    void textTipReadsAsTyped();
 
 private:
     // Sends a mouse event to the viewport at a scene point.
@@ -425,11 +438,21 @@ void tst_FloorPlanView::toolWindowsBookkeeping()
     QCOMPARE(m_view->toolWindow(Tool::Magnification), magnifier.data());
 }
 
+void tst_FloorPlanView::guideLinesFollowOneDraggedItem_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left button") << int(Qt::LeftButton);
+    QTest::newRow("right button") << int(Qt::RightButton);
+}
+
 void tst_FloorPlanView::guideLinesFollowOneDraggedItem()
 {
+    QFETCH(int, button);
+    const auto pressed = Qt::MouseButton(button);
     MNTableGraphicsItem *table = m_view->graphicsScene()->findTableItem(m_a);
     m_view->ensureVisible(table);
-    mouse(QEvent::MouseButtonPress, table->scenePos(), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, table->scenePos(), pressed, pressed);
+    QVERIFY(table->isSelected());
     QCOMPARE(m_view->guideItem(), static_cast<QGraphicsItem *>(table));
     // Painted across the view: the centre lines in the selection colour.
     const QPoint centre = m_view->mapFromScene(table->scenePos());
@@ -437,7 +460,9 @@ void tst_FloorPlanView::guideLinesFollowOneDraggedItem()
     const QColor selected = m_view->graphicsScene()->selectedColour();
     QCOMPARE(shot.pixelColor(centre.x(), 2).rgb(), selected.rgb());
     QCOMPARE(shot.pixelColor(2, centre.y()).rgb(), selected.rgb());
-    mouse(QEvent::MouseButtonRelease, table->scenePos(), Qt::LeftButton, Qt::NoButton);
+    if (pressed == Qt::RightButton)
+        closeNextMenu();
+    mouse(QEvent::MouseButtonRelease, table->scenePos(), pressed, Qt::NoButton);
     QVERIFY(!m_view->guideItem());
 
     // A seat is a child item: no guide lines; nor with the lines switched off.
@@ -608,6 +633,120 @@ void tst_FloorPlanView::hoverTipIsKeptPerItem()
     // Empty floor: no table's tip; the pane's own help may show instead.
     hover(floorPoint());
     QTRY_VERIFY(!QToolTip::isVisible() || !QToolTip::text().contains(QStringLiteral("Renamed")));
+}
+
+void tst_FloorPlanView::wheelFollowsTheStoredSetting_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("0 alone") << 0 << false << "zoom out";
+    QTest::newRow("0 with Ctrl") << 0 << true << "scroll";
+    QTest::newRow("1 alone") << 1 << false << "scroll";
+    QTest::newRow("1 with Ctrl") << 1 << true << "zoom out";
+    QTest::newRow("2 alone") << 2 << false << "zoom in";
+    QTest::newRow("2 with Ctrl") << 2 << true << "scroll";
+    QTest::newRow("3 alone") << 3 << false << "nothing";
+    QTest::newRow("3 with Ctrl") << 3 << true << "nothing";
+    QTest::newRow("-1 alone") << -1 << false << "nothing";
+}
+
+// One forward turn of the wheel over the plan, by misc/mouse_wheel_zooms.
+void tst_FloorPlanView::wheelFollowsTheStoredSetting()
+{
+    QFETCH(int, setting);
+    QFETCH(bool, ctrl);
+    QFETCH(QString, effect);
+    MNTestSettings settings;
+    settings.store()->setMouseWheelZooms(setting);
+    while (m_view->zoomFactor() < 1.0)
+        m_view->zoomIn();
+    QVERIFY(m_view->canZoomIn() && m_view->canZoomOut());
+    QScrollBar *v = m_view->verticalScrollBar();
+    v->setValue((v->minimum() + v->maximum()) / 2);
+    const int scroll = v->value();
+    const double zoom = m_view->zoomFactor();
+
+    const QPoint local = m_view->viewport()->rect().center();
+    QWheelEvent wheel(QPointF(local), QPointF(m_view->viewport()->mapToGlobal(local)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton,
+                      ctrl ? Qt::ControlModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_view->viewport(), &wheel);
+    if (effect == QStringLiteral("zoom out")) {
+        QVERIFY(qAbs(m_view->zoomFactor() - zoom * 0.7692308) < 1e-4);
+    } else if (effect == QStringLiteral("zoom in")) {
+        QVERIFY(qAbs(m_view->zoomFactor() - zoom * 1.3) < 1e-4);
+    } else {
+        QCOMPARE(m_view->zoomFactor(), zoom);
+        QCOMPARE(v->value() != scroll, effect == QStringLiteral("scroll"));
+    }
+}
+
+// The tip on a press on a row of seats points at the seat pressed.
+void tst_FloorPlanView::rowOfSeatsTipPointsAtTheSeat()
+{
+    MNTestSettings settings;
+    MNTable *row = MNPlanBuilder(*m_doc)
+                           .table(QStringLiteral("Row"), 6)
+                           .shape(MNTable::SeatRow)
+                           .seats(6)
+                           .at(700, 900)
+                           .add();
+    m_view->zoomToFit();
+    MNSeatGraphicsItem *seat = m_view->graphicsScene()->seatItem(row, 0);
+    QVERIFY(seat);
+    const QPoint local = m_view->mapFromScene(seat->scenePos());
+    QVERIFY(m_view->viewport()->rect().contains(local));
+    const QPoint anchor = m_view->viewport()->mapToGlobal(local);
+    const QPoint middle = m_view->viewport()->mapToGlobal(m_view->viewport()->rect().center());
+    QVERIFY((anchor - middle).manhattanLength() > 40);
+
+    mouse(QEvent::MouseButtonPress, seat->sceneBoundingRect().center(), Qt::LeftButton,
+          Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, seat->sceneBoundingRect().center(), Qt::LeftButton,
+          Qt::NoButton);
+    MNBalloonTip *tip = MNBalloonTip::currentBalloon();
+    QVERIFY(tip);
+    QCOMPARE(tip->title(), QStringLiteral("Move a row of seats"));
+    // The pointer's end lies 18 px in from the side nearer the anchor, on the
+    // edge towards it.
+    const QRect frame(tip->pos(), tip->size());
+    QCOMPARE(tip->pointsUp() ? frame.top() : frame.bottom() + 1, anchor.y());
+    QVERIFY2(frame.left() + 18 == anchor.x() || frame.right() + 1 - 18 == anchor.x(),
+             qPrintable(QStringLiteral("%1 %2").arg(frame.left()).arg(anchor.x())));
+    MNBalloonTip::hideBalloon();
+}
+
+void tst_FloorPlanView::textTipReadsAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("ampersand") << "Bar & Grill";
+    QTest::newRow("entity") << "Fish &amp; Chips";
+    QTest::newRow("angle brackets") << "Dance <floor>";
+    QTest::newRow("markup") << "<b>Stage</b>";
+    QTest::newRow("escaped less-than") << "A &lt; B";
+}
+
+// The hover tip of a floor-plan text shows the text itself, whatever
+// characters it holds.
+void tst_FloorPlanView::textTipReadsAsTyped()
+{
+    QFETCH(QString, typed);
+    MNText *text = m_doc->addText(newObjectId(), typed, QPointF(1000, 1000),
+                                  m_doc->takeNextZOrder(), 0, QFont(), Qt::black);
+    MNGraphicsItem *item = m_view->graphicsScene()->findTextItem(text);
+    QVERIFY(item);
+    m_view->ensureVisible(item);
+    const QPoint local = m_view->mapFromScene(item->sceneBoundingRect().center());
+    QHelpEvent event(QEvent::ToolTip, local, m_view->viewport()->mapToGlobal(local));
+    QApplication::sendEvent(m_view->viewport(), &event);
+    QVERIFY(QToolTip::isVisible());
+    // What the tip's label shows: Qt decides between markup and plain text.
+    const QString tip = QToolTip::text();
+    const QString shown =
+            Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+    QCOMPARE(shown, typed);
+    QToolTip::hideText();
 }
 
 MN_TEST_MAIN(tst_FloorPlanView)

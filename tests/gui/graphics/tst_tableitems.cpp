@@ -21,6 +21,7 @@
 #include "mntestmain.h"
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <memory>
@@ -112,6 +113,8 @@ private slots:
     void everyShapeDrawsOutlineSeatsAndLabel();
     void seatsTurnByDisplayMode_data();
     void seatsTurnByDisplayMode();
+    void imageSeatStandsUprightWithItsOutline_data();
+    void imageSeatStandsUprightWithItsOutline();
     void countsFollowTheTableDisplay();
     void placeMarkersSkipHiddenEmptySeats();
     void seatNumberFontFitsEachSide();
@@ -283,6 +286,75 @@ void tst_TableItems::seatsTurnByDisplayMode()
         const QRectF r = item->objectRect();
         QCOMPARE(item->boundingRect(), r.adjusted(-3.5, -0.6 * r.height() - 3.5, 3.5, 3.5));
     }
+}
+
+void tst_TableItems::imageSeatStandsUprightWithItsOutline_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("square image") << int(MNSeatDisplay::SquareImage);
+    QTest::newRow("square image and name") << int(MNSeatDisplay::SquareImageName);
+}
+
+// A rectangular table turned by 30 degrees, its right-hand seat (120 on the
+// page) showing the guest's picture: the picture and the seat's square both
+// stand upright on the page, one inside the other.
+void tst_TableItems::imageSeatStandsUprightWithItsOutline()
+{
+    QFETCH(int, mode);
+    ShapeSpec spec;
+    spec.across = 2;
+    spec.down = 1;
+    spec.angle = 30;
+    MNTable *table = addTable(*m_doc, spec);
+    QImage face(60, 60, QImage::Format_RGB32);
+    face.fill(Qt::green);
+    MNGuest *guest = m_doc->addGuest(
+            QString(), false, QStringLiteral("Ann Lee"), QString(), QStringLiteral("Ann"),
+            QStringLiteral("Lee"), QString(), QString(), 0, 0, false, QString(),
+            pixmapFromImage(face, QStringLiteral("face"), QStringLiteral("PNG")), false, 1,
+            QString(), MNGuestContact(), {}, nullptr, false);
+    m_doc->assignGuest(guest, table, 2, false, true);
+    MNTestGraphicsScene scene(m_doc.get());
+    scene.setSeatDisplay(MNSeatDisplay::Enum(mode));
+    scene.build();
+    MNSeatGraphicsItem *item = scene.seatItem(table, 2);
+    QVERIFY(item);
+
+    // The seat alone, turned as the page shows it, on white.
+    const QRectF r = item->objectRect();
+    const int side = qCeil(r.width() * 2);
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.translate(side / 2.0, side / 2.0);
+        const QTransform page = item->sceneTransform();
+        painter.setTransform(QTransform(page.m11(), page.m12(), page.m21(), page.m22(), 0, 0),
+                             true);
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+    }
+    QRect ink;
+    QRect green;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.rgb() != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+            if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
+                green |= QRect(x, y, 1, 1);
+        }
+    }
+    // Upright: the ink is the square with its 3-unit pen, no wider; a square
+    // turned on the page would spread a third further.
+    QVERIFY2(qAbs(ink.width() - (r.width() + 3)) <= 3 && qAbs(ink.height() - (r.height() + 3)) <= 3,
+             qPrintable(QStringLiteral("%1 x %2 for %3").arg(ink.width()).arg(ink.height())
+                                .arg(r.width())));
+    QVERIFY(ink.contains(green));
+    QVERIFY(green.width() > r.width() / 2);
+    // The square's corners are drawn where an upright square has them.
+    const QPoint corner = ink.topLeft() + QPoint(1, 1);
+    QVERIFY(image.pixelColor(corner).rgb() != qRgb(255, 255, 255));
 }
 
 void tst_TableItems::countsFollowTheTableDisplay()

@@ -8,16 +8,19 @@
 #include "mnfloorplangraphicsview.h"
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mnfloorplanobjects.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mngraphicsitem.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnmodaldialog.h"
 #include "mnobject.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnplanlook.h"
 #include "mnroomgraphicsitem.h"
+#include "mnseatgraphicsitem.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
 #include "mnshellservices.h"
@@ -33,6 +36,7 @@
 #include "mnthemes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontInfo>
@@ -172,7 +176,13 @@ private slots:
     void tableNamesReadableAtTheFirstZoom();
     void smallerRoomTakesItsItems();
     void layoutPreviewShowsTableSpacing();
-    void selectAllIsOneSelectionChange();
+    void selectAllTakesTheTopLevelItems();
+    void selectAllAndCopyFollowWhatIsShown_data();
+    void selectAllAndCopyFollowWhatIsShown();
+    void oneSelectionChangePerCommand_data();
+    void oneSelectionChangePerCommand();
+    void freezeHoldsAfterCommandsThatRebuild_data();
+    void freezeHoldsAfterCommandsThatRebuild();
 
 private:
     MNTopTab *showFloorPlan();
@@ -719,45 +729,247 @@ void tst_FloorPlanShell::layoutPreviewShowsTableSpacing()
     QCOMPARE(previewAreas, int(floorPlan->spacingItems().size()));
 }
 
-void tst_FloorPlanShell::selectAllIsOneSelectionChange()
+void tst_FloorPlanShell::selectAllTakesTheTopLevelItems()
 {
-    // Edit > Select All selects every table and seat at once: the commands
-    // and the bar are told once, not once per item; a rebuild (OK in
-    // Dimensions) keeps the selection with one announcement as well.
+    // Edit > Select All selects the tables, texts and shapes, never a seat on
+    // its own: Add Seat has nothing to act on. The commands and the bar hear
+    // of it once; OK in Dimensions rebuilds the plan and keeps the selection,
+    // told once as well.
     MNTopTab *top = showFloorPlan();
     MNDocument *doc = m_shell->document();
     MNPlanBuilder plan(*doc);
-    for (int i = 0; i < 6; ++i)
-        plan.table(QStringLiteral("T%1").arg(i), 6)
-                .at(400 + 600 * (i % 3), 400 + 600 * (i / 3))
-                .add();
+    QList<MNTable *> tables;
+    for (int i = 0; i < 3; ++i)
+        tables << plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * i, 400).add();
+    for (MNTable *table : std::as_const(tables))
+        doc->assignGuest(plan.guest(QStringLiteral("Ann"), table->name()).add(), table, 0, false,
+                         true);
+    doc->addText(newObjectId(), QStringLiteral("Stage"), QPointF(700, 1100), doc->takeNextZOrder(),
+                 0, QFont(), Qt::black);
+    doc->addShape(newObjectId(), 3, QStringLiteral("Bar"), QPointF(1300, 1100),
+                  doc->takeNextZOrder(), QString(), 2.0, 1.0, 0, QFont(), Qt::black,
+                  MNGradient(), Qt::black);
     emit doc->eventRefresh();
     MNFloorPlanGraphicsView *view = top->getFloorPlanView();
     MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
     view->setFocus();
-    m_shell->window()->setActiveView(view);
-    auto *selectAll =
-            m_shell->window()->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
+    MNMainWinImpl *window = m_shell->window();
+    window->setActiveView(view);
+    auto *selectAll = window->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
+    auto *addSeat = window->findChild<QAction *>(QStringLiteral("m_editInsertSeatAction"));
     QVERIFY(selectAll->isEnabled());
 
     QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
     selectAll->trigger();
     QCOMPARE(changes.size(), 1);
-    int selectable = 0;
-    for (QGraphicsItem *item : scene->items())
-        selectable += item->flags().testFlag(QGraphicsItem::ItemIsSelectable) && item->isVisible();
-    QCOMPARE(scene->selectedItems().size(), selectable);
-    QVERIFY(selectable >= 6 * 7);
-    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    QCOMPARE(selected.size(), 5);
+    for (QGraphicsItem *item : selected)
+        QVERIFY(!item->parentItem());
+    QVERIFY(!addSeat->isEnabled());
+    QList<MNGuest *> guests;
+    QList<MNGuest *> seated;
+    QList<MNTable *> selectedTables;
+    QList<TableSeat> seats;
+    view->getSelection(guests, seated, selectedTables, seats);
+    QCOMPARE(selectedTables.size(), 3);
+    QCOMPARE(guests.size(), 3);
+    QVERIFY(seats.isEmpty());
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
     QVERIFY(bar->findChild<QPushButton *>(QStringLiteral("m_tableLayoutButton"))->isEnabled());
-    QVERIFY(m_shell->window()
-                    ->findChild<QAction *>(QStringLiteral("m_editDeleteAction"))
-                    ->isEnabled());
+    QVERIFY(window->findChild<QAction *>(QStringLiteral("m_editDeleteAction"))->isEnabled());
 
     changes.clear();
-    scene->updateOnRefresh();
-    QCOMPARE(scene->selectedItems().size(), 6);
-    QVERIFY(changes.size() <= 2);
+    onModalDialog<MNDimensionsDlgImpl>(this, [](MNDimensionsDlgImpl *dialog) {
+        const auto *box = dialog->findChild<QDialogButtonBox *>();
+        if (QPushButton *ok = box ? box->button(QDialogButtonBox::Ok) : nullptr)
+            ok->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    bar->findChild<QPushButton *>(QStringLiteral("m_dimensionsButton"))->click();
+    QCOMPARE(scene->selectedItems().size(), 5);
+    QCOMPARE(changes.size(), 1);
+    for (MNTable *table : std::as_const(tables))
+        QCOMPARE(table->seatCount(), 6);
+}
+
+void tst_FloorPlanShell::selectAllAndCopyFollowWhatIsShown_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("copyText");
+    QTest::newRow("empty") << "" << false << "&Copy";
+    QTest::newRow("a text and a shape") << "text shape" << true << "&Copy Floor Plan";
+    QTest::newRow("walls only") << "wall" << true << "&Copy";
+    QTest::newRow("a table") << "table" << true << "&Copy Floor Plan";
+}
+
+// Select All is offered when the floor plan shows anything it would select;
+// Copy names the floor plan exactly when it could be printed.
+void tst_FloorPlanShell::selectAllAndCopyFollowWhatIsShown()
+{
+    QFETCH(QString, plan);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, copyText);
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    if (plan.contains(QStringLiteral("text")))
+        doc->addText(newObjectId(), QStringLiteral("Stage"), QPointF(700, 700),
+                     doc->takeNextZOrder(), 0, QFont(), Qt::black);
+    if (plan.contains(QStringLiteral("shape")))
+        doc->addShape(newObjectId(), 0, QStringLiteral("Pond"), QPointF(1300, 700),
+                      doc->takeNextZOrder(), QString(), 2.0, 2.0, 0, QFont(), Qt::black,
+                      MNGradient(), Qt::black);
+    if (plan.contains(QStringLiteral("wall")))
+        doc->addWall(newObjectId(), QPointF(300, 300), { QPointF(0, 0), QPointF(900, 0) }, 30.0,
+                     Qt::black, doc->takeNextZOrder());
+    if (plan.contains(QStringLiteral("table")))
+        MNPlanBuilder(*doc).table(QStringLiteral("T"), 4).at(900, 900).add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNMainWinImpl *window = m_shell->window();
+    view->setFocus();
+    window->setActiveView(view);
+    top->setCurrentWidget(top->getKorvelPane());
+    top->setCurrentWidget(top->getFloorPlanPane());
+
+    auto *selectAllAction = window->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
+    QCOMPARE(selectAllAction->isEnabled(), selectAll);
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("m_editCopyAction"))->text(), copyText);
+    if (!selectAll)
+        return;
+    selectAllAction->trigger();
+    const int expected = int(view->floorPlanScene()->itemsExceptRoom(true, false, true).size());
+    QVERIFY(expected > 0);
+    QCOMPARE(view->floorPlanScene()->selectedItems().size(), expected);
+}
+
+void tst_FloorPlanShell::oneSelectionChangePerCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("unassign") << "m_editUnassignSeatAction";
+    QTest::newRow("delete") << "m_editDeleteAction";
+    QTest::newRow("add seat") << "m_editInsertSeatAction";
+    QTest::newRow("undo") << "m_editUndoAction";
+}
+
+// Everything on the floor plan selected with a rubber band, tables and seats
+// alike: a command that removes or rebuilds items tells the commands and
+// panes of the new selection once, not once per item that goes.
+void tst_FloorPlanShell::oneSelectionChangePerCommand()
+{
+    QFETCH(QString, command);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 4; ++i) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(i), 6)
+                                 .at(500 + 700 * (i % 2), 500 + 700 * (i / 2))
+                                 .add();
+        for (int s = 0; s < 4; ++s)
+            doc->assignGuest(plan.guest(QStringLiteral("G%1").arg(s), table->name()).add(), table,
+                             s, false, true);
+    }
+    emit doc->eventRefresh();
+    window->resize(1200, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    view->zoomToFit();
+    const QRectF band = scene->itemsBoundingRect(false, true).adjusted(-40, -40, 40, 40);
+    QVERIFY(scene->sceneRect().contains(band));
+    const auto selectEverything = [&] {
+        scene->clearSelection();
+        sendMouse(view, QEvent::MouseButtonPress, band.topLeft());
+        sendMouse(view, QEvent::MouseMove, band.center());
+        sendMouse(view, QEvent::MouseMove, band.bottomRight());
+        sendMouse(view, QEvent::MouseButtonRelease, band.bottomRight());
+    };
+    QAction *action = window->findChild<QAction *>(command);
+    if (command == QStringLiteral("m_editUndoAction")) {
+        selectEverything();
+        window->findChild<QAction *>(QStringLiteral("m_editUnassignSeatAction"))->trigger();
+        QCOMPARE(doc->assignedGuestCount(), 0);
+    }
+    selectEverything();
+    int seats = 0;
+    for (QGraphicsItem *item : scene->selectedItems())
+        seats += dynamic_cast<MNSeatGraphicsItem *>(item) != nullptr;
+    QCOMPARE(seats, 4 * 6);
+    QCOMPARE(window->getActiveView(), static_cast<MNView *>(view));
+    QVERIFY(action->isEnabled());
+
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    action->trigger();
+    QCOMPARE(changes.size(), 1);
+    // The commands did their work.
+    if (command == QStringLiteral("m_editUnassignSeatAction"))
+        QCOMPARE(doc->assignedGuestCount(), 0);
+    else if (command == QStringLiteral("m_editDeleteAction"))
+        QCOMPARE(doc->tableCount(), 0);
+    else if (command == QStringLiteral("m_editInsertSeatAction"))
+        QCOMPARE(doc->tables().constFirst()->seatCount(), 12);
+    else
+        QCOMPARE(doc->assignedGuestCount(), 16);
+}
+
+void tst_FloorPlanShell::freezeHoldsAfterCommandsThatRebuild_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("seatsLeft");
+    QTest::newRow("remove empty seats") << "m_editRemoveEmptySeatsAction" << 1;
+    QTest::newRow("delete") << "m_editDeleteAction" << 5;
+    QTest::newRow("add seat") << "m_editInsertSeatAction" << 7;
+}
+
+// "Freeze floor plan" ticked and the table plan in front: a command there
+// that makes the floor plan's tables anew leaves them frozen.
+void tst_FloorPlanShell::freezeHoldsAfterCommandsThatRebuild()
+{
+    QFETCH(QString, command);
+    QFETCH(int, seatsLeft);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+    MNPlanBuilder plan(*doc);
+    MNTable *first = plan.table(QStringLiteral("A"), 6).at(500, 500).add();
+    MNTable *second = plan.table(QStringLiteral("B"), 6).at(1300, 500).add();
+    for (MNTable *table : { first, second })
+        doc->assignGuest(plan.guest(QStringLiteral("Ann"), table->name()).add(), table, 0, false,
+                         true);
+    emit doc->eventRefresh();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    bar->findChild<QCheckBox *>(QStringLiteral("m_freezeFloorPlanCheckBox"))->click();
+    QVERIFY(view->isFrozen());
+    const auto movableTables = [view] {
+        int n = 0;
+        for (MNTableGraphicsItem *item : view->floorPlanScene()->tableItems())
+            n += item->flags().testFlag(QGraphicsItem::ItemIsMovable);
+        return n;
+    };
+    QCOMPARE(movableTables(), 0);
+
+    top->setCurrentWidget(top->getKorvelPane());
+    MNKorvelGraphicsView *tablePlan = top->getKorvelView();
+    static_cast<MNKorvelGraphicsScene *>(tablePlan->graphicsScene())->setCurrentTable(0);
+    QVERIFY(!view->isVisible());
+    MNSeatGraphicsItem *seat = tablePlan->graphicsScene()->seatItem(first, 3);
+    QVERIFY(seat);
+    click(tablePlan, seat->sceneBoundingRect().center());
+    QCOMPARE(window->getActiveView(), static_cast<MNView *>(tablePlan));
+    window->findChild<QAction *>(command)->trigger();
+    QCOMPARE(first->seatCount(), seatsLeft);
+    QCOMPARE(view->floorPlanScene()->tableItems().size(), 2);
+    QCOMPARE(movableTables(), 0);
+    QVERIFY(m_shell->messages().texts().isEmpty());
 }
 
 MN_TEST_MAIN(tst_FloorPlanShell)
