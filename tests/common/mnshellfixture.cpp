@@ -107,7 +107,6 @@ MNShellFixture::~MNShellFixture()
     MNMainWinImpl::setOpenFileDialogRunner(nullptr);
     MNMainWinImpl::setSaveFileDialogRunner(nullptr);
     MNMainWinImpl::setImportFileDialogRunner(nullptr);
-    MNGuestsListViewDelegate::setStringPrompt(nullptr);
     MNGuestsListView::setDroppedDataHandler(nullptr);
     setConfigurableWarningTestHook(nullptr);
     MNMainWinImpl::setPrintersInstalledTestHook(nullptr);

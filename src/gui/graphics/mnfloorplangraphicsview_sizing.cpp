@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -231,12 +232,16 @@ void MNFloorPlanGraphicsView::finishBackgroundImageMeasurement(int direction)
                 delta);
         bool goAhead = !size.isEmpty();
         if (goAhead && isUnusualBackgroundImageSize(size)) {
+            // Two decimals, as the Dimensions window shows the room.
+            const QLocale locale;
             const QString text =
                     tr("Are you sure you want to resize the background image to %1 x %2 %3?")
-                            .arg(QString::number(convertLength(size.width(), MNUnitMetres,
-                                                               measurement.unit)),
-                                 QString::number(convertLength(size.height(), MNUnitMetres,
-                                                               measurement.unit)),
+                            .arg(locale.toString(convertLength(size.width(), MNUnitMetres,
+                                                               measurement.unit),
+                                                 'f', 2),
+                                 locale.toString(convertLength(size.height(), MNUnitMetres,
+                                                               measurement.unit),
+                                                 'f', 2),
                                  MNDocument::lengthUnitName(measurement.unit, false));
             goAhead = showWarningMessage(text, tr("OK"), tr("Cancel")) == 0;
             if (!self)

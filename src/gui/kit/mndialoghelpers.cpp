@@ -1,7 +1,7 @@
 #include "mndialoghelpers.h"
 
 #include "mndialog.h"
-
+#include "mnmessages.h"
 #include "mnsharedwidgets.h"
 #include "mnusersettings.h"
 
@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
 #include <QRect>
 #include <QScreen>
 #include <QTableWidget>
@@ -39,25 +40,49 @@ void restoreDialogGeometry(QWidget *dialog)
     restoreWidgetGeometry(dialog, dialogSizeKey(dialog));
 }
 
+namespace {
+
+// The window a dialog opens over: its parent's window, else the main window;
+// null when neither is showing.
+const QWidget *dialogAnchor(const QWidget *widget)
+{
+    const QWidget *anchor = widget->parentWidget() ? widget->parentWidget()->window()
+                                                   : static_cast<QWidget *>(mainWindow());
+    return anchor && anchor != widget && anchor->isVisible() ? anchor : nullptr;
+}
+
+} // namespace
+
 void restoreWidgetGeometry(QWidget *widget, const QString &key)
 {
     if (!widget || key.isEmpty())
         return;
+    bool restored = false;
     if (MNUserSettings *settings = userSettings())
-        widget->restoreGeometry(settings->value(key).toByteArray());
+        restored = widget->restoreGeometry(settings->value(key).toByteArray());
 
     const QScreen *screen = widget->screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    if (area.contains(widget->frameGeometry()))
+    if (restored && area.contains(widget->frameGeometry()))
         return;
 
-    // Stored on a screen that is gone or smaller now: shrink and centre.
-    widget->setMaximumSize(area.width() * 95 / 100, area.height() * 95 / 100);
-    const QSize size = widget->frameGeometry().size();
-    widget->move(area.left() + (area.width() - size.width()) / 2,
-                 area.top() + (area.height() - size.height()) / 2);
+    // Stored on a screen that is gone or smaller now, or never placed: no
+    // larger than the screen, centred on the window it belongs to (else on
+    // the screen) and kept inside the screen.
+    const QSize most(area.width() * 95 / 100, area.height() * 95 / 100);
+    if (widget->frameGeometry().width() > area.width()
+        || widget->frameGeometry().height() > area.height() || restored)
+        widget->setMaximumSize(most);
+    const QSize size = widget->frameGeometry().size().boundedTo(area.size());
+    const QWidget *anchor = dialogAnchor(widget);
+    const QPoint centre = anchor ? anchor->frameGeometry().center() : area.center();
+    const int left = qBound(area.left(), centre.x() - size.width() / 2,
+                            area.left() + area.width() - size.width());
+    const int top = qBound(area.top(), centre.y() - size.height() / 2,
+                           area.top() + area.height() - size.height());
+    widget->move(left, top);
 }
 
 void fitComboWidthToItems(QComboBox *combo)

@@ -18,8 +18,9 @@ class QWidget;
 QString dialogSizeKey(const QWidget *widget);
 void saveWidgetGeometry(const QWidget *widget);
 void restoreDialogGeometry(QWidget *dialog);
-// Restores the geometry stored under the key and brings the widget back onto
-// its screen when it lies partly outside.
+// Restores the geometry stored under the key. A widget with none stored, or
+// stored partly off its screen, is centred on the window it opens over (its
+// parent's, else the main window; the screen without one) inside the screen.
 void restoreWidgetGeometry(QWidget *widget, const QString &key);
 
 // Widens the combo so its widest item fits, up to 250 pixels.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QStyle>
 
 QColor pickColour(const QColor &initial, QWidget *parent, QColorDialog::ColorDialogOptions options)
@@ -29,7 +30,10 @@ QColor highlightColour()
 #include <QTextCursor>
 #include <QTextEdit>
 
-void prependTimeStamp(QTextEdit *textEdit)
+namespace {
+
+// Either kind of text edit: both have the cursor calls used here.
+template<class Edit> void prependStampTo(Edit *textEdit)
 {
     if (!textEdit)
         return;
@@ -44,6 +48,18 @@ void prependTimeStamp(QTextEdit *textEdit)
     textEdit->setTextCursor(cursor);
     textEdit->setFocus();
     textEdit->ensureCursorVisible();
+}
+
+} // namespace
+
+void prependTimeStamp(QTextEdit *textEdit)
+{
+    prependStampTo(textEdit);
+}
+
+void prependTimeStamp(QPlainTextEdit *textEdit)
+{
+    prependStampTo(textEdit);
 }
 
 QColor alternateBaseColour()

@@ -22,6 +22,7 @@ void setToolTipsSuppressed(bool suppressed);
 bool toolTipsSuppressed();
 
 class QAbstractScrollArea;
+class QPlainTextEdit;
 class QTextEdit;
 
 // A hint over an empty view: the text centred in its viewport, grey, in the
@@ -31,3 +32,4 @@ void paintViewportHint(QAbstractScrollArea *view, const QString &text);
 // Inserts the time stamp and a "---" line at the start of the edit as one undo
 // step and leaves the cursor on the empty line between them.
 void prependTimeStamp(QTextEdit *textEdit);
+void prependTimeStamp(QPlainTextEdit *textEdit);

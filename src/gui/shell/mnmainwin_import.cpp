@@ -133,6 +133,10 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
         showCriticalMessage(tr("Cannot find file '%1'").arg(path), tr("OK"));
         return false;
     }
+    if (QFile probe(path); !QFileInfo(path).isFile() || !probe.open(QIODevice::ReadOnly)) {
+        showCriticalMessage(tr("Unable to read '%1'").arg(path), tr("OK"));
+        return false;
+    }
     MNBusyCursor busy;
     QByteArray bytes;
     QString problem;

@@ -333,11 +333,11 @@ void tst_BackgroundSizing::measurementScalesThePicture_data()
                                      << 0 << QString() << QString() << QSizeF(6.68, 5.01);
     QTest::newRow("horizontal, 0.3 m, confirmed")
             << record << 1 << QPoint(600, 80) << QPointF(600, 50) << 0.3 << 0 << "OK"
-            << "Are you sure you want to resize the background image to 2.004 x 1.503 metres?"
+            << "Are you sure you want to resize the background image to 2.00 x 1.50 metres?"
             << QSizeF(2.004, 1.503);
     QTest::newRow("horizontal, 0.3 m, cancelled")
             << record << 1 << QPoint(600, 80) << QPointF(600, 50) << 0.3 << 0 << "Cancel"
-            << "Are you sure you want to resize the background image to 2.004 x 1.503 metres?"
+            << "Are you sure you want to resize the background image to 2.00 x 1.50 metres?"
             << record;
     QTest::newRow("asked in the unit entered")
             << record << 1 << QPoint(600, 80) << QPointF(600, 50) << 1.0 << 1 << "OK"

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QWidget>
 #include <QFontMetrics>
 #include <QPageSize>
 #include <QScreen>
@@ -28,6 +29,8 @@ private slots:
     void geometryBroughtBackOnScreen_data();
     void geometryBroughtBackOnScreen();
     void widgetWithoutNameStoresNothing();
+    void placedOverItsWindow_data();
+    void placedOverItsWindow();
 
     void fitComboWidth_data();
     void fitComboWidth();
@@ -162,6 +165,54 @@ void tst_DialogHelpers::widgetWithoutNameStoresNothing()
     restoreDialogGeometry(&dialog);
     restoreWidgetGeometry(nullptr, "dialog_size/X7");
     QCOMPARE(dialog.geometry(), before);
+}
+
+void tst_DialogHelpers::placedOverItsWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("tool");
+    const QRect area = availableArea();
+    QTest::newRow("dialog taller than the screen")
+            << QSize(area.width() / 3, area.height() + 50) << false << false;
+    QTest::newRow("stored partly off the screen")
+            << QSize(area.width() / 3, area.height() / 3) << true << false;
+    QTest::newRow("tool window") << QSize(area.width() / 4, area.height() / 4) << false << true;
+}
+
+// A window opens over the window it belongs to, not the middle of the screen.
+void tst_DialogHelpers::placedOverItsWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, stored);
+    QFETCH(bool, tool);
+    const QRect area = availableArea();
+    if (stored) {
+        QDialog earlier;
+        earlier.setObjectName("MNPlaced");
+        earlier.setGeometry(QRect(area.right() - 50, area.top() + 20, size.width(), size.height()));
+        saveWidgetGeometry(&earlier);
+    }
+    // The owner's window on the left half of the screen; the dialog's parent
+    // is a widget inside it.
+    QWidget owner;
+    owner.setGeometry(area.left(), area.top(), area.width() / 2, area.height());
+    auto *inside = new QWidget(&owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QWidget *placed = tool ? new QWidget(inside, Qt::Tool) : new QDialog(inside);
+    placed->setObjectName("MNPlaced");
+    placed->resize(size);
+    restoreDialogGeometry(placed);
+    placed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(placed));
+    const QRect frame = placed->frameGeometry();
+    QVERIFY(area.contains(frame));
+    QVERIFY2(qAbs(frame.center().x() - owner.frameGeometry().center().x()) <= 1,
+             qPrintable(QString("%1 against %2")
+                                .arg(frame.center().x())
+                                .arg(owner.frameGeometry().center().x())));
+    delete placed;
 }
 
 void tst_DialogHelpers::fitComboWidth_data()

@@ -461,6 +461,13 @@ void tst_ImportCommands::vCardFileCommand()
              QStringList { QStringLiteral("Cannot find file '%1'").arg(
                      QDir::toNativeSeparators(path)) });
     QCOMPARE(document()->guestCount(), 1);
+
+    // A name that cannot be opened as a file.
+    QVERIFY(QDir().mkdir(path));
+    window()->fileImportVCard();
+    QCOMPARE(m_shell->messages().texts().value(1),
+             QStringLiteral("Unable to read '%1'").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(document()->guestCount(), 1);
 }
 
 void tst_ImportCommands::vCardFileCommandRefusesPlans_data()

@@ -54,17 +54,18 @@ MNGroupWidgetImpl::MNGroupWidgetImpl(QWidget *parent) : QWidget(parent)
     m_notesLabel = new QLabel(tr("Notes:"), this);
     m_notesLabel->setObjectName(QStringLiteral("m_notesLabel"));
     m_notesLabel->setBuddy(m_groupNotesEdit);
-    m_groupMembersOrderWidget = new MNGroupMembersSortWidgetImpl(this);
-    m_groupMembersOrderWidget->setObjectName(QStringLiteral("m_groupMembersOrderWidget"));
-    m_orderLabel = new QLabel(tr("Order:"), this);
-    m_orderLabel->setObjectName(QStringLiteral("m_orderLabel"));
-    m_orderLabel->setBuddy(m_groupMembersOrderWidget);
+    // Made before the members order, so Tab goes from the notes to Stamp.
     m_stampButton = new QPushButton(tr("Stamp>>"), this);
     m_stampButton->setObjectName(QStringLiteral("m_stampButton"));
     m_stampButton->setToolTip(tr("Add date/time stamp to notes.\nOptionally include a user name "
                                  "set in 'Preferences>General>User name for stamp'."));
     m_stampButton->setFixedWidth(m_stampButton->fontMetrics().horizontalAdvance(
             m_stampButton->text() + QStringLiteral("xxxx")));
+    m_groupMembersOrderWidget = new MNGroupMembersSortWidgetImpl(this);
+    m_groupMembersOrderWidget->setObjectName(QStringLiteral("m_groupMembersOrderWidget"));
+    m_orderLabel = new QLabel(tr("Order:"), this);
+    m_orderLabel->setObjectName(QStringLiteral("m_orderLabel"));
+    m_orderLabel->setBuddy(m_groupMembersOrderWidget);
 
     m_address1Edit = contactEdit("m_address1Edit",
                                  tr("First line of address for group, e.g. house number and "

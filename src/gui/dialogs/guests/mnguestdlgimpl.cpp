@@ -220,7 +220,7 @@ void MNGuestDlgImpl::setUpInsert()
     connect(m_groupWidget->m_groupNameCombo, &QComboBox::activated, this,
             &MNGuestDlgImpl::updateGroupAndDisplayNames);
 
-    updateGroupAndDisplayNames();
+    // The group name waits for the first name typed (or Anon).
     finishSetUp();
     w->onUpdateDefaultGuestImage();
     // A new guest is named first: typing goes into the first name.

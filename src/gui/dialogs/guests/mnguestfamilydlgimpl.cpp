@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -142,8 +143,6 @@ MNGuestFamilyDlgImpl::MNGuestFamilyDlgImpl(QWidget *parent, MNDocument *document
     connect(m_numSpinBox, &QSpinBox::valueChanged, this, [this] { setModified(); });
     connect(m_groupWidget, &MNGroupWidgetImpl::modified, this, [this] { setModified(); });
     for (MNGuestWidgetImpl *member : members)
-        updateNames(member);
-    for (MNGuestWidgetImpl *member : members)
         member->clearModified();
     m_groupWidget->clearModified();
     clearModified();
@@ -158,7 +157,28 @@ MNGuestFamilyDlgImpl::MNGuestFamilyDlgImpl(QWidget *parent, MNDocument *document
                     m_groupWidget->m_address1Edit, QStringLiteral("contacts"), tr("Contacts"),
                     tr("All guests in a group share the group contact details."), QString(), 10000);
     });
+    const MNUserSettings *settings = userSettings();
+    m_fitTwoMembers = m_scrollView->numGuests() > 1 && settings
+            && !settings->contains(dialogSizeKey(this));
     restoreDialogGeometry(this);
+}
+
+void MNGuestFamilyDlgImpl::showEvent(QShowEvent *event)
+{
+    // Measured once laid out: two members whole, the width as it was.
+    if (m_fitTwoMembers && !m_scrollView->members().isEmpty()) {
+        m_fitTwoMembers = false;
+        const int member = m_scrollView->members().first()->sizeHint().height();
+        const int wanted = 2 * member + 3 * MNGuestsScrollView::spacing()
+                + m_scrollView->buttonsRowHeight() + height() - m_scrollView->height();
+        const int grown = qMin(wanted, maximumHeight()) - height();
+        if (grown != 0) {
+            resize(width(), height() + grown);
+            // Still centred where it was placed.
+            move(x(), y() - grown / 2);
+        }
+    }
+    MNDialog::showEvent(event);
 }
 
 MNGuestFamilyDlgImpl::~MNGuestFamilyDlgImpl()

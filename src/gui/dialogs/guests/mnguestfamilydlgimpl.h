@@ -41,6 +41,9 @@ public slots:
     void updateAnon();
     void updateGroupAndDisplayNames();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void updateNames(MNGuestWidgetImpl *member);
     void applyAnon(MNGuestWidgetImpl *member);
@@ -58,4 +61,6 @@ private:
     QPushButton *m_addButton;
     // The member count waits briefly for more clicks; Add acts on the last.
     QTimer *m_countTimer;
+    // No geometry stored yet: the first show makes room for two members.
+    bool m_fitTwoMembers = false;
 };

@@ -23,7 +23,8 @@ MNGuestsScrollView::MNGuestsScrollView(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(true);
     m_content = new QWidget(this);
     m_layout = new QVBoxLayout(m_content);
-    m_layout->setSpacing(5);
+    m_layout->setSpacing(spacing());
+    m_layout->setContentsMargins(spacing(), spacing(), spacing(), spacing());
     m_layout->addStretch();
     setWidget(m_content);
     addShortcut(this, QKeySequence::MoveToNextPage, this, &MNGuestsScrollView::onPageDown);
@@ -156,7 +157,7 @@ QList<QWidget *> MNGuestsScrollView::focusWidgets() const
 
 int MNGuestsScrollView::buttonsRowHeight() const
 {
-    return m_buttons ? m_buttons->sizeHint().height() + 5 : 0;
+    return m_buttons ? m_buttons->sizeHint().height() + spacing() : 0;
 }
 
 void MNGuestsScrollView::offerChoice(QStringList &list, const QString &text,

@@ -32,6 +32,8 @@ public:
     const QList<MNGuestWidgetImpl *> &members() const { return m_members; }
     QList<QWidget *> focusWidgets() const;
     int buttonsRowHeight() const;
+    // Between members, and round them.
+    static int spacing() { return 5; }
     MNAddDeleteGuestButtonsImpl *buttonsRow() const;
 
 signals:

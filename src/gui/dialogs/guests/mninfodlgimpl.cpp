@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnshellservices.h"
 #include "mnusersettings.h"
+#include "mnwidgethelpers.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -12,10 +13,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 
 MNInfoDlgImpl::MNInfoDlgImpl(QWidget *parent, MNDocument *document)
     : MNDialog(parent), m_document(document)
@@ -149,28 +148,9 @@ void MNInfoDlgImpl::updateDaysRemaining()
     m_daysRemainingLabel->setText(QString::number(QDate::currentDate().daysTo(m_dateEdit->date())));
 }
 
-QString MNInfoDlgImpl::timeStamp(const QDateTime &when, const QString &userName)
-{
-    QString text = when.date().toString(MNUserSettings::dateFormat()) + QLatin1Char(' ')
-            + when.time().toString(QLocale().timeFormat(QLocale::ShortFormat));
-    if (!userName.trimmed().isEmpty())
-        text += QLatin1Char(' ') + userName;
-    return QStringLiteral("%1\n\n---\n").arg(text);
-}
-
 void MNInfoDlgImpl::stamp()
 {
-    const MNUserSettings *settings = userSettings();
-    const QString text =
-            timeStamp(QDateTime::currentDateTime(), settings ? settings->userName() : QString());
-    QTextCursor cursor(m_notesTextEdit->document());
-    cursor.movePosition(QTextCursor::Start);
-    // One step of the editor's own undo.
-    cursor.insertText(text);
-    cursor.setPosition(int(text.indexOf(QLatin1Char('\n'))) + 1);
-    m_notesTextEdit->setTextCursor(cursor);
-    m_notesTextEdit->setFocus();
-    m_notesTextEdit->ensureCursorVisible();
+    prependTimeStamp(m_notesTextEdit);
 }
 
 void MNInfoDlgImpl::accept()

@@ -22,7 +22,6 @@ public:
     QString helpPage() const override;
     void updateDaysRemaining();
     // "date time user\n\n---\n": the stamp put at the top of the notes.
-    static QString timeStamp(const QDateTime &when, const QString &userName);
 
     QLineEdit *m_eventLineEdit;
     QLineEdit *m_venueLineEdit;

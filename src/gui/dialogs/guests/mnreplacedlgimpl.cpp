@@ -120,6 +120,9 @@ MNReplaceDlgImpl::MNReplaceDlgImpl(QWidget *parent, MNDocument *document)
     m_messageLabel->setObjectName(QStringLiteral("m_messageLabel"));
     m_messageLabel->setAlignment(Qt::AlignCenter);
     m_messageLabel->setTextFormat(Qt::RichText);
+    // A long count wraps onto a second line: the window keeps its width and
+    // its buttons stay under the pointer.
+    m_messageLabel->setWordWrap(true);
     m_previewText = new QPlainTextEdit(this);
     m_previewText->setObjectName(QStringLiteral("m_previewText"));
     m_previewText->setReadOnly(true);

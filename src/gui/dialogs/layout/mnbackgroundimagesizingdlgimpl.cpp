@@ -1,5 +1,6 @@
 #include "mnbackgroundimagesizingdlgimpl.h"
 
+#include "mndialoghelpers.h"
 #include "mnweblinklabel.h"
 #include "ui_mnbackgroundimagesizingdlg.h"
 #include "ui_mnbackgroundimagesizingdlg2.h"
@@ -16,6 +17,8 @@ MNBackgroundImageSizingDlgImpl::MNBackgroundImageSizingDlgImpl(QWidget *parent, 
         m_ui->m_directionComboBox->setCurrentIndex(direction);
     makeWebLinkLabel(m_ui->m_helpLabel, QStringLiteral("use_an_image_of_the_venue.htm"));
     adjustSize();
+    // Over the floor plan's window, as the dialogs open.
+    restoreDialogGeometry(this);
 }
 
 MNBackgroundImageSizingDlgImpl::~MNBackgroundImageSizingDlgImpl()

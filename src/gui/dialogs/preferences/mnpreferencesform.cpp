@@ -108,7 +108,7 @@ void MNPreferencesForm::setupUi(QDialog *dialog)
             box = prefsButton<QCheckBox>(p, name, text, tip);
             grid->addWidget(box, r++, 0, 1, 2);
         };
-        check(m_showToolTipsCheckBox, "m_showToolTipsCheckBox", tr("show &tool tips"),
+        check(m_showToolTipsCheckBox, "m_showToolTipsCheckBox", tr("show tool t&ips"),
               tr("Show tool tips (like this one)."));
         check(m_toolbarTextCheckBox, "m_toolbarTextCheckBox", tr("tool bar text"),
               tr("Show text under icons in toolbars."));

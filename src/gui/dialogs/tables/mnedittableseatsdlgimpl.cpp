@@ -189,9 +189,9 @@ void MNEditTableSeatsDlgImpl::updateNumSeatsLabel()
 
 void MNEditTableSeatsDlgImpl::accept()
 {
-    // Counts nobody edited are not applied: the tables may differ from the
-    // first one shown, and OK alone must not take their seats.
-    if (!isModified() || !m_document) {
+    // The counts shown go to every listed table, edited or not: the line
+    // above OK has already said what that does to the plan's total.
+    if (!m_document) {
         MNDialog::accept();
         return;
     }

@@ -308,6 +308,10 @@ void MNTableDlgImpl::finishSetup()
     connect(m_ui->m_numTablesSpinBox, &QSpinBox::valueChanged, this, modified);
     connect(m_ui->m_startNewSeatCheckBox, &QCheckBox::toggled, this, modified);
     connect(m_ui->m_nameLineEdit, &QLineEdit::textChanged, this, modified);
+    // The numbering is stored with the table too: Next or Cancel must ask.
+    connect(m_ui->m_seatsStartAtSpinBox, &QSpinBox::valueChanged, this, modified);
+    connect(m_ui->m_seatsDirectionCombo, &QComboBox::currentIndexChanged, this, modified);
+    connect(m_ui->m_numberBySectionCheckBox, &QCheckBox::toggled, this, modified);
 
     connect(m_ui->m_seatNumberingCombo, &QComboBox::activated, this,
             &MNTableDlgImpl::onChangeCustomSeatingCombo);

@@ -4,6 +4,7 @@
 #include "mneditablelistview.h"
 #include "mnfiles.h"
 #include "mnfixedpoint.h"
+#include "mngetstringdlgimpl.h"
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
@@ -14,9 +15,9 @@
 #include "mnsignalblocker.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -25,12 +26,6 @@
 namespace {
 
 using Column = MNGuestsListView::Column;
-
-MNStringPrompt &stringPrompt()
-{
-    static MNStringPrompt prompt;
-    return prompt;
-}
 
 QIcon pngIcon(const char *path)
 {
@@ -105,29 +100,6 @@ QString followingDisplayName(const MNDocument *document, const MNGuest *guest,
 MNGuestsListViewDelegate::MNGuestsListViewDelegate(MNEditableListView *view)
     : MNDelegate(view), m_view(view)
 {
-}
-
-void MNGuestsListViewDelegate::setStringPrompt(MNStringPrompt prompt)
-{
-    stringPrompt() = std::move(prompt);
-}
-
-bool MNGuestsListViewDelegate::promptForString(const MNStringPromptRequest &request, QString *text)
-{
-    if (stringPrompt())
-        return stringPrompt()(request, text);
-    QInputDialog dialog(request.parent);
-    dialog.setWindowTitle(request.title);
-    dialog.setLabelText(request.label);
-    dialog.setTextValue(request.initialText);
-    if (auto *edit = dialog.findChild<QLineEdit *>()) {
-        if (request.maxLength > 0)
-            edit->setMaxLength(request.maxLength);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *text = dialog.textValue();
-    return true;
 }
 
 MNGuestListViewItem *MNGuestsListViewDelegate::editableGuestRow(const QModelIndex &index) const
@@ -514,16 +486,11 @@ void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest
     if (type == MNGuestProperty::Selection) {
         const QStringList allowed = document->customField(field).allowedValues();
         if (value.toInt() >= allowed.size()) {
-            MNStringPromptRequest request;
-            request.parent = m_view;
-            request.title = tr("New selection value");
-            request.label = tr("Value:");
-            request.allowEmpty = true;
-            request.maxLength = 30;
-            QString typed;
-            if (!promptForString(request, &typed))
+            MNGetStringDlgImpl prompt(m_view, tr("New selection value"), tr("Value:"), QString(),
+                                      QString(), true, 30);
+            if (prompt.exec() != QDialog::Accepted)
                 return;
-            typed = typed.trimmed();
+            const QString typed = prompt.text().trimmed();
             const int existing = allowed.indexOf(typed);
             int newPosition = existing;
             auto *combo = qobject_cast<QComboBox *>(editor);

@@ -5,25 +5,9 @@
 
 #include "mndelegate.h"
 
-#include <functional>
-
 class MNEditableListView;
 class MNGuest;
 class MNGuestListViewItem;
-
-// What the one-line prompt for a new Selection value asks.
-struct MNStringPromptRequest
-{
-    QWidget *parent = nullptr;
-    QString title;
-    QString label;
-    QString initialText;
-    QString notes;
-    bool allowEmpty = true;
-    int maxLength = -1;
-};
-// Answers whether the user accepted, with the typed text.
-using MNStringPrompt = std::function<bool(const MNStringPromptRequest &request, QString *text)>;
 
 class MNGuestsListViewDelegate : public MNDelegate
 {
@@ -37,10 +21,6 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
 
-    // Replaces the prompt for new Selection values (tests, or the string
-    // dialog once it exists); an empty prompt restores the plain one.
-    static void setStringPrompt(MNStringPrompt prompt);
-
 protected:
     // The guest row of the index when the list lets the cell be edited.
     MNGuestListViewItem *editableGuestRow(const QModelIndex &index) const;
@@ -50,7 +30,6 @@ protected:
 
 private:
     void commitCustomField(QWidget *editor, MNGuest *guest, int field) const;
-    static bool promptForString(const MNStringPromptRequest &request, QString *text);
 
     MNEditableListView *m_view;
 };

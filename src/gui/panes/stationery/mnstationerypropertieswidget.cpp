@@ -39,17 +39,6 @@ QLabel *gettingStartedLabel(QWidget *parent, const char *name, const QString &ht
     return label;
 }
 
-QLabel *gettingStartedLink(QWidget *parent, const char *name, const QString &text,
-                           const QString &tip)
-{
-    auto *label = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()),
-                             parent);
-    label->setObjectName(QLatin1String(name));
-    label->setCursor(Qt::PointingHandCursor);
-    label->setToolTip(tip);
-    return label;
-}
-
 } // namespace
 
 MNStationeryGettingStartedPropertiesWidgetImpl::MNStationeryGettingStartedPropertiesWidgetImpl(
@@ -80,11 +69,11 @@ MNStationeryGettingStartedPropertiesWidgetImpl::MNStationeryGettingStartedProper
                                                   + tr(" to add a 'You are here' image")));
     second->addStretch();
 
-    m_videoLabel = gettingStartedLink(
-            this, "m_videoLabel", tr("Video"),
+    m_videoLabel = new QLabel(tr("Video"), this);
+    m_videoLabel->setObjectName(QStringLiteral("m_videoLabel"));
+    m_videoLabel->setToolTip(
             tr("Click here to view a video on how to create place cards and other stationery."));
-    connect(m_videoLabel, &QLabel::linkActivated, this,
-            [] { openUrl(stationeryVideoPageAddress()); });
+    makeWebLinkLabel(m_videoLabel, stationeryVideoPageAddress());
     auto *tutorial = new QLabel(tr("Stationery tutorial"), this);
     tutorial->setObjectName(QStringLiteral("m_stationeryTutorialLabel"));
     tutorial->setAlignment(Qt::AlignCenter);

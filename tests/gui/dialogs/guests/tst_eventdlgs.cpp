@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -178,19 +179,25 @@ void tst_EventDlgs::notesKeepMarkup()
 
 void tst_EventDlgs::stampGoesOnTop()
 {
-    QCOMPARE(MNInfoDlgImpl::timeStamp(QDateTime(QDate(2030, 6, 1), QTime(9, 5)), "  ").count('\n'),
-             3);
-    QVERIFY(MNInfoDlgImpl::timeStamp(QDateTime(QDate(2030, 6, 1), QTime(9, 5)), "Kim")
-                    .endsWith(" Kim\n\n---\n"));
+    // The user name as stored, blanks and all: the stamp trims it.
+    m_shell->settings()->setUserName(QStringLiteral("  Kim  "));
     m_doc->setEventInfo("Wedding", "Hall", QDate(2030, 6, 1), "old");
     MNInfoDlgImpl dialog(m_shell->window(), m_doc);
-    dialog.stamp();
-    dialog.stamp();
+    dialog.m_stampButton->click();
+    dialog.m_stampButton->click();
     const QStringList lines = dialog.m_notesTextEdit->toPlainText().split('\n');
     QCOMPARE(lines.size(), 7);
+    // Date and time as the settings write them, one blank, the name.
+    static const QRegularExpression stampLine(
+            QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d Kim$"));
+    QVERIFY2(stampLine.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
+    QVERIFY2(stampLine.match(lines.at(3)).hasMatch(), qPrintable(lines.at(3)));
+    QCOMPARE(lines.at(1), QString());
     QCOMPARE(lines.at(2), QString("---"));
     QCOMPARE(lines.at(5), QString("---"));
     QCOMPARE(lines.at(6), QString("old"));
+    // The cursor waits on the blank line under the newest stamp.
+    QCOMPARE(dialog.m_notesTextEdit->textCursor().blockNumber(), 1);
     QVERIFY(dialog.isModified());
 }
 

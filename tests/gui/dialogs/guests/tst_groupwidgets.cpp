@@ -12,6 +12,7 @@
 #include "mnshellfixture.h"
 #include "mntestmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -64,6 +65,7 @@ private slots:
     void buttonStates();
     void groupPropertiesStoresOrder();
     void chooserSwitches();
+    void tabOrder();
 
 private:
     std::unique_ptr<MNShellFixture> m_shell;
@@ -167,6 +169,32 @@ void tst_GroupWidgets::chooserSwitches()
     emit widget.m_newAddGroupComboBox->activated(0);
     QCOMPARE(widget.m_groupNameEdit->text(), QStringLiteral("Mine"));
     QVERIFY(widget.m_groupNotesEdit->isEnabled());
+}
+
+void tst_GroupWidgets::tabOrder()
+{
+    MNGroupWidgetImpl widget;
+    widget.setGroupNames({ QStringLiteral("Browns") });
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    // The widgets Tab reaches, from the chooser on.
+    widget.m_newAddGroupComboBox->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), widget.m_newAddGroupComboBox);
+    QList<QWidget *> reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        if (widget.m_groupMembersOrderWidget->isAncestorOf(focus))
+            focus = widget.m_groupMembersOrderWidget;
+        if (reached.isEmpty() || reached.last() != focus)
+            reached << focus;
+        if (focus == widget.m_address1Edit)
+            break;
+    }
+    const QList<QWidget *> expected = { widget.m_groupNameEdit, widget.m_groupNotesEdit,
+                                        widget.m_stampButton, widget.m_groupMembersOrderWidget,
+                                        widget.m_address1Edit };
+    QCOMPARE(reached, expected);
 }
 
 MN_TEST_MAIN(tst_GroupWidgets)

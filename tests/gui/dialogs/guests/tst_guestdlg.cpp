@@ -416,13 +416,18 @@ void tst_GuestDlg::insertGuestCommand()
     QAction *insert =
             m_shell->window()->findChild<QAction *>(QStringLiteral("m_insertGuestAction"));
     QVERIFY(insert->isEnabled());
-    onModalDialog<MNGuestDlgImpl>(this, [](MNGuestDlgImpl *dialog) {
+    QString groupAtOpening = QStringLiteral("not opened");
+    onModalDialog<MNGuestDlgImpl>(this, [&groupAtOpening](MNGuestDlgImpl *dialog) {
+        groupAtOpening = dialog->groupWidget()->m_groupNameEdit->text();
         typeNames(*dialog, QStringLiteral("Cy"), QStringLiteral("Dunn"));
         button(dialog, QStringLiteral("Add"))->click();
     });
     insert->trigger();
+    // No group name before a name is typed.
+    QCOMPARE(groupAtOpening, QString());
     QCOMPARE(m_doc->guestCount(), 1);
     QCOMPARE(m_doc->guests().first()->lastName(), QStringLiteral("Dunn"));
+    QCOMPARE(m_doc->groupOf(m_doc->guests().first())->name(), QStringLiteral("Dunn"));
     QCOMPARE(undoText(), QStringLiteral("&Undo Insert guest"));
 }
 

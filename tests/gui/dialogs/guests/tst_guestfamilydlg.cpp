@@ -287,13 +287,32 @@ void tst_GuestFamilyDlg::commandsOpenTheDialog()
     QFETCH(QString, undo);
     QAction *command = m_shell->window()->findChild<QAction *>(action);
     QVERIFY(command->isEnabled());
+    QString groupAtOpening = QStringLiteral("not opened");
+    QStringList membersCut;
+    QPoint firstMemberAt;
     auto *timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [timer] {
+    connect(timer, &QTimer::timeout, this, [&, timer] {
         auto *dialog = qobject_cast<MNGuestFamilyDlgImpl *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         timer->stop();
         timer->deleteLater();
+        groupAtOpening = dialog->groupWidget()->m_groupNameEdit->text();
+        // The first two members are shown whole, without scrolling.
+        const QWidget *viewport = dialog->column()->viewport();
+        for (int i = 0; i < 2; ++i) {
+            const QRect shown(member(*dialog, i)->mapTo(viewport, QPoint(0, 0)),
+                              member(*dialog, i)->size());
+            if (!viewport->rect().contains(shown))
+                membersCut << QStringLiteral("member %1 at %2,%3 %4x%5 in %6 high")
+                                      .arg(i)
+                                      .arg(shown.x())
+                                      .arg(shown.y())
+                                      .arg(shown.width())
+                                      .arg(shown.height())
+                                      .arg(viewport->height());
+        }
+        firstMemberAt = member(*dialog, 0)->pos();
         for (int i = 0; i < dialog->column()->numGuests(); ++i)
             name(*dialog, i, QStringLiteral("G%1").arg(i), QStringLiteral("Ray"));
         dialog->accept();
@@ -302,6 +321,10 @@ void tst_GuestFamilyDlg::commandsOpenTheDialog()
     command->trigger();
     QCOMPARE(m_doc->guestCount(), guests);
     QCOMPARE(undoText(), undo);
+    // No group name before a name is typed.
+    QCOMPARE(groupAtOpening, QString());
+    QCOMPARE(membersCut, QStringList());
+    QCOMPARE(firstMemberAt, QPoint(5, 5));
 }
 
 MN_TEST_MAIN(tst_GuestFamilyDlg)

@@ -2,6 +2,7 @@
 // applied result, case-insensitive whole-text matches, and inputs edited
 // after the last preview checked again before anything is replaced.
 #include "mndocument.h"
+#include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmainwinimpl.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QMap>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +40,7 @@ private slots:
     void editsAfterThePreviewAreChecked();
     void customTextFieldsOnly();
     void commandLeavesNoStepWhenCancelled();
+    void longPreviewLineKeepsTheButtons();
 
 private:
     bool commitEnabled(MNReplaceDlgImpl &dialog) const;
@@ -56,6 +59,54 @@ void tst_ReplaceDlg::cleanup()
 {
     m_doc = nullptr;
     m_shell.reset();
+}
+
+// A preview line wider than the window shows whole, and neither the window
+// nor its buttons move under the pointer while it is shown.
+void tst_ReplaceDlg::longPreviewLineKeepsTheButtons()
+{
+    MNPlanBuilder plan(*m_doc);
+    for (int i = 0; i < 40; ++i) {
+        MNGroup *group = plan.group(QStringLiteral("Fishers %1").arg(i));
+        for (int j = 0; j < 3; ++j)
+            plan.guest(QStringLiteral("G%1").arg(3 * i + j), QStringLiteral("Fisher"))
+                    .group(group)
+                    .add();
+    }
+    for (int i = 0; i < 12; ++i)
+        plan.table(QStringLiteral("Fisher table %1").arg(i)).add();
+    MNReplaceDlgImpl dialog(m_shell->window(), m_doc);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect before = dialog.geometry();
+    QMap<QString, QPoint> buttons;
+    for (QAbstractButton *button : dialog.m_buttonBox->buttons())
+        buttons.insert(button->text(), button->mapToGlobal(QPoint(0, 0)));
+
+    for (QCheckBox *box : { dialog.m_guestLastNameCheckBox, dialog.m_groupNameCheckBox,
+                            dialog.m_tableNameCheckBox })
+        box->setChecked(true);
+    QTest::keyClicks(dialog.m_replaceEdit, QStringLiteral("Fisher"));
+    QTest::keyClicks(dialog.m_withEdit, QStringLiteral("Fish"));
+    QTRY_VERIFY_WITH_TIMEOUT(commitEnabled(dialog), 10000);
+    QCOMPARE(dialog.m_messageLabel->text(),
+             QString("<i>Click 'Apply' or 'OK' to make 172 replacements in 120 guests, 40 "
+                     "groups, 12 tables:</i>"));
+    QApplication::processEvents();
+
+    QLabel *line = dialog.m_messageLabel;
+    const int needed = line->hasHeightForWidth() ? line->heightForWidth(line->width())
+                                                 : line->sizeHint().height();
+    QVERIFY2(line->height() >= needed && line->width() >= line->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("%1x%2, needs height %3")
+                                .arg(line->width())
+                                .arg(line->height())
+                                .arg(needed)));
+    if (!line->wordWrap())
+        QVERIFY(line->width() >= line->sizeHint().width());
+    QCOMPARE(dialog.geometry(), before);
+    for (QAbstractButton *button : dialog.m_buttonBox->buttons())
+        QCOMPARE(button->mapToGlobal(QPoint(0, 0)), buttons.value(button->text()));
 }
 
 bool tst_ReplaceDlg::commitEnabled(MNReplaceDlgImpl &dialog) const

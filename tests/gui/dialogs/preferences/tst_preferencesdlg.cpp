@@ -78,6 +78,7 @@ private slots:
     void settingsLocation();
     void helpTopicPerTab_data();
     void helpTopicPerTab();
+    void toolTipsBoxByItsKey();
 
 private:
     MNUserSettings *store() const { return m_settings->store(); }
@@ -125,6 +126,20 @@ void tst_PreferencesDlg::cleanup()
     setSettingsLocationHandler(nullptr);
     m_document.reset();
     m_settings.reset();
+}
+
+// Alt+I, the key its caption underlines, reaches the box from the General tab.
+void tst_PreferencesDlg::toolTipsBoxByItsKey()
+{
+    auto dialog = makeDialog();
+    QCheckBox *box = dialog->form()->m_showToolTipsCheckBox;
+    QCOMPARE(box->text(), QStringLiteral("show tool t&ips"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    const bool before = box->isChecked();
+    QTest::keyClick(dialog.get(), Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(box->isChecked(), !before);
+    QCOMPARE(dialog->focusWidget(), box);
 }
 
 std::unique_ptr<MNPreferencesDlgImpl> tst_PreferencesDlg::makeDialog()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +69,8 @@ private slots:
     void seatsNeverCutUneditedTables_data();
     void seatsNeverCutUneditedTables();
     void seatsAppliedToEveryTable();
+    void seatsShownAreAppliedOnOk_data();
+    void seatsShownAreAppliedOnOk();
     void seatsOfEachSideKept_data();
     void seatsOfEachSideKept();
 
@@ -292,7 +295,6 @@ void tst_BulkTableDlgs::seatsNeverCutUneditedTables_data()
 
     QTest::newRow("seat row of 120") << int(MNTable::SeatRow) << QList<int> { 120 };
     QTest::newRow("oval of 150") << int(MNTable::Oval) << QList<int> { 150 };
-    QTest::newRow("round tables of 8 and 12") << int(MNTable::Circular) << QList<int> { 8, 12 };
     QTest::newRow("rectangular, 120 across") << int(MNTable::Rectangular) << QList<int> { 120 };
 }
 
@@ -334,6 +336,39 @@ void tst_BulkTableDlgs::seatsAppliedToEveryTable()
     dialog.accept();
     QCOMPARE(a->seatCount(), 12);
     QCOMPARE(b->seatCount(), 12);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Edit Table Seats"));
+}
+
+void tst_BulkTableDlgs::seatsShownAreAppliedOnOk_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("applied");
+
+    QTest::newRow("12 and 8") << QList<int> { 12, 8 }
+                              << QStringLiteral("Giving a total of 24 seats (+4)") << 12;
+    QTest::newRow("8 and 12") << QList<int> { 8, 12 }
+                              << QStringLiteral("Giving a total of 16 seats (-4)") << 8;
+}
+
+// OK without an edit does what the line above it said it would.
+void tst_BulkTableDlgs::seatsShownAreAppliedOnOk()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(QString, label);
+    QFETCH(int, applied);
+
+    QList<MNTable *> tables;
+    for (int count : counts)
+        tables << table(QStringLiteral("T%1").arg(count), MNTable::Circular, count);
+    MNEditTableSeatsDlgImpl dialog(nullptr, m_doc, tables);
+    QCOMPARE(labelText(dialog, "m_numSeatsLabel"), label);
+    dialog.findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(tables.at(0)->seatCount(), applied);
+    QCOMPARE(tables.at(1)->seatCount(), applied);
     QCOMPARE(undoText(), QStringLiteral("&Undo Edit Table Seats"));
 }
 

@@ -1,6 +1,7 @@
 // The table dialog: what insert mode starts with, how seats carry over from
 // shape to shape, the sizes and seats it refuses, seat numbering, the line on
 // seats and guests, editing one table and stepping between tables.
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mncontact.h"
 #include "mndocument.h"
 #include "mnguest.h"
@@ -196,6 +197,8 @@ private slots:
     void navigationSaveRefusedStays();
     void navigationAnswers_data();
     void navigationAnswers();
+    void numberingChangesAreNotLost_data();
+    void numberingChangesAreNotLost();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -905,6 +908,60 @@ void tst_TableDlg::navigationAnswers()
         field<QToolButton>(dialog, "m_prevButton")->click();
         QCOMPARE(dialog.table(), first);
     }
+}
+
+void tst_TableDlg::numberingChangesAreNotLost_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("start at") << "start at";
+    QTest::newRow("direction") << "direction";
+    QTest::newRow("by section") << "by section";
+}
+
+// A change to the numbering alone is asked about before Next or Cancel drop it.
+void tst_TableDlg::numberingChangesAreNotLost()
+{
+    QFETCH(QString, change);
+    {
+        MNTableDlgImpl insert(m_shell.get(), m_doc, MNTable::EShaped, MNGradient());
+        button(insert, QStringLiteral("Add"))->click();
+    }
+    addTable(*m_doc, MNTable::Rectangular, QStringLiteral("Two"), 2, 2);
+    MNTable *first = m_doc->tableAt(0);
+    QCOMPARE(first->shape(), int(MNTable::EShaped));
+    QCOMPARE(first->seatsNumberedFrom(), 1);
+    QVERIFY(first->seatsNumberedClockwise());
+    QVERIFY(!first->numberSeatsBySection());
+    const auto makeChange = [&change](const MNTableDlgImpl &dialog) {
+        if (change == QStringLiteral("start at"))
+            spin(dialog, "m_seatsStartAtSpinBox")->setValue(5);
+        else if (change == QStringLiteral("direction"))
+            choose(dialog, "m_seatsDirectionCombo", 1);
+        else
+            field<QCheckBox>(dialog, "m_numberBySectionCheckBox")->setChecked(true);
+    };
+
+    {
+        MNTableDlgImpl dialog(m_shell.get(), m_doc, first, MNGradient());
+        makeChange(dialog);
+        QVERIFY(dialog.isModified());
+        // "Cancel" in the question keeps the dialog and its change.
+        setConfigurableWarningTestHook([this](MNConfigurableWarningDlgImpl &question) {
+            m_messages << question.messageLabel()->text();
+            return 1;
+        });
+        button(dialog, QStringLiteral("Cancel"))->click();
+        setConfigurableWarningTestHook(nullptr);
+        QCOMPARE(m_messages, QStringList({ "Discard changes?" }));
+        m_messages.clear();
+        m_answers = { 0 }; // Save
+        field<QToolButton>(dialog, "m_nextButton")->click();
+        QCOMPARE(m_messages, QStringList({ "Save changes?" }));
+        QCOMPARE(dialog.table(), m_doc->tableAt(1));
+    }
+    QCOMPARE(first->seatsNumberedFrom(), change == QStringLiteral("start at") ? 5 : 1);
+    QCOMPARE(first->seatsNumberedClockwise(), change != QStringLiteral("direction"));
+    QCOMPARE(first->numberSeatsBySection(), change == QStringLiteral("by section"));
 }
 
 MN_TEST_MAIN(tst_TableDlg)

@@ -10,9 +10,11 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnguestsdelegate.h"
+#include "mngetstringdlgimpl.h"
 #include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
 #include "mnplanfixture.h"
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -72,7 +75,16 @@ private:
     MNDocument *m_doc = nullptr;
     MNGuestsListView *m_guests = nullptr;
     MNPlanFixture m_plan;
-    QList<MNStringPromptRequest> m_prompts;
+    // Answers the new-value prompt once it runs, as the user would.
+    void answerPrompt();
+    struct SeenPrompt
+    {
+        QString title;
+        QString label;
+        QString initialText;
+        int maxLength = 0;
+    };
+    QList<SeenPrompt> m_prompts;
     QString m_promptAnswer;
     bool m_promptAccepts = true;
 };
@@ -82,13 +94,25 @@ void tst_Delegates::init()
     m_shell = std::make_unique<MNShellFixture>();
     m_prompts.clear();
     m_promptAccepts = true;
-    MNGuestsListViewDelegate::setStringPrompt(
-            [this](const MNStringPromptRequest &request, QString *text) {
-                m_prompts.append(request);
-                *text = m_promptAnswer;
-                return m_promptAccepts;
-            });
     buildWindow();
+}
+
+void tst_Delegates::answerPrompt()
+{
+    onModalDialog<MNGetStringDlgImpl>(this, [this](MNGetStringDlgImpl *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("m_stringEdit"));
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("m_stringLabel"));
+        m_prompts.append({ dialog->windowTitle().remove(QStringLiteral("[*]")),
+                           label ? label->text() : QString(), edit ? edit->text() : QString(),
+                           edit ? edit->maxLength() : 0 });
+        if (!m_promptAccepts) {
+            dialog->reject();
+            return;
+        }
+        if (edit)
+            edit->setText(m_promptAnswer);
+        dialog->accept();
+    });
 }
 
 void tst_Delegates::cleanup()
@@ -312,6 +336,7 @@ void tst_Delegates::newSelectionValueIsAppended()
 {
     MNGuest *ann = m_plan.guests.at(0);
     m_promptAnswer = QStringLiteral("  Both  ");
+    answerPrompt();
     QComboBox *shown = nullptr;
     commit(m_guests, ann, 18, [&shown](QWidget *editor) {
         auto *combo = qobject_cast<QComboBox *>(editor);
@@ -335,6 +360,7 @@ void tst_Delegates::existingSelectionValueIsReused()
 {
     MNGuest *ann = m_plan.guests.at(0);
     m_promptAnswer = QStringLiteral("Groom");
+    answerPrompt();
     commit(m_guests, ann, 18,
            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });
     QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Bride", "Groom" }));
@@ -346,6 +372,7 @@ void tst_Delegates::cancelledPromptLeavesUndoStep()
     MNGuest *ann = m_plan.guests.at(0);
     const QVariant old = m_doc->customFieldValue(ann, 0);
     m_promptAccepts = false;
+    answerPrompt();
     const int before = undoCount();
     commit(m_guests, ann, 18,
            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });

@@ -17,6 +17,7 @@
 #include "mngroup.h"
 #include "mntable.h"
 #include "mnviewsettings.h"
+#include "mnweblinks.h"
 #include "mnstationeryimagepropertieswidgetimpl.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
@@ -140,6 +141,8 @@ private slots:
     void sampleDesignsOpenAndPreview();
     void sampleDesignsFillInTheSamplePlan_data();
     void sampleDesignsFillInTheSamplePlan();
+    void videoLinkOpensOnAnyButton_data();
+    void videoLinkOpensOnAnyButton();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -1232,6 +1235,34 @@ void TestStationeryPane::sampleDesignsFillInTheSamplePlan()
     }
     QVERIFY(seated > 0);
     QCOMPARE(unnamed, 1);
+}
+
+void TestStationeryPane::videoLinkOpensOnAnyButton_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+// As the two tutorial links beside it: a press of any button opens the page.
+void TestStationeryPane::videoLinkOpensOnAnyButton()
+{
+    QFETCH(Qt::MouseButton, button);
+    MNTestSettings settings;
+    QStringList opened;
+    setOpenUrlTestHook([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    MNStationeryGettingStartedPropertiesWidgetImpl panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QLabel *video = panel.findChild<QLabel *>(QStringLiteral("m_videoLabel"));
+    QVERIFY(video);
+    QTest::mousePress(video, button, Qt::NoModifier, video->rect().center());
+    setOpenUrlTestHook(nullptr);
+    QCOMPARE(opened, QStringList { stationeryVideoPageAddress() });
 }
 
 MN_TEST_MAIN(TestStationeryPane)
