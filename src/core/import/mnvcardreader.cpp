@@ -74,11 +74,16 @@ bool isUtf8Name(const QByteArray &name)
 
 // The bytes in the named character set; nothing for a set the program does
 // not know.
+bool isLatin1Name(const QByteArray &name)
+{
+    return name == "ISO-8859-1" || name == "LATIN1" || name == "ISO8859-1";
+}
+
 std::optional<QString> decodeCharset(const QByteArray &bytes, const QByteArray &name)
 {
     if (name == "WINDOWS-1252" || name == "CP1252")
         return decodeText(bytes, MNTextEncoding::System);
-    if (name == "ISO-8859-1" || name == "LATIN1" || name == "ISO8859-1")
+    if (isLatin1Name(name))
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
@@ -113,12 +118,6 @@ QByteArray quotedPrintableBytes(const QString &value)
         }
     }
     return decoded;
-}
-
-bool isCardMarker(const QString &piece)
-{
-    return piece.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0
-            || piece.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -169,51 +168,79 @@ bool MNVCardReader::startsWithVCard(const QByteArray &bytes)
     return bytes.trimmed().left(11).toUpper() == QByteArrayLiteral("BEGIN:VCARD");
 }
 
-QStringList MNVCardReader::fileEntries(const QString &text)
+namespace {
+
+// The file's entries, one at a time, as soon as the next one begins: the
+// text is never held again as lines or entries. take returns false to stop.
+template<typename Take>
+void walkFileEntries(const QString &text, Take take)
 {
-    QStringList entries;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString entry;
+    bool hasEntry = false;
     bool softBreak = false;
-    for (const QString &raw : lines) {
-        const bool folded = !entries.isEmpty() && !raw.isEmpty()
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QStringView raw = QStringView(text).mid(from, end - from);
+        from = end + 1;
+        const bool folded = hasEntry && !raw.isEmpty()
                 && (raw.at(0) == QLatin1Char(' ') || raw.at(0) == QLatin1Char('\t'));
         // A folded line loses only the one blank that folding added.
-        QString piece = folded ? raw.mid(1) : raw.trimmed();
+        QStringView piece = folded ? raw.mid(1) : raw.trimmed();
         if (folded) {
             while (!piece.isEmpty() && piece.back().isSpace())
                 piece.chop(1);
         }
         // A soft break never takes the card's end (or the next card's
         // start) into its value.
-        if (softBreak && !folded && isCardMarker(piece)) {
-            entries.last().chop(1);
+        if (softBreak && !folded
+            && (piece.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0
+                || piece.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0)) {
+            entry.chop(1);
             softBreak = false;
         }
-        const bool continues = !entries.isEmpty()
-                && (softBreak || folded || !piece.contains(QLatin1Char(':')));
-        if (continues) {
-            QString &last = entries.last();
+        const bool hasColon = piece.contains(QLatin1Char(':'));
+        if (hasEntry && (softBreak || folded || !hasColon)) {
             if (softBreak)
-                last.chop(1);
-            last += piece;
-        } else if (piece.contains(QLatin1Char(':'))) {
-            entries << piece;
+                entry.chop(1);
+            entry += piece;
+        } else if (hasColon) {
+            if (hasEntry && !take(entry))
+                return;
+            entry = piece.toString();
+            hasEntry = true;
         }
         // A line without ":" before the first entry is dropped.
-        softBreak = !entries.isEmpty() && entries.last().endsWith(QLatin1Char('='))
-                && vCardPropertyIsQuotedPrintable(entries.last());
+        softBreak = hasEntry && entry.endsWith(QLatin1Char('='))
+                && vCardPropertyIsQuotedPrintable(entry);
     }
+    if (hasEntry)
+        take(entry);
+}
+
+} // namespace
+
+QStringList MNVCardReader::fileEntries(const QString &text)
+{
+    QStringList entries;
+    walkFileEntries(text, [&entries](const QString &entry) {
+        entries << entry;
+        return true;
+    });
     return entries;
 }
 
 void MNVCardReader::readFileText(const QString &text)
 {
-    const QStringList entries = fileEntries(text);
-    for (const QString &entry : entries) {
-        if (!readLine(entry))
-            return;
-    }
-    endOfText();
+    bool stopped = false;
+    walkFileEntries(text, [this, &stopped](const QString &entry) {
+        stopped = !readLine(entry);
+        return !stopped;
+    });
+    if (!stopped)
+        endOfText();
 }
 
 void MNVCardReader::readDroppedText(const QString &text)
@@ -319,6 +346,9 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
             if (utf8.hasError())
                 return fail(vCardTr("Line %L1 is not UTF-8 text and names no character set.")
                                     .arg(lineNumber));
+        } else if (isLatin1Name(charset)) {
+            // Straight into the text: millions of such lines make no copies.
+            text += QLatin1String(line.data(), line.size());
         } else {
             const std::optional<QString> read = decodeCharset(line.toByteArray(), charset);
             if (!read)
