@@ -53,10 +53,17 @@ QString vCardTr(const char *text)
 // none is given.
 QByteArray charsetParameter(QByteArrayView parameters)
 {
-    const QByteArray upper = parameters.toByteArray().toUpper();
-    qsizetype at = upper.indexOf("CHARSET=");
+    // Looked for without a copy: most lines name no set.
+    qsizetype at = -1;
+    for (qsizetype i = 0; i + 8 <= parameters.size(); ++i) {
+        if (qstrnicmp(parameters.data() + i, 8, "CHARSET=", 8) == 0) {
+            at = i;
+            break;
+        }
+    }
     if (at < 0)
         return QByteArray();
+    const QByteArray upper = parameters.toByteArray().toUpper();
     at += 8;
     qsizetype end = at;
     while (end < upper.size() && upper.at(end) != ';' && upper.at(end) != ':')
@@ -308,7 +315,9 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
             return whole(QStringConverter::Utf16BE);
     }
-    {
+    // Checked before it is decoded: a file of another set is not decoded
+    // whole only to be thrown away.
+    if (QByteArrayView(bytes).isValidUtf8()) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString text = utf8.decode(bytes);
         if (!utf8.hasError()) {
@@ -322,7 +331,8 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
     QString text;
     text.reserve(bytes.size());
     QByteArray charset;
-    bool quotedPrintable = false;
+    // The current property's parameters, looked at only for a soft break.
+    QByteArrayView parameters;
     bool softBreak = false;
     qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     int lineNumber = 0;
@@ -337,7 +347,7 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         const qsizetype colon = line.indexOf(':');
         if (!continued && colon > 0) {
             charset = charsetParameter(line.first(colon));
-            quotedPrintable = MNVCard::isQuotedPrintable(QString::fromLatin1(line.first(colon)));
+            parameters = line.first(colon);
         }
         QString decoded;
         if (isUtf8Name(charset)) {
@@ -362,7 +372,8 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         QByteArrayView trimmed = line;
         while (!trimmed.isEmpty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
             trimmed.chop(1);
-        softBreak = quotedPrintable && trimmed.endsWith('=');
+        softBreak = trimmed.endsWith('=') && !parameters.isEmpty()
+                && MNVCard::isQuotedPrintable(QString::fromLatin1(parameters));
         if (end >= bytes.size())
             break;
         text += QLatin1Char('\n');
@@ -379,8 +390,12 @@ bool MNVCardReader::readLine(const QString &line)
     if (colon < 0)
         return true;
     QString name = line.left(colon).toUpper().trimmed();
-    const bool quotedPrintable = MNVCard::isQuotedPrintable(name);
-    const QByteArray charset = charsetParameter(name.toLatin1());
+    // The name is in upper case: what it does not hold need not be parsed.
+    const bool quotedPrintable = name.contains(QLatin1String("QUOTED-PRINTABLE"))
+            && MNVCard::isQuotedPrintable(name);
+    const QByteArray charset = name.contains(QLatin1String("CHARSET="))
+            ? charsetParameter(name.toLatin1())
+            : QByteArray();
     name.remove(QLatin1String("TYPE="));
     QString key = name;
     QStringList types;

@@ -528,15 +528,20 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     // A book whose sheets hold more values than the cell limit is refused
     // before its strings and cells are read; the count inflates no more than
     // the reading may, over all sheets together.
+    // The counts size the lists the reading fills.
+    std::vector<qint64> sheetValues(m_book->m_sheets.size(), 0);
+    qint64 sharedStrings = 0;
     {
         qint64 values = 0;
         qint64 budget = limits.maxXmlBytes;
         bool exhausted = false;
         for (size_t i = 0; i < m_book->m_sheets.size() && values <= limits.maxCells && !exhausted;
              ++i) {
-            if (m_book->m_sheets[i].type == MNSheetType::Worksheet)
-                values += parts.countValues(sheetParts.value(int(i)), limits.maxCells - values,
-                                            budget, &exhausted);
+            if (m_book->m_sheets[i].type == MNSheetType::Worksheet) {
+                sheetValues[i] = parts.countValues(sheetParts.value(int(i)),
+                                                   limits.maxCells - values, budget, &exhausted);
+                values += sheetValues[i];
+            }
         }
         if (exhausted)
             return tooLarge();
@@ -554,7 +559,9 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             return fail(QCoreApplication::translate("MNSpreadsheet",
                                                     "The workbook holds more than %1 texts.")
                                 .arg(limits.maxCells));
+        sharedStrings = strings;
     }
+    m_book->m_strings.reserve(m_book->m_strings.size() + sharedStrings);
 
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
@@ -587,6 +594,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         // allow.
         const qint64 mostCells = std::min(parts.partSize(sheetParts.value(int(i))) / 15,
                                           m_book->m_limits.maxCells - m_cells);
+        sheet->m_cells.reserve(size_t(std::max<qint64>(0, std::min(sheetValues[i], mostCells))));
         QString value;
         result = parts.read(sheetParts.value(int(i)), [&](QXmlStreamReader &xml) {
             qint64 rowIndex = -1;
