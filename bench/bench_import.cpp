@@ -424,6 +424,52 @@ void BM_ManyCellWorkbookLoad(benchmark::State &state)
 BENCHMARK(BM_ManyCellWorkbookLoad)->Arg(50000)->Arg(110000)->Arg(250000)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Workbooks of hostile shapes through the wizard: read within the goal or
+// refused by name, with the peak memory.
+void BM_HostileWorkbookInWizard(benchmark::State &state)
+{
+    namespace hi = mnhostileimports;
+    const int shape = int(state.range(0));
+    static const char *const labels[] = { "3M inline-string cells", "3M prefixed cells",
+                                          "UTF-16 sheet of 3M values",
+                                          "17M empty shared strings",
+                                          "1,000,000 x 2 shared strings" };
+    const QString path = g_dir->filePath(QStringLiteral("hostile_%1.xlsx").arg(shape));
+    if (!QFile::exists(path)) {
+        QMap<QString, QByteArray> parts;
+        switch (shape) {
+        case 0:
+            parts = hi::package(hi::inlineStringCells(3000000));
+            break;
+        case 1:
+            parts = hi::prefixedPackage(3000000);
+            break;
+        case 2:
+            parts = hi::utf16Package(hi::wideRows(150000, 20));
+            break;
+        case 3:
+            parts = hi::emptySharedStringsPackage(17000000);
+            break;
+        default:
+            parts = hi::sharedStringRowsPackage(1000000);
+            break;
+        }
+        if (!hi::writeZip(path, parts)) {
+            state.SkipWithError("no workbook");
+            return;
+        }
+    }
+    {
+        std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+        state.SetLabel(std::string(labels[shape]) + ": "
+                       + (book->load(path) ? std::string("read")
+                                           : book->errorText().toStdString()));
+    }
+    showWizardOn(state, path, -1);
+}
+BENCHMARK(BM_HostileWorkbookInWizard)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -13,6 +13,7 @@
 #include "mnvcardreader.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -174,6 +175,56 @@ void BM_DuplicateTest1000Names(benchmark::State &state)
     state.SetLabel(indexed ? "name index" : "pass over the guests");
 }
 BENCHMARK(BM_DuplicateTest1000Names)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The process's resident peak, reset so each case reports its own.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// A file of one card with 2,000,000 notes in a named 8-bit character set
+// (64 MB), as File > Import reads it: decoded, then read into a plan.
+void BM_HostileCharsetNotes(benchmark::State &state)
+{
+    QByteArray bytes = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;;\r\n";
+    const QByteArray note = "NOTE;CHARSET=ISO-8859-1:Caf\xe9 au lait\r\n";
+    bytes.reserve(bytes.size() + note.size() * 2000000 + 16);
+    for (int i = 0; i < 2000000; ++i)
+        bytes += note;
+    bytes += "END:VCARD\r\n";
+    int guests = 0;
+    resetPeak();
+    for (auto _ : state) {
+        MNDocument plan;
+        const std::optional<QString> text = MNVCardReader::decodeFile(bytes);
+        if (!text) {
+            state.SkipWithError("not decoded");
+            return;
+        }
+        MNVCardReader reader(&plan, [](const QString &, const QString &) { return 2; });
+        reader.readFileText(*text);
+        reader.finish();
+        guests = plan.guestCount();
+    }
+    state.counters["guests"] = guests;
+    state.counters["file_MB"] = double(bytes.size()) / (1 << 20);
+    state.counters["peak_MB"] = peakMb();
+}
+BENCHMARK(BM_HostileCharsetNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

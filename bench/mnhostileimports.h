@@ -14,6 +14,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 namespace mnhostileimports {
 
 // Workbooks
@@ -146,12 +148,160 @@ inline QByteArray unreadableCells()
               "<c r=\"D2\" t=\"e\"><v>#N/A</v></c><c r=\"E2\" s=\"1\"><v>3000000</v></c></row>";
 }
 
+// count cells of inline strings, 20 to a row: no "<v>" at all.
+inline QByteArray inlineStringCells(qint64 count)
+{
+    QByteArray data;
+    data.reserve(count * 44 + count / 20 * 12);
+    for (qint64 i = 0; i < count; ++i) {
+        if (i % 20 == 0)
+            data += i ? "</row><row>" : "<row>";
+        data += "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+    }
+    return data + "</row>";
+}
+
+// The package of a sheet of count number cells whose every element bears
+// the prefix "x" ("<x:c><x:v>").
+inline QMap<QString, QByteArray> prefixedPackage(qint64 count)
+{
+    QMap<QString, QByteArray> parts = package(QByteArray());
+    QByteArray data = "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                      "2006/main\"><x:sheetData>";
+    data.reserve(count * 22 + 64);
+    for (qint64 i = 0; i < count; ++i) {
+        if (i % 20 == 0)
+            data += i ? "</x:row><x:row>" : "<x:row>";
+        data += "<x:c><x:v>1</x:v></x:c>";
+    }
+    parts["xl/worksheets/data.xml"] = data + "</x:row></x:sheetData></x:worksheet>";
+    return parts;
+}
+
+// The package of one sheet of the given data, its part in UTF-16 (little-
+// endian, with a byte-order mark).
+inline QMap<QString, QByteArray> utf16Package(const QByteArray &sheetData)
+{
+    QMap<QString, QByteArray> parts = package(sheetData);
+    const QByteArray narrow = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+            + parts.value("xl/worksheets/data.xml");
+    QByteArray wide("\xff\xfe", 2);
+    wide.reserve(narrow.size() * 2 + 2);
+    for (const char c : narrow) {
+        wide += c;
+        wide += '\0';
+    }
+    parts["xl/worksheets/data.xml"] = wide;
+    return parts;
+}
+
+// count empty shared strings and one cell.
+inline QMap<QString, QByteArray> emptySharedStringsPackage(qint64 count)
+{
+    QByteArray strings;
+    strings.reserve(count * 5);
+    for (qint64 i = 0; i < count; ++i)
+        strings += "<si/>";
+    return package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", strings);
+}
+
+// rows of two shared-string cells, every string its own.
+inline QMap<QString, QByteArray> sharedStringRowsPackage(qint64 rows)
+{
+    QByteArray strings;
+    QByteArray data;
+    strings.reserve(rows * 2 * 24);
+    data.reserve(rows * 70);
+    for (qint64 r = 0; r < rows; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        strings += "<si><t>Ann" + n + "</t></si><si><t>Lee" + n + "</t></si>";
+        data += "<row><c t=\"s\"><v>" + QByteArray::number(2 * r) + "</v></c><c t=\"s\"><v>"
+                + QByteArray::number(2 * r + 1) + "</v></c></row>";
+    }
+    return package(data, strings);
+}
+
 // A compound document (the start of an encrypted workbook) named .xlsx.
 inline QByteArray encryptedWorkbook()
 {
     QByteArray bytes("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8);
     bytes += QByteArray(4096 - 8, '\0');
     return bytes;
+}
+
+// .xls cells the writer never makes: booleans, errors and formulas with
+// their results. Records of a workbook stream's sheet, little-endian.
+inline QByteArray biffBytes(quint64 value, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+inline QByteArray biffRecord(quint16 type, const QByteArray &body)
+{
+    return biffBytes(type, 2) + biffBytes(quint64(body.size()), 2) + body;
+}
+
+inline QByteArray biffCellHead(int row, int col)
+{
+    return biffBytes(quint64(row), 2) + biffBytes(quint64(col), 2) + biffBytes(15, 2);
+}
+
+// A BOOLERR cell: a boolean, or an error code when error is set.
+inline QByteArray biffBoolErr(int row, int col, int value, bool error = false)
+{
+    return biffRecord(0x0205, biffCellHead(row, col) + char(value) + char(error ? 1 : 0));
+}
+
+// A FORMULA cell (of no tokens) whose result is the given 8 bytes.
+inline QByteArray biffFormula(int row, int col, const QByteArray &result)
+{
+    return biffRecord(0x0006, biffCellHead(row, col) + result + biffBytes(0, 2)
+                               + biffBytes(0, 4) + biffBytes(0, 2));
+}
+
+inline QByteArray biffFormulaNumber(int row, int col, double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return biffFormula(row, col, biffBytes(bits, 8));
+}
+
+// kind 1 boolean, 2 error, 3 empty text: the result said in its first byte.
+inline QByteArray biffFormulaSpecial(int row, int col, int kind, int value)
+{
+    return biffFormula(row, col, char(kind) + QByteArray(1, '\0') + char(value)
+                                         + QByteArray(3, '\0') + QByteArray(2, '\xff'));
+}
+
+// A text result: the formula, then a STRING record of 8-bit characters.
+inline QByteArray biffFormulaText(int row, int col, const QByteArray &text)
+{
+    return biffFormula(row, col, QByteArray(6, '\0') + QByteArray(2, '\xff'))
+            + biffRecord(0x0207, biffBytes(quint64(text.size()), 2) + char(0) + text);
+}
+
+// A workbook stream of one sheet with the records put before the sheet's
+// end (its last record), the sheet's size (DIMENSIONS) made rows x columns
+// so that it covers them.
+inline QByteArray withSheetRecords(const QByteArray &stream, const QByteArray &records,
+                                   int rows, int columns)
+{
+    QByteArray result = stream.left(stream.size() - 4) + records + stream.right(4);
+    for (qsizetype at = 0; at + 4 <= result.size();) {
+        const int type = uchar(result.at(at)) | uchar(result.at(at + 1)) << 8;
+        const int size = uchar(result.at(at + 2)) | uchar(result.at(at + 3)) << 8;
+        if (type == 0x0200 && size >= 12) {
+            result.replace(at + 4, 12,
+                           biffBytes(0, 4) + biffBytes(quint64(rows), 4) + biffBytes(0, 2)
+                                   + biffBytes(quint64(columns), 2));
+            break;
+        }
+        at += 4 + size;
+    }
+    return result;
 }
 
 // Delimited text

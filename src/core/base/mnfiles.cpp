@@ -18,8 +18,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -328,19 +331,25 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
     QFile file(path);
     if (!regularFileProblem(path).isEmpty() || !file.open(QIODevice::ReadOnly))
         return counts;
-    // The candidates are ASCII: counted in the bytes, a block at a time.
+    // Counted in the decoded text, a block at a time: in UTF-16 the bytes of
+    // other characters look like commas and semicolons.
     bool any = false;
     qint64 total = 0;
+    std::optional<QStringDecoder> decoder;
+    QString text;
     while (!file.atEnd() && total < MaxReadFileBytes) {
         const QByteArray block = file.read(1 << 20);
         if (block.isEmpty())
             break;
+        if (!decoder) {
+            const auto bom = QStringConverter::encodingForData(block);
+            decoder.emplace(bom.value_or(QStringConverter::Utf8));
+        }
         total += block.size();
         any = true;
-        for (const QChar c : candidates) {
-            if (c.unicode() < 0x80)
-                counts[c] += int(block.count(char(c.unicode())));
-        }
+        text = decoder->decode(block);
+        for (const QChar c : candidates)
+            counts[c] += int(text.count(c));
     }
     if (!any)
         counts.clear();

@@ -242,49 +242,39 @@ QString exportHeadingOfImportKey(const QString &key)
     return exportHeadingsByImportKey().value(key);
 }
 
+bool isDataExportMapping(const QStringList &mappingColumns)
+{
+    // It reads every column the export can write.
+    const QMap<QString, QString> &headings = exportHeadingsByImportKey();
+    for (auto it = headings.cbegin(); it != headings.cend(); ++it) {
+        if (!mappingColumns.contains(it.key()))
+            return false;
+    }
+    return true;
+}
+
 MNExportHeadingMatch matchExportHeadings(const QStringList &mappingColumns,
                                          const QStringList &headers,
                                          const QStringList &customFieldNames)
 {
     MNExportHeadingMatch match;
-    if (headers.isEmpty())
+    if (headers.isEmpty() || !isDataExportMapping(mappingColumns))
         return match;
-    bool any = false;
     bool same = true;
-    for (int column = 0; column < mappingColumns.size(); ++column) {
+    for (int column = 0; column < mappingColumns.size() && same; ++column) {
         const QString &key = mappingColumns.at(column);
         if (key.isEmpty())
             continue;
-        const QString heading = exportHeadingOfImportKey(key);
-        if (heading.isEmpty())
-            return match;
-        any = true;
         if (column >= headers.size()
-            || headers.at(column).trimmed().compare(heading, Qt::CaseInsensitive) != 0)
+            || headers.at(column).trimmed().compare(exportHeadingOfImportKey(key),
+                                                    Qt::CaseInsensitive)
+                    != 0)
             same = false;
     }
-    if (!any || same)
+    if (same)
         return match;
-    // Only a header row that is a data export's: nearly every heading one
-    // the export writes (custom fields the plan lacks may be among the rest).
-    int headings = 0;
-    int exportHeadings = 0;
-    for (const QString &header : headers) {
-        const QString heading = header.trimmed();
-        if (heading.isEmpty())
-            continue;
-        ++headings;
-        const bool known = isDerivedExportHeading(heading)
-                || customFieldNames.contains(heading)
-                || std::any_of(exportHeadingsByImportKey().cbegin(),
-                               exportHeadingsByImportKey().cend(), [&heading](const QString &h) {
-                                   return h.compare(heading, Qt::CaseInsensitive) == 0;
-                               });
-        if (known)
-            ++exportHeadings;
-    }
-    if (exportHeadings < 2 || exportHeadings * 4 < headings * 3)
-        return match;
+    // Each column by its heading: one the mapping reads, a custom field of
+    // the plan, or one left for the user (none left to position).
     match.byHeading = true;
     QStringList unused = mappingColumns;
     unused.removeAll(QString());

@@ -70,18 +70,24 @@ QString importMappingProblem(const QList<int> &columnFields);
 // export has no column for.
 QString exportHeadingOfImportKey(const QString &key);
 
+// Whether a mapping is one of a data export: it reads every column the
+// export can write ("Data export, all fields").
+bool isDataExportMapping(const QStringList &mappingColumns);
+
 // A source whose header row differs from the data export's layout a
-// mapping expects (other fields ticked, custom fields between): the columns
-// matched by their headings instead.
+// mapping of a data export expects (other fields ticked, custom fields
+// between): the columns matched by their headings instead.
 struct MNExportHeadingMatch
 {
-    // False when the mapping is not one of a data export, or the headers
-    // are where it expects them: then it applies by position.
+    // False when the mapping is not one of a data export, there are no
+    // headers, or they are where it expects them: then it applies by
+    // position.
     bool byHeading = false;
     // A key per source column, empty for none.
     QStringList columns;
     // The headings of the columns left for the user to map: neither a
-    // heading the mapping reads nor one of a field the export derives.
+    // heading the mapping reads, a custom field of the plan nor one of a
+    // field the export derives.
     QStringList leftOver;
 };
 MNExportHeadingMatch matchExportHeadings(const QStringList &mappingColumns,

@@ -53,10 +53,17 @@ QString vCardTr(const char *text)
 // none is given.
 QByteArray charsetParameter(QByteArrayView parameters)
 {
-    const QByteArray upper = parameters.toByteArray().toUpper();
-    qsizetype at = upper.indexOf("CHARSET=");
+    // Looked for without a copy: most lines name no set.
+    qsizetype at = -1;
+    for (qsizetype i = 0; i + 8 <= parameters.size(); ++i) {
+        if (qstrnicmp(parameters.data() + i, 8, "CHARSET=", 8) == 0) {
+            at = i;
+            break;
+        }
+    }
     if (at < 0)
         return QByteArray();
+    const QByteArray upper = parameters.toByteArray().toUpper();
     at += 8;
     qsizetype end = at;
     while (end < upper.size() && upper.at(end) != ';' && upper.at(end) != ':')
@@ -74,11 +81,16 @@ bool isUtf8Name(const QByteArray &name)
 
 // The bytes in the named character set; nothing for a set the program does
 // not know.
+bool isLatin1Name(const QByteArray &name)
+{
+    return name == "ISO-8859-1" || name == "LATIN1" || name == "ISO8859-1";
+}
+
 std::optional<QString> decodeCharset(const QByteArray &bytes, const QByteArray &name)
 {
     if (name == "WINDOWS-1252" || name == "CP1252")
         return decodeText(bytes, MNTextEncoding::System);
-    if (name == "ISO-8859-1" || name == "LATIN1" || name == "ISO8859-1")
+    if (isLatin1Name(name))
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
@@ -113,12 +125,6 @@ QByteArray quotedPrintableBytes(const QString &value)
         }
     }
     return decoded;
-}
-
-bool isCardMarker(const QString &piece)
-{
-    return piece.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0
-            || piece.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -169,51 +175,79 @@ bool MNVCardReader::startsWithVCard(const QByteArray &bytes)
     return bytes.trimmed().left(11).toUpper() == QByteArrayLiteral("BEGIN:VCARD");
 }
 
-QStringList MNVCardReader::fileEntries(const QString &text)
+namespace {
+
+// The file's entries, one at a time, as soon as the next one begins: the
+// text is never held again as lines or entries. take returns false to stop.
+template<typename Take>
+void walkFileEntries(const QString &text, Take take)
 {
-    QStringList entries;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString entry;
+    bool hasEntry = false;
     bool softBreak = false;
-    for (const QString &raw : lines) {
-        const bool folded = !entries.isEmpty() && !raw.isEmpty()
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QStringView raw = QStringView(text).mid(from, end - from);
+        from = end + 1;
+        const bool folded = hasEntry && !raw.isEmpty()
                 && (raw.at(0) == QLatin1Char(' ') || raw.at(0) == QLatin1Char('\t'));
         // A folded line loses only the one blank that folding added.
-        QString piece = folded ? raw.mid(1) : raw.trimmed();
+        QStringView piece = folded ? raw.mid(1) : raw.trimmed();
         if (folded) {
             while (!piece.isEmpty() && piece.back().isSpace())
                 piece.chop(1);
         }
         // A soft break never takes the card's end (or the next card's
         // start) into its value.
-        if (softBreak && !folded && isCardMarker(piece)) {
-            entries.last().chop(1);
+        if (softBreak && !folded
+            && (piece.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0
+                || piece.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0)) {
+            entry.chop(1);
             softBreak = false;
         }
-        const bool continues = !entries.isEmpty()
-                && (softBreak || folded || !piece.contains(QLatin1Char(':')));
-        if (continues) {
-            QString &last = entries.last();
+        const bool hasColon = piece.contains(QLatin1Char(':'));
+        if (hasEntry && (softBreak || folded || !hasColon)) {
             if (softBreak)
-                last.chop(1);
-            last += piece;
-        } else if (piece.contains(QLatin1Char(':'))) {
-            entries << piece;
+                entry.chop(1);
+            entry += piece;
+        } else if (hasColon) {
+            if (hasEntry && !take(entry))
+                return;
+            entry = piece.toString();
+            hasEntry = true;
         }
         // A line without ":" before the first entry is dropped.
-        softBreak = !entries.isEmpty() && entries.last().endsWith(QLatin1Char('='))
-                && vCardPropertyIsQuotedPrintable(entries.last());
+        softBreak = hasEntry && entry.endsWith(QLatin1Char('='))
+                && vCardPropertyIsQuotedPrintable(entry);
     }
+    if (hasEntry)
+        take(entry);
+}
+
+} // namespace
+
+QStringList MNVCardReader::fileEntries(const QString &text)
+{
+    QStringList entries;
+    walkFileEntries(text, [&entries](const QString &entry) {
+        entries << entry;
+        return true;
+    });
     return entries;
 }
 
 void MNVCardReader::readFileText(const QString &text)
 {
-    const QStringList entries = fileEntries(text);
-    for (const QString &entry : entries) {
-        if (!readLine(entry))
-            return;
-    }
-    endOfText();
+    bool stopped = false;
+    walkFileEntries(text, [this, &stopped](const QString &entry) {
+        stopped = !readLine(entry);
+        return !stopped;
+    });
+    if (!stopped)
+        endOfText();
 }
 
 void MNVCardReader::readDroppedText(const QString &text)
@@ -281,7 +315,9 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
             return whole(QStringConverter::Utf16BE);
     }
-    {
+    // Checked before it is decoded: a file of another set is not decoded
+    // whole only to be thrown away.
+    if (QByteArrayView(bytes).isValidUtf8()) {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         QString text = utf8.decode(bytes);
         if (!utf8.hasError()) {
@@ -295,7 +331,8 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
     QString text;
     text.reserve(bytes.size());
     QByteArray charset;
-    bool quotedPrintable = false;
+    // The current property's parameters, looked at only for a soft break.
+    QByteArrayView parameters;
     bool softBreak = false;
     qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     int lineNumber = 0;
@@ -310,7 +347,7 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         const qsizetype colon = line.indexOf(':');
         if (!continued && colon > 0) {
             charset = charsetParameter(line.first(colon));
-            quotedPrintable = MNVCard::isQuotedPrintable(QString::fromLatin1(line.first(colon)));
+            parameters = line.first(colon);
         }
         QString decoded;
         if (isUtf8Name(charset)) {
@@ -319,6 +356,9 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
             if (utf8.hasError())
                 return fail(vCardTr("Line %L1 is not UTF-8 text and names no character set.")
                                     .arg(lineNumber));
+        } else if (isLatin1Name(charset)) {
+            // Straight into the text: millions of such lines make no copies.
+            text += QLatin1String(line.data(), line.size());
         } else {
             const std::optional<QString> read = decodeCharset(line.toByteArray(), charset);
             if (!read)
@@ -332,7 +372,8 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         QByteArrayView trimmed = line;
         while (!trimmed.isEmpty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
             trimmed.chop(1);
-        softBreak = quotedPrintable && trimmed.endsWith('=');
+        softBreak = trimmed.endsWith('=') && !parameters.isEmpty()
+                && MNVCard::isQuotedPrintable(QString::fromLatin1(parameters));
         if (end >= bytes.size())
             break;
         text += QLatin1Char('\n');
@@ -349,8 +390,12 @@ bool MNVCardReader::readLine(const QString &line)
     if (colon < 0)
         return true;
     QString name = line.left(colon).toUpper().trimmed();
-    const bool quotedPrintable = MNVCard::isQuotedPrintable(name);
-    const QByteArray charset = charsetParameter(name.toLatin1());
+    // The name is in upper case: what it does not hold need not be parsed.
+    const bool quotedPrintable = name.contains(QLatin1String("QUOTED-PRINTABLE"))
+            && MNVCard::isQuotedPrintable(name);
+    const QByteArray charset = name.contains(QLatin1String("CHARSET="))
+            ? charsetParameter(name.toLatin1())
+            : QByteArray();
     name.remove(QLatin1String("TYPE="));
     QString key = name;
     QStringList types;

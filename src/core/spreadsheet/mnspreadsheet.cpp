@@ -329,7 +329,12 @@ bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetShee
         QStringList row;
         row.reserve(columns);
         for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c) {
-            row.append(spreadsheetCellText(book, sheet, r, c));
+            // A boolean is the Yes or No the import's fields read by their
+            // first letter ("true" would be no VIP).
+            if (sheet->cellType(r, c) == MNCellType::Boolean)
+                row.append(sheet->readBool(r, c) ? QStringLiteral("Yes") : QStringLiteral("No"));
+            else
+                row.append(spreadsheetCellText(book, sheet, r, c));
             if (row.constLast().isEmpty() && sheet->cellType(r, c) != MNCellType::Empty) {
                 const QString problem = spreadsheetCellProblem(book, sheet, r, c);
                 if (!problem.isEmpty()) {

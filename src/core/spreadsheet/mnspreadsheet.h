@@ -190,7 +190,8 @@ const MNSpreadsheetSheet *findSpreadsheetSheet(const MNSpreadsheetBook *book, co
 QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                                int row, int column);
 
-// A worksheet's rows that hold a value, as texts over its used columns,
+// A worksheet's rows that hold a value, as texts over its used columns
+// (spreadsheetCellText, but a boolean as "Yes" or "No"),
 // with the cells that cannot be read named ("B3: a formula without a
 // stored result"; the first maxNamed of them, all counted).
 struct MNSheetRows

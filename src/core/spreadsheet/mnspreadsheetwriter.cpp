@@ -111,17 +111,26 @@ bool writeSpreadsheetFile(const QString &path, const QString &sheetName,
         // Refused rather than cut: the cell would lose part of a note.
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows.at(r).size(); ++c) {
-                if (rows.at(r).at(c).size() > MaxXlsCellChars)
+                if (rows.at(r).at(c).size() > MaxXlsCellChars) {
+                    // Named only where the cell fits whole.
+                    const bool fitsXlsx =
+                            utf8Characters(cellText(rows.at(r).at(c))) <= MaxXlsxCellChars;
                     return setError(
                             errorText,
-                            spreadsheetTr("Unable to write '%1': row %2, column %3 holds %4 "
-                                          "characters, more than the %5 that fit in a cell of an "
-                                          ".xls workbook. Choose .xlsx instead.")
+                            (fitsXlsx ? spreadsheetTr("Unable to write '%1': row %2, column %3 "
+                                                      "holds %4 characters, more than the %5 "
+                                                      "that fit in a cell of an .xls workbook. "
+                                                      "Choose .xlsx or CSV instead.")
+                                      : spreadsheetTr("Unable to write '%1': row %2, column %3 "
+                                                      "holds %4 characters, more than the %5 "
+                                                      "that fit in a cell of an .xls workbook. "
+                                                      "Choose CSV instead."))
                                     .arg(path)
                                     .arg(r + 1)
                                     .arg(c + 1)
                                     .arg(rows.at(r).at(c).size())
                                     .arg(MaxXlsCellChars));
+                }
             }
         }
         if (!writeFileAtomically(path, xlsWorkbook(sheetName, rows, heading)))

@@ -110,7 +110,9 @@ public:
         }
         if (start < 0)
             return fail(problem, QStringLiteral("no workbook stream"));
-        if (size > m_size)
+        // Every size the file gives is bounded by the file itself before
+        // anything is reserved for it.
+        if (size > m_size || rootSize > m_size)
             return fail(problem, QStringLiteral("stream size"));
         if (size >= m_miniCutoff)
             return chain(quint32(start), size, out, problem);
@@ -159,6 +161,8 @@ private:
         out->clear();
         if (size == 0)
             return true;
+        if (size > m_size)
+            return fail(problem, QStringLiteral("stream size"));
         if (size > 0)
             out->reserve(size);
         quint32 sector = start;

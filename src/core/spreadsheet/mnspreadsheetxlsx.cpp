@@ -153,40 +153,100 @@ public:
         return qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 62));
     }
 
-    // The value elements ("<v>") of a part, counted in its bytes without
-    // parsing them, until more than stopAt are seen or budget, shared by all
-    // parts counted, is used up (exhausted is then set: the parts hold more
-    // than may be read). A cell holds one value at most, so a count above
-    // the cell limit is a book above it.
-    qint64 countValues(const QString &part, qint64 stopAt, qint64 &budget, bool *exhausted)
+    // The value elements of a part ("<v>" and inline strings' "<is>", with
+    // any prefix: "<x:v>"), counted in its bytes without parsing them, until
+    // more than stopAt are seen or budget, shared by all parts counted, is
+    // used up (exhausted is then set: the parts hold more than may be read).
+    // A part in UTF-16 is counted in its 16-bit units. A cell holds one
+    // value at most, so a count above the cell limit is a book above it.
+    // The same count of "<si>" gives the shared strings.
+    qint64 countValues(const QString &part, qint64 stopAt, qint64 &budget, bool *exhausted,
+                       bool strings = false)
     {
         if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK
             || unzOpenCurrentFile(m_zip) != UNZ_OK)
             return 0;
         constexpr int chunk = 1 << 20;
-        QByteArray buffer(chunk + 2, Qt::Uninitialized);
+        // Long enough for a prefix, a name and the character after it.
+        constexpr int tail = 64;
+        QByteArray buffer(chunk + tail, Qt::Uninitialized);
+        QByteArray narrow;
         qint64 count = 0;
         int carried = 0;
+        // 0 UTF-8, 1 UTF-16 little-endian, 2 big-endian; decided by the start.
+        int wide = -1;
+        char odd = 0;
+        bool hasOdd = false;
+        const auto isNameChar = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                    || c == '_' || c == '-' || c == '.';
+        };
         while (count <= stopAt && budget > 0) {
             const int n = unzReadCurrentFile(m_zip, buffer.data() + carried,
                                              unsigned(std::min<qint64>(chunk, budget)));
             if (n <= 0)
                 break;
             budget -= n;
-            const char *p = buffer.constData();
-            const char *end = p + carried + n;
+            const char *p = buffer.constData() + carried;
+            const char *end = p + n;
+            if (wide < 0) {
+                const uchar b0 = uchar(p[0]);
+                const uchar b1 = n > 1 ? uchar(p[1]) : 0;
+                wide = (b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0) ? 1
+                        : (b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<') ? 2
+                                                                                : 0;
+            }
+            if (wide > 0) {
+                // The units as bytes: ASCII stays, anything else is no name.
+                narrow.resize(0);
+                narrow.reserve(n / 2 + 1);
+                const char *q = p;
+                if (hasOdd) {
+                    const char pair[2] = { odd, *q++ };
+                    const uchar low = uchar(pair[wide == 1 ? 0 : 1]);
+                    const uchar high = uchar(pair[wide == 1 ? 1 : 0]);
+                    narrow += high == 0 ? char(low) : char(1);
+                    hasOdd = false;
+                }
+                for (; q + 1 < end; q += 2) {
+                    const uchar low = uchar(q[wide == 1 ? 0 : 1]);
+                    const uchar high = uchar(q[wide == 1 ? 1 : 0]);
+                    narrow += high == 0 ? char(low) : char(1);
+                }
+                if (q < end) {
+                    odd = *q;
+                    hasOdd = true;
+                }
+                std::memcpy(buffer.data() + carried, narrow.constData(), size_t(narrow.size()));
+                end = buffer.constData() + carried + narrow.size();
+            }
+            p = buffer.constData();
             carried = 0;
             while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p))))) {
-                if (end - p < 3) {
-                    // Decided with the next chunk.
-                    carried = int(end - p);
-                    std::memmove(buffer.data(), p, size_t(carried));
-                    break;
+                if (end - p < tail) {
+                    // Decided with the next chunk (a name is never this long
+                    // unless it is no value).
+                    if (budget > 0) {
+                        carried = int(end - p);
+                        std::memmove(buffer.data(), p, size_t(carried));
+                        break;
+                    }
                 }
-                const char next = p[2];
-                if (p[1] == 'v'
-                    && (next == '>' || next == ' ' || next == '/' || next == '\t' || next == '\r'
-                        || next == '\n'))
+                // The local name: after a prefix's ":", if any.
+                const char *name = p + 1;
+                const char *q = name;
+                while (q < end && isNameChar(*q))
+                    ++q;
+                if (q < end && *q == ':') {
+                    name = ++q;
+                    while (q < end && isNameChar(*q))
+                        ++q;
+                }
+                const std::string_view local(name, size_t(q - name));
+                const char next = q < end ? *q : '>';
+                const bool delimited = next == '>' || next == ' ' || next == '/' || next == '\t'
+                        || next == '\r' || next == '\n';
+                if (delimited && (strings ? local == "si" : (local == "v" || local == "is")))
                     ++count;
                 ++p;
             }
@@ -468,15 +528,20 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     // A book whose sheets hold more values than the cell limit is refused
     // before its strings and cells are read; the count inflates no more than
     // the reading may, over all sheets together.
+    // The counts size the lists the reading fills.
+    std::vector<qint64> sheetValues(m_book->m_sheets.size(), 0);
+    qint64 sharedStrings = 0;
     {
         qint64 values = 0;
         qint64 budget = limits.maxXmlBytes;
         bool exhausted = false;
         for (size_t i = 0; i < m_book->m_sheets.size() && values <= limits.maxCells && !exhausted;
              ++i) {
-            if (m_book->m_sheets[i].type == MNSheetType::Worksheet)
-                values += parts.countValues(sheetParts.value(int(i)), limits.maxCells - values,
-                                            budget, &exhausted);
+            if (m_book->m_sheets[i].type == MNSheetType::Worksheet) {
+                sheetValues[i] = parts.countValues(sheetParts.value(int(i)),
+                                                   limits.maxCells - values, budget, &exhausted);
+                values += sheetValues[i];
+            }
         }
         if (exhausted)
             return tooLarge();
@@ -484,7 +549,19 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             return fail(QCoreApplication::translate("MNSpreadsheet",
                                                     "The workbook holds more than %1 cells.")
                                 .arg(limits.maxCells));
+        // Shared strings are there for cells: more of them than cells may
+        // be is no book to read (millions of empty ones take seconds).
+        const qint64 strings =
+                parts.countValues(stringsPart, limits.maxCells, budget, &exhausted, true);
+        if (exhausted)
+            return tooLarge();
+        if (strings > limits.maxCells)
+            return fail(QCoreApplication::translate("MNSpreadsheet",
+                                                    "The workbook holds more than %1 texts.")
+                                .arg(limits.maxCells));
+        sharedStrings = strings;
     }
+    m_book->m_strings.reserve(m_book->m_strings.size() + sharedStrings);
 
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
@@ -517,6 +594,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         // allow.
         const qint64 mostCells = std::min(parts.partSize(sheetParts.value(int(i))) / 15,
                                           m_book->m_limits.maxCells - m_cells);
+        sheet->m_cells.reserve(size_t(std::max<qint64>(0, std::min(sheetValues[i], mostCells))));
         QString value;
         result = parts.read(sheetParts.value(int(i)), [&](QXmlStreamReader &xml) {
             qint64 rowIndex = -1;
@@ -635,8 +713,18 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         return false;
                 } else {
                     const double number = QStringView(value).trimmed().toDouble(&ok);
-                    if (!ok || !std::isfinite(number))
+                    if (!ok || !std::isfinite(number)) {
+                        // Text where a number belongs ("Smith", "1,5"): kept
+                        // as the text it is rather than dropped.
+                        if (value.trimmed().isEmpty())
+                            continue;
+                        const qsizetype index = addString(decodeEscapes(value));
+                        if (index < 0
+                            || !addCell(sheet.get(), row, col, MNCellType::String, false,
+                                        double(index)))
+                            return false;
                         continue;
+                    }
                     const bool date = style >= 0 && style < dateStyles.size() && dateStyles[style];
                     if (!addCell(sheet.get(), row, col, MNCellType::Number, date, number))
                         return false;

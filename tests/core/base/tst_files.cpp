@@ -566,6 +566,15 @@ void TestFiles::delimiterStatistics_data()
         utf16.append(char(c.unicode() >> 8));
     }
     QTest::newRow("utf-16 with byte-order mark") << utf16 << 1 << 2 << false;
+    // Counted in characters: "л" (U+043B) holds the byte of ";".
+    QByteArray cyrillic("\xff\xfe", 2);
+    for (const QChar c : QStringLiteral("Павел,Волков\r\n")) {
+        cyrillic.append(char(c.unicode() & 0xff));
+        cyrillic.append(char(c.unicode() >> 8));
+    }
+    QTest::newRow("utf-16 letters holding separator bytes") << cyrillic << 1 << 0 << false;
+    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xef\xbb\xbfa;b,c;d") << 1 << 2
+                                                << false;
 }
 
 void TestFiles::delimiterStatistics()

@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -280,6 +282,30 @@ QByteArray largeSectorDocument(const QByteArray &stream)
             + QByteArray(streamSectors * size - stream.size(), '\0');
 }
 
+// Bounds the process's address space to what it uses now and a margin for
+// the span of a test: an allocation the size of a hostile claim fails.
+struct AddressSpaceGuard
+{
+    explicit AddressSpaceGuard(qint64 margin)
+    {
+        getrlimit(RLIMIT_AS, &m_old);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        rlimit bounded = m_old;
+        bounded.rlim_cur = rlim_t(pages * 4096 + margin);
+        m_set = pages > 0 && setrlimit(RLIMIT_AS, &bounded) == 0;
+    }
+    ~AddressSpaceGuard()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_AS, &m_old);
+    }
+    rlimit m_old {};
+    bool m_set = false;
+};
+
 struct LocaleGuard
 {
     explicit LocaleGuard(const QLocale &locale) { QLocale::setDefault(locale); }
@@ -310,9 +336,13 @@ private slots:
     void xlsTextTableCheckedBeforeFreeXL_data();
     void xlsTextTableCheckedBeforeFreeXL();
     void xlsCompoundDocumentLayouts();
+    void xlsSizesBoundByTheFile_data();
+    void xlsSizesBoundByTheFile();
     void sheetRowsSizedByCellsThatExist_data();
     void sheetRowsSizedByCellsThatExist();
     void unreadableCellsNamed();
+    void valuesReadAsTheyAre_data();
+    void valuesReadAsTheyAre();
     void dateUnpack_data();
     void dateUnpack();
 
@@ -601,8 +631,9 @@ void TestSpreadsheetRead::xlsThroughFreeXL()
     const QStringList wanted = { "First name", "Šťastná", "34",         "2024-03-05",
                                  "",           "1234.5",  "1999-12-31", "far" };
     QCOMPARE(texts, wanted);
-    // FreeXL gives booleans as the numbers 1 and 0.
-    QCOMPARE(spreadsheetCellText(book.get(), guests, 1, 4), QStringLiteral("1"));
+    // A boolean, which FreeXL gives as the number 1.
+    QCOMPARE(guests->cellType(1, 4), MNCellType::Boolean);
+    QCOMPARE(spreadsheetCellText(book.get(), guests, 1, 4), QStringLiteral("true"));
     const MNSpreadsheetSheet *empty = findSpreadsheetSheet(book.get(), QStringLiteral("Empty"));
     QVERIFY(empty);
     QCOMPARE(empty->lastRow(), 0);
@@ -838,6 +869,43 @@ void TestSpreadsheetRead::xlsCompoundDocumentLayouts()
     QCOMPARE(spreadsheetCellText(book.get(), sheet, 399, 1), QStringLiteral("Zoë 399"));
 }
 
+void TestSpreadsheetRead::xlsSizesBoundByTheFile_data()
+{
+    QTest::addColumn<int>("entry"); // 0 the root entry, 1 the workbook stream
+    QTest::addColumn<quint32>("size");
+    QTest::newRow("root entry of 4 GB") << 0 << quint32(0xFFFFFFF0);
+    QTest::newRow("root entry past the file") << 0 << quint32(1 << 20);
+    QTest::newRow("workbook stream of 4 GB") << 1 << quint32(0xFFFFFFF0);
+}
+
+// A size the compound document claims reserves nothing beyond the file: the
+// file is refused within an address space that has no room for the claim.
+void TestSpreadsheetRead::xlsSizesBoundByTheFile()
+{
+    QFETCH(int, entry);
+    QFETCH(quint32, size);
+    QByteArray document = miniStreamDocument(
+            xlsWorkbookStream(QStringLiteral("Data"), { { "a", "b" } }, false));
+    // Header, allocation table, then the directory: its entries' sizes.
+    qToLittleEndian(size, document.data() + 1024 + entry * 128 + 120);
+    const QString path = m_dir.filePath(QStringLiteral("claims.xls"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(document);
+    file.close();
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    bool loaded = true;
+    {
+        const AddressSpaceGuard guard(qint64(1) << 30);
+        QVERIFY(guard.m_set);
+        loaded = book->load(path);
+    }
+    QVERIFY(!loaded);
+    QCOMPARE(book->errorText(),
+             QStringLiteral("'%1' is not a workbook that can be read.").arg(path));
+    QCOMPARE(book->sheetCount(), 0);
+}
+
 void TestSpreadsheetRead::zipBombStopsAtBudget()
 {
     // 32 MB of one repeated cell packs into a few hundred kB; the reader
@@ -924,6 +992,76 @@ void TestSpreadsheetRead::unreadableCellsNamed()
     // The cells themselves stay empty rather than wrong.
     QCOMPARE(read.rows.at(1), (QStringList { "Ann", "", "", "", "" }));
     QVERIFY(spreadsheetCellProblem(book.get(), sheet, 1, 0).isEmpty());
+}
+
+void TestSpreadsheetRead::valuesReadAsTheyAre_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<QStringList>>("rows"); // as the import reads them
+    QTest::addColumn<QStringList>("problems");
+
+    // Row 0 from the writer; rows 1 and 2 of cells it never writes.
+    const QByteArray xlsCells = hi::biffBoolErr(1, 0, 1) + hi::biffFormulaText(1, 1, "Smith")
+            + hi::biffFormulaNumber(1, 2, 42) + hi::biffFormulaSpecial(1, 3, 1, 0)
+            + hi::biffBoolErr(2, 0, 0) + hi::biffFormulaSpecial(2, 1, 2, 0x07)
+            + hi::biffFormulaSpecial(2, 2, 3, 0) + hi::biffBoolErr(2, 3, 0x2A, true);
+    QTest::newRow("xls booleans and formula results")
+            << "xls"
+            << xlsCompoundDocument(QStringLiteral("Workbook"),
+                                   hi::withSheetRecords(
+                                           xlsWorkbookStream(QStringLiteral("Data"),
+                                                             { { "VIP", "Last", "Count", "Flag" } },
+                                                             false),
+                                           xlsCells, 3, 4))
+            << QList<QStringList> { { "VIP", "Last", "Count", "Flag" },
+                                    { "Yes", "Smith", "42", "No" },
+                                    { "No", "", "", "" } }
+            << QStringList { "B3: an error value", "D3: an error value" };
+
+    QTest::newRow("xlsx booleans and text in number cells")
+            << "xlsx" << QByteArray()
+            << QList<QStringList> { { "VIP", "Last", "Count" },
+                                    { "Yes", "Smith", "1,5" },
+                                    { "No", "", "42" } }
+            << QStringList();
+}
+
+// Every value a workbook holds reaches the import, as the text it is; what
+// cannot be read is named.
+void TestSpreadsheetRead::valuesReadAsTheyAre()
+{
+    namespace hi = mnhostileimports;
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, content);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QStringList, problems);
+    const QString path = m_dir.filePath(QStringLiteral("values.") + suffix);
+    if (suffix == QLatin1String("xlsx")) {
+        const QByteArray sheet = "<row r=\"1\">" + hi::inlineCell("A1", "VIP")
+                + hi::inlineCell("B1", "Last") + hi::inlineCell("C1", "Count")
+                + "</row><row r=\"2\"><c r=\"A2\" t=\"b\"><v>1</v></c>"
+                  "<c r=\"B2\"><v>Smith</v></c><c r=\"C2\" t=\"n\"><v>1,5</v></c></row>"
+                  "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>0</v></c><c r=\"C3\"><v>42</v></c></row>";
+        QVERIFY(hi::writeZip(path, hi::package(sheet)));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    const LocaleGuard guard { QLocale::c() };
+    // A boolean cell's own text stays "true".
+    QCOMPARE(sheet->cellType(1, 0), MNCellType::Boolean);
+    QCOMPARE(spreadsheetCellText(book.get(), sheet, 1, 0), QStringLiteral("true"));
+    MNSheetRows read;
+    QVERIFY(spreadsheetSheetRows(book.get(), sheet, 1000, &read, nullptr));
+    QCOMPARE(read.rows, rows);
+    QCOMPARE(read.problems, problems);
 }
 
 void TestSpreadsheetRead::dateUnpack_data()

@@ -258,6 +258,7 @@ private slots:
     void xlsLargeTablesReadBack();
     void tableLargerThanASheet_data();
     void tableLargerThanASheet();
+    void xlsCellTooLong_data();
     void xlsCellTooLong();
     void badSheetNameCharacters_data();
     void badSheetNameCharacters();
@@ -489,18 +490,32 @@ void TestSpreadsheetWrite::tableLargerThanASheet()
     QVERIFY(!QFile::exists(path));
 }
 
+void TestSpreadsheetWrite::xlsCellTooLong_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<QString>("choice"); // what keeps the cell whole
+    QTest::newRow("fits a workbook of the newer kind") << 8001 << ".xlsx or CSV";
+    QTest::newRow("fits no workbook") << 39995 << "CSV";
+}
+
 void TestSpreadsheetWrite::xlsCellTooLong()
 {
-    // Refused with the place of the cell rather than cut.
+    QFETCH(int, characters);
+    QFETCH(QString, choice);
+    // Refused with the place of the cell rather than cut, naming a format
+    // that keeps it.
     const QString path = m_dir.filePath(QStringLiteral("notes.xls"));
     QString text;
     QVERIFY(!writeSpreadsheetFile(path, QStringLiteral("Mensaro"),
-                                  { { "Name", "Notes" }, { "Ann", QString(8001, QLatin1Char('n')) } },
+                                  { { "Name", "Notes" },
+                                    { "Ann", QString(characters, QLatin1Char('n')) } },
                                   true, &text));
-    QCOMPARE(text, QStringLiteral("Unable to write '%1': row 2, column 2 holds 8001 characters, "
+    QCOMPARE(text, QStringLiteral("Unable to write '%1': row 2, column 2 holds %2 characters, "
                                   "more than the 8000 that fit in a cell of an .xls workbook. "
-                                  "Choose .xlsx instead.")
-                           .arg(path));
+                                  "Choose %3 instead.")
+                           .arg(path)
+                           .arg(characters)
+                           .arg(choice));
     QVERIFY(!QFile::exists(path));
 }
 

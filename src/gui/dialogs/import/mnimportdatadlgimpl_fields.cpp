@@ -26,6 +26,8 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 QString importFieldsUserFile()
@@ -182,6 +184,7 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
     }
     QStringList notFound;
     QStringList leftOver;
+    bool noneByHeading = false;
     if (found) {
         const MNImportMapping mapping = *found;
         {
@@ -237,6 +240,9 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
         const QStringList mappedColumns =
                 headingMatch.byHeading ? headingMatch.columns : positional;
         leftOver = headingMatch.leftOver;
+        noneByHeading = headingMatch.byHeading
+                && std::all_of(mappedColumns.cbegin(), mappedColumns.cend(),
+                               [](const QString &key) { return key.isEmpty(); });
         if (table->columnCount() < mappedColumns.size()) {
             MNUpdatesDisabler noUpdates(m_ui->m_previewTable);
             table->growTo(1, int(mappedColumns.size()));
@@ -308,7 +314,13 @@ void MNImportDataDlgImpl::mappingChanged(const QString &name)
                                    .arg(notFound.join(QStringLiteral(", "))),
                            tr("OK"));
     }
-    if (!leftOver.isEmpty()) {
+    if (!leftOver.isEmpty() && noneByHeading) {
+        showWarningMessage(tr("The columns of this file are not where '%1' expects them, and "
+                              "none of them bears a heading it reads. These columns are left "
+                              "for you to map:\n%2")
+                                   .arg(name, leftOver.join(QStringLiteral(", "))),
+                           tr("OK"));
+    } else if (!leftOver.isEmpty()) {
         showWarningMessage(tr("The columns of this file are not where '%1' expects them, so they "
                               "were matched by their headings. These columns are left for you "
                               "to map:\n%2")

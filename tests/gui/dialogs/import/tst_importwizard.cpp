@@ -30,6 +30,7 @@
 #include "mnshellfixture.h"
 #include "mnspreadsheet.h"
 #include "mnsplitcolsdlgimpl.h"
+#include "mnspreadsheetreader.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -44,12 +45,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHash>
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -196,6 +199,8 @@ private slots:
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
     void workbookSizedByCellsThatExist();
+    void workbookBooleansAndFormulaResultsImported_data();
+    void workbookBooleansAndFormulaResultsImported();
     void moreViewStartsAtTheTop();
     void hostileSourcesSayWhy_data();
     void hostileSourcesSayWhy();
@@ -211,6 +216,8 @@ private slots:
     void deliveredTypeAsksNothingOfAPlanWithCustomFields();
     void deliveredTypesReadASampleExport_data();
     void deliveredTypesReadASampleExport();
+    void deliveredTypesMatchHeadingsOnlyForExports_data();
+    void deliveredTypesMatchHeadingsOnlyForExports();
 
 private:
     // The result page's guest items for a guest shown "first last", in both lists.
@@ -281,6 +288,15 @@ void tst_ImportWizard::sourceSettingsGuessed_data()
                             << "COMMA" << 1 << QStringList { "Ann", "Smith" };
     QTest::newRow("header alone") << "h1.csv" << QByteArray("First Name,Last Name\n") << "CSV"
                                   << "COMMA" << 0 << QStringList { "First Name", "Last Name" };
+    // "л" and "в" hold the bytes of ";" and "2" in UTF-16: the separator is
+    // guessed from the characters.
+    QByteArray utf16("\xff\xfe", 2);
+    for (const QChar c : QStringLiteral("Павел,Волков\r\nОлга,Блинова\r\n")) {
+        utf16.append(char(c.unicode() & 0xff));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    QTest::newRow("utf-16 csv") << "ru.csv" << utf16 << "CSV" << "COMMA" << 0
+                                << QStringList { "Павел", "Волков" };
 }
 
 void tst_ImportWizard::sourceSettingsGuessed()
@@ -1246,6 +1262,69 @@ void tst_ImportWizard::workbookSizedByCellsThatExist()
     QCOMPARE(cell(*wizard, 3, 27), QStringLiteral("far"));
 }
 
+void tst_ImportWizard::workbookBooleansAndFormulaResultsImported_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: the .xlsx below
+    const QByteArray xlsCells = hi::biffFormulaText(1, 1, "Smith") + hi::biffBoolErr(1, 2, 1)
+            + hi::biffFormulaNumber(1, 3, 42) + hi::biffBoolErr(2, 2, 0);
+    QTest::newRow("xls") << "guests.xls"
+                         << xlsCompoundDocument(
+                                    QStringLiteral("Workbook"),
+                                    hi::withSheetRecords(
+                                            xlsWorkbookStream(
+                                                    QStringLiteral("Data"),
+                                                    { { "First name", "Last name", "VIP", "Notes" },
+                                                      { "Ann" },
+                                                      { "Bo", "Day" } },
+                                                    false),
+                                            xlsCells, 3, 4));
+    QTest::newRow("xlsx") << "guests.xlsx" << QByteArray();
+}
+
+// A TRUE makes a VIP; a formula's result and text in a number cell are
+// imported as they show.
+void tst_ImportWizard::workbookBooleansAndFormulaResultsImported()
+{
+    namespace hi = mnhostileimports;
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_dir->filePath(name);
+    if (content.isEmpty()) {
+        const QByteArray sheet = "<row r=\"1\">" + hi::inlineCell("A1", "First name")
+                + hi::inlineCell("B1", "Last name") + hi::inlineCell("C1", "VIP")
+                + hi::inlineCell("D1", "Notes") + "</row><row r=\"2\">"
+                + hi::inlineCell("A2", "Ann")
+                + "<c r=\"B2\" t=\"n\"><v>Smith</v></c><c r=\"C2\" t=\"b\"><v>1</v></c>"
+                  "<c r=\"D2\" t=\"str\"><f>6*7</f><v>42</v></c></row><row r=\"3\">"
+                + hi::inlineCell("A3", "Bo") + hi::inlineCell("B3", "Day")
+                + "<c r=\"C3\" t=\"b\"><v>0</v></c></row>";
+        QVERIFY(hi::writeZip(path, hi::package(sheet)));
+    } else {
+        writeSource(name, content);
+    }
+    auto wizard = open(path);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Ann", "Smith", "Yes", "42" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bo", "Day", "No", "" }));
+    const QList<int> fields { MNImportField::FirstName, MNImportField::LastName, 15, 14 };
+    for (int column = 0; column < fields.size(); ++column)
+        wizard->fieldCombo(column)->setCurrentIndex(fields.at(column));
+    child<QPushButton>(*wizard, "m_nextButton")->click();
+    QVERIFY(wizard->isOnResultPage());
+    m_answer = 1; // "Don't save", were it asked
+    wizard->accept();
+    QCOMPARE(m_plan.guests().size(), 2);
+    const MNGuest *ann = m_plan.guests().at(0);
+    const MNGuest *bo = m_plan.guests().at(1);
+    QCOMPARE(ann->lastName(), QStringLiteral("Smith"));
+    QVERIFY(ann->isVip());
+    QCOMPARE(ann->notes(), QStringLiteral("42"));
+    QCOMPARE(bo->firstName(), QStringLiteral("Bo"));
+    QVERIFY(!bo->isVip());
+}
+
 void tst_ImportWizard::hostileSourcesSayWhy_data()
 {
     namespace hi = mnhostileimports;
@@ -1502,17 +1581,25 @@ void tst_ImportWizard::deliveredTypesReadASampleExport_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("type");
-    QTest::newRow("CSV") << int(MNExportDataChoice::Csv) << "Data export, all fields (CSV)";
+    QTest::addColumn<bool>("allFields"); // else the window's default fields
+    QTest::newRow("CSV") << int(MNExportDataChoice::Csv) << "Data export, all fields (CSV)"
+                         << true;
     QTest::newRow("xlsx") << int(MNExportDataChoice::Excel)
-                          << "Data export, all fields (workbook)";
+                          << "Data export, all fields (workbook)" << true;
     QTest::newRow("xls") << int(MNExportDataChoice::Excel97)
-                         << "Data export, all fields (workbook)";
+                         << "Data export, all fields (workbook)" << true;
+    // Ten custom-field columns among fewer export columns.
+    QTest::newRow("CSV of the default fields") << int(MNExportDataChoice::Csv)
+                                               << "Data export, all fields (CSV)" << false;
+    QTest::newRow("xlsx of the default fields") << int(MNExportDataChoice::Excel)
+                                                << "Data export, all fields (workbook)" << false;
 }
 
 void tst_ImportWizard::deliveredTypesReadASampleExport()
 {
     QFETCH(int, format);
     QFETCH(QString, type);
+    QFETCH(bool, allFields);
     MNTestHome home;
     MNImportDataDlgImpl::setMappingUpdateFileTestHook(
             QStringLiteral(MN_PROGRAM_DIR "/imports_update.xml"));
@@ -1526,14 +1613,23 @@ void tst_ImportWizard::deliveredTypesReadASampleExport()
                  0);
     }
     QVERIFY(source.customFields().size() >= 5);
+    if (!allFields) {
+        QList<MNCustomGuestField> fields = source.customFields();
+        while (fields.size() < 10)
+            fields << MNCustomGuestField(MNGuestProperty::Text,
+                                         QStringLiteral("Extra %1").arg(fields.size()), {},
+                                         QVariant(), QString(), 1.0, int(fields.size()));
+        source.setCustomFields(fields, {}, false);
+    }
 
-    // Exported through the window with every field: the custom fields' columns
-    // come between the guest's and the group's.
+    // Exported through the window: the custom fields' columns come between
+    // the guest's and the group's.
     m_settings->store()->setValue(QStringLiteral("export/format_v7"), format);
     QString path;
     {
         MNExportDataDlgImpl dialog(nullptr, &source, m_dir->path() + QLatin1Char('/'));
-        child<QPushButton>(dialog, "m_selectAllPushButton")->click();
+        if (allFields)
+            child<QPushButton>(dialog, "m_selectAllPushButton")->click();
         path = dialog.destination();
         QVERIFY(dialog.apply());
     }
@@ -1549,10 +1645,16 @@ void tst_ImportWizard::deliveredTypesReadASampleExport()
     m_messages.clear();
     MNImportDataDlgImpl wizard(nullptr, &m_plan, path, type);
     QCOMPARE(child<QComboBox>(wizard, "m_mappingCombo")->currentText(), type);
-    // The custom fields' columns are named, left for the user to map.
-    QCOMPARE(m_messages.size(), 1);
+    // Exactly the custom fields' columns are named, left for the user to
+    // map; the columns the import makes itself are not.
+    QStringList customNames;
     for (const MNCustomGuestField &field : source.customFields())
-        QVERIFY2(m_messages.first().contains(field.name()), qPrintable(m_messages.first()));
+        customNames << field.name();
+    QCOMPARE(m_messages,
+             QStringList(QStringLiteral("The columns of this file are not where '%1' expects "
+                                        "them, so they were matched by their headings. These "
+                                        "columns are left for you to map:\n%2")
+                                 .arg(type, customNames.join(QStringLiteral(", ")))));
     m_messages.clear();
     child<QPushButton>(wizard, "m_nextButton")->click();
     QVERIFY(wizard.isOnResultPage());
@@ -1561,9 +1663,76 @@ void tst_ImportWizard::deliveredTypesReadASampleExport()
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
     // The new plan has no tables: the seats are left out of the comparison.
     source.unassignGuests(source.guests(), false, false);
-    const QStringList differences = exportRoundTripDifferences(source, m_plan);
-    QVERIFY2(differences.isEmpty(),
-             qPrintable(differences.mid(0, 5).join(QLatin1Char('\n'))));
+    if (allFields) {
+        const QStringList differences = exportRoundTripDifferences(source, m_plan);
+        QVERIFY2(differences.isEmpty(),
+                 qPrintable(differences.mid(0, 5).join(QLatin1Char('\n'))));
+        return;
+    }
+    // The guests' own fields come back in their places.
+    QCOMPARE(m_plan.guests().size(), source.guests().size());
+    QHash<QString, const MNGuest *> byId;
+    for (const MNGuest *guest : m_plan.guests())
+        byId.insert(guest->id(), guest);
+    for (const MNGuest *want : source.guests()) {
+        const MNGuest *got = byId.value(want->id());
+        QVERIFY2(got, qPrintable(want->id()));
+        const auto values = [](const MNGuest *guest) {
+            return QStringList { guest->id(), guest->title(), guest->firstName(),
+                                 guest->lastName(), guest->meal(), guest->notes(),
+                                 QString::number(guest->gender()), QString::number(guest->age()),
+                                 QString::number(guest->isVip()),
+                                 QString::number(guest->rsvp()) };
+        };
+        QCOMPARE(values(got), values(want));
+    }
+}
+
+void tst_ImportWizard::deliveredTypesMatchHeadingsOnlyForExports_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QList<int>>("fields");
+    QTest::addColumn<QString>("message"); // %1: the type
+    // Not a data export's type: its columns by position, whatever their
+    // headings.
+    QTest::newRow("type of six fields on its own headings")
+            << QByteArray("First name,Last name,Group,Table,Meal,RSVP\nAnn,Lee,Lees,T1,Fish,"
+                          "Yes\n")
+            << "First name, Last name, Group, Table, Meal, RSVP"
+            << QList<int> { MNImportField::FirstName, MNImportField::LastName,
+                            MNImportField::Group, MNImportField::Table, MNImportField::Meal, 16 }
+            << QString();
+    // A data export's type on headings it does not read: nothing is taken
+    // by position, every column is named.
+    QTest::newRow("export type on other headings")
+            << QByteArray("Vorname,Nachname,Essen\nAnn,Lee,Fish\n")
+            << "Data export, all fields (CSV)" << QList<int> { 0, 0, 0 }
+            << "The columns of this file are not where '%1' expects them, and none of them "
+               "bears a heading it reads. These columns are left for you to map:\nVorname, "
+               "Nachname, Essen";
+}
+
+void tst_ImportWizard::deliveredTypesMatchHeadingsOnlyForExports()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, type);
+    QFETCH(QList<int>, fields);
+    QFETCH(QString, message);
+    MNTestHome home;
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(
+            QStringLiteral(MN_PROGRAM_DIR "/imports_update.xml"));
+    const QString path = writeSource(QStringLiteral("guests.csv"), content);
+    auto wizard = open(path);
+    QComboBox *types = child<QComboBox>(*wizard, "m_mappingCombo");
+    QVERIFY2(types->findText(type) > 0, qPrintable(type));
+    types->setCurrentIndex(types->findText(type));
+    emit types->textActivated(type);
+    QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList(message.arg(type)));
+    QList<int> chosen;
+    for (int column = 0; column < wizard->gridModel()->columnCount(); ++column)
+        chosen << wizard->fieldCombo(column)->currentIndex();
+    QCOMPARE(chosen, fields);
 }
 
 void tst_ImportWizard::fieldChooserMadeOnlyForTheColumnOpened()
