@@ -16,10 +16,18 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QThread>
 #include <QMap>
 #include <QMutex>
 #include <QPair>
 #include <QPointF>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +79,54 @@ public:
         m_current.insert(key, text);
         return text;
     }
+    // Encodes on several threads at once the pictures that the last write did
+    // not encode, so that hex() finds them. Each is encoded by itself as hex()
+    // would encode it, so the text is the same. Large pictures, and those past
+    // the memory their copies may take together, are left to hex().
+    void encodeAhead(const QList<QPair<QPixmap, QString>> &pictures)
+    {
+        struct Job
+        {
+            Key key;
+            QImage image;
+            QString text;
+        };
+        std::vector<Job> jobs;
+        qint64 bytes = 0;
+        {
+            QSet<Key> seen;
+            const QMutexLocker lock(&m_mutex);
+            for (const auto &picture : pictures) {
+                const QPixmap &pixmap = picture.first;
+                const Key key { pixmap.cacheKey(), picture.second };
+                const qint64 size = qint64(pixmap.width()) * pixmap.height() * 4;
+                if (pixmap.isNull() || size > MaxAheadBytes / 64 || bytes + size > MaxAheadBytes
+                    || m_last.contains(key) || seen.contains(key))
+                    continue;
+                seen.insert(key);
+                bytes += size;
+                jobs.push_back({ key, QImage(), QString() });
+                jobs.back().image = pixmap.toImage();
+            }
+        }
+        const int threads = std::min({ QThread::idealThreadCount(), 4, int(jobs.size() / 8) });
+        if (threads < 2)
+            return;
+        std::atomic<size_t> next { 0 };
+        const auto work = [&jobs, &next] {
+            for (size_t i = next++; i < jobs.size(); i = next++)
+                jobs[i].text = imageToHex(jobs[i].image, jobs[i].key.second);
+        };
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+        for (std::thread &worker : workers)
+            worker.join();
+        const QMutexLocker lock(&m_mutex);
+        for (const Job &job : jobs)
+            m_last.insert(job.key, job.text);
+    }
     // The pictures of the write that ends are the ones kept.
     void finishWrite()
     {
@@ -81,6 +137,8 @@ public:
 
 private:
     using Key = QPair<qint64, QString>;
+    // Copies of pictures being encoded at once take at most this much.
+    static constexpr qint64 MaxAheadBytes = qint64(256) << 20;
     QMutex m_mutex;
     QHash<Key, QString> m_last;
     QHash<Key, QString> m_current;
@@ -310,6 +368,12 @@ void MNPlanWriterPrivate::writeCustomFields()
 void MNPlanWriterPrivate::writePictures(TextBlock &store, const QString &tag,
                                         const QList<MNPixmap *> &pictures)
 {
+    QList<QPair<QPixmap, QString>> toEncode;
+    for (const MNPixmap *picture : pictures) {
+        if (picture && !picture->keptSource() && !picture->isNull())
+            toEncode.append({ *picture, writablePictureFormat(picture->format()) });
+    }
+    encodedPictures().encodeAhead(toEncode);
     for (const MNPixmap *picture : pictures) {
         // An empty entry keeps its place, so later positions stay right.
         MNPlanTextElement element(tag);
