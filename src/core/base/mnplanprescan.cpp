@@ -249,6 +249,8 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
                         scan.longValues.clear();
                         return scan;
                     }
+                    if (scan.longValues.isEmpty())
+                        scan.text.reserve(size);
                     scan.text.append(data + copied, i - copied);
                     MNPlanPrescan::LongValue value;
                     value.element = elements - 1;

@@ -86,6 +86,8 @@ PlanScan scanPlan(const QByteArray &text, const QByteArray &bytes, const MNPlanP
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
     tree.clear();
+    // Plans spend about a hundred bytes on an element.
+    tree.reserve(std::min(text.size() / 128, MNPlanPrescan::MaxElements));
     // Only the values whose stand-ins are in text (cut short after a
     // malformed end, it may hold fewer).
     const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;

@@ -162,7 +162,7 @@ void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
         m_nodes[m_open.takeLast()].end = index;
     }
     Node node;
-    node.tag = name(reader.name());
+    node.tag = name(reader.qualifiedName());
     node.parent = m_open.isEmpty() ? -1 : m_open.last();
     node.line = int(reader.lineNumber());
     node.column = int(reader.columnNumber());

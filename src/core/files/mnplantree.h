@@ -74,6 +74,7 @@ public:
     };
 
     void clear();
+    void reserve(qsizetype elements) { m_nodes.reserve(elements); }
     // Adds the start element the reader stands on, at that depth (1 for the
     // root), after the elements met before it.
     void add(const QXmlStreamReader &reader, int depth);

@@ -398,6 +398,8 @@ void MNPlanWriterPrivate::writePictures(TextBlock &store, const QString &tag,
 void MNPlanWriterPrivate::writeGuests()
 {
     TextBlock container = appendTextBlock(QStringLiteral("guests"));
+    // Made once, not per guest.
+    QStringList valueNames;
     for (const MNGuest *guest : m_doc.guests()) {
         MNPlanTextElement e(QStringLiteral("guest"));
         e.setText(QStringLiteral("id"), guest->id());
@@ -431,9 +433,10 @@ void MNPlanWriterPrivate::writeGuests()
         if (group && groupPosition >= 0)
             e.setInt(QStringLiteral("group"), groupPosition);
         const QList<QVariant> values = guest->customValues();
+        while (valueNames.size() < values.size())
+            valueNames.append(QStringLiteral("custom_value_%1").arg(valueNames.size() + 1));
         for (int k = 0; k < values.size(); ++k)
-            e.setString(QStringLiteral("custom_value_%1").arg(k + 1),
-                                              values.at(k).toString());
+            e.setString(valueNames.at(k), values.at(k).toString());
         container.append(e);
         step();
     }

@@ -242,6 +242,11 @@ void MNXMLDocument::setChildrenText(const QDomElement &element, QString children
 QByteArray MNXMLDocument::text(int indent) const
 {
     QString out;
+    qsizetype written = 0;
+    for (const ChildrenText &children : m_childrenTexts)
+        written += children.text.size();
+    if (written > 0)
+        out.reserve(written + (qsizetype(1) << 16));
     // The document type is held apart from the children.
     const QDomDocumentType type = doctype();
     if (!type.name().isEmpty())
