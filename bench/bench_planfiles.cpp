@@ -1,6 +1,7 @@
-// Writing and reading plan files of generated plans: 1,000 and 5,000 guests
-// with 500 guest pictures, and a small plan for comparison; reading plans of
-// 30 to 150 distinct 5000 x 5000 pictures, far past the picture budget.
+// Writing and reading plan files of generated plans: 500 to 5,000 guests
+// with 500 guest pictures, and a small plan for comparison; a plan read and
+// written again, as opening and saving it does; reading plans of 30 to 150
+// distinct 5000 x 5000 pictures, far past the picture budget.
 #include "mnbenchmain.h"
 #include "mnhostileplans.h"
 #include "mnplangenerator.h"
@@ -94,6 +95,23 @@ void readPlan(benchmark::State &state)
     setCounters(state, file);
 }
 
+// Opening a plan and saving it again.
+void readWritePlan(benchmark::State &state)
+{
+    BenchFile &file = benchFile(int(state.range(0)), int(state.range(1)));
+    const QString path = g_dir->filePath(QStringLiteral("rewritten.mn"));
+    MNDocument doc;
+    for (auto _ : state) {
+        MNViewSettings view;
+        bool differentVersion = false;
+        bool alignment = false;
+        if (readPlanFile(doc, file.path, view, differentVersion, alignment) != PlanReadOk
+            || writePlanFile(doc, path, view, true, QString()) != PlanWriteOk)
+            state.SkipWithError("read or write failed");
+    }
+    setCounters(state, file);
+}
+
 // The floor-plan pictures of each size's plan: 5000 x 5000 of one colour
 // each, small files that would take 100 MB each decoded. Encoding one takes
 // a second, so they are made once, three at a time, for the largest plan
@@ -158,7 +176,12 @@ void readLargePictures(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    b->Args({ 100, 20 })->Args({ 1000, 500 })->Args({ 5000, 500 })->Unit(benchmark::kMillisecond);
+    b->Args({ 100, 20 })
+            ->Args({ 500, 500 })
+            ->Args({ 1000, 500 })
+            ->Args({ 2000, 500 })
+            ->Args({ 5000, 500 })
+            ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -166,6 +189,7 @@ void sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(planText)->Apply(sizes);
 BENCHMARK(writePlan)->Apply(sizes);
 BENCHMARK(readPlan)->Apply(sizes);
+BENCHMARK(readWritePlan)->Apply(sizes);
 BENCHMARK(readLargePictures)->Arg(30)->Arg(75)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

@@ -106,6 +106,28 @@ bool decodeValue(const char *raw, qsizetype size, QString &value)
 
 } // namespace
 
+bool longValueError(const QByteArray &bytes, const MNPlanPrescan::LongValue &taken,
+                      QString &message, int &line, int &column)
+{
+    message = QCoreApplication::translate("MNPlanReader",
+                                          "The value of \"%1\" in a <%2> element is not "
+                                          "well-formed")
+                      .arg(QString::fromUtf8(taken.attribute), QString::fromUtf8(taken.tag));
+    const char *start = bytes.constData();
+    line = 1 + int(std::count(start, start + taken.offset, '\n'));
+    const qsizetype lineStart = bytes.lastIndexOf('\n', taken.offset - 1) + 1;
+    column = 1 + int(taken.offset - lineStart);
+    return false;
+}
+
+bool longValueText(const QByteArray &bytes, const MNPlanPrescan::LongValue &value, QString &text,
+                   QString &message, int &line, int &column)
+{
+    if (decodeValue(bytes.constData() + value.offset, value.size, text))
+        return true;
+    return longValueError(bytes, value, message, line, column);
+}
+
 QString tooLongValueMessage(const QString &tag, const QString &attribute, qint64 size)
 {
     return QCoreApplication::translate("MNPlanReader",
@@ -227,6 +249,8 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
                         scan.longValues.clear();
                         return scan;
                     }
+                    if (scan.longValues.isEmpty())
+                        scan.text.reserve(size);
                     scan.text.append(data + copied, i - copied);
                     MNPlanPrescan::LongValue value;
                     value.element = elements - 1;
@@ -272,18 +296,7 @@ bool restoreLongValues(QDomDocument &xml, const QByteArray &bytes, const MNPlanP
                          })
             - values.cbegin();
     qsizetype next = 0;
-    const auto fail = [&]() {
-        const MNPlanPrescan::LongValue &taken = values.at(next);
-        message = QCoreApplication::translate("MNPlanReader",
-                                              "The value of \"%1\" in a <%2> element is not "
-                                              "well-formed")
-                          .arg(QString::fromUtf8(taken.attribute), QString::fromUtf8(taken.tag));
-        const char *start = bytes.constData();
-        line = 1 + int(std::count(start, start + taken.offset, '\n'));
-        const qsizetype lineStart = bytes.lastIndexOf('\n', taken.offset - 1) + 1;
-        column = 1 + int(taken.offset - lineStart);
-        return false;
-    };
+    const auto fail = [&]() { return longValueError(bytes, values.at(next), message, line, column); };
     qsizetype index = 0;
     QDomElement element = xml.documentElement();
     // Depth first, in document order: the order the pass counted elements in.

@@ -53,6 +53,16 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes);
 // The message for a value over MaxValueBytes.
 QString tooLongValueMessage(const QString &tag, const QString &attribute, qint64 size);
 
+// The text of a long value as the parser gives values. False when the value
+// is not well-formed XML; message, line and column then say which value, as
+// the parser's errors do.
+bool longValueText(const QByteArray &bytes, const MNPlanPrescan::LongValue &value, QString &text,
+                   QString &message, int &line, int &column);
+// The same words for a value whose element or attribute the parser did not
+// find where the bytes had it. Always false.
+bool longValueError(const QByteArray &bytes, const MNPlanPrescan::LongValue &value,
+                    QString &message, int &line, int &column);
+
 // Puts the long values whose stand-ins lie before textEnd back into the
 // tree parsed from the prescan's text. False when a value is not well-formed
 // XML or the tree does not have the element and attribute where the bytes

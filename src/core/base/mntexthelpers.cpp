@@ -378,7 +378,15 @@ QString singleLine(const QString &text)
 void percentEncode(QString &text)
 {
     // With nothing excluded or included, Qt leaves exactly the unreserved
-    // characters and writes upper-case digits.
+    // characters and writes upper-case digits. Most values hold nothing else
+    // and stay as they are, without a copy.
+    const auto unreserved = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+                || u == u'-' || u == u'.' || u == u'_' || u == u'~';
+    };
+    if (std::all_of(text.cbegin(), text.cend(), unreserved))
+        return;
     text = QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 

@@ -86,12 +86,22 @@ void MNPictureBudget::plan(const QList<Entry> &pictures)
     }
     // Large pictures decode apart from each other, a few at a time; the
     // pixels are shown (and the stores compared) in order afterwards, on
-    // this thread. Small ones decode as they are read: a thread would cost
-    // more than it saves.
+    // this thread. Small ones decode as they are read, unless there are so
+    // many of them that sharing them out costs less than the threads.
+    const auto decodes = [](const Decision &decision) {
+        return decision.use == Whole || decision.use == Reduced;
+    };
+    const auto large = [](const Decision &decision) {
+        return qint64(decision.size.width()) * decision.size.height() >= AheadPixels;
+    };
+    const auto smallCount = std::count_if(planned.cbegin(), planned.cend(),
+                                          [&](const Planned &picture) {
+                                              return decodes(picture.decision)
+                                                      && !large(picture.decision);
+                                          });
     for (Planned &picture : planned) {
         const Decision &decision = picture.decision;
-        if ((decision.use == Whole || decision.use == Reduced)
-            && qint64(decision.size.width()) * decision.size.height() >= AheadPixels)
+        if (decodes(decision) && (large(decision) || smallCount >= ManySmallPictures))
             jobs.emplace_back(&picture.decision, picture.format);
     }
     const int threads = int(std::min<size_t>(jobs.size(), 3));

@@ -54,6 +54,8 @@ public:
 private:
     // Pictures of at least this many pixels are decoded ahead, a few at once.
     static constexpr qint64 AheadPixels = qint64(1) << 20;
+    // As many smaller ones as this are decoded ahead too, shared out.
+    static constexpr qsizetype ManySmallPictures = 32;
     enum Use { Whole, Reduced, Tile, Unreadable };
     struct Decision
     {

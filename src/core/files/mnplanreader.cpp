@@ -13,9 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cctype>
 
 namespace {
@@ -53,7 +56,7 @@ bool hasPlanHeader(QFile &file)
             || std::isspace(static_cast<unsigned char>(head.at(i)));
 }
 
-// What the streaming pass before the tree is built found.
+// What the one streaming pass over the file found.
 struct PlanScan
 {
     enum Result { WellFormed, Malformed, Refused };
@@ -62,16 +65,19 @@ struct PlanScan
     QString message;
     int line = 0;
     int column = 0;
-    // The attribute names of each element inside the stationery block, in
-    // document order: the tree does not keep them in order.
-    QList<QStringList> stationeryOrders;
+    // A long value that could not be put back: the parser's words for it.
+    bool valueFailed = false;
+    QString valueMessage;
+    int valueLine = 0;
+    int valueColumn = 0;
 };
 
-// One streaming pass before the tree is built (see scanXml), with the plan's
-// own words for what it refuses; a document type with an internal subset and
-// nesting deeper than any plan are refused without one. Notes the order of the
-// stationery block's attributes.
-PlanScan scanPlan(const QByteArray &bytes)
+// The one streaming pass (see scanXml), with the plan's own words for what it
+// refuses; a document type with an internal subset and nesting deeper than
+// any plan are refused without one. Fills tree with the elements of text and
+// puts the long values the prescan took out of bytes back into it.
+PlanScan scanPlan(const QByteArray &text, const QByteArray &bytes, const MNPlanPrescan &prescan,
+                  MNPlanTree &tree)
 {
     PlanScan scan;
     MNXmlLimits limits;
@@ -79,25 +85,46 @@ PlanScan scanPlan(const QByteArray &bytes)
     limits.maxElements = MNPlanPrescan::MaxElements;
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
-    // The depth of the first stationery block while inside it, else 0.
-    int stationeryDepth = 0;
-    bool stationeryDone = false;
-    const MNXmlScan xml = scanXml(bytes, limits, [&](const QXmlStreamReader &reader, int depth) {
-        if (stationeryDepth > 0 && depth <= stationeryDepth) {
-            stationeryDepth = 0;
-            stationeryDone = true;
-        }
-        if (stationeryDepth > 0) {
-            const QXmlStreamAttributes values = reader.attributes();
-            QStringList names;
-            names.reserve(values.size());
-            for (const QXmlStreamAttribute &value : values)
-                names << value.qualifiedName().toString();
-            scan.stationeryOrders << names;
-        } else if (depth == 2 && !stationeryDone && reader.name() == QLatin1String("stationery")) {
-            stationeryDepth = depth;
+    tree.clear();
+    // Plans spend about a hundred bytes on an element.
+    tree.reserve(std::min(text.size() / 128, MNPlanPrescan::MaxElements));
+    // Only the values whose stand-ins are in text (cut short after a
+    // malformed end, it may hold fewer).
+    const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;
+    const qsizetype textEnd = text.size();
+    const qsizetype count =
+            std::find_if(values.cbegin(), values.cend(),
+                         [textEnd](const MNPlanPrescan::LongValue &value) {
+                             return value.textOffset >= textEnd;
+                         })
+            - values.cbegin();
+    qsizetype next = 0;
+    const auto failValue = [&](const MNPlanPrescan::LongValue &taken) {
+        scan.valueFailed = true;
+        longValueError(bytes, taken, scan.valueMessage, scan.valueLine, scan.valueColumn);
+    };
+    const MNXmlScan xml = scanXml(text, limits, [&](const QXmlStreamReader &reader, int depth) {
+        tree.add(reader, depth);
+        const int index = int(tree.size() - 1);
+        while (!scan.valueFailed && next < count && values.at(next).element == index) {
+            const MNPlanPrescan::LongValue &taken = values.at(next);
+            const QString attribute = QString::fromUtf8(taken.attribute);
+            QString value;
+            if (tree.node(index).tag != QString::fromUtf8(taken.tag)
+                || !MNPlanElement(&tree, index).hasAttribute(attribute)) {
+                failValue(taken);
+            } else if (!longValueText(bytes, taken, value, scan.valueMessage, scan.valueLine,
+                                      scan.valueColumn)) {
+                scan.valueFailed = true;
+            } else {
+                tree.setAttribute(index, attribute, value);
+                ++next;
+            }
         }
     });
+    tree.finish();
+    if (!scan.valueFailed && next < count)
+        failValue(values.at(next));
     scan.line = xml.line;
     scan.column = xml.column;
     switch (xml.result) {
@@ -130,6 +157,72 @@ PlanScan scanPlan(const QByteArray &bytes)
         break;
     }
     return scan;
+}
+
+// The name the file's document type gives, from its start alone.
+QString documentTypeName(const QByteArray &text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return reader.dtdName().toString();
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::Invalid:
+            return QString();
+        default:
+            break;
+        }
+    }
+    return QString();
+}
+
+// True when text may hold more than elements and blank space between them:
+// comments, instructions, character data or text, or namespace declarations
+// (which the streaming pass does not give as attributes), or when it is not
+// in an encoding whose markup is ASCII. The stationery block keeps all of
+// these when it is written back, so such a file is also parsed as a tree.
+bool holdsMoreThanElements(const QByteArray &text)
+{
+    if (text.contains('\0') || text.contains("xmlns"))
+        return true;
+    const char *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    while (i < size && std::isspace(static_cast<unsigned char>(data[i])))
+        ++i;
+    // The declaration.
+    if (text.mid(i, 5) == "<?xml") {
+        const qsizetype end = text.indexOf("?>", i);
+        if (end < 0)
+            return true;
+        i = end + 2;
+    }
+    bool inTag = false;
+    char quote = 0;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            const char after = i + 1 < size ? data[i + 1] : 0;
+            if (after == '?')
+                return true;
+            // Only the document type may start "<!".
+            if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
+                return true;
+            inTag = true;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Logs why a file is refused and gives it to the caller.
@@ -222,7 +315,8 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         return PlanReadBadFormat;
     }
     QByteArray &text = prescan.text;
-    PlanScan scan = scanPlan(text);
+    MNPlanTree tree;
+    PlanScan scan = scanPlan(text, bytes, prescan, tree);
     if (scan.result == PlanScan::Refused) {
         if (!scan.message.isEmpty())
             reportRefusal(scan.message, errorText);
@@ -235,35 +329,41 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         if (end < 0)
             return PlanReadBadFormat;
         text.truncate(end + PlanEndTag.size());
-        scan = scanPlan(text);
+        scan = scanPlan(text, bytes, prescan, tree);
         if (scan.result != PlanScan::WellFormed)
             return PlanReadBadFormat;
     }
-
-    MNXMLDocument xml;
-    const qsizetype textEnd = text.size();
-    if (!xml.setContent(text, false))
-        return PlanReadBadFormat;
-    text.clear();
-    QString valueError;
-    int line = 0;
-    int column = 0;
-    if (!restoreLongValues(xml, bytes, prescan, textEnd, valueError, line, column)) {
-        reportFormatError(valueError, line, column, errorText);
+    if (scan.valueFailed) {
+        reportFormatError(scan.valueMessage, scan.valueLine, scan.valueColumn, errorText);
         return PlanReadBadFormat;
     }
-    bytes.clear();
-
-    if (xml.doctype().name() != PlanDocType)
+    if (documentTypeName(text) != PlanDocType)
         return PlanReadBadFormat;
-    const QDomElement root = xml.documentElement();
+    const MNPlanElement root = tree.root();
     if (root.tagName() != PlanRootTag)
         return PlanReadBadFormat;
-    xml.setAttributeOrders(MNXMLDocument::childElement(root, QStringLiteral("stationery")),
-                           scan.stationeryOrders);
+
+    // Rare: a file with more than elements is also read as a tree, from which
+    // the stationery block is kept whole.
+    std::unique_ptr<MNXMLDocument> fullXml;
+    if (holdsMoreThanElements(text)) {
+        fullXml = std::make_unique<MNXMLDocument>();
+        const qsizetype textEnd = text.size();
+        if (!fullXml->setContent(text, false))
+            return PlanReadBadFormat;
+        QString valueError;
+        int line = 0;
+        int column = 0;
+        if (!restoreLongValues(*fullXml, bytes, prescan, textEnd, valueError, line, column)) {
+            reportFormatError(valueError, line, column, errorText);
+            return PlanReadBadFormat;
+        }
+    }
+    text.clear();
+    bytes.clear();
 
     int version = MNPlanFormatVersion;
-    const QString versionText = MNXMLDocument::childValue(root, QStringLiteral("version"));
+    const QString versionText = root.childValue(QStringLiteral("version"));
     if (!versionText.isEmpty()) {
         bool ok = false;
         version = versionText.toInt(&ok);
@@ -280,21 +380,17 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     doc.clear(true, true);
     const bool opensUnnamed = planFileOpensUnnamed(path);
 
-    const QString docId =
-            MNXMLDocument::childValue(xml.documentElement(), QStringLiteral("doc_id")).trimmed();
+    const QString docId = root.childValue(QStringLiteral("doc_id")).trimmed();
     if (!docId.isEmpty())
         doc.setId(docId);
     if (doc.id().isEmpty())
         doc.assignNewDocId();
-    doc.setWebExportCode(
-            MNXMLDocument::childValue(xml.documentElement(), QStringLiteral("web_export_code"))
-                    .trimmed());
+    doc.setWebExportCode(root.childValue(QStringLiteral("web_export_code")).trimmed());
 
-    MNPlanReaderPrivate reader(doc, xml, version, progress);
-    emit doc.loadingGuests(MNXMLDocument::elementsByTagName(
-                                   MNXMLDocument::childElement(root, QStringLiteral("guests")),
-                                   QStringLiteral("guest"))
-                                   .size());
+    MNPlanReaderPrivate reader(doc, tree, fullXml.get(), version, progress);
+    emit doc.loadingGuests(int(root.childElement(QStringLiteral("guests"))
+                                       .elementsByTagName(QStringLiteral("guest"))
+                                       .size()));
     doc.beginSignalBlock();
     doc.setPath(opensUnnamed ? QString() : QDir::toNativeSeparators(path));
 
@@ -338,14 +434,34 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     return PlanReadOk;
 }
 
-MNPlanReaderPrivate::MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &xml, int version,
+MNPlanReaderPrivate::MNPlanReaderPrivate(MNDocument &doc, const MNPlanTree &tree,
+                                         MNXMLDocument *fullXml, int version,
                                          const MNPlanReadProgress &progress)
     : m_doc(doc),
-      m_xml(xml),
-      m_root(xml.documentElement()),
+      m_tree(tree),
+      m_fullXml(fullXml),
+      m_root(tree.root()),
       m_version(version),
       m_progress(progress)
 {
+    // The element blocks are read from the elements; the rest goes to the
+    // readers of view state and chart titles as a tree.
+    static const QSet<QString> blocks = {
+        QStringLiteral("guests"),           QStringLiteral("groups"),
+        QStringLiteral("tables"),           QStringLiteral("affinities"),
+        QStringLiteral("images"),           QStringLiteral("guest_images"),
+        QStringLiteral("textures"),         QStringLiteral("floorplan_shapes"),
+        QStringLiteral("floorplan_text"),   QStringLiteral("floorplan_walls"),
+        QStringLiteral("floorplan_images"), QStringLiteral("selection_filters"),
+        QStringLiteral("viz_colours"),      QStringLiteral("stationery")
+    };
+    m_settingsRoot = m_settings.createElement(QStringLiteral("root"));
+    m_settings.appendChild(m_settingsRoot);
+    for (MNPlanElement e = m_root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (!blocks.contains(e.tagName()))
+            m_settingsRoot.appendChild(tree.copy(m_settings, e));
+    }
+
     m_customFields =
             block(QStringLiteral("guest_custom_fields"), QStringLiteral("guest_custom_field"));
     m_images = block(QStringLiteral("images"), QStringLiteral("image"));
@@ -361,28 +477,25 @@ MNPlanReaderPrivate::MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &x
     m_walls = block(QStringLiteral("floorplan_walls"), QStringLiteral("wall"));
     m_proximities = block(QStringLiteral("affinities"), QStringLiteral("affinity"));
     m_vizColours = block(QStringLiteral("viz_colours"), QStringLiteral("viz_colour"));
-    const QDomElement filters =
-            MNXMLDocument::childElement(m_root, QStringLiteral("selection_filters"));
-    m_guestSelection = MNXMLDocument::elementsByTagName(
-            MNXMLDocument::childElement(filters, QStringLiteral("guest_selection_filter")),
-            QStringLiteral("selected"));
-    m_groupSelection = MNXMLDocument::elementsByTagName(
-            MNXMLDocument::childElement(filters, QStringLiteral("group_selection_filter")),
-            QStringLiteral("selected"));
-    m_hiddenCheckinFields =
-            MNXMLDocument::childElement(filters, QStringLiteral("hidden_checkin_fields"));
+    const MNPlanElement filters = m_root.childElement(QStringLiteral("selection_filters"));
+    m_guestSelection = filters.childElement(QStringLiteral("guest_selection_filter"))
+                               .elementsByTagName(QStringLiteral("selected"));
+    m_groupSelection = filters.childElement(QStringLiteral("group_selection_filter"))
+                               .elementsByTagName(QStringLiteral("selected"));
+    m_hiddenCheckinFields = filters.childElement(QStringLiteral("hidden_checkin_fields"));
 
     m_total = SettingsSteps + 1;
-    for (const QDomNodeList *list :
+    for (const QList<MNPlanElement> *list :
          { &m_customFields, &m_images, &m_guestImages, &m_textures, &m_guests, &m_groups, &m_tables,
            &m_shapes, &m_floorPlanImages, &m_texts, &m_walls, &m_proximities, &m_guestSelection,
            &m_groupSelection, &m_vizColours })
         m_total += list->size();
 }
 
-QDomNodeList MNPlanReaderPrivate::block(const QString &container, const QString &item) const
+QList<MNPlanElement> MNPlanReaderPrivate::block(const QString &container,
+                                                const QString &item) const
 {
-    return MNXMLDocument::elementsByTagName(MNXMLDocument::childElement(m_root, container), item);
+    return m_root.childElement(container).elementsByTagName(item);
 }
 
 void MNPlanReaderPrivate::step(int n)

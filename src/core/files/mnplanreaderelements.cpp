@@ -15,6 +15,8 @@
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
 
+#include <QDomElement>
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -26,9 +28,9 @@
 
 namespace {
 
-QString attr(const QDomElement &e, const QString &name, const QString &defaultText = QString())
+QString attr(const MNPlanElement &e, const QString &name, const QString &defaultText = QString())
 {
-    return MNXMLDocument::attributeString(e, name, defaultText);
+    return e.string(name, defaultText);
 }
 
 int boundedCount(int count, int maximum)
@@ -58,7 +60,7 @@ QList<QStringView> listEntries(const QString &text, qsizetype maxEntries)
 namespace {
 
 // Tells a picture element from the others of its file: where it starts.
-quint64 pictureKey(const QDomElement &e)
+quint64 pictureKey(const MNPlanElement &e)
 {
     const int line = e.lineNumber();
     const int column = e.columnNumber();
@@ -69,7 +71,7 @@ quint64 pictureKey(const QDomElement &e)
 
 } // namespace
 
-MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &defaultFormat)
+MNPixmap MNPlanReaderPrivate::readPicture(const MNPlanElement &e, const QString &defaultFormat)
 {
     return m_pictures.read(attr(e, QStringLiteral("data")),
                            attr(e, QStringLiteral("format"), defaultFormat),
@@ -79,45 +81,41 @@ MNPixmap MNPlanReaderPrivate::readPicture(const QDomElement &e, const QString &d
 void MNPlanReaderPrivate::planPictures()
 {
     QList<MNPictureBudget::Entry> pictures;
-    const auto add = [&pictures](const QDomElement &e, const QString &defaultFormat) {
+    const auto add = [&pictures](const MNPlanElement &e, const QString &defaultFormat) {
         const quint64 key = pictureKey(e);
         if (!e.isNull() && key != 0)
             pictures.append({ key, attr(e, QStringLiteral("data")),
                               attr(e, QStringLiteral("format"), defaultFormat) });
     };
-    add(MNXMLDocument::childElement(m_root, QStringLiteral("floor_plan_background_image")),
+    add(m_root.childElement(QStringLiteral("floor_plan_background_image")),
         QStringLiteral("JPG"));
     collectUsedTextures();
     for (int i = 0; i < m_textures.size(); ++i) {
         if (i < m_textureUsed.size() && m_textureUsed.at(i))
-            add(m_textures.at(i).toElement(), QStringLiteral("PNG"));
+            add(m_textures.at(i), QStringLiteral("PNG"));
     }
     for (int i = 0; i < m_images.size(); ++i)
-        add(m_images.at(i).toElement(), QStringLiteral("PNG"));
+        add(m_images.at(i), QStringLiteral("PNG"));
     for (int i = 0; i < m_guestImages.size(); ++i)
-        add(m_guestImages.at(i).toElement(), QString());
-    const QDomElement stationeryImages = MNXMLDocument::childElement(
-            MNXMLDocument::childElement(m_root, QStringLiteral("stationery")),
-            QStringLiteral("images"));
-    for (QDomElement e = stationeryImages.firstChildElement(); !e.isNull();
-         e = e.nextSiblingElement())
+        add(m_guestImages.at(i), QString());
+    for (const MNPlanElement &e : stationeryImages())
         add(e, QStringLiteral("PNG"));
     m_pictures.plan(pictures);
 }
 
-int MNPlanReaderPrivate::textInt(const QDomElement &e, const QString &name,
+int MNPlanReaderPrivate::textInt(const MNPlanElement &e, const QString &name,
                                  const QString &defaultText)
 {
     return attr(e, name, defaultText).trimmed().toInt();
 }
 
-double MNPlanReaderPrivate::textDouble(const QDomElement &e, const QString &name,
+double MNPlanReaderPrivate::textDouble(const MNPlanElement &e, const QString &name,
                                        const QString &defaultText)
 {
     return finiteOr(attr(e, name, defaultText).trimmed().toDouble(), 0.0);
 }
 
-bool MNPlanReaderPrivate::textFlag(const QDomElement &e, const QString &name,
+bool MNPlanReaderPrivate::textFlag(const MNPlanElement &e, const QString &name,
                                    const QString &defaultText)
 {
     return textInt(e, name, defaultText) != 0;
@@ -138,16 +136,16 @@ double MNPlanReaderPrivate::clampSize(double value)
     return std::clamp(finiteOr(value, 0.0), 0.0, MaxSizeMetres);
 }
 
-QPointF MNPlanReaderPrivate::position(const QDomElement &e)
+QPointF MNPlanReaderPrivate::position(const MNPlanElement &e)
 {
     const auto coordinate = [&e](const QString &metres, const QString &units) {
-        if (!MNXMLDocument::hasAttribute(e, metres))
+        if (!e.hasAttribute(metres))
             return textDouble(e, units);
         const double fromMetres = convertLength(textDouble(e, metres), MNUnitMetres, MNUnitPlan);
         // Metres are written with six digits, so a plan-unit value that
         // agrees with them to that precision is the same point, kept
         // exactly; otherwise the metres win.
-        if (MNXMLDocument::hasAttribute(e, units)) {
+        if (e.hasAttribute(units)) {
             const double planUnits = textDouble(e, units);
             if (std::abs(planUnits - fromMetres) <= 1.0e-5 * std::abs(fromMetres) + 1.0e-9)
                 return planUnits;
@@ -158,7 +156,7 @@ QPointF MNPlanReaderPrivate::position(const QDomElement &e)
                    clampCoordinate(coordinate(QStringLiteral("Y_metres"), QStringLiteral("Y"))));
 }
 
-QPointF MNPlanReaderPrivate::metresPosition(const QDomElement &e)
+QPointF MNPlanReaderPrivate::metresPosition(const MNPlanElement &e)
 {
     return QPointF(clampCoordinate(convertLength(textDouble(e, QStringLiteral("X_metres")),
                                                  MNUnitMetres, MNUnitPlan)),
@@ -196,13 +194,13 @@ void MNPlanReaderPrivate::readCustomFields()
     QList<MNCustomGuestField> fields;
     QList<int> indexes;
     for (int i = 0; i < m_customFields.size(); ++i) {
-        const QDomElement e = m_customFields.at(i).toElement();
-        int type = MNXMLDocument::attributeInt(e, QStringLiteral("type"), 0);
+        const MNPlanElement e = m_customFields.at(i);
+        int type = e.toInt(QStringLiteral("type"), 0);
         if (type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags)
             type = MNGuestProperty::Text;
         // The value proximities of a field take a square of its value count.
         const QStringList selections = type == MNGuestProperty::Selection
-                ? MNXMLDocument::attributeStringList(e, QStringLiteral("selections"), {},
+                ? e.stringList(QStringLiteral("selections"),
                                                      MaxSelectionValues)
                 : QStringList();
         double weighting = textDouble(e, QStringLiteral("weighting"), QStringLiteral("1"));
@@ -212,10 +210,10 @@ void MNPlanReaderPrivate::readCustomFields()
         const qint64 cells = qint64(field.valueCount()) * field.valueCount();
         if (field.supportsAffinities() && cells <= m_proximityCells) {
             const int count = field.valueCount();
-            const QDomNodeList pairs =
-                    MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
+            const QList<MNPlanElement> pairs =
+                    e.elementsByTagName(QStringLiteral("custom_affinity"));
             for (int p = 0; p < pairs.size(); ++p) {
-                const QDomElement pair = pairs.at(p).toElement();
+                const MNPlanElement pair = pairs.at(p);
                 const int a = textInt(pair, QStringLiteral("index1"));
                 const int b = textInt(pair, QStringLiteral("index2"));
                 const int level = textInt(pair, QStringLiteral("value"));
@@ -226,7 +224,7 @@ void MNPlanReaderPrivate::readCustomFields()
                 m_proximityCells -= cells;
         }
         fields << field;
-        indexes << MNXMLDocument::attributeInt(e, QStringLiteral("index"), 0);
+        indexes << e.toInt(QStringLiteral("index"), 0);
         step();
     }
 
@@ -246,7 +244,7 @@ void MNPlanReaderPrivate::readCustomFields()
 void MNPlanReaderPrivate::readImages()
 {
     for (int i = 0; i < m_images.size(); ++i) {
-        const MNPixmap picture = readPicture(m_images.at(i).toElement(), QStringLiteral("PNG"));
+        const MNPixmap picture = readPicture(m_images.at(i), QStringLiteral("PNG"));
         int index = -1;
         if (!picture.isNull())
             index = m_doc.floorPlanImagePixmapIndex(m_doc.addImagePicture(picture));
@@ -258,7 +256,7 @@ void MNPlanReaderPrivate::readImages()
 void MNPlanReaderPrivate::readGuestImages()
 {
     for (int i = 0; i < m_guestImages.size(); ++i) {
-        const MNPixmap picture = readPicture(m_guestImages.at(i).toElement(), QString());
+        const MNPixmap picture = readPicture(m_guestImages.at(i), QString());
         int index = -1;
         if (!picture.isNull())
             index = m_doc.guestPicturePixmapIndex(m_doc.addGuestPicture(picture));
@@ -277,7 +275,7 @@ void MNPlanReaderPrivate::readTextures()
         int index = -1;
         if (i < m_textureUsed.size() && m_textureUsed.at(i)) {
             const MNPixmap picture =
-                    readPicture(m_textures.at(i).toElement(), QStringLiteral("PNG"));
+                    readPicture(m_textures.at(i), QStringLiteral("PNG"));
             if (!picture.isNull())
                 index = m_doc.textures().indexOf(m_doc.addTexture(picture));
         }
@@ -291,7 +289,7 @@ void MNPlanReaderPrivate::readTextures()
 void MNPlanReaderPrivate::readGroups()
 {
     for (int i = 0; i < m_groups.size(); ++i) {
-        const QDomElement e = m_groups.at(i).toElement();
+        const MNPlanElement e = m_groups.at(i);
         const MNGroupContact contact(
                 attr(e, QStringLiteral("address1")), attr(e, QStringLiteral("address2")),
                 attr(e, QStringLiteral("city")), attr(e, QStringLiteral("state")),
@@ -314,7 +312,7 @@ void MNPlanReaderPrivate::readGuests()
     for (int k = 1; k <= fieldCount && k <= defaults.size(); ++k)
         valueNames << QStringLiteral("custom_value_%1").arg(k);
     for (int i = 0; i < m_guests.size(); ++i) {
-        const QDomElement e = m_guests.at(i).toElement();
+        const MNPlanElement e = m_guests.at(i);
 
         // A group index that names no group is taken like a missing one:
         // the guest joins the first group rather than being lost.
@@ -336,7 +334,7 @@ void MNPlanReaderPrivate::readGuests()
 
         QList<QVariant> values = defaults;
         for (int k = 0; k < valueNames.size(); ++k) {
-            if (MNXMLDocument::hasAttribute(e, valueNames.at(k)))
+            if (e.hasAttribute(valueNames.at(k)))
                 values[k] = QVariant(attr(e, valueNames.at(k)));
         }
 
@@ -347,7 +345,7 @@ void MNPlanReaderPrivate::readGuests()
                                      attr(e, QStringLiteral("guest_home_phone")),
                                      attr(e, QStringLiteral("guest_mobile_phone")),
                                      attr(e, QStringLiteral("guest_email")));
-        const int fileImage = MNXMLDocument::attributeInt(e, QStringLiteral("image"), -1);
+        const int fileImage = e.toInt(QStringLiteral("image"), -1);
         const int pictureIndex = m_guestImageIndex.value(fileImage, -1);
         // The guest's own constructor takes RSVP, gender and age codes out of
         // range as 0.
@@ -360,7 +358,7 @@ void MNPlanReaderPrivate::readGuests()
                 MNGuest::genderFromString(attr(e, QStringLiteral("gender"), QStringLiteral("0"))),
                 // A missing age is an adult's, without the warning an
                 // unknown age text gives.
-                MNXMLDocument::hasAttribute(e, QStringLiteral("age"))
+                e.hasAttribute(QStringLiteral("age"))
                         ? MNGuest::ageFromString(attr(e, QStringLiteral("age")))
                         : int(MNGuest::Adult),
                 textFlag(e, QStringLiteral("locked"), QStringLiteral("0")),
@@ -401,7 +399,7 @@ void MNPlanReaderPrivate::readTables()
 {
     QList<GuestTableSeat> seating;
     for (int i = 0; i < m_tables.size(); ++i) {
-        const QDomElement e = m_tables.at(i).toElement();
+        const MNPlanElement e = m_tables.at(i);
         step();
         int shape = textInt(e, QStringLiteral("shape"));
         if (shape < MNTable::Circular || shape > MNTable::HalfSerpentine)
@@ -411,7 +409,7 @@ void MNPlanReaderPrivate::readTables()
         const bool vip = textFlag(e, QStringLiteral("vip_table"));
         const QPointF pos = position(e);
         const double z = finiteOr(
-                MNXMLDocument::attributeDouble(e, QStringLiteral("Z"), 1000.0 + m_doc.tableCount()),
+                e.toDouble(QStringLiteral("Z"), 1000.0 + m_doc.tableCount()),
                 1000.0 + m_doc.tableCount());
         const QString notes = attr(e, QStringLiteral("notes"));
         int angle = textInt(e, QStringLiteral("angle"));
@@ -458,10 +456,10 @@ void MNPlanReaderPrivate::readTables()
             break;
         case MNTable::EShaped: {
             bySection = textFlag(e, QStringLiteral("number_seats_by_section"), QStringLiteral("0"));
-            const QDomNodeList list =
-                    MNXMLDocument::elementsByTagName(e, QStringLiteral("section"));
+            const QList<MNPlanElement> list =
+                    e.elementsByTagName(QStringLiteral("section"));
             for (int s = 0; s < list.size() && s < MaxSections; ++s) {
-                const QDomElement se = list.at(s).toElement();
+                const MNPlanElement se = list.at(s);
                 const auto sideCount = [&se](const char *name) {
                     return boundedCount(textInt(se, QLatin1String(name)), MaxSideSeats);
                 };
@@ -495,7 +493,7 @@ void MNPlanReaderPrivate::readTables()
         for (const MNSection &section : sections)
             labelBound += section.seatCount();
         const QStringList labels = customNumbers
-                ? MNXMLDocument::attributeStringList(e, QStringLiteral("custom_seat_numbers"), {},
+                ? e.stringList(QStringLiteral("custom_seat_numbers"),
                                                      labelBound)
                 : QStringList();
         const bool clockwise =
@@ -529,7 +527,7 @@ void MNPlanReaderPrivate::readTables()
 void MNPlanReaderPrivate::readShapes()
 {
     for (int i = 0; i < m_shapes.size(); ++i) {
-        const QDomElement e = m_shapes.at(i).toElement();
+        const MNPlanElement e = m_shapes.at(i);
         int kind = textInt(e, QStringLiteral("shape"));
         if (kind < MNShape::Square || kind > MNShape::Ellipse)
             kind = MNShape::Square;
@@ -551,7 +549,7 @@ void MNPlanReaderPrivate::readShapes()
 void MNPlanReaderPrivate::readTexts()
 {
     for (int i = 0; i < m_texts.size(); ++i) {
-        const QDomElement e = m_texts.at(i).toElement();
+        const MNPlanElement e = m_texts.at(i);
         step();
         const QString text = attr(e, QStringLiteral("name"));
         if (text.trimmed().isEmpty())
@@ -567,13 +565,13 @@ void MNPlanReaderPrivate::readTexts()
 void MNPlanReaderPrivate::readWalls()
 {
     for (int i = 0; i < m_walls.size(); ++i) {
-        const QDomElement e = m_walls.at(i).toElement();
+        const MNPlanElement e = m_walls.at(i);
         QList<QPointF> points;
-        const QDomNodeList list = MNXMLDocument::elementsByTagName(
-                MNXMLDocument::childElement(e, QStringLiteral("points")), QStringLiteral("point"));
+        const QList<MNPlanElement> list =
+                e.childElement(QStringLiteral("points")).elementsByTagName(QStringLiteral("point"));
         points.reserve(list.size());
         for (int p = 0; p < list.size(); ++p) {
-            const QDomElement pe = list.at(p).toElement();
+            const MNPlanElement pe = list.at(p);
             // Offsets from the first corner, kept in metres.
             const double bound = MaxCoordinate / 167.0;
             points << QPointF(
@@ -591,16 +589,16 @@ void MNPlanReaderPrivate::readWalls()
 void MNPlanReaderPrivate::readFloorPlanImages()
 {
     for (int i = 0; i < m_floorPlanImages.size(); ++i) {
-        const QDomElement e = m_floorPlanImages.at(i).toElement();
+        const MNPlanElement e = m_floorPlanImages.at(i);
         step();
-        const int fileIndex = MNXMLDocument::attributeInt(e, QStringLiteral("image"), -1);
+        const int fileIndex = e.toInt(QStringLiteral("image"), -1);
         const int index = m_imageIndex.value(fileIndex, -1);
         if (index < 0)
             continue;
         m_doc.addFloorPlanImageWithPictureIndex(
                 ensureObjectId(attr(e, QStringLiteral("id"))), index, metresPosition(e),
                 textDouble(e, QStringLiteral("Z")), attr(e, QStringLiteral("notes")),
-                MNXMLDocument::attributeInt(e, QStringLiteral("constrain"), 1) != 0,
+                e.toInt(QStringLiteral("constrain"), 1) != 0,
                 clampSize(textDouble(e, QStringLiteral("size_across"))),
                 clampSize(textDouble(e, QStringLiteral("size_down"))),
                 textInt(e, QStringLiteral("angle")));
@@ -609,15 +607,15 @@ void MNPlanReaderPrivate::readFloorPlanImages()
 
 void MNPlanReaderPrivate::readColourKeys()
 {
-    const QDomElement floorPlanKey =
-            MNXMLDocument::childElement(m_root, QStringLiteral("floorplan_colour_key"));
+    const MNPlanElement floorPlanKey =
+            m_root.childElement(QStringLiteral("floorplan_colour_key"));
     if (!floorPlanKey.isNull()) {
         MNColourKey *key = m_doc.floorPlanColourKey();
         key->setPosition(metresPosition(floorPlanKey));
         key->setZ(textDouble(floorPlanKey, QStringLiteral("Z")));
     }
-    const QDomElement tablePlanKey =
-            MNXMLDocument::childElement(m_root, QStringLiteral("korvel_colour_key"));
+    const MNPlanElement tablePlanKey =
+            m_root.childElement(QStringLiteral("korvel_colour_key"));
     if (!tablePlanKey.isNull()) {
         MNColourKey *key = m_doc.korvelColourKey();
         key->setPosition(metresPosition(tablePlanKey));
@@ -633,7 +631,7 @@ void MNPlanReaderPrivate::readColourKeys()
 void MNPlanReaderPrivate::readProximities()
 {
     for (int i = 0; i < m_proximities.size(); ++i) {
-        const QDomElement e = m_proximities.at(i).toElement();
+        const MNPlanElement e = m_proximities.at(i);
         step();
         const int first = textInt(e, QStringLiteral("guest1"));
         const int second = textInt(e, QStringLiteral("guest2"));
@@ -647,13 +645,51 @@ void MNPlanReaderPrivate::readProximities()
     }
 }
 
+QList<MNPlanElement> MNPlanReaderPrivate::stationeryImages() const
+{
+    QList<MNPlanElement> images;
+    const MNPlanElement store = m_root.childElement(QStringLiteral("stationery"))
+                                        .childElement(QStringLiteral("images"));
+    for (MNPlanElement e = store.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        images << e;
+    return images;
+}
+
 bool MNPlanReaderPrivate::readStationery()
 {
+    // The design keeps its block as a tree of its own to write it back.
+    const MNPlanElement block = m_root.childElement(QStringLiteral("stationery"));
+    MNXMLDocument own;
+    const MNXMLDocument *xml = m_fullXml;
+    QDomElement element;
+    if (xml) {
+        element = MNXMLDocument::childElement(xml->documentElement(), QStringLiteral("stationery"));
+    } else if (!block.isNull()) {
+        element = m_tree.copy(own, block);
+        own.appendChild(element);
+        xml = &own;
+    }
+    if (!element.isNull()) {
+        // The tree keeps no order of attributes; the file's goes with it.
+        QList<QStringList> orders;
+        const int end = m_tree.node(block.index()).end;
+        for (int i = block.index() + 1; i < end; ++i) {
+            QStringList names;
+            for (const auto &attribute : m_tree.node(i).attributes)
+                names << attribute.first;
+            orders << names;
+        }
+        const_cast<MNXMLDocument *>(xml)->setAttributeOrders(element, orders);
+    }
+    // The design asks for its pictures in the order of its store.
+    const QList<MNPlanElement> images = stationeryImages();
+    qsizetype next = 0;
     bool alignmentChanged = false;
     m_doc.stationeryDocument().readXml(
-            m_xml, MNXMLDocument::childElement(m_root, QStringLiteral("stationery")), true,
-            alignmentChanged, [this](const QDomElement &image, const QString &defaultFormat) {
-                return readPicture(image, defaultFormat);
+            xml ? *xml : own, element, true, alignmentChanged,
+            [this, &images, &next](const QDomElement &, const QString &defaultFormat) {
+                return next < images.size() ? readPicture(images.at(next++), defaultFormat)
+                                            : MNPixmap();
             });
     return alignmentChanged;
 }
@@ -662,16 +698,14 @@ void MNPlanReaderPrivate::readSelectionFilters()
 {
     QList<MNGuest *> guests;
     for (int i = 0; i < m_guestSelection.size(); ++i) {
-        const int index = MNXMLDocument::attributeInt(m_guestSelection.at(i).toElement(),
-                                                      QStringLiteral("index"), -1);
+        const int index = m_guestSelection.at(i).toInt(QStringLiteral("index"), -1);
         if (MNGuest *guest = index >= 0 ? m_guestAt.value(index) : nullptr)
             guests << guest;
         step();
     }
     QList<MNGroup *> groups;
     for (int i = 0; i < m_groupSelection.size(); ++i) {
-        const int index = MNXMLDocument::attributeInt(m_groupSelection.at(i).toElement(),
-                                                      QStringLiteral("index"), -1);
+        const int index = m_groupSelection.at(i).toInt(QStringLiteral("index"), -1);
         if (MNGroup *group = index >= 0 ? m_groupAt.value(index) : nullptr)
             groups << group;
         step();
@@ -679,7 +713,7 @@ void MNPlanReaderPrivate::readSelectionFilters()
     m_doc.setGuestFilter(guests);
     m_doc.setGroupFilter(groups);
     m_doc.setHiddenCheckInFields(
-            MNXMLDocument::attributeStringList(m_hiddenCheckinFields, QStringLiteral("value")));
+            m_hiddenCheckinFields.stringList(QStringLiteral("value")));
     step();
 }
 
@@ -688,29 +722,29 @@ void MNPlanReaderPrivate::readVisualizationColours()
     MNVisualizationColours colours = m_doc.visualizationColours();
     bool any = false;
     for (int i = 0; i < m_vizColours.size(); ++i) {
-        const QDomElement e = m_vizColours.at(i).toElement();
+        const MNPlanElement e = m_vizColours.at(i);
         step();
         const QString name = attr(e, QStringLiteral("name"));
         // Nameless ones are the value entries of a property, met on the way.
         if (name.isEmpty())
             continue;
         const int numColours =
-                std::clamp(MNXMLDocument::attributeInt(e, QStringLiteral("num_colours"), 1), 1, 2);
+                std::clamp(e.toInt(QStringLiteral("num_colours"), 1), 1, 2);
         const int maxColours =
-                std::clamp(MNXMLDocument::attributeInt(e, QStringLiteral("max_colours"), 1), 1, 2);
+                std::clamp(e.toInt(QStringLiteral("max_colours"), 1), 1, 2);
         // It only grows from here, so it is kept well clear of overflow.
         const int nextColour = std::clamp(
-                MNXMLDocument::attributeInt(e, QStringLiteral("next_colour"), 0), 0, 1000000);
+                e.toInt(QStringLiteral("next_colour"), 0), 0, 1000000);
         QStringList values;
         QList<MNColourPair> pairs;
-        const QDomNodeList list = MNXMLDocument::elementsByTagName(e, QStringLiteral("viz_colour"));
+        const QList<MNPlanElement> list = e.elementsByTagName(QStringLiteral("viz_colour"));
         for (int v = 0; v < list.size(); ++v) {
-            const QDomElement ve = list.at(v).toElement();
+            const MNPlanElement ve = list.at(v);
             const QString value = attr(ve, QStringLiteral("value"));
             const QColor colour1 =
-                    MNXMLDocument::attributeColour(ve, QStringLiteral("colour1"), QColor());
+                    ve.colour(QStringLiteral("colour1"), QColor());
             const QColor colour2 =
-                    MNXMLDocument::attributeColour(ve, QStringLiteral("colour2"), QColor());
+                    ve.colour(QStringLiteral("colour2"), QColor());
             if (value.isEmpty() || !colour1.isValid() || !colour2.isValid())
                 continue;
             values << value;

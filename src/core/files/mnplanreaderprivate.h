@@ -1,13 +1,14 @@
-// The state of one plan read: the parsed file, its version, the element
+// The state of one plan read: the file's elements, its version, the element
 // blocks and the maps from positions in the file to what the document made of
 // them. Shared by the reader's procedure, elements and settings.
 #pragma once
 
 #include "mnpicturebudget.h"
 #include "mnplanreader.h"
+#include "mnplantree.h"
+#include "mnxmldocument.h"
 
 #include <QDomElement>
-#include <QDomNodeList>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -21,7 +22,6 @@ class MNGroup;
 class MNGuest;
 class MNPixmap;
 struct MNPlanLook;
-class MNXMLDocument;
 class QColor;
 class QFont;
 class QImage;
@@ -31,8 +31,11 @@ class QSize;
 class MNPlanReaderPrivate
 {
 public:
-    MNPlanReaderPrivate(MNDocument &doc, const MNXMLDocument &xml, int version,
-                        const MNPlanReadProgress &progress);
+    // fullXml, when given, is the whole file parsed as a tree, for a file
+    // with more than elements (comments, texts) that its stationery block
+    // may keep.
+    MNPlanReaderPrivate(MNDocument &doc, const MNPlanTree &tree, MNXMLDocument *fullXml,
+                        int version, const MNPlanReadProgress &progress);
 
     // Limits on what a file may ask for; beyond them a value is clamped, so a
     // damaged file cannot make the program allocate without bound.
@@ -87,7 +90,7 @@ public:
     // in the pixels stand-ins may read), else a plain tile of its shape.
     // Null, not counted, for empty data; null and counted for data that gives
     // no bytes.
-    MNPixmap readPicture(const QDomElement &e, const QString &defaultFormat);
+    MNPixmap readPicture(const MNPlanElement &e, const QString &defaultFormat);
     // Decides from every picture's header, before any is decoded, which of
     // them the budget lets be decoded whole, read scaled down or only kept:
     // the background, the textures some fill names, floor-plan, guest and
@@ -99,18 +102,18 @@ public:
 
     // Attribute readers. "Text numbers" read a malformed text as 0; "strict"
     // ones give the default (the writer's typed getters).
-    static int textInt(const QDomElement &e, const QString &name,
+    static int textInt(const MNPlanElement &e, const QString &name,
                        const QString &defaultText = QString());
-    static double textDouble(const QDomElement &e, const QString &name,
+    static double textDouble(const MNPlanElement &e, const QString &name,
                              const QString &defaultText = QString());
-    static bool textFlag(const QDomElement &e, const QString &name,
+    static bool textFlag(const MNPlanElement &e, const QString &name,
                          const QString &defaultText = QString());
     static double finiteOr(double value, double fallback);
     static double clampCoordinate(double value);
     static double clampSize(double value);
     // X_metres (converted to plan units) when present, else X in plan units.
-    static QPointF position(const QDomElement &e);
-    static QPointF metresPosition(const QDomElement &e);
+    static QPointF position(const MNPlanElement &e);
+    static QPointF metresPosition(const MNPlanElement &e);
 
     // The value of a root value element; nothing when the element or its
     // value is missing.
@@ -122,11 +125,11 @@ public:
     // texture list.
     MNGradient fillFromText(const QString &text);
 
-    QDomElement root() const { return m_root; }
+    MNPlanElement root() const { return m_root; }
     int version() const { return m_version; }
 
 private:
-    QDomNodeList block(const QString &container, const QString &item) const;
+    QList<MNPlanElement> block(const QString &container, const QString &item) const;
     QColor colourValue(const QString &tag, const QColor &defaultColour) const;
     MNGradient fillValue(const QString &tag, const MNGradient &defaultFill);
     QFont fontValue(const QString &tag, const QFont &defaultFont) const;
@@ -139,31 +142,39 @@ private:
     // size is not known); tiles of one shape share their pixels.
     void markTextureUse(const QString &fillText);
 
+    // The stationery block's pictures, in the order of its store.
+    QList<MNPlanElement> stationeryImages() const;
+
     MNDocument &m_doc;
-    const MNXMLDocument &m_xml;
-    QDomElement m_root;
+    const MNPlanTree &m_tree;
+    MNXMLDocument *m_fullXml;
+    MNPlanElement m_root;
+    // The root's small parts (settings, view state, chart titles) as a tree
+    // for the readers that take one.
+    MNXMLDocument m_settings;
+    QDomElement m_settingsRoot;
     int m_version;
     MNPlanReadProgress m_progress;
     int m_done = 0;
     int m_total = 0;
     int m_lastPercent = -1;
 
-    QDomNodeList m_customFields;
-    QDomNodeList m_images;
-    QDomNodeList m_guestImages;
-    QDomNodeList m_textures;
-    QDomNodeList m_guests;
-    QDomNodeList m_groups;
-    QDomNodeList m_tables;
-    QDomNodeList m_shapes;
-    QDomNodeList m_floorPlanImages;
-    QDomNodeList m_texts;
-    QDomNodeList m_walls;
-    QDomNodeList m_proximities;
-    QDomNodeList m_vizColours;
-    QDomNodeList m_guestSelection;
-    QDomNodeList m_groupSelection;
-    QDomElement m_hiddenCheckinFields;
+    QList<MNPlanElement> m_customFields;
+    QList<MNPlanElement> m_images;
+    QList<MNPlanElement> m_guestImages;
+    QList<MNPlanElement> m_textures;
+    QList<MNPlanElement> m_guests;
+    QList<MNPlanElement> m_groups;
+    QList<MNPlanElement> m_tables;
+    QList<MNPlanElement> m_shapes;
+    QList<MNPlanElement> m_floorPlanImages;
+    QList<MNPlanElement> m_texts;
+    QList<MNPlanElement> m_walls;
+    QList<MNPlanElement> m_proximities;
+    QList<MNPlanElement> m_vizColours;
+    QList<MNPlanElement> m_guestSelection;
+    QList<MNPlanElement> m_groupSelection;
+    MNPlanElement m_hiddenCheckinFields;
 
     // Positions in the file to positions in the document's stores, -1 for
     // entries that gave nothing (a picture listed twice maps both positions

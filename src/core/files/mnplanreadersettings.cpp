@@ -46,10 +46,10 @@ int intValue(const std::optional<QString> &text, int fallback)
 
 std::optional<QString> MNPlanReaderPrivate::rootValue(const QString &tag) const
 {
-    const QDomElement e = MNXMLDocument::childElement(m_root, tag);
+    const MNPlanElement e = m_root.childElement(tag);
     if (e.isNull() || !e.hasAttribute(QStringLiteral("value")))
         return std::nullopt;
-    return MNXMLDocument::attributeString(e, QStringLiteral("value"));
+    return e.string(QStringLiteral("value"));
 }
 
 QColor MNPlanReaderPrivate::colourValue(const QString &tag, const QColor &defaultColour) const
@@ -117,14 +117,14 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
             rootValue(QStringLiteral("table_plan_custom_name_format")).value_or(defaultNameFormat));
 
     MNFloorPlanBackgroundImage background;
-    const QDomElement image =
-            MNXMLDocument::childElement(m_root, QStringLiteral("floor_plan_background_image"));
+    const MNPlanElement image =
+            m_root.childElement(QStringLiteral("floor_plan_background_image"));
     if (!image.isNull()) {
-        background.name = MNXMLDocument::attributeString(image, QStringLiteral("name"));
+        background.name = image.string(QStringLiteral("name"));
         background.constrained =
-                MNXMLDocument::attributeInt(image, QStringLiteral("constrained"), 0) != 0;
+                image.toInt(QStringLiteral("constrained"), 0) != 0;
         const auto size = [&image](const QString &name, double fallback) {
-            const double value = MNXMLDocument::attributeDouble(image, name, fallback);
+            const double value = image.toDouble(name, fallback);
             return value > 0.0 && value <= MaxSizeMetres ? value : fallback;
         };
         background.width = size(QStringLiteral("width"), roomWidth);
@@ -136,7 +136,7 @@ void MNPlanReaderPrivate::readPlanSettings(MNViewSettings &viewSettings)
     }
     m_doc.setFloorPlanBackgroundImage(background);
 
-    readViewSettings(m_root, m_version, viewSettings);
+    readViewSettings(m_settingsRoot, m_version, viewSettings);
     m_doc.setPrintOrientation(intValue(rootValue(QStringLiteral("print_orientation")), 1) != 0);
     step(SettingsSteps - 41);
 }
@@ -202,7 +202,7 @@ void MNPlanReaderPrivate::readAppearance()
 
     const auto headerFooter = [this](const QString &tag) {
         MNHeaderFooter header;
-        header.readXml(MNXMLDocument::childElement(m_root, tag));
+        header.readXml(MNXMLDocument::childElement(m_settingsRoot, tag));
         return header;
     };
     m_doc.setTableChartHeader(headerFooter(QStringLiteral("table_chart_header")));
@@ -214,7 +214,7 @@ void MNPlanReaderPrivate::readAppearance()
     // the user emptied is written as an element without a value and stays empty.
     std::optional<QString> footerText = rootValue(QStringLiteral("vdu_chart_footer_text"));
     if (!footerText
-        && !MNXMLDocument::childElement(m_root, QStringLiteral("vdu_chart_footer_text")).isNull())
+        && !m_root.childElement(QStringLiteral("vdu_chart_footer_text")).isNull())
         footerText = QString();
     m_doc.setVduChartTitle(
             rootValue(QStringLiteral("vdu_chart_title_text")).value_or(QString()),
@@ -255,11 +255,9 @@ void MNPlanReaderPrivate::collectUsedTextures()
             markTextureUse(*text);
     }
     for (int i = 0; i < m_tables.size(); ++i)
-        markTextureUse(MNXMLDocument::attributeString(m_tables.at(i).toElement(),
-                                                      QStringLiteral("colour")));
+        markTextureUse(m_tables.at(i).string(QStringLiteral("colour")));
     for (int i = 0; i < m_shapes.size(); ++i)
-        markTextureUse(MNXMLDocument::attributeString(m_shapes.at(i).toElement(),
-                                                      QStringLiteral("inside_gradient")));
+        markTextureUse(m_shapes.at(i).string(QStringLiteral("inside_gradient")));
 }
 
 MNGradient MNPlanReaderPrivate::fillFromText(const QString &text)

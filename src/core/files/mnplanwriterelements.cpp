@@ -11,12 +11,23 @@
 #include "mnpixmap.h"
 #include "mnsystem.h"
 #include "mntable.h"
+#include "mntexthelpers.h"
 
+#include <QColor>
+#include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QThread>
 #include <QMap>
 #include <QMutex>
 #include <QPair>
 #include <QPointF>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -68,6 +79,54 @@ public:
         m_current.insert(key, text);
         return text;
     }
+    // Encodes on several threads at once the pictures that the last write did
+    // not encode, so that hex() finds them. Each is encoded by itself as hex()
+    // would encode it, so the text is the same. Large pictures, and those past
+    // the memory their copies may take together, are left to hex().
+    void encodeAhead(const QList<QPair<QPixmap, QString>> &pictures)
+    {
+        struct Job
+        {
+            Key key;
+            QImage image;
+            QString text;
+        };
+        std::vector<Job> jobs;
+        qint64 bytes = 0;
+        {
+            QSet<Key> seen;
+            const QMutexLocker lock(&m_mutex);
+            for (const auto &picture : pictures) {
+                const QPixmap &pixmap = picture.first;
+                const Key key { pixmap.cacheKey(), picture.second };
+                const qint64 size = qint64(pixmap.width()) * pixmap.height() * 4;
+                if (pixmap.isNull() || size > MaxAheadBytes / 64 || bytes + size > MaxAheadBytes
+                    || m_last.contains(key) || seen.contains(key))
+                    continue;
+                seen.insert(key);
+                bytes += size;
+                jobs.push_back({ key, QImage(), QString() });
+                jobs.back().image = pixmap.toImage();
+            }
+        }
+        const int threads = std::min({ QThread::idealThreadCount(), 4, int(jobs.size() / 8) });
+        if (threads < 2)
+            return;
+        std::atomic<size_t> next { 0 };
+        const auto work = [&jobs, &next] {
+            for (size_t i = next++; i < jobs.size(); i = next++)
+                jobs[i].text = imageToHex(jobs[i].image, jobs[i].key.second);
+        };
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+        for (std::thread &worker : workers)
+            worker.join();
+        const QMutexLocker lock(&m_mutex);
+        for (const Job &job : jobs)
+            m_last.insert(job.key, job.text);
+    }
     // The pictures of the write that ends are the ones kept.
     void finishWrite()
     {
@@ -78,6 +137,8 @@ public:
 
 private:
     using Key = QPair<qint64, QString>;
+    // Copies of pictures being encoded at once take at most this much.
+    static constexpr qint64 MaxAheadBytes = qint64(256) << 20;
     QMutex m_mutex;
     QHash<Key, QString> m_last;
     QHash<Key, QString> m_current;
@@ -89,7 +150,110 @@ EncodedPictures &encodedPictures()
     return pictures;
 }
 
+// The order in which the tree writes the attributes of an element that were
+// set in this order: that of its hash of attributes, which the writer's fixed
+// seed makes the same on every write. Positions in the order they were set.
+const QList<int> &attributeOrder(const QList<QPair<QString, QString>> &attributes)
+{
+    // Elements of one kind mostly set the same names.
+    thread_local QHash<QString, QList<int>> orders;
+    QString key;
+    for (const auto &attribute : attributes) {
+        key += attribute.first;
+        key += QChar(0);
+    }
+    auto it = orders.constFind(key);
+    if (it == orders.cend()) {
+        QHash<QString, int> names;
+        for (int i = 0; i < attributes.size(); ++i)
+            names.insert(attributes.at(i).first, i);
+        QList<int> order;
+        order.reserve(names.size());
+        for (auto name = names.cbegin(); name != names.cend(); ++name)
+            order.append(name.value());
+        it = orders.insert(key, order);
+    }
+    return it.value();
+}
+
 } // namespace
+
+void MNPlanTextElement::setAttribute(const QString &name, const QString &value)
+{
+    for (auto &attribute : m_attributes) {
+        if (attribute.first == name) {
+            attribute.second = value;
+            return;
+        }
+    }
+    m_attributes.append({ name, value });
+}
+
+void MNPlanTextElement::setString(const QString &name, const QString &value, bool skipEmpty,
+                                  bool encode)
+{
+    if (skipEmpty && value.isEmpty())
+        return;
+    setAttribute(name, encode ? MNXMLDocument::encoded(value) : value);
+}
+
+void MNPlanTextElement::setDouble(const QString &name, double value)
+{
+    setString(name, MNXMLDocument::doubleToText(value));
+}
+
+void MNPlanTextElement::setBool(const QString &name, bool value)
+{
+    setAttribute(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void MNPlanTextElement::setColour(const QString &name, const QColor &colour)
+{
+    if (colour.isValid())
+        setString(name, colourToText(colour));
+}
+
+void MNPlanTextElement::setFont(const QString &name, const QFont &font)
+{
+    setString(name, font.toString());
+}
+
+void MNPlanTextElement::setStringList(const QString &name, const QStringList &list)
+{
+    setString(name, MNXMLDocument::joinList(list), true);
+}
+
+void MNPlanTextElement::write(QString &out, int depth) const
+{
+    const auto indent = [&out](int spaces) {
+        for (int i = 0; i < spaces; ++i)
+            out += QLatin1Char(' ');
+    };
+    indent(depth);
+    out += QLatin1Char('<');
+    out += m_tag;
+    if (!m_attributes.isEmpty()) {
+        for (int i : attributeOrder(m_attributes)) {
+            const auto &attribute = m_attributes.at(i);
+            out += QLatin1Char(' ');
+            out += attribute.first;
+            out += QLatin1String("=\"");
+            MNXMLDocument::appendEscaped(out, attribute.second, true);
+            out += QLatin1Char('"');
+        }
+    }
+    if (m_children.isEmpty()) {
+        out += QLatin1String("/>\n");
+        return;
+    }
+    out += QLatin1String(">\n");
+    for (const MNPlanTextElement &child : m_children)
+        child.write(out, depth + 1);
+    indent(depth);
+    out += QLatin1String("</");
+    out += m_tag;
+    out += QLatin1String(">\n");
+}
 
 void finishPlanPictureWrite()
 {
@@ -101,6 +265,24 @@ QDomElement MNPlanWriterPrivate::appendContainer(const QString &tag)
     QDomElement element = m_xml.createElement(tag);
     m_root.appendChild(element);
     return element;
+}
+
+MNPlanWriterPrivate::TextBlock MNPlanWriterPrivate::appendTextBlock(const QString &tag)
+{
+    return TextBlock(m_xml, appendContainer(tag));
+}
+
+void MNPlanWriterPrivate::setPosition(MNPlanTextElement &element, const QPointF &position,
+                                      bool planUnits)
+{
+    if (planUnits) {
+        element.setDouble(QStringLiteral("X"), position.x());
+        element.setDouble(QStringLiteral("Y"), position.y());
+    }
+    element.setDouble(QStringLiteral("X_metres"),
+                      convertLength(position.x(), MNUnitPlan, MNUnitMetres));
+    element.setDouble(QStringLiteral("Y_metres"),
+                      convertLength(position.y(), MNUnitPlan, MNUnitMetres));
 }
 
 void MNPlanWriterPrivate::setPosition(QDomElement &element, const QPointF &position, bool planUnits)
@@ -125,12 +307,12 @@ void MNPlanWriterPrivate::writeElements()
         m_groupIndex.insert(groups.at(i), i);
 
     writeCustomFields();
-    QDomElement images = appendContainer(QStringLiteral("images"));
+    TextBlock images = appendTextBlock(QStringLiteral("images"));
     writePictures(images, QStringLiteral("image"), m_doc.imagePictures());
-    QDomElement guestImages = appendContainer(QStringLiteral("guest_images"));
+    TextBlock guestImages = appendTextBlock(QStringLiteral("guest_images"));
     writePictures(guestImages, QStringLiteral("image"), m_doc.guestPictures());
     // Filled at the end: the fills below may still add textures.
-    QDomElement textures = appendContainer(QStringLiteral("textures"));
+    TextBlock textures = appendTextBlock(QStringLiteral("textures"));
     writeGuests();
     writeGroups();
     writeTables();
@@ -148,20 +330,20 @@ void MNPlanWriterPrivate::writeElements()
 
 void MNPlanWriterPrivate::writeCustomFields()
 {
-    QDomElement container = appendContainer(QStringLiteral("guest_custom_fields"));
+    TextBlock container = appendTextBlock(QStringLiteral("guest_custom_fields"));
     for (const MNCustomGuestField &field : m_doc.customFields()) {
-        QDomElement element = m_xml.createElement(QStringLiteral("guest_custom_field"));
-        MNXMLDocument::setAttributeInt(element, QStringLiteral("type"), field.type());
-        MNXMLDocument::setAttributeText(element, QStringLiteral("name"), field.name());
-        MNXMLDocument::setAttributeString(element, QStringLiteral("default_value"),
+        MNPlanTextElement element(QStringLiteral("guest_custom_field"));
+        element.setInt(QStringLiteral("type"), field.type());
+        element.setText(QStringLiteral("name"), field.name());
+        element.setString(QStringLiteral("default_value"),
                                           field.defaultValue().toString());
-        MNXMLDocument::setAttributeInt(element, QStringLiteral("index"), field.id());
+        element.setInt(QStringLiteral("index"), field.id());
         if (field.type() == MNGuestProperty::Selection)
-            MNXMLDocument::setAttributeStringList(element, QStringLiteral("selections"),
+            element.setStringList(QStringLiteral("selections"),
                                                   field.allowedValues());
-        MNXMLDocument::setAttributeText(element, QStringLiteral("notes"), field.notes());
+        element.setText(QStringLiteral("notes"), field.notes());
         if (!qFuzzyCompare(field.weighting(), 1.0))
-            MNXMLDocument::setAttributeDouble(element, QStringLiteral("weighting"),
+            element.setDouble(QStringLiteral("weighting"),
                                               field.weighting());
         const int n = field.valueCount();
         if (n > 0 && field.hasAffinities()) {
@@ -170,138 +352,147 @@ void MNPlanWriterPrivate::writeCustomFields()
                     const int level = field.affinity(a, b);
                     if (level == 2)
                         continue;
-                    QDomElement pair = m_xml.createElement(QStringLiteral("custom_affinity"));
-                    MNXMLDocument::setAttributeInt(pair, QStringLiteral("index1"), a);
-                    MNXMLDocument::setAttributeInt(pair, QStringLiteral("index2"), b);
-                    MNXMLDocument::setAttributeInt(pair, QStringLiteral("value"), level);
+                    MNPlanTextElement pair(QStringLiteral("custom_affinity"));
+                    pair.setInt(QStringLiteral("index1"), a);
+                    pair.setInt(QStringLiteral("index2"), b);
+                    pair.setInt(QStringLiteral("value"), level);
                     element.appendChild(pair);
                 }
             }
         }
-        container.appendChild(element);
+        container.append(element);
         step();
     }
 }
 
-void MNPlanWriterPrivate::writePictures(QDomElement &store, const QString &tag,
+void MNPlanWriterPrivate::writePictures(TextBlock &store, const QString &tag,
                                         const QList<MNPixmap *> &pictures)
 {
+    QList<QPair<QPixmap, QString>> toEncode;
+    for (const MNPixmap *picture : pictures) {
+        if (picture && !picture->keptSource() && !picture->isNull())
+            toEncode.append({ *picture, writablePictureFormat(picture->format()) });
+    }
+    encodedPictures().encodeAhead(toEncode);
     for (const MNPixmap *picture : pictures) {
         // An empty entry keeps its place, so later positions stay right.
-        QDomElement element = m_xml.createElement(tag);
+        MNPlanTextElement element(tag);
         if (const MNPictureSource *source = picture ? picture->keptSource() : nullptr) {
             // Shown only as a stand-in: the picture goes back as it was read.
-            MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
-            MNXMLDocument::setAttributeText(element, QStringLiteral("format"), source->format());
-            MNXMLDocument::setAttributeString(element, QStringLiteral("data"),
+            element.setText(QStringLiteral("name"), picture->name());
+            element.setText(QStringLiteral("format"), source->format());
+            element.setString(QStringLiteral("data"),
                                               QString::fromLatin1(source->bytes().toHex()), true);
         } else if (picture && !picture->isNull()) {
             const QString format = writablePictureFormat(picture->format());
-            MNXMLDocument::setAttributeText(element, QStringLiteral("name"), picture->name());
-            MNXMLDocument::setAttributeText(element, QStringLiteral("format"), format);
-            MNXMLDocument::setAttributeString(element, QStringLiteral("data"),
+            element.setText(QStringLiteral("name"), picture->name());
+            element.setText(QStringLiteral("format"), format);
+            element.setString(QStringLiteral("data"),
                                               encodedPictures().hex(*picture, format), true, false);
         }
-        store.appendChild(element);
+        store.append(element);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeGuests()
 {
-    QDomElement container = appendContainer(QStringLiteral("guests"));
+    TextBlock container = appendTextBlock(QStringLiteral("guests"));
+    // Made once, not per guest.
+    QStringList valueNames;
     for (const MNGuest *guest : m_doc.guests()) {
-        QDomElement e = m_xml.createElement(QStringLiteral("guest"));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("id"), guest->id());
-        MNXMLDocument::setAttributeBool(e, QStringLiteral("anon"), guest->isAnon());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("display_name"), guest->displayName());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("title"), guest->title());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("first_name"), guest->firstName());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("last_name"), guest->lastName(false));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("suffix"), guest->suffix());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("meal"), guest->meal());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("gender"), genderText(guest->gender()));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("age"), ageText(guest->age()));
-        MNXMLDocument::setAttributeBool(e, QStringLiteral("locked"), guest->isLocked());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), guest->notes());
-        MNXMLDocument::setAttributeBool(e, QStringLiteral("vip"), guest->isVip());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("accepted"), guest->rsvp());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("special"), guest->special());
+        MNPlanTextElement e(QStringLiteral("guest"));
+        e.setText(QStringLiteral("id"), guest->id());
+        e.setBool(QStringLiteral("anon"), guest->isAnon());
+        e.setText(QStringLiteral("display_name"), guest->displayName());
+        e.setText(QStringLiteral("title"), guest->title());
+        e.setText(QStringLiteral("first_name"), guest->firstName());
+        e.setText(QStringLiteral("last_name"), guest->lastName(false));
+        e.setText(QStringLiteral("suffix"), guest->suffix());
+        e.setText(QStringLiteral("meal"), guest->meal());
+        e.setText(QStringLiteral("gender"), genderText(guest->gender()));
+        e.setText(QStringLiteral("age"), ageText(guest->age()));
+        e.setBool(QStringLiteral("locked"), guest->isLocked());
+        e.setText(QStringLiteral("notes"), guest->notes());
+        e.setBool(QStringLiteral("vip"), guest->isVip());
+        e.setInt(QStringLiteral("accepted"), guest->rsvp());
+        e.setText(QStringLiteral("special"), guest->special());
         const MNGuestContact contact = guest->contact();
-        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_work_phone"), contact.workPhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_home_phone"), contact.homePhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_mobile_phone"),
+        e.setText(QStringLiteral("guest_work_phone"), contact.workPhone());
+        e.setText(QStringLiteral("guest_home_phone"), contact.homePhone());
+        e.setText(QStringLiteral("guest_mobile_phone"),
                                         contact.mobilePhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("guest_email"), contact.email());
+        e.setText(QStringLiteral("guest_email"), contact.email());
         const MNGroup *group = guest->group();
         const int groupPosition = groupIndex(group);
         if (group && groupPosition >= 0)
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("group_member"),
+            e.setInt(QStringLiteral("group_member"),
                                            int(group->guests().indexOf(guest)));
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("image"),
+        e.setInt(QStringLiteral("image"),
                                        m_doc.guestPicturePixmapIndex(guest->picture()));
         if (group && groupPosition >= 0)
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("group"), groupPosition);
+            e.setInt(QStringLiteral("group"), groupPosition);
         const QList<QVariant> values = guest->customValues();
+        while (valueNames.size() < values.size())
+            valueNames.append(QStringLiteral("custom_value_%1").arg(valueNames.size() + 1));
         for (int k = 0; k < values.size(); ++k)
-            MNXMLDocument::setAttributeString(e, QStringLiteral("custom_value_%1").arg(k + 1),
-                                              values.at(k).toString());
-        container.appendChild(e);
+            e.setString(valueNames.at(k), values.at(k).toString());
+        container.append(e);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeGroups()
 {
-    QDomElement container = appendContainer(QStringLiteral("groups"));
+    TextBlock container = appendTextBlock(QStringLiteral("groups"));
     for (const MNGroup *group : m_doc.groups()) {
-        QDomElement e = m_xml.createElement(QStringLiteral("group"));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("id"), group->id());
+        MNPlanTextElement e(QStringLiteral("group"));
+        e.setText(QStringLiteral("id"), group->id());
         const MNGroupContact contact = group->contact();
-        MNXMLDocument::setAttributeText(e, QStringLiteral("address1"), contact.address1());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("address2"), contact.address2());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("city"), contact.city());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("state"), contact.state());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("zip"), contact.zip());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("country"), contact.country());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("work_phone"), contact.workPhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("home_phone"), contact.homePhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("mobile_phone"), contact.mobilePhone());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("email"), contact.email());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("name"), group->name());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), group->notes());
-        container.appendChild(e);
+        e.setText(QStringLiteral("address1"), contact.address1());
+        e.setText(QStringLiteral("address2"), contact.address2());
+        e.setText(QStringLiteral("city"), contact.city());
+        e.setText(QStringLiteral("state"), contact.state());
+        e.setText(QStringLiteral("zip"), contact.zip());
+        e.setText(QStringLiteral("country"), contact.country());
+        e.setText(QStringLiteral("work_phone"), contact.workPhone());
+        e.setText(QStringLiteral("home_phone"), contact.homePhone());
+        e.setText(QStringLiteral("mobile_phone"), contact.mobilePhone());
+        e.setText(QStringLiteral("email"), contact.email());
+        e.setText(QStringLiteral("name"), group->name());
+        e.setText(QStringLiteral("notes"), group->notes());
+        container.append(e);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeTables()
 {
-    QDomElement container = appendContainer(QStringLiteral("tables"));
+    TextBlock container = appendTextBlock(QStringLiteral("tables"));
     const double chairSize = m_doc.chairSize();
     for (MNTable *table : m_doc.tables()) {
-        QDomElement e = m_xml.createElement(QStringLiteral("table"));
+        MNPlanTextElement e(QStringLiteral("table"));
         const int shape = table->shape();
-        MNXMLDocument::setAttributeText(e, QStringLiteral("id"), table->id());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("table"), table->name());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("shape"), shape);
+        e.setText(QStringLiteral("id"), table->id());
+        e.setText(QStringLiteral("table"), table->name());
+        e.setInt(QStringLiteral("shape"), shape);
         switch (shape) {
         case MNTable::Rectangular:
         case MNTable::SemiCircular:
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"), table->seatsAcross());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down"), table->seatsDown());
+            e.setInt(QStringLiteral("seats_across"), table->seatsAcross());
+            e.setInt(QStringLiteral("seats_down"), table->seatsDown());
             break;
         case MNTable::Banquet:
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"), table->seatsAcross());
+            e.setInt(QStringLiteral("seats_across"), table->seatsAcross());
             break;
         case MNTable::Custom:
         case MNTable::Serpentine:
         case MNTable::HalfSerpentine:
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across"), table->seatsAcross());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down"), table->seatsDown());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_across_2"),
+            e.setInt(QStringLiteral("seats_across"), table->seatsAcross());
+            e.setInt(QStringLiteral("seats_down"), table->seatsDown());
+            e.setInt(QStringLiteral("seats_across_2"),
                                            table->seatsAcross2());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_down_2"), table->seatsDown2());
+            e.setInt(QStringLiteral("seats_down_2"), table->seatsDown2());
             break;
         default:
             // Round, head, oval and seat-row tables count their seats by
@@ -309,12 +500,12 @@ void MNPlanWriterPrivate::writeTables()
             break;
         }
         if (!table->hasSections())
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("vip_table"), table->isVipTable());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), table->notes());
-        MNXMLDocument::setAttributeBool(e, QStringLiteral("auto_size"), table->isAutoSize());
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("size_across"),
+            e.setBool(QStringLiteral("vip_table"), table->isVipTable());
+        e.setText(QStringLiteral("notes"), table->notes());
+        e.setBool(QStringLiteral("auto_size"), table->isAutoSize());
+        e.setDouble(QStringLiteral("size_across"),
                                           table->sizeAcross(chairSize));
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("size_down"),
+        e.setDouble(QStringLiteral("size_down"),
                                           table->sizeDown(chairSize));
         const int seats = table->seatCount();
         if (seats > 0) {
@@ -322,139 +513,139 @@ void MNPlanWriterPrivate::writeTables()
             occupants.reserve(seats);
             for (int seat = 0; seat < seats; ++seat)
                 occupants.append(QString::number(guestIndex(table->guest(seat))));
-            MNXMLDocument::setAttributeString(e, QStringLiteral("assigned"),
+            e.setString(QStringLiteral("assigned"),
                                               occupants.join(QLatin1Char(',')));
         }
         setPosition(e, table->position(), true);
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), table->z());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("angle"), table->angle());
+        e.setDouble(QStringLiteral("Z"), table->z());
+        e.setInt(QStringLiteral("angle"), table->angle());
         if (shape == MNTable::Custom || shape == MNTable::SeatRow)
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("end_1_curve"), table->end1Curve());
+            e.setInt(QStringLiteral("end_1_curve"), table->end1Curve());
         if (shape == MNTable::Custom)
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("end_2_curve"), table->end2Curve());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("colour"), fillText(table->gradient()));
-        MNXMLDocument::setAttributeBool(e, QStringLiteral("uses_custom_seat_numbers"),
+            e.setInt(QStringLiteral("end_2_curve"), table->end2Curve());
+        e.setText(QStringLiteral("colour"), fillText(table->gradient()));
+        e.setBool(QStringLiteral("uses_custom_seat_numbers"),
                                         table->usesCustomSeatNumbers());
         if (table->usesCustomSeatNumbers())
-            MNXMLDocument::setAttributeStringList(e, QStringLiteral("custom_seat_numbers"),
+            e.setStringList(QStringLiteral("custom_seat_numbers"),
                                                   table->customSeatNumbers());
-        MNXMLDocument::setAttributeBool(e, QStringLiteral("seats_numbered_clockwise"),
+        e.setBool(QStringLiteral("seats_numbered_clockwise"),
                                         table->seatsNumberedClockwise());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("seats_numbered_from"),
+        e.setInt(QStringLiteral("seats_numbered_from"),
                                        table->seatsNumberedFrom());
         if (shape == MNTable::Circular)
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("space_seats_evenly"),
+            e.setBool(QStringLiteral("space_seats_evenly"),
                                             table->spaceSeatsEvenly());
         if (shape == MNTable::EShaped) {
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("number_seats_by_section"),
+            e.setBool(QStringLiteral("number_seats_by_section"),
                                             table->numberSeatsBySection());
             for (const MNSection &section : table->sections()) {
-                QDomElement s = m_xml.createElement(QStringLiteral("section"));
-                MNXMLDocument::setAttributeText(s, QStringLiteral("section"), section.name());
-                MNXMLDocument::setAttributeBool(s, QStringLiteral("vip_table"),
+                MNPlanTextElement s(QStringLiteral("section"));
+                s.setText(QStringLiteral("section"), section.name());
+                s.setBool(QStringLiteral("vip_table"),
                                                 section.isVipTable());
-                MNXMLDocument::setAttributeBool(s, QStringLiteral("auto_size"), section.autoSize());
-                MNXMLDocument::setAttributeDouble(s, QStringLiteral("size_across"),
+                s.setBool(QStringLiteral("auto_size"), section.autoSize());
+                s.setDouble(QStringLiteral("size_across"),
                                                   section.sizeAcross(chairSize));
-                MNXMLDocument::setAttributeDouble(s, QStringLiteral("size_down"),
+                s.setDouble(QStringLiteral("size_down"),
                                                   section.sizeDown(chairSize));
-                MNXMLDocument::setAttributeInt(s, QStringLiteral("seats_across"),
+                s.setInt(QStringLiteral("seats_across"),
                                                section.seatsAcross());
-                MNXMLDocument::setAttributeInt(s, QStringLiteral("seats_down"),
+                s.setInt(QStringLiteral("seats_down"),
                                                section.seatsDown());
-                MNXMLDocument::setAttributeInt(s, QStringLiteral("seats_down_2"),
+                s.setInt(QStringLiteral("seats_down_2"),
                                                section.seatsDown2());
                 e.appendChild(s);
             }
         }
-        container.appendChild(e);
+        container.append(e);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeShapes()
 {
-    QDomElement container = appendContainer(QStringLiteral("floorplan_shapes"));
+    TextBlock container = appendTextBlock(QStringLiteral("floorplan_shapes"));
     for (const MNShape *shape : m_doc.shapes()) {
-        QDomElement e = m_xml.createElement(QStringLiteral("shape"));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("id"), shape->id());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("name"), shape->name());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("shape"), shape->shape());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), shape->notes());
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("size_across"), shape->sizeAcross());
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("size_down"), shape->sizeDown());
+        MNPlanTextElement e(QStringLiteral("shape"));
+        e.setText(QStringLiteral("id"), shape->id());
+        e.setText(QStringLiteral("name"), shape->name());
+        e.setInt(QStringLiteral("shape"), shape->shape());
+        e.setText(QStringLiteral("notes"), shape->notes());
+        e.setDouble(QStringLiteral("size_across"), shape->sizeAcross());
+        e.setDouble(QStringLiteral("size_down"), shape->sizeDown());
         setPosition(e, shape->position(), true);
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), shape->z());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("angle"), shape->angle());
-        MNXMLDocument::setAttributeFont(e, QStringLiteral("font"), shape->font());
-        MNXMLDocument::setAttributeColour(e, QStringLiteral("font_colour"), shape->fontColour());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("inside_gradient"),
+        e.setDouble(QStringLiteral("Z"), shape->z());
+        e.setInt(QStringLiteral("angle"), shape->angle());
+        e.setFont(QStringLiteral("font"), shape->font());
+        e.setColour(QStringLiteral("font_colour"), shape->fontColour());
+        e.setText(QStringLiteral("inside_gradient"),
                                         fillText(shape->insideGradient()));
-        MNXMLDocument::setAttributeColour(e, QStringLiteral("outside_colour"),
+        e.setColour(QStringLiteral("outside_colour"),
                                           shape->outsideColour());
-        container.appendChild(e);
+        container.append(e);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeTexts()
 {
-    QDomElement container = appendContainer(QStringLiteral("floorplan_text"));
+    TextBlock container = appendTextBlock(QStringLiteral("floorplan_text"));
     for (const MNText *text : m_doc.texts()) {
-        QDomElement e = m_xml.createElement(QStringLiteral("text"));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("id"), text->id());
-        MNXMLDocument::setAttributeText(e, QStringLiteral("name"), text->name());
+        MNPlanTextElement e(QStringLiteral("text"));
+        e.setText(QStringLiteral("id"), text->id());
+        e.setText(QStringLiteral("name"), text->name());
         setPosition(e, text->position(), true);
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), text->z());
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("angle"), text->angle());
-        MNXMLDocument::setAttributeFont(e, QStringLiteral("font"), text->font());
-        MNXMLDocument::setAttributeColour(e, QStringLiteral("font_colour"), text->colour());
-        container.appendChild(e);
+        e.setDouble(QStringLiteral("Z"), text->z());
+        e.setInt(QStringLiteral("angle"), text->angle());
+        e.setFont(QStringLiteral("font"), text->font());
+        e.setColour(QStringLiteral("font_colour"), text->colour());
+        container.append(e);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeWalls()
 {
-    QDomElement container = appendContainer(QStringLiteral("floorplan_walls"));
+    TextBlock container = appendTextBlock(QStringLiteral("floorplan_walls"));
     for (const MNWall *wall : m_doc.walls()) {
-        QDomElement e = m_xml.createElement(QStringLiteral("wall"));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("id"), wall->id());
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), wall->z());
-        MNXMLDocument::setAttributeColour(e, QStringLiteral("colour"), wall->colour());
-        MNXMLDocument::setAttributeDouble(e, QStringLiteral("thickness"), wall->thickness());
+        MNPlanTextElement e(QStringLiteral("wall"));
+        e.setText(QStringLiteral("id"), wall->id());
+        e.setDouble(QStringLiteral("Z"), wall->z());
+        e.setColour(QStringLiteral("colour"), wall->colour());
+        e.setDouble(QStringLiteral("thickness"), wall->thickness());
         setPosition(e, wall->position(), false);
-        QDomElement points = m_xml.createElement(QStringLiteral("points"));
+        MNPlanTextElement points(QStringLiteral("points"));
         for (const QPointF &corner : wall->points()) {
-            QDomElement point = m_xml.createElement(QStringLiteral("point"));
-            MNXMLDocument::setAttributeDouble(point, QStringLiteral("X_metres"), corner.x());
-            MNXMLDocument::setAttributeDouble(point, QStringLiteral("Y_metres"), corner.y());
+            MNPlanTextElement point(QStringLiteral("point"));
+            point.setDouble(QStringLiteral("X_metres"), corner.x());
+            point.setDouble(QStringLiteral("Y_metres"), corner.y());
             points.appendChild(point);
         }
         e.appendChild(points);
-        container.appendChild(e);
+        container.append(e);
         step();
     }
 }
 
 void MNPlanWriterPrivate::writeFloorPlanImages()
 {
-    QDomElement container = appendContainer(QStringLiteral("floorplan_images"));
+    TextBlock container = appendTextBlock(QStringLiteral("floorplan_images"));
     for (const MNFloorPlanImage *image : m_doc.floorPlanImages()) {
         const int pictureIndex = m_doc.floorPlanImagePixmapIndex(image->pixmap());
         if (pictureIndex >= 0) {
-            QDomElement e = m_xml.createElement(QStringLiteral("floorplan_image"));
-            MNXMLDocument::setAttributeText(e, QStringLiteral("id"), image->id());
-            MNXMLDocument::setAttributeDouble(e, QStringLiteral("size_across"),
+            MNPlanTextElement e(QStringLiteral("floorplan_image"));
+            e.setText(QStringLiteral("id"), image->id());
+            e.setDouble(QStringLiteral("size_across"),
                                               image->sizeAcross());
-            MNXMLDocument::setAttributeDouble(e, QStringLiteral("size_down"), image->sizeDown());
+            e.setDouble(QStringLiteral("size_down"), image->sizeDown());
             setPosition(e, image->position(), false);
-            MNXMLDocument::setAttributeDouble(e, QStringLiteral("Z"), image->z());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("angle"), image->angle());
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("constrain"), image->isConstrained());
-            MNXMLDocument::setAttributeText(e, QStringLiteral("notes"), image->notes());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("image"), pictureIndex);
-            container.appendChild(e);
+            e.setDouble(QStringLiteral("Z"), image->z());
+            e.setInt(QStringLiteral("angle"), image->angle());
+            e.setBool(QStringLiteral("constrain"), image->isConstrained());
+            e.setText(QStringLiteral("notes"), image->notes());
+            e.setInt(QStringLiteral("image"), pictureIndex);
+            container.append(e);
         }
         step();
     }
@@ -476,7 +667,7 @@ void MNPlanWriterPrivate::writeColourKeys()
 
 void MNPlanWriterPrivate::writeProximities()
 {
-    QDomElement container = appendContainer(QStringLiteral("affinities"));
+    TextBlock container = appendTextBlock(QStringLiteral("affinities"));
     // Sorted by the pair of positions, each pair once.
     QMap<QPair<int, int>, int> sorted;
     const MNProximityTable &table = m_doc.proximityTable();
@@ -488,11 +679,11 @@ void MNPlanWriterPrivate::writeProximities()
         sorted.insert(qMakePair(qMin(a, b), qMax(a, b)), it.value());
     }
     for (auto it = sorted.cbegin(); it != sorted.cend(); ++it) {
-        QDomElement e = m_xml.createElement(QStringLiteral("affinity"));
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("guest1"), it.key().first);
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("guest2"), it.key().second);
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("value"), it.value());
-        container.appendChild(e);
+        MNPlanTextElement e(QStringLiteral("affinity"));
+        e.setInt(QStringLiteral("guest1"), it.key().first);
+        e.setInt(QStringLiteral("guest2"), it.key().second);
+        e.setInt(QStringLiteral("value"), it.value());
+        container.append(e);
         step();
     }
 }
@@ -505,62 +696,62 @@ void MNPlanWriterPrivate::writeStationery()
 
 void MNPlanWriterPrivate::writeSelectionFilters()
 {
-    QDomElement container = appendContainer(QStringLiteral("selection_filters"));
-    QDomElement guestFilter = m_xml.createElement(QStringLiteral("guest_selection_filter"));
+    TextBlock container = appendTextBlock(QStringLiteral("selection_filters"));
+    MNPlanTextElement guestFilter(QStringLiteral("guest_selection_filter"));
     for (const MNGuest *guest : m_doc.guestFilter()) {
         const int index = guestIndex(guest);
         if (index >= 0) {
-            QDomElement e = m_xml.createElement(QStringLiteral("selected"));
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("index"), index);
+            MNPlanTextElement e(QStringLiteral("selected"));
+            e.setInt(QStringLiteral("index"), index);
             guestFilter.appendChild(e);
         }
         step();
     }
-    container.appendChild(guestFilter);
-    QDomElement groupFilter = m_xml.createElement(QStringLiteral("group_selection_filter"));
+    container.append(guestFilter);
+    MNPlanTextElement groupFilter(QStringLiteral("group_selection_filter"));
     for (const MNGroup *group : m_doc.groupFilter()) {
         const int index = groupIndex(group);
         if (index >= 0) {
-            QDomElement e = m_xml.createElement(QStringLiteral("selected"));
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("index"), index);
+            MNPlanTextElement e(QStringLiteral("selected"));
+            e.setInt(QStringLiteral("index"), index);
             groupFilter.appendChild(e);
         }
         step();
     }
-    container.appendChild(groupFilter);
-    QDomElement hidden = m_xml.createElement(QStringLiteral("hidden_checkin_fields"));
-    MNXMLDocument::setAttributeStringList(hidden, QStringLiteral("value"),
+    container.append(groupFilter);
+    MNPlanTextElement hidden(QStringLiteral("hidden_checkin_fields"));
+    hidden.setStringList(QStringLiteral("value"),
                                           m_doc.hiddenCheckInFields());
-    container.appendChild(hidden);
+    container.append(hidden);
     step();
 }
 
 void MNPlanWriterPrivate::writeVisualizationColours()
 {
-    QDomElement container = appendContainer(QStringLiteral("viz_colours"));
+    TextBlock container = appendTextBlock(QStringLiteral("viz_colours"));
     // A copy: reading an entry must not create one in the plan.
     MNVisualizationColours colours = m_doc.visualizationColours();
     const QStringList properties = colours.propertyNames(true, true);
     for (const QString &property : properties) {
-        QDomElement e = m_xml.createElement(QStringLiteral("viz_colour"));
-        MNXMLDocument::setAttributeText(e, QStringLiteral("name"), property);
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("num_colours"),
+        MNPlanTextElement e(QStringLiteral("viz_colour"));
+        e.setText(QStringLiteral("name"), property);
+        e.setInt(QStringLiteral("num_colours"),
                                        colours.numColours(property));
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("max_colours"),
+        e.setInt(QStringLiteral("max_colours"),
                                        colours.maxColours(property));
-        MNXMLDocument::setAttributeInt(e, QStringLiteral("next_colour"),
+        e.setInt(QStringLiteral("next_colour"),
                                        colours.nextColour(property));
         const MNVisualizationEntry &entry = colours.entry(property);
         for (auto it = entry.colours.cbegin(); it != entry.colours.cend(); ++it) {
             if (it.key().isEmpty())
                 continue;
-            QDomElement value = m_xml.createElement(QStringLiteral("viz_colour"));
-            MNXMLDocument::setAttributeText(value, QStringLiteral("value"), it.key());
-            MNXMLDocument::setAttributeColour(value, QStringLiteral("colour1"), it.value().colour1);
-            MNXMLDocument::setAttributeColour(value, QStringLiteral("colour2"), it.value().colour2);
+            MNPlanTextElement value(QStringLiteral("viz_colour"));
+            value.setText(QStringLiteral("value"), it.key());
+            value.setColour(QStringLiteral("colour1"), it.value().colour1);
+            value.setColour(QStringLiteral("colour2"), it.value().colour2);
             e.appendChild(value);
         }
-        container.appendChild(e);
+        container.append(e);
         step();
     }
 }

@@ -8,6 +8,9 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QString>
 
 class MNDocument;
@@ -20,6 +23,36 @@ struct MNPlanLook;
 class QColor;
 class QFont;
 class QPointF;
+
+// An element of a large block, written straight to text as the tree would
+// write it: the setters are MNXMLDocument's, and the attributes go out in the
+// order the tree would give them.
+class MNPlanTextElement
+{
+public:
+    explicit MNPlanTextElement(const QString &tag) : m_tag(tag) { }
+
+    // A value as it goes to the file; a name set before keeps its place.
+    void setAttribute(const QString &name, const QString &value);
+    void setString(const QString &name, const QString &value, bool skipEmpty = false,
+                   bool encode = true);
+    void setText(const QString &name, const QString &value) { setString(name, value, true); }
+    void setInt(const QString &name, int value) { setAttribute(name, QString::number(value)); }
+    void setDouble(const QString &name, double value);
+    void setBool(const QString &name, bool value);
+    void setColour(const QString &name, const QColor &colour);
+    void setFont(const QString &name, const QFont &font);
+    void setStringList(const QString &name, const QStringList &list);
+    void appendChild(MNPlanTextElement child) { m_children.append(std::move(child)); }
+
+    // The element and its children, the element at depth.
+    void write(QString &out, int depth) const;
+
+private:
+    QString m_tag;
+    QList<QPair<QString, QString>> m_attributes;
+    QList<MNPlanTextElement> m_children;
+};
 
 // Ends a write for the cache of encoded pictures: what it wrote is kept for
 // the next write, the rest dropped.
@@ -47,8 +80,28 @@ public:
 private:
     void step();
     QDomElement appendContainer(const QString &tag);
+    // A container of the root whose elements are written as text (see
+    // MNPlanTextElement); the text goes to the tree when the block ends.
+    class TextBlock
+    {
+    public:
+        TextBlock(MNXMLDocument &xml, const QDomElement &container)
+            : m_xml(xml), m_container(container)
+        {
+        }
+        ~TextBlock() { m_xml.setChildrenText(m_container, std::move(m_text)); }
+        TextBlock(const TextBlock &) = delete;
+        TextBlock &operator=(const TextBlock &) = delete;
+        void append(const MNPlanTextElement &element) { element.write(m_text, 2); }
+
+    private:
+        MNXMLDocument &m_xml;
+        QDomElement m_container;
+        QString m_text;
+    };
+    TextBlock appendTextBlock(const QString &tag);
     void writeCustomFields();
-    void writePictures(QDomElement &store, const QString &tag, const QList<MNPixmap *> &pictures);
+    void writePictures(TextBlock &store, const QString &tag, const QList<MNPixmap *> &pictures);
     void writeGuests();
     void writeGroups();
     void writeTables();
@@ -73,6 +126,7 @@ private:
                     bool withOutside);
     // X, Y in plan units and X_metres, Y_metres.
     static void setPosition(QDomElement &element, const QPointF &position, bool planUnits);
+    static void setPosition(MNPlanTextElement &element, const QPointF &position, bool planUnits);
 
     int guestIndex(const MNGuest *guest) const { return m_guestIndex.value(guest, -1); }
     int groupIndex(const MNGroup *group) const { return m_groupIndex.value(group, -1); }

@@ -30,10 +30,18 @@ public:
     }
 };
 
+void appendIndent(QString &out, int depth, int indent)
+{
+    if (indent > 0)
+        out.append(QString(qsizetype(depth) * indent, QLatin1Char(' ')));
+}
+
+} // namespace
+
 // Escaped as the DOM escapes them: markup characters always; in attribute
 // values also quotes and the line-end and tab characters, which a reader
 // would otherwise turn into blanks.
-void appendEscaped(QString &out, const QString &text, bool attribute)
+void MNXMLDocument::appendEscaped(QString &out, QStringView text, bool attribute)
 {
     const qsizetype size = text.size();
     qsizetype start = 0;
@@ -72,20 +80,12 @@ void appendEscaped(QString &out, const QString &text, bool attribute)
         }
         if (replacement.isEmpty())
             continue;
-        out.append(QStringView(text).mid(start, i - start));
+        out.append(text.mid(start, i - start));
         out.append(replacement);
         start = i + 1;
     }
-    out.append(QStringView(text).mid(start));
+    out.append(text.mid(start));
 }
-
-void appendIndent(QString &out, int depth, int indent)
-{
-    if (indent > 0)
-        out.append(QString(qsizetype(depth) * indent, QLatin1Char(' ')));
-}
-
-} // namespace
 
 MNXMLDocument::MNXMLDocument() = default;
 
@@ -233,9 +233,20 @@ QDomNode MNXMLDocument::importKeepingOrder(const MNXMLDocument &from, const QDom
     return copy;
 }
 
+void MNXMLDocument::setChildrenText(const QDomElement &element, QString children)
+{
+    if (!element.isNull())
+        m_childrenTexts.insert(NodeKey::of(element), ChildrenText { element, std::move(children) });
+}
+
 QByteArray MNXMLDocument::text(int indent) const
 {
     QString out;
+    qsizetype written = 0;
+    for (const ChildrenText &children : m_childrenTexts)
+        written += children.text.size();
+    if (written > 0)
+        out.reserve(written + (qsizetype(1) << 16));
     // The document type is held apart from the children.
     const QDomDocumentType type = doctype();
     if (!type.name().isEmpty())
@@ -286,7 +297,17 @@ void MNXMLDocument::writeNode(QString &out, const QDomNode &node, int depth, int
             }
         }
         const QDomNode first = node.firstChild();
-        if (first.isNull()) {
+        const auto written = m_childrenTexts.isEmpty() ? m_childrenTexts.cend()
+                                                       : m_childrenTexts.constFind(NodeKey::of(node));
+        if (written != m_childrenTexts.cend() && !written->text.isEmpty()) {
+            out += QLatin1Char('>');
+            out += QLatin1Char('\n');
+            out += written->text;
+            appendIndent(out, depth, indent);
+            out += QLatin1String("</");
+            out += element.tagName();
+            out += QLatin1Char('>');
+        } else if (first.isNull()) {
             out += QLatin1String("/>");
         } else {
             out += QLatin1Char('>');

@@ -112,6 +112,13 @@ public:
     // The document as QDomDocument::toByteArray writes it (UTF-8, indent
     // spaces per level, one element per line), attributes in the orders set.
     QByteArray text(int indent = 1) const;
+    // Children of element written elsewhere, as text (one element per line,
+    // indented for their depth): text writes them in place of the tree's
+    // children. For large blocks that are cheaper written as text.
+    void setChildrenText(const QDomElement &element, QString children);
+    // Escapes text as text writes it: markup characters always; in attribute
+    // values also quotes, line ends and tabs.
+    static void appendEscaped(QString &out, QStringView text, bool attribute);
 
     // Text forms shared with callers that build values themselves.
     static QString doubleToText(double value);
@@ -139,4 +146,10 @@ private:
     void writeNode(QString &out, const QDomNode &node, int depth, int indent) const;
 
     QHash<const void *, AttributeOrder> m_attributeOrders;
+    struct ChildrenText
+    {
+        QDomElement element;
+        QString text;
+    };
+    QHash<const void *, ChildrenText> m_childrenTexts;
 };

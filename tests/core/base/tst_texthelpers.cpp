@@ -575,6 +575,8 @@ void TestTextHelpers::percentEncoding_data()
     QTest::newRow("blank, comma, e acute") << QString::fromUtf8(" ,\u00e9") << "%20%2C%C3%A9";
     QTest::newRow("unreserved stay") << "AZaz09-._~"
                                      << "AZaz09-._~";
+    QTest::newRow("next to the unreserved ranges") << "@[`{/:!*+ A"
+                                                   << "%40%5B%60%7B%2F%3A%21%2A%2B%20A";
     QTest::newRow("reserved and markup") << "a/b?c=d&<e>%\"'"
                                          << "a%2Fb%3Fc%3Dd%26%3Ce%3E%25%22%27";
     QTest::newRow("line break") << "a\nb"

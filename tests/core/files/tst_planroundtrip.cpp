@@ -358,6 +358,8 @@ private slots:
     void sameBytes_data();
     void sameBytes();
     void sameBytesInAnotherProcess();
+    void writesAsEarlierBuildsWrote_data();
+    void writesAsEarlierBuildsWrote();
     void viewStateSurvives();
     void webExportCodeSurvives();
     void copyWriteLeavesThePlan();
@@ -434,6 +436,39 @@ void TestPlanRoundTrip::sameBytes()
     const QString second = m_dir.filePath(QStringLiteral("second.mn"));
     QCOMPARE(writePlanFile(reread, second, readVs, true, SavedBy), int(PlanWriteOk));
     const QString difference = firstDifference(written, readBytes(second));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Plans written by an earlier build of the program (with this installation id
+// and saver), read and written again: not a byte may change. A generated plan
+// with tables of every shape, pictures, textures, walls and custom fields;
+// one with every element kind and filters; kept stationery blocks, one with
+// what only a tree keeps (a comment, text, character data, an instruction,
+// a namespace).
+void TestPlanRoundTrip::writesAsEarlierBuildsWrote_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("generated, 150 guests") << QStringLiteral("generated_150.mn");
+    QTest::newRow("every element kind") << QStringLiteral("full.mn");
+    QTest::newRow("stationery block") << QStringLiteral("stationery.mn");
+    QTest::newRow("stationery block with more than elements")
+            << QStringLiteral("stationery_more_than_elements.mn");
+}
+
+void TestPlanRoundTrip::writesAsEarlierBuildsWrote()
+{
+    QFETCH(QString, name);
+    m_settings.store()->setInstallationId(QStringLiteral("00000000-0000-4000-8000-000000000036"));
+    const QString path = testDataPath(QStringLiteral("plans_written/") + name);
+    MNDocument doc;
+    MNViewSettings vs;
+    bool differentVersion = true;
+    bool alignment = true;
+    QCOMPARE(readPlanFile(doc, path, vs, differentVersion, alignment), int(PlanReadOk));
+    QVERIFY(!differentVersion);
+    const QString copy = m_dir.filePath(name);
+    QCOMPARE(writePlanFile(doc, copy, vs, true, SavedBy), int(PlanWriteOk));
+    const QString difference = firstDifference(readBytes(path), readBytes(copy));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
