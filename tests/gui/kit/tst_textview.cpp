@@ -94,13 +94,14 @@ QList<int> inkColumns(const QImage &image, int top, int bottom)
     return columns;
 }
 
-// The rows of a picture that hold ink.
-QList<int> inkRows(const QImage &image)
+// The rows of a picture that hold ink (any mark at all with a light
+// threshold: text drawn tiny is only grey).
+QList<int> inkRows(const QImage &image, int threshold = 128)
 {
     QList<int> rows;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).lightness() < 128) {
+            if (image.pixelColor(x, y).lightness() < threshold) {
                 rows << y;
                 break;
             }
@@ -424,11 +425,11 @@ void TestTextView::centresAcrossEveryPage()
     const double scale = 0.5 * 400.0 / width;
     int across = 0;
     int down = 0;
-    QVERIFY(m_view->pagesForScale(400, 300, scale, &across, &down) > 1);
+    QVERIFY(m_view->pagesForScale(400, 300, scale, &across, &down) > 3);
     QCOMPARE(across, 1);
     const int shift = int(std::round((400.0 / scale - width) * 0.5 * scale));
     QVERIFY(shift > 50);
-    for (int page : { 1, 2, down }) {
+    for (int page : { 1, 2, 3 }) {
         QPixmap centred, plain;
         QVERIFY(m_view->renderToPixmap(400, 300, scale, true, 0, 0, page, &centred));
         QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, page, &plain));
@@ -455,7 +456,11 @@ void TestTextView::centresAcrossEveryPage()
     QPixmap centred, plain;
     QVERIFY(m_view->renderToPixmap(400, 300, small, true, 0, 0, 1, &centred));
     QVERIFY(m_view->renderToPixmap(400, 300, small, false, 0, 0, 1, &plain));
-    QVERIFY(inkRows(centred.toImage()).first() > inkRows(plain.toImage()).first() + 10);
+    const QList<int> centredRows = inkRows(centred.toImage(), 250);
+    const QList<int> plainRows = inkRows(plain.toImage(), 250);
+    QVERIFY(!centredRows.isEmpty() && !plainRows.isEmpty());
+    QVERIFY2(centredRows.first() > plainRows.first() + 10,
+             qPrintable(QStringLiteral("%1 against %2").arg(centredRows.first()).arg(plainRows.first())));
 }
 
 void TestTextView::pdfPagesNeverCutALine_data()

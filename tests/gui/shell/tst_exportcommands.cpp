@@ -998,7 +998,8 @@ void tst_ExportCommands::multiPlanReportsExportReadablePdf()
     bar->findChild<QPushButton *>(QStringLiteral("m_choosePlansButton"))->click();
     bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"))->click();
     MNStatsView *report = top->getStatsView();
-    QTRY_VERIFY(report->toPlainText().contains(QStringLiteral("Finn")));
+    QTRY_VERIFY2(report->shownText().contains(QStringLiteral("Finn Moss")),
+                 qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 
     const QString path = m_dir->filePath(QStringLiteral("multi.pdf"));
     answerSaveDialog(path);

@@ -416,8 +416,6 @@ void tst_ReportPanesShell::openedPairsReportOffersAddPlans()
     emit type->activated(4);
     const QString path = dir.filePath(QStringLiteral("pairs.mn"));
     QVERIFY(window->saveToFile(path));
-    type->setCurrentIndex(0);
-    emit type->activated(0);
     QVERIFY(!MNBalloonTip::isBalloonVisible());
 
     shell.settings()->setShowToolTips(true);
