@@ -10,6 +10,7 @@
 #include "mnpartialgroup.h"
 #include "mnreportframe.h"
 #include "mntable.h"
+#include "mnusersettings.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -143,7 +144,10 @@ QChar guestInitial(const MNDocument &document, const MNGuest *guest)
         const MNGroup *group = document.groupOf(guest);
         return group ? firstOf(group->name()) : QChar();
     }
-    const QChar last = firstOf(guest->lastName(true));
+    // The letter follows the sort: particles count unless the user skips them.
+    const MNUserSettings *settings = userSettings();
+    const QChar last =
+            firstOf(guest->lastName(settings && settings->particlesIgnoredInSorting()));
     return last.isNull() ? firstOf(guest->firstName()) : last;
 }
 

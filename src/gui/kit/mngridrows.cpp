@@ -47,6 +47,30 @@ bool gridTextHasRightToLeft(const QString &text)
 
 } // namespace
 
+// The resolution fonts are measured at when no device is named.
+Q_GUI_EXPORT int qt_defaultDpiY();
+
+namespace {
+
+// The words are measured at the screen's resolution, as the rest of the
+// page is laid out; a painter on a printer or PDF resolves a font's points
+// at its own resolution, which would draw them many times too large.
+QFont gridFontForPainter(const QFont &font, const QPainter *painter)
+{
+    const QPaintDevice *device = painter->device();
+    if (!device || font.pointSizeF() <= 0)
+        return font;
+    const int measured = qt_defaultDpiY();
+    const int drawn = device->logicalDpiY();
+    if (measured <= 0 || drawn <= 0 || measured == drawn)
+        return font;
+    QFont scaled(font);
+    scaled.setPointSizeF(font.pointSizeF() * measured / drawn);
+    return scaled;
+}
+
+} // namespace
+
 struct MNGridRows::Words
 {
     struct Word
@@ -365,6 +389,8 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
     const qreal inset = grid->inset();
     const int border = cells.border();
     const QColor plainText = painter->pen().color();
+    const QFont font = gridFontForPainter(grid->font, painter);
+    const QFont boldFont = gridFontForPainter(grid->boldFont, painter);
     painter->save();
     const int first = cells.firstCell(row);
     for (int c = 0; c < cells.cellCount(row); ++c) {
@@ -408,7 +434,7 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
                     colour = Qt::white;
                 }
                 painter->setPen(colour);
-                painter->setFont(word.bold ? grid->boldFont : grid->font);
+                painter->setFont(word.bold ? boldFont : font);
                 painter->drawText(QPointF(x, top + grid->ascent), word.text);
                 x += word.width;
             }
@@ -448,7 +474,9 @@ void MNGridRows::drawBidiLine(QPainter *painter, const Grid &grid, const Words &
             text.format.setBackground(word.background);
         formats.append(text);
     }
-    QTextLayout layout(line, grid.font, painter->device());
+    // Laid out at the resolution the words were measured at, whatever the
+    // painter draws on.
+    QTextLayout layout(line, grid.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);

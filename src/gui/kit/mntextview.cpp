@@ -56,18 +56,22 @@ void collectTextTables(QTextFrame *frame, QList<QTextTable *> &tables)
     }
 }
 
-// Whether a table starts with a heading: a first row of bold text over a
-// row below it (a group's or a table's name over its first line).
-bool startsWithHeading(const QTextTable *table)
+// Whether a row of a table starts with bold text in a cell of its own.
+bool isBoldRow(const QTextTable *table, int row)
 {
-    if (table->rows() < 2)
-        return false;
-    const QTextTableCell first = table->cellAt(0, 0);
+    const QTextTableCell first = table->cellAt(row, 0);
     if (!first.isValid() || first.rowSpan() != 1)
         return false;
     const QTextBlock block = first.firstCursorPosition().block();
     const QTextBlock::iterator it = block.begin();
     return !it.atEnd() && it.fragment().charFormat().fontWeight() >= QFont::Bold;
+}
+
+// Whether a table starts with a heading: a first row of bold text over a
+// row below it (a group's or a table's name over its first line).
+bool startsWithHeading(const QTextTable *table)
+{
+    return table->rows() >= 2 && isBoldRow(table, 0);
 }
 
 // A heading never stands alone at the foot of a sheet of a text laid out
@@ -87,9 +91,13 @@ void keepHeadingsWithTheirRows(QTextDocument &text, double sheet)
         if (!startsWithHeading(table))
             continue;
         // Positions asked in the order of the text: each move before lays
-        // the text out again down to here.
+        // the text out again down to here. The heading's bold rows (a
+        // group's name, then its column titles) stay with the first plain row.
+        int first = 1;
+        while (first + 1 < table->rows() && isBoldRow(table, first))
+            ++first;
         const double heading = topOf(table->cellAt(0, 0));
-        const double row = topOf(table->cellAt(1, 0));
+        const double row = topOf(table->cellAt(first, 0));
         const double headingSheet = std::floor(heading / sheet);
         // A heading at the top of its sheet gains nothing on the next.
         if (std::floor(row / sheet) <= headingSheet || heading - headingSheet * sheet < sheet / 4)
@@ -333,20 +341,23 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
         const double top = row * sheet;
         double x = -left;
         double y = -top;
-        // Centring a printout of several pages would leave the first one
-        // half blank.
-        if (centred && across * down == 1) {
-            x += (pageWidth / scale - rect.width()) * 0.5;
-            y += (pageHeight / scale - rect.height()) * 0.5;
+        if (centred) {
+            x += (across * pageWidth / scale - rect.width()) * 0.5;
+            // Down only on a single page: a longer printout keeps its pages
+            // of whole lines, each starting at the top.
+            if (across * down == 1)
+                y += (pageHeight / scale - rect.height()) * 0.5;
         }
         x += hAdjust;
         y += vAdjust;
         if (std::abs(scale - 1.0) > 0.005)
             painter->scale(scale, scale);
-        painter->translate(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
+        const int shiftX = roundHalfAwayFromZero(x);
+        painter->translate(shiftX, roundHalfAwayFromZero(y));
         // Only this page's sheet is drawn: the lines moved to the next
-        // sheet never show at the foot of this one.
-        clone->drawContents(painter, QRectF(left, top, pageWidth / scale, sheet));
+        // sheet never show at the foot of this one. Across, what the page
+        // shows after the shift.
+        clone->drawContents(painter, QRectF(-shiftX, top, pageWidth / scale, sheet));
     }
     painter->restore();
 }

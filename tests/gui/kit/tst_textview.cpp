@@ -94,6 +94,22 @@ QList<int> inkColumns(const QImage &image, int top, int bottom)
     return columns;
 }
 
+// The rows of a picture that hold ink (any mark at all with a light
+// threshold: text drawn tiny is only grey).
+QList<int> inkRows(const QImage &image, int threshold = 128)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() < threshold) {
+                rows << y;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 // The grid rows of a shown page, each drawn alone: its picture and band.
 struct DrawnGridRow
 {
@@ -169,7 +185,7 @@ private slots:
     void printWithoutPrinterSaysSo();
     void rendersPagesIntoPdf();
     void printedPagesFollowTheText();
-    void centresOnlyWhatFitsOnePage();
+    void centresAcrossEveryPage();
     void pdfPagesNeverCutALine_data();
     void pdfPagesNeverCutALine();
     void pasteOpensTheFileItWrote_data();
@@ -398,27 +414,53 @@ void TestTextView::printedPagesFollowTheText()
     QVERIFY(changed.toImage() != first.toImage());
 }
 
-void TestTextView::centresOnlyWhatFitsOnePage()
+void TestTextView::centresAcrossEveryPage()
 {
     m_shell->show();
     for (int i = 0; i < 200; ++i)
         m_view->rows << QStringList { QStringLiteral("Guest %1").arg(i) };
     m_view->refresh();
-    const double scale = 400.0 / m_view->printRect().width();
-    QVERIFY(m_view->pagesForScale(400, 300, scale, nullptr, nullptr) > 1);
-    QPixmap centred, plain;
-    QVERIFY(m_view->renderToPixmap(400, 300, scale, true, 0, 0, 1, &centred));
-    QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, 1, &plain));
-    // Several pages: the first starts with the text, as without centring.
-    QCOMPARE(centred.toImage(), plain.toImage());
+    // Half the page's width: a column of pages, one across.
+    const double width = m_view->printRect().width();
+    const double scale = 0.5 * 400.0 / width;
+    int across = 0;
+    int down = 0;
+    QVERIFY(m_view->pagesForScale(400, 300, scale, &across, &down) > 3);
+    QCOMPARE(across, 1);
+    const int shift = int(std::round((400.0 / scale - width) * 0.5 * scale));
+    QVERIFY(shift > 50);
+    for (int page : { 1, 2, 3 }) {
+        QPixmap centred, plain;
+        QVERIFY(m_view->renderToPixmap(400, 300, scale, true, 0, 0, page, &centred));
+        QVERIFY(m_view->renderToPixmap(400, 300, scale, false, 0, 0, page, &plain));
+        const QImage c = centred.toImage();
+        const QImage p = plain.toImage();
+        const QList<int> plainInk = inkColumns(p, 0, p.height());
+        const QList<int> centredInk = inkColumns(c, 0, c.height());
+        QVERIFY2(!plainInk.isEmpty() && !centredInk.isEmpty(), qPrintable(QString::number(page)));
+        // Moved across by half the room the page leaves beside the text...
+        QVERIFY2(std::abs(centredInk.first() - plainInk.first() - shift) <= 2,
+                 qPrintable(QStringLiteral("page %1: %2 against %3, shift %4")
+                                    .arg(page)
+                                    .arg(centredInk.first())
+                                    .arg(plainInk.first())
+                                    .arg(shift)));
+        // ...and not down: each page still starts on a whole line.
+        QCOMPARE(inkRows(c), inkRows(p));
+    }
 
-    // One page: centring moves the text.
+    // One page: centring moves the text both ways.
     const double small = 0.5 * std::min(400.0 / m_view->printRect().width(),
                                         300.0 / m_view->printRect().height());
     QCOMPARE(m_view->pagesForScale(400, 300, small, nullptr, nullptr), 1);
+    QPixmap centred, plain;
     QVERIFY(m_view->renderToPixmap(400, 300, small, true, 0, 0, 1, &centred));
     QVERIFY(m_view->renderToPixmap(400, 300, small, false, 0, 0, 1, &plain));
-    QVERIFY(centred.toImage() != plain.toImage());
+    const QList<int> centredRows = inkRows(centred.toImage(), 250);
+    const QList<int> plainRows = inkRows(plain.toImage(), 250);
+    QVERIFY(!centredRows.isEmpty() && !plainRows.isEmpty());
+    QVERIFY2(centredRows.first() > plainRows.first() + 10,
+             qPrintable(QStringLiteral("%1 against %2").arg(centredRows.first()).arg(plainRows.first())));
 }
 
 void TestTextView::pdfPagesNeverCutALine_data()

@@ -21,11 +21,14 @@
 #include "mnfloorplangraphicsview.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
+#include "mnplanwriter.h"
+#include "mnselectmultipleplansdlgimpl.h"
 #include "mnshellfixture.h"
 #include "mnspreadsheet.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryviewimpl.h"
 #include "mnstatsview.h"
+#include "mnstatsviewfilterimpl.h"
 #include "mntable.h"
 #include "mntablechartview.h"
 #include "mntextview.h"
@@ -35,6 +38,7 @@
 #include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnviewsettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,6 +58,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <QUrl>
 #include <QtTest>
 
@@ -115,6 +121,44 @@ private:
     QByteArray m_request;
 };
 
+// A word of a PDF as pdftotext places it: its box and its page's size, in
+// points.
+struct ExportedPdfWord
+{
+    QString text;
+    QRectF box;
+    QSizeF page;
+};
+
+// The words of a PDF with their boxes; empty when pdftotext cannot read it.
+QList<ExportedPdfWord> exportedPdfWords(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return {};
+    QList<ExportedPdfWord> words;
+    QSizeF page;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto number = [&a](const char *name) {
+            return a.value(QLatin1String(name)).toDouble();
+        };
+        if (xml.name() == QLatin1String("page")) {
+            page = QSizeF(number("width"), number("height"));
+        } else if (xml.name() == QLatin1String("word")) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")),
+                             QPointF(number("xMax"), number("yMax")));
+            words.append({ xml.readElementText(), box, page });
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 class tst_ExportCommands : public QObject
@@ -154,6 +198,8 @@ private slots:
     void reportPastedIntoSpreadsheet();
     void webExportUploadsOnce();
     void webExportTermsSayWhatIsSent();
+    void multiPlanReportsExportReadablePdf_data();
+    void multiPlanReportsExportReadablePdf();
 
 private:
     void answerSaveDialog(const QString &path);
@@ -945,6 +991,96 @@ void tst_ExportCommands::webExportTermsSayWhatIsSent()
                               "gender", "age", "meal", "special requirements", "VIP", "notes",
                               "custom fields" })
         QVERIFY2(terms.contains(QLatin1String(sent), Qt::CaseInsensitive), sent);
+}
+
+void tst_ExportCommands::multiPlanReportsExportReadablePdf_data()
+{
+    QTest::addColumn<int>("position");
+    // How often each guest's last name is written: once per pair (five
+    // others at the table), or once across and once down the matrix.
+    QTest::addColumn<int>("perName");
+    QTest::newRow("Multi-plan (pairs)") << 4 << 5;
+    QTest::newRow("Multi-plan (matrix)") << 5 << 2;
+}
+
+// The multi-plan tables go into the PDF at the size of the rest of the
+// page: every word a readable size on its sheet, every name where it belongs.
+void tst_ExportCommands::multiPlanReportsExportReadablePdf()
+{
+    QFETCH(int, position);
+    QFETCH(int, perName);
+    const QStringList names = { "Ann Lee", "Bo Ray", "Cy Dunn", "Dee Fox", "Eve Hart", "Finn Moss" };
+    QStringList plans;
+    for (int p = 0; p < 2; ++p) {
+        MNDocument plan;
+        MNPlanBuilder build(plan);
+        MNTable *table = build.table(QStringLiteral("T"), 10).add();
+        QList<GuestTableSeat> seats;
+        for (int i = 0; i < names.size(); ++i) {
+            const QStringList parts = names.at(i).split(QLatin1Char(' '));
+            MNGuest *guest = build.guest(parts.at(0), parts.at(1)).id(QString::number(i)).add();
+            seats.append(GuestTableSeat { guest, table, p == 0 ? i : 9 - i });
+        }
+        plan.seatGuests(seats, false, false);
+        plans << m_dir->filePath(QStringLiteral("plan%1.mn").arg(p + 1));
+        QCOMPARE(writePlanFile(plan, plans.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QAction *>(QStringLiteral("m_printTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+    type->setCurrentIndex(position);
+    emit type->activated(position);
+    onModalDialog<MNSelectMultiplePlansDlgImpl>(this, [&](MNSelectMultiplePlansDlgImpl *dialog) {
+        for (const QString &plan : std::as_const(plans))
+            dialog->addPlan(plan);
+        dialog->accept();
+    });
+    bar->findChild<QPushButton *>(QStringLiteral("m_choosePlansButton"))->click();
+    bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"))->click();
+    MNStatsView *report = top->getStatsView();
+    QTRY_VERIFY2(report->shownText().contains(QStringLiteral("Finn Moss")),
+                 qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+
+    const QString path = m_dir->filePath(QStringLiteral("multi.pdf"));
+    answerSaveDialog(path);
+    onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"))->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+
+    const QList<ExportedPdfWord> words = exportedPdfWords(path);
+    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    QMap<QString, int> written;
+    for (const ExportedPdfWord &word : words) {
+        const QString where = QStringLiteral("'%1' at %2,%3 %4 x %5 pt")
+                                      .arg(word.text)
+                                      .arg(word.box.left())
+                                      .arg(word.box.top())
+                                      .arg(word.box.width())
+                                      .arg(word.box.height());
+        QVERIFY2(word.box.height() < 20, qPrintable(where));
+        QVERIFY2(word.box.left() >= 0 && word.box.top() >= 0
+                         && word.box.right() <= word.page.width() + 0.5
+                         && word.box.bottom() <= word.page.height() + 0.5,
+                 qPrintable(where));
+        ++written[word.text];
+    }
+    for (const QString &name : names) {
+        const QString last = name.section(QLatin1Char(' '), 1);
+        QVERIFY2(written.value(last) == perName,
+                 qPrintable(QStringLiteral("%1 written %2 times").arg(last).arg(written.value(last))));
+    }
 }
 
 MN_TEST_MAIN(tst_ExportCommands)

@@ -5,6 +5,7 @@
 #include "../dialogs/print/mnprinttestsupport.h"
 #include "mnballoontips.h"
 #include "mndocument.h"
+#include "mnexportpdfdlgimpl.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnguest.h"
 #include "mntable.h"
@@ -14,17 +15,22 @@
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
+#include "mnplanbuilder.h"
+#include "mnplanwriter.h"
 #include "mnpreviewpage.h"
 #include "mnprintdlgimpl.h"
 #include "mnprintpages.h"
 #include "mnshellfixture.h"
+#include "mnstatsviewfilterimpl.h"
 #include "mnstatusbar.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnviewsettings.h"
 #include "mnweblinks.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QFile>
@@ -50,6 +56,8 @@ private slots:
     void tablePlanPrintsATablePerPage();
     void failedPrintIsNeverComplete();
     void orderPostersOpensTheShop();
+    void groupHeadingsStayWithTheirRows_data();
+    void groupHeadingsStayWithTheirRows();
 
 private:
     // The sample plan in a shown window whose printer writes a PDF.
@@ -326,6 +334,100 @@ void tst_PrintCommands::orderPostersOpensTheShop()
     QVERIFY(stationeryShopAddress().startsWith(QStringLiteral("https://")));
     QVERIFY(stationeryShopAddress().contains(QStringLiteral("/html/buy_stationery.html?mnx_v=")));
     QVERIFY(isBalloonTipDone(QStringLiteral("order_prints")));
+}
+
+void tst_PrintCommands::groupHeadingsStayWithTheirRows_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("File > Print") << true;
+    QTest::newRow("File > Export, PDF") << false;
+}
+
+// Detailed (guests) by Group of a large party: a page never ends with a
+// group's heading and its column titles while its rows start the next.
+void tst_PrintCommands::groupHeadingsStayWithTheirRows()
+{
+    QFETCH(bool, printed);
+    const QString plan = m_dir->filePath(QStringLiteral("party-2000.mn"));
+    {
+        MNDocument doc;
+        MNPlanBuilder build(doc);
+        int n = 0;
+        for (int g = 0; n < 2000; ++g) {
+            MNGroup *group = build.group(QStringLiteral("Family%1").arg(g, 4, 10, QLatin1Char('0')));
+            for (int i = 0; i <= g % 7 && n < 2000; ++i, ++n)
+                build.guest(QStringLiteral("Ann"), QStringLiteral("Guest%1").arg(n, 4, 10, QLatin1Char('0')))
+                        .meal(i % 3 == 0 ? QStringLiteral("Fish") : QStringLiteral("Beef"))
+                        .group(group)
+                        .add();
+        }
+        QCOMPARE(writePlanFile(doc, plan, MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    MNMainWinImpl *window = m_shell->window();
+    QVERIFY(window->openPlanFile(plan, false, true));
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action("m_printTaskAction")->trigger();
+    MNTopTab *top = topPane();
+    top->setCurrentWidget(top->getStatsPane());
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+    type->setCurrentIndex(8);
+    emit type->activated(8);
+    auto *by = bar->findChild<QComboBox *>(QStringLiteral("m_byCombo"));
+    const int byGroup = by->findText(QStringLiteral("Group"));
+    QVERIFY(byGroup >= 0);
+    by->setCurrentIndex(byGroup);
+    emit by->activated(byGroup);
+    QVERIFY(top->getStatsView()->toPlainText().contains(QStringLiteral("Group = Family0000")));
+
+    const QString written = m_dir->filePath(QStringLiteral("groups.pdf"));
+    MNMainWinImpl::setExportFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                return written;
+            });
+    if (printed) {
+        MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
+        window->getPrinter()->setOutputFileName(QString());
+        onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+            dialog->printButton()->click();
+        });
+        action("m_filePrintAction")->trigger();
+    } else {
+        onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+        window->fileExportStats();
+    }
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const int pages = pdfPageCount(written);
+    QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
+    const QList<QStringList> lines = pdfPageLines(written, pages);
+    QCOMPARE(lines.size(), pages);
+    const QRegularExpression guestRow(QStringLiteral("Guest\\d{4}"));
+    QStringList faults;
+    QMap<QString, int> seen;
+    for (int p = 0; p < pages; ++p) {
+        qsizetype heading = -1;
+        for (qsizetype i = 0; i < lines.at(p).size(); ++i) {
+            const QString &line = lines.at(p).at(i);
+            if (line.startsWith(QStringLiteral("Group = ")))
+                heading = i;
+            for (auto match = guestRow.globalMatch(line); match.hasNext();)
+                ++seen[match.next().captured(0)];
+        }
+        if (heading < 0 || p == pages - 1)
+            continue;
+        bool rowFollows = false;
+        for (qsizetype i = heading + 1; i < lines.at(p).size(); ++i)
+            rowFollows = rowFollows || lines.at(p).at(i).contains(guestRow);
+        if (!rowFollows)
+            faults << QStringLiteral("page %1 ends with '%2'").arg(p + 1).arg(lines.at(p).at(heading));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QCOMPARE(seen.size(), 2000);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 written %2 times").arg(it.key()).arg(it.value())));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)

@@ -1,6 +1,7 @@
 // The Report, Table Chart and Dashboard tabs in the main window: what a new
 // plan shows, the commands on them, and their choices and chart titles kept
 // with the plan.
+#include "mnballoontips.h"
 #include "mndashboardview.h"
 #include "mndashboardviewfilterimpl.h"
 #include "mndocument.h"
@@ -20,6 +21,7 @@
 #include "mntablechartview.h"
 #include "mntestmain.h"
 #include "mntextmimedata.h"
+#include "mnusersettings.h"
 #include "ui_mnheaderfooterdlg.h"
 
 #include <QAction>
@@ -69,6 +71,7 @@ private slots:
     void guestChartChoicesSurviveSaveAndOpen();
     void samplePlanAsAUserWould();
     void dashboardChoicesSurviveSaveAndOpen();
+    void openedPairsReportOffersAddPlans();
 };
 
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
@@ -392,6 +395,39 @@ void tst_ReportPanesShell::dashboardChoicesSurviveSaveAndOpen()
     QVERIFY(view->chartViews().at(6)->isVisible());
     QVERIFY(!view->chartViews().at(0)->isVisible());
     QCOMPARE(view->gridCell(6), qMakePair(0, 1));
+}
+
+void tst_ReportPanesShell::openedPairsReportOffersAddPlans()
+{
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action(window, "m_printTaskAction")->trigger();
+    buildSmallPlan(*window->getDocument());
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+    // Saved showing "Multi-plan (pairs)" with no plans chosen, while tips were off.
+    shell.settings()->setShowToolTips(false);
+    type->setCurrentIndex(4);
+    emit type->activated(4);
+    const QString path = dir.filePath(QStringLiteral("pairs.mn"));
+    QVERIFY(window->saveToFile(path));
+    QVERIFY(!MNBalloonTip::isBalloonVisible());
+
+    shell.settings()->setShowToolTips(true);
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &, QString *) { return path; });
+    action(window, "m_fileOpenAction")->trigger();
+    QCOMPARE(bar->reportCode(), int(MNStatsView::MultiPlanPairs));
+    QVERIFY(MNBalloonTip::isBalloonVisible());
+    QCOMPARE(MNBalloonTip::currentBalloon()->title(), QStringLiteral("Add Plans"));
+    QCOMPARE(MNBalloonTip::currentBalloon()->text(),
+             QStringLiteral("Click this button to add plans."));
+    hideBalloonTip();
 }
 
 MN_TEST_MAIN(tst_ReportPanesShell)

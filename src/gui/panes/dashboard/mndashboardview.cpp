@@ -124,20 +124,48 @@ void MNDashboardChartView::fitLegend()
         font.setPointSizeF(m_legendPointSize);
         legend->setFont(font);
     }
+    if (m_legendAlignment && legend->alignment() != m_legendAlignment)
+        legend->setAlignment(m_legendAlignment);
     if (!legend->isVisible() || !legend->isAttachedToChart())
         return;
     // The layout elides what does not fit: measure, and shrink until nothing
     // is cut.
-    for (;;) {
-        if (c->layout())
-            c->layout()->activate();
-        if (legend->layout())
-            legend->layout()->activate();
-        if (!legendLabelCut(legend) || font.pointSizeF() <= kDashboardLegendLeastPoints)
-            break;
-        font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
+    const auto shrinkUntilWhole = [&] {
+        for (;;) {
+            if (c->layout())
+                c->layout()->activate();
+            if (legend->layout())
+                legend->layout()->activate();
+            if (!legendLabelCut(legend) || font.pointSizeF() <= kDashboardLegendLeastPoints)
+                return !legendLabelCut(legend);
+            font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
+            legend->setFont(font);
+        }
+    };
+    if (shrinkUntilWhole())
+        return;
+    // A row of many four-digit labels is wider than the chart: beside it
+    // they stand one under another, each whole.
+    const Qt::Alignment chosen = legend->alignment();
+    if (chosen & (Qt::AlignTop | Qt::AlignBottom)) {
+        legend->setAlignment(Qt::AlignRight);
+        font.setPointSizeF(m_legendPointSize);
         legend->setFont(font);
+        if (shrinkUntilWhole())
+            return;
+        // Too small for either: the place asked for.
+        legend->setAlignment(chosen);
+        font.setPointSizeF(m_legendPointSize);
+        legend->setFont(font);
+        shrinkUntilWhole();
     }
+}
+
+void MNDashboardChartView::setLegendAlignment(Qt::Alignment alignment)
+{
+    m_legendAlignment = alignment;
+    if (QChart *c = chart())
+        c->legend()->setAlignment(alignment);
 }
 
 void MNDashboardChartView::paintEvent(QPaintEvent *event)
@@ -281,16 +309,16 @@ void MNDashboardView::applyLegend()
         chart->legend()->setVisible(!callout);
         switch (mode) {
         case LegendRight:
-            chart->legend()->setAlignment(Qt::AlignRight);
+            view->setLegendAlignment(Qt::AlignRight);
             break;
         case LegendBottom:
-            chart->legend()->setAlignment(Qt::AlignBottom);
+            view->setLegendAlignment(Qt::AlignBottom);
             break;
         case LegendLeft:
-            chart->legend()->setAlignment(Qt::AlignLeft);
+            view->setLegendAlignment(Qt::AlignLeft);
             break;
         case LegendTop:
-            chart->legend()->setAlignment(Qt::AlignTop);
+            view->setLegendAlignment(Qt::AlignTop);
             break;
         default:
             break;

@@ -34,8 +34,12 @@ public:
 
     MNDashboardChart *dashboardChart() const;
     // Shrinks the legend's font, down to a readable least size, until no
-    // label is cut; from the chart's own size again at every call.
+    // label is cut; from the chart's own size again at every call. A legend
+    // above or below that still cuts a label goes beside the chart, where
+    // its labels stand one under another.
     void fitLegend();
+    // Where the legend is asked to be (top, right, bottom or left).
+    void setLegendAlignment(Qt::Alignment alignment);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +47,7 @@ protected:
 
 private:
     qreal m_legendPointSize = -1;
+    Qt::Alignment m_legendAlignment;
 };
 
 class MNDashboardView : public QWidget, public MNView, public MNPrintable

@@ -255,6 +255,11 @@ void MNStatsViewFilterImpl::onReportTypeComboChange()
 {
     applyVisibility();
     onReportChange();
+    offerAddPlansTip();
+}
+
+void MNStatsViewFilterImpl::offerAddPlansTip()
+{
     const int code = reportCode();
     if ((code == MNStatsView::MultiPlanSummary || code == MNStatsView::MultiPlanPairs)
         && m_chosenPlans.isEmpty() && m_ui->m_choosePlansButton->isEnabled())
@@ -414,6 +419,7 @@ void MNStatsViewFilterImpl::showReport(int code, const QString &displayText,
     // it a second time.
     if (m_view)
         m_view->setReport(code, this->displayText(), this->forCode(), this->byText(), rebuild);
+    offerAddPlansTip();
 }
 
 void MNStatsViewFilterImpl::onPasteToExcel()

@@ -81,6 +81,8 @@ private:
     bool choosePlans();
     // Which controls the current report shows.
     void applyVisibility();
+    // The "Add Plans" tip, when a plan-choosing report has no plans yet.
+    void offerAddPlansTip();
 
     std::unique_ptr<Ui::MNStatsViewFilter> m_ui;
     MNStatsView *m_view = nullptr;

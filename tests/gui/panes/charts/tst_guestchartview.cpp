@@ -9,6 +9,8 @@
 #include "mnstubshell.h"
 #include "mntablechartview.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
+#include "mnusersettings.h"
 #include "mnviewandfilter.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -85,6 +88,8 @@ private slots:
     void columnStepsRebuildOnce();
     void restoreOptionsClampsAndMarksNothing();
     void customFieldBoxesFollowTheirFields();
+    void lettersFollowTheParticleSetting_data();
+    void lettersFollowTheParticleSetting();
 };
 
 void TestGuestChartView::hints_data()
@@ -365,6 +370,52 @@ void TestGuestChartView::customFieldBoxesFollowTheirFields()
     doc.setCustomFields({ chartBarField(QStringLiteral("One"), 0),
                           chartBarField(QStringLiteral("Third"), 1) }, {}, false);
     QCOMPARE(bar->customFieldFlags(), (QList<bool> { false, true }));
+}
+
+void TestGuestChartView::lettersFollowTheParticleSetting_data()
+{
+    QTest::addColumn<bool>("ignored");
+    QTest::addColumn<QStringList>("rows");
+    // Each row: the letter cell, then the name as the chart shows it.
+    QTest::newRow("particles kept (the default)")
+            << false
+            << QStringList { "A|Adams, Ann", "|Avery, Bo", "T|Taylor, Tom", "V|van Dyke, Dirk",
+                             "|Vance, Vera" };
+    QTest::newRow("particles ignored")
+            << true
+            << QStringList { "A|Adams, Ann", "|Avery, Bo", "D|van Dyke, Dirk", "T|Taylor, Tom",
+                             "V|Vance, Vera" };
+}
+
+void TestGuestChartView::lettersFollowTheParticleSetting()
+{
+    QFETCH(bool, ignored);
+    QFETCH(QStringList, rows);
+    MNTestSettings settings;
+    if (ignored)
+        settings.store()->setParticlesIgnoredInSorting(true);
+    MNDocument doc;
+    MNPlanBuilder plan(doc);
+    for (const auto &[first, last] : { std::pair { "Dirk", "van Dyke" }, { "Vera", "Vance" },
+                                      { "Tom", "Taylor" }, { "Bo", "Avery" },
+                                      { "Ann", "Adams" } })
+        plan.guest(QString::fromLatin1(first), QString::fromLatin1(last)).add();
+    GuestChartPage page(nullptr, &doc, false);
+    page.filter()->reveal(true);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    MNGuestChartView *view = page.view();
+    view->setByGuest(true, int(MNGuest::LastFirst));
+    QStringList shown;
+    for (const QStringList &cells : view->textRows()) {
+        // An empty letter cell may give no text of its own.
+        const qsizetype name = cells.indexOf(QRegularExpression(QStringLiteral(".+, .+")));
+        if (name == 0)
+            shown << QLatin1Char('|') + cells.at(0);
+        else if (name == 1)
+            shown << cells.at(0) + QLatin1Char('|') + cells.at(1);
+    }
+    QCOMPARE(shown, rows);
 }
 
 MN_TEST_MAIN(TestGuestChartView)

@@ -75,13 +75,21 @@ QStringList drawnLegendTexts(const QLegend *legend)
     return texts;
 }
 
-// A large party's replies: figures of four digits in the legends.
-void addLargeParty(MNDocument &doc)
+// A large party's replies: figures of four digits in the legends; with
+// every reply, each figure has four.
+void addLargeParty(MNDocument &doc, bool everyReply = false)
 {
-    const QList<QPair<int, int>> replies = { { MNGuest::RsvpAccepted, 1311 },
-                                             { MNGuest::RsvpDeclined, 120 },
-                                             { MNGuest::RsvpSent, 80 },
-                                             { MNGuest::RsvpArrived, 64 } };
+    const QList<QPair<int, int>> replies = everyReply
+            ? QList<QPair<int, int>> { { MNGuest::RsvpUnset, 3012 },
+                                       { MNGuest::RsvpAccepted, 1311 },
+                                       { MNGuest::RsvpDeclined, 1120 },
+                                       { MNGuest::RsvpSent, 1080 },
+                                       { MNGuest::RsvpCancelled, 1064 },
+                                       { MNGuest::RsvpArrived, 1002 } }
+            : QList<QPair<int, int>> { { MNGuest::RsvpAccepted, 1311 },
+                                       { MNGuest::RsvpDeclined, 120 },
+                                       { MNGuest::RsvpSent, 80 },
+                                       { MNGuest::RsvpArrived, 64 } };
     int n = 0;
     for (const auto &reply : replies) {
         for (int i = 0; i < reply.second; ++i, ++n)
@@ -571,15 +579,30 @@ void tst_Dashboard::legendsShowWholeFigures_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("legend");
-    QTest::newRow("1400 x 900, bottom") << QSize(1400, 900) << int(MNDashboardView::LegendBottom);
-    QTest::newRow("1024 x 700, bottom") << QSize(1024, 700) << int(MNDashboardView::LegendBottom);
-    QTest::newRow("1024 x 700, top") << QSize(1024, 700) << int(MNDashboardView::LegendTop);
-    QTest::newRow("1024 x 700, right") << QSize(1024, 700) << int(MNDashboardView::LegendRight);
-    QTest::newRow("1024 x 700, left") << QSize(1024, 700) << int(MNDashboardView::LegendLeft);
-    // This machine's fonts are narrower than a desktop's: the same cut shows
-    // at a smaller size.
-    QTest::newRow("800 x 560, bottom") << QSize(800, 560) << int(MNDashboardView::LegendBottom);
-    QTest::newRow("800 x 560, right") << QSize(800, 560) << int(MNDashboardView::LegendRight);
+    QTest::addColumn<bool>("everyReply");
+    const QList<QPair<QSize, int>> cases = {
+        { QSize(1400, 900), MNDashboardView::LegendBottom },
+        { QSize(1024, 700), MNDashboardView::LegendBottom },
+        { QSize(1024, 700), MNDashboardView::LegendTop },
+        { QSize(1024, 700), MNDashboardView::LegendRight },
+        { QSize(1024, 700), MNDashboardView::LegendLeft },
+        // This machine's fonts are narrower than a desktop's: the same cut
+        // shows at a smaller size.
+        { QSize(800, 560), MNDashboardView::LegendBottom },
+        { QSize(800, 560), MNDashboardView::LegendRight },
+    };
+    const char *const sides[] = { "top", "right", "bottom", "left" };
+    for (const bool everyReply : { false, true }) {
+        for (const auto &c : cases) {
+            const QString name = QStringLiteral("%1 x %2, %3%4")
+                                         .arg(c.first.width())
+                                         .arg(c.first.height())
+                                         .arg(QString::fromLatin1(sides[c.second % 4]),
+                                              everyReply ? QStringLiteral(", every reply")
+                                                         : QString());
+            QTest::newRow(qPrintable(name)) << c.first << c.second << everyReply;
+        }
+    }
 }
 
 // Each legend label is drawn whole, its figure included.
@@ -587,7 +610,8 @@ void tst_Dashboard::legendsShowWholeFigures()
 {
     QFETCH(QSize, size);
     QFETCH(int, legend);
-    addLargeParty(*m_doc);
+    QFETCH(bool, everyReply);
+    addLargeParty(*m_doc, everyReply);
     makePage(false);
     m_page->resize(size);
     m_page->filter()->form()->m_legendComboBox->setCurrentIndex(legend);

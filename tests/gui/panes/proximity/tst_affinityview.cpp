@@ -631,9 +631,15 @@ void tst_AffinityView::bulkEdit()
     for (int i = 0; i < guests; ++i)
         guest(QStringLiteral("G%1").arg(i), QStringLiteral("Guest"));
     showPage();
-    QPushButton *button = bar()->form()->m_bulkEditButton;
+    // The button lives in the second row, hidden until "more" opens it.
+    Ui::MNAffinityViewFilter *form = bar()->form();
+    QPushButton *button = form->m_bulkEditButton;
+    QVERIFY(form->m_revealWidget->isAncestorOf(button));
+    QVERIFY(!button->isVisible());
+    QTest::mouseClick(form->m_revealButton, Qt::LeftButton);
+    QVERIFY(button->isVisible());
     QVERIFY(button->isEnabled());
-    bar()->onBulkEdit();
+    QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(m_messages->withButtons(), messages);
     QCOMPARE(m_shell->bulkEdits.size(), runs);
     if (runs)
