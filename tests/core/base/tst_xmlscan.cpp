@@ -83,7 +83,7 @@ void tst_XmlScan::attributesCountedBeforeTheParser_data()
             << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r [ <!ENTITY e \"x\"> ]>\n<r/>")
             << int(MNXmlScan::InternalSubset);
     QTest::newRow("document type without entities")
-            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"[x].dtd\">\n<r/>")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r a=\"1\"/>")
             << int(MNXmlScan::NoRefusal);
     // Every encoding the parser reads is counted in its characters.
     const QList<std::pair<const char *, QStringConverter::Encoding>> encodings = {

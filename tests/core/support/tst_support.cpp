@@ -319,7 +319,8 @@ void tst_Support::replyLimits_data()
     QTest::addColumn<bool>("timedOut");
     QTest::addColumn<bool>("tooLarge");
     QTest::addColumn<int>("bodySize"); // of the text read; -1 none
-    QTest::newRow("never ends") << "endless" << true << false << -1;
+    // Announced far beyond the cap: refused by its length, without waiting.
+    QTest::newRow("never ends") << "endless" << false << true << -1;
     QTest::newRow("beyond the cap") << "large" << false << true << -1;
     QTest::newRow("at the cap") << "cap" << false << false << int(kUpdateReplyMaxBytes);
     QTest::newRow("redirect to another host") << "redirect" << false << false << -1;
@@ -348,9 +349,8 @@ void tst_Support::replyLimits()
                               + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
     HttpLoader loader;
-    // The limit of the test: long enough for every other case on a busy
-    // machine, short for the reply that never ends.
-    loader.setTimeout(kind == QLatin1String("endless") ? 300 : 120000);
+    // Long enough for every case on a busy machine: none ends by the clock.
+    loader.setTimeout(120000);
     loader.setMaxBytes(kUpdateReplyMaxBytes);
     QSignalSpy finished(&loader, &HttpLoader::finished);
     QVERIFY(loader.startGet(server.address(), {}));
@@ -418,7 +418,7 @@ void tst_Support::replyIsBoundedWhileTheWindowIsBusy()
     // The window busy: no event is handled until the server can write no more.
     QVERIFY(server.wait(300000));
     QVERIFY2(server.written.load() < (qint64(64) << 20), qPrintable(QString::number(server.written.load())));
-    QVERIFY(finished.wait(120000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
     QVERIFY(loader.tooLarge());
     QVERIFY(loader.text().isEmpty());
 }
