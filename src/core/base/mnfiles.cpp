@@ -22,6 +22,7 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -46,15 +47,46 @@ void setError(QString *error, const QString &reason)
         *error = reason;
 }
 
+// The texts an SVG may be read as: in the encoding its first bytes show (a
+// byte order mark, the pattern of a first "<", else UTF-8) and, when its
+// declaration names another, in that one too. Empty when any of them does
+// not decode cleanly.
+QStringList svgTexts(const QByteArray &bytes)
+{
+    const QStringConverter::Encoding shown =
+            QStringConverter::encodingForData(bytes, u'<').value_or(QStringConverter::Utf8);
+    QStringDecoder first(shown);
+    QStringList texts { first(bytes) };
+    if (first.hasError())
+        return {};
+    static const QRegularExpression declared(
+            QStringLiteral("^\\s*<\\?xml[^>]*?\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch match = declared.match(QStringView(texts.first()).left(1024));
+    if (match.hasMatch()) {
+        QStringDecoder named(match.captured(1).trimmed().toLatin1().constData());
+        if (!named.isValid())
+            return {};
+        texts << named(bytes);
+        if (named.hasError())
+            return {};
+    }
+    return texts;
+}
+
 // SVG may name other files (an image it draws, a font, a style sheet) or
-// declare entities; a picture that does is not drawn at all.
+// declare entities; a picture that does is not drawn at all. Read in every
+// encoding its reader may take it in, not as its bytes.
 bool svgIsSelfContained(const QByteArray &bytes)
 {
     static const QRegularExpression outside(QStringLiteral("(href|src)\\s*=\\s*[\"']\\s*(?!#|data:)"
                                                            "|url\\s*\\(\\s*[\"']?\\s*(?!#|data:)"
                                                            "|<!ENTITY|<\\?xml-stylesheet|@import"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return !outside.match(QString::fromLatin1(bytes)).hasMatch();
+    const QStringList texts = svgTexts(bytes);
+    return !texts.isEmpty()
+            && std::none_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+                   return outside.match(text).hasMatch();
+               });
 }
 
 QHash<QString, QPixmap> *pixmapCache = nullptr;

@@ -6,10 +6,331 @@
 #include <QDomDocument>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
+namespace {
+
+bool xmlCountIsSpace(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The encoding named by a declaration's text ("<?xml ... "), lower case;
+// empty when it names none.
+QByteArray xmlCountDeclaredEncoding(const QByteArray &declaration)
+{
+    const QByteArray text = declaration.toLower();
+    qsizetype at = text.indexOf("encoding");
+    if (at < 0)
+        return QByteArray();
+    at += 8;
+    while (at < text.size() && (xmlCountIsSpace(uchar(text.at(at))) || text.at(at) == '='))
+        ++at;
+    if (at >= text.size() || (text.at(at) != '"' && text.at(at) != '\''))
+        return QByteArray();
+    const qsizetype close = text.indexOf(text.at(at), at + 1);
+    return close < 0 ? QByteArray() : text.mid(at + 1, close - at - 1).trimmed();
+}
+
+// Encodings of one byte per character in which the markup's characters are
+// the bytes themselves: counted in the bytes as they are.
+bool xmlCountReadsAsBytes(const QByteArray &name)
+{
+    return name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii"
+            || name == "ascii" || name == "latin1" || name == "latin-1"
+            || name.startsWith("iso-8859-") || name.startsWith("windows-125")
+            || name.startsWith("cp125");
+}
+
+} // namespace
+
+MNXmlAttributeCount::MNXmlAttributeCount(qsizetype perElement, qsizetype total)
+    : m_perElement(perElement), m_total(total)
+{
+}
+
+bool MNXmlAttributeCount::feed(QByteArrayView bytes)
+{
+    if (refused())
+        return false;
+    switch (m_mode) {
+    case Mode::Detect:
+        m_head.append(bytes.data(), bytes.size());
+        detect(false);
+        break;
+    case Mode::Bytes:
+        run(bytes.data(), bytes.data() + bytes.size());
+        break;
+    case Mode::Decoded: {
+        const QString text = m_decoder(bytes);
+        run(text.utf16(), text.utf16() + text.size());
+        break;
+    }
+    case Mode::Off:
+        break;
+    }
+    return !refused();
+}
+
+bool MNXmlAttributeCount::feed(QStringView text)
+{
+    if (!refused())
+        run(text.utf16(), text.utf16() + text.size());
+    return !refused();
+}
+
+bool MNXmlAttributeCount::finish()
+{
+    if (m_mode == Mode::Detect && !refused())
+        detect(true);
+    return !refused();
+}
+
+void MNXmlAttributeCount::detect(bool final)
+{
+    // As the parser does: a byte order mark or the pattern of a first "<"
+    // in four bytes, else UTF-8 unless the declaration names another.
+    if (m_head.size() < 4 && !final)
+        return;
+    const std::optional<QStringConverter::Encoding> found =
+            QStringConverter::encodingForData(m_head, u'<');
+    if (found && *found != QStringConverter::Utf8) {
+        m_mode = Mode::Decoded;
+        m_decoder = QStringDecoder(*found);
+        const QString text = m_decoder(std::exchange(m_head, QByteArray()));
+        run(text.utf16(), text.utf16() + text.size());
+        return;
+    }
+    const qsizetype start = m_head.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    qsizetype declarationEnd = 0;
+    QByteArray name;
+    if (m_head.mid(start, 5) == "<?xml") {
+        const qsizetype close = m_head.indexOf("?>", start);
+        if (close < 0 && !final && m_head.size() < 4096)
+            return;
+        if (close >= 0) {
+            declarationEnd = close + 2;
+            name = xmlCountDeclaredEncoding(m_head.mid(start, close - start));
+        }
+    }
+    const QByteArray head = std::exchange(m_head, QByteArray());
+    m_mode = Mode::Bytes;
+    if (xmlCountReadsAsBytes(name)) {
+        run(head.constData(), head.constData() + head.size());
+        return;
+    }
+    m_decoder = QStringDecoder(name.constData());
+    if (!m_decoder.isValid()) {
+        // The parser stops at an encoding it does not know, before any
+        // element.
+        m_mode = Mode::Off;
+        return;
+    }
+    run(head.constData(), head.constData() + declarationEnd);
+    m_mode = Mode::Decoded;
+    const QString text = m_decoder(QByteArrayView(head).sliced(declarationEnd));
+    run(text.utf16(), text.utf16() + text.size());
+}
+
+void MNXmlAttributeCount::refuse(MNXmlScan::Refusal refusal)
+{
+    m_refusal = refusal;
+    m_refusedAt = m_tagAt;
+    m_tag = m_tagBytes.isEmpty() ? m_tagName : QString::fromUtf8(m_tagBytes);
+}
+
+QString MNXmlAttributeCount::message() const
+{
+    switch (m_refusal) {
+    case MNXmlScan::InternalSubset:
+        return QCoreApplication::translate("MNXmlScan",
+                                           "The file declares its own entities, which the "
+                                           "program does not read.");
+    case MNXmlScan::TooManyElementAttributes:
+        return QCoreApplication::translate("MNXmlScan",
+                                           "The file has too many values to be read: more than "
+                                           "%L1 attributes in one <%2> element.")
+                .arg(qint64(m_perElement))
+                .arg(m_tag);
+    case MNXmlScan::TooManyAttributes:
+        return QCoreApplication::translate("MNXmlScan",
+                                           "The file has too many values to be read: more than "
+                                           "%L1 attributes (the last ones counted are in a <%2> "
+                                           "element).")
+                .arg(qint64(m_total))
+                .arg(m_tag);
+    default:
+        return QString();
+    }
+}
+
+template <typename Unit>
+void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
+{
+    const Unit *p = begin;
+    // Well-formed text is counted exactly; in text that is not, the parser
+    // stops at the fault before it compares anything.
+    while (p < end && !refused()) {
+        const char32_t c = char32_t(std::make_unsigned_t<Unit>(*p));
+        switch (m_state) {
+        case State::Text:
+            p = std::find(p, end, Unit('<'));
+            if (p == end)
+                continue;
+            m_tagAt = m_consumed + (p - begin);
+            m_state = State::Open;
+            break;
+        case State::Open:
+            if (c == '!') {
+                m_state = State::Bang;
+                m_markup.clear();
+            } else if (c == '?') {
+                m_state = State::Pi;
+                m_matched = 0;
+            } else if (c == '/') {
+                m_state = State::EndTag;
+            } else {
+                m_state = State::TagName;
+                m_tagName.clear();
+                m_tagBytes.clear();
+                m_attributes = 0;
+                continue;
+            }
+            break;
+        case State::Bang:
+            // After "<!": "--" opens a comment, "[CDATA[" a section, anything
+            // else is the document type.
+            m_markup += char(c < 0x80 ? c : 0);
+            if (m_markup == "--") {
+                m_state = State::Comment;
+                m_matched = 0;
+            } else if (m_markup == "[CDATA[") {
+                m_state = State::CData;
+                m_matched = 0;
+            } else if (!QByteArrayView("--").startsWith(m_markup)
+                       && !QByteArrayView("[CDATA[").startsWith(m_markup)) {
+                m_state = State::Doctype;
+                continue;
+            }
+            break;
+        case State::Comment:
+        case State::CData: {
+            const Unit mark = Unit(m_state == State::Comment ? '-' : ']');
+            if (m_matched == 0) {
+                p = std::find(p, end, mark);
+                if (p == end)
+                    continue;
+            }
+            if (*p == mark)
+                ++m_matched;
+            else if (*p == Unit('>') && m_matched >= 2)
+                m_state = State::Text;
+            else
+                m_matched = 0;
+            break;
+        }
+        case State::Pi:
+            if (c == '>' && m_matched == 1)
+                m_state = State::Text;
+            else
+                m_matched = c == '?' ? 1 : 0;
+            break;
+        case State::Doctype:
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = State::DoctypeQuote;
+            } else if (c == '[') {
+                refuse(MNXmlScan::InternalSubset);
+            } else if (c == '>') {
+                m_state = State::Text;
+            }
+            break;
+        case State::DoctypeQuote:
+        case State::Value:
+            p = std::find(p, end, Unit(m_quote));
+            if (p == end)
+                continue;
+            m_state = m_state == State::Value ? State::InTag : State::Doctype;
+            break;
+        case State::EndTag:
+            p = std::find(p, end, Unit('>'));
+            if (p == end)
+                continue;
+            m_state = State::Text;
+            break;
+        case State::TagName:
+            if (xmlCountIsSpace(c) || c == '/') {
+                m_state = State::InTag;
+            } else if (c == '>') {
+                m_state = State::Text;
+            } else if (m_tagName.size() + m_tagBytes.size() < 64) {
+                if constexpr (sizeof(Unit) == 1)
+                    m_tagBytes += char(c);
+                else
+                    m_tagName += QChar(char16_t(c));
+            }
+            break;
+        case State::InTag:
+            if (c == '>') {
+                m_state = State::Text;
+            } else if (!xmlCountIsSpace(c) && c != '/') {
+                ++m_allAttributes;
+                if (++m_attributes > m_perElement)
+                    refuse(MNXmlScan::TooManyElementAttributes);
+                else if (m_allAttributes > m_total)
+                    refuse(MNXmlScan::TooManyAttributes);
+                m_state = State::Name;
+            }
+            break;
+        case State::Name:
+            if (c == '=')
+                m_state = State::BeforeValue;
+            else if (xmlCountIsSpace(c))
+                m_state = State::AfterName;
+            else if (c == '>' || c == '/')
+                m_state = State::InTag;
+            if (m_state == State::InTag)
+                continue;
+            break;
+        case State::AfterName:
+            if (c == '=') {
+                m_state = State::BeforeValue;
+            } else if (!xmlCountIsSpace(c)) {
+                m_state = State::InTag;
+                continue;
+            }
+            break;
+        case State::BeforeValue:
+            if (c == '"' || c == '\'') {
+                m_quote = c;
+                m_state = State::Value;
+            } else if (!xmlCountIsSpace(c)) {
+                m_state = State::InTag;
+                continue;
+            }
+            break;
+        }
+        ++p;
+    }
+    m_consumed += end - begin;
+}
+
 MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
                   const std::function<void(const QXmlStreamReader &, int)> &startElement)
 {
     MNXmlScan scan;
+    MNXmlAttributeCount count(limits.maxElementAttributes, limits.maxAttributes);
+    if (!count.feed(bytes) || !count.finish()) {
+        scan.result = MNXmlScan::Refused;
+        scan.refusal = count.refusal();
+        scan.message = count.message();
+        scan.tag = count.tag();
+        const qsizetype at = std::min(count.offset(), bytes.size());
+        const qsizetype lineStart = bytes.lastIndexOf('\n', at - 1) + 1;
+        scan.line = 1 + int(std::count(bytes.cbegin(), bytes.cbegin() + at, '\n'));
+        scan.column = 1 + int(at - lineStart);
+        return scan;
+    }
     QXmlStreamReader reader(bytes);
     int depth = 0;
     qsizetype elements = 0;

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include <functional>
 
@@ -23,6 +24,10 @@ struct MNXmlLimits
     // instructions); 0: as many as elements.
     qsizetype maxNodes = 0;
     qsizetype maxAttributes = 1000000;
+    // The parser compares an element's attributes pairwise: far above the
+    // most the program writes on one element (a guest with every custom
+    // field), and counted before the parser sees the element.
+    qsizetype maxElementAttributes = 256;
     // Attributes named "data" (pictures) are bounded only by the file's size.
     qsizetype maxValueBytes = qsizetype(2) << 20;
 };
@@ -31,7 +36,7 @@ struct MNXmlScan
 {
     enum Result { WellFormed, Malformed, Refused };
     enum Refusal { NoRefusal, InternalSubset, TooDeep, TooManyElements, TooManyAttributes,
-                   ValueTooLong, TooManyNodes };
+                   ValueTooLong, TooManyNodes, TooManyElementAttributes };
     Result result = WellFormed;
     Refusal refusal = NoRefusal;
     // The parser's error, or why the file is refused (for the user).
@@ -42,6 +47,61 @@ struct MNXmlScan
     QString tag;
     QString attribute;
     qsizetype size = 0;
+};
+
+// Counts the attributes of each start tag in the raw text, piece by piece,
+// before the parser sees it: the parser builds an element whole and compares
+// its attributes pairwise, so one element of a hundred thousand attributes
+// costs it minutes. The text's encoding is found as the parser finds it (a
+// byte order mark, the pattern of its first character, the declaration).
+// Also refuses a document type with entity declarations.
+class MNXmlAttributeCount
+{
+public:
+    MNXmlAttributeCount(qsizetype perElement, qsizetype total);
+    // False once the text is refused.
+    bool feed(QByteArrayView bytes);
+    // Text already decoded (the declaration no longer counts).
+    bool feed(QStringView text);
+    // The end of the bytes: a text shorter than the encoding's probe.
+    bool finish();
+    bool refused() const { return m_refusal != MNXmlScan::NoRefusal; }
+    MNXmlScan::Refusal refusal() const { return m_refusal; }
+    QString message() const;
+    // The element refused, and where its tag began (in bytes when the text
+    // is read as bytes, else in characters).
+    QString tag() const { return m_tag; }
+    qsizetype offset() const { return m_refusedAt; }
+
+private:
+    template <typename Unit>
+    void run(const Unit *begin, const Unit *end);
+    void detect(bool final);
+    void refuse(MNXmlScan::Refusal refusal);
+
+    enum class Mode { Detect, Bytes, Decoded, Off };
+    enum class State { Text, Open, Bang, Comment, CData, Pi, Doctype, DoctypeQuote, EndTag,
+                       TagName, InTag, Name, AfterName, BeforeValue, Value };
+    qsizetype m_perElement;
+    qsizetype m_total;
+    Mode m_mode = Mode::Detect;
+    State m_state = State::Text;
+    QByteArray m_head;
+    QStringDecoder m_decoder;
+    // What follows "<!" until it is known to be a comment, a section or the
+    // document type; the units of an end ("-->", "]]>", "?>") matched.
+    QByteArray m_markup;
+    int m_matched = 0;
+    char32_t m_quote = 0;
+    qsizetype m_attributes = 0;
+    qsizetype m_allAttributes = 0;
+    qsizetype m_consumed = 0;
+    qsizetype m_tagAt = 0;
+    QString m_tagName;
+    QByteArray m_tagBytes;
+    QString m_tag;
+    MNXmlScan::Refusal m_refusal = MNXmlScan::NoRefusal;
+    qsizetype m_refusedAt = 0;
 };
 
 // The streaming pass alone. startElement, when given, sees each start

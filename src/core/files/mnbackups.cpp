@@ -5,6 +5,7 @@
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnxmldocument.h"
+#include "mnxmlscan.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -157,6 +158,20 @@ bool samePlanContent(const QString &planPath, const QString &backupPath)
     if (!QFileInfo(planPath).isFile() || !QFileInfo(backupPath).isFile()
         || plan.size() > MNPlanPrescan::MaxFileBytes || backup.size() > MNPlanPrescan::MaxFileBytes
         || !plan.open(QIODevice::ReadOnly) || !backup.open(QIODevice::ReadOnly))
+        return false;
+    // The parser would compare an element's attributes pairwise: counted
+    // before it sees them.
+    const auto withinLimits = [](QFile &file) {
+        const MNXmlLimits limits;
+        MNXmlAttributeCount count(limits.maxElementAttributes, limits.maxAttributes);
+        while (!file.atEnd()) {
+            const QByteArray piece = file.read(1 << 20);
+            if (piece.isEmpty() || !count.feed(piece))
+                return false;
+        }
+        return count.finish() && file.seek(0);
+    };
+    if (!withinLimits(plan) || !withinLimits(backup))
         return false;
     QXmlStreamReader a(&plan);
     QXmlStreamReader b(&backup);

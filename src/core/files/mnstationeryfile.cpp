@@ -70,6 +70,7 @@ MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file
                                .arg(MNStationeryFile::MaxElements);
         break;
     case MNXmlScan::TooManyNodes:
+    case MNXmlScan::TooManyElementAttributes:
         file.refusal = scan.message;
         break;
     default:

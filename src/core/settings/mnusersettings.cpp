@@ -3,14 +3,18 @@
 #include "mnappinfo.h"
 #include "mnfiles.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,7 +30,7 @@ const QString kListSeparator = QStringLiteral("^e");
 QString privateCopyOf(const QString &path)
 {
     QByteArray data;
-    if (!readRegularFile(path, &data))
+    if (!readRegularFile(path, &data) || !preferenceFileProblem(data).isEmpty())
         data.clear();
     QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("mensaro_prefs_XXXXXX.ini")));
     copy.setAutoRemove(false);
@@ -40,10 +44,107 @@ QString privateCopyOf(const QString &path)
     return copy.fileName();
 }
 
+// The count of lists and maps in the values that no preference file the
+// program writes comes near: it writes none.
+constexpr qsizetype kMaxNestedSettingValues = 32;
+
+} // namespace
+
+QString preferenceFileProblem(const QByteArray &bytes)
+{
+    // The values as the store decodes them (its escapes: "\\t", "\\x9",
+    // "\\011", greedy and in 16 bits, kept as Latin-1), searched for the
+    // start of a stored list, map or hash inside a value: each one read is a
+    // level of recursion for the store's reader.
+    QByteArray text;
+    text.reserve(bytes.size());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (c != '\\') {
+            text += c;
+            continue;
+        }
+        if (++i >= size)
+            break;
+        const char e = bytes.at(i);
+        static const char codes[] = "a\ab\bf\fn\nr\rt\tv\v\"\"??''\\\\";
+        const char *code = std::strchr(codes, e);
+        if (e != 0 && code && (code - codes) % 2 == 0) {
+            text += code[1];
+            continue;
+        }
+        const bool hex = e == 'x';
+        const bool octal = e >= '0' && e <= '7';
+        if (!hex && !octal)
+            continue;
+        quint16 value = octal ? quint16(e - '0') : 0;
+        qsizetype j = i + 1;
+        for (; j < size; ++j) {
+            const char d = bytes.at(j);
+            int digit = -1;
+            if (d >= '0' && d <= (octal ? '7' : '9'))
+                digit = d - '0';
+            else if (hex && d >= 'a' && d <= 'f')
+                digit = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F')
+                digit = d - 'A' + 10;
+            if (digit < 0)
+                break;
+            value = quint16((value << (octal ? 3 : 4)) + digit);
+        }
+        if (hex && j == i + 1)
+            continue;
+        text += value <= 0xff ? char(value) : '?';
+        i = j - 1;
+    }
+    // A stored value's type (list 9, map 8, hash 28) in four bytes, then
+    // its null flag.
+    qsizetype containers = 0;
+    for (qsizetype at = text.indexOf(QByteArrayView("\0\0\0", 3)); at >= 0 && at + 4 < text.size();
+         at = text.indexOf(QByteArrayView("\0\0\0", 3), at + 1)) {
+        const char type = text.at(at + 3);
+        const char null = text.at(at + 4);
+        if ((type == 8 || type == 9 || type == 28) && (null == 0 || null == 1)
+            && ++containers > kMaxNestedSettingValues)
+            return QCoreApplication::translate("MNUserSettings",
+                                               "its values hold lists nested more deeply than "
+                                               "any preferences file does.");
+    }
+    return QString();
+}
+
+namespace {
+
+// A store the program reads at start-up whose values the store's reader
+// could not survive is set aside (kept beside, never lost) and a fresh one
+// started.
+const QString &setAsideIfUnreadable(const QString &path)
+{
+    QByteArray data;
+    if (QFileInfo(path).isFile() && readRegularFile(path, &data)
+        && !preferenceFileProblem(data).isEmpty()) {
+        const QString aside = path + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        if (QFile::rename(path, aside))
+            qWarning("Settings file %s set aside as %s: %s", qPrintable(path), qPrintable(aside),
+                     qPrintable(preferenceFileProblem(data)));
+    }
+    return path;
+}
+
+// Where the native store keeps its file on this system.
+QString nativeStorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/VeltarDigital/Mensaro.conf");
+}
+
 } // namespace
 
 MNUserSettings::MNUserSettings(const QString &iniPath, OpenMode mode)
-    : QSettings(mode == ReadOnly ? privateCopyOf(iniPath) : iniPath, QSettings::IniFormat),
+    : QSettings(mode == ReadOnly ? privateCopyOf(iniPath) : setAsideIfUnreadable(iniPath),
+                QSettings::IniFormat),
       m_portable(true),
       m_readOnly(mode == ReadOnly)
 {
@@ -53,7 +154,7 @@ MNUserSettings::MNUserSettings(const QString &iniPath, OpenMode mode)
 }
 
 MNUserSettings::MNUserSettings()
-    : QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VeltarDigital"),
+    : QSettings((setAsideIfUnreadable(nativeStorePath()), QSettings::NativeFormat), QSettings::UserScope, QStringLiteral("VeltarDigital"),
                 QStringLiteral("Mensaro"))
 {
     initTerms();

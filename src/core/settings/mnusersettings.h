@@ -403,6 +403,11 @@ private:
 // "Guests: {guests}, Assigned: {assigned}, ..." : the default numbers line of
 // the status bar.
 QString defaultStatusBarText();
+
+// Why the bytes of a preference file are not read, or empty: values that
+// nest lists far deeper than any the program writes would exhaust the stack
+// of the store's reader. A store opened ReadOnly on such a file is empty.
+QString preferenceFileProblem(const QByteArray &bytes);
 // Between misc/mouse_wheel_zooms and the position in the preferences list,
 // which shows the behaviours in another order; the map is its own inverse.
 int mouseWheelComboIndex(int value);

@@ -5,6 +5,7 @@
 // size of the XML.
 
 #include "mnspreadsheetreader.h"
+#include "mnxmlscan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -37,6 +39,9 @@ public:
     bool isSequential() const override { return true; }
     bool exceeded() const { return m_exceeded; }
     bool failed() const { return m_failed; }
+    // Why the part's text was refused before the parser saw it; empty when
+    // it was not.
+    QString refusal() const { return m_count.refused() ? m_count.message() : QString(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -55,6 +60,8 @@ protected:
             m_failed = true;
             return -1;
         }
+        if (!(n > 0 ? m_count.feed(QByteArrayView(data, n)) : m_count.finish()))
+            return -1;
         *m_budget -= n;
         // The XML reader keeps a whole text or tag in memory; no cell needs
         // megabytes without a "<".
@@ -73,6 +80,10 @@ private:
     unzFile m_zip;
     qint64 *m_budget;
     qint64 m_sinceTag = 0;
+    // The parts' own limits bound the cells; only the attributes of one
+    // element are counted here.
+    MNXmlAttributeCount m_count { MNXmlLimits().maxElementAttributes,
+                                  std::numeric_limits<qsizetype>::max() };
     bool m_exceeded = false;
     bool m_failed = false;
 };
@@ -258,7 +269,7 @@ public:
         return count;
     }
 
-    enum Result { Ok, Missing, Broken, TooLarge, Stopped };
+    enum Result { Ok, Missing, Broken, TooLarge, Stopped, Refused };
 
     // Streams one part through the parser, which returns false to stop.
     Result read(const QString &part, const std::function<bool(QXmlStreamReader &)> &parse)
@@ -278,6 +289,9 @@ public:
         const int closed = unzCloseCurrentFile(m_zip);
         if (device.exceeded())
             return TooLarge;
+        m_refusal = device.refusal();
+        if (!m_refusal.isEmpty())
+            return Refused;
         if (!completed)
             return Stopped;
         if (xml.hasError() || device.failed() || closed != UNZ_OK)
@@ -312,9 +326,12 @@ public:
         return map;
     }
 
+    QString refusal() const { return m_refusal; }
+
 private:
     unzFile m_zip;
     qint64 m_budget;
+    QString m_refusal;
 };
 
 namespace {
@@ -402,6 +419,8 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
             return tooLarge();
         if (result == MNXlsxParts::Broken)
             return fail(notWorkbook);
+        if (result == MNXlsxParts::Refused)
+            return fail(spreadsheetTr("'%1' cannot be read: %2").arg(path, parts.refusal()));
         return true;
     };
 

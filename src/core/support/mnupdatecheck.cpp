@@ -1,11 +1,12 @@
 #include "mnupdatecheck.h"
 
+#include "mnxmlscan.h"
+
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -104,6 +105,16 @@ MNUpdateReply parseUpdateReply(const QString &text, int major, int minor, int pa
     MNUpdateReply reply;
     if (text.isEmpty())
         return reply;
+    // The parser would compare an element's attributes pairwise: counted
+    // before it sees them.
+    const MNXmlLimits limits;
+    MNXmlAttributeCount count(limits.maxElementAttributes, limits.maxAttributes);
+    if (!count.feed(QStringView(text))) {
+        reply.xmlError = count.message();
+        reply.errorLine = 1;
+        reply.outcome = MNUpdateReply::NotXml;
+        return reply;
+    }
     // One streaming pass: the reply comes from the network, so its depth is
     // capped before anything is built from it.
     QXmlStreamReader xml(text);
@@ -190,17 +201,14 @@ HttpLoader::HttpLoader(QObject *parent) : QObject(parent)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_timedOut = true;
-        abortReply();
+        finish(false);
     });
 }
 
 HttpLoader::~HttpLoader()
 {
-    // A pending request is dropped first: deleting the manager with a
-    // transfer under way waits for its network thread. Nobody listens now.
     blockSignals(true);
-    abortReply();
-    delete m_manager;
+    closeSocket();
 }
 
 void HttpLoader::setTimeout(int milliseconds)
@@ -213,81 +221,277 @@ void HttpLoader::setMaxBytes(qint64 bytes)
     m_maxBytes = bytes;
 }
 
-void HttpLoader::abortReply()
+void HttpLoader::closeSocket()
 {
-    if (m_reply && m_reply->isRunning())
-        m_reply->abort();
+    if (!m_socket)
+        return;
+    QAbstractSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    // Closed at once: nothing more is read from the sender.
+    socket->abort();
+    socket->deleteLater();
 }
 
 bool HttpLoader::startGet(const QString &address, const QMap<QString, QString> &queryItems)
 {
-    abortReply();
+    closeSocket();
     m_finished = false;
     m_timedOut = false;
     m_tooLarge = false;
+    m_redirects = 0;
     m_text.clear();
-    m_body.clear();
-    m_reply = nullptr;
-    delete m_manager;
-    m_manager = new QNetworkAccessManager(this);
-    connect(m_manager, &QNetworkAccessManager::finished, this, &HttpLoader::slotFinished);
-    const QUrl url(updateRequestAddress(address, queryItems), QUrl::TolerantMode);
-    QNetworkRequest request(url);
-    // The service answers itself: a redirect to another host is not followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::SameOriginRedirectPolicy);
-    m_reply = m_manager->get(request);
-    if (!m_reply) {
-        m_finished = true;
-        emit finished();
+    if (!request(QUrl(updateRequestAddress(address, queryItems), QUrl::TolerantMode))) {
+        finish(false);
         return false;
     }
-    // Bounded at the socket: while the window is busy (a check at start-up)
-    // and readyRead waits, Qt would otherwise keep buffering the reply.
-    m_reply->setReadBufferSize(kUpdateReadBufferBytes);
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        if (!m_reply)
-            return;
-        // Read in steps so a reply that never ends cannot fill the memory.
-        while (!m_tooLarge && m_reply && m_reply->bytesAvailable() > 0) {
-            m_body += m_reply->read(qMin<qint64>(m_reply->bytesAvailable(), 64 * 1024));
-            if (m_maxBytes > 0 && m_body.size() > m_maxBytes) {
-                m_tooLarge = true;
-                m_body.clear();
-                abortReply();
-            }
-        }
-    });
     if (m_timeoutMs > 0)
         m_timer.start(m_timeoutMs);
     return true;
 }
 
-void HttpLoader::slotFinished(QNetworkReply *reply)
+bool HttpLoader::request(const QUrl &url)
 {
-    m_timer.stop();
-    if (!reply) {
-        qWarning("Couldn't download url, no reply");
-        m_text.clear();
-    } else if (m_tooLarge) {
-        qWarning("Couldn't download url, the reply passed %lld bytes", m_maxBytes);
-        m_text.clear();
-    } else if (m_timedOut) {
-        qWarning("Couldn't download url, no reply in time");
-        m_text.clear();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        qWarning("Couldn't download url, error code %d", int(reply->error()));
-        m_text.clear();
-    } else {
-        m_body += reply->readAll();
-        m_text = m_maxBytes > 0 && m_body.size() > m_maxBytes ? QString()
-                                                              : QString::fromUtf8(m_body);
-    }
+    closeSocket();
+    m_url = url;
+    m_pending.clear();
     m_body.clear();
-    if (reply == m_reply)
-        m_reply = nullptr;
-    if (reply)
-        reply->deleteLater();
+    m_stage = Stage::Head;
+    m_received = 0;
+    m_remaining = -1;
+    m_chunked = false;
+    const bool secure = url.scheme() == QLatin1String("https");
+    if (!url.isValid() || url.host().isEmpty()
+        || (!secure && url.scheme() != QLatin1String("http")))
+        return false;
+    QAbstractSocket *socket = nullptr;
+    if (secure) {
+        if (!QSslSocket::supportsSsl())
+            return false;
+        socket = new QSslSocket(this);
+    } else {
+        socket = new QTcpSocket(this);
+    }
+    m_socket = socket;
+    // Bounded at the socket: while the window is busy (a check at start-up)
+    // and nothing is read, the system holds back the rest.
+    socket->setReadBufferSize(kUpdateReadBufferBytes);
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority
+                                      | QUrl::RemoveFragment);
+    if (!target.startsWith('/'))
+        target.prepend('/');
+    QByteArray host = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath
+                                    | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    while (host.startsWith('/'))
+        host.remove(0, 1);
+    const QByteArray head = "GET " + target + " HTTP/1.1\r\nHost: " + host
+            + "\r\nUser-Agent: Mensaro/" + QByteArray::number(MENSARO_VERSION_MAJOR) + '.'
+            + QByteArray::number(MENSARO_VERSION_MINOR) + '.'
+            + QByteArray::number(MENSARO_VERSION_PATCH)
+            + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+    connect(socket, &QAbstractSocket::readyRead, this, &HttpLoader::onReadyRead);
+    connect(socket, &QAbstractSocket::disconnected, this, &HttpLoader::onClosed);
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            onClosed();
+        else {
+            qWarning("Couldn't download url, socket error %d", int(error));
+            finish(false);
+        }
+    });
+    if (secure) {
+        auto *ssl = static_cast<QSslSocket *>(socket);
+        connect(ssl, &QSslSocket::encrypted, this, [ssl, head] { ssl->write(head); });
+        ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    } else {
+        connect(socket, &QAbstractSocket::connected, this, [socket, head] { socket->write(head); });
+        socket->connectToHost(url.host(), quint16(url.port(80)));
+    }
+    return true;
+}
+
+void HttpLoader::onReadyRead()
+{
+    // Read in steps: what arrives is counted before it is kept.
+    while (m_socket && !m_finished && m_socket->bytesAvailable() > 0) {
+        const QByteArray piece = m_socket->read(qMin<qint64>(m_socket->bytesAvailable(), 64 * 1024));
+        m_received += piece.size();
+        m_pending += piece;
+        // Headers without end, or a chunk size line without end, pass the
+        // limits as a body would.
+        const bool headTooLong = m_stage == Stage::Head && m_pending.size() > kUpdateReplyMaxHeadBytes
+                && !m_pending.left(kUpdateReplyMaxHeadBytes + 4).contains("\r\n\r\n");
+        if (headTooLong
+            || (m_maxBytes > 0 && m_received > kUpdateReplyMaxHeadBytes + m_maxBytes)) {
+            m_tooLarge = true;
+            finish(false);
+            return;
+        }
+        if (m_stage == Stage::Head && !takeHead())
+            return;
+        if (m_stage != Stage::Head && !takeBody())
+            return;
+    }
+}
+
+bool HttpLoader::takeHead()
+{
+    const qsizetype end = m_pending.indexOf("\r\n\r\n");
+    if (end < 0)
+        return true;
+    const QList<QByteArray> lines = m_pending.left(end).split('\n');
+    m_pending.remove(0, end + 4);
+    const QList<QByteArray> status = lines.value(0).trimmed().split(' ');
+    bool ok = false;
+    const int code = status.value(1).toInt(&ok);
+    if (!status.value(0).startsWith("HTTP/1.") || !ok) {
+        finish(false);
+        return false;
+    }
+    QByteArray location;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "content-length")
+            m_remaining = value.toLongLong(&ok);
+        else if (name == "transfer-encoding")
+            m_chunked = value.toLower().contains("chunked");
+        else if (name == "location")
+            location = value;
+    }
+    if (code >= 300 && code < 400 && !location.isEmpty()) {
+        // The service answers itself: only a redirect on the same host is
+        // followed, a few times.
+        const QUrl target = m_url.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
+        if (++m_redirects > 5 || target.scheme() != m_url.scheme() || target.host() != m_url.host()
+            || target.port() != m_url.port() || !request(target)) {
+            qWarning("Couldn't download url, redirected elsewhere");
+            finish(false);
+        }
+        return false;
+    }
+    if (code < 200 || code >= 300) {
+        qWarning("Couldn't download url, status %d", code);
+        finish(false);
+        return false;
+    }
+    if (m_chunked) {
+        m_stage = Stage::ChunkSize;
+    } else {
+        m_stage = Stage::Body;
+        if (m_maxBytes > 0 && m_remaining > m_maxBytes) {
+            m_tooLarge = true;
+            finish(false);
+            return false;
+        }
+    }
+    return takeBody();
+}
+
+bool HttpLoader::takeBody()
+{
+    for (;;) {
+        switch (m_stage) {
+        case Stage::Head:
+            return true;
+        case Stage::Body: {
+            const qint64 take = m_remaining < 0 ? m_pending.size()
+                                                : qMin<qint64>(m_remaining, m_pending.size());
+            m_body += m_pending.left(take);
+            m_pending.remove(0, take);
+            if (m_remaining >= 0)
+                m_remaining -= take;
+            if (m_maxBytes > 0 && m_body.size() > m_maxBytes) {
+                m_tooLarge = true;
+                finish(false);
+                return false;
+            }
+            if (m_remaining == 0) {
+                finish(true);
+                return false;
+            }
+            return true;
+        }
+        case Stage::ChunkSize:
+        case Stage::Trailer: {
+            const qsizetype end = m_pending.indexOf("\r\n");
+            if (end < 0)
+                return true;
+            const QByteArray line = m_pending.left(end);
+            m_pending.remove(0, end + 2);
+            if (m_stage == Stage::Trailer) {
+                if (line.isEmpty()) {
+                    finish(true);
+                    return false;
+                }
+                continue;
+            }
+            bool ok = false;
+            const QByteArray size = line.left(line.indexOf(';')).trimmed();
+            m_remaining = size.toLongLong(&ok, 16);
+            if (!ok || size.size() > 15 || m_remaining < 0) {
+                finish(false);
+                return false;
+            }
+            if (m_maxBytes > 0 && m_body.size() + m_remaining > m_maxBytes) {
+                m_tooLarge = true;
+                finish(false);
+                return false;
+            }
+            m_stage = m_remaining == 0 ? Stage::Trailer : Stage::ChunkData;
+            continue;
+        }
+        case Stage::ChunkData: {
+            const qint64 take = qMin<qint64>(m_remaining, m_pending.size());
+            m_body += m_pending.left(take);
+            m_pending.remove(0, take);
+            m_remaining -= take;
+            if (m_remaining > 0)
+                return true;
+            m_stage = Stage::ChunkEnd;
+            continue;
+        }
+        case Stage::ChunkEnd:
+            if (m_pending.size() < 2)
+                return true;
+            if (!m_pending.startsWith("\r\n")) {
+                finish(false);
+                return false;
+            }
+            m_pending.remove(0, 2);
+            m_stage = Stage::ChunkSize;
+            continue;
+        }
+    }
+}
+
+void HttpLoader::onClosed()
+{
+    if (m_finished || !m_socket)
+        return;
+    // Bytes still waiting are read first.
+    onReadyRead();
+    if (m_finished)
+        return;
+    // A body without a length ends with the connection.
+    finish(m_stage == Stage::Body && m_remaining < 0);
+}
+
+void HttpLoader::finish(bool ok)
+{
+    if (m_finished)
+        return;
+    m_timer.stop();
+    closeSocket();
+    if (m_tooLarge)
+        qWarning("Couldn't download url, the reply passed %lld bytes", m_maxBytes);
+    else if (m_timedOut)
+        qWarning("Couldn't download url, no reply in time");
+    m_text = ok ? QString::fromUtf8(m_body) : QString();
+    m_body.clear();
+    m_pending.clear();
     m_finished = true;
     emit finished();
 }

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QAbstractSocket;
 
 // The five query items of a check. Automatic checks name their interval
 // ("7", "30", "u"), a check asked for by the user sends "m". The id is the
@@ -49,7 +49,10 @@ QString upgradeAddress(const QString &url);
 
 // One GET at a time; the reply text, or empty on any failure: an error, a
 // redirect to another host, no reply within the time limit, or a reply
-// beyond the size limit (both cut the transfer off).
+// beyond the size limit (both cut the transfer off). The request is spoken
+// over a socket of its own, so every byte that arrives (status line,
+// headers, chunk sizes, body) is counted, and a transfer cut off ends at
+// once: the connection is closed.
 class HttpLoader : public QObject
 {
     Q_OBJECT
@@ -70,19 +73,30 @@ public:
 signals:
     void finished();
 
-private slots:
-    void slotFinished(QNetworkReply *reply);
-
 private:
-    void abortReply();
+    enum class Stage { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer };
+    bool request(const QUrl &url);
+    void closeSocket();
+    void onReadyRead();
+    void onClosed();
+    // False when the reply is done with (finished or cut off).
+    bool takeHead();
+    bool takeBody();
+    void finish(bool ok);
 
-    QNetworkAccessManager *m_manager = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<QAbstractSocket> m_socket;
     QTimer m_timer;
+    QUrl m_url;
+    QByteArray m_pending;
     QByteArray m_body;
     QString m_text;
+    Stage m_stage = Stage::Head;
+    qint64 m_received = 0;
+    qint64 m_remaining = -1;
     qint64 m_maxBytes = 0;
+    int m_redirects = 0;
     int m_timeoutMs = 0;
+    bool m_chunked = false;
     bool m_finished = false;
     bool m_timedOut = false;
     bool m_tooLarge = false;
@@ -90,6 +104,9 @@ private:
 
 // The largest update reply read; a real one is a few hundred bytes.
 constexpr qint64 kUpdateReplyMaxBytes = 1024 * 1024;
+// What the status line and headers of a reply may take, counted with the
+// body against the limit.
+constexpr qint64 kUpdateReplyMaxHeadBytes = 64 * 1024;
 // How long the check waits for the reply (ten seconds; tests shorten it).
 int updateReplyWaitMilliseconds();
 

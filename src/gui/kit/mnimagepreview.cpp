@@ -3,6 +3,7 @@
 #include "mnballoontips.h"
 #include "mncursors.h"
 #include "mndialoghelpers.h"
+#include "mnfiles.h"
 #include "mnmessages.h"
 #include "mnshellservices.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
 #include <QUrl>
@@ -73,8 +73,11 @@ bool MNImagePreview::loadImage(const QString &path)
     QImage image;
     {
         MNBusyCursor busy;
-        QImageReader reader(path);
-        image = reader.read();
+        // Only a regular file of a picture's size, and only the kinds of
+        // picture a plan takes: an SVG that names other files is not drawn.
+        QByteArray bytes;
+        if (readRegularFile(path, &bytes))
+            image = decodePicture(bytes, QString());
     }
     if (image.isNull())
         return false;

@@ -13,3 +13,5 @@ mn_add_test(tst_htmldocument reports tst_htmldocument.cpp)
 mn_add_test(tst_weblinks help tst_weblinks.cpp)
 # -- mail handed to the mail program --
 mn_add_test(tst_email output tst_email.cpp)
+# The guarded read of XML files.
+mn_add_test(tst_xmlscan files tst_xmlscan.cpp)

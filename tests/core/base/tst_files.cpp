@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -729,6 +730,36 @@ void TestFiles::decodePictureAccepts_data()
             << QStringLiteral("SVG") << qint64(-1) << false;
     QTest::newRow("SVG with an entity") << "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + svgStart + square
                                         << QStringLiteral("SVG") << qint64(-1) << false;
+    // The check reads what the picture's reader reads: the characters, in
+    // whatever encoding they are written.
+    const QByteArray outside = svgStart
+            + "<image xlink:href=\"file:///etc/hostname\" width=\"4\" height=\"2\"/>" + square;
+    const QList<std::tuple<const char *, QStringConverter::Encoding, bool>> encodings = {
+        { "UTF-16LE", QStringConverter::Utf16LE, true },
+        { "UTF-16BE", QStringConverter::Utf16BE, false },
+        { "UTF-32LE", QStringConverter::Utf32LE, true },
+        { "UTF-32BE", QStringConverter::Utf32BE, false },
+    };
+    for (const auto &[name, encoding, mark] : encodings) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
+                                              : QStringConverter::Flag::Default);
+        const QString declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>")
+                                         .arg(QLatin1String(name));
+        QTest::addRow("SVG drawing a local file in %s", name)
+                << QByteArray(encoder(declared + QString::fromUtf8(outside))) << QStringLiteral("SVG")
+                << qint64(-1) << false;
+    }
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("self-contained SVG in UTF-16")
+            << QByteArray(utf16(QString::fromUtf8(svgStart + square))) << QStringLiteral("SVG")
+            << qint64(-1) << true;
+    // What cannot be decoded cannot be checked.
+    QTest::newRow("SVG that does not decode")
+            << svgStart + "<!-- \xff\xfe -->" + square << QStringLiteral("SVG") << qint64(-1)
+            << false;
+    QTest::newRow("SVG in an encoding no reader knows")
+            << "<?xml version=\"1.0\" encoding=\"x-none\"?>" + svgStart + square
+            << QStringLiteral("SVG") << qint64(-1) << false;
     // Not one of the formats pictures come in.
     QByteArray xpm = "/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #ff0000\", \"a\"};\n";
     QTest::newRow("XPM") << xpm << QString() << qint64(-1) << false;

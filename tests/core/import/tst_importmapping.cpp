@@ -390,6 +390,14 @@ void TestImportMapping::unreadableFileNeverRewritten_data()
             << mnhostileimports::mappingFile(QByteArray("<?p?>").repeated(500001)) << tooManyParts;
     QTest::newRow("texts") << mnhostileimports::mappingFile(
             QByteArray("<a/>t").repeated(250001)) << tooManyParts;
+    // The parser compares an element's attributes pairwise: counted first.
+    QByteArray attributes = "<mapping";
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("200,000 attributes in one element")
+            << mnhostileimports::mappingFile(attributes + "/>")
+            << "The file has too many values to be read: more than 256 attributes in one "
+               "<mapping> element.";
     QTest::newRow("cut short") << QByteArray("<!DOCTYPE import_map><root><mapping name=\"a\">")
                                << "Error: ";
 }

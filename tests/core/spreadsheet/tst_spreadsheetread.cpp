@@ -693,6 +693,14 @@ void TestSpreadsheetRead::hostileFilesRefused_data()
                                             << QByteArray("<row r=\"1\"><c r=\"A1\"><v>")
                     + QByteArray(9 << 20, '1') + QByteArray("</v></c></row>")
                                             << 100 << notWorkbook;
+    // The parser compares an element's attributes pairwise: counted first.
+    QByteArray attributes = "<row r=\"1\"><c r=\"A1\"";
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("200,000 attributes in one cell")
+            << "xlsx" << QByteArray() << attributes + "><v>1</v></c></row>" << 100
+            << "'%1' cannot be read: The file has too many values to be read: more than 256 "
+               "attributes in one <c> element.";
     QTest::newRow("broken XML") << "xlsx" << QByteArray()
                                 << QByteArray("<row r=\"1\"><c r=\"A1\"><v>1</v></row>") << 100
                                 << notWorkbook;

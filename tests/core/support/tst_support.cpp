@@ -63,6 +63,50 @@ protected:
     }
 };
 
+// Answers every request with a head (status line and headers) and then
+// the same bytes again and again for as long as the client reads them:
+// header lines without end, or a chunk size line that never ends. Notes
+// when the client closes the connection.
+class EndlessHeadServer : public QObject
+{
+public:
+    EndlessHeadServer(const QByteArray &head, const QByteArray &again) : m_head(head), m_again(again)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n") || m_answering)
+                        return;
+                    m_answering = true;
+                    socket->write(m_head);
+                    connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] {
+                        if (socket->bytesToWrite() < 64 * 1024) {
+                            socket->write(m_again.repeated(16 * 1024 / m_again.size() + 1));
+                        }
+                    });
+                });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { m_closed = true; });
+            }
+        });
+    }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/check").arg(m_server.serverPort());
+    }
+    bool closed() const { return m_closed; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_head;
+    QByteArray m_again;
+    QByteArray m_request;
+    bool m_answering = false;
+    bool m_closed = false;
+};
+
 } // namespace
 
 class tst_Support : public QObject
@@ -82,8 +126,11 @@ private slots:
     void silentServiceGivesNoReplyAndTheLoopTurns();
     void replyLimits_data();
     void replyLimits();
+    void endlessHeadIsCutOffAndClosed_data();
+    void endlessHeadIsCutOffAndClosed();
     void replyIsBoundedWhileTheWindowIsBusy();
     void deepReplyIsRefused();
+    void replyOfManyAttributesIsRefused();
     void reportHead();
     void checksum_data();
     void checksum();
@@ -272,7 +319,8 @@ void tst_Support::replyLimits_data()
     QTest::addColumn<bool>("timedOut");
     QTest::addColumn<bool>("tooLarge");
     QTest::addColumn<int>("bodySize"); // of the text read; -1 none
-    QTest::newRow("never ends") << "endless" << true << false << -1;
+    // Announced far beyond the cap: refused by its length, without waiting.
+    QTest::newRow("never ends") << "endless" << false << true << -1;
     QTest::newRow("beyond the cap") << "large" << false << true << -1;
     QTest::newRow("at the cap") << "cap" << false << false << int(kUpdateReplyMaxBytes);
     QTest::newRow("redirect to another host") << "redirect" << false << false << -1;
@@ -301,9 +349,8 @@ void tst_Support::replyLimits()
                               + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     }
     HttpLoader loader;
-    // The limit of the test: long enough for every other case on a busy
-    // machine, short for the reply that never ends.
-    loader.setTimeout(kind == QLatin1String("endless") ? 300 : 120000);
+    // Long enough for every case on a busy machine: none ends by the clock.
+    loader.setTimeout(120000);
     loader.setMaxBytes(kUpdateReplyMaxBytes);
     QSignalSpy finished(&loader, &HttpLoader::finished);
     QVERIFY(loader.startGet(server.address(), {}));
@@ -313,6 +360,45 @@ void tst_Support::replyLimits()
     QCOMPARE(loader.tooLarge(), tooLarge);
     QCOMPARE(loader.text().size(), qMax(0, bodySize));
     QVERIFY(elsewhere.requests().isEmpty());
+}
+
+// A reply whose head or chunk size never ends is cut off by its size, the
+// way a body is: the check ends without waiting for its time limit, and the
+// connection is closed, so nothing more is read or kept.
+void tst_Support::endlessHeadIsCutOffAndClosed_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("again");
+    QTest::newRow("header lines without end")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n")
+            << QByteArray("X-Filler: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n");
+    QTest::newRow("one header line without end")
+            << QByteArray("HTTP/1.1 200 OK\r\nX-Filler: ") << QByteArray("a");
+    QTest::newRow("chunk size line without end")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10")
+            << QByteArray("0");
+    QTest::newRow("chunk extension without end")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10;x=")
+            << QByteArray("y");
+}
+
+void tst_Support::endlessHeadIsCutOffAndClosed()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, again);
+    EndlessHeadServer server(head, again);
+    HttpLoader loader;
+    // Far beyond the test: only the size may end it.
+    loader.setTimeout(600000);
+    loader.setMaxBytes(kUpdateReplyMaxBytes);
+    QSignalSpy finished(&loader, &HttpLoader::finished);
+    QVERIFY(loader.startGet(server.address(), {}));
+    QVERIFY(finished.wait(120000));
+    QVERIFY(loader.tooLarge());
+    QVERIFY(!loader.timedOut());
+    QVERIFY(loader.text().isEmpty());
+    // Closed, not left to fill: the server sees the end.
+    QTRY_VERIFY_WITH_TIMEOUT(server.closed(), 120000);
 }
 
 // A check at start-up waits while the window is busy: what reaches the
@@ -332,7 +418,7 @@ void tst_Support::replyIsBoundedWhileTheWindowIsBusy()
     // The window busy: no event is handled until the server can write no more.
     QVERIFY(server.wait(300000));
     QVERIFY2(server.written.load() < (qint64(64) << 20), qPrintable(QString::number(server.written.load())));
-    QVERIFY(finished.wait(120000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
     QVERIFY(loader.tooLarge());
     QVERIFY(loader.text().isEmpty());
 }
@@ -353,6 +439,20 @@ void tst_Support::deepReplyIsRefused()
     const MNUpdateReply reply = parseUpdateReply(text, 7, 3, 0);
     QCOMPARE(int(reply.outcome), int(MNUpdateReply::NotXml));
     QVERIFY(!reply.xmlError.isEmpty());
+}
+
+// One element of 200,000 attributes (2.4 MB, within the cap of a read
+// reply): refused from its text, before the parser compares them pairwise.
+void tst_Support::replyOfManyAttributesIsRefused()
+{
+    QString stable = QStringLiteral("<stable version=\"7.3.1\" url=\"https://www.mensaro.app/dl.html\"");
+    for (int i = 0; i < 200000; ++i)
+        stable += QStringLiteral(" a%1=\"\"").arg(i);
+    const MNUpdateReply reply =
+            parseUpdateReply(QStringLiteral("<root><windows>%1/></windows></root>").arg(stable), 7, 3, 0);
+    QCOMPARE(int(reply.outcome), int(MNUpdateReply::NotXml));
+    QVERIFY2(reply.xmlError.contains(QLatin1String("attributes in one <stable> element")),
+             qPrintable(reply.xmlError));
 }
 
 void tst_Support::reportHead()

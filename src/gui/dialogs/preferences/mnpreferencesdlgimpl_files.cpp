@@ -92,11 +92,17 @@ void MNPreferencesDlgImpl::onImportPrefs()
     if (path.isEmpty())
         return;
     // A device or pipe named as the file would feed or block the read.
-    const QString problem = regularFileProblem(path);
+    QString problem = regularFileProblem(path);
+    QByteArray bytes;
+    // Values nested without end would exhaust the reader's stack.
+    if (problem.isEmpty() && readRegularFile(path, &bytes, &problem)
+        && !preferenceFileProblem(bytes).isEmpty())
+        problem = tr("Unable to read '%1': %2").arg(path, preferenceFileProblem(bytes));
     if (!problem.isEmpty()) {
         showCriticalMessage(problem, tr("OK"));
         return;
     }
+    bytes.clear();
     std::unique_ptr<MNUserSettings> file;
     {
         MNBusyCursor busy;

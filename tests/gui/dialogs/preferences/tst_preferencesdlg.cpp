@@ -74,6 +74,7 @@ private slots:
     void importFillsTheControlsAndLeavesTheFileAlone();
     void importRefusesWhatIsNotAFile_data();
     void importRefusesWhatIsNotAFile();
+    void importRefusesDeeplyNestedValues();
     void settingsLocation_data();
     void settingsLocation();
     void helpTopicPerTab_data();
@@ -687,6 +688,37 @@ void tst_PreferencesDlg::importRefusesWhatIsNotAFile()
     QCOMPARE(m_messages.at(1), QStringLiteral("Unable to read '%1': it is not a file.").arg(path));
     QVERIFY(!dialog->isModified());
     QCOMPARE(dialog->form()->m_solverSecondsSpinBox->value(), 600);
+}
+
+// A list nested 200,000 deep would exhaust the reader's stack: refused with
+// the reason before the store reads it, and nothing is imported.
+void tst_PreferencesDlg::importRefusesDeeplyNestedValues()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deep.mnp"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // A stored list (type 9, not null) of one element, again and again,
+        // written with the store's escapes.
+        file.write("[MNX_Prefs]\nversion=7.1.2\n[solver]\nmaxSeconds=120\n[x]\ny=@Variant("
+                   + QByteArray("\\0\\0\\0\\t\\0\\0\\0\\0\\x1").repeated(200000)
+                   + "\\0\\0\\0\\x2\\0\\0\\0\\0\\x1)\n");
+    }
+    MNPreferencesDlgImpl::setFileDialogRunner([&](bool save, const QString &, const QString &) {
+        return save ? QString() : path;
+    });
+    auto dialog = makeDialog();
+    dialog->form()->m_importPrefsButton->click();
+    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_messages.at(1), QStringLiteral("Unable to read '%1': its values hold lists nested "
+                                              "more deeply than any preferences file does.")
+                                       .arg(path));
+    QVERIFY(!dialog->isModified());
+    QCOMPARE(dialog->form()->m_solverSecondsSpinBox->value(), 600);
+    // Opened as a store all the same (by any other path), it is read as empty.
+    MNUserSettings store(path, MNUserSettings::ReadOnly);
+    QVERIFY(store.allKeys().isEmpty());
 }
 
 void tst_PreferencesDlg::importAsksBeforeASystemBackupFolder_data()

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -434,6 +435,23 @@ void TestStationeryPane::hostileDesignFilesRefused_data()
             << designFile(" <text_items>\n  <text_item text=\"" + QByteArray(3 << 20, 'x')
                           + "\"/>\n </text_items>\n")
             << QString() << "";
+    // The parser compares an element's attributes pairwise: counted first.
+    QByteArray attributes = "  <text_item";
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    const QByteArray manyAttributes = " <text_items>\n" + attributes + "/>\n </text_items>\n";
+    QTest::newRow("200,000 attributes in one element")
+            << designFile(manyAttributes) << QString()
+            << QStringLiteral("The file has too many values to be read: more than %L1 "
+                              "attributes in one <text_item> element.")
+                       .arg(256);
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("200,000 attributes in UTF-16")
+            << QByteArray(utf16(QString::fromUtf8(designFile(manyAttributes))))
+            << QString()
+            << QStringLiteral("The file has too many values to be read: more than %L1 "
+                              "attributes in one <text_item> element.")
+                       .arg(256);
     QTest::newRow("entities declared")
             << designFile("", "<!DOCTYPE stationery [<!ENTITY a \"aaaaaaaaaa\">]>") << QString()
             << "Its document type declares entities, which no stationery design does.";
