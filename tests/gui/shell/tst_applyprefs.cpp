@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -510,6 +511,12 @@ void tst_ApplyPrefs::okKeepsTheListsAndTheFloorPlan()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_document);
     emit m_document->eventRefresh();
+    m_window->resize(1200, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // The lists and the floor plan side by side.
+    m_window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    m_window->getTopPane()->setCurrentPage(m_window->getTopPane()->getFloorPlanPane());
     MNMainWinImpl::setPreferencesDialogRunner(nullptr);
     MNGuestsListView *guests = m_window->getLeftPane()->getGuestsView();
     const QList<MNGuest *> chosen = m_document->guests().mid(0, 2);
@@ -523,7 +530,8 @@ void tst_ApplyPrefs::okKeepsTheListsAndTheFloorPlan()
         if (!dialog)
             return;
         sawDialog = true;
-        dialog->form()->m_statusBarLineEdit->setText(QStringLiteral("{guests} invited"));
+        QSpinBox *margin = dialog->form()->m_imageMarginSpinBox;
+        margin->setValue(margin->value() + 1);
         dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
     });
     m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
