@@ -46,6 +46,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -179,6 +180,8 @@ private slots:
     void selectAllTakesTheTopLevelItems();
     void selectAllAndCopyFollowWhatIsShown_data();
     void selectAllAndCopyFollowWhatIsShown();
+    void oneSelectionChangePerCommand_data();
+    void oneSelectionChangePerCommand();
     void freezeHoldsAfterCommandsThatRebuild_data();
     void freezeHoldsAfterCommandsThatRebuild();
 
@@ -841,6 +844,74 @@ void tst_FloorPlanShell::selectAllAndCopyFollowWhatIsShown()
     const int expected = int(view->floorPlanScene()->itemsExceptRoom(true, false, true).size());
     QVERIFY(expected > 0);
     QCOMPARE(view->floorPlanScene()->selectedItems().size(), expected);
+}
+
+void tst_FloorPlanShell::oneSelectionChangePerCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("unassign") << "m_editUnassignSeatAction";
+    QTest::newRow("delete") << "m_editDeleteAction";
+    QTest::newRow("undo") << "m_editUndoAction";
+}
+
+// Everything on the floor plan selected with a rubber band, tables and seats
+// alike: a command that removes or rebuilds items tells the commands and
+// panes of the new selection once, not once per item that goes.
+void tst_FloorPlanShell::oneSelectionChangePerCommand()
+{
+    QFETCH(QString, command);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+    MNPlanBuilder plan(*doc);
+    doc->beginSignalBlock();
+    for (int i = 0; i < 4; ++i) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(i), 6)
+                                 .at(500 + 700 * (i % 2), 500 + 700 * (i / 2))
+                                 .add();
+        for (int s = 0; s < 4; ++s)
+            doc->assignGuest(plan.guest(QStringLiteral("G%1").arg(s), table->name()).add(), table,
+                             s, false, true);
+    }
+    doc->endSignalBlock();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    const QRectF band = scene->itemsBoundingRect(false, true).adjusted(-40, -40, 40, 40);
+    QVERIFY(scene->sceneRect().contains(band));
+    // What a rubber band round the plan selects.
+    const auto selectEverything = [&] {
+        QPainterPath area;
+        area.addRect(band);
+        scene->setSelectionArea(area, Qt::ReplaceSelection, Qt::IntersectsItemShape,
+                                view->viewportTransform());
+        window->setActiveView(view);
+    };
+    QAction *action = window->findChild<QAction *>(command);
+    if (command == QStringLiteral("m_editUndoAction")) {
+        selectEverything();
+        window->findChild<QAction *>(QStringLiteral("m_editUnassignSeatAction"))->trigger();
+        QCOMPARE(doc->assignedGuestCount(), 0);
+    }
+    selectEverything();
+    int seats = 0;
+    for (QGraphicsItem *item : scene->selectedItems())
+        seats += dynamic_cast<MNSeatGraphicsItem *>(item) != nullptr;
+    QCOMPARE(seats, 4 * 6);
+    QCOMPARE(window->getActiveView(), static_cast<MNView *>(view));
+    QVERIFY(action->isEnabled());
+
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    action->trigger();
+    QCOMPARE(changes.size(), 1);
+    // The commands did their work.
+    if (command == QStringLiteral("m_editUnassignSeatAction"))
+        QCOMPARE(doc->assignedGuestCount(), 0);
+    else if (command == QStringLiteral("m_editDeleteAction"))
+        QCOMPARE(doc->tableCount(), 0);
+    else
+        QCOMPARE(doc->assignedGuestCount(), 16);
 }
 
 void tst_FloorPlanShell::freezeHoldsAfterCommandsThatRebuild_data()
