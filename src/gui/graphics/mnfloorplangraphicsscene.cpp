@@ -12,6 +12,7 @@
 #include "mnproximitylines.h"
 #include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
+#include "mnselectionbatch.h"
 #include "mnshapegraphicsitem.h"
 #include "mnshellservices.h"
 #include "mnsystem.h"
@@ -152,7 +153,7 @@ void MNFloorPlanGraphicsScene::clearItems()
     MNBusyCursor busy;
     // Let go of the selection at once: items deleted while selected would
     // each announce a change of it.
-    clearSelectionInBatch();
+    MNSelectionBatch::clearSelection(this);
     removeColourKeyItem();
     clear();
     m_roomItem = nullptr;
@@ -369,7 +370,7 @@ void MNFloorPlanGraphicsScene::updateOnNewTable(MNTable *table)
 void MNFloorPlanGraphicsScene::updateOnEditTables(const QList<MNTable *> &tables)
 {
     MNBusyCursor busy;
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     for (MNTable *table : tables) {
         MNTableGraphicsItem *item = findTableItem(table);
         if (!item)
@@ -390,7 +391,7 @@ void MNFloorPlanGraphicsScene::updateOnDeleteTable(MNTable *table)
     MNTableGraphicsItem *item = findTableItem(table);
     if (!item)
         return;
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     item->deleteSeatItems();
     delete item;
     update();
@@ -471,7 +472,7 @@ void MNFloorPlanGraphicsScene::updateOnRefresh()
     MNBusyCursor busy;
     // The selection goes with the old items and comes back on the new ones:
     // one change for the listeners.
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     const QList<MNGraphicalObject *> selected = selectedObjects();
     deleteAssignmentChangeItems();
     clearItems();
@@ -499,13 +500,13 @@ void MNFloorPlanGraphicsScene::updateOnRefresh()
 void MNFloorPlanGraphicsScene::updateOnClear()
 {
     MNBusyCursor busy;
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     clearItems();
 }
 
 void MNFloorPlanGraphicsScene::updatePrepareAutoLayout()
 {
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     clearItems();
 }
 
@@ -513,7 +514,7 @@ void MNFloorPlanGraphicsScene::deleteObjectItem(MNGraphicsItem *item)
 {
     if (!item)
         return;
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     delete item;
     update();
 }

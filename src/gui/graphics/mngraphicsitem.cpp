@@ -4,6 +4,7 @@
 #include "mngradient.h"
 #include "mngraphicalobject.h"
 #include "mngraphicsscene.h"
+#include "mnselectionbatch.h"
 #include "mnshellservices.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,7 @@ MNGraphicsItem::MNGraphicsItem(QGraphicsItem *parent, MNGraphicsScene *scene, MN
 
 MNGraphicsItem::~MNGraphicsItem()
 {
-    if (auto *own = dynamic_cast<MNGraphicsScene *>(scene()))
-        own->itemLeaving(this);
+    MNSelectionBatch::itemLeaving(this);
     unlistFromScene();
 }
 
@@ -223,8 +223,7 @@ void MNGraphicsItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 QVariant MNGraphicsItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemSceneChange) {
-        if (auto *own = dynamic_cast<MNGraphicsScene *>(scene()))
-            own->itemLeaving(this);
+        MNSelectionBatch::itemLeaving(this);
         unlistFromScene();
     }
     else if (change == ItemSceneHasChanged)

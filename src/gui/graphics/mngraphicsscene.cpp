@@ -8,6 +8,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnseatgraphicsitem.h"
+#include "mnselectionbatch.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
@@ -59,8 +60,14 @@ void MNGraphicsScene::useItemIndex()
 {
     // 1024 leaves: a few items each in a plan of thousands of seats.
     constexpr int kTreeDepth = 10;
+    const bool made = itemIndexMethod() != BspTreeIndex;
     setItemIndexMethod(BspTreeIndex);
     setBspTreeDepth(kTreeDepth);
+    // A new index learns the scene's rectangle only from its change: left
+    // unknown, every item lies in the same leaves and each look-up (a Select
+    // All, a hit test) walks them all.
+    if (made)
+        emit sceneRectChanged(sceneRect());
 }
 
 MNGraphicsScene::~MNGraphicsScene()
@@ -573,75 +580,8 @@ void MNGraphicsScene::selectObjectItems(const QList<MNGraphicalObject *> &object
         for (const MNGraphicalObject *object : objects)
             selectObjectItem(object);
     }
-    if (m_selectionBatches == 0)
+    if (!MNSelectionBatch::isOpen(this))
         emit selectionChanged();
-}
-
-bool MNGraphicsScene::hasSelectableTopLevelItems() const
-{
-    const auto takes = [](const QGraphicsItem *item) {
-        return item && !item->parentItem() && item->isVisible()
-                && item->flags().testFlag(QGraphicsItem::ItemIsSelectable);
-    };
-    for (const MNGraphicsItem *item : m_objectItems) {
-        if (takes(item))
-            return true;
-    }
-    return takes(m_colourKeyItem);
-}
-
-MNGraphicsScene::SelectionBatch::SelectionBatch(MNGraphicsScene *scene) : m_scene(scene)
-{
-    if (m_scene->m_selectionBatches++ > 0)
-        return;
-    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
-    m_scene->m_batchSelection = QSet<QGraphicsItem *>(selected.cbegin(), selected.cend());
-    m_scene->m_batchSelectionLost = false;
-}
-
-MNGraphicsScene::SelectionBatch::~SelectionBatch()
-{
-    if (--m_scene->m_selectionBatches > 0)
-        return;
-    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
-    const bool changed = m_scene->m_batchSelectionLost
-            || QSet<QGraphicsItem *>(selected.cbegin(), selected.cend())
-                    != m_scene->m_batchSelection;
-    m_scene->m_batchSelection.clear();
-    m_scene->m_batchSelectionLost = false;
-    if (changed)
-        emit m_scene->selectionChanged();
-}
-
-void MNGraphicsScene::clearSelectionInBatch()
-{
-    if (m_selectionBatches == 0) {
-        clearSelection();
-        return;
-    }
-    const QSignalBlocker quiet(this);
-    clearSelection();
-}
-
-void MNGraphicsScene::setSelectedInBatch(QGraphicsItem *item, bool selected)
-{
-    if (!item)
-        return;
-    if (m_selectionBatches == 0) {
-        item->setSelected(selected);
-        return;
-    }
-    const QSignalBlocker quiet(this);
-    item->setSelected(selected);
-}
-
-void MNGraphicsScene::itemLeaving(QGraphicsItem *item)
-{
-    if (m_selectionBatches == 0 || !item || !item->isSelected())
-        return;
-    m_batchSelectionLost = true;
-    const QSignalBlocker quiet(this);
-    item->setSelected(false);
 }
 
 QGraphicsItem *MNGraphicsScene::topSelectableItemAt(const QPointF &point) const

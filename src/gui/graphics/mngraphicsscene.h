@@ -152,33 +152,6 @@ public:
     QList<MNGraphicalObject *> selectedObjects() const;
     // Adds the object's item to the selection.
     void selectObjectItem(const MNGraphicalObject *object);
-    // Whether Select All has anything to take: a visible, selectable item
-    // that is no part of another.
-    bool hasSelectableTopLevelItems() const;
-
-    // Opened round a change that removes, rebuilds or reselects items: an
-    // item that goes while selected leaves the selection quietly, and the
-    // scene's own selection changes are kept quiet too; the last batch to
-    // close announces the selection once, when it changed. A large
-    // selection going item by item would otherwise have every pane look at
-    // it once per item.
-    class SelectionBatch
-    {
-    public:
-        explicit SelectionBatch(MNGraphicsScene *scene);
-        ~SelectionBatch();
-        SelectionBatch(const SelectionBatch &) = delete;
-        SelectionBatch &operator=(const SelectionBatch &) = delete;
-
-    private:
-        MNGraphicsScene *m_scene;
-    };
-    // Selection changes of the scene's own code: within a batch they wait
-    // for its announcement.
-    void clearSelectionInBatch();
-    void setSelectedInBatch(QGraphicsItem *item, bool selected);
-    // An item about to leave the scene (deleted or removed).
-    void itemLeaving(QGraphicsItem *item);
     // The objects' items become the selection, announced once: the panes
     // that follow the selection look at it once, not once per item.
     void selectObjectItems(const QList<MNGraphicalObject *> &objects);
@@ -298,9 +271,4 @@ private:
     QHash<const MNGraphicalObject *, MNGraphicsItem *> m_objectItems;
     QSet<MNSeatGraphicsItem *> m_markedSeats;
     QList<QGraphicsItem *> m_links;
-    int m_selectionBatches = 0;
-    // The selection when the outermost batch opened, and whether a selected
-    // item went since.
-    QSet<QGraphicsItem *> m_batchSelection;
-    bool m_batchSelectionLost = false;
 };

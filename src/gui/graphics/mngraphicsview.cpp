@@ -14,6 +14,7 @@
 #include "mnmessages.h"
 #include "mnroomgraphicsitem.h"
 #include "mnseatgraphicsitem.h"
+#include "mnselectionbatch.h"
 #include "mnseating.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
@@ -41,6 +42,7 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -400,7 +402,7 @@ bool MNGraphicsView::hasSelectedGuests() const
 
 void MNGraphicsView::deleteSelection()
 {
-    const MNGraphicsScene::SelectionBatch batch(m_scene);
+    const MNSelectionBatch batch(m_scene);
     const QList<QGraphicsItem *> selected = m_scene->selectedItems();
     // Named in plan order: the scene's selection has no stable order.
     QStringList lockedTables;
@@ -493,7 +495,7 @@ bool MNGraphicsView::canEditProperties() const
 void MNGraphicsView::unassignSelection()
 {
     // Unseating rebuilds the tables' seats, selected ones among them.
-    const MNGraphicsScene::SelectionBatch batch(m_scene);
+    const MNSelectionBatch batch(m_scene);
     QList<MNGuest *> guests;
     int locked = 0;
     for (QGraphicsItem *item : m_scene->selectedItems()) {
@@ -541,7 +543,7 @@ void MNGraphicsView::insertSeat()
     }
     if (seats.isEmpty())
         return;
-    const MNGraphicsScene::SelectionBatch batch(m_scene);
+    const MNSelectionBatch batch(m_scene);
     const QList<MNTable *> &order = document()->tables();
     std::sort(seats.begin(), seats.end(), [&order](const TableSeat &a, const TableSeat &b) {
         const qsizetype ia = order.indexOf(a.table);
@@ -560,10 +562,10 @@ void MNGraphicsView::insertSeat()
         }
     }
     document()->rescore();
-    m_scene->clearSelectionInBatch();
+    MNSelectionBatch::clearSelection(m_scene);
     for (const TableSeat &entry : reselect) {
         if (MNSeatGraphicsItem *seat = m_scene->seatItem(entry.table, entry.seat)) {
-            m_scene->setSelectedInBatch(seat, true);
+            MNSelectionBatch::setSelected(seat, true);
             ensureVisible(seat);
         }
     }
@@ -616,7 +618,7 @@ void MNGraphicsView::rotate(bool clockwise)
     if (objects.isEmpty())
         return;
     // A turned table makes its seats anew.
-    const MNGraphicsScene::SelectionBatch batch(m_scene);
+    const MNSelectionBatch batch(m_scene);
     suspendUpdates();
     for (MNGraphicalObject *object : objects)
         document()->floorPlanObjectEdited(object, rotatedAngle(object->angle(), clockwise));
@@ -714,7 +716,12 @@ void MNGraphicsView::selectAll()
 
 bool MNGraphicsView::canSelectAll() const
 {
-    return m_scene->hasSelectableTopLevelItems();
+    // What Select All would take: a visible, selectable item no part of another.
+    const QList<QGraphicsItem *> all = m_scene->items();
+    return std::any_of(all.cbegin(), all.cend(), [](const QGraphicsItem *item) {
+        return !item->parentItem() && item->isVisible()
+                && item->flags().testFlag(QGraphicsItem::ItemIsSelectable);
+    });
 }
 
 void MNGraphicsView::getSelection(QList<MNGuest *> &guests, QList<MNGuest *> &seatedGuests,

@@ -16,6 +16,7 @@
 #include "mnkorvelgraphicsview.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mnselectionbatch.h"
 #include "mnstationerylayoutdlgimpl.h"
 #include "mnvisualizationdlgimpl.h"
 #include "mntable.h"
@@ -24,8 +25,6 @@
 
 #include <QCoreApplication>
 #include <QTreeView>
-
-#include <optional>
 
 namespace {
 
@@ -388,12 +387,10 @@ void MNMainWinImpl::editRemoveEmptySeats()
     {
         // Each emptied table goes, or is made anew: the picture panes tell
         // of their selection once.
-        std::optional<MNGraphicsScene::SelectionBatch> floorPlan;
-        std::optional<MNGraphicsScene::SelectionBatch> tablePlan;
-        if (MNFloorPlanGraphicsView *view = m_topPane ? m_topPane->getFloorPlanView() : nullptr)
-            floorPlan.emplace(view->graphicsScene());
-        if (MNKorvelGraphicsView *view = m_topPane ? m_topPane->getKorvelView() : nullptr)
-            tablePlan.emplace(view->graphicsScene());
+        MNFloorPlanGraphicsView *floorPlanView = m_topPane ? m_topPane->getFloorPlanView() : nullptr;
+        MNKorvelGraphicsView *tablePlanView = m_topPane ? m_topPane->getKorvelView() : nullptr;
+        const MNSelectionBatch floorPlan(floorPlanView ? floorPlanView->scene() : nullptr);
+        const MNSelectionBatch tablePlan(tablePlanView ? tablePlanView->scene() : nullptr);
         m_document->removeEmptySeats(true);
     }
     dropUnchangedUndoCheckpoint();

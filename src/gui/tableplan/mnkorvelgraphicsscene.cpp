@@ -8,6 +8,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnseatgraphicsitem.h"
+#include "mnselectionbatch.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
 #include "mntexthelpers.h"
@@ -196,7 +197,7 @@ QColor MNKorvelGraphicsScene::legendColour() const
 void MNKorvelGraphicsScene::clearItems()
 {
     MNBusyCursor busy;
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     // The base forgets its key item as it deletes it, and each link line
     // leaves the base's list as it is deleted: no pointer outlives its item.
     removeColourKeyItem();
@@ -218,7 +219,7 @@ void MNKorvelGraphicsScene::clearItems()
 void MNKorvelGraphicsScene::rebuild()
 {
     MNBusyCursor busy;
-    const SelectionBatch batch(this);
+    const MNSelectionBatch batch(this);
     clearItems();
     setBackgroundFill(insideColour());
     if (m_currentIndex == -1 && document()->tableCount() > 0) {
