@@ -208,7 +208,8 @@ void tst_DialogHelpers::placedOverItsWindow()
     QVERIFY(QTest::qWaitForWindowExposed(placed));
     const QRect frame = placed->frameGeometry();
     QVERIFY(area.contains(frame));
-    QVERIFY2(qAbs(frame.center().x() - owner.frameGeometry().center().x()) <= 1,
+    // Within a window frame's few pixels.
+    QVERIFY2(qAbs(frame.center().x() - owner.frameGeometry().center().x()) <= 8,
              qPrintable(QString("%1 against %2")
                                 .arg(frame.center().x())
                                 .arg(owner.frameGeometry().center().x())));

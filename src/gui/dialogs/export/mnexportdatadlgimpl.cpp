@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -94,6 +95,7 @@ MNExportDataDlgImpl::MNExportDataDlgImpl(QWidget *parent, MNDocument *document,
         for (QCheckBox *box : qAsConst(m_checkBoxes))
             box->setChecked(settings->value(checkBoxSettingsKey(box), box->isChecked()).toBool());
     }
+    fitFieldsArea();
     if (m_ui->m_revealButton->isRevealed()) {
         MNUpdatesDisabler updates(this);
         m_ui->m_fieldsGroupBox->show();
@@ -378,11 +380,26 @@ void MNExportDataDlgImpl::reveal(bool show)
 {
     {
         MNUpdatesDisabler updates(this);
+        fitFieldsArea();
         m_ui->m_fieldsGroupBox->setVisible(show);
         if (layout())
             layout()->activate();
+        // The fields take the room they want as far as the screen allows;
+        // on a short screen they scroll, and the file and OK stay on it.
+        if (show && isVisible() && height() < sizeHint().height())
+            resize(width(), qMin(sizeHint().height(), maximumHeight()));
     }
     updatePreview();
+}
+
+void MNExportDataDlgImpl::fitFieldsArea()
+{
+    // As wide as the check boxes; only as short as the screen makes it.
+    QWidget *contents = m_ui->m_fieldsScrollContents;
+    m_ui->m_fieldsScrollArea->setMinimumWidth(contents->minimumSizeHint().width());
+    const int wanted = contents->sizeHint().height();
+    m_ui->m_fieldsScrollArea->setMinimumHeight(qMin(wanted, 3 * fontMetrics().height() * 2));
+    m_ui->m_fieldsScrollArea->setMaximumHeight(wanted);
 }
 
 void MNExportDataDlgImpl::browseDestination()

@@ -52,6 +52,8 @@ public slots:
     void reveal(bool show);
 
 private:
+    // Sizes the scrolling area of the field check boxes to what they hold.
+    void fitFieldsArea();
     void restoreSettings();
     void saveSettings();
     void addCustomFieldCheckBoxes();

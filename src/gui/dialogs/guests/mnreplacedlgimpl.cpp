@@ -123,6 +123,11 @@ MNReplaceDlgImpl::MNReplaceDlgImpl(QWidget *parent, MNDocument *document)
     // A long count wraps onto a second line: the window keeps its width and
     // its buttons stay under the pointer.
     m_messageLabel->setWordWrap(true);
+    // Room for the second line from the start, so wrapping never grows the
+    // window.
+    m_messageLabel->setText(QStringLiteral("<i>x<br>x</i>"));
+    m_messageLabel->setMinimumHeight(m_messageLabel->sizeHint().height());
+    m_messageLabel->clear();
     m_previewText = new QPlainTextEdit(this);
     m_previewText->setObjectName(QStringLiteral("m_previewText"));
     m_previewText->setReadOnly(true);

@@ -74,6 +74,10 @@ void TestExportFit::foldedOutFitsTheScreen()
         QVERIFY2(area.contains(onScreen) && dialog.rect().contains(inDialog),
                  qPrintable(shown->objectName()));
     }
+    // The fields keep room for several rows of boxes.
+    const QWidget *fieldsBox = dialog.findChild<QWidget *>(QStringLiteral("m_fieldsGroupBox"));
+    QVERIFY(fieldsBox->isVisible());
+    QVERIFY(fieldsBox->height() >= 6 * dialog.fontMetrics().height());
     QCOMPARE(MNDialogFit::clippedWidgets(&dialog), QStringList());
 }
 

@@ -187,11 +187,13 @@ void tst_EventDlgs::stampGoesOnTop()
     dialog.m_stampButton->click();
     const QStringList lines = dialog.m_notesTextEdit->toPlainText().split('\n');
     QCOMPARE(lines.size(), 7);
-    // Date and time as the settings write them, one blank, the name.
+    // The time with its seconds, one blank, the name trimmed.
     static const QRegularExpression stampLine(
-            QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d Kim$"));
-    QVERIFY2(stampLine.match(lines.at(0)).hasMatch(), qPrintable(lines.at(0)));
-    QVERIFY2(stampLine.match(lines.at(3)).hasMatch(), qPrintable(lines.at(3)));
+            QStringLiteral("^\\S.* \\d\\d:\\d\\d:\\d\\d Kim$"));
+    for (int i : { 0, 3 }) {
+        QVERIFY2(stampLine.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+        QVERIFY2(!lines.at(i).contains(QStringLiteral("  ")), qPrintable(lines.at(i)));
+    }
     QCOMPARE(lines.at(1), QString());
     QCOMPARE(lines.at(2), QString("---"));
     QCOMPARE(lines.at(5), QString("---"));

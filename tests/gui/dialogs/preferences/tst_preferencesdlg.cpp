@@ -139,7 +139,8 @@ void tst_PreferencesDlg::toolTipsBoxByItsKey()
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     const bool before = box->isChecked();
     QTest::keyClick(dialog.get(), Qt::Key_I, Qt::AltModifier);
-    QCOMPARE(box->isChecked(), !before);
+    // The key presses the box as a click does: shown pressed for a moment.
+    QTRY_COMPARE(box->isChecked(), !before);
     QCOMPARE(dialog->focusWidget(), box);
 }
 
