@@ -192,22 +192,29 @@ public:
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
                     || c == '_' || c == '-' || c == '.';
         };
-        while (count <= stopAt && budget > 0) {
-            const int n = unzReadCurrentFile(m_zip, buffer.data() + carried,
-                                             unsigned(std::min<qint64>(chunk, budget)));
-            if (n <= 0)
-                break;
+        bool atEnd = false;
+        while (count <= stopAt && !atEnd) {
+            int n = budget > 0 ? unzReadCurrentFile(m_zip, buffer.data() + carried,
+                                                    unsigned(std::min<qint64>(chunk, budget)))
+                               : 0;
+            if (n <= 0) {
+                // What was carried is decided now.
+                atEnd = true;
+                n = 0;
+                if (carried == 0)
+                    break;
+            }
             budget -= n;
             const char *p = buffer.constData() + carried;
             const char *end = p + n;
-            if (wide < 0) {
+            if (wide < 0 && n > 0) {
                 const uchar b0 = uchar(p[0]);
                 const uchar b1 = n > 1 ? uchar(p[1]) : 0;
                 wide = (b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0) ? 1
                         : (b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<') ? 2
                                                                                 : 0;
             }
-            if (wide > 0) {
+            if (wide > 0 && n > 0) {
                 // The units as bytes: ASCII stays, anything else is no name.
                 narrow.resize(0);
                 narrow.reserve(n / 2 + 1);
@@ -234,14 +241,12 @@ public:
             p = buffer.constData();
             carried = 0;
             while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(end - p))))) {
-                if (end - p < tail) {
+                if (end - p < tail && !atEnd) {
                     // Decided with the next chunk (a name is never this long
                     // unless it is no value).
-                    if (budget > 0) {
-                        carried = int(end - p);
-                        std::memmove(buffer.data(), p, size_t(carried));
-                        break;
-                    }
+                    carried = int(end - p);
+                    std::memmove(buffer.data(), p, size_t(carried));
+                    break;
                 }
                 // The local name: after a prefix's ":", if any.
                 const char *name = p + 1;

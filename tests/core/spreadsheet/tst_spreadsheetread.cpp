@@ -341,6 +341,8 @@ private slots:
     void sheetRowsSizedByCellsThatExist_data();
     void sheetRowsSizedByCellsThatExist();
     void unreadableCellsNamed();
+    void valuesCountedBeforeReading_data();
+    void valuesCountedBeforeReading();
     void valuesReadAsTheyAre_data();
     void valuesReadAsTheyAre();
     void dateUnpack_data();
@@ -1000,6 +1002,51 @@ void TestSpreadsheetRead::unreadableCellsNamed()
     // The cells themselves stay empty rather than wrong.
     QCOMPARE(read.rows.at(1), (QStringList { "Ann", "", "", "", "" }));
     QVERIFY(spreadsheetCellProblem(book.get(), sheet, 1, 0).isEmpty());
+}
+
+void TestSpreadsheetRead::valuesCountedBeforeReading_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("error");
+    const QString cells = QStringLiteral("The workbook holds more than 2 cells.");
+    QTest::newRow("inline strings") << 0 << cells;
+    QTest::newRow("prefixed elements") << 1 << cells;
+    QTest::newRow("sheet in UTF-16") << 2 << cells;
+    QTest::newRow("shared strings") << 3 << "The workbook holds more than 2 texts.";
+}
+
+// A book of more values (or shared texts) than may be read is refused on
+// their count, before a value is read: reading them would have met the
+// text limit first.
+void TestSpreadsheetRead::valuesCountedBeforeReading()
+{
+    namespace hi = mnhostileimports;
+    QFETCH(int, shape);
+    QFETCH(QString, error);
+    const QByteArray text = "0123456789";
+    QByteArray row = "<row r=\"1\">";
+    for (int i = 0; i < 3; ++i)
+        row += shape == 1 ? "<x:c t=\"inlineStr\"><x:is><x:t>" + text + "</x:t></x:is></x:c>"
+                          : "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    row += "</row>";
+    QMap<QString, QByteArray> parts;
+    if (shape == 3)
+        parts = hi::package("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
+                            QByteArray("<si><t>" + text + "</t></si>").repeated(3));
+    else if (shape == 2)
+        parts = hi::utf16Package(row);
+    else
+        parts = hi::package(row);
+    const QString path = m_dir.filePath(QStringLiteral("counted.xlsx"));
+    QVERIFY(hi::writeZip(path, parts));
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    MNSpreadsheetLimits limits;
+    limits.maxCells = 2;
+    limits.maxTextChars = 15;
+    book->setLimits(limits);
+    QVERIFY(!book->load(path));
+    QCOMPARE(book->errorText(), error);
+    QCOMPARE(book->sheetCount(), 0);
 }
 
 void TestSpreadsheetRead::valuesReadAsTheyAre_data()
