@@ -94,8 +94,7 @@ QList<int> inkColumns(const QImage &image, int top, int bottom)
     return columns;
 }
 
-// The rows of a picture that hold ink (any mark at all with a light
-// threshold: text drawn tiny is only grey).
+// The rows of a picture that hold ink: pixels darker than the threshold.
 QList<int> inkRows(const QImage &image, int threshold = 128)
 {
     QList<int> rows;
@@ -456,8 +455,12 @@ void TestTextView::centresAcrossEveryPage()
     QPixmap centred, plain;
     QVERIFY(m_view->renderToPixmap(400, 300, small, true, 0, 0, 1, &centred));
     QVERIFY(m_view->renderToPixmap(400, 300, small, false, 0, 0, 1, &plain));
-    const QList<int> centredRows = inkRows(centred.toImage(), 250);
-    const QList<int> plainRows = inkRows(plain.toImage(), 250);
+    // The text drawn this small is only a shade darker than the page.
+    const auto marks = [](const QImage &image) {
+        return inkRows(image, image.pixelColor(image.width() - 1, image.height() - 1).lightness() - 4);
+    };
+    const QList<int> centredRows = marks(centred.toImage());
+    const QList<int> plainRows = marks(plain.toImage());
     QVERIFY(!centredRows.isEmpty() && !plainRows.isEmpty());
     QVERIFY2(centredRows.first() > plainRows.first() + 10,
              qPrintable(QStringLiteral("%1 against %2").arg(centredRows.first()).arg(plainRows.first())));

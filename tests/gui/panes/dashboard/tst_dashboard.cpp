@@ -205,7 +205,10 @@ void tst_Dashboard::startsWithFourDonutsBelowTheirLegends()
     for (int i : { 0, 3 }) {
         MNDashboardChart *chart = view->chartViews().at(i)->dashboardChart();
         QCOMPARE(chart->pieSeries()->holeSize(), 0.5);
-        QCOMPARE(chart->legend()->alignment(), Qt::AlignBottom);
+        // Six replies may make a row wider than the chart: that legend then
+        // stands beside it.
+        const Qt::Alignment placed = chart->legend()->alignment();
+        QVERIFY(placed == Qt::AlignBottom || (i == 3 && placed == Qt::AlignRight));
         QVERIFY(chart->legend()->isVisible());
         QVERIFY(chart->titleFont().bold());
     }
@@ -283,14 +286,27 @@ void tst_Dashboard::typeAndLegend()
     MNDashboardView *view = m_page->view();
     view->setChartType(type);
     view->setLegend(legend);
-    for (const MNDashboardChartView *chartView : view->chartViews()) {
+    for (int i = 0; i < view->chartViews().size(); ++i) {
+        const MNDashboardChartView *chartView = view->chartViews().at(i);
         MNDashboardChart *chart = chartView->dashboardChart();
         QPieSeries *series = chart->pieSeries();
         QCOMPARE(series->holeSize(), hole);
         QCOMPARE(series->pieSize(), pieSize);
         QCOMPARE(chart->legend()->isVisible(), legendShown);
-        if (alignment >= 0)
+        if (alignment >= 0 && (i == 0 || !chartView->isVisible())) {
             QCOMPARE(int(chart->legend()->alignment()), alignment);
+        } else if (alignment >= 0) {
+            // A row too narrow for whole labels (six replies) stands beside.
+            const int shown = int(chart->legend()->alignment());
+            const bool beside = (alignment == Qt::AlignTop || alignment == Qt::AlignBottom)
+                    && shown == Qt::AlignRight;
+            QVERIFY2(shown == alignment || beside, qPrintable(QString::number(shown)));
+            QStringList drawn = drawnLegendTexts(chart->legend());
+            QStringList labels = sliceLabels(view, i);
+            drawn.sort();
+            labels.sort();
+            QCOMPARE(drawn, labels);
+        }
         for (QPieSlice *slice : series->slices()) {
             QCOMPARE(slice->isLabelVisible(), labelsShown);
             if (labelsShown)
