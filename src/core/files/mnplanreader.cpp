@@ -151,8 +151,7 @@ PlanScan scanPlan(const QByteArray &text, const QByteArray &bytes, const MNPlanP
                                    "element).")
                                    .arg(qint64(MNPlanPrescan::MaxAttributes))
                                    .arg(xml.tag);
-        else if (xml.refusal == MNXmlScan::ValueTooLong
-                 || xml.refusal == MNXmlScan::TooManyNodes)
+        else
             scan.message = xml.message;
         break;
     }

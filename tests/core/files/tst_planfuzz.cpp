@@ -379,6 +379,13 @@ void TestPlanFuzz::hugeValues_data()
     QTest::newRow("too many attributes")
             << mnhostile::plan(attributes + "\n </guests>\n") << qint64(0)
             << QStringLiteral("too many values");
+    // One element of many attributes is refused before the parser compares them.
+    QByteArray wide = " <guests>\n  <guest";
+    for (int i = 0; i < 200000; ++i)
+        wide += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("one element of many attributes")
+            << mnhostile::plan(wide + "/>\n </guests>\n") << qint64(0)
+            << QStringLiteral("attributes in one <guest> element");
     // Sparse, so the file takes no disk.
     QTest::newRow("file over the limit")
             << mnhostile::plan(" <notes value=\"n\"/>\n") << MNPlanPrescan::MaxFileBytes + 1
