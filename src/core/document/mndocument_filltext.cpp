@@ -36,6 +36,46 @@ int channel(const QStringList &fields, int index, int missing)
     return value >= 0 && value <= 255 ? value : -1;
 }
 
+// An embedded picture's name may hold commas, as the writer leaves them: the
+// picture runs from the eighth field to the two after it, the tile size and
+// the mirror flag. Empty fields count as the reader drops them elsewhere, but
+// the comma just before the tile size is the name's own end.
+bool embeddedTextureFields(const QString &text, QStringView &picture, QStringView &tile,
+                           QStringView &mirror)
+{
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    const QChar comma(QLatin1Char(','));
+    qsizetype at = 0;
+    for (int field = 0; field < 7; ++field) {
+        while (at < n && all.at(at) == comma)
+            ++at;
+        const qsizetype end = at < n ? all.indexOf(comma, at) : -1;
+        if (end < 0)
+            return false;
+        at = end;
+    }
+    while (at < n && all.at(at) == comma)
+        ++at;
+    const qsizetype start = at;
+    qsizetype last = n;
+    while (last > start && all.at(last - 1) == comma)
+        --last;
+    qsizetype before = last > start ? all.lastIndexOf(comma, last - 1) : -1;
+    if (before < start)
+        return false;
+    mirror = all.mid(before + 1, last - before - 1);
+    last = before;
+    while (last > start && all.at(last - 1) == comma)
+        --last;
+    before = last > start ? all.lastIndexOf(comma, last - 1) : -1;
+    if (before < start)
+        return false;
+    tile = all.mid(before + 1, last - before - 1);
+    picture = all.mid(start, before - start);
+    return true;
+}
+
 QColor colourFrom(int red, int green, int blue, int alpha)
 {
     if (red < 0 || green < 0 || blue < 0 || alpha < 0)
@@ -108,21 +148,28 @@ MNGradient MNDocument::gradientFromText(const QString &text, bool byTextureIndex
         const double tileSize = fields.at(8).toDouble();
         const bool mirror = fields.at(9).toInt() != 0;
         if (byTextureIndex) {
-            bool ok = false;
-            const int index = fields.at(7).toInt(&ok);
-            if (!ok || index < 0 || index >= m_textures.size() || !m_textures.at(index))
+            // Like every field, an index that is no number reads as 0.
+            const int index = fields.at(7).toInt();
+            if (index < 0 || index >= m_textures.size() || !m_textures.at(index))
                 return MNGradient();
             if (index < m_texturesInUse.size())
                 m_texturesInUse[index] = true;
             return MNGradient(*m_textures.at(index), tileSize, mirror);
         }
-        const QStringList parts = fields.at(7).split(QLatin1Char('/'), Qt::KeepEmptyParts);
+        QStringView picture;
+        QStringView tile;
+        QStringView flag;
+        if (!embeddedTextureFields(text, picture, tile, flag))
+            return MNGradient();
+        const QList<QStringView> parts = picture.split(QLatin1Char('/'), Qt::KeepEmptyParts);
         if (parts.size() < 3)
             return MNGradient();
-        const QImage image = imageFromHex(parts.at(1), parts.at(0));
+        const QString format = parts.at(0).toString();
+        const QImage image = imageFromHex(parts.at(1).toString(), format);
         if (image.isNull())
             return MNGradient();
-        return MNGradient(pixmapFromImage(image, parts.at(2), parts.at(0)), tileSize, mirror);
+        return MNGradient(pixmapFromImage(image, parts.at(2).toString(), format),
+                          tile.toDouble(), flag.toInt() != 0);
     }
 
     // No field at all (a text of commas only) leaves every default: white.

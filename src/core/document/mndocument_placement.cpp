@@ -123,5 +123,7 @@ MNFreePlaces::Result MNDocument::findFreePlaces(const QList<QRectF> &extents, do
                     line.adjusted(-half, -half, half, half).translated(wall->position()));
         }
     }
-    return places.placeFromCorner(extents, spacing);
+    // The block of new items is centred on the room's centre.
+    return places.place(extents, spacing,
+                        QPointF(m_roomWidth * metre / 2.0, m_roomLength * metre / 2.0));
 }

@@ -242,11 +242,15 @@ QString displayNameLines(const QList<MNGuest *> &guests)
 }
 
 // A value found for a field: collapsing values go in before runs of blanks
-// are collapsed, the others afterwards, as they are.
+// are collapsed, the others afterwards, as they are. A field of the guest or
+// custom steps is early: only a "{" left after those steps makes the later
+// steps collapse the text again, and with it a conditional value.
 struct FieldValue
 {
     QString text;
     bool collapsing = true;
+    bool early = false;
+    bool conditional = false;
 };
 
 // Replaces the fields that resolve knows in one pass, so no value is ever
@@ -258,12 +262,20 @@ QString replaceFieldsOnce(const QString &text, bool collapse, Resolve resolve)
     // The values put in after collapsing wait behind a marker; markers that
     // the text or a value already holds wait as themselves.
     const QChar marker(0xFFFC);
-    QStringList later;
+    struct Later
+    {
+        QString text;
+        bool conditional = false;
+    };
+    QList<Later> later;
+    bool braceLeft = false;
     QString result;
     result.reserve(text.size());
     const auto appendChar = [&](QChar c) {
         if (c == marker)
-            later << QString(marker);
+            later << Later { QString(marker) };
+        else if (c == QLatin1Char('{'))
+            braceLeft = true;
         result += c;
     };
     const auto append = [&](const QString &value) {
@@ -280,11 +292,18 @@ QString replaceFieldsOnce(const QString &text, bool collapse, Resolve resolve)
                 const std::optional<FieldValue> value =
                         resolve(QStringView(text).mid(i + 1, close - i - 1));
                 if (value) {
-                    if (value->collapsing || !collapse) {
+                    if (!value->early)
+                        braceLeft = true;
+                    if (value->conditional && collapse) {
+                        result += marker;
+                        later << Later { value->text, true };
+                        if (value->text.contains(QLatin1Char('{')))
+                            braceLeft = true;
+                    } else if (value->collapsing || !collapse) {
                         append(value->text);
                     } else {
                         result += marker;
-                        later << value->text;
+                        later << Later { value->text };
                     }
                     i = close + 1;
                     continue;
@@ -300,13 +319,41 @@ QString replaceFieldsOnce(const QString &text, bool collapse, Resolve resolve)
         return result;
     }
 
+    // With a "{" left the conditional values are collapsed with the text.
+    if (braceLeft && std::any_of(later.cbegin(), later.cend(),
+                                 [](const Later &value) { return value.conditional; })) {
+        QString merged;
+        merged.reserve(result.size());
+        QList<Later> remaining;
+        qsizetype next = 0;
+        for (const QChar c : std::as_const(result)) {
+            if (c != marker || next >= later.size()) {
+                merged += c;
+                continue;
+            }
+            const Later &value = later.at(next++);
+            if (!value.conditional) {
+                merged += marker;
+                remaining << value;
+                continue;
+            }
+            for (const QChar v : value.text) {
+                if (v == marker)
+                    remaining << Later { QString(marker) };
+                merged += v;
+            }
+        }
+        result = merged;
+        later = remaining;
+    }
+
     collapseWhitespace(result);
     QString final;
     final.reserve(result.size());
     qsizetype next = 0;
     for (const QChar c : std::as_const(result)) {
         if (c == marker && next < later.size())
-            final += later.at(next++);
+            final += later.at(next++).text;
         else
             final += c;
     }
@@ -516,17 +563,17 @@ QString MNDocument::substituteStationeryFields(const QString &text, int kinds, c
         const QString key = token.toString().toLower();
         const auto it = fields.constFind(key);
         if (it != fields.constEnd() && it->kind == GuestFieldKind && (kinds & GuestFieldKind))
-            return FieldValue { builtIn(it->field), true };
+            return FieldValue { builtIn(it->field), true, true };
         if (kinds & CustomFieldKind) {
             for (const MNCustomGuestField &field : m_customFields) {
                 const QString placeholder = field.substitutionField();
                 if (placeholder.mid(1, placeholder.size() - 2) == key)
-                    return FieldValue { customValueText(guest, field, false), true };
+                    return FieldValue { customValueText(guest, field, false), false, true, true };
                 if (field.type() == MNGuestProperty::Tags) {
                     const QString multiLine = field.multiLineSubstitutionField();
                     if (token == QStringView(multiLine).mid(1, multiLine.size() - 2))
                         return FieldValue { withLineBreaks(customValueText(guest, field, false)),
-                                            true };
+                                            false, true, true };
                 }
             }
         }

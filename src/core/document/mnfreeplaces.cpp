@@ -105,21 +105,6 @@ MNFreePlaces::Result MNFreePlaces::place(const QList<QRectF> &extents, double sp
     return result;
 }
 
-MNFreePlaces::Result MNFreePlaces::placeFromCorner(const QList<QRectF> &extents, double spacing)
-{
-    if (extents.isEmpty())
-        return Result();
-    double cellW = 0.0;
-    double cellH = 0.0;
-    int rows = 1;
-    int columns = 1;
-    const QRectF first = extents.first();
-    arrange(first, int(extents.size()), spacing, cellW, cellH, rows, columns);
-    const QPointF corner(qMax(0.0, spacing) - first.left(), qMax(0.0, spacing) - first.top());
-    return place(extents, spacing,
-                 corner + QPointF((columns - 1) * cellW * 0.5, (rows - 1) * cellH * 0.5));
-}
-
 void MNFreePlaces::arrange(const QRectF &first, int n, double spacing, double &cellW, double &cellH,
                            int &rows, int &columns) const
 {

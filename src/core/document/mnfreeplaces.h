@@ -36,10 +36,6 @@ public:
     // plan. The cells are the first item's extent plus spacing, in as many
     // rows and columns as give the block the room's shape.
     Result place(const QList<QRectF> &extents, double spacing, const QPointF &centre);
-    // The same block started in the room's top left corner, spacing from the
-    // walls, so that the room fills from there and leaves its largest free
-    // part whole for what comes later.
-    Result placeFromCorner(const QList<QRectF> &extents, double spacing);
     // Walks the spiral from position in steps of step; true, and position
     // moved, at the first place inside the room where the extent touches no
     // obstacle. False once the spiral has passed every place of the room.

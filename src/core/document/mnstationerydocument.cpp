@@ -2,7 +2,9 @@
 
 #include "mnpixmap.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -30,24 +32,32 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
     if (this == &other)
         return *this;
     clear();
-    // The pool is copied as it is (QPixmap shares the pixels), so pictures
-    // keep their places and a snapshot costs no pixel comparison.
-    m_images.reserve(other.m_images.size());
-    for (const MNPixmap *picture : other.m_images)
-        m_images.append(new MNPixmap(*picture));
+    // The pool holds the pictures the items show, in the order they are first
+    // shown. Pool pictures are told apart by themselves (QPixmap shares the
+    // pixels), so a snapshot costs no pixel comparison.
+    const QSet<const MNPixmap *> pooled(other.m_images.cbegin(), other.m_images.cend());
+    QHash<const MNPixmap *, MNPixmap *> copied;
     m_items.reserve(other.m_items.size());
     for (const MNStationeryDrawingItem *item : other.m_items) {
         if (item->type() == MNStationeryDrawingItem::UserImage) {
             const auto *source = static_cast<const MNStationeryUserImageDrawingItem *>(item);
-            const int index = other.imageIndex(source->image());
+            const MNPixmap *shown = source->image();
+            MNPixmap *picture = nullptr;
+            if (shown && pooled.contains(shown)) {
+                picture = copied.value(shown);
+                if (!picture) {
+                    picture = new MNPixmap(*shown);
+                    m_images.append(picture);
+                    copied.insert(shown, picture);
+                }
+            } else if (shown) {
+                // A picture from outside the pool is pooled now.
+                picture = addImage(*shown);
+            }
             auto *copy = new MNStationeryUserImageDrawingItem(
-                    source->x(), source->y(), source->rotation(),
-                    index >= 0 ? m_images.at(index) : nullptr, source->width(), source->height(),
-                    source->isConstrained());
+                    source->x(), source->y(), source->rotation(), picture, source->width(),
+                    source->height(), source->isConstrained());
             copy->setSelected(source->isSelected());
-            // A picture from outside the pool is pooled now.
-            if (index < 0 && source->image())
-                copy->setImage(addImage(*source->image()));
             m_items.append(copy);
         } else {
             m_items.append(item->clone(*this));
@@ -69,9 +79,11 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
     m_sourceImageCount = other.m_sourceImageCount;
     m_sourceSignature = other.m_sourceSignature;
     m_sourceImages.clear();
+    // The block read is written back as it was only while the pool still
+    // starts with its pictures, in their order.
     const bool asRead = other.poolAsRead();
     for (qsizetype i = 0; i < other.m_sourceImageCount; ++i)
-        m_sourceImages << (asRead ? m_images.at(i) : nullptr);
+        m_sourceImages << (asRead ? copied.value(other.m_images.at(i)) : nullptr);
     return *this;
 }
 

@@ -261,8 +261,10 @@ public:
     // The folder in which import sources are looked for first.
     virtual QString getImportFolder() const;
     virtual void setImportFolder(const QString &path);
-    // A floor-plan scene of document for a dialog's preview, owned by owner,
-    // showing seats as the floor plan does; null while none is available.
+    // A floor-plan scene of document for a dialog's preview, owned by owner;
+    // null while none is available. A preview of the live plan shows plain
+    // chairs with the floor plan's table spacing, one of another plan shows
+    // seats as the floor plan does.
     virtual QGraphicsScene *createFloorPlanPreviewScene(QObject *owner, MNDocument *document);
     // What such a preview shows: its visible items without the room.
     virtual QRectF floorPlanPreviewRect(const QGraphicsScene *scene) const;

@@ -7,6 +7,8 @@
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mnfloorplangraphicsview.h"
+#include "mnkorvelgraphicsview.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mnmessages.h"
 #include "mnnewitemswarning.h"
 #include "mnpanetabs.h"
@@ -263,6 +265,13 @@ void MNMainWinImpl::newTablesPlaced(const QList<MNTable *> &tables,
             m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
     if (scene && !tables.isEmpty())
         scene->selectObjectItems(QList<MNGraphicalObject *>(tables.cbegin(), tables.cend()));
+    // The table plan shows the last of them, selected: a batch reaches the
+    // panes in one refresh, which leaves the table plan where it was.
+    if (m_topPane && !tables.isEmpty()) {
+        m_topPane->getKorvelView()->selectObjects({}, {}, { tables.constLast() }, false);
+        // A single table became current before the bar listed it.
+        m_topPane->getKorvelFilter()->currentTableChanged();
+    }
     updateActionsOnViewChange();
     warnAboutNewItems(places.overlapping, places.outside);
 }

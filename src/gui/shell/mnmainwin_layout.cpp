@@ -118,15 +118,24 @@ bool MNMainWinImpl::editTableSections(QWidget *parent, MNDocument *document,
 
 QGraphicsScene *MNMainWinImpl::createFloorPlanPreviewScene(QObject *owner, MNDocument *document)
 {
-    auto *scene = new MNFloorPlanGraphicsScene(owner, document);
     const MNFloorPlanGraphicsScene *floorPlan =
             m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr;
-    if (floorPlan) {
-        scene->setSeatDisplay(floorPlan->seatDisplay());
-        // A preview of the live plan spaces its tables as the floor plan does.
-        if (document == m_document.get())
+    if (document == m_document.get()) {
+        // The live plan's preview (the table layout) shows plain chairs and
+        // spaces its tables as the floor plan does.
+        MNFloorPlanGraphicsScene *scene =
+                MNFloorPlanGraphicsScene::createFloorPlanScene(owner, true, document);
+        scene->setParent(owner);
+        if (floorPlan && floorPlan->tableSpacing() != 0) {
             scene->setTableSpacing(floorPlan->tableSpacing());
+            scene->updateOnRefresh();
+        }
+        return scene;
     }
+    // A plan of the dialog's own shows its seats as the floor plan does.
+    auto *scene = new MNFloorPlanGraphicsScene(owner, document);
+    if (floorPlan)
+        scene->setSeatDisplay(floorPlan->seatDisplay());
     scene->updateOnRefresh();
     return scene;
 }

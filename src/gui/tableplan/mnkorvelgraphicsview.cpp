@@ -131,11 +131,8 @@ void MNKorvelGraphicsView::zoomToFit()
     }
     MNBusyCursor busy;
     suspendUpdates();
-    // The scene rectangle holds the items with a margin of half a chair: fitted
-    // whole, it leaves no part to scroll to.
-    const QRectF rect = m_korvelScene->items().isEmpty()
-            ? m_korvelScene->sceneRect()
-            : m_korvelScene->itemsBoundingRect() | m_korvelScene->sceneRect();
+    const QRectF rect = m_korvelScene->items().isEmpty() ? m_korvelScene->sceneRect()
+                                                         : m_korvelScene->itemsBoundingRect();
     fitInView(rect.normalized(), Qt::KeepAspectRatio);
     setZoomToFitPending(false);
     resumeUpdates();

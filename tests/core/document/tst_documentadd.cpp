@@ -421,9 +421,9 @@ void tst_DocumentAdd::freePlacesInsideTheRoom_data()
     QTest::addColumn<bool>("outside");
     QTest::addColumn<bool>("walled"); // walls along the four sides
 
-    QTest::newRow("empty room: its corner")
+    QTest::newRow("empty room: its centre")
             << QRectF() << QRectF(-150, -100, 300, 200) << 0 << false << false;
-    QTest::newRow("corner taken") << QRectF(0, 0, 835, 501) << QRectF(-150, -100, 300, 200) << 0
+    QTest::newRow("centre taken") << QRectF(0, 0, 835, 501) << QRectF(-150, -100, 300, 200) << 0
                                   << false << false;
     // A row of seats has its chairs on one side only.
     QTest::newRow("lopsided, along a wall")
@@ -470,7 +470,7 @@ void tst_DocumentAdd::freePlacesInsideTheRoom()
     if (overlapping == 0)
         QVERIFY(!placed.intersects(taken));
     if (obstacle.isNull() && !outside)
-        QCOMPARE(placed.topLeft(), QPointF(167, 167));
+        QCOMPARE(places.positions.first(), QPointF(835, 501));
 }
 
 void tst_DocumentAdd::addFloorPlanImageWithPictureIndex_data()

@@ -102,6 +102,9 @@ private slots:
     void badTextureReferencesReadAsDefault_data();
     void badTextureReferencesReadAsDefault();
     void embeddedTextures();
+    void embeddedTextureNamesWithCommas_data();
+    void embeddedTextureNamesWithCommas();
+    void textureIndexNotANumberReadsAsFirst();
 
     void scoreColour_data();
     void scoreColour();
@@ -279,7 +282,6 @@ void tst_FillText::badTextureReferencesReadAsDefault_data()
     QTest::addColumn<bool>("byIndex");
     QTest::newRow("index past the list") << "255,255,255,255,255,255,0,3,1,0" << true;
     QTest::newRow("index -1") << "255,255,255,255,255,255,0,-1,1,0" << true;
-    QTest::newRow("index not a number") << "255,255,255,255,255,255,0,x,1,0" << true;
     QTest::newRow("two parts") << "255,255,255,255,255,255,0,PNG/00,1,0" << false;
     QTest::newRow("no picture") << "255,255,255,255,255,255,0,PNG/zz/Name,1,0" << false;
 }
@@ -329,6 +331,53 @@ void tst_FillText::embeddedTextures()
                              false);
     QCOMPARE(theme.gradientFromText(theme.gradientToText(unnamed, false), false).kind(),
              int(MNGradient::Texture));
+}
+
+void tst_FillText::embeddedTextureNamesWithCommas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("tileSize");
+    QTest::addColumn<bool>("mirror");
+    QTest::newRow("comma and blank") << "Oak, light" << 2.0 << false;
+    QTest::newRow("trailing comma") << "Oak," << 0.5 << true;
+    QTest::newRow("leading comma") << ",Oak" << 1.0 << false;
+    QTest::newRow("two commas in a row") << "Oak,,light" << 3.0 << true;
+    QTest::newRow("only commas") << ",,," << 1.5 << false;
+}
+
+// A texture's name may hold commas; it reads back whole, and the tile size
+// and mirror flag after it stay theirs.
+void tst_FillText::embeddedTextureNamesWithCommas()
+{
+    QFETCH(QString, name);
+    QFETCH(double, tileSize);
+    QFETCH(bool, mirror);
+    const MNGradient fill(texture(Qt::darkYellow, name), tileSize, mirror);
+    const QString text = m_doc->gradientToText(fill, false);
+    QVERIFY(text.startsWith(QStringLiteral("255,255,255,255,255,255,0,PNG/")));
+    QVERIFY(text.endsWith(QStringLiteral(",%1,%2").arg(tileSize).arg(mirror ? 1 : 0)));
+
+    MNDocument theme;
+    const MNGradient read = theme.gradientFromText(text, false);
+    QCOMPARE(read.kind(), int(MNGradient::Texture));
+    QCOMPARE(read.texture().name(), name);
+    QCOMPARE(read.tileSize(), tileSize);
+    QCOMPARE(read.mirrorAlternateTiles(), mirror);
+    QCOMPARE(read.texture().toImage().convertToFormat(QImage::Format_ARGB32),
+             fill.texture().toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+// A reference that is no number counts as 0: the plan's first texture.
+void tst_FillText::textureIndexNotANumberReadsAsFirst()
+{
+    m_doc->addTexture(texture(Qt::red, QStringLiteral("Red")));
+    m_doc->addTexture(texture(Qt::blue, QStringLiteral("Blue")));
+    const MNGradient read = m_doc->gradientFromText(QStringLiteral("255,255,255,255,255,255,0,x,2,1"), true);
+    QCOMPARE(read.kind(), int(MNGradient::Texture));
+    QCOMPARE(read.texture().name(), QStringLiteral("Red"));
+    QCOMPARE(read.tileSize(), 2.0);
+    QVERIFY(read.mirrorAlternateTiles());
+    QCOMPARE(m_doc->texturesInUse(), (QList<bool> { true, false }));
 }
 
 void tst_FillText::scoreColour_data()

@@ -93,6 +93,8 @@ private slots:
     void guestFields();
     void guestWithoutGroupOrSeat();
     void customFields();
+    void customValueBlanks_data();
+    void customValueBlanks();
     void valuesAreNotSubstitutedAgain();
     void eventAndDateFields();
     void groupTableNames_data();
@@ -207,6 +209,39 @@ void tst_StationeryTexts::customFields()
     QCOMPARE(m_doc->substituteGroupMemberFields(QStringLiteral("{seat_pref_}"),
                                                 MNPartialGroup({ guest })),
              QStringLiteral("{seat_pref_}"));
+}
+
+void tst_StationeryTexts::customValueBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("card");
+    // The guest's value of "Table note" is "by  the  door".
+    QTest::newRow("last field: as it is") << "Note:   {table_note}" << "Note: by  the  door";
+    QTest::newRow("after a guest field") << "{guest_first_name}  {table_note}" << "Tia by  the  door";
+    QTest::newRow("alone") << "{table_note}" << "by  the  door";
+    QTest::newRow("a later field collapses it")
+            << "{table_note} at {event_name}" << "by the door at Wedding";
+    QTest::newRow("an unknown field too") << "{table_note} {nothing}" << "by the door {nothing}";
+}
+
+// The blanks of a custom field's value stay unless a field after it makes
+// the later steps collapse the text.
+void tst_StationeryTexts::customValueBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, card);
+    MNDocument doc;
+    doc.setEventInfo(QStringLiteral("Wedding"), QString(), QDate(2024, 3, 5), QString());
+    doc.setCustomFields({ stationeryField(MNGuestProperty::Text, QStringLiteral("Table note"), 0) },
+                        {}, false);
+    addStationeryGuest(doc, QStringLiteral("Tia"), QStringLiteral("Tang"), nullptr,
+                       MNGuest::RsvpAccepted, { QStringLiteral("by  the  door") });
+    MNStationeryDocument &design = doc.stationeryDocument();
+    design.setItemPer(0);
+    design.appendItem(TextItem(text));
+    doc.setStationeryTextsStale(true);
+    QCOMPARE(doc.stationeryItemCount(), 1);
+    QCOMPARE(doc.substitutedStationeryText(0, text), card);
 }
 
 void tst_StationeryTexts::valuesAreNotSubstitutedAgain()

@@ -12,6 +12,7 @@
 #include "mngraphicsitem.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
+#include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmodaldialog.h"
@@ -20,6 +21,7 @@
 #include "mnplanbuilder.h"
 #include "mnplanlook.h"
 #include "mnroomgraphicsitem.h"
+#include "mnseatdisplay.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshapedlgimpl.h"
 #include "mnshellfixture.h"
@@ -37,6 +39,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontInfo>
@@ -166,6 +169,8 @@ private slots:
     void tablesInsertedOneByOneFindRoom_data();
     void tablesInsertedOneByOneFindRoom();
     void batchOfTablesReachesThePanesAtOnce();
+    void newTableIsCurrentOnTheTablePlan_data();
+    void newTableIsCurrentOnTheTablePlan();
     void newTextFindsRoomInTheDefaultFont();
     void drawnWallIsOneUndoStep();
     void insertedShapeMovesOffATableAndIsSelectedAlone();
@@ -176,7 +181,7 @@ private slots:
     void themeAppliedAndUndone();
     void tableNamesReadableAtTheFirstZoom();
     void smallerRoomTakesItsItems();
-    void layoutPreviewShowsTableSpacing();
+    void layoutPreviewShowsPlainSeatsAndTableSpacing();
     void selectAllTakesTheTopLevelItems();
     void selectAllAndCopyFollowWhatIsShown_data();
     void selectAllAndCopyFollowWhatIsShown();
@@ -263,7 +268,7 @@ void tst_FloorPlanShell::tablesInsertedOneByOneFindRoom_data()
 }
 
 // A new plan's room, 20 m square, takes one table of each kind after another,
-// the large E-shaped one after five others: each goes where it touches
+// the large E-shaped one on its centre first: each goes where it touches
 // nothing and stays within the walls, whichever pane is in front.
 void tst_FloorPlanShell::tablesInsertedOneByOneFindRoom()
 {
@@ -275,15 +280,16 @@ void tst_FloorPlanShell::tablesInsertedOneByOneFindRoom()
     MNTopTab *top = floorPlanShowing ? showFloorPlan() : window->getTopPane();
     MNFloorPlanGraphicsView *view = top->getFloorPlanView();
     QCOMPARE(view->isVisible(), floorPlanShowing);
-    const QStringList commands = { "m_insertCircularTableAction", "m_insertCircularTableAction",
-                                   "m_insertRectTableAction",     "m_insertBanquetTableAction",
-                                   "m_insertHeadTableAction",     "m_insertEShapedTableAction",
+    const QStringList commands = { "m_insertEShapedTableAction", "m_insertCircularTableAction",
+                                   "m_insertCircularTableAction", "m_insertRectTableAction",
+                                   "m_insertBanquetTableAction",  "m_insertHeadTableAction",
                                    "m_insertSeatsRowAction",      "m_insertCustomTableAction" };
     for (const QString &command : commands)
         insertTables(command, 1);
     MNDocument *doc = m_shell->document();
     QCOMPARE(doc->tableCount(), commands.size());
-    QCOMPARE(m_shell->messages().texts(), QStringList());
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 
     MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
     const QRectF room = scene->roomItem()->rect();
@@ -335,6 +341,38 @@ void tst_FloorPlanShell::batchOfTablesReachesThePanesAtOnce()
     QVERIFY(shown.first() < 100);
     QVERIFY(progress->isHidden());
     QCOMPARE(m_shell->messages().texts(), QStringList());
+}
+
+void tst_FloorPlanShell::newTableIsCurrentOnTheTablePlan_data()
+{
+    QTest::addColumn<int>("perInsert");
+    QTest::addColumn<int>("inserts");
+    QTest::newRow("three at once") << 3 << 1;
+    QTest::newRow("one after another") << 1 << 3;
+    QTest::newRow("two batches") << 2 << 2;
+}
+
+// The table plan shows the last table inserted, selected, however many
+// tables each insert made.
+void tst_FloorPlanShell::newTableIsCurrentOnTheTablePlan()
+{
+    QFETCH(int, perInsert);
+    QFETCH(int, inserts);
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    for (int i = 0; i < inserts; ++i)
+        insertTables(QStringLiteral("m_insertCircularTableAction"), perInsert);
+    QCOMPARE(doc->tableCount(), perInsert * inserts);
+    MNTable *last = doc->tables().constLast();
+    MNKorvelGraphicsScene *tablePlan = top->getKorvelView()->korvelScene();
+    QCOMPARE(tablePlan->currentTable(), last);
+    const QList<MNTableGraphicsItem *> shown = tablePlan->tableItems();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->graphicalObject(), last);
+    QVERIFY(shown.first()->isSelected());
+    auto *tables = top->getKorvelFilter()->findChild<QComboBox *>(QStringLiteral("m_navComboBox"));
+    QVERIFY(tables);
+    QCOMPARE(tables->currentText(), last->name());
 }
 
 // The last text of the plan is huge; a new one still comes in the plan's
@@ -417,10 +455,10 @@ void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()
                        0.5);
     MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
     scene->setupRoom();
-    // Where a new shape would go first: in the room's corner.
-    const QPointF corner(300, 300);
+    // Where a new shape would go first: on the room's centre.
+    const QPointF centre(2505, 1252.5);
     MNTable *table = doc->addTable(newObjectId(), MNTable::Circular, doc->nextTableName(), 8, 0, 8,
-                                   0, {}, corner, doc->takeNextZOrder(), QString(), false, true, 0,
+                                   0, {}, centre, doc->takeNextZOrder(), QString(), false, true, 0,
                                    0, 0, false, {}, 1, true, false, true, MNGradient(), 0, 0);
     MNTableGraphicsItem *tableItem = scene->findTableItem(table);
     QVERIFY(tableItem);
@@ -697,7 +735,7 @@ void tst_FloorPlanShell::smallerRoomTakesItsItems()
     QCOMPARE(scene->findTableItem(tables.at(0))->pos(), QPointF(12 * 167, 5 * 167));
 }
 
-void tst_FloorPlanShell::layoutPreviewShowsTableSpacing()
+void tst_FloorPlanShell::layoutPreviewShowsPlainSeatsAndTableSpacing()
 {
     MNTopTab *top = showFloorPlan();
     MNDocument *doc = m_shell->document();
@@ -712,14 +750,22 @@ void tst_FloorPlanShell::layoutPreviewShowsTableSpacing()
     QVERIFY(!floorPlan->spacingItems().isEmpty());
     floorPlan->findTableItem(first)->setSelected(true);
     floorPlan->findTableItem(second)->setSelected(true);
+    // The floor plan shows names in round seats, coloured by gender; the
+    // preview shows plain chairs.
+    floorPlan->setSeatDisplay(MNSeatDisplay::CircularName);
+    floorPlan->setShowGender(true);
 
     int previewSpacing = -1;
     int previewAreas = -1;
+    int previewSeats = -1;
+    bool previewGender = true;
     onModalDialog<MNTableLayoutDialogImpl>(this, [&](MNTableLayoutDialogImpl *dialog) {
         auto *view = dialog->findChild<QGraphicsView *>(QStringLiteral("m_graphicsView"));
         if (auto *preview = qobject_cast<MNFloorPlanGraphicsScene *>(view->scene())) {
             previewSpacing = preview->tableSpacing();
             previewAreas = int(preview->spacingItems().size());
+            previewSeats = int(preview->seatDisplay());
+            previewGender = preview->showGender();
         }
         dialog->reject();
     });
@@ -728,6 +774,8 @@ void tst_FloorPlanShell::layoutPreviewShowsTableSpacing()
     layout->click();
     QCOMPARE(previewSpacing, floorPlan->tableSpacing());
     QCOMPARE(previewAreas, int(floorPlan->spacingItems().size()));
+    QCOMPARE(previewSeats, int(MNSeatDisplay::Chair));
+    QVERIFY(!previewGender);
 }
 
 void tst_FloorPlanShell::selectAllTakesTheTopLevelItems()

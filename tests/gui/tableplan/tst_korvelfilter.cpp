@@ -17,12 +17,14 @@
 #include "mntestmain.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
+#include <QGraphicsView>
 
 #include <memory>
 
@@ -58,6 +60,7 @@ private slots:
     void legendOffDisablesItsOptions();
     void seatDisplayRules_data();
     void seatDisplayRules();
+    void fitButtonFitsTheItemsAlone();
 
 private:
     QString planPath(const QString &name) const;
@@ -333,6 +336,41 @@ void tst_KorvelFilter::seatDisplayRules()
     emit f->m_seatDisplayCombo->activated(13);
     QCOMPARE(scene->shownCustomField(), -1);
     QVERIFY(!filter->customVizButtons()->anyChecked());
+}
+
+// Fit scales the table plan so that its items fill the view along one side:
+// the scene's margin round them is not fitted in.
+void tst_KorvelFilter::fitButtonFitsTheItemsAlone()
+{
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1200, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder(*doc).table(QStringLiteral("Top"), 10).at(600, 600).add();
+    window->findChild<QAction *>(QStringLiteral("m_addTablesTaskAction"))->trigger();
+    auto *top = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    top->setCurrentWidget(top->getKorvelPane());
+    MNKorvelGraphicsView *view = top->getKorvelView();
+    QTRY_VERIFY(view->isVisible() && view->viewport()->width() > 100
+                && view->viewport()->height() > 100);
+    MNKorvelGraphicsScene *scene = view->korvelScene();
+    QVERIFY(!scene->items().isEmpty());
+    // The scene's rectangle reaches past its items.
+    QVERIFY((scene->sceneRect() | scene->itemsBoundingRect()) != scene->itemsBoundingRect());
+
+    auto *fit = top->getKorvelFilter()->findChild<QPushButton *>(QStringLiteral("m_zoomCentreButton"));
+    QVERIFY(fit);
+    fit->click();
+    // The view keeps two pixels free along each edge.
+    const QRectF shown = view->mapFromScene(scene->itemsBoundingRect()).boundingRect();
+    const QSizeF room = QSizeF(view->viewport()->size()) - QSizeF(4, 4);
+    QVERIFY2(qAbs(shown.width() - room.width()) <= 2 || qAbs(shown.height() - room.height()) <= 2,
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(room.width())
+                                .arg(room.height())));
 }
 
 MN_TEST_MAIN(tst_KorvelFilter)

@@ -16,65 +16,6 @@
 
 using namespace MNLayoutDlg;
 
-namespace {
-
-// A free place for a new text inside the walls, filling from their top left
-// corner; a plan without walls uses the whole room. Plan units.
-MNFreePlaces::Result textFreePlace(const MNDocument *document, const QRectF &extent)
-{
-    const double metre = convertLength(1.0, MNUnitMetres, MNUnitPlan);
-    const MNDimensions dims = document->dimensions(MNUnitPlan);
-    const QRectF room(0.0, 0.0, dims.roomWidth, dims.roomLength);
-    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-    bool any = false;
-    for (const MNWall *wall : document->walls()) {
-        for (const QPointF &point : wall->points()) {
-            const QPointF p = point * metre + wall->position();
-            left = any ? qMin(left, p.x()) : p.x();
-            top = any ? qMin(top, p.y()) : p.y();
-            right = any ? qMax(right, p.x()) : p.x();
-            bottom = any ? qMax(bottom, p.y()) : p.y();
-            any = true;
-        }
-    }
-    QRectF area = room;
-    const QRectF walled = QRectF(QPointF(left, top), QPointF(right, bottom)) & room;
-    if (any && walled.width() > extent.width() + 2 * kNewObjectMargin
-        && walled.height() > extent.height() + 2 * kNewObjectMargin)
-        area = walled;
-
-    double snapSize = 0.0;
-    const bool snapping = document->snapToGrid(MNUnitPlan, snapSize);
-    MNFreePlaces places(area.size(), snapSize, snapping);
-    const QPointF offset = area.topLeft();
-    const auto obstacles = [&](const auto &objects) {
-        for (const MNGraphicalObject *object : objects) {
-            const QRectF rect = document->floorPlanExtent(object);
-            if (!rect.isEmpty())
-                places.addObstacle(rect.translated(object->position() - offset));
-        }
-    };
-    obstacles(document->tables());
-    obstacles(document->shapes());
-    obstacles(document->texts());
-    obstacles(document->floorPlanImages());
-    for (const MNWall *wall : document->walls()) {
-        const QList<QPointF> points = wall->points();
-        const double half = wall->thickness() * metre / 2.0;
-        for (int i = 1; i < points.size(); ++i) {
-            const QRectF line = QRectF(points.at(i - 1) * metre, points.at(i) * metre).normalized();
-            places.addObstacle(line.adjusted(-half, -half, half, half)
-                                       .translated(wall->position() - offset));
-        }
-    }
-    MNFreePlaces::Result result = places.placeFromCorner({ extent }, kNewObjectMargin);
-    for (QPointF &position : result.positions)
-        position += offset;
-    return result;
-}
-
-} // namespace
-
 void MNTextDlgImpl::setFontChooserTestHook(FontChooser chooser)
 {
     MNLayoutDlg::setFontChooserTestHook(std::move(chooser));
@@ -191,12 +132,11 @@ bool MNTextDlgImpl::apply()
         if (shell)
             shell->addUndoCheckpointFor(m_document, tr("New floor plan text"));
         const MNText model(QString(), text, QPointF(), 0.0, angle, m_font, colour);
-        const MNFreePlaces::Result place =
-                textFreePlace(m_document, m_document->floorPlanExtent(&model));
-        m_addedText = m_document->addText(newObjectId(), text, place.positions.value(0),
-                                          m_document->takeNextZOrder(), angle, m_font, colour);
-        if (shell)
-            shell->newFloorPlanObjectPlaced(m_addedText, place);
+        addInFreePlace(m_document, model, [&](const QPointF &place) {
+            m_addedText = m_document->addText(newObjectId(), text, place,
+                                              m_document->takeNextZOrder(), angle, m_font, colour);
+            return m_addedText;
+        });
     }
     clearModified();
     return true;

@@ -205,30 +205,6 @@ void MNStationeryViewFilterImpl::connectView()
             &MNStationeryViewImpl::perGuestOrGroupChanged);
     connect(m_filterComboBox, &QComboBox::activated, m_view, &MNStationeryViewImpl::setFilter);
     connect(m_sortByComboBox, &QComboBox::activated, m_view, &MNStationeryViewImpl::setSortBy);
-    // Every reset of the plan (File > New, a snapshot put back) brings a
-    // design whose options the controls must show, and snapping follows the
-    // guides box.
-    if (MNDocument *document = m_view->document())
-        connect(document, &MNDocument::eventClear, this,
-                &MNStationeryViewFilterImpl::reloadAfterReset, Qt::UniqueConnection);
-}
-
-void MNStationeryViewFilterImpl::reloadAfterReset()
-{
-    reloadFromDocument();
-    if (m_reloadPending)
-        return;
-    m_reloadPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_reloadPending = false;
-        reloadFromDocument();
-    });
-}
-
-void MNStationeryViewFilterImpl::reloadFromDocument()
-{
-    if (m_view && m_view->document())
-        loadFromDesign(m_view->document()->stationeryDocument());
 }
 
 void MNStationeryViewFilterImpl::updateComboStates()

@@ -44,13 +44,8 @@ protected:
 
 private:
     void connectView();
-    // After a reset of the plan: now, and again when the loop turns for the
-    // resets that replace the design after announcing themselves.
-    void reloadAfterReset();
-    void reloadFromDocument();
 
     MNStationeryViewImpl *m_view = nullptr;
-    bool m_reloadPending = false;
     MNRevealButton *m_revealButton = nullptr;
     QPushButton *m_openButton = nullptr;
     QPushButton *m_pageLayoutButton = nullptr;

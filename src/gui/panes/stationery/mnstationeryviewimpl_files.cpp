@@ -205,10 +205,9 @@ bool MNStationeryViewImpl::editPageLayout()
     checkpoint(tr("Edit stationery layout"));
     MNStationeryDocument &design = doc->stationeryDocument();
     design.setLayout(layout);
-    if (design.units() != units) {
-        design.setUnits(units);
-        setUnits(units);
-    }
+    // The picture panel keeps showing its sizes in its own units until a
+    // plan or design is opened.
+    design.setUnits(units);
     const bool moved = design.keepItemsInside();
     updatePreviewControls();
     repaintBoth();

@@ -10,6 +10,7 @@
 #include "mnkorvelgraphicsscene.h"
 #include "mnmessages.h"
 #include "mnmodaldialog.h"
+#include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnseatdisplay.h"
 #include "mnsharedwidgets.h"
@@ -51,6 +52,7 @@ private slots:
     void savedThemeNames_data();
     void savedThemeNames();
     void themeProblemsAreSaid();
+    void texturedThemeComesBackWhole();
     void visualizationOpensOnTheShownProperty_data();
     void visualizationOpensOnTheShownProperty();
 
@@ -408,6 +410,40 @@ void tst_ColoursAndFontsDlg::themeProblemsAreSaid()
              QStringList { QStringLiteral("The texture of the tables' fill cannot be shown: its "
                                           "picture of %1 x %1 pixels is too large to be shown.")
                                    .arg(QLocale().toString(20000)) });
+}
+
+// A theme saved with a texture whose name holds a comma loads with that
+// texture, named as it was, at its tile size and unmirrored.
+void tst_ColoursAndFontsDlg::texturedThemeComesBackWhole()
+{
+    MNTestHome home;
+    MNDocument doc;
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    MNGradientWidgetImpl *tables = coloursFillOf(&dialog, "m_tablesGradientWidget");
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(QColor(150, 110, 60));
+    const MNGradient oak(MNPixmap(QPixmap::fromImage(tile), QStringLiteral("Oak, light"),
+                                  QStringLiteral("PNG")),
+                         2.0, false);
+    tables->setGradient(oak);
+    onModalDialog<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *prompt) {
+        prompt->findChild<QLineEdit *>()->setText(QStringLiteral("Wood"));
+        prompt->accept();
+    });
+    dialog.findChild<QAbstractButton *>(QStringLiteral("m_saveThemeButton"))->click();
+    tables->setGradient(MNGradient(QColor(Qt::white)));
+
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+    QCOMPARE(list->count(), 1);
+    list->setCurrentRow(0);
+    dialog.findChild<QAbstractButton *>(QStringLiteral("m_loadThemeButton"))->click();
+    QCOMPARE(m_messages->texts(), QStringList());
+    const MNGradient back = tables->gradient();
+    QCOMPARE(back.kind(), int(MNGradient::Texture));
+    QCOMPARE(back.texture().name(), QStringLiteral("Oak, light"));
+    QCOMPARE(back.tileSize(), 2.0);
+    QVERIFY(!back.mirrorAlternateTiles());
+    QCOMPARE(back.texture().toImage().pixelColor(0, 0), QColor(150, 110, 60));
 }
 
 void tst_ColoursAndFontsDlg::visualizationOpensOnTheShownProperty_data()

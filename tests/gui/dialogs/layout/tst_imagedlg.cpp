@@ -177,8 +177,8 @@ void tst_ImageDlg::insertWithoutImagesWaitsForPicture()
     QCOMPARE(image->name(), QStringLiteral("sofa"));
     QCOMPARE(image->sizeAcross(), 2.0);
     QCOMPARE(image->sizeDown(), 1.0);
-    QCOMPARE(m_doc->floorPlanExtent(image).translated(image->position()).topLeft(),
-             QPointF(167, 167));
+    // Alone in the 20 m room: on its centre.
+    QCOMPARE(image->position(), QPointF(1670, 1670));
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("Insert image") });
     QCOMPARE(m_shell->selected, QList<MNGraphicalObject *> { image });
 }

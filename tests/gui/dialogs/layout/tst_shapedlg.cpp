@@ -230,9 +230,8 @@ void tst_ShapeDlg::insertRecordsNewShapeAndHandsItOver()
     QCOMPARE(m_doc->shapeCount(), 1);
     MNShape *shape = m_doc->shapeAt(0);
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("New shape") });
-    // Alone in the room: in its corner, a metre from both walls.
-    QCOMPARE(m_doc->floorPlanExtent(shape).translated(shape->position()).topLeft(),
-             QPointF(167, 167));
+    // Alone in the 20 m room: on its centre.
+    QCOMPARE(shape->position(), QPointF(1670, 1670));
     QCOMPARE(m_shell->selected, QList<MNGraphicalObject *> { shape });
 }
 

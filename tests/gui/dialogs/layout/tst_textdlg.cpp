@@ -185,8 +185,8 @@ void tst_TextDlg::insertRecordsNewTextAndHandsItOver()
     MNText *text = m_doc->textAt(0);
     QCOMPARE(text->name(), QStringLiteral("Bar"));
     QCOMPARE(text->font().pointSize(), 36);
-    QCOMPARE(m_doc->floorPlanExtent(text).translated(text->position()).topLeft(),
-             QPointF(167, 167));
+    // Alone in the 20 m room: on its centre.
+    QCOMPARE(text->position(), QPointF(1670, 1670));
     QCOMPARE(m_shell->undoLabels, QStringList { QStringLiteral("New floor plan text") });
     QCOMPARE(m_shell->selected, QList<MNGraphicalObject *> { text });
 }

@@ -307,16 +307,15 @@ void tst_TableDlg::insertBatch()
     QCOMPARE(m_doc->tableAt(1)->z(), m_doc->tableAt(0)->z() + 1);
     QCOMPARE(m_doc->tableAt(2)->z(), m_doc->tableAt(1)->z() + 1);
     QCOMPARE(m_shell->undoLabels, QStringList({ "New table(s)" }));
-    // All three come in two rows from the room's corner, a chair from the
-    // walls and clear of each other, and go to the floor plan together to be
-    // selected.
+    // All three come in two rows of two cells centred on the centre of the
+    // 20 m room, clear of each other, and go to the floor plan together to
+    // be selected.
     QCOMPARE(m_shell->selected, m_doc->tables());
     const QPointF first = m_doc->tableAt(0)->position();
     const QPointF second = m_doc->tableAt(1)->position();
     const QPointF third = m_doc->tableAt(2)->position();
-    const double chair = m_doc->chairSize(MNUnitPlan);
-    QCOMPARE(m_doc->floorPlanExtent(m_doc->tableAt(0)).translated(first).topLeft(),
-             QPointF(chair, chair));
+    QCOMPARE((first.x() + second.x()) / 2, 1670.0);
+    QCOMPARE((first.y() + third.y()) / 2, 1670.0);
     QCOMPARE(second.y(), first.y());
     QVERIFY(second.x() > first.x());
     QCOMPARE(third.x(), first.x());

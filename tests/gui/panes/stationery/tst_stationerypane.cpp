@@ -3,6 +3,7 @@
 // main window.
 #include "mndocument.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
@@ -20,6 +21,8 @@
 #include "mnweblinks.h"
 #include "mnstationeryimagepropertieswidgetimpl.h"
 #include "mnstationeryitems.h"
+#include "mnstationerylayoutdlgimpl.h"
+#include "mnstationerysavelayoutdlgimpl.h"
 #include "mnstationerylabel.h"
 #include "mnstationerypropertieswidget.h"
 #include "mnstationerytextpropertieswidgetimpl.h"
@@ -127,7 +130,8 @@ private slots:
     void previewBoxesApplyOnce();
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
-    void newPlanReloadsTheBar();
+    void undoKeepsOnlyThePicturesShown();
+    void newPlanKeepsTheSheetTheBarShows();
     void snapAndCentreButtonsOnAWideCard_data();
     void snapAndCentreButtonsOnAWideCard();
     void canvasInsertsSelectsAndMoves();
@@ -136,6 +140,7 @@ private slots:
     void stripShowsOnePanel();
     void textPanelFieldsAndEditing();
     void imagePanelSizesAndUnits();
+    void layoutInOtherUnitsLeavesThePanelsUnits();
     void imagePanelLargePictureWarning();
     void dropHintFitsThePreview();
     void sampleDesignsOpenAndPreview_data();
@@ -750,10 +755,56 @@ void TestStationeryPane::undoSteps()
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
 }
 
+// A snapshot holds the pictures its items show, in the order they are first
+// shown: after an Undo the picture pool has none that no item shows.
+void TestStationeryPane::undoKeepsOnlyThePicturesShown()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    MNStationeryViewImpl *pane = window->getTopPane()->getStationeryView();
+    window->getTopPane()->setCurrentWidget(window->getTopPane()->getStationeryPane());
+    MNStationeryDocument &d = doc->stationeryDocument();
+    const auto solid = [](Qt::GlobalColor colour, const QString &name) {
+        QPixmap pixels(4, 4);
+        pixels.fill(colour);
+        return MNPixmap(pixels, name, QStringLiteral("PNG"));
+    };
+    d.addImage(solid(Qt::red, QStringLiteral("red")));
+    MNPixmap *blue = d.addImage(solid(Qt::blue, QStringLiteral("blue")));
+    MNPixmap *green = d.addImage(solid(Qt::green, QStringLiteral("green")));
+    d.appendItem(new MNStationeryUserImageDrawingItem(10, 10, 0, green, 10, 10, true));
+    d.appendItem(new MNStationeryUserImageDrawingItem(30, 10, 0, blue, 10, 10, true));
+    d.appendItem(new MNStationeryUserImageDrawingItem(50, 10, 0, green, 10, 10, true));
+    MNStationeryDrawingItem *text = d.addText(20, 30, QStringLiteral("Hello"));
+    QCOMPARE(d.imageCount(), 3);
+
+    pane->designLabel()->selectItem(text);
+    auto *del = pane->findChild<QPushButton *>(QStringLiteral("m_delButton"));
+    QVERIFY(del && del->isEnabled());
+    del->click();
+    QCOMPARE(d.items().size(), 3);
+    window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
+
+    const MNStationeryDocument &back = doc->stationeryDocument();
+    QCOMPARE(back.items().size(), 4);
+    QStringList pool;
+    for (const MNPixmap *picture : back.images())
+        pool << picture->name();
+    QCOMPARE(pool, (QStringList { QStringLiteral("green"), QStringLiteral("blue") }));
+    QStringList shown;
+    for (const MNStationeryDrawingItem *item : back.items()) {
+        if (item->type() == MNStationeryDrawingItem::UserImage)
+            shown << static_cast<const MNStationeryUserImageDrawingItem *>(item)->image()->name();
+    }
+    QCOMPARE(shown, (QStringList { QStringLiteral("green"), QStringLiteral("blue"),
+                                   QStringLiteral("green") }));
+}
+
 // File > New keeps the design's sheet and options and empties its items; the
 // bar, the guides and cut-marks boxes show what the design holds, and
 // snapping goes to the guides drawn.
-void TestStationeryPane::newPlanReloadsTheBar()
+void TestStationeryPane::newPlanKeepsTheSheetTheBarShows()
 {
     MNShellFixture shell;
     MNMainWinImpl *window = shell.window();
@@ -1086,6 +1137,46 @@ void TestStationeryPane::imagePanelSizesAndUnits()
     QTest::qWait(150);
     QCOMPARE(design.map->width(), 20.0);
     QCOMPARE(across->value(), 20.0);
+}
+
+// The page layout chosen in inches leaves the picture panel in the unit it
+// shows: a 40 mm picture one step up is 41 mm.
+void TestStationeryPane::layoutInOtherUnitsLeavesThePanelsUnits()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    const PanelDesign design = addPanelDesign(*doc);
+    MNStationeryViewImpl *pane = window->getTopPane()->getStationeryView();
+    window->getTopPane()->setCurrentWidget(window->getTopPane()->getStationeryPane());
+    MNStationeryImagePropertiesWidgetImpl *panel = pane->propertiesWidget()->imagePanel();
+    auto *across = panel->findChild<QDoubleSpinBox *>("m_sizeAcrossSpinBox");
+    auto *units = panel->findChild<QComboBox *>("m_unitsComboBox");
+    pane->designLabel()->selectItem(design.image);
+    QCOMPARE(across->value(), 40.0);
+    QCOMPARE(units->currentText(), QStringLiteral("Millimeters"));
+
+    bool accepted = false;
+    onModalDialog<MNStationeryLayoutDlgImpl>(this, [this, &accepted](MNStationeryLayoutDlgImpl *dialog) {
+        auto *choice = dialog->findChild<QComboBox *>(QStringLiteral("m_unitsCombo"));
+        choice->setCurrentIndex(1);
+        emit choice->activated(1);
+        onModalDialog<MNStationerySaveLayoutDlgImpl>(
+                this, [](MNStationerySaveLayoutDlgImpl *save) { save->reject(); });
+        dialog->accept();
+        accepted = true;
+    });
+    auto *layout = window->getTopPane()->getStationeryFilter()->findChild<QPushButton *>(
+            QStringLiteral("m_pageLayoutButton"));
+    QVERIFY(layout);
+    layout->click();
+    QVERIFY(accepted);
+    QCOMPARE(doc->stationeryDocument().units(), 1);
+
+    QCOMPARE(units->currentText(), QStringLiteral("Millimeters"));
+    QCOMPARE(across->value(), 40.0);
+    across->stepBy(1);
+    QTRY_COMPARE_WITH_TIMEOUT(design.image->width(), 41.0, 10000);
 }
 
 void TestStationeryPane::imagePanelLargePictureWarning()
