@@ -408,7 +408,12 @@ BENCHMARK(tableChartBuild)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(summaryBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableChartBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestChartBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(troubleshootingBuildAndShow)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(troubleshootingBuildAndShow)
+        ->Arg(1000)
+        ->Arg(2000)
+        ->Arg(4000)
+        ->Arg(5000)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(cateringBuildAndShow)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestChartColumnSteps)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestChartPrint20Pages)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -260,6 +260,20 @@ void buildTroubleshootingReport(MNHTMLDocument &page, const MNDocument &document
             listIndex.insert(all.at(i), i);
     }
     QMap<int, QStringList> byCourseCount;
+    // Every guest's proximities from one pass over the table, each guest's
+    // in the table's order; asking the plan guest by guest scans the whole
+    // table each time.
+    QHash<const MNGuest *, QList<QPair<MNGuest *, int>>> proximitiesByGuest;
+    {
+        const MNProximityTable &table = document.proximityTable();
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            MNGuest *first = it.key().first;
+            MNGuest *second = it.key().second;
+            proximitiesByGuest[first] << qMakePair(second, it.value());
+            if (second != first)
+                proximitiesByGuest[second] << qMakePair(first, it.value());
+        }
+    }
 
     const QList<MNGuest *> guests =
             document.guestsByFilter(MNGuest::TitleFirstLast, MNGuest::FilterAll, false, nullptr,
@@ -336,7 +350,7 @@ void buildTroubleshootingReport(MNHTMLDocument &page, const MNDocument &document
             continue;
 
         // The guest's stored proximities against where everyone sits.
-        const QList<QPair<MNGuest *, int>> proximities = document.proximitiesOfGuest(guest);
+        const QList<QPair<MNGuest *, int>> proximities = proximitiesByGuest.value(guest);
         int levelCounts[6] = { 0, 0, 0, 0, 0, 0 };
         int positiveTotal = 0, positiveMet = 0, nextToTotal = 0, nextToMet = 0;
         const int ownIndex = listIndex.value(guest, -1);
