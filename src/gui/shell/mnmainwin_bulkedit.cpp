@@ -60,8 +60,8 @@ void MNMainWinImpl::createGuestPropertyMenus()
     menu->setSpecialMenu(m_ui->m_editSpecialReqMenu);
     menu->setImageMenu(m_ui->m_editGuestImageMenu);
 
-    // The fixed entries are commands of the window: the menu as a whole
-    // follows whether the active pane has selected guests.
+    // The fixed entries are commands of the window, enabled with the menu
+    // when the active pane has selected guests.
     QList<QMenu *> menus { m_ui->m_editGuestPropertyMenu };
     while (!menus.isEmpty()) {
         const QList<QAction *> actions = menus.takeFirst()->actions();
@@ -70,10 +70,11 @@ void MNMainWinImpl::createGuestPropertyMenus()
                 menus << action->menu();
             else if (menu->actionValue(action).first != MNGuestProperty::InvalidId) {
                 m_commandActions.insert(action);
-                action->setEnabled(true);
+                m_guestPropertyEntries << action;
             }
         }
     }
+    updateActionsOnViewChange();
 }
 
 void MNMainWinImpl::registerGuestSortDialog()

@@ -238,7 +238,10 @@ void MNMainWinImpl::updateActionsOnViewChange()
     enableCommand(m_ui->m_editTableSizeAction, hasTables);
     enableCommand(m_ui->m_editTableInsideColourAction, hasTables);
 
-    m_ui->m_editGuestPropertyMenu->setEnabled(answers(&MNView::hasSelectedGuests));
+    const bool guestsSelected = answers(&MNView::hasSelectedGuests);
+    m_ui->m_editGuestPropertyMenu->setEnabled(guestsSelected);
+    for (QAction *entry : std::as_const(m_guestPropertyEntries))
+        enableCommand(entry, guestsSelected);
     m_ui->m_editTablePropertyMenu->setEnabled(hasTables);
     m_ui->m_editAffinity->setEnabled(proximity);
 }

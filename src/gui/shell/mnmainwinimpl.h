@@ -827,6 +827,8 @@ private:
     QActionGroup *m_proximityActions = nullptr;
     // Actions whose command exists; every other command action stays disabled.
     QSet<QAction *> m_commandActions;
+    // The fixed entries of Edit > Guest Property, enabled with their menu.
+    QList<QAction *> m_guestPropertyEntries;
     // The dialogs a command runs; it waits for every one of them.
     QHash<QAction *, QList<MNShellDialog>> m_commandDialogs;
 

@@ -38,6 +38,8 @@
 #include <QLabel>
 
 #include <memory>
+#include <functional>
+#include <algorithm>
 
 namespace {
 
@@ -70,13 +72,42 @@ QString contextName(Context context)
 // - A table shape (Edit > Table Property > Shape) with a table of that shape
 //   selected: the menu offers every shape, and the one the table has leaves
 //   it as it is.
-// - The task step the window shows already: the steps are a choice like
-//   radio buttons, and looking at a step is no change to the plan.
+// - A value of Edit > Guest Property (Yes, No, a gender, an age, an RSVP
+//   state) on guests that have it already; each entry's change is checked on
+//   its own by tst_editcommands.
 QString deliberateNoOp(const QString &action, Context context, const MNTable *selectedTable,
-                       bool checked)
+                       const QList<MNGuest *> &selectedGuests)
 {
-    if (checked && action.endsWith(QLatin1String("TaskAction")))
-        return QStringLiteral("the step the window shows already: a choice, like a radio button");
+    static const QHash<QString, std::function<bool(const MNGuest *)>> guestValues {
+        { QStringLiteral("m_editAnonYesAction"), [](const MNGuest *g) { return g->isAnon(); } },
+        { QStringLiteral("m_editAnonNoAction"), [](const MNGuest *g) { return !g->isAnon(); } },
+        { QStringLiteral("m_editVIPYesAction"), [](const MNGuest *g) { return g->isVip(); } },
+        { QStringLiteral("m_editVIPNoAction"), [](const MNGuest *g) { return !g->isVip(); } },
+        { QStringLiteral("m_editLockedYesAction"), [](const MNGuest *g) { return g->isLocked(); } },
+        { QStringLiteral("m_editLockedNoAction"), [](const MNGuest *g) { return !g->isLocked(); } },
+        { QStringLiteral("m_editGenderUndefinedAction"),
+          [](const MNGuest *g) { return g->gender() == 0; } },
+        { QStringLiteral("m_editGenderMaleAction"), [](const MNGuest *g) { return g->gender() == 1; } },
+        { QStringLiteral("m_editGenderFemaleAction"),
+          [](const MNGuest *g) { return g->gender() == 2; } },
+        { QStringLiteral("m_editAgeAdultAction"), [](const MNGuest *g) { return g->age() == 0; } },
+        { QStringLiteral("m_editAgeChildAction"), [](const MNGuest *g) { return g->age() == 1; } },
+        { QStringLiteral("m_editRSVPUnsetAction"),
+          [](const MNGuest *g) { return g->rsvp() == MNGuest::RsvpUnset; } },
+        { QStringLiteral("m_editRSVPSentAction"),
+          [](const MNGuest *g) { return g->rsvp() == MNGuest::RsvpSent; } },
+        { QStringLiteral("m_editRSVPAcceptedAction"),
+          [](const MNGuest *g) { return g->rsvp() == MNGuest::RsvpAccepted; } },
+        { QStringLiteral("m_editRSVPDeclinedAction"),
+          [](const MNGuest *g) { return g->rsvp() == MNGuest::RsvpDeclined; } },
+        { QStringLiteral("m_editRSVPCancelledAction"),
+          [](const MNGuest *g) { return g->rsvp() == MNGuest::RsvpCancelled; } },
+        { QStringLiteral("m_editRSVPArrivedAction"),
+          [](const MNGuest *g) { return g->rsvp() == MNGuest::RsvpArrived; } },
+    };
+    if (const auto has = guestValues.value(action); has && !selectedGuests.isEmpty()
+        && std::all_of(selectedGuests.cbegin(), selectedGuests.cend(), has))
+        return QStringLiteral("the value the selected guests have already");
     static const QHash<QString, int> shapes {
         { QStringLiteral("m_editTableShapeToCircular"), 0 },
         { QStringLiteral("m_editTableShapeToRectangular"), 1 },
@@ -432,8 +463,14 @@ void tst_CommandWalk::everyEnabledCommandDoesSomething()
     });
     closer.start(20);
 
-    const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable,
-                                        command->isCheckable() && command->isChecked());
+    QList<MNGuest *> selectedGuests;
+    if (MNView *view = m_window->getActiveView()) {
+        QList<MNGuest *> seated;
+        QList<MNTable *> tables;
+        QList<TableSeat> seats;
+        view->getSelection(selectedGuests, seated, tables, seats);
+    }
+    const QString noOp = deliberateNoOp(action, Context(context), m_selectedTable, selectedGuests);
     // A copy must show on the clipboard even when it repeats the last one.
     QApplication::clipboard()->clear();
     const Probe before = probe();
