@@ -592,9 +592,15 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const 
     // they were: saving never loses what the file held.
     if (!old.isNull()) {
         MNImportMappingBudget budget;
-        const QDomNodeList elements = old.elementsByTagName(QStringLiteral("mapping"));
+        // Taken out of the live list first: each copy below changes the
+        // trees, and the list would be gathered again for every mapping.
+        const QDomNodeList list = old.elementsByTagName(QStringLiteral("mapping"));
+        QList<QDomElement> elements;
+        elements.reserve(list.size());
+        for (int i = 0; i < list.size(); ++i)
+            elements << list.at(i).toElement();
         for (int i = 0; i < elements.size(); ++i) {
-            const QDomElement e = elements.at(i).toElement();
+            const QDomElement &e = elements.at(i);
             if (!mappingProblem(e, i, budget).isEmpty()
                 || MNXMLDocument::attributeString(e, QStringLiteral("name"))
                         == builtInImportMappingName())
