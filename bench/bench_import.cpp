@@ -12,6 +12,7 @@
 #include "mnimportdatadlgimpl.h"
 #include "mnimportfields.h"
 #include "mnimportgridmodel.h"
+#include "mnimportmapping.h"
 #include "mnmessages.h"
 #include "mnhostileimports.h"
 #include "mnspreadsheet.h"
@@ -469,6 +470,48 @@ void BM_HostileWorkbookInWizard(benchmark::State &state)
 }
 BENCHMARK(BM_HostileWorkbookInWizard)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+
+// The saved mappings file at every limit of its reader at once (9,999
+// mappings, about 100,000 elements and 1,000,000 attributes, 64 MB): read as the
+// first File > Import reads it, and written back as a save does, with the
+// peak memory.
+void BM_MappingFileAtLimits(benchmark::State &state)
+{
+    const bool write = state.range(0) != 0;
+    const QString path = g_dir->filePath(QStringLiteral("imports_%1.xml").arg(write));
+    const QByteArray bytes =
+            mnhostileimports::mappingFileAtLimits(9999, 9, 10, (qint64(64) << 20) - 4096);
+    resetPeakMemory();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("no file");
+            return;
+        }
+        file.close();
+        state.ResumeTiming();
+        QList<MNImportMapping> mappings;
+        QStringList problems;
+        bool done = false;
+        if (write) {
+            MNImportMapping added;
+            added.name = QStringLiteral("added");
+            added.setField(0, QStringLiteral("first_name"));
+            mappings << added;
+            QString error;
+            done = writeImportMappingFile(path, mappings, &error);
+            state.SetLabel(done ? "written" : error.left(200).toStdString());
+        } else {
+            done = readImportMappingFile(path, mappings, &problems);
+            state.SetLabel(std::to_string(mappings.size()) + " read, "
+                           + problems.join(QLatin1Char(' ')).left(200).toStdString());
+        }
+        benchmark::DoNotOptimize(done);
+    }
+    state.counters["peak_MB"] = peakMemoryMb();
+}
+BENCHMARK(BM_MappingFileAtLimits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace mnhostileimports {
@@ -383,6 +384,34 @@ inline QByteArray deepMapping(int depth)
     for (int i = 0; i < depth; ++i)
         inside += "</a>";
     return mappingFile(mapping("deep", inside));
+}
+
+// A mapping file at every limit of its reader at once: count mappings of
+// fields field elements each, every element with attributes attributes
+// whose values fill the file to about bytes.
+inline QByteArray mappingFileAtLimits(int count, int fields, int attributes, qint64 bytes)
+{
+    const qint64 elements = qint64(count) * (fields + 1);
+    const qint64 valueBytes =
+            std::max<qint64>(1, bytes / (elements * attributes) - 8 - (attributes > 9 ? 2 : 1));
+    const auto extra = [&](int from) {
+        QByteArray text;
+        for (int a = from; a < attributes; ++a)
+            text += " x" + QByteArray::number(a) + "=\"" + QByteArray(valueBytes, 'v') + "\"";
+        return text;
+    };
+    const QByteArray fieldExtra = extra(2);
+    const QByteArray mappingExtra = extra(1);
+    QByteArray all;
+    all.reserve(bytes + bytes / 8);
+    for (int m = 0; m < count; ++m) {
+        all += " <mapping name=\"m" + QByteArray::number(m) + "\"" + mappingExtra + ">\n";
+        for (int f = 0; f < fields; ++f)
+            all += "  <field property_name=\"first_name\" field_index=\"" + QByteArray::number(f)
+                    + "\"" + fieldExtra + "/>\n";
+        all += " </mapping>\n";
+    }
+    return mappingFile(all);
 }
 
 // vCards

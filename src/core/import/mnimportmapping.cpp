@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QSet>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <functional>
@@ -201,6 +202,117 @@ bool parseMappingFile(const QString &path, MNXMLDocument &doc, QString *message)
     return parseXmlWithinLimits(doc, bytes, message, limits);
 }
 
+// The name the file's document type declares, read from the bytes before
+// its first element; empty when it declares none. Only called on bytes the
+// guard found well-formed.
+QByteArray importMappingDocTypeName(const QByteArray &bytes)
+{
+    qsizetype at = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (at < bytes.size()) {
+        if (isSpace(bytes.at(at))) {
+            ++at;
+        } else if (bytes.mid(at, 2) == "<?") {
+            const qsizetype end = bytes.indexOf("?>", at + 2);
+            if (end < 0)
+                return QByteArray();
+            at = end + 2;
+        } else if (bytes.mid(at, 4) == "<!--") {
+            const qsizetype end = bytes.indexOf("-->", at + 4);
+            if (end < 0)
+                return QByteArray();
+            at = end + 3;
+        } else if (bytes.mid(at, 9) == "<!DOCTYPE") {
+            at += 9;
+            while (at < bytes.size() && isSpace(bytes.at(at)))
+                ++at;
+            const qsizetype start = at;
+            while (at < bytes.size() && !isSpace(bytes.at(at)) && bytes.at(at) != '>'
+                   && bytes.at(at) != '[')
+                ++at;
+            return bytes.mid(start, at - start);
+        } else {
+            return QByteArray();
+        }
+    }
+    return QByteArray();
+}
+
+// The file read for its mappings in one guarded streaming pass instead of
+// the guard and a whole tree: the tree built after the pass holds every
+// element in its place but only the attributes the reader takes, never
+// texts or comments, so values of other names cost the pass alone. (Saving
+// parses the whole file, so that what is not read is written back as it
+// was.) The tree is built after the pass: built between the parser's own
+// allocations it took twice as long.
+bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString *message)
+{
+    QByteArray bytes;
+    if (!readRegularFile(path, &bytes, message))
+        return false;
+    static const QSet<QString> taken = {
+        QStringLiteral("name"),          QStringLiteral("value"),
+        QStringLiteral("property_name"), QStringLiteral("field_index"),
+        QStringLiteral("type"),          QStringLiteral("default_value"),
+        QStringLiteral("index"),         QStringLiteral("selections"),
+        QStringLiteral("notes"),         QStringLiteral("weighting"),
+        QStringLiteral("index1"),        QStringLiteral("index2")};
+    MNXmlLimits limits;
+    limits.maxElements = MaxMappingFileNodes;
+    // Of another document type nothing is read: no tree is built.
+    const bool ours = importMappingDocTypeName(bytes) == importMappingDocType.toLatin1();
+    if (ours)
+        doc = MNXMLDocument(importMappingDocType);
+    // The elements as the pass meets them; the tree is built after it.
+    struct Element
+    {
+        int depth = 0;
+        QString tag;
+        QList<std::pair<QString, QString>> attributes;
+    };
+    QList<Element> elements;
+    const MNXmlScan scan = scanXml(bytes, limits, [&](const QXmlStreamReader &reader, int depth) {
+        if (!ours)
+            return;
+        Element element;
+        element.depth = depth;
+        element.tag = reader.qualifiedName().toString();
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            const QString name = attribute.qualifiedName().toString();
+            if (taken.contains(name))
+                element.attributes.append({name, attribute.value().toString()});
+        }
+        elements.append(std::move(element));
+    });
+    if (scan.result == MNXmlScan::Refused) {
+        if (message)
+            *message = scan.message;
+        return false;
+    }
+    if (scan.result == MNXmlScan::Malformed) {
+        if (message)
+            *message = QCoreApplication::translate("MNXmlScan", "Error: %1 at line %2 column %3.")
+                               .arg(scan.message)
+                               .arg(scan.line)
+                               .arg(scan.column);
+        return false;
+    }
+    bytes.clear();
+    QList<QDomElement> open;
+    for (const Element &e : std::as_const(elements)) {
+        QDomElement element = doc.createElement(e.tag);
+        for (const auto &[name, value] : e.attributes)
+            element.setAttribute(name, value);
+        open.resize(e.depth - 1);
+        if (open.isEmpty())
+            doc.appendChild(element);
+        else
+            open.last().appendChild(element);
+        open << element;
+    }
+    return true;
+}
+
 void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QString &tag,
                               const QString &value, bool skipEmpty)
 {
@@ -323,7 +435,7 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
         return false;
     MNXMLDocument doc;
     QString error;
-    if (!parseMappingFile(path, doc, &error)) {
+    if (!parseMappingFileForReading(path, doc, &error)) {
         // The file's text never goes to the log: only the parser's words.
         qWarning("Saved import mappings not read: %s", qUtf8Printable(error));
         if (problems)
@@ -480,9 +592,15 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const 
     // they were: saving never loses what the file held.
     if (!old.isNull()) {
         MNImportMappingBudget budget;
-        const QDomNodeList elements = old.elementsByTagName(QStringLiteral("mapping"));
+        // Taken out of the live list first: each copy below changes the
+        // trees, and the list would be gathered again for every mapping.
+        const QDomNodeList list = old.elementsByTagName(QStringLiteral("mapping"));
+        QList<QDomElement> elements;
+        elements.reserve(list.size());
+        for (int i = 0; i < list.size(); ++i)
+            elements << list.at(i).toElement();
         for (int i = 0; i < elements.size(); ++i) {
-            const QDomElement e = elements.at(i).toElement();
+            const QDomElement &e = elements.at(i);
             if (!mappingProblem(e, i, budget).isEmpty()
                 || MNXMLDocument::attributeString(e, QStringLiteral("name"))
                         == builtInImportMappingName())

@@ -53,6 +53,8 @@ private slots:
     void fileFormat();
     void roundTrip();
     void lenientReading();
+    void readInOnePassAsWhole_data();
+    void readInOnePassAsWhole();
     void updateFileMergedOnce();
     void damagedMappingsSkippedAndKept_data();
     void damagedMappingsSkippedAndKept();
@@ -136,6 +138,57 @@ void TestImportMapping::lenientReading()
     const QString broken = importMappingWrite(dir, QStringLiteral("broken.xml"), "<!DOCTYPE import_map><root");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not read: .*line 1")));
     QVERIFY(!readImportMappingFile(broken, read));
+}
+
+using MNImportColumns = QMap<int, QString>;
+
+void TestImportMapping::readInOnePassAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<MNImportColumns>("columns");
+    const QByteArray body = "<root><version value=\"2\"/>" + mnhostileimports::mapping("a")
+            + "</root>";
+    const MNImportColumns first = {{0, "first_name"}};
+    QTest::newRow("declaration, comment and instruction before the type")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved -->\n<?p x?>\n"
+               "<!DOCTYPE import_map>\n" + body << true << first;
+    QTest::newRow("byte order mark") << "\xef\xbb\xbf<!DOCTYPE import_map>" + body << true << first;
+    QTest::newRow("external type") << "<!DOCTYPE  import_map SYSTEM \"m.dtd\">" + body << true
+                                   << first;
+    QTest::newRow("longer type name") << "<!DOCTYPE import_maps>" + body << false
+                                      << MNImportColumns();
+    QTest::newRow("no type") << body << false << MNImportColumns();
+    QTest::newRow("type after a comment inside the root")
+            << "<root><!-- <!DOCTYPE import_map> -->" + mnhostileimports::mapping("a") + "</root>"
+            << false << MNImportColumns();
+    // Values of other names, texts and comments are passed over; a field
+    // inside another element is not the mapping's own.
+    QTest::newRow("other values, texts, nested field")
+            << QByteArray("<!DOCTYPE import_map><root><mapping name=\"a\" x=\"1\">text<!-- c -->"
+               "<field y=\"&amp;\" property_name=\"first_name\" field_index=\"0\">t</field>"
+               "<wrap><field property_name=\"notes\" field_index=\"5\"/></wrap>"
+               "<field property_name=\"last%20name\" field_index=\"3\" z=\"\"/>"
+               "</mapping></root>")
+            << true << MNImportColumns{{0, "first_name"}, {3, "last name"}};
+}
+
+void TestImportMapping::readInOnePassAsWhole()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, read);
+    QFETCH(MNImportColumns, columns);
+    QTemporaryDir dir;
+    const QString path = importMappingWrite(dir, QStringLiteral("imports.xml"), content);
+    QList<MNImportMapping> mappings;
+    QStringList problems;
+    QCOMPARE(readImportMappingFile(path, mappings, &problems), read);
+    QVERIFY(problems.isEmpty());
+    QCOMPARE(mappings.size(), read ? 1 : 0);
+    if (read) {
+        QCOMPARE(mappings.first().name, QStringLiteral("a"));
+        QCOMPARE(mappings.first().columns, columns);
+    }
 }
 
 void TestImportMapping::updateFileMergedOnce()
