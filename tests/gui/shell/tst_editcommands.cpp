@@ -1,5 +1,6 @@
 // The Edit menu's commands on the active pane, the table sub-menus, Remove
-// Empty Seats, Copy and Preferences, driven with a scripted pane.
+// Empty Seats, Copy and Preferences, driven with a scripted pane; Add Seat also
+// on the real table plan, many times over, before the window closes.
 #include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnkorvelgraphicsscene.h"
@@ -7,8 +8,8 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
-#include "mnseatgraphicsitem.h"
 #include "mnplanfixture.h"
+#include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
