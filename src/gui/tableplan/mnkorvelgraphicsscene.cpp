@@ -14,6 +14,7 @@
 #include "mntexthelpers.h"
 
 #include <QPainter>
+#include <QTextDocument>
 
 #include <cfloat>
 #include <cmath>
@@ -282,6 +283,9 @@ QTextDocument *MNKorvelGraphicsScene::legendDocument(const MNTable *table)
     // Only the legends of one pass over the tables are kept; none is shown
     // while this runs (the rebuild cleared the items first).
     if (m_legendDocuments.size() >= std::max(16, 2 * document()->tableCount())) {
+        // Needs the whole QTextDocument here: deleted as a declared-only
+        // type, it is freed without its destructor and stays in the scene's
+        // children, to be deleted again with the scene.
         qDeleteAll(m_legendDocuments);
         m_legendDocuments.clear();
     }

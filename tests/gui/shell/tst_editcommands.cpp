@@ -1,15 +1,19 @@
 // The Edit menu's commands on the active pane, the table sub-menus, Remove
-// Empty Seats, Copy and Preferences, driven with a scripted pane.
+// Empty Seats, Copy and Preferences, driven with a scripted pane; Add Seat also
+// on the real table plan, many times over, before the window closes.
 #include "mnbusylock.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnguestslistview.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnmultieditguestpropertiesdlgimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
+#include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
@@ -167,6 +171,7 @@ private slots:
     void tableDialogsRunOnTheSelection();
     void shapeChange();
     void removeEmptySeats();
+    void addSeatOnTheTablePlanManyTimesThenClose();
     void copyUsesTheTopPage();
     void preferencesOpenAtGeneral();
     void guestPropertyEntries_data();
@@ -557,6 +562,45 @@ void tst_EditCommands::removeEmptySeats()
     QCOMPARE(m_document->totalFreeSeatCount(), 0);
     QVERIFY(seatCount() < before);
     QCOMPARE(undoText(), QStringLiteral("&Undo Remove empty seats"));
+}
+
+// Every Add Seat moves the seated guests' numbers, so the table plan lays
+// its legend out afresh each time, well past what it keeps; the window then
+// closes cleanly.
+void tst_EditCommands::addSeatOnTheTablePlanManyTimesThenClose()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char *name : { "rightSplitter", "topPane" })
+        m_window->findChild<QWidget *>(QLatin1String(name))->show();
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentPage(top->getKorvelPane());
+    MNKorvelGraphicsView *view = top->getKorvelView();
+    MNKorvelGraphicsScene *scene = view->korvelScene();
+    scene->setCurrentTable(m_document->tableIndex(m_plan.roundTable));
+    QVERIFY(scene->showLegend());
+    m_window->setActiveView(view);
+    MNSeatGraphicsItem *first = scene->seatItem(m_plan.roundTable, 0);
+    QVERIFY(first);
+    first->setSelected(true);
+
+    QAction *addSeat = m_window->findChild<QAction *>(QStringLiteral("m_editInsertSeatAction"));
+    const int seats = m_plan.roundTable->seatCount();
+    const int times = 30;
+    for (int i = 0; i < times; ++i) {
+        m_window->updateActionsOnViewChange();
+        QVERIFY2(addSeat->isEnabled(), qPrintable(QString::number(i)));
+        addSeat->trigger();
+    }
+    QCOMPARE(m_plan.roundTable->seatCount(), seats + times);
+    // Ann sat in the first seat; each new seat went in before hers.
+    QCOMPARE(m_plan.roundTable->guest(times), m_plan.guests.at(0));
+    QVERIFY(scene->legendItem());
+    QVERIFY(scene->items().contains(scene->legendItem()));
+
+    m_shell->messages().answerWith(QStringLiteral("Don't save"));
+    QVERIFY(m_window->close());
+    m_window.reset();
 }
 
 void tst_EditCommands::copyUsesTheTopPage()
