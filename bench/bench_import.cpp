@@ -33,26 +33,6 @@ QTemporaryDir *g_dir = nullptr;
 std::unique_ptr<MNDocument> g_plan;
 std::unique_ptr<MNImportDataDlgImpl> g_bigGrid;
 
-// The process's resident peak, reset so each case reports its own.
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 QList<QStringList> guestRows(int rows, int columns)
 {
     QList<QStringList> table;

@@ -25,18 +25,6 @@ namespace F = MNImportField;
 
 std::unique_ptr<MNDocument> g_importPlan;
 
-double peakResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 const MNDocument &importPlan()
 {
     if (!g_importPlan) {
@@ -132,7 +120,7 @@ void BM_ImportRunPhases(benchmark::State &state)
     state.counters["match_merge_ms"] = merge / n;
     state.counters["duplicates_ms"] = duplicates / n;
     state.counters["imported"] = imported;
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["peak_rss_MB"] = peakMemoryMb();
 }
 BENCHMARK(BM_ImportRunPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -204,7 +192,7 @@ void BM_ImportNextToColumn(benchmark::State &state)
     }
     state.counters["rows"] = rows;
     state.counters["proximities"] = double(proximities);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["peak_rss_MB"] = peakMemoryMb();
 }
 BENCHMARK(BM_ImportNextToColumn)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -229,7 +217,7 @@ void BM_ImportOneLargeGroup(benchmark::State &state)
             state.SkipWithError("not every row imported");
     }
     state.counters["rows"] = rows;
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+    state.counters["peak_rss_MB"] = peakMemoryMb();
 }
 BENCHMARK(BM_ImportOneLargeGroup)->Arg(4000)->Arg(10000)->Arg(40000)
         ->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -176,26 +176,6 @@ void BM_DuplicateTest1000Names(benchmark::State &state)
 }
 BENCHMARK(BM_DuplicateTest1000Names)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The process's resident peak, reset so each case reports its own.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // A file of one card with 2,000,000 notes in a named 8-bit character set
 // (64 MB), as File > Import reads it: decoded, then read into a plan.
 void BM_HostileCharsetNotes(benchmark::State &state)
@@ -207,7 +187,7 @@ void BM_HostileCharsetNotes(benchmark::State &state)
         bytes += note;
     bytes += "END:VCARD\r\n";
     int guests = 0;
-    resetPeak();
+    resetPeakMemory();
     for (auto _ : state) {
         MNDocument plan;
         const std::optional<QString> text = MNVCardReader::decodeFile(bytes);
@@ -222,7 +202,7 @@ void BM_HostileCharsetNotes(benchmark::State &state)
     }
     state.counters["guests"] = guests;
     state.counters["file_MB"] = double(bytes.size()) / (1 << 20);
-    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_MB"] = peakMemoryMb();
 }
 BENCHMARK(BM_HostileCharsetNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
 

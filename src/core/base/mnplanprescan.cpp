@@ -285,16 +285,18 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
     return scan;
 }
 
+qsizetype MNPlanPrescan::longValuesBefore(qsizetype textEnd) const
+{
+    return std::find_if(longValues.cbegin(), longValues.cend(),
+                        [textEnd](const LongValue &value) { return value.textOffset >= textEnd; })
+            - longValues.cbegin();
+}
+
 bool restoreLongValues(QDomDocument &xml, const QByteArray &bytes, const MNPlanPrescan &prescan,
                        qsizetype textEnd, QString &message, int &line, int &column)
 {
     const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;
-    const qsizetype count =
-            std::find_if(values.cbegin(), values.cend(),
-                         [textEnd](const MNPlanPrescan::LongValue &value) {
-                             return value.textOffset >= textEnd;
-                         })
-            - values.cbegin();
+    const qsizetype count = prescan.longValuesBefore(textEnd);
     qsizetype next = 0;
     const auto fail = [&]() { return longValueError(bytes, values.at(next), message, line, column); };
     qsizetype index = 0;

@@ -44,6 +44,10 @@ struct MNPlanPrescan
     // themselves when nothing was taken out.
     QByteArray text;
     QList<LongValue> longValues;
+
+    // How many long values have their stand-ins before textEnd (text cut
+    // short after a malformed end may hold fewer than were taken out).
+    qsizetype longValuesBefore(qsizetype textEnd) const;
 };
 
 // Reads bytes as UTF-8 (other encodings are left whole to the parser, which

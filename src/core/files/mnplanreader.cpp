@@ -91,13 +91,7 @@ PlanScan scanPlan(const QByteArray &text, const QByteArray &bytes, const MNPlanP
     // Only the values whose stand-ins are in text (cut short after a
     // malformed end, it may hold fewer).
     const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;
-    const qsizetype textEnd = text.size();
-    const qsizetype count =
-            std::find_if(values.cbegin(), values.cend(),
-                         [textEnd](const MNPlanPrescan::LongValue &value) {
-                             return value.textOffset >= textEnd;
-                         })
-            - values.cbegin();
+    const qsizetype count = prescan.longValuesBefore(text.size());
     qsizetype next = 0;
     const auto failValue = [&](const MNPlanPrescan::LongValue &taken) {
         scan.valueFailed = true;

@@ -262,14 +262,7 @@ void MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupP
     MNPlanLock planLock;
     bool readOnly = false;
     if (locking && !planLock.lock(planPath, false)) {
-        MNArrowCursor arrow;
-        const int answer = showCriticalMessage(
-                tr("Cannot open '%1' to write.\nYou may have insufficient access, it may be "
-                   "read-only or it may be open in another application.\nOpen it read-only and "
-                   "select 'File'>Save as...' to save it to a different filename/folder.")
-                        .arg(planPath),
-                tr("Open read-only"), tr("Cancel"));
-        if (answer != 0)
+        if (!askOpenReadOnly(planPath))
             return;
         readOnly = true;
     }

@@ -277,14 +277,7 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
             !lockedPlanFile().isEmpty() && lockedPlanFile() == QFileInfo(path).absoluteFilePath();
     if (!readOnly && locking && !unnamed && !ownPlan && !newLock.lock(path, true)
         && newLock.error() != MNPlanLock::NoPlan) {
-        MNArrowCursor arrow;
-        const int answer = showCriticalMessage(
-                tr("Cannot open '%1' to write.\nYou may have insufficient access, it may be "
-                   "read-only or it may be open in another application.\nOpen it read-only and "
-                   "select 'File'>Save as...' to save it to a different filename/folder.")
-                        .arg(path),
-                tr("Open read-only"), tr("Cancel"));
-        if (answer != 0)
+        if (!askOpenReadOnly(path))
             return false;
         readOnly = true;
     }
@@ -453,4 +446,16 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
 
     QCoreApplication::postEvent(this, new QEvent(kZoomToFitEvent));
     return read;
+}
+
+bool MNMainWinImpl::askOpenReadOnly(const QString &path)
+{
+    MNArrowCursor arrow;
+    return showCriticalMessage(
+                   tr("Cannot open '%1' to write.\nYou may have insufficient access, it may be "
+                      "read-only or it may be open in another application.\nOpen it read-only and "
+                      "select 'File'>Save as...' to save it to a different filename/folder.")
+                           .arg(path),
+                   tr("Open read-only"), tr("Cancel"))
+            == 0;
 }

@@ -763,6 +763,8 @@ private:
     bool writeBackup(const QString &path, int mode);
     // Opens the backup in place of the plan it was made of.
     void openBackupOf(const QString &planPath, const QString &backupPath);
+    // Asked when a plan cannot be locked: true to open it read-only.
+    bool askOpenReadOnly(const QString &path);
     // The active view's selected tables; empty without an active view.
     QList<class MNTable *> selectedTables() const;
     void editSelectedTables(bool seats);
