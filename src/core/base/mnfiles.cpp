@@ -559,10 +559,23 @@ QString imageFilePathFromMimeData(const QMimeData *data)
 MNPixmap pixmapFromMimeData(const QMimeData *data)
 {
     const QString path = imageFilePathFromMimeData(data);
-    if (!path.isEmpty()) {
-        const QPixmap picture(path);
-        if (!picture.isNull())
-            return MNPixmap(picture, QFileInfo(path).baseName(), QString());
+    QByteArray bytes;
+    // Only a regular file of a picture's size: a pipe named like a picture
+    // must not hold the drop, and the header's size is checked before the
+    // pixels are decoded. The content decides the kind; never an SVG, which
+    // may name other files.
+    if (!path.isEmpty() && readRegularFile(path, &bytes)) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QByteArray kind = reader.format().toLower();
+        const QSize size = reader.size();
+        QImage image;
+        if (!kind.isEmpty() && !kind.startsWith("svg") && size.isValid()
+            && qint64(size.width()) * size.height() * 4 <= MaxReadFileBytes * 4)
+            reader.read(&image);
+        if (!image.isNull())
+            return MNPixmap(QPixmap::fromImage(image), QFileInfo(path).baseName(), QString());
     }
     if (data && data->hasImage()) {
         const QImage image = qvariant_cast<QImage>(data->imageData());

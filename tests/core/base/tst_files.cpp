@@ -839,6 +839,21 @@ void TestFiles::pixmapFromMimeData()
         QVERIFY(::pixmapFromMimeData(&data).isNull());
     }
     QVERIFY(::pixmapFromMimeData(nullptr).isNull());
+    {
+        // A pipe named like a picture is passed over at once, and an SVG
+        // named like one is not drawn.
+        const QString pipe = path("pipe.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        writeBytes(path("drawing.png"),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                   "<rect width=\"4\" height=\"4\"/></svg>");
+        for (const QString &name : { pipe, path("drawing.png") }) {
+            QMimeData data;
+            data.setUrls({ QUrl::fromLocalFile(name) });
+            data.setImageData(webImage);
+            QCOMPARE(::pixmapFromMimeData(&data).name(), QStringLiteral("webimage"));
+        }
+    }
 
     // One list for every reader of dropped files: whatever the image reader
     // takes, never a text or SVG file.
