@@ -15,10 +15,12 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -205,8 +207,15 @@ bool parseMappingFile(const QString &path, MNXMLDocument &doc, QString *message)
 // The name the file's document type declares, read from the bytes before
 // its first element; empty when it declares none. Only called on bytes the
 // guard found well-formed.
-QByteArray importMappingDocTypeName(const QByteArray &bytes)
+QByteArray importMappingDocTypeName(const QByteArray &data)
 {
+    // A file in UTF-16 or UTF-32 is looked at in its own encoding, as the
+    // parser reads it.
+    const std::optional<QStringConverter::Encoding> encoding =
+            QStringConverter::encodingForData(data, u'<');
+    const QByteArray bytes = encoding && *encoding != QStringConverter::Utf8
+            ? QStringDecoder(*encoding).decode(data).operator QString().toUtf8()
+            : data;
     qsizetype at = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (at < bytes.size()) {

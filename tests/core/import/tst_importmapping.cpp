@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,6 +157,16 @@ void TestImportMapping::readInOnePassAsWhole_data()
     QTest::newRow("byte order mark") << "\xef\xbb\xbf<!DOCTYPE import_map>" + body << true << first;
     QTest::newRow("external type") << "<!DOCTYPE  import_map SYSTEM \"m.dtd\">" + body << true
                                    << first;
+    // A file in UTF-16 is read in its own encoding, with or without a byte order mark.
+    const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                             "<!DOCTYPE import_map>")
+            + QString::fromUtf8(body);
+    QStringEncoder toUtf16Le(QStringConverter::Utf16LE);
+    QStringEncoder toUtf16Be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16, no byte order mark") << QByteArray(toUtf16Le.encode(utf16Text)) << true
+                                                << first;
+    QTest::newRow("UTF-16 with a byte order mark")
+            << QByteArray(toUtf16Be.encode(utf16Text)) << true << first;
     QTest::newRow("longer type name") << "<!DOCTYPE import_maps>" + body << false
                                       << MNImportColumns();
     QTest::newRow("no type") << body << false << MNImportColumns();
