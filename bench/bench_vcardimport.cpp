@@ -190,13 +190,11 @@ void BM_HostileCharsetNotes(benchmark::State &state)
     resetPeakMemory();
     for (auto _ : state) {
         MNDocument plan;
-        const std::optional<QString> text = MNVCardReader::decodeFile(bytes);
-        if (!text) {
+        MNVCardReader reader(&plan, [](const QString &, const QString &) { return 2; });
+        if (!reader.readFile(bytes)) {
             state.SkipWithError("not decoded");
             return;
         }
-        MNVCardReader reader(&plan, [](const QString &, const QString &) { return 2; });
-        reader.readFileText(*text);
         reader.finish();
         guests = plan.guestCount();
     }

@@ -102,12 +102,10 @@ bool readCards(const QString &path, QString *message)
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
         return false;
-    const std::optional<QString> text = MNVCardReader::decodeFile(bytes, message);
-    if (!text)
-        return false;
     MNDocument doc;
     MNVCardReader reader(&doc, [](const QString &, const QString &) { return 0; });
-    reader.readFileText(*text);
+    if (!reader.readFile(bytes, message))
+        return false;
     reader.finish();
     *message = QStringLiteral("%1 guests of %2 cards, %3 without a name")
                        .arg(reader.addedGuests().size())

@@ -17,6 +17,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,20 +57,25 @@ QByteArray charsetParameter(QByteArrayView parameters)
     // Looked for without a copy: most lines name no set.
     qsizetype at = -1;
     for (qsizetype i = 0; i + 8 <= parameters.size(); ++i) {
-        if (qstrnicmp(parameters.data() + i, 8, "CHARSET=", 8) == 0) {
-            at = i;
+        if ((parameters.at(i) == 'C' || parameters.at(i) == 'c')
+            && qstrnicmp(parameters.data() + i, 8, "CHARSET=", 8) == 0) {
+            at = i + 8;
             break;
         }
     }
     if (at < 0)
         return QByteArray();
-    const QByteArray upper = parameters.toByteArray().toUpper();
-    at += 8;
     qsizetype end = at;
-    while (end < upper.size() && upper.at(end) != ';' && upper.at(end) != ':')
+    while (end < parameters.size() && parameters.at(end) != ';' && parameters.at(end) != ':')
         ++end;
-    QByteArray name = upper.mid(at, end - at).trimmed();
-    name.replace('"', QByteArray());
+    const QByteArrayView value = parameters.sliced(at, end - at).trimmed();
+    QByteArray name(value.size(), Qt::Uninitialized);
+    char *out = name.data();
+    for (const char c : value) {
+        if (c != '"')
+            *out++ = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    name.truncate(out - name.constData());
     return name;
 }
 
@@ -177,22 +183,17 @@ bool MNVCardReader::startsWithVCard(const QByteArray &bytes)
 
 namespace {
 
-// The file's entries, one at a time, as soon as the next one begins: the
-// text is never held again as lines or entries. take returns false to stop.
-template<typename Take>
-void walkFileEntries(const QString &text, Take take)
+// A file's lines joined into entries, one at a time: each entry goes to
+// take as soon as the next one begins, so the text is never held again as
+// lines or entries. take returns false to stop.
+class EntryWalker
 {
-    QString entry;
-    bool hasEntry = false;
-    bool softBreak = false;
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        if (end < 0)
-            end = text.size();
-        const QStringView raw = QStringView(text).mid(from, end - from);
-        from = end + 1;
-        const bool folded = hasEntry && !raw.isEmpty()
+public:
+    // One line, without its line break; false once take has stopped.
+    template<typename Take>
+    bool line(QStringView raw, Take &take)
+    {
+        const bool folded = m_hasEntry && !raw.isEmpty()
                 && (raw.at(0) == QLatin1Char(' ') || raw.at(0) == QLatin1Char('\t'));
         // A folded line loses only the one blank that folding added.
         QStringView piece = folded ? raw.mid(1) : raw.trimmed();
@@ -202,29 +203,166 @@ void walkFileEntries(const QString &text, Take take)
         }
         // A soft break never takes the card's end (or the next card's
         // start) into its value.
-        if (softBreak && !folded
+        if (m_softBreak && !folded
             && (piece.compare(QLatin1String("END:VCARD"), Qt::CaseInsensitive) == 0
                 || piece.compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0)) {
-            entry.chop(1);
-            softBreak = false;
+            m_entry.chop(1);
+            m_softBreak = false;
         }
         const bool hasColon = piece.contains(QLatin1Char(':'));
-        if (hasEntry && (softBreak || folded || !hasColon)) {
-            if (softBreak)
-                entry.chop(1);
-            entry += piece;
+        if (m_hasEntry && (m_softBreak || folded || !hasColon)) {
+            if (m_softBreak)
+                m_entry.chop(1);
+            m_entry += piece;
         } else if (hasColon) {
-            if (hasEntry && !take(entry))
-                return;
-            entry = piece.toString();
-            hasEntry = true;
+            if (m_hasEntry && !take(std::as_const(m_entry)))
+                return false;
+            // The buffer is reused: millions of short entries make no copies.
+            m_entry.truncate(0);
+            m_entry += piece;
+            m_hasEntry = true;
         }
         // A line without ":" before the first entry is dropped.
-        softBreak = hasEntry && entry.endsWith(QLatin1Char('='))
-                && vCardPropertyIsQuotedPrintable(entry);
+        m_softBreak = m_hasEntry && m_entry.endsWith(QLatin1Char('='))
+                && vCardPropertyIsQuotedPrintable(m_entry);
+        return true;
     }
-    if (hasEntry)
-        take(entry);
+    template<typename Take>
+    void end(Take &take)
+    {
+        if (m_hasEntry)
+            take(std::as_const(m_entry));
+        m_hasEntry = false;
+    }
+
+private:
+    QString m_entry;
+    bool m_hasEntry = false;
+    bool m_softBreak = false;
+};
+
+template<typename Take>
+void walkFileEntries(const QString &text, Take take)
+{
+    EntryWalker walker;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QStringView raw = QStringView(text).mid(from, end - from);
+        from = end + 1;
+        if (!walker.line(raw, take))
+            return;
+    }
+    walker.end(take);
+}
+
+// Whether the bytes are read whole in one Unicode encoding (by a byte-order
+// mark other than UTF-8's, or UTF-16 without one), and which.
+std::optional<QStringConverter::Encoding> wholeFileEncoding(const QByteArray &bytes)
+{
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        if (*marked != QStringConverter::Utf8)
+            return marked;
+    }
+    // UTF-16 without a mark: the markers and property names are ASCII, so
+    // most of the first characters have a zero high byte (UTF-8 and 8-bit
+    // text have no zeros at all).
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 512) / 2;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenZeros += bytes.at(2 * i) == 0 ? 1 : 0;
+        oddZeros += bytes.at(2 * i + 1) == 0 ? 1 : 0;
+    }
+    if (oddZeros >= 4 && oddZeros >= 4 * evenZeros)
+        return QStringConverter::Utf16LE;
+    if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The lines of an 8-bit file decoded one at a time into one reused buffer,
+// each without its line break: all as UTF-8 when the whole file is, else a
+// property naming a CHARSET (with the lines that continue it) in that set
+// and every other line as UTF-8. take gets each line and returns false to
+// stop. False, with the reason in problem, at a line that cannot be read.
+// Without decode the lines are only checked (take gets none of UTF-8 or
+// ISO-8859-1).
+template<typename Take>
+bool walkDecodedLines(const QByteArray &bytes, bool allUtf8, QString *problem, Take take,
+                      bool decode = true)
+{
+    QString decoded;
+    QByteArray charset;
+    // The current property's parameters, looked at only for a soft break.
+    QByteArrayView parameters;
+    bool softBreak = false;
+    qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    int lineNumber = 0;
+    while (from <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line(bytes.constData() + from, end - from);
+        ++lineNumber;
+        if (!allUtf8) {
+            const bool continued = softBreak
+                    || (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t'));
+            const qsizetype colon = line.indexOf(':');
+            if (!continued && colon > 0) {
+                charset = charsetParameter(line.first(colon));
+                parameters = line.first(colon);
+            }
+        }
+        if (allUtf8 || isUtf8Name(charset)) {
+            if (!allUtf8 && !line.isValidUtf8()) {
+                if (problem)
+                    *problem = vCardTr("Line %L1 is not UTF-8 text and names no character set.")
+                                       .arg(lineNumber);
+                return false;
+            }
+            if (decode) {
+                // UTF-8 never takes more UTF-16 units than it has bytes.
+                decoded.resize(line.size());
+                QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+                QChar *const start = decoded.data();
+                decoded.truncate(utf8.appendToBuffer(start, line) - start);
+            }
+        } else if (isLatin1Name(charset)) {
+            if (decode) {
+                decoded.resize(line.size());
+                char16_t *out = reinterpret_cast<char16_t *>(decoded.data());
+                for (const char c : line)
+                    *out++ = char16_t(uchar(c));
+            }
+        } else {
+            const std::optional<QString> read = decodeCharset(line.toByteArray(), charset);
+            if (!read) {
+                if (problem)
+                    *problem = vCardTr("Line %L1 is in the character set '%2', which cannot be "
+                                       "read.")
+                                       .arg(lineNumber)
+                                       .arg(QString::fromLatin1(charset));
+                return false;
+            }
+            decoded = *read;
+        }
+        if (!allUtf8) {
+            QByteArrayView trimmed = line;
+            while (!trimmed.isEmpty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
+                trimmed.chop(1);
+            softBreak = trimmed.endsWith('=') && !parameters.isEmpty()
+                    && MNVCard::isQuotedPrintable(QString::fromLatin1(parameters));
+        }
+        if (decode && !take(QStringView(decoded)))
+            return true;
+        if (end >= bytes.size())
+            break;
+        from = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -282,104 +420,63 @@ bool MNVCardReader::endCard()
 
 std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QString *problem)
 {
-    const auto fail = [problem](const QString &text) -> std::optional<QString> {
-        if (problem)
-            *problem = text;
-        return std::nullopt;
-    };
-    const auto whole = [&](QStringConverter::Encoding encoding) -> std::optional<QString> {
-        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            return fail(vCardTr("The file is not valid %1 text.")
-                                .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding))));
+    if (const auto encoding = wholeFileEncoding(bytes)) {
+        QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            if (problem)
+                *problem = vCardTr("The file is not valid %1 text.")
+                                   .arg(QString::fromLatin1(
+                                           QStringConverter::nameForEncoding(*encoding)));
+            return std::nullopt;
+        }
         return text;
-    };
-    if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        if (*marked != QStringConverter::Utf8)
-            return whole(*marked);
     }
-    // UTF-16 without a mark: the markers and property names are ASCII, so
-    // most of the first characters have a zero high byte (UTF-8 and 8-bit
-    // text have no zeros at all).
-    {
-        const qsizetype pairs = std::min<qsizetype>(bytes.size(), 512) / 2;
-        qsizetype evenZeros = 0;
-        qsizetype oddZeros = 0;
-        for (qsizetype i = 0; i < pairs; ++i) {
-            evenZeros += bytes.at(2 * i) == 0 ? 1 : 0;
-            oddZeros += bytes.at(2 * i + 1) == 0 ? 1 : 0;
-        }
-        if (oddZeros >= 4 && oddZeros >= 4 * evenZeros)
-            return whole(QStringConverter::Utf16LE);
-        if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
-            return whole(QStringConverter::Utf16BE);
-    }
-    // Checked before it is decoded: a file of another set is not decoded
-    // whole only to be thrown away.
-    if (QByteArrayView(bytes).isValidUtf8()) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = utf8.decode(bytes);
-        if (!utf8.hasError()) {
-            if (text.startsWith(QChar(0xfeff)))
-                text.remove(0, 1);
-            return text;
-        }
-    }
-    // Line by line: a property naming a CHARSET is read in that set, with
-    // the lines that continue it; every other line is UTF-8.
     QString text;
     text.reserve(bytes.size());
-    QByteArray charset;
-    // The current property's parameters, looked at only for a soft break.
-    QByteArrayView parameters;
-    bool softBreak = false;
-    qsizetype from = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    int lineNumber = 0;
-    while (from <= bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', from);
-        if (end < 0)
-            end = bytes.size();
-        const QByteArrayView line(bytes.constData() + from, end - from);
-        ++lineNumber;
-        const bool continued = softBreak
-                || (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t'));
-        const qsizetype colon = line.indexOf(':');
-        if (!continued && colon > 0) {
-            charset = charsetParameter(line.first(colon));
-            parameters = line.first(colon);
-        }
-        QString decoded;
-        if (isUtf8Name(charset)) {
-            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-            decoded = utf8.decode(line);
-            if (utf8.hasError())
-                return fail(vCardTr("Line %L1 is not UTF-8 text and names no character set.")
-                                    .arg(lineNumber));
-        } else if (isLatin1Name(charset)) {
-            // Straight into the text: millions of such lines make no copies.
-            text += QLatin1String(line.data(), line.size());
-        } else {
-            const std::optional<QString> read = decodeCharset(line.toByteArray(), charset);
-            if (!read)
-                return fail(vCardTr("Line %L1 is in the character set '%2', which cannot be "
-                                    "read.")
-                                    .arg(lineNumber)
-                                    .arg(QString::fromLatin1(charset)));
-            decoded = *read;
-        }
-        text += decoded;
-        QByteArrayView trimmed = line;
-        while (!trimmed.isEmpty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
-            trimmed.chop(1);
-        softBreak = trimmed.endsWith('=') && !parameters.isEmpty()
-                && MNVCard::isQuotedPrintable(QString::fromLatin1(parameters));
-        if (end >= bytes.size())
-            break;
-        text += QLatin1Char('\n');
-        from = end + 1;
-    }
+    bool first = true;
+    const bool read = walkDecodedLines(bytes, QByteArrayView(bytes).isValidUtf8(), problem,
+                                       [&](QStringView line) {
+                                           if (!first)
+                                               text += QLatin1Char('\n');
+                                           first = false;
+                                           text += line;
+                                           return true;
+                                       });
+    if (!read)
+        return std::nullopt;
     return text;
+}
+
+bool MNVCardReader::readFile(const QByteArray &bytes, QString *problem)
+{
+    if (wholeFileEncoding(bytes)) {
+        const std::optional<QString> text = decodeFile(bytes, problem);
+        if (!text)
+            return false;
+        readFileText(*text);
+        return true;
+    }
+    // Checked first, so that a file that cannot be read adds nothing; then
+    // read a line at a time, never holding the decoded text whole.
+    const bool allUtf8 = QByteArrayView(bytes).isValidUtf8();
+    if (!allUtf8
+        && !walkDecodedLines(bytes, false, problem, [](QStringView) { return true; }, false))
+        return false;
+    EntryWalker walker;
+    bool stopped = false;
+    auto take = [this, &stopped](const QString &entry) {
+        stopped = !readLine(entry);
+        return !stopped;
+    };
+    walkDecodedLines(bytes, allUtf8, nullptr,
+                     [&](QStringView line) { return walker.line(line, take); });
+    if (stopped)
+        return true;
+    walker.end(take);
+    if (!stopped)
+        endOfText();
+    return true;
 }
 
 bool MNVCardReader::readLine(const QString &line)
@@ -391,27 +488,33 @@ bool MNVCardReader::readLine(const QString &line)
         return true;
     QString name = line.left(colon).toUpper().trimmed();
     // The name is in upper case: what it does not hold need not be parsed.
-    const bool quotedPrintable = name.contains(QLatin1String("QUOTED-PRINTABLE"))
+    // Files of millions of lines pass here, so nothing is split or copied
+    // that the property does not use.
+    const bool quotedPrintable = name.contains(QStringView(u"QUOTED-PRINTABLE"))
             && MNVCard::isQuotedPrintable(name);
-    const QByteArray charset = name.contains(QLatin1String("CHARSET="))
+    const QByteArray charset = quotedPrintable && name.contains(QStringView(u"CHARSET="))
             ? charsetParameter(name.toLatin1())
             : QByteArray();
-    name.remove(QLatin1String("TYPE="));
-    QString key = name;
-    QStringList types;
-    if (name.contains(QLatin1Char(';'))) {
+    if (name.contains(QStringView(u"TYPE=")))
+        name.remove(QLatin1String("TYPE="));
+    const qsizetype semicolon = name.indexOf(QLatin1Char(';'));
+    const QString key = semicolon < 0 ? name : name.left(semicolon);
+    // Every parameter counts as a type: "TEL;HOME;VOICE" and
+    // "TEL;TYPE=HOME,VOICE" alike.
+    const auto types = [&name, semicolon] {
+        QStringList read;
+        if (semicolon < 0)
+            return read;
         const QStringList pieces = name.split(QLatin1Char(';'));
-        key = pieces.constFirst();
-        // Every parameter counts as a type: "TEL;HOME;VOICE" and
-        // "TEL;TYPE=HOME,VOICE" alike.
         for (qsizetype i = 1; i < pieces.size(); ++i) {
             const QStringList values = pieces.at(i).split(QLatin1Char(','));
             for (QString value : values) {
                 value.remove(QLatin1Char('"'));
-                types << value.trimmed();
+                read << value.trimmed();
             }
         }
-    }
+        return read;
+    };
 
     // Only a quoted-printable value has codes; any other "=" is itself.
     QString value = line.mid(colon + 1);
@@ -472,11 +575,12 @@ bool MNVCardReader::readLine(const QString &line)
     } else if (key == QLatin1String("SPECIAL")) {
         m_card.special = text();
     } else if (key == QLatin1String("TEL")) {
-        if (types.contains(QLatin1String("HOME")))
+        const QStringList phoneTypes = types();
+        if (phoneTypes.contains(QLatin1String("HOME")))
             m_card.homePhone = text();
-        if (types.contains(QLatin1String("WORK")))
+        if (phoneTypes.contains(QLatin1String("WORK")))
             m_card.workPhone = text();
-        if (types.contains(QLatin1String("CELL")))
+        if (phoneTypes.contains(QLatin1String("CELL")))
             m_card.mobilePhone = text();
     } else if (key == QLatin1String("EMAIL")) {
         m_card.email = text();

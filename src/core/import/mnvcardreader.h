@@ -79,6 +79,10 @@ public:
     // CHARSET and that character set where one does. Nothing, with the
     // reason in problem, when the bytes cannot be read that way.
     static std::optional<QString> decodeFile(const QByteArray &bytes, QString *problem = nullptr);
+    // Reads the bytes of a file as decodeFile decodes them, a line at a time
+    // where it decodes them line by line. False, with the reason in problem
+    // and nothing read, when decodeFile would give nothing.
+    bool readFile(const QByteArray &bytes, QString *problem = nullptr);
     // Group proximity defaults for the added guests, the score, and one
     // refresh of the panes. Runs once; the destructor runs it when needed.
     void finish();

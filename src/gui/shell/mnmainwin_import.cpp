@@ -140,14 +140,7 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
     MNBusyCursor busy;
     QByteArray bytes;
     QString problem;
-    std::optional<QString> text;
-    if (readRegularFile(path, &bytes, &problem)) {
-        text = MNVCardReader::decodeFile(bytes, &problem);
-        if (!text)
-            problem = tr("Unable to read '%1'. %2").arg(path, problem);
-    }
-    bytes.clear();
-    if (!text) {
+    if (!readRegularFile(path, &bytes, &problem)) {
         MNArrowCursor arrow;
         showCriticalMessage(problem, tr("OK"));
         return false;
@@ -155,7 +148,15 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
     MNVCardReader reader(m_document.get(), [this](const QString &first, const QString &last) {
         return MNImportWarningDlgImpl::askAboutDuplicate(this, first, last, true);
     });
-    reader.readFileText(*text);
+    // A file that cannot be decoded adds nothing.
+    if (!reader.readFile(bytes, &problem)) {
+        bytes.clear();
+        reader.finish();
+        MNArrowCursor arrow;
+        showCriticalMessage(tr("Unable to read '%1'. %2").arg(path, problem), tr("OK"));
+        return false;
+    }
+    bytes.clear();
     reader.finish();
     // Nothing a file holds is left out without a word.
     if (!reader.groupsWithoutDefaultsMessage().isEmpty()) {

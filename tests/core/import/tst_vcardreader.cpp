@@ -396,6 +396,24 @@ void TestVCardReader::fileDecodedByMarkAndCharset_data()
     QTest::newRow("a charset that cannot be read")
             << hi::card("N;CHARSET=X-NOTHING:M\xfcller;;;;\r\n")
             << "problem:Line 3 is in the character set 'X-NOTHING', which cannot be read.";
+    // Read line by line: what one line names holds for the lines that
+    // continue it, and an unreadable line late in the file adds nothing.
+    QTest::newRow("UTF-8 file naming ISO-8859-1 stays UTF-8")
+            << hi::card("N;CHARSET=ISO-8859-1:M\xc3\xbcller;Zo\xc3\xab;;;\r\n")
+            << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    QTest::newRow("folded and soft-broken lines keep their set")
+            << hi::card("N;CHARSET=ISO-8859-1:M\xfcller;Zo\xeb;;;\r\n"
+                        "NOTE;CHARSET=ISO-8859-1:Caf\xe9\r\n \xe0 la\r\n"
+                        "X-Q;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:a=\r\n\xe9\r\n")
+            << QString::fromUtf8("M\u00fcller|Zo\u00eb|Caf\u00e9\u00e0 la");
+    QTest::newRow("unreadable line after a whole card")
+            << hi::card("N;CHARSET=ISO-8859-1:M\xfcller;Zo\xeb;;;\r\n")
+                    + hi::card("N:Lee;Ann;;;\r\nNOTE:caf\xe9\r\n")
+            << "problem:Line 8 is not UTF-8 text and names no character set.";
+    QTest::newRow("mark, blank lines and no final line break")
+            << QByteArray("\xef\xbb\xbf\r\n\r\nBEGIN:VCARD\r\nN;CHARSET=ISO-8859-1:M\xfcller;Zo\xeb\r\n"
+                          "END:VCARD")
+            << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
 }
 
 void TestVCardReader::fileDecodedByMarkAndCharset()
@@ -404,9 +422,25 @@ void TestVCardReader::fileDecodedByMarkAndCharset()
     QFETCH(QString, expected);
     QString problem;
     const std::optional<QString> text = MNVCardReader::decodeFile(bytes, &problem);
+    // The file read as File > Import reads it: a line at a time, nothing
+    // added when a line cannot be read.
+    MNDocument plan;
+    QString readProblem;
+    QStringList read;
+    {
+        MNVCardReader reader(&plan, {});
+        const bool readable = reader.readFile(bytes, &readProblem);
+        QCOMPARE(readable, bool(text));
+        reader.finish();
+        for (const MNGuest *guest : reader.addedGuests())
+            read << guest->lastName() + QLatin1Char('|') + guest->firstName() + QLatin1Char('|')
+                            + guest->notes();
+    }
     if (expected.startsWith(QLatin1String("problem:"))) {
         QVERIFY(!text);
         QCOMPARE(problem, expected.mid(8));
+        QCOMPARE(readProblem, problem);
+        QCOMPARE(plan.guestCount(), 0);
         return;
     }
     QVERIFY2(text, qPrintable(problem));
@@ -416,6 +450,7 @@ void TestVCardReader::fileDecodedByMarkAndCharset()
     QCOMPARE(guest->lastName() + QLatin1Char('|') + guest->firstName() + QLatin1Char('|')
                      + guest->notes(),
              expected);
+    QCOMPARE(read, QStringList { expected });
 }
 
 void TestVCardReader::everyCardIsOneGuestOrCounted_data()

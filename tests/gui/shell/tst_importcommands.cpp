@@ -468,6 +468,20 @@ void tst_ImportCommands::vCardFileCommand()
     QCOMPARE(m_shell->messages().texts().value(1),
              QStringLiteral("Unable to read '%1'").arg(QDir::toNativeSeparators(path)));
     QCOMPARE(document()->guestCount(), 1);
+
+    // A whole card, then a line that cannot be decoded: nothing is added.
+    const QString mixed = writeFile(
+            QStringLiteral("mixed.vcf"),
+            "BEGIN:VCARD\r\nN;CHARSET=ISO-8859-1:M\xfcller;Zo\xeb;;;\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nNOTE:caf\xe9\r\nEND:VCARD\r\n");
+    MNMainWinImpl::setImportFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &) { return mixed; });
+    window()->fileImportVCard();
+    QCOMPARE(m_shell->messages().texts().value(2),
+             QStringLiteral("Unable to read '%1'. Line 6 is not UTF-8 text and names no "
+                            "character set.")
+                     .arg(mixed));
+    QCOMPARE(document()->guestCount(), 1);
 }
 
 void tst_ImportCommands::vCardFileCommandRefusesPlans_data()
