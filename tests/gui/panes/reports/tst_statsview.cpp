@@ -1,4 +1,6 @@
+#include "../../dialogs/print/mnprinttestsupport.h"
 #include "mndocument.h"
+#include "mngridrows.h"
 #include "mnguest.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
@@ -28,6 +30,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -508,8 +511,9 @@ void TestStatsView::coloursDialogRefreshesCatering()
     }
 }
 
-// The Catering page is shown by filling its tables by cursor: the pane shows,
-// prints and copies the very document its HTML gives.
+// The Catering page is shown, printed and copied with its rows drawn by the
+// pane itself: the same texts, the meal's colour behind its heading, the
+// frame lines and the banding, on screen, on paper and in the copy.
 void TestStatsView::cateringShownAsItsPage()
 {
     MNPlanBuilder plan(*m_doc);
@@ -517,7 +521,7 @@ void TestStatsView::cateringShownAsItsPage()
     MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Fish, Cake")).add();
     MNGuest *bob = plan.guest(QStringLiteral("Bob"))
                            .meal(QStringLiteral("Soup"))
-                           .special(QStringLiteral(" no  nuts "))
+                           .special(QStringLiteral("no nuts"))
                            .add();
     plan.guest(QStringLiteral("Cy")).meal(QStringLiteral("Fish")).add();
     m_doc->assignGuest(ann, table, 0, false, false);
@@ -527,15 +531,85 @@ void TestStatsView::cateringShownAsItsPage()
                        MNColourPair { QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56) });
     m_doc->setVisualizationColours(colours);
     m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->resize(900, 600);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     choose(2);
-    QVERIFY(view()->toPlainText().contains(QStringLiteral("Grand Total")));
-    QTextDocument imported;
-    imported.setDefaultFont(view()->textDocument()->defaultFont());
-    imported.setHtml(view()->html());
-    QCOMPARE(view()->textDocument()->toHtml(), imported.toHtml());
-    QCOMPARE(view()->toPlainText(), imported.toPlainText());
+
+    // Drawn as rows, one block each: header, three seats, total, empty,
+    // grand total, empty, note.
+    QTextDocument *shown = view()->textDocument();
+    int drawnRows = 0;
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock::iterator it = block.begin();
+        if (!it.atEnd() && it.fragment().charFormat().objectType() == MNGridRows::kObjectType)
+            ++drawnRows;
+    }
+    QCOMPARE(drawnRows, 9);
+    const QString tick(QChar(0x2713));
+    const QString text = view()->shownText();
+    for (const QString &row :
+         { QStringLiteral("Table\tSeat\tGuest\tSpecial\tCourse 1 Fish\tCourse 1 Soup\tCourse 2 Cake"),
+           QStringLiteral("T\t%1\t%2\t\t%3\t\t%3").arg(table->seatName(0), ann->displayName(), tick),
+           QStringLiteral("\t%1\t%2\tno nuts\t\t%3\t").arg(table->seatName(2), bob->displayName(), tick),
+           QStringLiteral("\t\t\tTotal\t1\t1\t1"), QStringLiteral("\t\t\tGrand Total\t1\t1\t1"),
+           QStringLiteral("1 guest(s) with a meal, but not assigned a seat. See the "
+                          "'Troubleshooting' report for details.") })
+        QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" in ") + text));
+
+    // The heading's meal colour, the frame lines (2px DarkGray) and the
+    // banded seat rows, on screen and printed from the pane's own copy.
+    const QColor meal(0x12, 0x34, 0x56);
+    const QColor frame(0xa9, 0xa9, 0xa9);
+    const QColor band = view()->palette().color(QPalette::AlternateBase);
+    const auto count = [](const QImage &image, const QColor &colour) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        }
+        return found;
+    };
+    const QImage screen = view()->viewport()->grab().toImage();
+    QImage printed(1000, 1400, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        view()->render(1000, 1400, 1.0, false, 0, 0, 1, &painter);
+    }
+    for (const QImage &picture : { screen, printed }) {
+        QVERIFY2(count(picture, meal) > 200, qPrintable(QString::number(count(picture, meal))));
+        // Left lines through the header and seat rows, top lines over the
+        // header and total rows.
+        QVERIFY2(count(picture, frame) > 600, qPrintable(QString::number(count(picture, frame))));
+        if (band != Qt::white)
+            QVERIFY(count(picture, band) > 200);
+    }
+
+    // Printed into a PDF, the texts read back.
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("catering.pdf"));
+    {
+        QPdfWriter pdf(path);
+        QCOMPARE(view()->paintPages(&pdf), 1);
+    }
+    const QString paper = pdfText(path);
+    QVERIFY2(!paper.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    for (const QString &word : { QStringLiteral("Catering Report"), QStringLiteral("Fish"),
+                                 QStringLiteral("Grand Total"), QStringLiteral("no nuts"),
+                                 ann->displayName() })
+        QVERIFY2(paper.contains(word), qPrintable(word + QStringLiteral(" in ") + paper));
+
+    // Select All and copy: the rows as text.
+    view()->QTextEdit::selectAll();
+    view()->copySelection();
+    QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Grand Total\t1\t1\t1")));
+    // Copy: the page's own markup and text.
+    view()->copyToClipboard();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied->html().contains(QStringLiteral("Course 1<br/>Fish")));
+    QVERIFY(copied->html().contains(QStringLiteral("border-left: 2px solid DarkGray;")));
+    QVERIFY(copied->text().contains(QStringLiteral("Grand Total\t1\t1\t1")));
 }
 
 void TestStatsView::goWithoutPlansAsksForThem()
