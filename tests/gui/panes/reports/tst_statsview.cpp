@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -327,7 +328,19 @@ void TestStatsView::tablesFollowThePaneWidth()
             const QRectF box = text->documentLayout()->frameBoundingRect(t);
             QVERIFY2(box.width() > viewport * 0.9, qPrintable(QString::number(box.width())));
         }
-        QVERIFY(tables >= 2);
+        // The heading is a table of the page, the main table rows drawn by
+        // the pane: both as wide.
+        QCOMPARE(tables, 1);
+        int rows = 0;
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            const QTextBlock::iterator it = block.begin();
+            if (it.atEnd() || it.fragment().charFormat().objectType() != MNGridRows::kObjectType)
+                continue;
+            ++rows;
+            const qreal drawn = block.layout()->lineAt(0).naturalTextWidth();
+            QVERIFY2(drawn > viewport * 0.9, qPrintable(QString::number(drawn)));
+        }
+        QVERIFY(rows >= 3);
     }
 }
 
@@ -492,7 +505,13 @@ void TestStatsView::coloursDialogRefreshesCatering()
     QCOMPARE(shell.runs, 1);
     QCOMPARE(view()->buildCount(), before + 1);
     QCOMPARE(view()->html().contains(QStringLiteral("#123456")), change);
-    QCOMPARE(view()->toHtml().contains(QStringLiteral("#123456")), change);
+    const QImage shown = view()->viewport()->grab().toImage();
+    int meal = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            meal += shown.pixelColor(x, y).rgb() == QColor(0x12, 0x34, 0x56).rgb() ? 1 : 0;
+    }
+    QCOMPARE(meal > 100, change);
     view()->copyToClipboard();
     QCOMPARE(QApplication::clipboard()->mimeData()->html().contains(QStringLiteral("#123456")),
              change);
@@ -539,13 +558,15 @@ void TestStatsView::cateringShownAsItsPage()
     // Drawn as rows, one block each: header, three seats, total, empty,
     // grand total, empty, note.
     QTextDocument *shown = view()->textDocument();
-    int drawnRows = 0;
+    QList<QRectF> drawnRows;
     for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
         const QTextBlock::iterator it = block.begin();
         if (!it.atEnd() && it.fragment().charFormat().objectType() == MNGridRows::kObjectType)
-            ++drawnRows;
+            drawnRows << shown->documentLayout()->blockBoundingRect(block);
     }
-    QCOMPARE(drawnRows, 9);
+    QCOMPARE(drawnRows.size(), 9);
+    // The note spans the whole table: one line, as the grand total row.
+    QCOMPARE(drawnRows.last().height(), drawnRows.at(6).height());
     const QString tick(QChar(0x2713));
     const QString text = view()->shownText();
     for (const QString &row :
@@ -577,6 +598,19 @@ void TestStatsView::cateringShownAsItsPage()
         QPainter painter(&printed);
         view()->render(1000, 1400, 1.0, false, 0, 0, 1, &painter);
     }
+    // The seat column takes its share of the table: 100 / (2 * 3 + 7) = 7 per
+    // cent, between the seat's and the guest's left lines.
+    QList<int> lines;
+    const int seatRow = int(drawnRows.at(1).center().y());
+    for (int x = 1; x < screen.width(); ++x) {
+        if (screen.pixelColor(x, seatRow).rgb() == frame.rgb()
+            && screen.pixelColor(x - 1, seatRow).rgb() != frame.rgb())
+            lines << x;
+    }
+    QVERIFY2(lines.size() == 5, qPrintable(QString::number(lines.size())));
+    const double tableWidth = shown->textWidth() - 2 * shown->documentMargin();
+    QVERIFY2(std::abs(lines.at(1) - lines.at(0) - tableWidth * 7 / 100) <= 2,
+             qPrintable(QStringLiteral("%1 of %2").arg(lines.at(1) - lines.at(0)).arg(tableWidth)));
     for (const QImage &picture : { screen, printed }) {
         QVERIFY2(count(picture, meal) > 200, qPrintable(QString::number(count(picture, meal))));
         // Left lines through the header and seat rows, top lines over the
