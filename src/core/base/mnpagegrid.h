@@ -52,7 +52,8 @@ public:
 
     void addRow();
     // As MNHTMLDocument::addStyledCell with the page font, top alignment
-    // and no width, size, italics or underline.
+    // and no size, italics or underline; a width only in per cent, and the
+    // borders put in front of the cell's style.
     void addCell(const QString &text, const QString &align, const QColor &textColour,
                  const QColor &background, bool bold, int colspan = 0,
                  quint8 borders = NoBorder, int widthPercent = -1);
