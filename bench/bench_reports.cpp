@@ -175,7 +175,8 @@ void cateringBuildAndShow(benchmark::State &state)
         benchmark::DoNotOptimize(view.textDocument()->documentLayout()->documentSize());
         benchmark::DoNotOptimize(view.viewport()->grab());
     }
-    state.counters["chars"] = double(view.toPlainText().size());
+    // The texts shown, its rows drawn by the pane counted as their cells.
+    state.counters["chars"] = double(view.shownText().size());
     state.counters["blocks"] = double(view.textDocument()->blockCount());
     setPeakMemory(state);
 }

@@ -64,13 +64,14 @@ QString escapedText(const QString &text, bool attribute)
 }
 
 // A node of a grid cell as the page's calls would make it: a text, or an
-// element with at most one child.
+// element whose children stand side by side.
 struct GridNode
 {
     const QString *text = nullptr;
     QLatin1String tag;
     QString attributes;
-    const GridNode *child = nullptr;
+    const GridNode *children = nullptr;
+    int childCount = 0;
     bool isText() const { return text != nullptr; }
 };
 
@@ -83,14 +84,16 @@ void writeGridNode(QString &out, const GridNode &node, int depth, bool afterText
     if (!afterText)
         out += QString(depth, QLatin1Char(' '));
     out += QLatin1Char('<') + node.tag + node.attributes;
-    if (!node.child) {
+    if (node.childCount == 0) {
         out += QLatin1String("/>");
     } else {
         out += QLatin1Char('>');
-        if (!node.child->isText())
+        if (!node.children[0].isText())
             out += QLatin1Char('\n');
-        writeGridNode(out, *node.child, depth + 1, false, false);
-        if (!node.child->isText())
+        for (int i = 0; i < node.childCount; ++i)
+            writeGridNode(out, node.children[i], depth + 1, i > 0 && node.children[i - 1].isText(),
+                          i + 1 < node.childCount && node.children[i + 1].isText());
+        if (!node.children[node.childCount - 1].isText())
             out += QString(depth, QLatin1Char(' '));
         out += QLatin1String("</") + node.tag + QLatin1Char('>');
     }
@@ -111,29 +114,23 @@ void gridCellNodes(const MNPageGrid::Cell &cell, const MNPageGrid &grid, const Q
 {
     children.clear();
     inner.clear();
-    // Made in full before any is pointed to.
-    inner.reserve(2 + size_t(cell.partCount));
+    // Made in full before any is pointed to: the parts' texts, the cell's
+    // text and its parts side by side, then bold and font.
+    inner.reserve(3 + 2 * size_t(cell.partCount));
+    const size_t partTexts = inner.size();
+    for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
+        const MNPageGrid::Part &part = grid.part(p);
+        if (part.kind == MNPageGrid::Part::BoldText || part.kind == MNPageGrid::Part::Span) {
+            GridNode partText;
+            partText.text = &part.text;
+            inner.push_back(partText);
+        }
+    }
+    const size_t content = inner.size();
     GridNode text;
     text.text = &cell.text;
     inner.push_back(text);
-    const GridNode *formatted = &inner.back();
-    if (cell.bold) {
-        GridNode bold;
-        bold.tag = QLatin1String("b");
-        bold.child = formatted;
-        inner.push_back(bold);
-        formatted = &inner.back();
-    }
-    if (cell.textColour.isValid()) {
-        GridNode font;
-        font.tag = QLatin1String("font");
-        font.attributes = gridAttribute(QLatin1String("color"),
-                                        MNHTMLDocument::colourToHtml(cell.textColour));
-        font.child = formatted;
-        children.push_back(font);
-    } else {
-        children.push_back(*formatted);
-    }
+    size_t nextText = partTexts;
     for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
         const MNPageGrid::Part &part = grid.part(p);
         GridNode node;
@@ -144,12 +141,13 @@ void gridCellNodes(const MNPageGrid::Cell &cell, const MNPageGrid &grid, const Q
         case MNPageGrid::Part::Space:
             node.text = &space;
             break;
+        case MNPageGrid::Part::Text:
+            node.text = &part.text;
+            break;
         case MNPageGrid::Part::BoldText:
         case MNPageGrid::Part::Span: {
-            GridNode partText;
-            partText.text = &part.text;
-            inner.push_back(partText);
-            node.child = &inner.back();
+            node.children = &inner[nextText++];
+            node.childCount = 1;
             if (part.kind == MNPageGrid::Part::BoldText) {
                 node.tag = QLatin1String("b");
             } else {
@@ -164,8 +162,36 @@ void gridCellNodes(const MNPageGrid::Cell &cell, const MNPageGrid &grid, const Q
             break;
         }
         }
-        children.push_back(node);
+        inner.push_back(node);
     }
+    // The innermost formatting holds the text, and the parts too when they
+    // continue it; else the parts follow the formatting in the td.
+    const int innermostCount = cell.partsInText ? 1 + cell.partCount : 1;
+    const GridNode *formatted = &inner[content];
+    int formattedCount = innermostCount;
+    if (cell.bold) {
+        GridNode bold;
+        bold.tag = QLatin1String("b");
+        bold.children = formatted;
+        bold.childCount = formattedCount;
+        inner.push_back(bold);
+        formatted = &inner.back();
+        formattedCount = 1;
+    }
+    if (cell.textColour.isValid()) {
+        GridNode font;
+        font.tag = QLatin1String("font");
+        font.attributes = gridAttribute(QLatin1String("color"),
+                                        MNHTMLDocument::colourToHtml(cell.textColour));
+        font.children = formatted;
+        font.childCount = formattedCount;
+        children.push_back(font);
+    } else {
+        children.insert(children.end(), formatted, formatted + formattedCount);
+    }
+    if (!cell.partsInText)
+        children.insert(children.end(), inner.begin() + std::ptrdiff_t(content) + 1,
+                        inner.begin() + std::ptrdiff_t(content) + 1 + cell.partCount);
 }
 
 // Walks a grid's cells: visit(row, cell, its td's nodes), with rowStart(row)
@@ -192,9 +218,9 @@ void visitGridCells(const MNPageGrid &grid, RowStart rowStart, Cell visitCell, R
 // unless they follow a text.
 void writeGridRows(QString &out, const MNPageGrid &grid, int depth)
 {
-    const QString cellStyle = gridAttribute(
-            QLatin1String("style"),
-            QLatin1String("font-family: ") + QFont().family() + QLatin1String(";vertical-align: top"));
+    const QString cellStyleValue =
+            QLatin1String("font-family: ") + QFont().family() + QLatin1String(";vertical-align: top");
+    const QString cellStyle = gridAttribute(QLatin1String("style"), cellStyleValue);
     visitGridCells(
             grid,
             [&](int r) {
@@ -213,7 +239,14 @@ void writeGridRows(QString &out, const MNPageGrid &grid, int depth)
                                          MNHTMLDocument::colourToHtml(background));
                 if (cell.colspan > 0)
                     out += gridAttribute(QLatin1String("colspan"), QString::number(cell.colspan));
-                out += cellStyle;
+                if (cell.borders != MNPageGrid::NoBorder)
+                    out += gridAttribute(QLatin1String("style"),
+                                         MNPageGrid::borderStyle(cell.borders) + cellStyleValue);
+                else
+                    out += cellStyle;
+                if (cell.widthPercent >= 0)
+                    out += gridAttribute(QLatin1String("width"),
+                                         MNPageGrid::widthText(cell.widthPercent));
                 out += QLatin1Char('>');
                 if (!children.front().isText())
                     out += QLatin1Char('\n');
@@ -246,8 +279,8 @@ QString gridNodeText(const GridNode &node, const QString &separator)
         result += kLineBreak;
     if (node.isText())
         result += separator == QLatin1String(",") ? quotedField(*node.text) : *node.text;
-    if (node.child)
-        result += gridNodeText(*node.child, separator);
+    for (int i = 0; i < node.childCount; ++i)
+        result += gridNodeText(node.children[i], separator);
     collapseLineBreaks(result, separator);
     return result;
 }
@@ -280,8 +313,8 @@ void gridNodeTokens(const GridNode &node, QStringList &tokens)
         tokens.append(QString(kRowMarker));
     if (node.isText())
         tokens.append(*node.text);
-    if (node.child)
-        gridNodeTokens(*node.child, tokens);
+    for (int i = 0; i < node.childCount; ++i)
+        gridNodeTokens(node.children[i], tokens);
 }
 
 QString nodeText(const QDomNode &node, const QString &separator, const MNHTMLDocument &page)

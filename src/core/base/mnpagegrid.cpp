@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 MNPageGrid::MNPageGrid(int border, int cellpadding, const QColor &alternateRowColour)
     : m_border(border), m_cellpadding(cellpadding), m_alternateRowColour(alternateRowColour)
 {
@@ -29,8 +31,21 @@ void MNPageGrid::addRow()
     m_rowStarts.append(int(m_cells.size()));
 }
 
+QString MNPageGrid::borderStyle(quint8 borders)
+{
+    // The order the report frame's calls give: the top border is put in
+    // front first, then the left one in front of it.
+    QString style;
+    if (borders & LeftBorder)
+        style += QLatin1String("border-left: 2px solid DarkGray;");
+    if (borders & TopBorder)
+        style += QLatin1String("border-top: 2px solid DarkGray;");
+    return style;
+}
+
 void MNPageGrid::addCell(const QString &text, const QString &align, const QColor &textColour,
-                         const QColor &background, bool bold, int colspan)
+                         const QColor &background, bool bold, int colspan, quint8 borders,
+                         int widthPercent)
 {
     Q_ASSERT(!m_rowStarts.isEmpty());
     Cell cell;
@@ -42,6 +57,8 @@ void MNPageGrid::addCell(const QString &text, const QString &align, const QColor
     Q_ASSERT(alignIndex >= 0);
     cell.align = quint8(std::max<qsizetype>(alignIndex, 0));
     cell.colspan = colspan;
+    cell.borders = borders;
+    cell.widthPercent = qint16(std::clamp(widthPercent, -1, 1000));
     cell.firstPart = int(m_parts.size());
     m_cells.append(std::move(cell));
     m_columns = std::max(m_columns, cellCount(rowCount() - 1));
@@ -69,6 +86,17 @@ void MNPageGrid::addSpan(const QString &text, const QColor &background)
 {
     m_parts.append(Part { Part::Span, text, background });
     ++m_cells.last().partCount;
+}
+
+void MNPageGrid::addText(const QString &text)
+{
+    m_parts.append(Part { Part::Text, text, QColor() });
+    ++m_cells.last().partCount;
+}
+
+void MNPageGrid::setPartsInText()
+{
+    m_cells.last().partsInText = true;
 }
 
 int MNPageGrid::cellCount(int row) const
@@ -103,24 +131,35 @@ void MNPageGrid::writeRows(MNHTMLDocument &page, QDomElement tbody, int from, in
         for (int c = first; c < first + cellCount(r); ++c) {
             const Cell &cell = m_cells.at(c);
             QDomElement td = page.addStyledCell(
-                    row, cell.text, alignNames().at(cell.align), QString(), cell.textColour,
-                    background(r, cell), cell.bold, font, QStringLiteral("top"), false, false,
-                    QString(), cell.colspan);
+                    row, cell.text, alignNames().at(cell.align),
+                    cell.widthPercent >= 0 ? widthText(cell.widthPercent) : QString(),
+                    cell.textColour, background(r, cell), cell.bold, font,
+                    QStringLiteral("top"), false, false, QString(), cell.colspan);
+            if (cell.borders != NoBorder)
+                td.setAttribute(QStringLiteral("style"),
+                                borderStyle(cell.borders) + td.attribute(QStringLiteral("style")));
+            // Inside the cell's innermost formatting, or the cell itself.
+            QDomElement container = td;
+            if (cell.partsInText) {
+                while (container.hasChildNodes() && container.lastChild().isElement())
+                    container = container.lastChild().toElement();
+            }
             for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
                 const Part &part = m_parts.at(p);
                 switch (part.kind) {
                 case Part::Break:
-                    page.addBreaks(td, 1);
+                    page.addBreaks(container, 1);
                     break;
                 case Part::BoldText:
-                    page.addFormattedText(td, part.text, true, false, false);
+                    page.addFormattedText(container, part.text, true, false, false);
                     break;
                 case Part::Space:
-                    td.appendChild(page.createTextNode(part.text));
+                case Part::Text:
+                    container.appendChild(page.createTextNode(part.text));
                     break;
                 case Part::Span: {
                     QDomElement span = page.createElement(QStringLiteral("span"));
-                    td.appendChild(span);
+                    container.appendChild(span);
                     page.addFormattedText(span, part.text, false, false, false);
                     if (part.background.isValid())
                         span.setAttribute(QStringLiteral("style"),

@@ -17,12 +17,14 @@ public:
     // What follows a cell's own text inside it.
     struct Part
     {
-        enum Kind : quint8 { Break, BoldText, Space, Span };
+        enum Kind : quint8 { Break, BoldText, Space, Span, Text };
         Kind kind = Space;
         QString text;
         // A span's background (its text then white); invalid for none.
         QColor background;
     };
+    // The report frame's lines on a cell, written into its style.
+    enum Border : quint8 { NoBorder = 0, LeftBorder = 1, TopBorder = 2 };
     struct Cell
     {
         QString text;
@@ -31,6 +33,12 @@ public:
         bool bold = false;
         // An index into alignNames().
         quint8 align = 0;
+        quint8 borders = NoBorder;
+        // The parts follow the text inside its bold and colour, as a
+        // heading continued on a line of its own.
+        bool partsInText = false;
+        // The cell's width in per cent of the table; -1 for none.
+        qint16 widthPercent = -1;
         int colspan = 0;
         int firstPart = 0;
         int partCount = 0;
@@ -44,17 +52,25 @@ public:
 
     void addRow();
     // As MNHTMLDocument::addStyledCell with the page font, top alignment
-    // and no width, size, italics or underline.
+    // and no size, italics or underline; a width only in per cent, and the
+    // borders put in front of the cell's style.
     void addCell(const QString &text, const QString &align, const QColor &textColour,
-                 const QColor &background, bool bold, int colspan = 0);
+                 const QColor &background, bool bold, int colspan = 0,
+                 quint8 borders = NoBorder, int widthPercent = -1);
     // Appended to the last cell.
     void addBreak();
     void addBoldText(const QString &text);
     void addSpace();
     void addSpan(const QString &text, const QColor &background);
+    void addText(const QString &text);
+    // The last cell's parts go inside its formatting (see Cell::partsInText).
+    void setPartsInText();
 
     // "", "left", "center", "right".
     static const QList<QString> &alignNames();
+    // What the borders put in front of a cell's style.
+    static QString borderStyle(quint8 borders);
+    static QString widthText(int percent) { return QString::number(percent) + QLatin1Char('%'); }
 
     int rowCount() const { return int(m_rowStarts.size()); }
     int totalCellCount() const { return int(m_cells.size()); }

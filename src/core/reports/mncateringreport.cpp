@@ -3,6 +3,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnhtmldocument.h"
+#include "mnpagegrid.h"
 #include "mnreportframe.h"
 #include "mnseats.h"
 #include "mntable.h"
@@ -10,7 +11,6 @@
 #include "mnvisualizationcolours.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QMap>
 
 namespace {
@@ -28,88 +28,83 @@ struct CateringOption
     bool firstOfPosition;
 };
 
+// The main table is held as rows (MNPageGrid): at a large event it has
+// tens of thousands of cells, which a document of cells builds and shows
+// many times slower. Every cell is written out as the builder's own calls
+// would make it.
 class CateringWriter
 {
 public:
-    CateringWriter(MNHTMLDocument &page, const MNDocument &document, const QColor &paneBackground)
-        : m_page(page), m_document(document), m_paneBackground(paneBackground)
+    CateringWriter(MNPageGrid &grid, const MNDocument &document, const MNReportColours &colours,
+                   const QColor &paneBackground)
+        : m_grid(grid),
+          m_document(document),
+          m_colours(colours),
+          m_paneBackground(paneBackground)
     {
     }
 
     QList<CateringOption> options;
-    QString seatWidth;
-    QDomElement table;
+    // Per cent of the table; -1 for none.
+    int seatWidth = -1;
     QList<int> grandTotals;
 
-    QDomElement data(QDomNode row, const QString &text, const QString &width = QString())
+    void data(const QString &text, quint8 borders = MNPageGrid::NoBorder, int width = -1)
     {
-        return m_page.addStyledCell(row, text, QStringLiteral("center"), width, QColor(), QColor(),
-                                    false, m_font, QStringLiteral("top"), false, false, QString(),
-                                    0);
+        m_grid.addCell(text, m_center, QColor(), QColor(), false, 0, borders, width);
     }
-    QDomElement plain(QDomNode row, const QString &text, bool bold = false, int colspan = 0)
+    void plain(const QString &text, bool bold = false, int colspan = 0,
+               quint8 borders = MNPageGrid::NoBorder)
     {
-        return m_page.addStyledCell(row, text, QStringLiteral("center"), QString(), QColor(),
-                                    m_paneBackground, bold, m_font, QStringLiteral("top"), false,
-                                    false, QString(), colspan);
+        m_grid.addCell(text, m_center, QColor(), m_paneBackground, bold, colspan, borders);
     }
     // The row of totals that closes a block (with borders) or the page.
     void totalsRow(const QString &label, const QList<int> &totals, bool borders)
     {
-        const QDomElement row = m_page.addRow(table, true);
-        for (int i = 0; i < 3; ++i) {
-            QDomElement cell = plain(row, QString());
-            if (borders)
-                addTopBorder(cell);
-        }
-        QDomElement labelCell = plain(row, options.isEmpty() ? QString() : label, true);
-        if (borders)
-            addTopBorder(labelCell);
-        for (int count : totals) {
-            QDomElement cell = plain(row, count == 0 ? QString() : QString::number(count), true);
-            if (borders)
-                addTopBorder(cell);
-        }
+        const quint8 top = borders ? MNPageGrid::TopBorder : MNPageGrid::NoBorder;
+        m_grid.addRow();
+        for (int i = 0; i < 3; ++i)
+            plain(QString(), false, 0, top);
+        plain(options.isEmpty() ? QString() : label, true, 0, top);
+        for (int count : totals)
+            plain(count == 0 ? QString() : QString::number(count), true, 0, top);
     }
     void block(const MNTable *table, int section, const QString &label);
 
 private:
+    void header(const QString &text, quint8 borders, const QColor &background = QColor())
+    {
+        m_grid.addCell(text, m_center, QColor(Qt::black),
+                       background.isValid() ? background : m_colours.darkerAlternate, true, 1,
+                       borders);
+    }
     void headerRow();
 
-    MNHTMLDocument &m_page;
+    MNPageGrid &m_grid;
     const MNDocument &m_document;
+    MNReportColours m_colours;
     QColor m_paneBackground;
-    // One default font for every cell: making one per cell was a tenth of
-    // the time of a large report.
-    const QFont m_font;
+    const QString m_center = QStringLiteral("center");
 };
 
 void CateringWriter::headerRow()
 {
-    const QDomElement row = m_page.addRow(table, true);
-    addTopBorder(m_page.addCell(row, cateringTerm("Table")));
-    for (const char *word : { "Seat", "Guest", "Special" }) {
-        QDomElement cell = m_page.addCell(row, cateringTerm(word));
-        addTopBorder(cell);
-        addLeftBorder(cell);
-    }
+    constexpr quint8 both = MNPageGrid::TopBorder | MNPageGrid::LeftBorder;
+    m_grid.addRow();
+    header(cateringTerm("Table"), MNPageGrid::TopBorder);
+    for (const char *word : { "Seat", "Guest", "Special" })
+        header(cateringTerm(word), both);
     const MNVisualizationColours &known = m_document.visualizationColours();
+    const QString course = cateringTerm("Course");
     for (const CateringOption &option : std::as_const(options)) {
-        QDomElement cell = m_page.addCell(
-                row, QStringLiteral("%1 %2").arg(cateringTerm("Course")).arg(option.position + 1));
-        // The option goes on a line of its own within the heading.
-        QDomNode container = cell;
-        while (container.hasChildNodes() && container.lastChild().isElement())
-            container = container.lastChild();
-        m_page.addBreaks(container, 1);
-        container.appendChild(m_page.createTextNode(elideText(option.text, 25)));
-        addTopBorder(cell);
-        if (option.firstOfPosition)
-            addLeftBorder(cell);
         // Only colours the plan already has: drawing a report never adds any.
         const QColor colour = known.knownColours(QStringLiteral("Meal"), option.text).colour1;
-        if (colour.isValid())
-            cell.setAttribute(QStringLiteral("bgcolor"), colourToHex(colour));
+        header(QStringLiteral("%1 %2").arg(course).arg(option.position + 1),
+               option.firstOfPosition ? both : MNPageGrid::TopBorder, colour);
+        // The option goes on a line of its own within the heading.
+        m_grid.setPartsInText();
+        m_grid.addBreak();
+        m_grid.addText(elideText(option.text, 25));
     }
 }
 
@@ -117,23 +112,23 @@ void CateringWriter::block(const MNTable *table, int section, const QString &lab
 {
     headerRow();
     QList<int> totals(options.size(), 0);
+    const QString tick(QChar(0x2713));
     const QList<MNSeatIndexAndName> seats = table->seatIndexesAndNames(false, section);
     for (qsizetype i = 0; i < seats.size(); ++i) {
-        const QDomElement row = m_page.addRow(this->table, true);
-        plain(row, i == 0 ? label : QString());
-        addLeftBorder(data(row, seats.at(i).label(), seatWidth));
+        m_grid.addRow();
+        plain(i == 0 ? label : QString());
+        data(seats.at(i).label(), MNPageGrid::LeftBorder, seatWidth);
         MNGuest *guest = nullptr;
         const bool occupied = m_document.guestAtSeat(table, seats.at(i).seatIndex(), &guest) && guest;
-        addLeftBorder(data(row, occupied ? guest->displayName() : QString()));
-        addLeftBorder(data(row, occupied ? elideText(guest->special(), 30) : QString()));
+        data(occupied ? guest->displayName() : QString(), MNPageGrid::LeftBorder);
+        data(occupied ? elideText(guest->special(), 30) : QString(), MNPageGrid::LeftBorder);
         const QStringList courses = occupied ? guest->mealCourses() : QStringList();
         for (qsizetype j = 0; j < options.size(); ++j) {
             const CateringOption &option = options.at(j);
             const bool ticked = option.position < courses.size()
                     && courses.at(option.position).trimmed() == option.text;
-            QDomElement cell = data(row, ticked ? QString(QChar(0x2713)) : QString());
-            if (option.firstOfPosition)
-                addLeftBorder(cell);
+            data(ticked ? tick : QString(),
+                 option.firstOfPosition ? MNPageGrid::LeftBorder : MNPageGrid::NoBorder);
             if (ticked) {
                 ++totals[j];
                 ++grandTotals[j];
@@ -141,7 +136,7 @@ void CateringWriter::block(const MNTable *table, int section, const QString &lab
         }
     }
     totalsRow(cateringTerm("Total"), totals, true);
-    m_page.addRow(this->table, true);
+    m_grid.addRow();
 }
 
 } // namespace
@@ -152,18 +147,13 @@ void buildCateringReport(MNHTMLDocument &page, const MNDocument &document,
     const QString title = MNReportFrame::pageTitle(QStringLiteral("Catering Report"));
     MNReportFrame::startPage(page, title);
 
-    CateringWriter writer(page, document, paneBackground);
+    QList<CateringOption> options;
     const QMap<int, QStringList> courseValues = document.mealCourseValues();
     for (auto it = courseValues.cbegin(); it != courseValues.cend(); ++it) {
         for (qsizetype i = 0; i < it.value().size(); ++i)
-            writer.options.append({ it.key(), it.value().at(i), i == 0 });
+            options.append({ it.key(), it.value().at(i), i == 0 });
     }
-    const int n = int(writer.options.size());
-    const int width = 100 / (2 * n + 7);
-    // From 47 option columns on the share rounds to nothing: no width then.
-    if (width > 0)
-        writer.seatWidth = QStringLiteral("%1%").arg(width);
-    writer.grandTotals = QList<int>(n, 0);
+    const int n = int(options.size());
 
     MNReportFrame::setHeaderStyle(page, colours, QStringLiteral("100%"), n + 4);
     page.setAlternateRowColour(colours.alternate);
@@ -172,10 +162,20 @@ void buildCateringReport(MNHTMLDocument &page, const MNDocument &document,
     page.addBreaks(page.body(), 1);
 
     MNReportFrame::setHeaderStyle(page, colours, QString(), 1);
-    writer.table = MNReportFrame::addTable(page);
+    const QDomElement tbody = MNReportFrame::addTable(page);
+    MNPageGrid &grid = page.addGrid(tbody, 0, 2);
+    CateringWriter writer(grid, document, colours, paneBackground);
+    writer.options = options;
+    const int width = 100 / (2 * n + 7);
+    // From 47 option columns on the share rounds to nothing: no width then.
+    if (width > 0)
+        writer.seatWidth = width;
+    writer.grandTotals = QList<int>(n, 0);
+
     if (document.assignedGuestCount() == 0) {
-        page.addRow(writer.table, true);
-        writer.data(page.addRow(writer.table, true), cateringTerm("Assign guests to seats"));
+        grid.addRow();
+        grid.addRow();
+        writer.data(cateringTerm("Assign guests to seats"));
         return;
     }
     const bool oneTable = document.tableCount() == 1;
@@ -202,9 +202,9 @@ void buildCateringReport(MNHTMLDocument &page, const MNDocument &document,
             ++unseatedWithMeal;
     }
     if (unseatedWithMeal > 0) {
-        page.addRow(writer.table, true);
-        writer.plain(page.addRow(writer.table, true),
-                     QCoreApplication::translate(
+        grid.addRow();
+        grid.addRow();
+        writer.plain(QCoreApplication::translate(
                              "MNCateringReport",
                              "%1 guest(s) with a meal, but not assigned a seat. See the "
                              "'Troubleshooting' report for details.")

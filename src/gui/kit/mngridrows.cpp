@@ -16,6 +16,23 @@
 namespace {
 
 constexpr int kGridProperty = QTextFormat::UserProperty + 41;
+// The report frame's lines: "2px solid DarkGray".
+constexpr qreal kGridFrameLine = 2.0;
+
+QColor gridFrameColour()
+{
+    return QColor(0xa9, 0xa9, 0xa9);
+}
+
+qreal gridLeftFrame(const MNPageGrid::Cell &cell)
+{
+    return (cell.borders & MNPageGrid::LeftBorder) ? kGridFrameLine : 0.0;
+}
+
+qreal gridTopFrame(const MNPageGrid::Cell &cell)
+{
+    return (cell.borders & MNPageGrid::TopBorder) ? kGridFrameLine : 0.0;
+}
 
 struct GridTextHash
 {
@@ -111,10 +128,25 @@ struct MNGridRows::Grid
     QList<const Words *> cellWords;
     QList<qreal> naturalWidths;
     QList<qreal> minimumWidths;
+    // A column's own width in per cent of the table; -1 for none.
+    QList<int> percents;
     // The column edges at the width last laid out.
     qreal layoutWidth = -2.0;
     QList<qreal> edges;
     qreal inset() const { return cells->cellpadding() + cells->border(); }
+    // The columns a row's cell stands in: [first, end).
+    template<typename Visit> void forEachCell(int row, Visit visit) const
+    {
+        const int columns = cells->columnCount();
+        const int first = cells->firstCell(row);
+        int column = 0;
+        for (int c = 0; c < cells->cellCount(row) && column < columns; ++c) {
+            const MNPageGrid::Cell &cell = cells->cell(first + c);
+            const int end = std::min(columns, column + std::max(1, cell.colspan));
+            visit(first + c, cell, column, end);
+            column = end;
+        }
+    }
 };
 
 MNGridRows::MNGridRows(QObject *parent) : QObject(parent) { }
@@ -195,6 +227,8 @@ const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
     const MNPageGrid::Cell &cell = cells.cell(cellIndex);
     // The content as a key: the same names and figures recur all over.
     QString key = cell.bold ? QStringLiteral("B") : QStringLiteral("N");
+    if (cell.partsInText)
+        key += QLatin1Char('I');
     key += cell.text;
     for (int p = cell.firstPart; p < cell.firstPart + cell.partCount; ++p) {
         const MNPageGrid::Part &part = cells.part(p);
@@ -245,6 +279,9 @@ const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
             case MNPageGrid::Part::Span:
                 addText(part.text, cell.bold, part.background, true);
                 break;
+            case MNPageGrid::Part::Text:
+                addText(part.text, cell.partsInText && cell.bold, QColor(), false);
+                break;
             }
         }
         qreal line = 0.0;
@@ -278,13 +315,20 @@ void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
         const MNPageGrid &cells = *grid.cells;
         grid.naturalWidths.fill(0.0, cells.columnCount());
         grid.minimumWidths.fill(0.0, cells.columnCount());
+        grid.percents.fill(-1, cells.columnCount());
+        // A cell spanning columns takes what they give it.
         for (int r = 0; r < cells.rowCount(); ++r) {
-            const int first = cells.firstCell(r);
-            for (int c = 0; c < cells.cellCount(r); ++c) {
-                const Words &content = words(grid, first + c);
-                grid.naturalWidths[c] = std::max(grid.naturalWidths[c], content.natural);
-                grid.minimumWidths[c] = std::max(grid.minimumWidths[c], content.minimum);
-            }
+            grid.forEachCell(r, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+                if (end - column != 1)
+                    return;
+                const Words &content = words(grid, index);
+                const qreal frame = gridLeftFrame(cell);
+                grid.naturalWidths[column] =
+                        std::max(grid.naturalWidths[column], content.natural + frame);
+                grid.minimumWidths[column] =
+                        std::max(grid.minimumWidths[column], content.minimum + frame);
+                grid.percents[column] = std::max(grid.percents[column], int(cell.widthPercent));
+            });
         }
         const qreal inset = 2 * grid.inset();
         for (int c = 0; c < cells.columnCount(); ++c) {
@@ -302,22 +346,40 @@ void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
         return;
     grid.layoutWidth = width;
     const int columns = int(grid.naturalWidths.size());
+    QList<qreal> widths = grid.naturalWidths;
+    // A column with a width of its own takes its share of the table, or
+    // what its widest word needs; the others share the rest.
+    const auto ownWidth = [&](int c) { return width > 0 && grid.percents.at(c) >= 0; };
+    qreal free = width;
+    for (int c = 0; c < columns; ++c) {
+        if (ownWidth(c)) {
+            widths[c] = std::max(grid.minimumWidths.at(c),
+                                 std::floor(width * grid.percents.at(c) / 100.0));
+            free -= widths.at(c);
+        }
+    }
+    free = std::max<qreal>(0.0, free);
     qreal natural = 0.0;
     qreal minimum = 0.0;
     for (int c = 0; c < columns; ++c) {
+        if (ownWidth(c))
+            continue;
         natural += grid.naturalWidths.at(c);
         minimum += grid.minimumWidths.at(c);
     }
-    QList<qreal> widths = grid.naturalWidths;
-    if (width > 0 && natural > 0 && natural <= width) {
-        for (int c = 0; c < columns; ++c)
-            widths[c] += (width - natural) * grid.naturalWidths.at(c) / natural;
-    } else if (width > 0 && natural > width) {
-        widths = grid.minimumWidths;
-        if (minimum < width) {
-            const qreal wrappable = natural - minimum;
-            for (int c = 0; c < columns; ++c)
-                widths[c] += (width - minimum)
+    if (width > 0 && natural > 0 && natural <= free) {
+        for (int c = 0; c < columns; ++c) {
+            if (!ownWidth(c))
+                widths[c] += (free - natural) * grid.naturalWidths.at(c) / natural;
+        }
+    } else if (width > 0 && natural > free) {
+        const qreal wrappable = natural - minimum;
+        for (int c = 0; c < columns; ++c) {
+            if (ownWidth(c))
+                continue;
+            widths[c] = grid.minimumWidths.at(c);
+            if (minimum < free && wrappable > 0)
+                widths[c] += (free - minimum)
                         * (grid.naturalWidths.at(c) - grid.minimumWidths.at(c)) / wrappable;
         }
     }
@@ -358,13 +420,12 @@ QSizeF MNGridRows::intrinsicSize(QTextDocument *document, int position, const QT
     if (row < 0)
         return QSizeF(0, 0);
     prepareColumns(*grid, document);
-    const MNPageGrid &cells = *grid->cells;
     const qreal inset = grid->inset();
     qreal height = grid->lineHeight;
-    const int first = cells.firstCell(row);
-    for (int c = 0; c < cells.cellCount(row); ++c) {
-        const Words &content = words(*grid, first + c);
-        const qreal width = grid->edges.at(c + 1) - grid->edges.at(c) - 2 * inset;
+    grid->forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+        const Words &content = words(*grid, index);
+        const qreal width = grid->edges.at(end) - grid->edges.at(column) - 2 * inset
+                - gridLeftFrame(cell);
         if (content.lastWidth != width) {
             int lines = 0;
             wrapWords(content, width, grid->space, grid->boldSpace,
@@ -372,8 +433,8 @@ QSizeF MNGridRows::intrinsicSize(QTextDocument *document, int position, const QT
             content.lastWidth = width;
             content.lastHeight = std::max(1, lines) * grid->lineHeight;
         }
-        height = std::max(height, content.lastHeight);
-    }
+        height = std::max(height, content.lastHeight + gridTopFrame(cell));
+    });
     return QSizeF(grid->edges.last(), std::ceil(height + 2 * inset));
 }
 
@@ -392,11 +453,9 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
     const QFont font = gridFontForPainter(grid->font, painter);
     const QFont boldFont = gridFontForPainter(grid->boldFont, painter);
     painter->save();
-    const int first = cells.firstCell(row);
-    for (int c = 0; c < cells.cellCount(row); ++c) {
-        const MNPageGrid::Cell &cell = cells.cell(first + c);
-        const QRectF box(rect.left() + grid->edges.at(c), rect.top(),
-                         grid->edges.at(c + 1) - grid->edges.at(c), rect.height());
+    grid->forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+        const QRectF box(rect.left() + grid->edges.at(column), rect.top(),
+                         grid->edges.at(end) - grid->edges.at(column), rect.height());
         const QColor background = cells.background(row, cell);
         if (background.isValid())
             painter->fillRect(box, background);
@@ -406,19 +465,28 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
             painter->drawRect(box.adjusted(border / 2.0, border / 2.0, -border / 2.0,
                                            -border / 2.0));
         }
-        const Words &content = words(*grid, first + c);
-        const qreal width = box.width() - 2 * inset;
-        qreal top = box.top() + inset;
+        const qreal leftFrame = gridLeftFrame(cell);
+        const qreal topFrame = gridTopFrame(cell);
+        if (leftFrame > 0)
+            painter->fillRect(QRectF(box.left(), box.top(), leftFrame, box.height()),
+                              gridFrameColour());
+        if (topFrame > 0)
+            painter->fillRect(QRectF(box.left(), box.top(), box.width(), topFrame),
+                              gridFrameColour());
+        const Words &content = words(*grid, index);
+        const qreal width = box.width() - 2 * inset - leftFrame;
+        const qreal left = box.left() + inset + leftFrame;
+        qreal top = box.top() + inset + topFrame;
         const QString &align = MNPageGrid::alignNames().at(cell.align);
         const QColor cellText = cell.textColour.isValid() ? cell.textColour : plainText;
         wrapWords(content, width, grid->space, grid->boldSpace, [&](int from, int to, qreal used) {
             if (content.bidi) {
-                drawBidiLine(painter, *grid, content, from, to, box.left() + inset, top, width,
+                drawBidiLine(painter, *grid, content, from, to, left, top, width,
                              align, cellText);
                 top += grid->lineHeight;
                 return;
             }
-            qreal x = box.left() + inset;
+            qreal x = left;
             if (align == QLatin1String("center"))
                 x += std::max<qreal>(0.0, (width - used) / 2);
             else if (align == QLatin1String("right"))
@@ -440,7 +508,7 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
             }
             top += grid->lineHeight;
         });
-    }
+    });
     painter->restore();
 }
 

@@ -419,12 +419,47 @@ void TestHtmlDocument::gridWritesAsItsCallsWould()
                 const QColor background = (r + c) % 5 == 0 ? QColor(Qt::yellow) : QColor();
                 const QColor colour = c == 1 ? QColor(Qt::black) : QColor();
                 const bool bold = (r + c) % 3 == 0;
-                if (grid)
-                    grid->addCell(text, align, colour, background, bold, c == 0 ? 1 : 0);
-                else
-                    cell = page.addStyledCell(row, text, align, QString(), colour, background,
-                                              bold, font, QStringLiteral("top"), false, false,
-                                              QString(), c == 0 ? 1 : 0);
+                // Frame lines and a width on the first column.
+                const quint8 borders = c == 0 ? quint8(r % 4) : quint8(0);
+                const int width = c == 0 && r % 5 == 0 ? 10 : -1;
+                if (grid) {
+                    grid->addCell(text, align, colour, background, bold, c == 0 ? 1 : 0, borders,
+                                  width);
+                } else {
+                    cell = page.addStyledCell(row, text, align,
+                                              width < 0 ? QString() : QStringLiteral("10%"),
+                                              colour, background, bold, font,
+                                              QStringLiteral("top"), false, false, QString(),
+                                              c == 0 ? 1 : 0);
+                    QString frame;
+                    if (borders & MNPageGrid::LeftBorder)
+                        frame += QStringLiteral("border-left: 2px solid DarkGray;");
+                    if (borders & MNPageGrid::TopBorder)
+                        frame += QStringLiteral("border-top: 2px solid DarkGray;");
+                    cell.setAttribute(QStringLiteral("style"),
+                                      frame + cell.attribute(QStringLiteral("style")));
+                }
+                // A heading continued inside its colour (and bold) on a
+                // line of its own, and a plain text after a cell's own.
+                if (c == 1 && r % 4 == 1) {
+                    if (grid) {
+                        grid->setPartsInText();
+                        grid->addBreak();
+                        grid->addText(QStringLiteral("more & more"));
+                    } else {
+                        QDomNode inner = cell;
+                        while (inner.hasChildNodes() && inner.lastChild().isElement())
+                            inner = inner.lastChild();
+                        page.addBreaks(inner, 1);
+                        inner.appendChild(page.createTextNode(QStringLiteral("more & more")));
+                    }
+                }
+                if (c == 3 && r % 6 == 5) {
+                    if (grid)
+                        grid->addText(QStringLiteral("plain"));
+                    else
+                        cell.appendChild(page.createTextNode(QStringLiteral("plain")));
+                }
                 if (c == 2) {
                     if (grid) {
                         grid->addBoldText(QStringLiteral("Ann"));

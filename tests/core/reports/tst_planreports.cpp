@@ -9,10 +9,13 @@
 #include "mnreportframe.h"
 #include "mntable.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
 #include "mntroubleshootingreport.h"
 #include "mnvisualizationcolours.h"
 
+#include <QDir>
 #include <QDomElement>
+#include <QFile>
 #include <QLocale>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -142,6 +145,80 @@ void filledAndImported(const MNHTMLDocument &page, QStringList &filled, QStringL
     filled = textDocumentDump(byCursor);
 }
 
+// A Catering plan of one kind, for the page's written form.
+void cateringGoldenPlan(MNDocument &doc, const QString &kind)
+{
+    MNPlanBuilder plan(doc);
+    if (kind == QLatin1String("nobody seated")) {
+        plan.table(QStringLiteral("T"), 2).add();
+        plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup")).add();
+        return;
+    }
+    if (kind == QLatin1String("no meals")) {
+        MNTable *table = plan.table(QStringLiteral("T"), 3).add();
+        doc.assignGuest(plan.guest(QStringLiteral("Ann")).add(), table, 0, false, false);
+        doc.assignGuest(plan.guest(QStringLiteral("Bob"))
+                                .special(QStringLiteral("Nothing with nuts, nor with sesame"))
+                                .add(),
+                        table, 2, false, false);
+        return;
+    }
+    if (kind == QLatin1String("forty-seven options")) {
+        MNTable *table = plan.table(QStringLiteral("T"), 2).add();
+        QList<MNGuest *> guests;
+        for (int i = 0; i < 47; ++i)
+            guests << plan.guest(QStringLiteral("G%1").arg(i))
+                              .meal(QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')))
+                              .add();
+        doc.assignGuest(guests.at(5), table, 1, false, false);
+        return;
+    }
+    const QList<MNSection> sections = { MNSection(QStringLiteral("North"), 3, 1),
+                                        MNSection(QStringLiteral("South"), 3, 1) };
+    MNTable *sectioned = plan.table(QStringLiteral("E"), 12)
+                                 .shape(MNTable::EShaped)
+                                 .sections(sections)
+                                 .add();
+    MNGuest *cy = plan.guest(QStringLiteral("Cy & <Co>")).meal(QStringLiteral("soup")).add();
+    MNGuest *ed = plan.guest(QStringLiteral("Ed")).meal(QStringLiteral("Soup, Beef, Cake")).add();
+    doc.assignGuest(cy, sectioned, 0, false, false);
+    doc.assignGuest(ed, sectioned, 7, false, false);
+    if (kind == QLatin1String("one sectioned table"))
+        return;
+    MNTable *top = plan.table(QStringLiteral("Top table"), 3).add();
+    plan.table(QStringLiteral("Nobody here"), 2).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup , Beef")).add();
+    MNGuest *bob = plan.guest(QStringLiteral("Bob"))
+                           .meal(QStringLiteral("Melon, Vegetable tart with chestnuts and sage"))
+                           .special(QStringLiteral("  no  nuts\tat all, and no dairy or eggs \"please\""))
+                           .add();
+    plan.guest(QStringLiteral("Di")).meal(QStringLiteral("Melon")).add();
+    plan.guest(QStringLiteral("Flo")).meal(QStringLiteral("Salad")).add();
+    doc.assignGuest(ann, top, 0, false, false);
+    doc.assignGuest(bob, top, 2, false, false);
+    MNVisualizationColours colours = doc.visualizationColours();
+    colours.setColours(QStringLiteral("Meal"), QStringLiteral("Soup"),
+                       MNColourPair { QColor(0x12, 0x34, 0x56), QColor(0x65, 0x43, 0x21) });
+    colours.setColours(QStringLiteral("Meal"), QStringLiteral("Vegetable tart with chestnuts and sage"),
+                       MNColourPair { QColor(0xab, 0xcd, 0xef), QColor(0xab, 0xcd, 0xef) });
+    doc.setVisualizationColours(colours);
+}
+
+// A page in every written form: its markup, its delimited texts and its rows,
+// the font family put as a placeholder so the form holds on any desktop.
+QString cateringWrittenForms(const MNHTMLDocument &page)
+{
+    QString forms = page.toString();
+    forms += QStringLiteral("\n=== comma\n") + page.plainText(QStringLiteral(","));
+    forms += QStringLiteral("\n=== tab\n") + page.plainText(QStringLiteral("\t"));
+    forms += QStringLiteral("\n=== rows\n");
+    const QList<QStringList> rows = page.textRows();
+    for (const QStringList &row : rows)
+        forms += row.join(QLatin1Char('|')) + QLatin1Char('\n');
+    forms.replace(QFont().family(), QStringLiteral("@FONT@"));
+    return forms;
+}
+
 } // namespace
 
 class TestPlanReports : public QObject
@@ -169,6 +246,8 @@ private slots:
     void cateringSeatWidth();
     void cateringFilledByCursorAsImported_data();
     void cateringFilledByCursorAsImported();
+    void cateringWrittenAsBefore_data();
+    void cateringWrittenAsBefore();
     void pageFilledByCursorAsImported();
     void pageFillRefusesNestedTables();
     void detailedNoDataWithDefaultTerms();
@@ -375,6 +454,7 @@ void TestPlanReports::cateringNobodySeated()
     plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup")).add();
     MNHTMLDocument page;
     buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    page.expandGrids();
     const QList<QList<QStringList>> tables = planReportTables(page);
     QCOMPARE(tables.size(), 2);
     QCOMPARE(tables.at(1), (QList<QStringList> { {}, { "Assign guests to seats" } }));
@@ -391,6 +471,7 @@ void TestPlanReports::cateringColumnsTicksAndNote()
     doc.assignGuest(ann, table, 0, false, false);
     MNHTMLDocument page;
     buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    page.expandGrids();
     const QList<QList<QStringList>> tables = planReportTables(page);
     QCOMPARE(tables.size(), 2);
     const QList<QStringList> &main = tables.at(1);
@@ -463,6 +544,7 @@ void TestPlanReports::cateringCellBorders()
     doc.assignGuest(ann, table, 0, false, false);
     MNHTMLDocument page;
     buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    page.expandGrids();
     const QDomElement main =
             page.body().elementsByTagName(QStringLiteral("table")).item(1).toElement();
     const QDomElement cell = main.elementsByTagName(QStringLiteral("tr"))
@@ -503,6 +585,7 @@ void TestPlanReports::cateringSeatWidth()
     doc.assignGuest(seated, table, 0, false, false);
     MNHTMLDocument page;
     buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    page.expandGrids();
     const QDomElement main = page.body().elementsByTagName(QStringLiteral("table")).item(1).toElement();
     const QDomElement seatCell = main.elementsByTagName(QStringLiteral("tr")).item(1).toElement()
                                          .elementsByTagName(QStringLiteral("td")).item(1).toElement();
@@ -540,10 +623,48 @@ void TestPlanReports::cateringFilledByCursorAsImported()
     }
     MNHTMLDocument page;
     buildCateringReport(page, doc, kPlanReportColours, Qt::white);
+    page.expandGrids();
     QStringList filled;
     QStringList imported;
     filledAndImported(page, filled, imported);
     QCOMPARE(filled, imported);
+}
+
+void TestPlanReports::cateringWrittenAsBefore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("nobody seated") << QStringLiteral("nobody seated");
+    QTest::newRow("no meals") << QStringLiteral("no meals");
+    QTest::newRow("courses, sections and note") << QStringLiteral("courses");
+    QTest::newRow("one sectioned table") << QStringLiteral("one sectioned table");
+    QTest::newRow("forty-seven options") << QStringLiteral("forty-seven options");
+}
+
+// The page is copied, exported and printed from its written forms: they stay
+// exactly as the page's own calls wrote them (tests/data/reports), before and
+// after the held rows are written into the page.
+void TestPlanReports::cateringWrittenAsBefore()
+{
+    QFETCH(QString, kind);
+    MNDocument doc;
+    cateringGoldenPlan(doc, kind);
+    MNHTMLDocument page;
+    buildCateringReport(page, doc, kPlanReportColours, QColor(0xfa, 0xfb, 0xfc));
+    const QString name = QStringLiteral("catering_%1.txt").arg(QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QFile file(testDataPath(QStringLiteral("reports/") + name));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString expected = QString::fromUtf8(file.readAll());
+    const QString written = cateringWrittenForms(page);
+    if (written != expected) {
+        QFile actual(QDir::temp().filePath(name));
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(written.toUtf8());
+    }
+    QCOMPARE(written, expected);
+    // Held as rows, not as a document of cells.
+    QCOMPARE(page.gridCount(), 1);
+    page.expandGrids();
+    QCOMPARE(cateringWrittenForms(page), expected);
 }
 
 void TestPlanReports::pageFilledByCursorAsImported()

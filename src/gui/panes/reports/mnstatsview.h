@@ -78,7 +78,6 @@ public slots:
 
 protected:
     void buildContent() override;
-    bool fillsTablesByCursor() const override { return m_reportCode == Catering; }
 
 private:
     void emptyPage();

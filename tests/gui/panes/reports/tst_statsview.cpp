@@ -1,4 +1,6 @@
+#include "../../dialogs/print/mnprinttestsupport.h"
 #include "mndocument.h"
+#include "mngridrows.h"
 #include "mnguest.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
@@ -28,6 +30,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -324,7 +328,19 @@ void TestStatsView::tablesFollowThePaneWidth()
             const QRectF box = text->documentLayout()->frameBoundingRect(t);
             QVERIFY2(box.width() > viewport * 0.9, qPrintable(QString::number(box.width())));
         }
-        QVERIFY(tables >= 2);
+        // The heading is a table of the page, the main table rows drawn by
+        // the pane: both as wide.
+        QCOMPARE(tables, 1);
+        int rows = 0;
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            const QTextBlock::iterator it = block.begin();
+            if (it.atEnd() || it.fragment().charFormat().objectType() != MNGridRows::kObjectType)
+                continue;
+            ++rows;
+            const qreal drawn = block.layout()->lineAt(0).naturalTextWidth();
+            QVERIFY2(drawn > viewport * 0.9, qPrintable(QString::number(drawn)));
+        }
+        QVERIFY(rows >= 3);
     }
 }
 
@@ -489,7 +505,13 @@ void TestStatsView::coloursDialogRefreshesCatering()
     QCOMPARE(shell.runs, 1);
     QCOMPARE(view()->buildCount(), before + 1);
     QCOMPARE(view()->html().contains(QStringLiteral("#123456")), change);
-    QCOMPARE(view()->toHtml().contains(QStringLiteral("#123456")), change);
+    const QImage shown = view()->viewport()->grab().toImage();
+    int meal = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            meal += shown.pixelColor(x, y).rgb() == QColor(0x12, 0x34, 0x56).rgb() ? 1 : 0;
+    }
+    QCOMPARE(meal > 100, change);
     view()->copyToClipboard();
     QCOMPARE(QApplication::clipboard()->mimeData()->html().contains(QStringLiteral("#123456")),
              change);
@@ -508,8 +530,9 @@ void TestStatsView::coloursDialogRefreshesCatering()
     }
 }
 
-// The Catering page is shown by filling its tables by cursor: the pane shows,
-// prints and copies the very document its HTML gives.
+// The Catering page is shown, printed and copied with its rows drawn by the
+// pane itself: the same texts, the meal's colour behind its heading, the
+// frame lines and the banding, on screen, on paper and in the copy.
 void TestStatsView::cateringShownAsItsPage()
 {
     MNPlanBuilder plan(*m_doc);
@@ -517,7 +540,7 @@ void TestStatsView::cateringShownAsItsPage()
     MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Fish, Cake")).add();
     MNGuest *bob = plan.guest(QStringLiteral("Bob"))
                            .meal(QStringLiteral("Soup"))
-                           .special(QStringLiteral(" no  nuts "))
+                           .special(QStringLiteral("no nuts"))
                            .add();
     plan.guest(QStringLiteral("Cy")).meal(QStringLiteral("Fish")).add();
     m_doc->assignGuest(ann, table, 0, false, false);
@@ -527,15 +550,100 @@ void TestStatsView::cateringShownAsItsPage()
                        MNColourPair { QColor(0x12, 0x34, 0x56), QColor(0x12, 0x34, 0x56) });
     m_doc->setVisualizationColours(colours);
     m_page = std::make_unique<StatsPage>(nullptr, m_doc.get(), false);
+    m_page->resize(900, 600);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     choose(2);
-    QVERIFY(view()->toPlainText().contains(QStringLiteral("Grand Total")));
-    QTextDocument imported;
-    imported.setDefaultFont(view()->textDocument()->defaultFont());
-    imported.setHtml(view()->html());
-    QCOMPARE(view()->textDocument()->toHtml(), imported.toHtml());
-    QCOMPARE(view()->toPlainText(), imported.toPlainText());
+
+    // Drawn as rows, one block each: header, three seats, total, empty,
+    // grand total, empty, note.
+    QTextDocument *shown = view()->textDocument();
+    QList<QRectF> drawnRows;
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock::iterator it = block.begin();
+        if (!it.atEnd() && it.fragment().charFormat().objectType() == MNGridRows::kObjectType)
+            drawnRows << shown->documentLayout()->blockBoundingRect(block);
+    }
+    QCOMPARE(drawnRows.size(), 9);
+    // The note spans the whole table: one line, as the grand total row.
+    QCOMPARE(drawnRows.last().height(), drawnRows.at(6).height());
+    const QString tick(QChar(0x2713));
+    const QString text = view()->shownText();
+    for (const QString &row :
+         { QStringLiteral("Table\tSeat\tGuest\tSpecial\tCourse 1 Fish\tCourse 1 Soup\tCourse 2 Cake"),
+           QStringLiteral("T\t%1\t%2\t\t%3\t\t%3").arg(table->seatName(0), ann->displayName(), tick),
+           QStringLiteral("\t%1\t%2\tno nuts\t\t%3\t").arg(table->seatName(2), bob->displayName(), tick),
+           QStringLiteral("\t\t\tTotal\t1\t1\t1"), QStringLiteral("\t\t\tGrand Total\t1\t1\t1"),
+           QStringLiteral("1 guest(s) with a meal, but not assigned a seat. See the "
+                          "'Troubleshooting' report for details.") })
+        QVERIFY2(text.contains(row), qPrintable(row + QStringLiteral(" in ") + text));
+
+    // The heading's meal colour, the frame lines (2px DarkGray) and the
+    // banded seat rows, on screen and printed from the pane's own copy.
+    const QColor meal(0x12, 0x34, 0x56);
+    const QColor frame(0xa9, 0xa9, 0xa9);
+    const QColor band = view()->palette().color(QPalette::AlternateBase);
+    const auto count = [](const QImage &image, const QColor &colour) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        }
+        return found;
+    };
+    const QImage screen = view()->viewport()->grab().toImage();
+    QImage printed(1000, 1400, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        view()->render(1000, 1400, 1.0, false, 0, 0, 1, &painter);
+    }
+    // The seat column takes its share of the table: 100 / (2 * 3 + 7) = 7 per
+    // cent, between the seat's and the guest's left lines.
+    QList<int> lines;
+    const int seatRow = int(drawnRows.at(1).center().y());
+    for (int x = 1; x < screen.width(); ++x) {
+        if (screen.pixelColor(x, seatRow).rgb() == frame.rgb()
+            && screen.pixelColor(x - 1, seatRow).rgb() != frame.rgb())
+            lines << x;
+    }
+    QVERIFY2(lines.size() == 5, qPrintable(QString::number(lines.size())));
+    const double tableWidth = shown->textWidth() - 2 * shown->documentMargin();
+    QVERIFY2(std::abs(lines.at(1) - lines.at(0) - tableWidth * 7 / 100) <= 2,
+             qPrintable(QStringLiteral("%1 of %2").arg(lines.at(1) - lines.at(0)).arg(tableWidth)));
+    for (const QImage &picture : { screen, printed }) {
+        QVERIFY2(count(picture, meal) > 200, qPrintable(QString::number(count(picture, meal))));
+        // Left lines through the header and seat rows, top lines over the
+        // header and total rows.
+        QVERIFY2(count(picture, frame) > 600, qPrintable(QString::number(count(picture, frame))));
+        if (band != Qt::white)
+            QVERIFY(count(picture, band) > 200);
+    }
+
+    // Printed into a PDF, the texts read back.
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("catering.pdf"));
+    {
+        QPdfWriter pdf(path);
+        QCOMPARE(view()->paintPages(&pdf), 1);
+    }
+    const QString paper = pdfText(path);
+    QVERIFY2(!paper.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    for (const QString &word : { QStringLiteral("Catering Report"), QStringLiteral("Fish"),
+                                 QStringLiteral("Grand Total"), QStringLiteral("no nuts"),
+                                 ann->displayName() })
+        QVERIFY2(paper.contains(word), qPrintable(word + QStringLiteral(" in ") + paper));
+
+    // Select All and copy: the rows as text.
+    view()->QTextEdit::selectAll();
+    view()->copySelection();
+    QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("Grand Total\t1\t1\t1")));
+    // Copy: the page's own markup and text.
+    view()->copyToClipboard();
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied->html().contains(QStringLiteral("Course 1<br/>Fish")));
+    QVERIFY(copied->html().contains(QStringLiteral("border-left: 2px solid DarkGray;")));
+    QVERIFY(copied->text().contains(QStringLiteral("Grand Total\t1\t1\t1")));
 }
 
 void TestStatsView::goWithoutPlansAsksForThem()
