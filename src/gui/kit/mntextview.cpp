@@ -8,7 +8,6 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnmessages.h"
-#include "mnpagetextfill.h"
 #include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mntable.h"
@@ -606,12 +605,6 @@ void MNTextView::showContent()
     if (m_page.gridCount() > 0) {
         setHtml(m_page.toStringWithGridMarkers());
         filled = true;
-    } else if (fillsTablesByCursor()) {
-        const MNPageTextFill fill(m_page);
-        if (fill.isPossible()) {
-            setHtml(fill.skeletonHtml());
-            filled = fill.fillTables(*QTextEdit::document());
-        }
     }
     if (!filled)
         setHtml(html());

@@ -170,10 +170,6 @@ signals:
 protected:
     // Fills page() for the current plan and options.
     virtual void buildContent() = 0;
-    // Pages of very many table cells are shown by filling the tables by
-    // cursor: the same document as the page's HTML gives, in a fraction of
-    // the time.
-    virtual bool fillsTablesByCursor() const { return false; }
     // Runs buildContent and counts it.
     void buildPage();
     // A copy of the shown text that lays out and draws as the view does.

@@ -4,7 +4,6 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnhtmldocument.h"
-#include "mnpagetextfill.h"
 #include "mnplanbuilder.h"
 #include "mnreportframe.h"
 #include "mntable.h"
@@ -17,10 +16,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QLocale>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -65,84 +61,6 @@ QList<QStringList> issueLists(const MNHTMLDocument &page)
 MNCustomGuestField planReportField(int type, const QString &name, int index)
 {
     return MNCustomGuestField(type, name, {}, QVariant(), QString(), 1.0, index);
-}
-
-// Every frame, table, cell, block and run of text of a shown page with all
-// of its format properties: two documents that give the same dump look the
-// same.
-QString formatDump(const QTextFormat &format)
-{
-    QString text;
-    QDebug out(&text);
-    const QMap<int, QVariant> properties = format.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        out << Qt::hex << it.key() << Qt::dec << it.value();
-    return text;
-}
-
-void blockDump(const QTextBlock &block, QStringList &lines)
-{
-    lines << QStringLiteral("block %1 | %2")
-                     .arg(formatDump(block.blockFormat()), formatDump(block.charFormat()));
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-        lines << QStringLiteral("  '%1' %2")
-                         .arg(it.fragment().text(), formatDump(it.fragment().charFormat()));
-}
-
-void frameDump(QTextFrame *frame, QStringList &lines)
-{
-    if (auto *table = qobject_cast<QTextTable *>(frame)) {
-        lines << QStringLiteral("table %1x%2 %3")
-                         .arg(table->rows())
-                         .arg(table->columns())
-                         .arg(formatDump(table->format()));
-        for (int r = 0; r < table->rows(); ++r) {
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c)
-                    continue;
-                lines << QStringLiteral("cell %1,%2 %3")
-                                 .arg(r)
-                                 .arg(c)
-                                 .arg(formatDump(cell.format()));
-                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                    if (it.currentFrame())
-                        frameDump(it.currentFrame(), lines);
-                    else
-                        blockDump(it.currentBlock(), lines);
-                }
-            }
-        }
-        return;
-    }
-    lines << QStringLiteral("frame %1").arg(formatDump(frame->frameFormat()));
-    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
-        if (it.currentFrame())
-            frameDump(it.currentFrame(), lines);
-        else
-            blockDump(it.currentBlock(), lines);
-    }
-}
-
-QStringList textDocumentDump(QTextDocument &document)
-{
-    QStringList lines;
-    frameDump(document.rootFrame(), lines);
-    return lines;
-}
-
-// The page set as HTML and the page filled by cursor, dumped.
-void filledAndImported(const MNHTMLDocument &page, QStringList &filled, QStringList &imported)
-{
-    QTextDocument asHtml;
-    asHtml.setHtml(page.toString());
-    imported = textDocumentDump(asHtml);
-    const MNPageTextFill fill(page);
-    QVERIFY(fill.isPossible());
-    QTextDocument byCursor;
-    byCursor.setHtml(fill.skeletonHtml());
-    QVERIFY(fill.fillTables(byCursor));
-    filled = textDocumentDump(byCursor);
 }
 
 // A Catering plan of one kind, for the page's written form.
@@ -244,12 +162,8 @@ private slots:
     void cateringCellBorders();
     void cateringSeatWidth_data();
     void cateringSeatWidth();
-    void cateringFilledByCursorAsImported_data();
-    void cateringFilledByCursorAsImported();
     void cateringWrittenAsBefore_data();
     void cateringWrittenAsBefore();
-    void pageFilledByCursorAsImported();
-    void pageFillRefusesNestedTables();
     void detailedNoDataWithDefaultTerms();
     void detailedCurrencyBeyond32Bits();
     void detailedGuestsByGroup_data();
@@ -594,42 +508,6 @@ void TestPlanReports::cateringSeatWidth()
     QCOMPARE(seatCell.hasAttribute(QStringLiteral("width")), !width.isEmpty());
 }
 
-void TestPlanReports::cateringFilledByCursorAsImported_data()
-{
-    QTest::addColumn<bool>("seated");
-    QTest::newRow("seated") << true;
-    QTest::newRow("nobody seated") << false;
-}
-
-void TestPlanReports::cateringFilledByCursorAsImported()
-{
-    QFETCH(bool, seated);
-    MNDocument doc;
-    MNPlanBuilder plan(doc);
-    MNTable *first = plan.table(QStringLiteral("Top table"), 3).add();
-    MNTable *second = plan.table(QStringLiteral("B"), 2).add();
-    MNGuest *ann = plan.guest(QStringLiteral("Ann")).meal(QStringLiteral("Soup, Beef")).add();
-    // Texts the importer trims and squeezes.
-    MNGuest *bob = plan.guest(QStringLiteral("Bob"))
-                           .meal(QStringLiteral("Melon, Vegetable tart"))
-                           .special(QStringLiteral("  no  nuts\tat all "))
-                           .add();
-    MNGuest *cy = plan.guest(QStringLiteral("Cy & <Co>")).meal(QStringLiteral("Soup")).add();
-    plan.guest(QStringLiteral("Di")).meal(QStringLiteral("Melon")).add();
-    if (seated) {
-        doc.assignGuest(ann, first, 0, false, false);
-        doc.assignGuest(bob, first, 2, false, false);
-        doc.assignGuest(cy, second, 1, false, false);
-    }
-    MNHTMLDocument page;
-    buildCateringReport(page, doc, kPlanReportColours, Qt::white);
-    page.expandGrids();
-    QStringList filled;
-    QStringList imported;
-    filledAndImported(page, filled, imported);
-    QCOMPARE(filled, imported);
-}
-
 void TestPlanReports::cateringWrittenAsBefore_data()
 {
     QTest::addColumn<QString>("kind");
@@ -665,61 +543,6 @@ void TestPlanReports::cateringWrittenAsBefore()
     QCOMPARE(page.gridCount(), 1);
     page.expandGrids();
     QCOMPARE(cateringWrittenForms(page), expected);
-}
-
-void TestPlanReports::pageFilledByCursorAsImported()
-{
-    MNHTMLDocument page;
-    page.startPage(QStringLiteral("Page"), QColor(250, 250, 240), QStringLiteral("text/html"));
-    page.addDiv(page.body()).appendChild(page.createTextNode(QStringLiteral("Before")));
-    const QDomElement table =
-            page.addTable(page.body(), QStringLiteral("90%"), 1, 2, 3, QStringLiteral("left"),
-                          Qt::darkBlue, Qt::yellow, QFont());
-    QDomElement row = page.addRow(table, true);
-    page.addStyledCell(row, QStringLiteral("Wide heading"), QStringLiteral("center"),
-                       QStringLiteral("50%"), Qt::red, Qt::gray, true, QFont(),
-                       QStringLiteral("middle"), true, true, QStringLiteral("+1"), 3);
-    row = page.addRow(table, true);
-    page.addCell(row, QStringLiteral("one"));
-    QDomElement broken = page.addCell(row, QStringLiteral("two"));
-    page.addBreaks(broken, 2);
-    broken.appendChild(page.createTextNode(QStringLiteral("lines")));
-    page.addSecondaryCell(row, QStringLiteral(" odd  spaces "));
-    // A row short of cells and an empty one.
-    page.addCell(page.addRow(table, true), QStringLiteral("short"));
-    page.addRow(table, true);
-    row = page.addRow(table, true);
-    QDomElement blocks = page.addCell(row, QString());
-    page.addDiv(blocks).appendChild(page.createTextNode(QStringLiteral("first block")));
-    page.addDiv(blocks).appendChild(page.createTextNode(QStringLiteral("second block")));
-    page.addFormattedText(page.addCell(row, QString()), QStringLiteral("bold and italic"), true,
-                          true, false);
-    page.addBreaks(page.body(), 1);
-    // A table without cells is no table to the importer.
-    page.addRow(
-            page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(), QColor(), QFont()),
-            true);
-    QStringList filled;
-    QStringList imported;
-    filledAndImported(page, filled, imported);
-    QCOMPARE(filled, imported);
-}
-
-void TestPlanReports::pageFillRefusesNestedTables()
-{
-    MNHTMLDocument page;
-    page.startPage(QStringLiteral("Page"), QColor(), QStringLiteral("text/html"));
-    const QDomElement outer =
-            page.addTable(page.body(), QString(), 0, 0, 0, QString(), QColor(), QColor(), QFont());
-    const QDomElement cell = page.addCell(page.addRow(outer, true), QStringLiteral("x"));
-    page.addCell(page.addRow(page.addTable(cell, QString(), 0, 0, 0, QString(), QColor(), QColor(),
-                                           QFont()),
-                             true),
-                 QStringLiteral("inner"));
-    const MNPageTextFill fill(page);
-    QTextDocument document;
-    document.setHtml(fill.skeletonHtml());
-    QVERIFY(!fill.isPossible() || !fill.fillTables(document));
 }
 
 void TestPlanReports::detailedNoDataWithDefaultTerms()
