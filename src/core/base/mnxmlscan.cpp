@@ -2,6 +2,7 @@
 
 #include "mnplanprescan.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QXmlStreamReader>
@@ -54,18 +55,28 @@ bool MNXmlAttributeCount::feed(QByteArrayView bytes)
     if (refused())
         return false;
     switch (m_mode) {
-    case Mode::Detect:
-        m_head.append(bytes.data(), bytes.size());
+    case Mode::Detect: {
+        // Only the head the encoding is found from is kept aside: the rest
+        // is counted where it lies.
+        const qsizetype take =
+                std::min(bytes.size(), std::max<qsizetype>(0, DetectBytes - m_head.size()));
+        m_head.append(bytes.data(), take);
         detect(false);
+        if (m_mode != Mode::Detect && take < bytes.size())
+            return feed(bytes.sliced(take));
         break;
+    }
     case Mode::Bytes:
         run(bytes.data(), bytes.data() + bytes.size());
         break;
-    case Mode::Decoded: {
-        const QString text = m_decoder(bytes);
-        run(text.utf16(), text.utf16() + text.size());
+    case Mode::Decoded:
+        // Decoded a piece at a time: a whole file in UTF-16 would take twice
+        // its size again.
+        for (qsizetype at = 0; at < bytes.size() && !refused(); at += DecodeBytes) {
+            const QString text = m_decoder(bytes.sliced(at, std::min(DecodeBytes, bytes.size() - at)));
+            run(text.utf16(), text.utf16() + text.size());
+        }
         break;
-    }
     case Mode::Off:
         break;
     }
@@ -106,7 +117,7 @@ void MNXmlAttributeCount::detect(bool final)
     QByteArray name;
     if (m_head.mid(start, 5) == "<?xml") {
         const qsizetype close = m_head.indexOf("?>", start);
-        if (close < 0 && !final && m_head.size() < 4096)
+        if (close < 0 && !final && m_head.size() < DetectBytes)
             return;
         if (close >= 0) {
             declarationEnd = close + 2;
@@ -316,7 +327,8 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
 }
 
 MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
-                  const std::function<void(const QXmlStreamReader &, int)> &startElement)
+                  const std::function<void(const QXmlStreamReader &, int)> &startElement,
+                  const std::function<void(const QXmlStreamReader &, int)> &endElement)
 {
     MNXmlScan scan;
     MNXmlAttributeCount count(limits.maxElementAttributes, limits.maxAttributes);
@@ -331,7 +343,13 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
         scan.column = 1 + int(at - lineStart);
         return scan;
     }
-    QXmlStreamReader reader(bytes);
+    // Given the bytes whole, the parser decodes them whole (twice their size
+    // again, every page of it new memory); from a device it decodes what it
+    // reads, a piece at a time.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     int depth = 0;
     qsizetype elements = 0;
     qsizetype nodes = 0;
@@ -432,6 +450,8 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (endElement)
+                endElement(reader, depth);
             --depth;
             break;
         default:
@@ -445,6 +465,24 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
     scan.line = int(reader.lineNumber());
     scan.column = int(reader.columnNumber());
     return scan;
+}
+
+QByteArray xmlEncodingName(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> found =
+            QStringConverter::encodingForData(bytes, u'<');
+    if (found && *found != QStringConverter::Utf8)
+        return QStringConverter::nameForEncoding(*found);
+    const qsizetype start = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    if (bytes.mid(start, 5) == "<?xml") {
+        const qsizetype close = bytes.indexOf("?>", start);
+        const QByteArray name = close < 0
+                ? QByteArray()
+                : xmlCountDeclaredEncoding(bytes.mid(start, close - start));
+        if (!name.isEmpty())
+            return name;
+    }
+    return QByteArrayLiteral("UTF-8");
 }
 
 bool parseXmlWithinLimits(QDomDocument &xml, const QByteArray &bytes, QString *message,

@@ -254,7 +254,21 @@ QByteArray importMappingDocTypeName(const QByteArray &data)
 // parses the whole file, so that what is not read is written back as it
 // was.) The tree is built after the pass: built between the parser's own
 // allocations it took twice as long.
-bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString *message)
+// Where a "mapping" element lies in the parser's text (in characters): the
+// end of its start tag and its own end.
+struct MNImportMappingPlace
+{
+    qsizetype tagEnd = 0;
+    qsizetype end = 0;
+};
+
+// When mappings is given (for saving), it receives each "mapping"
+// element's place in the parser's text, in document order (the order of
+// the tree's list of them): where its start tag ends and where it ends; and
+// bytes keeps the file's bytes.
+bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString *message,
+                                QList<MNImportMappingPlace> *mappings = nullptr,
+                                QByteArray *kept = nullptr)
 {
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
@@ -280,7 +294,12 @@ bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString
         QList<std::pair<QString, QString>> attributes;
     };
     QList<Element> elements;
-    const MNXmlScan scan = scanXml(bytes, limits, [&](const QXmlStreamReader &reader, int depth) {
+    // The mappings not yet ended, innermost last.
+    QList<qsizetype> open;
+    const auto isMapping = [](const QXmlStreamReader &reader) {
+        return reader.qualifiedName() == QLatin1String("mapping");
+    };
+    const auto start = [&](const QXmlStreamReader &reader, int depth) {
         if (!ours)
             return;
         Element element;
@@ -292,7 +311,19 @@ bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString
                 element.attributes.append({name, attribute.value().toString()});
         }
         elements.append(std::move(element));
-    });
+        if (mappings && isMapping(reader)) {
+            open << mappings->size();
+            mappings->append({reader.characterOffset(), reader.characterOffset()});
+        }
+    };
+    const auto end = [&](const QXmlStreamReader &reader, int) {
+        if (ours && mappings && isMapping(reader) && !open.isEmpty())
+            (*mappings)[open.takeLast()].end = reader.characterOffset();
+    };
+    std::function<void(const QXmlStreamReader &, int)> ends;
+    if (mappings)
+        ends = end;
+    const MNXmlScan scan = scanXml(bytes, limits, start, ends);
     if (scan.result == MNXmlScan::Refused) {
         if (message)
             *message = scan.message;
@@ -306,20 +337,89 @@ bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString
                                .arg(scan.column);
         return false;
     }
+    if (kept)
+        *kept = bytes;
     bytes.clear();
-    QList<QDomElement> open;
+    QList<QDomElement> parents;
     for (const Element &e : std::as_const(elements)) {
         QDomElement element = doc.createElement(e.tag);
         for (const auto &[name, value] : e.attributes)
             element.setAttribute(name, value);
-        open.resize(e.depth - 1);
-        if (open.isEmpty())
+        parents.resize(e.depth - 1);
+        if (parents.isEmpty())
             doc.appendChild(element);
         else
-            open.last().appendChild(element);
-        open << element;
+            parents.last().appendChild(element);
+        parents << element;
     }
     return true;
+}
+
+// The original text of the "mapping" element at each place, in UTF-8; none
+// when a place does not hold one whole (the text would be read otherwise
+// than the parser read it).
+std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
+                                                    const QList<MNImportMappingPlace> &places)
+{
+    const auto whole = [](QStringView text) {
+        return text.size() > 9 && text.startsWith(u"<mapping")
+                && QStringView(u" \t\r\n/>").contains(text.at(8)) && text.endsWith(u'>');
+    };
+    QList<QByteArray> texts;
+    if (places.isEmpty())
+        return texts;
+    const QByteArray encoding = xmlEncodingName(bytes).toLower();
+    if (encoding != "utf-8" && encoding != "utf8") {
+        QStringDecoder decoder(encoding.constData());
+        if (!decoder.isValid())
+            return std::nullopt;
+        const QString text = decoder(bytes);
+        for (const MNImportMappingPlace &place : places) {
+            const qsizetype start = text.lastIndexOf(QLatin1Char('<'), place.tagEnd - 1);
+            if (start < 0 || place.end > text.size() || place.end < place.tagEnd)
+                return std::nullopt;
+            const QStringView element = QStringView(text).sliced(start, place.end - start);
+            if (!whole(element))
+                return std::nullopt;
+            texts << element.toUtf8();
+        }
+        return texts;
+    }
+    // In UTF-8 the parser's characters (UTF-16 units) are counted over the
+    // bytes: the file is not decoded whole for a few mappings.
+    QList<qsizetype> offsets;
+    for (const MNImportMappingPlace &place : places)
+        offsets << place.tagEnd << place.end;
+    std::sort(offsets.begin(), offsets.end());
+    QHash<qsizetype, qsizetype> byteAt;
+    qsizetype at = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    qsizetype units = 0;
+    for (const qsizetype offset : std::as_const(offsets)) {
+        while (units < offset && at < bytes.size()) {
+            const uchar lead = uchar(bytes.at(at));
+            const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+            at += length;
+            units += length == 4 ? 2 : 1;
+        }
+        if (units != offset || at > bytes.size())
+            return std::nullopt;
+        byteAt.insert(offset, at);
+    }
+    for (const MNImportMappingPlace &place : places) {
+        const qsizetype tagEnd = byteAt.value(place.tagEnd);
+        const qsizetype end = byteAt.value(place.end);
+        const qsizetype start = bytes.lastIndexOf('<', tagEnd - 1);
+        if (start < 0 || end < tagEnd)
+            return std::nullopt;
+        const QByteArray element = bytes.sliced(start, end - start);
+        // Its start and end as the parser gave them.
+        if (!element.endsWith('>')
+            || !whole(QString::fromLatin1(element.first(std::min<qsizetype>(element.size(), 9)))
+                      + QLatin1Char('>')))
+            return std::nullopt;
+        texts << element;
+    }
+    return texts;
 }
 
 void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QString &tag,
@@ -622,19 +722,57 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const 
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error)
 {
-    MNXMLDocument old;
     const QFileInfo info(path);
-    if (info.exists() && info.size() > 0) {
-        QString problem;
-        if (!parseMappingFile(path, old, &problem) || old.doctype().name() != importMappingDocType) {
-            if (error)
-                *error = mappingTr("'%1' holds something that could not be read, so it is left "
-                                   "as it is. %2")
-                                 .arg(QDir::toNativeSeparators(path), problem);
-            return false;
-        }
+    if (!info.exists() || info.size() == 0)
+        return writeFileAtomically(path, importMappingFileBytes(mappings), error);
+    const auto refuse = [&](const QString &problem) {
+        if (error)
+            *error = mappingTr("'%1' holds something that could not be read, so it is left "
+                               "as it is. %2")
+                             .arg(QDir::toNativeSeparators(path), problem);
+        return false;
+    };
+    // The file is read as for reading its mappings, in the one pass; the
+    // mappings not read are copied from its text as they are.
+    MNXMLDocument old;
+    QList<MNImportMappingPlace> places;
+    QByteArray bytes;
+    QString problem;
+    if (!parseMappingFileForReading(path, old, &problem, &places, &bytes)
+        || old.doctype().name() != importMappingDocType)
+        return refuse(problem);
+    const QDomNodeList list = old.elementsByTagName(QStringLiteral("mapping"));
+    QList<MNImportMappingPlace> kept;
+    MNImportMappingBudget budget;
+    for (int i = 0; i < list.size(); ++i) {
+        const QDomElement e = list.at(i).toElement();
+        if (!mappingProblem(e, i, budget).isEmpty()
+            || MNXMLDocument::attributeString(e, QStringLiteral("name"))
+                    == builtInImportMappingName())
+            kept << places.value(i);
     }
-    return writeFileAtomically(path, importMappingFileBytes(mappings, old), error);
+    std::optional<QList<QByteArray>> texts;
+    if (places.size() == list.size())
+        texts = importMappingTexts(bytes, kept);
+    bytes.clear();
+    if (!texts) {
+        // Never expected: the whole file is parsed and what was not read
+        // is written from its tree.
+        qWarning("Saved import mappings: the text of a mapping not read was not found; the "
+                 "file is parsed whole");
+        MNXMLDocument whole;
+        if (!parseMappingFile(path, whole, &problem))
+            return refuse(problem);
+        return writeFileAtomically(path, importMappingFileBytes(mappings, whole), error);
+    }
+    QByteArray text = importMappingFileBytes(mappings);
+    const QByteArray rootEnd = QByteArrayLiteral("</root>\n");
+    Q_ASSERT(text.endsWith(rootEnd));
+    text.chop(rootEnd.size());
+    for (const QByteArray &mapping : std::as_const(*texts))
+        text += ' ' + mapping + '\n';
+    text += rootEnd;
+    return writeFileAtomically(path, text, error);
 }
 
 QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString &updateFile,
