@@ -70,8 +70,8 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
 // file there cannot be read at all (it is then left as it is).
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error = nullptr);
+// The file as writeImportMappingFile writes it when there is none.
 QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings);
-QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const QDomDocument &old);
 
 // The saved mappings as the wizard lists them: the built-in one, those of
 // the user's file, and those of the program's update file merged into it
