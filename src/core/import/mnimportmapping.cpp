@@ -778,11 +778,18 @@ bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &m
     const QList<MNImportMappingElement> elements = importMappingElements(tree);
     QList<MNImportMappingPlace> kept;
     MNImportMappingBudget budget;
+    // A mapping inside one copied is in its text already: copied again, it
+    // would be one more each time the file is saved.
+    qsizetype copiedTo = -1;
     for (int i = 0; i < elements.size(); ++i) {
         const MNImportMappingElement &e = elements.at(i);
-        if (!mappingProblem(e, i, budget).isEmpty()
-            || e.attribute(QStringLiteral("name")) == builtInImportMappingName())
-            kept << places.value(i);
+        const MNImportMappingPlace place = places.value(i);
+        if ((!mappingProblem(e, i, budget).isEmpty()
+             || e.attribute(QStringLiteral("name")) == builtInImportMappingName())
+            && place.tagEnd > copiedTo) {
+            kept << place;
+            copiedTo = place.end;
+        }
     }
     tree.clear();
     const std::optional<QList<QByteArray>> texts = places.size() == elements.size()

@@ -524,6 +524,11 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
     QTest::newRow("self-closed, in another element")
             << hi::mappingFile(" <group>\n  <mapping name=\"custom\"/>\n </group>\n")
             << QByteArray("new") << saved("new") << QByteArray(" <mapping name=\"custom\"/>\n");
+    // Copied once, with the mapping it holds.
+    const QByteArray holding = hi::mapping("far", "  <field property_name=\"notes\" "
+                                                  "field_index=\"20000\"/>\n" + custom);
+    QTest::newRow("a mapping not read inside another")
+            << hi::mappingFile(holding) << QByteArray("new") << saved("new") << holding;
     // Other encodings are written back in UTF-8, without the declaration.
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>"
                                         "<!DOCTYPE import_map>\n<root>\n"
