@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +42,19 @@ bool xmlCountReadsAsBytes(const QByteArray &name)
             || name == "ascii" || name == "latin1" || name == "latin-1"
             || name.startsWith("iso-8859-") || name.startsWith("windows-125")
             || name.startsWith("cp125");
+}
+
+// The first unit c from p on, or end: most of a file is skipped this way,
+// so bytes are searched as memchr does.
+template <typename Unit>
+const Unit *xmlCountFind(const Unit *p, const Unit *end, char32_t c)
+{
+    if constexpr (sizeof(Unit) == 1) {
+        const void *found = std::memchr(p, int(c), size_t(end - p));
+        return found ? static_cast<const Unit *>(found) : end;
+    } else {
+        return std::find(p, end, Unit(c));
+    }
 }
 
 } // namespace
@@ -185,7 +199,7 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
         const char32_t c = char32_t(std::make_unsigned_t<Unit>(*p));
         switch (m_state) {
         case State::Text:
-            p = std::find(p, end, Unit('<'));
+            p = xmlCountFind(p, end, '<');
             if (p == end)
                 continue;
             m_tagAt = m_consumed + (p - begin);
@@ -228,7 +242,7 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
         case State::CData: {
             const Unit mark = Unit(m_state == State::Comment ? '-' : ']');
             if (m_matched == 0) {
-                p = std::find(p, end, mark);
+                p = xmlCountFind(p, end, mark);
                 if (p == end)
                     continue;
             }
@@ -258,13 +272,13 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
             break;
         case State::DoctypeQuote:
         case State::Value:
-            p = std::find(p, end, Unit(m_quote));
+            p = xmlCountFind(p, end, m_quote);
             if (p == end)
                 continue;
             m_state = m_state == State::Value ? State::InTag : State::Doctype;
             break;
         case State::EndTag:
-            p = std::find(p, end, Unit('>'));
+            p = xmlCountFind(p, end, '>');
             if (p == end)
                 continue;
             m_state = State::Text;

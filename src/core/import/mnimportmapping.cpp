@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -460,6 +461,16 @@ std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
     qsizetype units = 0;
     for (const qsizetype offset : std::as_const(offsets)) {
         while (units < offset && at < bytes.size()) {
+            // Eight ASCII bytes are eight units at once.
+            if (offset - units >= 8 && bytes.size() - at >= 8) {
+                quint64 word;
+                std::memcpy(&word, bytes.constData() + at, sizeof word);
+                if ((word & 0x8080808080808080ULL) == 0) {
+                    at += 8;
+                    units += 8;
+                    continue;
+                }
+            }
             const uchar lead = uchar(bytes.at(at));
             const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
             at += length;
@@ -803,8 +814,15 @@ bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &m
     const QByteArray rootEnd = QByteArrayLiteral("</root>\n");
     Q_ASSERT(text.endsWith(rootEnd));
     text.chop(rootEnd.size());
+    qsizetype size = text.size() + rootEnd.size();
     for (const QByteArray &mapping : std::as_const(*texts))
-        text += ' ' + mapping + '\n';
+        size += mapping.size() + 2;
+    text.reserve(size);
+    for (const QByteArray &mapping : std::as_const(*texts)) {
+        text += ' ';
+        text += mapping;
+        text += '\n';
+    }
     text += rootEnd;
     return writeFileAtomically(path, text, error);
 }
