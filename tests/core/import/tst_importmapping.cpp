@@ -529,6 +529,13 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
                                                   "field_index=\"20000\"/>\n" + custom);
     QTest::newRow("a mapping not read inside another")
             << hi::mappingFile(holding) << QByteArray("new") << saved("new") << holding;
+    // Within the reader's limit in characters (two million), past it in
+    // bytes: read, so saved over.
+    const QByteArray longNotes = hi::mapping(
+            "far", "  <field property_name=\"notes\" field_index=\"20000\" notes=\""
+                    + QByteArray("\xc3\xa9").repeated(1500000) + "\"/>\n");
+    QTest::newRow("value of 3 MB in 1.5 million characters")
+            << hi::mappingFile(longNotes) << QByteArray("new") << saved("new") << longNotes;
     // Other encodings are written back in UTF-8, without the declaration.
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>"
                                         "<!DOCTYPE import_map>\n<root>\n"
