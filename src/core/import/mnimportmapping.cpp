@@ -322,12 +322,13 @@ QByteArray importMappingDocTypeName(const QByteArray &data)
     return QByteArray();
 }
 
-// Where a "mapping" element lies in the parser's text (in characters): the
-// end of its start tag and its own end.
+// Where an element lies in the parser's text (in characters): the end of
+// its start tag and its own end.
 struct MNImportMappingPlace
 {
     qsizetype tagEnd = 0;
     qsizetype end = 0;
+    QString tag;
 };
 
 // The file read for its mappings in one guarded streaming pass: the tree
@@ -335,10 +336,12 @@ struct MNImportMappingPlace
 // takes, never texts or comments, so values of other names cost the pass
 // alone. ours is false (and the tree empty) for a file of another document
 // type. When places is given (for saving) it receives each "mapping"
-// element's place in the parser's text, in document order, and bytes the
-// file's bytes: what is not read is copied from them.
+// element's place in the parser's text, in document order, others those of
+// the root's other elements but "version" that hold no mapping, and bytes
+// the file's bytes: what is not read is copied from them.
 bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, bool &ours,
                                 QString *message, QList<MNImportMappingPlace> *places = nullptr,
+                                QList<MNImportMappingPlace> *others = nullptr,
                                 QByteArray *kept = nullptr)
 {
     QByteArray bytes;
@@ -358,6 +361,9 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
     // The elements still open, innermost last; the mappings among them.
     QList<qsizetype> open;
     QList<qsizetype> openMappings;
+    // The root's other element open, and whether it holds a mapping.
+    std::optional<MNImportMappingPlace> other;
+    bool otherHoldsMapping = false;
     // A file names few tags: each is held once.
     QStringList tags;
     const auto start = [&](const QXmlStreamReader &reader, int depth) {
@@ -387,14 +393,31 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
                 node.attributes.append({*name, attribute.value().toString()});
         }
         tree.append(std::move(node));
-        if (places && tag == QLatin1String("mapping")) {
+        if (!places)
+            return;
+        const bool isMapping = tag == QLatin1String("mapping");
+        if (isMapping) {
             openMappings << places->size();
-            places->append({reader.characterOffset(), reader.characterOffset()});
+            places->append({reader.characterOffset(), reader.characterOffset(), tree.last().tag});
         }
+        if (depth == 2 && !isMapping && tag != QLatin1String("version")) {
+            other = MNImportMappingPlace{reader.characterOffset(), 0, tree.last().tag};
+            otherHoldsMapping = false;
+        }
+        otherHoldsMapping = otherHoldsMapping || isMapping;
     };
-    const auto end = [&](const QXmlStreamReader &reader, int) {
-        if (ours && reader.qualifiedName() == QLatin1String("mapping") && !openMappings.isEmpty())
+    const auto end = [&](const QXmlStreamReader &reader, int depth) {
+        if (!ours)
+            return;
+        if (reader.qualifiedName() == QLatin1String("mapping") && !openMappings.isEmpty())
             (*places)[openMappings.takeLast()].end = reader.characterOffset();
+        if (depth == 2 && other) {
+            other->end = reader.characterOffset();
+            // A mapping inside is read, or copied, on its own.
+            if (!otherHoldsMapping && others)
+                others->append(*other);
+            other.reset();
+        }
     };
     std::function<void(const QXmlStreamReader &, int)> ends;
     if (places)
@@ -420,15 +443,18 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
     return true;
 }
 
-// The original text of the "mapping" element at each place, in UTF-8; none
-// when a place does not hold one whole (the text would be read otherwise
-// than the parser read it).
+// The original text of the element at each place, in UTF-8; none when a
+// place does not hold one whole (the text would be read otherwise than the
+// parser read it).
 std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
                                                     const QList<MNImportMappingPlace> &places)
 {
-    const auto whole = [](QStringView text) {
-        return text.size() > 9 && text.startsWith(u"<mapping")
-                && QStringView(u" \t\r\n/>").contains(text.at(8)) && text.endsWith(u'>');
+    // Its start and end as the parser gave them.
+    const auto whole = [](QStringView text, const QString &tag) {
+        return text.size() > tag.size() + 1 && text.startsWith(u'<')
+                && text.sliced(1).startsWith(tag)
+                && QStringView(u" \t\r\n/>").contains(text.at(tag.size() + 1))
+                && text.endsWith(u'>');
     };
     QList<QByteArray> texts;
     if (places.isEmpty())
@@ -444,7 +470,7 @@ std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
             if (start < 0 || place.end > text.size() || place.end < place.tagEnd)
                 return std::nullopt;
             const QStringView element = QStringView(text).sliced(start, place.end - start);
-            if (!whole(element))
+            if (!whole(element, place.tag))
                 return std::nullopt;
             texts << element.toUtf8();
         }
@@ -487,10 +513,9 @@ std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
         if (start < 0 || end < tagEnd)
             return std::nullopt;
         const QByteArray element = bytes.sliced(start, end - start);
-        // Its start and end as the parser gave them.
+        const qsizetype head = std::min(element.size(), place.tag.toUtf8().size() + 2);
         if (!element.endsWith('>')
-            || !whole(QString::fromLatin1(element.first(std::min<qsizetype>(element.size(), 9)))
-                      + QLatin1Char('>')))
+            || !whole(QString::fromUtf8(element.first(head)) + QLatin1Char('>'), place.tag))
             return std::nullopt;
         texts << element;
     }
@@ -778,13 +803,15 @@ bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &m
         return false;
     };
     // The file is read as for reading its mappings, in the one pass; the
-    // mappings not read are copied from its text as they are.
+    // mappings not read, and the root's elements the program does not know,
+    // are copied from its text as they are.
     MNImportMappingTree tree;
     bool ours = false;
     QList<MNImportMappingPlace> places;
+    QList<MNImportMappingPlace> others;
     QByteArray bytes;
     QString problem;
-    if (!parseMappingFileForReading(path, tree, ours, &problem, &places, &bytes) || !ours)
+    if (!parseMappingFileForReading(path, tree, ours, &problem, &places, &others, &bytes) || !ours)
         return refuse(problem);
     const QList<MNImportMappingElement> elements = importMappingElements(tree);
     QList<MNImportMappingPlace> kept;
@@ -803,6 +830,7 @@ bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &m
         }
     }
     tree.clear();
+    kept += others;
     const std::optional<QList<QByteArray>> texts = places.size() == elements.size()
             ? importMappingTexts(bytes, kept)
             : std::nullopt;

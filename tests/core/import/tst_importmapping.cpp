@@ -511,10 +511,13 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
     const QByteArray wish = hi::mapping("far", "  <wish colour=\"blue\">text</wish>\n"
                                                "  <field property_name=\"notes\" "
                                                "field_index=\"20000\"/>\n");
+    // Those of the root are kept too, after the mappings; those of a mapping
+    // read are not (it is written as it was read).
+    const QByteArray extra = " <extra a=\"1\">\n  <more/>\n </extra>\n";
     QTest::newRow("unknown elements")
-            << hi::mappingFile(" <extra a=\"1\"/>\n" + hi::mapping("a", "  <wish x=\"1\"/>\n")
-                               + wish)
-            << QByteArray("new") << again("a") + saved("new") << wish;
+            << hi::mappingFile(extra + hi::mapping("a", "  <wish x=\"1\"/>\n") + wish
+                               + " <version value=\"3\"/>\n")
+            << QByteArray("new") << again("a") + saved("new") << wish + extra;
     // A mapping not read is written as the file had it.
     const QByteArray oneLine = "<mapping name='far' note='&lt;&#65;'><field property_name="
                                "'notes' field_index='20000'/></mapping>";
