@@ -87,7 +87,8 @@ bool MNXmlAttributeCount::feed(QByteArrayView bytes)
         // Decoded a piece at a time: a whole file in UTF-16 would take twice
         // its size again.
         for (qsizetype at = 0; at < bytes.size() && !refused(); at += DecodeBytes) {
-            const QString text = m_decoder(bytes.sliced(at, std::min(DecodeBytes, bytes.size() - at)));
+            const QString text =
+                    m_decoder(bytes.sliced(at, std::min(DecodeBytes, bytes.size() - at)));
             run(text.utf16(), text.utf16() + text.size());
         }
         break;

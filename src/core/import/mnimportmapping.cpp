@@ -118,7 +118,7 @@ QList<MNImportMappingElement> importMappingElements(const MNImportMappingTree &t
 }
 
 QString importMappingValue(const MNImportMappingElement &parent, const QString &tag,
-                          bool *present = nullptr)
+                           bool *present = nullptr)
 {
     // Of a child that occurs twice the last one wins.
     MNImportMappingElement found;
@@ -127,8 +127,7 @@ QString importMappingValue(const MNImportMappingElement &parent, const QString &
         found = child;
     if (present)
         *present = !found.isNull();
-    return found.isNull() ? QString()
-                          : found.attribute(QStringLiteral("value"));
+    return found.isNull() ? QString() : found.attribute(QStringLiteral("value"));
 }
 
 int importMappingWholeNumber(const QString &text, int fallback)
@@ -235,7 +234,8 @@ QString mappingProblem(const MNImportMappingElement &e, int index, MNImportMappi
     qint64 columns = 0;
     for (MNImportMappingElement field = e.firstChildElement(QStringLiteral("field"));
          !field.isNull(); field = field.nextSiblingElement(QStringLiteral("field"))) {
-        const int column = importMappingWholeNumber(field.attribute(QStringLiteral("field_index")), -1);
+        const int column =
+                importMappingWholeNumber(field.attribute(QStringLiteral("field_index")), -1);
         if (column >= MaxMappingColumns)
             return mappingTr("it names column %L1, past the last one a source can have (%L2)")
                     .arg(qint64(column) + 1)
@@ -534,9 +534,7 @@ void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QSt
 
 MNCustomGuestField importMappingReadField(const MNImportMappingElement &e)
 {
-    const auto attr = [&e](const char *name) {
-        return e.attribute(QString::fromLatin1(name));
-    };
+    const auto attr = [&e](const char *name) { return e.attribute(QString::fromLatin1(name)); };
     const int type = importMappingFieldType(e);
     QStringList selections;
     if (type == MNGuestProperty::Selection && !attr("selections").isEmpty())

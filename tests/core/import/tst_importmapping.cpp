@@ -495,7 +495,8 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
     const QByteArray custom = " <mapping name=\"custom\">\n  <field property_name=\"notes\" "
                               "field_index=\"7\"/>\n </mapping>\n";
     QTest::newRow("readable and unreadable mixed")
-            << hi::mappingFile(hi::mapping("a") + far + custom + hi::mapping("b")) << QByteArray("new")
+            << hi::mappingFile(hi::mapping("a") + far + custom + hi::mapping("b"))
+            << QByteArray("new")
             << again("a") + again("b") + saved("new") << far + custom;
     QTest::newRow("a mapping replaced by name")
             << hi::mappingFile(hi::mapping("a") + far + hi::mapping("b")) << QByteArray("a")
@@ -575,8 +576,8 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
                           "field_index=\"20000\"/></mapping></root>")
             << QByteArray("new")
             << saved("new")
-            << QByteArray(" <mapping name=\"Gr\xc3\xbc\xc3\x9f" "e\"><field property_name=\"notes\" "
-                          "field_index=\"20000\"/></mapping>\n");
+            << QByteArray(" <mapping name=\"Gr\xc3\xbc\xc3\x9f" "e\"><field "
+                          "property_name=\"notes\" field_index=\"20000\"/></mapping>\n");
     QTest::newRow("entities, refused")
             << "<!DOCTYPE import_map [<!ENTITY e \"x\">]><root>" + far + "</root>"
             << QByteArray("new") << QByteArray() << QByteArray();
