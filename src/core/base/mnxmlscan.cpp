@@ -2,11 +2,13 @@
 
 #include "mnplanprescan.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +44,19 @@ bool xmlCountReadsAsBytes(const QByteArray &name)
             || name.startsWith("cp125");
 }
 
+// The first unit c from p on, or end: most of a file is skipped this way,
+// so bytes are searched as memchr does.
+template <typename Unit>
+const Unit *xmlCountFind(const Unit *p, const Unit *end, char32_t c)
+{
+    if constexpr (sizeof(Unit) == 1) {
+        const void *found = std::memchr(p, int(c), size_t(end - p));
+        return found ? static_cast<const Unit *>(found) : end;
+    } else {
+        return std::find(p, end, Unit(c));
+    }
+}
+
 } // namespace
 
 MNXmlAttributeCount::MNXmlAttributeCount(qsizetype perElement, qsizetype total)
@@ -54,18 +69,29 @@ bool MNXmlAttributeCount::feed(QByteArrayView bytes)
     if (refused())
         return false;
     switch (m_mode) {
-    case Mode::Detect:
-        m_head.append(bytes.data(), bytes.size());
+    case Mode::Detect: {
+        // Only the head the encoding is found from is kept aside: the rest
+        // is counted where it lies.
+        const qsizetype take =
+                std::min(bytes.size(), std::max<qsizetype>(0, DetectBytes - m_head.size()));
+        m_head.append(bytes.data(), take);
         detect(false);
+        if (m_mode != Mode::Detect && take < bytes.size())
+            return feed(bytes.sliced(take));
         break;
+    }
     case Mode::Bytes:
         run(bytes.data(), bytes.data() + bytes.size());
         break;
-    case Mode::Decoded: {
-        const QString text = m_decoder(bytes);
-        run(text.utf16(), text.utf16() + text.size());
+    case Mode::Decoded:
+        // Decoded a piece at a time: a whole file in UTF-16 would take twice
+        // its size again.
+        for (qsizetype at = 0; at < bytes.size() && !refused(); at += DecodeBytes) {
+            const QString text =
+                    m_decoder(bytes.sliced(at, std::min(DecodeBytes, bytes.size() - at)));
+            run(text.utf16(), text.utf16() + text.size());
+        }
         break;
-    }
     case Mode::Off:
         break;
     }
@@ -106,7 +132,7 @@ void MNXmlAttributeCount::detect(bool final)
     QByteArray name;
     if (m_head.mid(start, 5) == "<?xml") {
         const qsizetype close = m_head.indexOf("?>", start);
-        if (close < 0 && !final && m_head.size() < 4096)
+        if (close < 0 && !final && m_head.size() < DetectBytes)
             return;
         if (close >= 0) {
             declarationEnd = close + 2;
@@ -174,7 +200,7 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
         const char32_t c = char32_t(std::make_unsigned_t<Unit>(*p));
         switch (m_state) {
         case State::Text:
-            p = std::find(p, end, Unit('<'));
+            p = xmlCountFind(p, end, '<');
             if (p == end)
                 continue;
             m_tagAt = m_consumed + (p - begin);
@@ -217,7 +243,7 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
         case State::CData: {
             const Unit mark = Unit(m_state == State::Comment ? '-' : ']');
             if (m_matched == 0) {
-                p = std::find(p, end, mark);
+                p = xmlCountFind(p, end, mark);
                 if (p == end)
                     continue;
             }
@@ -247,13 +273,13 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
             break;
         case State::DoctypeQuote:
         case State::Value:
-            p = std::find(p, end, Unit(m_quote));
+            p = xmlCountFind(p, end, m_quote);
             if (p == end)
                 continue;
             m_state = m_state == State::Value ? State::InTag : State::Doctype;
             break;
         case State::EndTag:
-            p = std::find(p, end, Unit('>'));
+            p = xmlCountFind(p, end, '>');
             if (p == end)
                 continue;
             m_state = State::Text;
@@ -316,7 +342,8 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
 }
 
 MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
-                  const std::function<void(const QXmlStreamReader &, int)> &startElement)
+                  const std::function<void(const QXmlStreamReader &, int)> &startElement,
+                  const std::function<void(const QXmlStreamReader &, int)> &endElement)
 {
     MNXmlScan scan;
     MNXmlAttributeCount count(limits.maxElementAttributes, limits.maxAttributes);
@@ -331,7 +358,13 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
         scan.column = 1 + int(at - lineStart);
         return scan;
     }
-    QXmlStreamReader reader(bytes);
+    // Given the bytes whole, the parser decodes them whole (twice their size
+    // again, every page of it new memory); from a device it decodes what it
+    // reads, a piece at a time.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     int depth = 0;
     qsizetype elements = 0;
     qsizetype nodes = 0;
@@ -432,6 +465,8 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (endElement)
+                endElement(reader, depth);
             --depth;
             break;
         default:
@@ -445,6 +480,24 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
     scan.line = int(reader.lineNumber());
     scan.column = int(reader.columnNumber());
     return scan;
+}
+
+QByteArray xmlEncodingName(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> found =
+            QStringConverter::encodingForData(bytes, u'<');
+    if (found && *found != QStringConverter::Utf8)
+        return QStringConverter::nameForEncoding(*found);
+    const qsizetype start = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    if (bytes.mid(start, 5) == "<?xml") {
+        const qsizetype close = bytes.indexOf("?>", start);
+        const QByteArray name = close < 0
+                ? QByteArray()
+                : xmlCountDeclaredEncoding(bytes.mid(start, close - start));
+        if (!name.isEmpty())
+            return name;
+    }
+    return QByteArrayLiteral("UTF-8");
 }
 
 bool parseXmlWithinLimits(QDomDocument &xml, const QByteArray &bytes, QString *message,

@@ -79,6 +79,10 @@ private:
     void detect(bool final);
     void refuse(MNXmlScan::Refusal refusal);
 
+    // The most bytes the encoding is looked for in (a declaration's end),
+    // and the piece of the bytes decoded at a time.
+    static constexpr qsizetype DetectBytes = 4096;
+    static constexpr qsizetype DecodeBytes = qsizetype(1) << 20;
     enum class Mode { Detect, Bytes, Decoded, Off };
     enum class State { Text, Open, Bang, Comment, CData, Pi, Doctype, DoctypeQuote, EndTag,
                        TagName, InTag, Name, AfterName, BeforeValue, Value };
@@ -105,9 +109,18 @@ private:
 };
 
 // The streaming pass alone. startElement, when given, sees each start
-// element (with its depth) the pass lets through.
+// element (with its depth) the pass lets through, endElement each end
+// element (with the depth of its start); the reader's characterOffset() is
+// then just past the tag. The parser reads the bytes a piece at a time, so
+// its decoded text never holds the whole file.
 MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits = MNXmlLimits(),
-                  const std::function<void(const QXmlStreamReader &, int)> &startElement = {});
+                  const std::function<void(const QXmlStreamReader &, int)> &startElement = {},
+                  const std::function<void(const QXmlStreamReader &, int)> &endElement = {});
+
+// The name of the encoding the parser reads bytes in: the one a byte order
+// mark or the pattern of the first "<" shows, else the one the declaration
+// names, else "UTF-8".
+QByteArray xmlEncodingName(const QByteArray &bytes);
 
 // The whole guarded read into xml: the plan reader's prescan (long values
 // go round the parser), the streaming pass, the parse. False with a message

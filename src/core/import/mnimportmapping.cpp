@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -26,17 +27,107 @@ namespace {
 
 const QString importMappingDocType = QStringLiteral("import_map");
 
-QString importMappingValue(const QDomElement &parent, const QString &tag, bool *present = nullptr)
+// A mapping file's elements as the reader takes them, in document order:
+// each with the attributes the reader takes (as the file has them), where
+// its descendants end and its next sibling.
+struct MNImportMappingNode
+{
+    QString tag;
+    QList<std::pair<QString, QString>> attributes;
+    qsizetype end = 0;
+    qsizetype next = -1;
+};
+using MNImportMappingTree = QList<MNImportMappingNode>;
+class MNImportMappingElement;
+QList<MNImportMappingElement> importMappingElements(const MNImportMappingTree &tree);
+
+// One element of such a tree, asked as the reader asks a DOM element.
+class MNImportMappingElement
+{
+public:
+    MNImportMappingElement() = default;
+    MNImportMappingElement(const MNImportMappingTree *tree, qsizetype index)
+        : m_tree(tree), m_index(index)
+    {
+    }
+    bool isNull() const { return !m_tree; }
+    // The value decoded; empty when absent.
+    QString attribute(const QString &name) const
+    {
+        const QString *value = find(name);
+        return value ? MNXMLDocument::decoded(*value) : QString();
+    }
+    bool hasAttribute(const QString &name) const { return find(name) != nullptr; }
+    // The first direct child, or the next sibling, of that tag.
+    MNImportMappingElement firstChildElement(const QString &tag) const
+    {
+        const qsizetype child = m_index + 1 < node().end ? m_index + 1 : -1;
+        return sameOrNext(child, tag);
+    }
+    MNImportMappingElement nextSiblingElement(const QString &tag) const
+    {
+        return sameOrNext(node().next, tag);
+    }
+    // The elements of that tag below it, at any depth, in document order.
+    QList<MNImportMappingElement> elementsByTagName(const QString &tag) const
+    {
+        QList<MNImportMappingElement> found;
+        if (isNull())
+            return found;
+        for (qsizetype i = m_index + 1; i < node().end; ++i) {
+            if (m_tree->at(i).tag == tag)
+                found << MNImportMappingElement(m_tree, i);
+        }
+        return found;
+    }
+
+private:
+    const MNImportMappingNode &node() const { return m_tree->at(m_index); }
+    const QString *find(const QString &name) const
+    {
+        if (isNull())
+            return nullptr;
+        for (const auto &[key, value] : node().attributes) {
+            if (key == name)
+                return &value;
+        }
+        return nullptr;
+    }
+    MNImportMappingElement sameOrNext(qsizetype at, const QString &tag) const
+    {
+        if (isNull())
+            return {};
+        while (at >= 0 && m_tree->at(at).tag != tag)
+            at = m_tree->at(at).next;
+        return at >= 0 ? MNImportMappingElement(m_tree, at) : MNImportMappingElement();
+    }
+
+    const MNImportMappingTree *m_tree = nullptr;
+    qsizetype m_index = 0;
+};
+
+// Every "mapping" element of the file, in document order.
+QList<MNImportMappingElement> importMappingElements(const MNImportMappingTree &tree)
+{
+    QList<MNImportMappingElement> found;
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        if (tree.at(i).tag == QLatin1String("mapping"))
+            found << MNImportMappingElement(&tree, i);
+    }
+    return found;
+}
+
+QString importMappingValue(const MNImportMappingElement &parent, const QString &tag,
+                           bool *present = nullptr)
 {
     // Of a child that occurs twice the last one wins.
-    QDomElement found;
-    for (QDomElement child = parent.firstChildElement(tag); !child.isNull();
+    MNImportMappingElement found;
+    for (MNImportMappingElement child = parent.firstChildElement(tag); !child.isNull();
          child = child.nextSiblingElement(tag))
         found = child;
     if (present)
         *present = !found.isNull();
-    return found.isNull() ? QString()
-                          : MNXMLDocument::attributeString(found, QStringLiteral("value"));
+    return found.isNull() ? QString() : found.attribute(QStringLiteral("value"));
 }
 
 int importMappingWholeNumber(const QString &text, int fallback)
@@ -68,40 +159,36 @@ constexpr qsizetype MaxMappingFileNodes = 100000;
 constexpr int MaxNamedProblems = 20;
 
 // The custom field elements of a mapping, as the reader takes them.
-QDomNodeList importMappingFieldElements(const QDomElement &mapping)
+QList<MNImportMappingElement> importMappingFieldElements(const MNImportMappingElement &mapping)
 {
-    const QDomElement fields =
-            MNXMLDocument::childElement(mapping, QStringLiteral("guest_custom_fields"));
-    return MNXMLDocument::elementsByTagName(fields, QStringLiteral("guest_custom_field"));
+    return mapping.firstChildElement(QStringLiteral("guest_custom_fields"))
+            .elementsByTagName(QStringLiteral("guest_custom_field"));
 }
 
-int importMappingFieldType(const QDomElement &e)
+int importMappingFieldType(const MNImportMappingElement &e)
 {
-    const int type =
-            importMappingWholeNumber(MNXMLDocument::attributeString(e, QStringLiteral("type")), 0);
+    const int type = importMappingWholeNumber(e.attribute(QStringLiteral("type")), 0);
     return type < MNGuestProperty::YesNo || type > MNGuestProperty::Tags ? int(MNGuestProperty::Text)
                                                                        : type;
 }
 
 // The values of a Selection field, counted, not split: the text may hold a
 // million commas.
-qint64 importMappingSelectionCount(const QDomElement &e)
+qint64 importMappingSelectionCount(const MNImportMappingElement &e)
 {
-    const QString selections = MNXMLDocument::attributeString(e, QStringLiteral("selections"));
+    const QString selections = e.attribute(QStringLiteral("selections"));
     return selections.isEmpty() ? 0 : selections.count(QLatin1Char(',')) + 1;
 }
 
 // Each value proximity of the field element (at any depth below it) that
 // the reader sets, for a field of count values.
-void importMappingForEachAffinity(const QDomElement &e, int count,
+void importMappingForEachAffinity(const MNImportMappingElement &e, int count,
                                   const std::function<bool(int, int, int)> &apply)
 {
-    const QDomNodeList pairs = MNXMLDocument::elementsByTagName(e, QStringLiteral("custom_affinity"));
-    for (int p = 0; p < pairs.size(); ++p) {
-        const QDomElement pair = pairs.at(p).toElement();
+    for (const MNImportMappingElement &pair :
+         e.elementsByTagName(QStringLiteral("custom_affinity"))) {
         const auto number = [&pair](const char *name) {
-            return importMappingWholeNumber(
-                    MNXMLDocument::attributeString(pair, QString::fromLatin1(name)), 0);
+            return importMappingWholeNumber(pair.attribute(QString::fromLatin1(name)), 0);
         };
         const int a = number("index1");
         const int b = number("index2");
@@ -114,7 +201,7 @@ void importMappingForEachAffinity(const QDomElement &e, int count,
 
 // The cells of the value proximity grid reading the field element builds:
 // none until a pair other than neutral is set.
-qint64 importMappingAffinityCells(const QDomElement &e)
+qint64 importMappingAffinityCells(const MNImportMappingElement &e)
 {
     const int type = importMappingFieldType(e);
     const qint64 count = type == MNGuestProperty::Selection ? importMappingSelectionCount(e)
@@ -140,15 +227,15 @@ struct MNImportMappingBudget
 
 // Why the mapping element (the index-th of its file) cannot be read, or
 // empty.
-QString mappingProblem(const QDomElement &e, int index, MNImportMappingBudget &budget)
+QString mappingProblem(const MNImportMappingElement &e, int index, MNImportMappingBudget &budget)
 {
     if (index >= MaxMappings)
         return mappingTr("the file holds more than %L1 mappings").arg(MaxMappings);
     qint64 columns = 0;
-    for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
-         field = field.nextSiblingElement(QStringLiteral("field"))) {
-        const int column = importMappingWholeNumber(
-                MNXMLDocument::attributeString(field, QStringLiteral("field_index")), -1);
+    for (MNImportMappingElement field = e.firstChildElement(QStringLiteral("field"));
+         !field.isNull(); field = field.nextSiblingElement(QStringLiteral("field"))) {
+        const int column =
+                importMappingWholeNumber(field.attribute(QStringLiteral("field_index")), -1);
         if (column >= MaxMappingColumns)
             return mappingTr("it names column %L1, past the last one a source can have (%L2)")
                     .arg(qint64(column) + 1)
@@ -159,20 +246,19 @@ QString mappingProblem(const QDomElement &e, int index, MNImportMappingBudget &b
     if (columns > budget.fields)
         return mappingTr("the mappings together name more than %L1 columns").arg(MaxMappingFields);
     qint64 needed = 0;
-    const QDomNodeList list = importMappingFieldElements(e);
-    for (int f = 0; f < list.size(); ++f) {
-        const QDomElement field = list.at(f).toElement();
+    const QList<MNImportMappingElement> list = importMappingFieldElements(e);
+    for (const MNImportMappingElement &field : list) {
         if (importMappingFieldType(field) != MNGuestProperty::Selection)
             continue;
         const qint64 values = importMappingSelectionCount(field);
         if (values > MaxSelectionValues)
             return mappingTr("its custom field '%1' has %L2 values, at most %L3")
-                    .arg(MNXMLDocument::attributeString(field, QStringLiteral("name")))
+                    .arg(field.attribute(QStringLiteral("name")))
                     .arg(values)
                     .arg(MaxSelectionValues);
     }
-    for (int f = 0; f < list.size(); ++f)
-        needed += importMappingAffinityCells(list.at(f).toElement());
+    for (const MNImportMappingElement &field : list)
+        needed += importMappingAffinityCells(field);
     if (needed > budget.cells)
         return mappingTr("its custom fields' value proximities take more than the %L1 that "
                          "all mappings together may take")
@@ -191,17 +277,6 @@ QString importMappingFreeName(const QString &name, const QSet<QString> &taken)
         if (!taken.contains(candidate))
             return candidate;
     }
-}
-
-// The file's bytes parsed within the limits; false with the reason.
-bool parseMappingFile(const QString &path, MNXMLDocument &doc, QString *message)
-{
-    QByteArray bytes;
-    if (!readRegularFile(path, &bytes, message))
-        return false;
-    MNXmlLimits limits;
-    limits.maxElements = MaxMappingFileNodes;
-    return parseXmlWithinLimits(doc, bytes, message, limits);
 }
 
 // The name the file's document type declares, read from the bytes before
@@ -247,19 +322,32 @@ QByteArray importMappingDocTypeName(const QByteArray &data)
     return QByteArray();
 }
 
-// The file read for its mappings in one guarded streaming pass instead of
-// the guard and a whole tree: the tree built after the pass holds every
-// element in its place but only the attributes the reader takes, never
-// texts or comments, so values of other names cost the pass alone. (Saving
-// parses the whole file, so that what is not read is written back as it
-// was.) The tree is built after the pass: built between the parser's own
-// allocations it took twice as long.
-bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString *message)
+// Where an element lies in the parser's text (in characters): the end of
+// its start tag and its own end.
+struct MNImportMappingPlace
+{
+    qsizetype tagEnd = 0;
+    qsizetype end = 0;
+    QString tag;
+};
+
+// The file read for its mappings in one guarded streaming pass: the tree
+// holds every element in its place but only the attributes the reader
+// takes, never texts or comments, so values of other names cost the pass
+// alone. ours is false (and the tree empty) for a file of another document
+// type. When places is given (for saving) it receives each "mapping"
+// element's place in the parser's text, in document order, others those of
+// the root's other elements but "version" that hold no mapping, and bytes
+// the file's bytes: what is not read is copied from them.
+bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, bool &ours,
+                                QString *message, QList<MNImportMappingPlace> *places = nullptr,
+                                QList<MNImportMappingPlace> *others = nullptr,
+                                QByteArray *kept = nullptr)
 {
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
         return false;
-    static const QSet<QString> taken = {
+    static const QStringList taken = {
         QStringLiteral("name"),          QStringLiteral("value"),
         QStringLiteral("property_name"), QStringLiteral("field_index"),
         QStringLiteral("type"),          QStringLiteral("default_value"),
@@ -269,30 +357,72 @@ bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString
     MNXmlLimits limits;
     limits.maxElements = MaxMappingFileNodes;
     // Of another document type nothing is read: no tree is built.
-    const bool ours = importMappingDocTypeName(bytes) == importMappingDocType.toLatin1();
-    if (ours)
-        doc = MNXMLDocument(importMappingDocType);
-    // The elements as the pass meets them; the tree is built after it.
-    struct Element
-    {
-        int depth = 0;
-        QString tag;
-        QList<std::pair<QString, QString>> attributes;
-    };
-    QList<Element> elements;
-    const MNXmlScan scan = scanXml(bytes, limits, [&](const QXmlStreamReader &reader, int depth) {
+    ours = importMappingDocTypeName(bytes) == importMappingDocType.toLatin1();
+    // The elements still open, innermost last; the mappings among them.
+    QList<qsizetype> open;
+    QList<qsizetype> openMappings;
+    // The root's other element open, and whether it holds a mapping.
+    std::optional<MNImportMappingPlace> other;
+    bool otherHoldsMapping = false;
+    // A file names few tags: each is held once.
+    QStringList tags;
+    const auto start = [&](const QXmlStreamReader &reader, int depth) {
         if (!ours)
             return;
-        Element element;
-        element.depth = depth;
-        element.tag = reader.qualifiedName().toString();
-        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-            const QString name = attribute.qualifiedName().toString();
-            if (taken.contains(name))
-                element.attributes.append({name, attribute.value().toString()});
+        const qsizetype index = tree.size();
+        while (open.size() >= depth) {
+            const qsizetype done = open.takeLast();
+            tree[done].end = index;
+            if (open.size() == depth - 1)
+                tree[done].next = index;
         }
-        elements.append(std::move(element));
-    });
+        open << index;
+        MNImportMappingNode node;
+        const QStringView tag = reader.qualifiedName();
+        const auto known = std::find(tags.cbegin(), tags.cend(), tag);
+        if (known != tags.cend()) {
+            node.tag = *known;
+        } else {
+            node.tag = tag.toString();
+            if (tags.size() < 64)
+                tags << node.tag;
+        }
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            const auto name = std::find(taken.cbegin(), taken.cend(), attribute.qualifiedName());
+            if (name != taken.cend())
+                node.attributes.append({*name, attribute.value().toString()});
+        }
+        tree.append(std::move(node));
+        if (!places)
+            return;
+        const bool isMapping = tag == QLatin1String("mapping");
+        if (isMapping) {
+            openMappings << places->size();
+            places->append({reader.characterOffset(), reader.characterOffset(), tree.last().tag});
+        }
+        if (depth == 2 && !isMapping && tag != QLatin1String("version")) {
+            other = MNImportMappingPlace{reader.characterOffset(), 0, tree.last().tag};
+            otherHoldsMapping = false;
+        }
+        otherHoldsMapping = otherHoldsMapping || isMapping;
+    };
+    const auto end = [&](const QXmlStreamReader &reader, int depth) {
+        if (!ours)
+            return;
+        if (reader.qualifiedName() == QLatin1String("mapping") && !openMappings.isEmpty())
+            (*places)[openMappings.takeLast()].end = reader.characterOffset();
+        if (depth == 2 && other) {
+            other->end = reader.characterOffset();
+            // A mapping inside is read, or copied, on its own.
+            if (!otherHoldsMapping && others)
+                others->append(*other);
+            other.reset();
+        }
+    };
+    std::function<void(const QXmlStreamReader &, int)> ends;
+    if (places)
+        ends = end;
+    const MNXmlScan scan = scanXml(bytes, limits, start, ends);
     if (scan.result == MNXmlScan::Refused) {
         if (message)
             *message = scan.message;
@@ -306,20 +436,90 @@ bool parseMappingFileForReading(const QString &path, MNXMLDocument &doc, QString
                                .arg(scan.column);
         return false;
     }
-    bytes.clear();
-    QList<QDomElement> open;
-    for (const Element &e : std::as_const(elements)) {
-        QDomElement element = doc.createElement(e.tag);
-        for (const auto &[name, value] : e.attributes)
-            element.setAttribute(name, value);
-        open.resize(e.depth - 1);
-        if (open.isEmpty())
-            doc.appendChild(element);
-        else
-            open.last().appendChild(element);
-        open << element;
-    }
+    for (const qsizetype index : std::as_const(open))
+        tree[index].end = tree.size();
+    if (kept)
+        *kept = bytes;
     return true;
+}
+
+// The original text of the element at each place, in UTF-8; none when a
+// place does not hold one whole (the text would be read otherwise than the
+// parser read it).
+std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
+                                                    const QList<MNImportMappingPlace> &places)
+{
+    // Its start and end as the parser gave them.
+    const auto whole = [](QStringView text, const QString &tag) {
+        return text.size() > tag.size() + 1 && text.startsWith(u'<')
+                && text.sliced(1).startsWith(tag)
+                && QStringView(u" \t\r\n/>").contains(text.at(tag.size() + 1))
+                && text.endsWith(u'>');
+    };
+    QList<QByteArray> texts;
+    if (places.isEmpty())
+        return texts;
+    const QByteArray encoding = xmlEncodingName(bytes).toLower();
+    if (encoding != "utf-8" && encoding != "utf8") {
+        QStringDecoder decoder(encoding.constData());
+        if (!decoder.isValid())
+            return std::nullopt;
+        const QString text = decoder(bytes);
+        for (const MNImportMappingPlace &place : places) {
+            const qsizetype start = text.lastIndexOf(QLatin1Char('<'), place.tagEnd - 1);
+            if (start < 0 || place.end > text.size() || place.end < place.tagEnd)
+                return std::nullopt;
+            const QStringView element = QStringView(text).sliced(start, place.end - start);
+            if (!whole(element, place.tag))
+                return std::nullopt;
+            texts << element.toUtf8();
+        }
+        return texts;
+    }
+    // In UTF-8 the parser's characters (UTF-16 units) are counted over the
+    // bytes: the file is not decoded whole for a few mappings.
+    QList<qsizetype> offsets;
+    for (const MNImportMappingPlace &place : places)
+        offsets << place.tagEnd << place.end;
+    std::sort(offsets.begin(), offsets.end());
+    QHash<qsizetype, qsizetype> byteAt;
+    qsizetype at = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    qsizetype units = 0;
+    for (const qsizetype offset : std::as_const(offsets)) {
+        while (units < offset && at < bytes.size()) {
+            // Eight ASCII bytes are eight units at once.
+            if (offset - units >= 8 && bytes.size() - at >= 8) {
+                quint64 word;
+                std::memcpy(&word, bytes.constData() + at, sizeof word);
+                if ((word & 0x8080808080808080ULL) == 0) {
+                    at += 8;
+                    units += 8;
+                    continue;
+                }
+            }
+            const uchar lead = uchar(bytes.at(at));
+            const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+            at += length;
+            units += length == 4 ? 2 : 1;
+        }
+        if (units != offset || at > bytes.size())
+            return std::nullopt;
+        byteAt.insert(offset, at);
+    }
+    for (const MNImportMappingPlace &place : places) {
+        const qsizetype tagEnd = byteAt.value(place.tagEnd);
+        const qsizetype end = byteAt.value(place.end);
+        const qsizetype start = bytes.lastIndexOf('<', tagEnd - 1);
+        if (start < 0 || end < tagEnd)
+            return std::nullopt;
+        const QByteArray element = bytes.sliced(start, end - start);
+        const qsizetype head = std::min(element.size(), place.tag.toUtf8().size() + 2);
+        if (!element.endsWith('>')
+            || !whole(QString::fromUtf8(element.first(head)) + QLatin1Char('>'), place.tag))
+            return std::nullopt;
+        texts << element;
+    }
+    return texts;
 }
 
 void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QString &tag,
@@ -332,20 +532,18 @@ void importMappingAppendValue(QDomDocument &doc, QDomElement &mapping, const QSt
     mapping.appendChild(element);
 }
 
-MNCustomGuestField importMappingReadField(const QDomElement &e)
+MNCustomGuestField importMappingReadField(const MNImportMappingElement &e)
 {
-    const auto attr = [&e](const char *name) {
-        return MNXMLDocument::attributeString(e, QString::fromLatin1(name));
-    };
+    const auto attr = [&e](const char *name) { return e.attribute(QString::fromLatin1(name)); };
     const int type = importMappingFieldType(e);
     QStringList selections;
     if (type == MNGuestProperty::Selection && !attr("selections").isEmpty())
         selections = attr("selections").split(QLatin1Char(','));
-    const QVariant defaultValue = MNXMLDocument::hasAttribute(e, QStringLiteral("default_value"))
+    const QVariant defaultValue = e.hasAttribute(QStringLiteral("default_value"))
             ? QVariant(attr("default_value"))
             : QVariant();
     double weighting = 1.0;
-    if (MNXMLDocument::hasAttribute(e, QStringLiteral("weighting"))) {
+    if (e.hasAttribute(QStringLiteral("weighting"))) {
         bool ok = false;
         weighting = attr("weighting").toDouble(&ok);
         if (!ok || !std::isfinite(weighting))
@@ -442,9 +640,10 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
 {
     if (!QFileInfo::exists(path))
         return false;
-    MNXMLDocument doc;
+    MNImportMappingTree tree;
+    bool ours = false;
     QString error;
-    if (!parseMappingFileForReading(path, doc, &error)) {
+    if (!parseMappingFileForReading(path, tree, ours, &error)) {
         // The file's text never goes to the log: only the parser's words.
         qWarning("Saved import mappings not read: %s", qUtf8Printable(error));
         if (problems)
@@ -452,7 +651,7 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
                                  .arg(QDir::toNativeSeparators(path), error);
         return false;
     }
-    if (doc.doctype().name() != importMappingDocType)
+    if (!ours)
         return false;
     QSet<QString> names;
     for (const MNImportMapping &mapping : std::as_const(mappings))
@@ -462,17 +661,16 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
     MNImportMappingBudget budget;
     int skipped = 0;
     int renamed = 0;
-    const QDomNodeList elements = doc.elementsByTagName(QStringLiteral("mapping"));
+    const QList<MNImportMappingElement> elements = importMappingElements(tree);
     // Every name of the file, so that a renamed mapping takes none of them.
     QSet<QString> taken = names;
     for (int i = 0; i < elements.size() && i < MaxMappings; ++i)
-        taken.insert(MNXMLDocument::attributeString(elements.at(i).toElement(),
-                                                    QStringLiteral("name")));
+        taken.insert(elements.at(i).attribute(QStringLiteral("name")));
     QSet<QString> namesInFile;
     for (int i = 0; i < elements.size(); ++i) {
-        const QDomElement e = elements.at(i).toElement();
+        const MNImportMappingElement &e = elements.at(i);
         MNImportMapping mapping;
-        mapping.name = MNXMLDocument::attributeString(e, QStringLiteral("name"));
+        mapping.name = e.attribute(QStringLiteral("name"));
         const QString problem = mappingProblem(e, i, budget);
         if (!problem.isEmpty()) {
             if (problems && skipped < MaxNamedProblems)
@@ -507,13 +705,12 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
         namesInFile.insert(mapping.name);
         if (names.contains(mapping.name))
             continue;
-        for (QDomElement field = e.firstChildElement(QStringLiteral("field")); !field.isNull();
-             field = field.nextSiblingElement(QStringLiteral("field"))) {
-            const int index = importMappingWholeNumber(
-                    MNXMLDocument::attributeString(field, QStringLiteral("field_index")), -1);
+        for (MNImportMappingElement field = e.firstChildElement(QStringLiteral("field"));
+             !field.isNull(); field = field.nextSiblingElement(QStringLiteral("field"))) {
+            const int index =
+                    importMappingWholeNumber(field.attribute(QStringLiteral("field_index")), -1);
             if (index >= 0)
-                mapping.setField(index, MNXMLDocument::attributeString(
-                                                field, QStringLiteral("property_name")));
+                mapping.setField(index, field.attribute(QStringLiteral("property_name")));
         }
         mapping.ignoreFirst =
                 importMappingWholeNumber(importMappingValue(e, QStringLiteral("ignore_first")), 0);
@@ -529,13 +726,8 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
                 importMappingWholeNumber(
                         importMappingValue(e, QStringLiteral("single_guest_per_row")), 0)
                 != 0;
-        const QDomElement fields = MNXMLDocument::childElement(e, QStringLiteral("guest_custom_fields"));
-        if (!fields.isNull()) {
-            const QDomNodeList list =
-                    MNXMLDocument::elementsByTagName(fields, QStringLiteral("guest_custom_field"));
-            for (int f = 0; f < list.size(); ++f)
-                mapping.customFields << importMappingReadField(list.at(f).toElement());
-        }
+        for (const MNImportMappingElement &field : importMappingFieldElements(e))
+            mapping.customFields << importMappingReadField(field);
         names.insert(mapping.name);
         mappings << mapping;
         appended = true;
@@ -550,11 +742,6 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
 }
 
 QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings)
-{
-    return importMappingFileBytes(mappings, QDomDocument());
-}
-
-QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const QDomDocument &old)
 {
     MNXMLDocument doc(importMappingDocType);
     QDomElement root = doc.createElement(QStringLiteral("root"));
@@ -597,44 +784,73 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const 
                                  false);
         root.appendChild(element);
     }
-    // Mappings of the old file that could not be read are written back as
-    // they were: saving never loses what the file held.
-    if (!old.isNull()) {
-        MNImportMappingBudget budget;
-        // Taken out of the live list first: each copy below changes the
-        // trees, and the list would be gathered again for every mapping.
-        const QDomNodeList list = old.elementsByTagName(QStringLiteral("mapping"));
-        QList<QDomElement> elements;
-        elements.reserve(list.size());
-        for (int i = 0; i < list.size(); ++i)
-            elements << list.at(i).toElement();
-        for (int i = 0; i < elements.size(); ++i) {
-            const QDomElement &e = elements.at(i);
-            if (!mappingProblem(e, i, budget).isEmpty()
-                || MNXMLDocument::attributeString(e, QStringLiteral("name"))
-                        == builtInImportMappingName())
-                root.appendChild(doc.importNode(e, true));
-        }
-    }
     return doc.toByteArray(1);
 }
 
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error)
 {
-    MNXMLDocument old;
     const QFileInfo info(path);
-    if (info.exists() && info.size() > 0) {
-        QString problem;
-        if (!parseMappingFile(path, old, &problem) || old.doctype().name() != importMappingDocType) {
-            if (error)
-                *error = mappingTr("'%1' holds something that could not be read, so it is left "
-                                   "as it is. %2")
-                                 .arg(QDir::toNativeSeparators(path), problem);
-            return false;
+    if (!info.exists() || info.size() == 0)
+        return writeFileAtomically(path, importMappingFileBytes(mappings), error);
+    const auto refuse = [&](const QString &problem) {
+        if (error)
+            *error = mappingTr("'%1' holds something that could not be read, so it is left "
+                               "as it is. %2")
+                             .arg(QDir::toNativeSeparators(path), problem);
+        return false;
+    };
+    // The file is read as for reading its mappings, in the one pass; the
+    // mappings not read, and the root's elements the program does not know,
+    // are copied from its text as they are.
+    MNImportMappingTree tree;
+    bool ours = false;
+    QList<MNImportMappingPlace> places;
+    QList<MNImportMappingPlace> others;
+    QByteArray bytes;
+    QString problem;
+    if (!parseMappingFileForReading(path, tree, ours, &problem, &places, &others, &bytes) || !ours)
+        return refuse(problem);
+    const QList<MNImportMappingElement> elements = importMappingElements(tree);
+    QList<MNImportMappingPlace> kept;
+    MNImportMappingBudget budget;
+    // A mapping inside one copied is in its text already: copied again, it
+    // would be one more each time the file is saved.
+    qsizetype copiedTo = -1;
+    for (int i = 0; i < elements.size(); ++i) {
+        const MNImportMappingElement &e = elements.at(i);
+        const MNImportMappingPlace place = places.value(i);
+        if ((!mappingProblem(e, i, budget).isEmpty()
+             || e.attribute(QStringLiteral("name")) == builtInImportMappingName())
+            && place.tagEnd > copiedTo) {
+            kept << place;
+            copiedTo = place.end;
         }
     }
-    return writeFileAtomically(path, importMappingFileBytes(mappings, old), error);
+    tree.clear();
+    kept += others;
+    const std::optional<QList<QByteArray>> texts = places.size() == elements.size()
+            ? importMappingTexts(bytes, kept)
+            : std::nullopt;
+    bytes.clear();
+    // Never expected; the file is left as it is rather than lose a mapping.
+    if (!texts)
+        return refuse(mappingTr("The text of a mapping that was not read was not found."));
+    QByteArray text = importMappingFileBytes(mappings);
+    const QByteArray rootEnd = QByteArrayLiteral("</root>\n");
+    Q_ASSERT(text.endsWith(rootEnd));
+    text.chop(rootEnd.size());
+    qsizetype size = text.size() + rootEnd.size();
+    for (const QByteArray &mapping : std::as_const(*texts))
+        size += mapping.size() + 2;
+    text.reserve(size);
+    for (const QByteArray &mapping : std::as_const(*texts)) {
+        text += ' ';
+        text += mapping;
+        text += '\n';
+    }
+    text += rootEnd;
+    return writeFileAtomically(path, text, error);
 }
 
 QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString &updateFile,

@@ -65,13 +65,13 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
                            QStringList *problems = nullptr);
 // Every mapping but the built-in one, written atomically, followed by the
 // mappings of the file there that were not read (damaged, or of the
-// built-in name), as they were; false
+// built-in name), each in the text the file had for it (in UTF-8); false
 // with the reason in error when the file could not be written, or when the
 // file there cannot be read at all (it is then left as it is).
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error = nullptr);
+// The file as writeImportMappingFile writes it when there is none.
 QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings);
-QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings, const QDomDocument &old);
 
 // The saved mappings as the wizard lists them: the built-in one, those of
 // the user's file, and those of the program's update file merged into it

@@ -45,6 +45,30 @@ QString importMappingWrite(const QTemporaryDir &dir, const QString &name, const 
     return path;
 }
 
+// The text with each start tag's attributes in name order: the DOM the
+// writer builds keeps its attributes in a hash, in no fixed order.
+QString importMappingSortedAttributes(const QByteArray &text)
+{
+    static const QRegularExpression tag(
+            QStringLiteral("<([^\\s/>!?]+)((?:\\s+[^\\s=]+=(?:\"[^\"]*\"|'[^']*'))*)(/?)>"));
+    static const QRegularExpression attribute(
+            QStringLiteral("[^\\s=]+=(?:\"[^\"]*\"|'[^']*')"));
+    const QString in = QString::fromUtf8(text);
+    QString out;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &m : tag.globalMatch(in)) {
+        QStringList names;
+        for (const QRegularExpressionMatch &a : attribute.globalMatch(m.captured(2)))
+            names << a.captured();
+        names.sort();
+        out += in.mid(at, m.capturedStart() - at) + QLatin1Char('<') + m.captured(1)
+                + (names.isEmpty() ? QString() : QLatin1Char(' ') + names.join(QLatin1Char(' ')))
+                + m.captured(3) + QLatin1Char('>');
+        at = m.capturedEnd();
+    }
+    return out + in.mid(at);
+}
+
 } // namespace
 
 class TestImportMapping : public QObject
@@ -63,6 +87,8 @@ private slots:
     void proximityBudgetSharedByAllMappings_data();
     void proximityBudgetSharedByAllMappings();
     void sameNameTwiceNeverLost();
+    void savingKeepsWhatWasNotRead_data();
+    void savingKeepsWhatWasNotRead();
     void unreadableFileNeverRewritten_data();
     void unreadableFileNeverRewritten();
     void typeGuess_data();
@@ -436,6 +462,159 @@ void TestImportMapping::sameNameTwiceNeverLost()
     QFile file(user);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("<mapping name=\"custom\">"));
+}
+
+void TestImportMapping::savingKeepsWhatWasNotRead_data()
+{
+    namespace hi = mnhostileimports;
+    QTest::addColumn<QByteArray>("content");
+    // The mapping the save puts in (by that name, replacing one of it).
+    QTest::addColumn<QByteArray>("saved");
+    // The mappings of the list as the save writes them (their attributes in
+    // any order), and after them, as they are, those of the file not read;
+    // both empty when the save is refused and the file stays as it was.
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("kept");
+    // A mapping of the file read and written again, and the one saved.
+    const auto again = [](const QByteArray &name) {
+        return " <mapping name=\"" + name + "\">\n"
+               "  <field property_name=\"first_name\" field_index=\"0\"/>\n"
+               "  <guest_custom_fields/>\n  <ignore_first value=\"0\"/>\n"
+               "  <format value=\"excel_csv\"/>\n  <group_by_lastname value=\"0\"/>\n"
+               "  <single_guest_per_row value=\"0\"/>\n </mapping>\n";
+    };
+    const auto saved = [](const QByteArray &name) {
+        return " <mapping name=\"" + name + "\">\n"
+               "  <field property_name=\"last_name\" field_index=\"1\"/>\n"
+               "  <guest_custom_fields/>\n  <ignore_first value=\"0\"/>\n"
+               "  <field_separator value=\"%2C\"/>\n  <record_separator value=\"%0A\"/>\n"
+               "  <text_encoding value=\"Automatic\"/>\n  <group_by_lastname value=\"0\"/>\n"
+               "  <single_guest_per_row value=\"0\"/>\n </mapping>\n";
+    };
+    const QByteArray far = hi::farColumnMapping(20000);
+    const QByteArray custom = " <mapping name=\"custom\">\n  <field property_name=\"notes\" "
+                              "field_index=\"7\"/>\n </mapping>\n";
+    QTest::newRow("readable and unreadable mixed")
+            << hi::mappingFile(hi::mapping("a") + far + custom + hi::mapping("b"))
+            << QByteArray("new")
+            << again("a") + again("b") + saved("new") << far + custom;
+    QTest::newRow("a mapping replaced by name")
+            << hi::mappingFile(hi::mapping("a") + far + hi::mapping("b")) << QByteArray("a")
+            << again("b") + saved("a") << far;
+    // Those inside a mapping not read stay in it.
+    const QByteArray inside = " <mapping name=\"far\">\n  <!-- kept -->\n  <?app y?>\n"
+                              "  <field property_name=\"notes\" field_index=\"20000\"/>\n"
+                              " </mapping>\n";
+    QTest::newRow("comments and instructions")
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE import_map>\n<!-- saved -->\n"
+               "<root>\n <?app x?>\n <!-- far one -->\n" + inside + "</root>\n"
+            << QByteArray("new") << saved("new") << inside;
+    const QByteArray wish = hi::mapping("far", "  <wish colour=\"blue\">text</wish>\n"
+                                               "  <field property_name=\"notes\" "
+                                               "field_index=\"20000\"/>\n");
+    // Those of the root are kept too, after the mappings; those of a mapping
+    // read are not (it is written as it was read).
+    const QByteArray extra = " <extra a=\"1\">\n  <more/>\n </extra>\n";
+    QTest::newRow("unknown elements")
+            << hi::mappingFile(extra + hi::mapping("a", "  <wish x=\"1\"/>\n") + wish
+                               + " <version value=\"3\"/>\n")
+            << QByteArray("new") << again("a") + saved("new") << wish + extra;
+    // A mapping not read is written as the file had it.
+    const QByteArray oneLine = "<mapping name='far' note='&lt;&#65;'><field property_name="
+                               "'notes' field_index='20000'/></mapping>";
+    QTest::newRow("one line, single quotes, references")
+            << "<!DOCTYPE import_map><root>" + oneLine + "</root>" << QByteArray("new")
+            << saved("new") << ' ' + oneLine + '\n';
+    QTest::newRow("self-closed, in another element")
+            << hi::mappingFile(" <group>\n  <mapping name=\"custom\"/>\n </group>\n")
+            << QByteArray("new") << saved("new") << QByteArray(" <mapping name=\"custom\"/>\n");
+    // Copied once, with the mapping it holds.
+    const QByteArray holding = hi::mapping("far", "  <field property_name=\"notes\" "
+                                                  "field_index=\"20000\"/>\n" + custom);
+    QTest::newRow("a mapping not read inside another")
+            << hi::mappingFile(holding) << QByteArray("new") << saved("new") << holding;
+    // Within the reader's limit in characters (two million), past it in
+    // bytes: read, so saved over.
+    const QByteArray longNotes = hi::mapping(
+            "far", "  <field property_name=\"notes\" field_index=\"20000\" notes=\""
+                    + QByteArray("\xc3\xa9").repeated(1500000) + "\"/>\n");
+    QTest::newRow("value of 3 MB in 1.5 million characters")
+            << hi::mappingFile(longNotes) << QByteArray("new") << saved("new") << longNotes;
+    // Other encodings are written back in UTF-8, without the declaration.
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>"
+                                        "<!DOCTYPE import_map>\n<root>\n"
+                                        " <mapping name=\"Gr\u00fc\u00dfe \U0001F600\">\n"
+                                        "  <field property_name=\"notes\" field_index=\"20000\"/>\n"
+                                        " </mapping>\n</root>\n");
+    const auto encoded = [&text](QStringConverter::Encoding encoding, bool mark, const char *name) {
+        QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom
+                                              : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text.arg(QLatin1String(name))));
+    };
+    const QByteArray decoded = " <mapping name=\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x98\x80\">\n"
+                               "  <field property_name=\"notes\" field_index=\"20000\"/>\n"
+                               " </mapping>\n";
+    QTest::newRow("UTF-8 with a byte order mark")
+            << encoded(QStringConverter::Utf8, true, "UTF-8") << QByteArray("new") << saved("new")
+            << decoded;
+    QTest::newRow("UTF-16, no byte order mark")
+            << encoded(QStringConverter::Utf16LE, false, "UTF-16") << QByteArray("new")
+            << saved("new") << decoded;
+    QTest::newRow("UTF-16 with a byte order mark")
+            << encoded(QStringConverter::Utf16BE, true, "UTF-16") << QByteArray("new")
+            << saved("new") << decoded;
+    QTest::newRow("UTF-32 with a byte order mark")
+            << encoded(QStringConverter::Utf32LE, true, "UTF-32") << QByteArray("new")
+            << saved("new") << decoded;
+    // The parser finds no UTF-32 without a mark: the file is not read.
+    QTest::newRow("UTF-32, no byte order mark, refused")
+            << encoded(QStringConverter::Utf32BE, false, "UTF-32") << QByteArray("new")
+            << QByteArray() << QByteArray();
+    QTest::newRow("ISO-8859-1 declared")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE import_map>"
+                          "<root><mapping name=\"Gr\xfc\xdf" "e\"><field property_name=\"notes\" "
+                          "field_index=\"20000\"/></mapping></root>")
+            << QByteArray("new")
+            << saved("new")
+            << QByteArray(" <mapping name=\"Gr\xc3\xbc\xc3\x9f" "e\"><field "
+                          "property_name=\"notes\" field_index=\"20000\"/></mapping>\n");
+    QTest::newRow("entities, refused")
+            << "<!DOCTYPE import_map [<!ENTITY e \"x\">]><root>" + far + "</root>"
+            << QByteArray("new") << QByteArray() << QByteArray();
+}
+
+void TestImportMapping::savingKeepsWhatWasNotRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, saved);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, kept);
+    QTemporaryDir dir;
+    const QString path = importMappingWrite(dir, QStringLiteral("imports.xml"), content);
+    // As the wizard saves: the file's mappings, the one of the name taken
+    // out, the new one at the end.
+    QList<MNImportMapping> mappings;
+    if (written.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not read")));
+    readImportMappingFile(path, mappings);
+    const QString name = QString::fromUtf8(saved);
+    mappings.removeIf([&name](const MNImportMapping &m) { return m.name == name; });
+    MNImportMapping mapping;
+    mapping.name = name;
+    mapping.setField(1, QStringLiteral("last_name"));
+    mappings << mapping;
+    QCOMPARE(writeImportMappingFile(path, mappings), !written.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    if (written.isEmpty()) {
+        QCOMPARE(after, content);
+        return;
+    }
+    const QByteArray head = "<!DOCTYPE import_map>\n<root>\n <version value=\"2\"/>\n";
+    QCOMPARE(importMappingSortedAttributes(after),
+             importMappingSortedAttributes(head + written + kept + "</root>\n"));
+    QVERIFY(after.endsWith(kept + "</root>\n"));
 }
 
 void TestImportMapping::unreadableFileNeverRewritten_data()
