@@ -388,14 +388,22 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
     return counts;
 }
 
-QString imageToHex(const QImage &image, const QString &format)
+QByteArray encodedImage(const QImage &image, const QString &format)
 {
     if (image.isNull() || format.isEmpty())
-        return QString();
+        return QByteArray();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, format.toLatin1().constData()))
+        return QByteArray();
+    return bytes;
+}
+
+QString imageToHex(const QImage &image, const QString &format)
+{
+    const QByteArray bytes = encodedImage(image, format);
+    if (bytes.isNull())
         return QString();
     return QString::fromLatin1(bytes.toHex());
 }

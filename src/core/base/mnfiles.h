@@ -93,6 +93,9 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
 
 // Pictures
 
+// The image saved in the format ("PNG", "JPG", ...); null for a null image or
+// a format that cannot be written.
+QByteArray encodedImage(const QImage &image, const QString &format);
 // The image saved in the format ("PNG", "JPG", ...) as lower-case hex digits;
 // empty for a null image or a format that cannot be written.
 QString imageToHex(const QImage &image, const QString &format);

@@ -2,6 +2,7 @@
 
 #include "mnfiles.h"
 #include "mnplanreader.h"
+#include "mnplanwriterprivate.h"
 
 #include <QColor>
 #include <QImage>
@@ -153,8 +154,12 @@ MNPixmap MNPictureBudget::read(const QString &hex, const QString &format, const 
     }
     if (decision.use == Whole) {
         QImage image = decision.decoded ? std::move(decision.image) : decode(decision, format);
-        if (!image.isNull())
-            return pixmapFromImage(std::move(image), name, format);
+        if (!image.isNull()) {
+            MNPixmap picture = pixmapFromImage(std::move(image), name, format);
+            if (m_remembersPlanPictures)
+                rememberReadPlanPicture(picture, format, decision.bytes);
+            return picture;
+        }
     }
     ++m_dropped;
     if (decision.bytes.isEmpty())

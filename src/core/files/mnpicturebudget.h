@@ -44,6 +44,8 @@ public:
                   quint64 key = 0);
     // Pictures that could not be decoded in full.
     int dropped() const { return m_dropped; }
+    // Pictures read whole leave their bytes for the next plan write.
+    void setRemembersPlanPictures(bool remembers) { m_remembersPlanPictures = remembers; }
 
     // The longest side of the stand-in shown for a picture past the budget.
     static constexpr int StandInSide = 1024;
@@ -81,4 +83,5 @@ private:
     QHash<quint64, Decision> m_plan;
     QHash<quint64, QPixmap> m_standInTiles;
     int m_dropped = 0;
+    bool m_remembersPlanPictures = false;
 };

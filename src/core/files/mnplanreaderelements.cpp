@@ -10,6 +10,7 @@
 #include "mnobject.h"
 #include "mnpixmap.h"
 #include "mnplanreaderprivate.h"
+#include "mnplanwriterprivate.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
@@ -80,6 +81,10 @@ MNPixmap MNPlanReaderPrivate::readPicture(const MNPlanElement &e, const QString 
 
 void MNPlanReaderPrivate::planPictures()
 {
+    // A picture read whole and saved unchanged goes back as the file held it,
+    // without being encoded again.
+    startPlanPictureRead();
+    m_pictures.setRemembersPlanPictures(true);
     QList<MNPictureBudget::Entry> pictures;
     const auto add = [&pictures](const MNPlanElement &e, const QString &defaultFormat) {
         const quint64 key = pictureKey(e);

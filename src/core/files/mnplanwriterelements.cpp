@@ -58,30 +58,34 @@ QString ageText(int age)
     }
 }
 
-// The encoded text of the pictures of the last write, by the pixmap's key
-// and format: encoding a picture takes far longer than writing the rest of
-// its plan, and a picture's key changes with its pixels. Each write keeps
-// only what it wrote, so the cache holds one plan's pictures at most.
+// The encoded bytes of the pictures of the last write, and of those the
+// last plan read took whole from its file, by the pixmap's key and format:
+// encoding a picture takes far longer than writing the rest of its plan, and
+// a picture's key changes with its pixels. A picture read and not changed
+// goes back as the file held it. Each write keeps only what it wrote, so the
+// cache holds one plan's pictures at most.
 class EncodedPictures
 {
 public:
     QString hex(const QPixmap &picture, const QString &format)
     {
         const Key key { picture.cacheKey(), format };
-        QString text;
+        QByteArray bytes;
         {
             const QMutexLocker lock(&m_mutex);
-            text = m_last.value(key);
+            bytes = m_last.value(key);
+            if (bytes.isNull())
+                bytes = m_read.value(key);
         }
-        if (text.isNull())
-            text = imageToHex(picture.toImage(), format);
+        if (bytes.isNull())
+            bytes = encodedImage(picture.toImage(), format);
         const QMutexLocker lock(&m_mutex);
-        m_current.insert(key, text);
-        return text;
+        m_current.insert(key, bytes);
+        return bytes.isNull() ? QString() : QString::fromLatin1(bytes.toHex());
     }
     // Encodes on several threads at once the pictures that the last write did
     // not encode, so that hex() finds them. Each is encoded by itself as hex()
-    // would encode it, so the text is the same. Large pictures, and those past
+    // would encode it, so the bytes are the same. Large pictures, and those past
     // the memory their copies may take together, are left to hex().
     void encodeAhead(const QList<QPair<QPixmap, QString>> &pictures)
     {
@@ -89,7 +93,7 @@ public:
         {
             Key key;
             QImage image;
-            QString text;
+            QByteArray bytes;
         };
         std::vector<Job> jobs;
         qint64 bytes = 0;
@@ -101,11 +105,11 @@ public:
                 const Key key { pixmap.cacheKey(), picture.second };
                 const qint64 size = qint64(pixmap.width()) * pixmap.height() * 4;
                 if (pixmap.isNull() || size > MaxAheadBytes / 64 || bytes + size > MaxAheadBytes
-                    || m_last.contains(key) || seen.contains(key))
+                    || m_last.contains(key) || m_read.contains(key) || seen.contains(key))
                     continue;
                 seen.insert(key);
                 bytes += size;
-                jobs.push_back({ key, QImage(), QString() });
+                jobs.push_back({ key, QImage(), QByteArray() });
                 jobs.back().image = pixmap.toImage();
             }
         }
@@ -115,7 +119,7 @@ public:
         std::atomic<size_t> next { 0 };
         const auto work = [&jobs, &next] {
             for (size_t i = next++; i < jobs.size(); i = next++)
-                jobs[i].text = imageToHex(jobs[i].image, jobs[i].key.second);
+                jobs[i].bytes = encodedImage(jobs[i].image, jobs[i].key.second);
         };
         std::vector<std::thread> workers;
         for (int t = 1; t < threads; ++t)
@@ -125,7 +129,7 @@ public:
             worker.join();
         const QMutexLocker lock(&m_mutex);
         for (const Job &job : jobs)
-            m_last.insert(job.key, job.text);
+            m_last.insert(job.key, job.bytes);
     }
     // The pictures of the write that ends are the ones kept.
     void finishWrite()
@@ -133,6 +137,17 @@ public:
         const QMutexLocker lock(&m_mutex);
         m_last = std::move(m_current);
         m_current.clear();
+        m_read.clear();
+    }
+    void startRead()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_read.clear();
+    }
+    void remember(const QPixmap &picture, const QString &format, const QByteArray &bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_read.insert({ picture.cacheKey(), format }, bytes);
     }
 
 private:
@@ -140,8 +155,9 @@ private:
     // Copies of pictures being encoded at once take at most this much.
     static constexpr qint64 MaxAheadBytes = qint64(256) << 20;
     QMutex m_mutex;
-    QHash<Key, QString> m_last;
-    QHash<Key, QString> m_current;
+    QHash<Key, QByteArray> m_last;
+    QHash<Key, QByteArray> m_current;
+    QHash<Key, QByteArray> m_read;
 };
 
 EncodedPictures &encodedPictures()
@@ -258,6 +274,19 @@ void MNPlanTextElement::write(QString &out, int depth) const
 void finishPlanPictureWrite()
 {
     encodedPictures().finishWrite();
+}
+
+void startPlanPictureRead()
+{
+    encodedPictures().startRead();
+}
+
+void rememberReadPlanPicture(const QPixmap &picture, const QString &format,
+                             const QByteArray &bytes)
+{
+    // Only bytes of the kind a write gives the picture can stand for it.
+    if (!picture.isNull() && !bytes.isEmpty() && writablePictureFormat(format) == format)
+        encodedPictures().remember(picture, format, bytes);
 }
 
 QDomElement MNPlanWriterPrivate::appendContainer(const QString &tag)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPixmap>
 #include <QStringList>
 #include <QString>
 
@@ -57,6 +58,12 @@ private:
 // Ends a write for the cache of encoded pictures: what it wrote is kept for
 // the next write, the rest dropped.
 void finishPlanPictureWrite();
+// A plan read begins: pictures an earlier read remembered are dropped.
+void startPlanPictureRead();
+// The bytes a plan file held for a picture it read whole in format: a write
+// that finds the picture unchanged writes them instead of encoding it again.
+void rememberReadPlanPicture(const QPixmap &picture, const QString &format,
+                             const QByteArray &bytes);
 
 class MNPlanWriterPrivate
 {

@@ -31,9 +31,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QTest>
 
 #include <memory>
@@ -368,6 +370,7 @@ private slots:
     void colourKeysOnlyWhenThePlanHasThem_data();
     void colourKeysOnlyWhenThePlanHasThem();
     void picturesOfEveryFormatSurvive();
+    void unchangedPicturesKeepTheirBytes();
     void unshownStationeryPicturesLeaveTheFile();
     void largePicturesWithinTheBudgetSurvive();
     void picturesPastTheBudgetAreKept_data();
@@ -845,6 +848,88 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
     }
     QCOMPARE(reread.guests().at(0)->picture()->toImage().pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(reread.guests().at(1)->picture()->toImage().pixelColor(0, 0), QColor(Qt::green));
+}
+
+// A picture saved unchanged goes back as the file held it (a JPEG is not
+// compressed once more on every save); one changed since it was read, or of
+// a kind that is written as PNG, is encoded anew.
+void TestPlanRoundTrip::unchangedPicturesKeepTheirBytes()
+{
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    image.setPixelColor(3, 3, Qt::yellow);
+    const auto encoded = [&image](const char *format, int quality) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format, quality);
+        return bytes;
+    };
+    // Not what a save here would make of the pixels.
+    const QByteArray jpeg = encoded("JPG", 35);
+    const QByteArray png = encoded("PNG", 0);
+    const QByteArray gif =
+            QByteArray::fromHex("47494638396102000100800000ff00000000ff2c000000000200010000020244"
+                                "0a003b");
+    QVERIFY(jpeg != encoded("JPG", -1));
+    QVERIFY(png != encoded("PNG", -1));
+    image.fill(Qt::green);
+    const QByteArray green = encoded("PNG", 0);
+    const QList<QPair<QByteArray, QByteArray>> pictures = {
+        { "JPG", jpeg }, { "PNG", png }, { "PNG", green }, { "GIF", gif }
+    };
+    QByteArray images = " <guest_images>\n";
+    QByteArray guests = " <guests>\n";
+    for (int i = 0; i < pictures.size(); ++i) {
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\""
+                + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
+        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
+                + QByteArray::number(i) + "\" group=\"0\"/>\n";
+    }
+    const QString first = m_dir.filePath(QStringLiteral("kept.mn"));
+    {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + images
+                   + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
+                   + " </guests>\n</root>\n");
+    }
+    MNViewSettings vs;
+    bool differentVersion = false;
+    bool alignment = false;
+    MNDocument doc;
+    QCOMPARE(readPlanFile(doc, first, vs, differentVersion, alignment), int(PlanReadOk));
+    QCOMPARE(doc.guestCount(), 4);
+    // The third guest's picture is drawn on after it was read.
+    MNPixmap *changed = doc.guests().at(2)->picture();
+    QVERIFY(changed);
+    {
+        QPainter painter(changed);
+        painter.fillRect(QRect(0, 0, 2, 2), Qt::red);
+    }
+    const QString second = m_dir.filePath(QStringLiteral("kept-saved.mn"));
+    QCOMPARE(writePlanFile(doc, second, vs, false, SavedBy), int(PlanWriteOk));
+    QFile saved(second);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QList<QPair<QString, QByteArray>> written;
+    QXmlStreamReader xml(&saved);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("root") || xml.name() == QLatin1String("guest_images"))
+            continue;
+        if (xml.name() == QLatin1String("image"))
+            written.append({ xml.attributes().value(QLatin1String("format")).toString(),
+                             QByteArray::fromHex(
+                                     xml.attributes().value(QLatin1String("data")).toLatin1()) });
+        xml.skipCurrentElement();
+    }
+    QCOMPARE(written.size(), 4);
+    QCOMPARE(written.at(0), (QPair<QString, QByteArray>(QStringLiteral("JPG"), jpeg)));
+    QCOMPARE(written.at(1), (QPair<QString, QByteArray>(QStringLiteral("PNG"), png)));
+    QCOMPARE(written.at(2).first, QStringLiteral("PNG"));
+    QVERIFY(written.at(2).second != green);
+    QCOMPARE(QImage::fromData(written.at(2).second, "PNG").pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(written.at(3).first, QStringLiteral("PNG"));
+    QVERIFY(written.at(3).second.startsWith("\x89PNG"));
 }
 
 // Pictures past the image reader's own limit (128 MB decoded) but within the
