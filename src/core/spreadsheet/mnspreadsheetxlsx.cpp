@@ -5,6 +5,7 @@
 // size of the XML.
 
 #include "mnspreadsheetreader.h"
+#include "mnxlsxstringscan.h"
 #include "mnxmlscan.h"
 
 #include <QCoreApplication>
@@ -304,6 +305,41 @@ public:
         return Ok;
     }
 
+    // Streams one part's bytes, through the same guards, to scan, which
+    // takes each read and then the end (an empty view) and returns false to
+    // stop. Anything but Ok gives back what the reading spent of the budget.
+    Result readBytes(const QString &part, const std::function<bool(QByteArrayView)> &scan)
+    {
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK)
+            return Missing;
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return Broken;
+        const qint64 budget = m_budget;
+        bool completed = true;
+        bool guarded = false;
+        {
+            MNZipEntryDevice device(m_zip, &m_budget);
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            qint64 n = 0;
+            while ((n = device.read(chunk.data(), chunk.size())) > 0) {
+                if (!scan(QByteArrayView(chunk.constData(), n))) {
+                    completed = false;
+                    break;
+                }
+            }
+            guarded = device.exceeded() || device.failed() || !device.refusal().isEmpty();
+        }
+        const int closed = unzCloseCurrentFile(m_zip);
+        Result result = Ok;
+        if (guarded || closed != UNZ_OK)
+            result = Broken;
+        else if (!completed || !scan(QByteArrayView()))
+            result = Stopped;
+        if (result != Ok)
+            m_budget = budget;
+        return result;
+    }
+
     QHash<QString, Relationship> relationships(const QString &part, Result *result)
     {
         QHash<QString, Relationship> map;
@@ -589,16 +625,31 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
 
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
-    result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement
-                && xml.name() == QLatin1String("si")) {
-                if (addString(decodeEscapes(readStringItem(xml))) < 0)
-                    return false;
-            }
-        }
-        return true;
+    // Read by the scanner of the usual forms; what it does not read as the
+    // parser would, the parser reads from the start.
+    const qsizetype stringsBefore = m_book->m_strings.size();
+    const qint64 charsBefore = m_textChars;
+    MNXlsxStringScan scan(
+            [this](const QString &text) { return addString(decodeEscapes(text)) >= 0; });
+    result = parts.readBytes(stringsPart, [&scan](QByteArrayView bytes) {
+        return bytes.isEmpty() ? scan.finish() : scan.feed(bytes);
     });
+    if (scan.stopped())
+        return false;
+    if (result != MNXlsxParts::Ok) {
+        m_book->m_strings.resize(stringsBefore);
+        m_textChars = charsBefore;
+        result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("si")) {
+                    if (addString(decodeEscapes(readStringItem(xml))) < 0)
+                        return false;
+                }
+            }
+            return true;
+        });
+    }
     if (!check(result) || result == MNXlsxParts::Stopped)
         return false;
     const qsizetype sharedCount = m_book->m_strings.size();
