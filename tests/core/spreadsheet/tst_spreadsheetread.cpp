@@ -347,8 +347,10 @@ private slots:
     void valuesReadAsTheyAre();
     void sharedStringForms_data();
     void sharedStringForms();
-    void sharedStringsAcrossReads_data();
-    void sharedStringsAcrossReads();
+    void partsAcrossReads_data();
+    void partsAcrossReads();
+    void sheetForms_data();
+    void sheetForms();
     void dateUnpack_data();
     void dateUnpack();
 
@@ -1312,24 +1314,32 @@ void TestSpreadsheetRead::sharedStringForms()
         QVERIFY2(message.contains(error), qPrintable(message));
 }
 
-void TestSpreadsheetRead::sharedStringsAcrossReads_data()
+void TestSpreadsheetRead::partsAcrossReads_data()
 {
-    QTest::addColumn<QByteArray>("ending");
-    // An item the part ends with, after megabytes of others.
-    QTest::addColumn<QString>("last");
+    // What the shared strings and the worksheet end with, after megabytes
+    // of items and cells.
+    QTest::addColumn<QByteArray>("stringsEnding");
+    QTest::addColumn<QByteArray>("sheetEnding");
+    QTest::addColumn<bool>("read");
 
-    QTest::newRow("plain to the end") << QByteArray("<si><t>last</t></si>") << "last";
-    QTest::newRow("a comment at the end") << QByteArray("<si><t>la<!-- -->st</t></si>") << "last";
-    QTest::newRow("broken at the end") << QByteArray("<si><t>last</si>") << QString();
+    QTest::newRow("plain to the end") << QByteArray() << QByteArray() << true;
+    QTest::newRow("strings: a comment at the end")
+            << QByteArray("<!-- end -->") << QByteArray() << true;
+    QTest::newRow("sheet: a comment at the end")
+            << QByteArray() << QByteArray("<!-- end -->") << true;
+    QTest::newRow("strings: broken at the end") << QByteArray("<si>") << QByteArray() << false;
+    QTest::newRow("sheet: broken at the end") << QByteArray() << QByteArray("<row>") << false;
 }
 
-// Items of every form, megabytes of them, so that reads of the part end
-// inside names, references, characters and sections; a form read only by
-// the parser late in the part gives the same strings, and no more.
-void TestSpreadsheetRead::sharedStringsAcrossReads()
+// Items and cells of every form, megabytes of them, so that reads of the
+// parts end inside names, references, characters and sections; a form
+// read only by the parser late in a part gives the same book, and counts
+// nothing twice (the limits are the book's own counts).
+void TestSpreadsheetRead::partsAcrossReads()
 {
-    QFETCH(QByteArray, ending);
-    QFETCH(QString, last);
+    QFETCH(QByteArray, stringsEnding);
+    QFETCH(QByteArray, sheetEnding);
+    QFETCH(bool, read);
     const QList<QPair<QByteArray, QString>> forms = {
         { "<si><t>Ann%1</t></si>", "Ann%1" },
         { "<x:si><x:r><x:t>R%1</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t xml:space=\"preserve\">"
@@ -1342,26 +1352,41 @@ void TestSpreadsheetRead::sharedStringsAcrossReads()
     };
     const int count = 100000;
     QByteArray items;
+    QByteArray sheet;
     QStringList texts;
+    QStringList inlineTexts;
+    qint64 chars = 0;
     for (int i = 0; i < count; ++i) {
         const auto &form = forms[i % forms.size()];
         const QByteArray n = QByteArray::number(i * 7919 % 100003);
         items += QByteArray(form.first).replace("%1", n);
         texts << QString(form.second).replace(QLatin1String("%1"), QString::fromLatin1(n));
+        inlineTexts << QString::fromUtf8("\xc3\xa9&" + n);
+        chars += texts.last().size() + inlineTexts.last().size();
+        const QByteArray r = QByteArray::number(i + 1);
+        const QByteArray prefix = i % 3 == 0 ? "x:" : "";
+        sheet += "<" + prefix + "row r=\"" + r + "\"><" + prefix + "c r=\"A" + r + "\" t=\"s\"><"
+                + prefix + "v>" + QByteArray::number(i) + "</" + prefix + "v></" + prefix
+                + "c><c r=\"B" + r + "\" t=\"inlineStr\"><is><r><t>\xc3\xa9&amp;" + n
+                + "</t></r></is></c><c r=\"C" + r + "\"><f>A" + r + "*2</f><v>" + n
+                + "</v></c></" + prefix + "row>";
     }
     QVERIFY(items.size() > 4 << 20);
-    QByteArray sheet;
-    // Each string's cell, and one past the last string, which shows nothing.
-    for (int i = 0; i <= count + 1; ++i)
-        sheet += "<row r=\"" + QByteArray::number(i + 1) + "\"><c r=\"A" + QByteArray::number(i + 1)
-                + "\" t=\"s\"><v>" + QByteArray::number(i) + "</v></c></row>";
-    QMap<QString, QByteArray> parts = onePackage(sheet);
-    parts["xl/sharedStrings.xml"] = sharedStringsPart(items + ending);
+    // One past the last string, which shows nothing.
+    const QByteArray past = QByteArray::number(count + 1);
+    sheet += "<row r=\"" + past + "\"><c r=\"A" + past + "\" t=\"s\"><v>" + QByteArray::number(count)
+            + "</v></c></row>";
+    QMap<QString, QByteArray> parts = onePackage(sheet + sheetEnding);
+    parts["xl/sharedStrings.xml"] = sharedStringsPart(items + stringsEnding);
     const QString path = m_dir.filePath(QStringLiteral("manystrings.xlsx"));
     QFile::remove(path);
     writeZip(path, parts);
     std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
-    if (last.isNull()) {
+    MNSpreadsheetLimits limits;
+    limits.maxCells = 3 * count + 1;
+    limits.maxTextChars = chars;
+    book->setLimits(limits);
+    if (!read) {
         QVERIFY(!book->load(path));
         QVERIFY2(book->errorText().contains(QLatin1String("is not a workbook that can be read.")),
                  qPrintable(book->errorText()));
@@ -1371,14 +1396,139 @@ void TestSpreadsheetRead::sharedStringsAcrossReads()
     const MNSpreadsheetSheet *sheetRead = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
     QVERIFY(sheetRead);
     for (int i = 0; i < count; ++i) {
-        if (spreadsheetCellText(book.get(), sheetRead, i, 0) != texts[i])
-            QFAIL(qPrintable(QStringLiteral("string %1: '%2', not '%3'")
+        const QString shared = spreadsheetCellText(book.get(), sheetRead, i, 0);
+        const QString inlineText = spreadsheetCellText(book.get(), sheetRead, i, 1);
+        const QString number = spreadsheetCellText(book.get(), sheetRead, i, 2);
+        const QString expected = QString::number(i * 7919 % 100003);
+        if (shared != texts[i] || inlineText != inlineTexts[i] || number != expected)
+            QFAIL(qPrintable(QStringLiteral("row %1: '%2' '%3' '%4'")
                                      .arg(i)
-                                     .arg(spreadsheetCellText(book.get(), sheetRead, i, 0),
-                                          texts[i])));
+                                     .arg(shared, inlineText, number)));
     }
-    QCOMPARE(spreadsheetCellText(book.get(), sheetRead, count, 0), last);
-    QCOMPARE(spreadsheetCellText(book.get(), sheetRead, count + 1, 0), QString());
+    QCOMPARE(spreadsheetCellText(book.get(), sheetRead, count, 0), QString());
+}
+
+void TestSpreadsheetRead::sheetForms_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    // "row,column=text" for each cell that must read so; empty when the book
+    // is not read.
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("error");
+
+    const QString broken = QStringLiteral("is not a workbook that can be read.");
+    const QString outside = QStringLiteral("names a cell outside the sheet.");
+    const auto sheet = [](const QByteArray &rows) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet ")
+                + ns + "><dimension ref=\"A1:D3\"/><sheetData>" + rows
+                + "</sheetData></worksheet>";
+    };
+    QTest::newRow("values, formulas, inline and shared strings")
+            << sheet("<row r=\"1\" spans=\"1:4\"><c r=\"A1\" t=\"s\"><v>1</v></c>"
+                     "<c r=\"B1\" t=\"str\"><f>A1&amp;\"x\"</f><v>one&amp;x_x0041_</v></c>"
+                     "<c r=\"C1\" t=\"inlineStr\"><is><r><t>in</t></r><r><rPr><b/></rPr>"
+                     "<t xml:space=\"preserve\"> line</t></r><rPh><t>no</t></rPh></is></c>"
+                     "<c r=\"D1\" s=\"1\"><v>45356</v></c></row>"
+                     "<row><c><v>  7 </v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c>"
+                     "<c><f>1/3</f></c><c t=\"s\"><v>9</v></c><c/><c><v>Smith</v></c>"
+                     "<c t=\"d\"><v>2024-03-05</v></c></row>")
+            << QStringList { "0,0=one", "0,1=one&xA", "0,2=in line", "0,3=2024-03-05", "1,0=7",
+                             "1,1=true", "1,2=", "1,3=", "1,4=", "1,5=", "1,6=Smith",
+                             "1,7=2024-03-05" }
+            << QString();
+    QTest::newRow("prefixed elements")
+            << QByteArray("<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                          "2006/main\"><x:sheetData><x:row r=\"2\"><x:c r=\"B2\" t=\"s\"><x:v>0"
+                          "</x:v></x:c><x:c r=\"C2\" t=\"inlineStr\"><x:is><x:t>p</x:t></x:is>"
+                          "</x:c></x:row></x:sheetData></x:worksheet>")
+            << QStringList { "1,1=zero", "1,2=p" } << QString();
+    QTest::newRow("references and sections in values")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&lt;&#x1F600;<![CDATA[&x]]></v></c>"
+                     "<c r=\"B1\"><v>&#49;&#50;</v></c><c r=\"C1\" t=\"str\"><v>a\r\nb</v></c>"
+                     "<c r=\"D1\" t=\"str\"><v>caf\xc3\xa9</v></c></row>")
+            << QStringList { QString::fromUtf8("0,0=<\xf0\x9f\x98\x80&x"), "0,1=12", "0,2=a\nb",
+                             QString::fromUtf8("0,3=caf\xc3\xa9") }
+            << QString();
+    QTest::newRow("attributes with references, spaces and quotes")
+            << sheet("<row r=\"&#49;\"><c r=\"&#65;1\"><v>1</v></c><c r = 'B1' t='s'><v>1</v></c>"
+                     "<c r=\"C1\" t=\"&#115;\"><v>0</v></c><c r=\"D1\" s=\" 1\"><v>1</v></c>"
+                     "</row><row r=\"\"><c r=\"\"><v>5</v></c></row>")
+            << QStringList { "0,0=1", "0,1=one", "0,2=zero", "0,3=1900-01-01", "1,0=5" }
+            << QString();
+    QTest::newRow("white space the parser turns into spaces")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"s\t\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>0</v>"
+                     "</c></row>")
+            << QStringList { "0,0=1", "0,1=zero" } << QString();
+    QTest::newRow("reference in white space")
+            << sheet("<row r=\"1\"><c r=\"A1\n\"><v>1</v></c></row>") << QStringList() << outside;
+    QTest::newRow("cells inside other elements, values given twice")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v><v>2</v></c><foo><c r=\"B1\"><v>3</v></c>"
+                     "</foo><c r=\"C1\"><extLst><ext><v>9</v></ext></extLst><v>4</v></c>"
+                     "<c r=\"D1\" t=\"inlineStr\"><is><t>a</t></is><is><t>b</t></is></c></row>")
+            << QStringList { "0,0=2", "0,1=3", "0,2=4", "0,3=b" } << QString();
+    QTest::newRow("markup inside a value")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1<b>2</b>3</v></c><c r=\"B1\"><v>4<!-- c -->5"
+                     "</v></c></row>")
+            << QStringList { "0,0=123", "0,1=45" } << QString();
+    QTest::newRow("comments and instructions between cells")
+            << sheet("<row r=\"1\"><!-- c --><c r=\"A1\"><v>1</v></c><?pi?><c r=\"B1\"><v>2</v>"
+                     "</c></row>")
+            << QStringList { "0,0=1", "0,1=2" } << QString();
+    QTest::newRow("UTF-16")
+            << utf16Bytes(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet>"
+                                         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><v>\u00e9"
+                                         "</v></c></row></sheetData></worksheet>"))
+            << QStringList { QString::fromUtf8("0,0=\xc3\xa9") } << QString();
+    QTest::newRow("name beyond ASCII")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><caf\xc3\xa9/><c r=\"B1\"><v>2</v></c>"
+                     "</row>")
+            << QStringList { "0,0=1", "0,1=2" } << QString();
+    QTest::newRow("cell outside the sheet, then broken markup")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFE1\"><v>1</v></c></row><oops>")
+            << QStringList() << outside;
+    QTest::newRow("row past the last")
+            << sheet("<row r=\"1048577\"><c><v>1</v></c></row>") << QStringList() << outside;
+    QTest::newRow("crossed end tags") << sheet("<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>")
+                                      << QStringList() << broken;
+    QTest::newRow("unknown entity in a value")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&nbsp;</v></c></row>") << QStringList()
+            << broken;
+    QTest::newRow("text after the root")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>") + "tail" << QStringList()
+            << broken;
+    QTest::newRow("value never closed")
+            << QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1") << QStringList()
+            << broken;
+}
+
+void TestSpreadsheetRead::sheetForms()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, error);
+    QMap<QString, QByteArray> parts =
+            onePackage(QByteArray(), false, "<si><t>zero</t></si><si><t>one</t></si>");
+    parts["xl/worksheets/data.xml"] = part;
+    const QString path = m_dir.filePath(QStringLiteral("sheetforms.xlsx"));
+    QFile::remove(path);
+    writeZip(path, parts);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    const bool loaded = book->load(path);
+    if (!error.isEmpty()) {
+        QVERIFY(!loaded);
+        QVERIFY2(book->errorText().contains(error), qPrintable(book->errorText()));
+        return;
+    }
+    QVERIFY2(loaded, qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
+    for (const QString &entry : expected) {
+        const QString key = entry.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(spreadsheetCellText(book.get(), sheet, key.section(QLatin1Char(','), 0, 0).toInt(),
+                                     key.section(QLatin1Char(','), 1).toInt()),
+                 entry.section(QLatin1Char('='), 1));
+    }
 }
 
 void TestSpreadsheetRead::dateUnpack_data()

@@ -1,4 +1,4 @@
-#include "mnxlsxstringscan.h"
+#include "mnxlsxscan.h"
 
 #include <cstring>
 
@@ -272,12 +272,47 @@ SstStep sstName(const char *&p, const char *end, std::string_view *name, std::st
     return SstStep::Done;
 }
 
+struct SstAttribute
+{
+    std::string_view name;
+    // As written, between the quotes.
+    std::string_view value;
+};
+
 struct SstTag
 {
     std::string_view name;
     std::string_view local;
     bool empty = false;
+    SstAttribute attributes[SstMaxAttributes];
+    int count = 0;
 };
+
+// The value of the attribute named so as the parser gives it, in buffer
+// (of 32), or empty when there is none; false when the parser's may differ
+// (references, white space it normalises, characters beyond ASCII) or it
+// is longer than any the reader takes.
+bool sstAttributeValue(const SstTag &tag, std::string_view name, char16_t *buffer,
+                       QStringView *value)
+{
+    *value = QStringView();
+    for (int i = 0; i < tag.count; ++i) {
+        if (tag.attributes[i].name != name)
+            continue;
+        const std::string_view text = tag.attributes[i].value;
+        if (text.size() > 32)
+            return false;
+        for (size_t k = 0; k < text.size(); ++k) {
+            const char c = text[k];
+            if (c < 0x20 || c >= 0x7f || c == '&')
+                return false;
+            buffer[k] = char16_t(c);
+        }
+        *value = QStringView(buffer, qsizetype(text.size()));
+        return true;
+    }
+    return true;
+}
 
 // At "<" and a name: the start tag to its ">", its attributes read and
 // left.
@@ -287,8 +322,7 @@ SstStep sstStartTag(const char *&p, const char *end, SstTag *tag)
     SstStep step = sstName(p, end, &tag->name, &tag->local);
     if (step != SstStep::Done)
         return step;
-    std::string_view names[SstMaxAttributes];
-    int count = 0;
+    tag->count = 0;
     for (;;) {
         const char *afterValue = p;
         while (p < end && sstSpace(*p))
@@ -309,17 +343,18 @@ SstStep sstStartTag(const char *&p, const char *end, SstTag *tag)
             tag->empty = true;
             return SstStep::Done;
         }
-        if (p == afterValue || count == SstMaxAttributes)
+        if (p == afterValue || tag->count == SstMaxAttributes)
             return SstStep::Bad;
         std::string_view name, local;
         step = sstName(p, end, &name, &local);
         if (step != SstStep::Done)
             return step;
-        for (int i = 0; i < count; ++i) {
-            if (names[i] == name)
+        for (int i = 0; i < tag->count; ++i) {
+            if (tag->attributes[i].name == name)
                 return SstStep::Bad;
         }
-        names[count++] = name;
+        SstAttribute &attribute = tag->attributes[tag->count++];
+        attribute.name = name;
         while (p < end && sstSpace(*p))
             ++p;
         if (p == end)
@@ -335,11 +370,13 @@ SstStep sstStartTag(const char *&p, const char *end, SstTag *tag)
         if (quote != '"' && quote != '\'')
             return SstStep::Bad;
         ++p;
+        const char *value = p;
         for (;;) {
             if (p == end)
                 return SstStep::More;
             const char c = *p;
             if (c == quote) {
+                attribute.value = std::string_view(value, size_t(p - value));
                 ++p;
                 break;
             }
@@ -497,9 +534,93 @@ SstStep sstItem(const char *&p, const char *end, std::string_view itemName, std:
     }
 }
 
+// The text read into a string used again for each cell.
+void sstSetText(QString *out, const std::string &text)
+{
+    for (const char c : text) {
+        if (uchar(c) >= 0x80) {
+            *out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+            return;
+        }
+    }
+    out->resize(qsizetype(text.size()));
+    char16_t *units = reinterpret_cast<char16_t *>(out->data());
+    for (size_t i = 0; i < text.size(); ++i)
+        units[i] = char16_t(uchar(text[i]));
+}
+
+// After the start tag of a cell: its children to its end tag, as the reader
+// takes them (the last value and inline string; other children left).
+SstStep sstCell(const char *&p, const char *end, std::string_view cellName, MNXlsxScan::Cell *cell,
+                std::string *text, std::vector<std::string_view> &open)
+{
+    for (;;) {
+        SstStep step = sstText(p, end, nullptr);
+        if (step != SstStep::Done)
+            return step;
+        if (end - p < 2)
+            return SstStep::More;
+        if (p[1] == '/')
+            return sstEndTag(p, end, cellName);
+        if (p[1] == '!') {
+            step = sstSection(p, end, nullptr);
+            if (step != SstStep::Done)
+                return step;
+            continue;
+        }
+        if (p[1] == '?')
+            return SstStep::Bad;
+        SstTag tag;
+        step = sstStartTag(p, end, &tag);
+        if (step != SstStep::Done)
+            return step;
+        if (tag.local == "v") {
+            text->clear();
+            while (!tag.empty) {
+                step = sstText(p, end, text);
+                if (step != SstStep::Done)
+                    return step;
+                if (end - p < 2)
+                    return SstStep::More;
+                if (p[1] == '!') {
+                    step = sstSection(p, end, text);
+                    if (step != SstStep::Done)
+                        return step;
+                    continue;
+                }
+                // Markup inside a value: the parser's own way.
+                if (p[1] != '/')
+                    return SstStep::Bad;
+                step = sstEndTag(p, end, tag.name);
+                if (step != SstStep::Done)
+                    return step;
+                break;
+            }
+            sstSetText(&cell->value, *text);
+            cell->hasValue = true;
+        } else if (tag.local == "is") {
+            text->clear();
+            if (!tag.empty) {
+                step = sstItem(p, end, tag.name, text, open);
+                if (step != SstStep::Done)
+                    return step;
+            }
+            cell->inlineText = QString::fromUtf8(text->data(), qsizetype(text->size()));
+            cell->hasInline = true;
+        } else {
+            cell->hasFormula = cell->hasFormula || tag.local == "f";
+            if (!tag.empty) {
+                step = sstItem(p, end, tag.name, nullptr, open);
+                if (step != SstStep::Done)
+                    return step;
+            }
+        }
+    }
+}
+
 } // namespace
 
-bool MNXlsxStringScan::feed(QByteArrayView bytes)
+bool MNXlsxScan::feed(QByteArrayView bytes)
 {
     if (m_state == State::GaveUp || m_state == State::Stopped)
         return false;
@@ -512,7 +633,7 @@ bool MNXlsxStringScan::feed(QByteArrayView bytes)
     return m_state != State::GaveUp && m_state != State::Stopped;
 }
 
-bool MNXlsxStringScan::finish()
+bool MNXlsxScan::finish()
 {
     if (m_state == State::GaveUp || m_state == State::Stopped)
         return false;
@@ -520,7 +641,7 @@ bool MNXlsxStringScan::finish()
     return m_state == State::After;
 }
 
-void MNXlsxStringScan::run(bool final)
+void MNXlsxScan::run(bool final)
 {
     const char *const begin = m_buffer.constData();
     const char *const end = begin + m_buffer.size();
@@ -559,7 +680,9 @@ void MNXlsxStringScan::run(bool final)
             step = sstStartTag(p, end, &tag);
             if (step != SstStep::Done)
                 break;
-            if (tag.local == "si") {
+            // A root the reader would take for an item or a cell.
+            if (m_isSheet ? tag.local == "c" || tag.local == "row" || tag.local == "dimension"
+                          : tag.local == "si") {
                 step = SstStep::Bad;
             } else if (tag.empty) {
                 m_state = State::After;
@@ -594,7 +717,52 @@ void MNXlsxStringScan::run(bool final)
                 step = sstStartTag(p, end, &tag);
                 if (step != SstStep::Done)
                     break;
-                if (tag.local == "si") {
+                if (m_isSheet) {
+                    if (tag.local == "c") {
+                        char16_t ref[32], type[32], style[32];
+                        m_cell.hasValue = false;
+                        m_cell.hasInline = false;
+                        m_cell.inlineText = QString();
+                        m_cell.hasFormula = false;
+                        if (!sstAttributeValue(tag, "r", ref, &m_cell.ref)
+                            || !sstAttributeValue(tag, "t", type, &m_cell.type)
+                            || !sstAttributeValue(tag, "s", style, &m_cell.style)) {
+                            step = SstStep::Bad;
+                            break;
+                        }
+                        if (!tag.empty)
+                            step = sstCell(p, end, tag.name, &m_cell, &m_text, m_itemOpen);
+                        if (step == SstStep::Done && !m_sheet.cell(m_cell)) {
+                            m_state = State::Stopped;
+                            return;
+                        }
+                        break;
+                    }
+                    char16_t buffer[32];
+                    QStringView value;
+                    if (tag.local == "dimension") {
+                        if (!sstAttributeValue(tag, "ref", buffer, &value)) {
+                            step = SstStep::Bad;
+                            break;
+                        }
+                        m_sheet.dimension(value);
+                    } else if (tag.local == "row") {
+                        if (!sstAttributeValue(tag, "r", buffer, &value)) {
+                            step = SstStep::Bad;
+                            break;
+                        }
+                        if (!m_sheet.row(value)) {
+                            m_state = State::Stopped;
+                            return;
+                        }
+                    }
+                    if (!tag.empty) {
+                        if (m_open.size() >= SstMaxDepth)
+                            step = SstStep::Bad;
+                        else
+                            m_open.emplace_back(tag.name);
+                    }
+                } else if (tag.local == "si") {
                     m_text.clear();
                     if (!tag.empty)
                         step = sstItem(p, end, tag.name, &m_text, m_itemOpen);
