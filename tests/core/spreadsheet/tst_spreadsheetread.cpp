@@ -1444,11 +1444,14 @@ void TestSpreadsheetRead::sheetForms_data()
             << QStringList { "1,1=zero", "1,2=p" } << QString();
     QTest::newRow("references and sections in values")
             << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&lt;&#x1F600;<![CDATA[&x]]></v></c>"
-                     "<c r=\"B1\"><v>&#49;&#50;</v></c><c r=\"C1\" t=\"str\"><v>a\r\nb</v></c>"
+                     "<c r=\"B1\"><v>&#49;&#50;</v></c><c r=\"C1\" t=\"str\"><v>  </v></c>"
                      "<c r=\"D1\" t=\"str\"><v>caf\xc3\xa9</v></c></row>")
-            << QStringList { QString::fromUtf8("0,0=<\xf0\x9f\x98\x80&x"), "0,1=12", "0,2=a\nb",
+            << QStringList { QString::fromUtf8("0,0=<\xf0\x9f\x98\x80&x"), "0,1=12", "0,2=  ",
                              QString::fromUtf8("0,3=caf\xc3\xa9") }
             << QString();
+    QTest::newRow("line ends in a value")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\r\nb\rc</v></c></row>")
+            << QStringList { "0,0=a\nb\nc" } << QString();
     QTest::newRow("attributes with references, spaces and quotes")
             << sheet("<row r=\"&#49;\"><c r=\"&#65;1\"><v>1</v></c><c r = 'B1' t='s'><v>1</v></c>"
                      "<c r=\"C1\" t=\"&#115;\"><v>0</v></c><c r=\"D1\" s=\" 1\"><v>1</v></c>"
