@@ -217,8 +217,8 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
                 m_state = State::EndTag;
             } else {
                 m_state = State::TagName;
-                m_tagName.clear();
-                m_tagBytes.clear();
+                m_tagName.resize(0);
+                m_tagBytes.resize(0);
                 m_attributes = 0;
                 continue;
             }

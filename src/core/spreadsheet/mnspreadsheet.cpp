@@ -231,15 +231,15 @@ const MNSpreadsheetSheet *findSpreadsheetSheet(const MNSpreadsheetBook *book, co
     return nullptr;
 }
 
-QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet, int row,
-                            int column)
+namespace {
+
+// A cell's text and problem from its type, date flag and value.
+QString sheetCellText(const MNSpreadsheetBook *book, const QVector<QString> *strings,
+                      MNCellType type, bool date, double value)
 {
-    if (!book || !sheet)
-        return QString();
-    switch (sheet->cellType(row, column)) {
+    switch (type) {
     case MNCellType::Number: {
-        const double value = sheet->readNum(row, column);
-        if (!sheet->isDate(row, column)) {
+        if (!date) {
             const QLocale locale;
             QString text = locale.toString(value, 'f', QLocale::FloatingPointShortest);
             return text.remove(locale.groupSeparator());
@@ -252,13 +252,57 @@ QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSh
                 .arg(month, 2, 10, QLatin1Char('0'))
                 .arg(day, 2, 10, QLatin1Char('0'));
     }
-    case MNCellType::String:
-        return sheet->readStr(row, column);
+    case MNCellType::String: {
+        if (!strings)
+            return QString();
+        const qsizetype index = qsizetype(value);
+        return index >= 0 && index < strings->size() ? strings->at(index) : QString();
+    }
     case MNCellType::Boolean:
-        return sheet->readBool(row, column) ? QStringLiteral("true") : QStringLiteral("false");
+        return value != 0.0 ? QStringLiteral("true") : QStringLiteral("false");
     default:
         return QString();
     }
+}
+
+QString sheetCellProblem(const MNSpreadsheetBook *book, MNCellType type, bool date, double value)
+{
+    switch (type) {
+    case MNCellType::Unreadable:
+        switch (int(value)) {
+        case MNSpreadsheetSheet::FormulaWithoutValue:
+            return spreadsheetTr("a formula without a stored result");
+        case MNSpreadsheetSheet::LateXlsDate:
+            return spreadsheetTr("a date after February 2100, which this kind of file does not "
+                                 "give right");
+        default:
+            return spreadsheetTr("a date that cannot be read");
+        }
+    case MNCellType::Error:
+        return spreadsheetTr("an error value");
+    case MNCellType::Number:
+        if (date && !book->dateUnpack(value, nullptr, nullptr, nullptr)) {
+            const QLocale locale;
+            return spreadsheetTr("a date out of range (%1)")
+                    .arg(locale.toString(value, 'f', QLocale::FloatingPointShortest)
+                                 .remove(locale.groupSeparator()));
+        }
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString spreadsheetCellText(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet, int row,
+                            int column)
+{
+    if (!book || !sheet)
+        return QString();
+    const MNSpreadsheetSheet::Cell *cell = sheet->findCell(row, column);
+    return cell ? sheetCellText(book, sheet->m_strings, cell->type, cell->date, cell->value)
+                : QString();
 }
 
 QString spreadsheetCellName(int row, int column)
@@ -274,32 +318,8 @@ QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadshee
 {
     if (!book || !sheet)
         return QString();
-    switch (sheet->cellType(row, column)) {
-    case MNCellType::Unreadable:
-        switch (sheet->problemCode(row, column)) {
-        case MNSpreadsheetSheet::FormulaWithoutValue:
-            return spreadsheetTr("a formula without a stored result");
-        case MNSpreadsheetSheet::LateXlsDate:
-            return spreadsheetTr("a date after February 2100, which this kind of file does not "
-                                 "give right");
-        default:
-            return spreadsheetTr("a date that cannot be read");
-        }
-    case MNCellType::Error:
-        return spreadsheetTr("an error value");
-    case MNCellType::Number:
-        if (sheet->isDate(row, column) && !book->dateUnpack(sheet->readNum(row, column), nullptr,
-                                                            nullptr, nullptr)) {
-            const QLocale locale;
-            return spreadsheetTr("a date out of range (%1)")
-                    .arg(locale.toString(sheet->readNum(row, column), 'f',
-                                         QLocale::FloatingPointShortest)
-                                 .remove(locale.groupSeparator()));
-        }
-        return QString();
-    default:
-        return QString();
-    }
+    const MNSpreadsheetSheet::Cell *cell = sheet->findCell(row, column);
+    return cell ? sheetCellProblem(book, cell->type, cell->date, cell->value) : QString();
 }
 
 bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
@@ -325,18 +345,33 @@ bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetShee
     }
     out->columnCount = columns;
     out->rows.reserve(rows.size());
+    // The cells in order, each met once: a search for each would cost more
+    // than all the rest.
+    auto next = sheet->m_cells.cbegin();
+    const auto last = sheet->m_cells.cend();
     for (const int r : rows) {
         QStringList row;
         row.reserve(columns);
         for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c) {
+            while (next != last
+                   && (int(next->row) < r || (int(next->row) == r && int(next->col) < c)))
+                ++next;
+            const MNSpreadsheetSheet::Cell *cell =
+                    next != last && int(next->row) == r && int(next->col) == c ? &*next : nullptr;
+            if (!cell) {
+                row.append(QString());
+                continue;
+            }
             // A boolean is the Yes or No the import's fields read by their
             // first letter ("true" would be no VIP).
-            if (sheet->cellType(r, c) == MNCellType::Boolean)
-                row.append(sheet->readBool(r, c) ? QStringLiteral("Yes") : QStringLiteral("No"));
+            if (cell->type == MNCellType::Boolean)
+                row.append(cell->value != 0.0 ? QStringLiteral("Yes") : QStringLiteral("No"));
             else
-                row.append(spreadsheetCellText(book, sheet, r, c));
-            if (row.constLast().isEmpty() && sheet->cellType(r, c) != MNCellType::Empty) {
-                const QString problem = spreadsheetCellProblem(book, sheet, r, c);
+                row.append(sheetCellText(book, sheet->m_strings, cell->type, cell->date,
+                                         cell->value));
+            if (row.constLast().isEmpty()) {
+                const QString problem =
+                        sheetCellProblem(book, cell->type, cell->date, cell->value);
                 if (!problem.isEmpty()) {
                     if (out->problemCount++ < maxNamed)
                         out->problems << QStringLiteral("%1: %2").arg(spreadsheetCellName(r, c),

@@ -58,6 +58,9 @@ struct MNSpreadsheetLimits
 
 // One worksheet of a loaded book, owned by the book. Rows and columns are
 // 0-based; cells outside the used range read as empty.
+class MNSpreadsheetBook;
+struct MNSheetRows;
+
 class MNSpreadsheetSheet
 {
 public:
@@ -89,6 +92,13 @@ public:
 private:
     friend class MNSpreadsheetBook;
     friend class MNSpreadsheetReader;
+    // They read a cell found once (the rows walk the cells in order).
+    friend QString spreadsheetCellText(const MNSpreadsheetBook *, const MNSpreadsheetSheet *, int,
+                                       int);
+    friend QString spreadsheetCellProblem(const MNSpreadsheetBook *, const MNSpreadsheetSheet *,
+                                          int, int);
+    friend bool spreadsheetSheetRows(const MNSpreadsheetBook *, const MNSpreadsheetSheet *, qint64,
+                                     MNSheetRows *, QString *, int);
 
     struct Cell
     {

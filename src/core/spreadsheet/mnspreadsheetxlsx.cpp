@@ -5,6 +5,7 @@
 // size of the XML.
 
 #include "mnspreadsheetreader.h"
+#include "mnxlsxscan.h"
 #include "mnxmlscan.h"
 
 #include <QCoreApplication>
@@ -304,6 +305,41 @@ public:
         return Ok;
     }
 
+    // Streams one part's bytes, through the same guards, to scan, which
+    // takes each read and then the end (an empty view) and returns false to
+    // stop. Anything but Ok gives back what the reading spent of the budget.
+    Result readBytes(const QString &part, const std::function<bool(QByteArrayView)> &scan)
+    {
+        if (part.isEmpty() || unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK)
+            return Missing;
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return Broken;
+        const qint64 budget = m_budget;
+        bool completed = true;
+        bool guarded = false;
+        {
+            MNZipEntryDevice device(m_zip, &m_budget);
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            qint64 n = 0;
+            while ((n = device.read(chunk.data(), chunk.size())) > 0) {
+                if (!scan(QByteArrayView(chunk.constData(), n))) {
+                    completed = false;
+                    break;
+                }
+            }
+            guarded = device.exceeded() || device.failed() || !device.refusal().isEmpty();
+        }
+        const int closed = unzCloseCurrentFile(m_zip);
+        Result result = Ok;
+        if (guarded || closed != UNZ_OK)
+            result = Broken;
+        else if (!completed || !scan(QByteArrayView()))
+            result = Stopped;
+        if (result != Ok)
+            m_budget = budget;
+        return result;
+    }
+
     QHash<QString, Relationship> relationships(const QString &part, Result *result)
     {
         QHash<QString, Relationship> map;
@@ -589,16 +625,31 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
 
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
-    result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement
-                && xml.name() == QLatin1String("si")) {
-                if (addString(decodeEscapes(readStringItem(xml))) < 0)
-                    return false;
-            }
-        }
-        return true;
+    // Read by the scanner of the usual forms; what it does not read as the
+    // parser would, the parser reads from the start.
+    const qsizetype stringsBefore = m_book->m_strings.size();
+    const qint64 charsBefore = m_textChars;
+    MNXlsxScan scan(
+            [this](const QString &text) { return addString(decodeEscapes(text)) >= 0; });
+    result = parts.readBytes(stringsPart, [&scan](QByteArrayView bytes) {
+        return bytes.isEmpty() ? scan.finish() : scan.feed(bytes);
     });
+    if (scan.stopped())
+        return false;
+    if (result != MNXlsxParts::Ok) {
+        m_book->m_strings.resize(stringsBefore);
+        m_textChars = charsBefore;
+        result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("si")) {
+                    if (addString(decodeEscapes(readStringItem(xml))) < 0)
+                        return false;
+                }
+            }
+            return true;
+        });
+    }
     if (!check(result) || result == MNXlsxParts::Stopped)
         return false;
     const qsizetype sharedCount = m_book->m_strings.size();
@@ -619,143 +670,173 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         const qint64 mostCells = std::min(parts.partSize(sheetParts.value(int(i))) / 15,
                                           m_book->m_limits.maxCells - m_cells);
         sheet->m_cells.reserve(size_t(std::max<qint64>(0, std::min(sheetValues[i], mostCells))));
-        QString value;
-        result = parts.read(sheetParts.value(int(i)), [&](QXmlStreamReader &xml) {
-            qint64 rowIndex = -1;
-            qint64 colIndex = -1;
-            while (!xml.atEnd()) {
-                if (xml.readNext() != QXmlStreamReader::StartElement)
-                    continue;
-                if (xml.name() == QLatin1String("dimension")) {
-                    const QXmlStreamAttributes dimension = xml.attributes();
-                    const QStringView ref = dimension.value(QLatin1String("ref"));
-                    const qsizetype colon = ref.indexOf(QLatin1Char(':'));
-                    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                    if (colon > 0 && parseCellReference(ref.left(colon), &r1, &c1)
-                        && parseCellReference(ref.mid(colon + 1), &r2, &c2) && r2 >= r1
-                        && c2 >= c1) {
-                        const qint64 cells = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
-                        sheet->m_cells.reserve(
-                                size_t(std::max<qint64>(0, std::min(cells, mostCells))));
-                    }
-                    continue;
-                }
-                if (xml.name() == QLatin1String("row")) {
-                    const QXmlStreamAttributes rowAttributes = xml.attributes();
-                    const QStringView r = rowAttributes.value(QLatin1String("r"));
-                    rowIndex = r.isEmpty() ? rowIndex + 1 : r.toLongLong() - 1;
-                    colIndex = -1;
-                    if (rowIndex < 0 || rowIndex >= 1048576) {
-                        badReference = true;
-                        return false;
-                    }
-                    continue;
-                }
-                if (xml.name() != QLatin1String("c"))
-                    continue;
-                const QXmlStreamAttributes attributes = xml.attributes();
-                const QStringView ref = attributes.value(QLatin1String("r"));
-                int row = int(std::max<qint64>(rowIndex, 0));
-                int col = int(colIndex + 1);
-                if (!ref.isEmpty() && !parseCellReference(ref, &row, &col)) {
-                    badReference = true;
-                    return false;
-                }
-                if (col >= 16384) {
-                    badReference = true;
-                    return false;
-                }
-                rowIndex = row;
-                colIndex = col;
-                const QStringView type = attributes.value(QLatin1String("t"));
-                const qsizetype style = attributes.value(QLatin1String("s")).toLongLong();
-                bool hasValue = false;
-                QString inlineText;
-                bool hasInline = false;
-                bool hasFormula = false;
+        // What the scanner of the usual forms and the parser both give.
+        qint64 rowIndex = -1;
+        qint64 colIndex = -1;
+        const auto dimension = [&](QStringView ref) {
+            const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+            int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+            if (colon > 0 && parseCellReference(ref.left(colon), &r1, &c1)
+                && parseCellReference(ref.mid(colon + 1), &r2, &c2) && r2 >= r1 && c2 >= c1) {
+                const qint64 cells = qint64(r2 - r1 + 1) * (c2 - c1 + 1);
+                sheet->m_cells.reserve(size_t(std::max<qint64>(0, std::min(cells, mostCells))));
+            }
+        };
+        const auto startRow = [&](QStringView r) {
+            rowIndex = r.isEmpty() ? rowIndex + 1 : r.toLongLong() - 1;
+            colIndex = -1;
+            if (rowIndex < 0 || rowIndex >= 1048576) {
+                badReference = true;
+                return false;
+            }
+            return true;
+        };
+        // The place of a cell: its reference, else the one after the last.
+        const auto place = [&](QStringView ref, int *row, int *col) {
+            *row = int(std::max<qint64>(rowIndex, 0));
+            *col = int(colIndex + 1);
+            if ((!ref.isEmpty() && !parseCellReference(ref, row, col)) || *col >= 16384) {
+                badReference = true;
+                return false;
+            }
+            rowIndex = *row;
+            colIndex = *col;
+            return true;
+        };
+        const auto addValue = [&](int row, int col, QStringView type, qsizetype style,
+                                  bool hasValue, const QString &value, bool hasInline,
+                                  const QString &inlineText, bool hasFormula) {
+            bool ok = true;
+            if (type == QLatin1String("inlineStr") || (hasInline && !hasValue)) {
+                if (!hasInline)
+                    return true;
+                const qsizetype index = addString(decodeEscapes(inlineText));
+                return index >= 0
+                        && addCell(sheet.get(), row, col, MNCellType::String, false,
+                                   double(index));
+            }
+            if (!hasValue) {
+                // A formula the file keeps no result of: said, not blank.
+                return !hasFormula
+                        || addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                   MNSpreadsheetSheet::FormulaWithoutValue);
+            }
+            if (type == QLatin1String("s")) {
+                const qsizetype index = QStringView(value).trimmed().toLongLong(&ok);
+                if (!ok || index < 0 || index >= sharedCount)
+                    return true;
+                return addCell(sheet.get(), row, col, MNCellType::String, false, double(index));
+            }
+            if (type == QLatin1String("str")) {
+                const qsizetype index = addString(decodeEscapes(value));
+                return index >= 0
+                        && addCell(sheet.get(), row, col, MNCellType::String, false,
+                                   double(index));
+            }
+            if (type == QLatin1String("b"))
+                return addCell(sheet.get(), row, col, MNCellType::Boolean, false,
+                               isTrue(QStringView(value).trimmed()) ? 1.0 : 0.0);
+            if (type == QLatin1String("e"))
+                return addCell(sheet.get(), row, col, MNCellType::Error, false, 0.0);
+            if (type == QLatin1String("d")) {
+                double serial = 0.0;
+                const bool read = dateSerial(value.trimmed(), m_book->m_date1904, &serial);
+                return addCell(sheet.get(), row, col,
+                               read ? MNCellType::Number : MNCellType::Unreadable, read,
+                               read ? serial : double(MNSpreadsheetSheet::DateNotReadable));
+            }
+            const double number = QStringView(value).trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(number)) {
+                // Text where a number belongs ("Smith", "1,5"): kept as the
+                // text it is rather than dropped.
+                if (value.trimmed().isEmpty())
+                    return true;
+                const qsizetype index = addString(decodeEscapes(value));
+                return index >= 0
+                        && addCell(sheet.get(), row, col, MNCellType::String, false,
+                                   double(index));
+            }
+            const bool date = style >= 0 && style < dateStyles.size() && dateStyles[style];
+            return addCell(sheet.get(), row, col, MNCellType::Number, date, number);
+        };
+
+        const qsizetype stringsBefore = m_book->m_strings.size();
+        const qint64 charsBefore = m_textChars;
+        const qint64 cellsBefore = m_cells;
+        MNXlsxScan::Handler handler;
+        handler.dimension = dimension;
+        handler.row = startRow;
+        handler.cell = [&](const MNXlsxScan::Cell &cell) {
+            int row = 0, col = 0;
+            return place(cell.ref, &row, &col)
+                    && addValue(row, col, cell.type, cell.style.toLongLong(), cell.hasValue,
+                                cell.value, cell.hasInline, cell.inlineText, cell.hasFormula);
+        };
+        MNXlsxScan scan(std::move(handler));
+        result = parts.readBytes(sheetParts.value(int(i)), [&scan](QByteArrayView bytes) {
+            return bytes.isEmpty() ? scan.finish() : scan.feed(bytes);
+        });
+        if (!scan.stopped() && result != MNXlsxParts::Ok) {
+            sheet->m_cells.clear();
+            m_book->m_strings.resize(stringsBefore);
+            m_textChars = charsBefore;
+            m_cells = cellsBefore;
+            rowIndex = -1;
+            colIndex = -1;
+            badReference = false;
+            QString value;
+            result = parts.read(sheetParts.value(int(i)), [&](QXmlStreamReader &xml) {
                 while (!xml.atEnd()) {
-                    const QXmlStreamReader::TokenType token = xml.readNext();
-                    if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
-                        break;
-                    if (token != QXmlStreamReader::StartElement)
+                    if (xml.readNext() != QXmlStreamReader::StartElement)
                         continue;
-                    if (xml.name() == QLatin1String("v")) {
-                        readText(xml, &value);
-                        hasValue = true;
-                    } else if (xml.name() == QLatin1String("is")) {
-                        inlineText = readStringItem(xml);
-                        hasInline = true;
-                    } else {
-                        hasFormula = hasFormula || xml.name() == QLatin1String("f");
-                        xml.skipCurrentElement();
+                    if (xml.name() == QLatin1String("dimension")) {
+                        dimension(xml.attributes().value(QLatin1String("ref")));
+                        continue;
                     }
-                }
-                bool ok = true;
-                if (type == QLatin1String("inlineStr") || (hasInline && !hasValue)) {
-                    if (!hasInline)
-                        continue;
-                    const qsizetype index = addString(decodeEscapes(inlineText));
-                    if (index < 0
-                        || !addCell(sheet.get(), row, col, MNCellType::String, false,
-                                    double(index)))
-                        return false;
-                    continue;
-                }
-                if (!hasValue) {
-                    // A formula the file keeps no result of: said, not blank.
-                    if (hasFormula
-                        && !addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
-                                    MNSpreadsheetSheet::FormulaWithoutValue))
-                        return false;
-                    continue;
-                }
-                if (type == QLatin1String("s")) {
-                    const qsizetype index = QStringView(value).trimmed().toLongLong(&ok);
-                    if (!ok || index < 0 || index >= sharedCount)
-                        continue;
-                    if (!addCell(sheet.get(), row, col, MNCellType::String, false, double(index)))
-                        return false;
-                } else if (type == QLatin1String("str")) {
-                    const qsizetype index = addString(decodeEscapes(value));
-                    if (index < 0
-                        || !addCell(sheet.get(), row, col, MNCellType::String, false,
-                                    double(index)))
-                        return false;
-                } else if (type == QLatin1String("b")) {
-                    if (!addCell(sheet.get(), row, col, MNCellType::Boolean, false,
-                                 isTrue(QStringView(value).trimmed()) ? 1.0 : 0.0))
-                        return false;
-                } else if (type == QLatin1String("e")) {
-                    if (!addCell(sheet.get(), row, col, MNCellType::Error, false, 0.0))
-                        return false;
-                } else if (type == QLatin1String("d")) {
-                    double serial = 0.0;
-                    const bool read = dateSerial(value.trimmed(), m_book->m_date1904, &serial);
-                    if (!addCell(sheet.get(), row, col,
-                                 read ? MNCellType::Number : MNCellType::Unreadable, read,
-                                 read ? serial : double(MNSpreadsheetSheet::DateNotReadable)))
-                        return false;
-                } else {
-                    const double number = QStringView(value).trimmed().toDouble(&ok);
-                    if (!ok || !std::isfinite(number)) {
-                        // Text where a number belongs ("Smith", "1,5"): kept
-                        // as the text it is rather than dropped.
-                        if (value.trimmed().isEmpty())
-                            continue;
-                        const qsizetype index = addString(decodeEscapes(value));
-                        if (index < 0
-                            || !addCell(sheet.get(), row, col, MNCellType::String, false,
-                                        double(index)))
+                    if (xml.name() == QLatin1String("row")) {
+                        if (!startRow(xml.attributes().value(QLatin1String("r"))))
                             return false;
                         continue;
                     }
-                    const bool date = style >= 0 && style < dateStyles.size() && dateStyles[style];
-                    if (!addCell(sheet.get(), row, col, MNCellType::Number, date, number))
+                    if (xml.name() != QLatin1String("c"))
+                        continue;
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    int row = 0, col = 0;
+                    if (!place(attributes.value(QLatin1String("r")), &row, &col))
+                        return false;
+                    const QStringView type = attributes.value(QLatin1String("t"));
+                    const qsizetype style = attributes.value(QLatin1String("s")).toLongLong();
+                    bool hasValue = false;
+                    QString inlineText;
+                    bool hasInline = false;
+                    bool hasFormula = false;
+                    while (!xml.atEnd()) {
+                        const QXmlStreamReader::TokenType token = xml.readNext();
+                        if (token == QXmlStreamReader::EndElement
+                            && xml.name() == QLatin1String("c"))
+                            break;
+                        if (token != QXmlStreamReader::StartElement)
+                            continue;
+                        if (xml.name() == QLatin1String("v")) {
+                            readText(xml, &value);
+                            hasValue = true;
+                        } else if (xml.name() == QLatin1String("is")) {
+                            inlineText = readStringItem(xml);
+                            hasInline = true;
+                        } else {
+                            hasFormula = hasFormula || xml.name() == QLatin1String("f");
+                            xml.skipCurrentElement();
+                        }
+                    }
+                    if (!addValue(row, col, type, style, hasValue, value, hasInline, inlineText,
+                                  hasFormula))
                         return false;
                 }
-            }
-            return true;
-        });
+                return true;
+            });
+        } else if (scan.stopped()) {
+            result = MNXlsxParts::Stopped;
+        }
         if (badReference)
             return fail(spreadsheetTr("'%1' is not a workbook that can be read: the sheet '%2' names a cell "
                            "outside the sheet.")

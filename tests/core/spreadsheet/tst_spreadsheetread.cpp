@@ -345,6 +345,12 @@ private slots:
     void valuesCountedBeforeReading();
     void valuesReadAsTheyAre_data();
     void valuesReadAsTheyAre();
+    void sharedStringForms_data();
+    void sharedStringForms();
+    void partsAcrossReads_data();
+    void partsAcrossReads();
+    void sheetForms_data();
+    void sheetForms();
     void dateUnpack_data();
     void dateUnpack();
 
@@ -1117,6 +1123,415 @@ void TestSpreadsheetRead::valuesReadAsTheyAre()
     QVERIFY(spreadsheetSheetRows(book.get(), sheet, 1000, &read, nullptr));
     QCOMPARE(read.rows, rows);
     QCOMPARE(read.problems, problems);
+}
+
+namespace {
+
+// The shared-strings part whole: the declaration, the root and the items.
+QByteArray sharedStringsPart(const QByteArray &items)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst ") + ns
+            + " count=\"9\" uniqueCount=\"9\">" + items + "</sst>";
+}
+
+// Loads a package whose shared-strings part is given and whose cells A1 to
+// F1 show the strings 0 to 5; the texts, or the error when it fails.
+QStringList sharedStringCells(const QString &path, const QByteArray &part, QString *error)
+{
+    QByteArray cells = "<row r=\"1\">";
+    for (int i = 0; i < 6; ++i)
+        cells += "<c r=\"" + QByteArray(1, char('A' + i)) + "1\" t=\"s\"><v>"
+                + QByteArray::number(i) + "</v></c>";
+    QMap<QString, QByteArray> parts = onePackage(cells + "</row>");
+    parts["xl/sharedStrings.xml"] = part;
+    QFile::remove(path);
+    writeZip(path, parts);
+    QStringList texts;
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    if (!book->load(path)) {
+        *error = book->errorText();
+        return texts;
+    }
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    for (int i = 0; sheet && i < 6; ++i)
+        texts << spreadsheetCellText(book.get(), sheet, 0, i);
+    return texts;
+}
+
+QByteArray utf16Bytes(const QString &text)
+{
+    return QByteArray("\xff\xfe")
+            + QByteArray(reinterpret_cast<const char *>(text.utf16()), 2 * text.size());
+}
+
+} // namespace
+
+void TestSpreadsheetRead::sharedStringForms_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    // The six cells' texts; empty when the book is not read.
+    QTest::addColumn<QStringList>("expected");
+    // What the message of a book not read says.
+    QTest::addColumn<QString>("error");
+
+    const QString broken = QStringLiteral("is not a workbook that can be read.");
+    const auto six = [](QStringList texts) {
+        while (texts.size() < 6)
+            texts << QString();
+        return texts;
+    };
+    QTest::newRow("plain, preserved spaces and escapes")
+            << sharedStringsPart("<si><t>Ann</t></si><si><t xml:space=\"preserve\">  Lee  </t></si>"
+                                 "<si><t>a_x000D_b_x0041_</t></si>")
+            << six({ "Ann", "  Lee  ", "a\rbA" }) << QString();
+    QTest::newRow("rich runs concatenate, phonetic runs left out")
+            << sharedStringsPart(
+                       "<si><r><rPr><b/><sz val=\"11\"/><rFont val=\"Calibri\"/></rPr><t>Ri</t></r>"
+                       "<r><t xml:space=\"preserve\">ch </t></r><r><t>text</t></r></si>"
+                       "<si><t>\xe6\x9d\xb1\xe4\xba\xac</t><rPh sb=\"0\" eb=\"2\"><t>"
+                       "\xe3\x83\x88\xe3\x82\xa6</t></rPh><phoneticPr fontId=\"1\"/></si>"
+                       "<si>loose text<r><t>a</t></r>\n  <r><t>b</t></r></si>")
+            << six({ "Rich text", QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac"), "ab" })
+            << QString();
+    QTest::newRow("entities and character references")
+            << sharedStringsPart("<si><t>&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;</t></si>"
+                                 "<si><t>&#65;&#x42;&#x1F600;&#233;&#x0000e9;</t></si>"
+                                 "<si t=\"&amp;&#65;\"><t>&#13;&#10;&#9;</t></si>")
+            << six({ "<a> & \"b\" 'c'", QString::fromUtf8("AB\xf0\x9f\x98\x80\xc3\xa9\xc3\xa9"),
+                     "\r\n\t" })
+            << QString();
+    QTest::newRow("character reference to no character")
+            << sharedStringsPart("<si><t>a</t></si><si><t>&#0;</t></si>") << QStringList()
+            << broken;
+    QTest::newRow("character reference to a surrogate")
+            << sharedStringsPart("<si><t>&#xD800;</t></si>") << QStringList() << broken;
+    QTest::newRow("character reference past the last character")
+            << sharedStringsPart("<si><t>&#x110000;</t></si>") << QStringList() << broken;
+    QTest::newRow("character reference without digits")
+            << sharedStringsPart("<si><t>&#x;</t></si>") << QStringList() << broken;
+    QTest::newRow("unknown entity") << sharedStringsPart("<si><t>&nbsp;</t></si>")
+                                    << QStringList() << broken;
+    QTest::newRow("prefixed names")
+            << QByteArray("<x:sst xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                          "main\"><x:si><x:t>a</x:t></x:si><x:si><x:r><x:rPr><x:b/></x:rPr>"
+                          "<x:t>b</x:t></x:r><x:r><x:t>c</x:t></x:r><x:rPh><x:t>p</x:t></x:rPh>"
+                          "</x:si></x:sst>")
+            << six({ "a", "bc" }) << QString();
+    QTest::newRow("empty items and texts")
+            << sharedStringsPart("<si/><si><t/></si><si><t></t></si><si></si><si><t>x</t></si>")
+            << six({ "", "", "", "", "x" }) << QString();
+    QTest::newRow("character data sections")
+            << sharedStringsPart("<si><t><![CDATA[<b>&amp;]]></t></si>"
+                                 "<si><t>a<![CDATA[]]>b<![CDATA[ ]] ]]></t></si>")
+            << six({ "<b>&amp;", "ab ]] " }) << QString();
+    QTest::newRow("line ends")
+            << sharedStringsPart("<si><t>a\r\nb\rc\nd</t></si>") << six({ "a\nb\nc\nd" })
+            << QString();
+    QTest::newRow("element inside a text")
+            << sharedStringsPart("<si><t>a<b>c</b>d</t></si><si><t>e<!-- note -->f</t></si>")
+            << six({ "acd", "ef" }) << QString();
+    QTest::newRow("comments, instructions and spaces between")
+            << QByteArray("\xef\xbb\xbf<?xml version='1.0'?>\n<!-- book -->\n<sst>\n  <si>"
+                          "<t>a</t></si>\n  <?pi x?><!-- c --><si><t>b</t></si>\n</sst>\n<!-- e -->")
+            << six({ "a", "b" }) << QString();
+    QTest::newRow("items inside other elements")
+            << sharedStringsPart("<x><si><t>a</t></si></x><si><si><t>b</t></si><t>c</t></si>"
+                                 "<extLst><ext uri=\"u\"><t>no</t></ext></extLst>")
+            << six({ "a", "bc" }) << QString();
+    QTest::newRow("document type") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE sst><sst><si><t>"
+                                                 "a</t></si></sst>")
+                                   << six({ "a" }) << QString();
+    QTest::newRow("UTF-16 with a byte order mark")
+            << utf16Bytes(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><sst><si><t>"
+                                         "\u00e9t\u00e9</t></si><si><t>&#x1F600;</t></si></sst>"))
+            << six({ QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\xf0\x9f\x98\x80") })
+            << QString();
+    QTest::newRow("declared Latin-1")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><sst><si><t>caf\xe9</t>"
+                          "</si></sst>")
+            << six({ QString::fromUtf8("caf\xc3\xa9") }) << QString();
+    QTest::newRow("bytes that are no UTF-8")
+            << sharedStringsPart("<si><t>a</t></si><si><t>caf\xe9</t></si>") << QStringList()
+            << broken;
+    QTest::newRow("overlong UTF-8")
+            << sharedStringsPart("<si><t>\xc0\xaf</t></si>") << QStringList() << broken;
+    QTest::newRow("control character")
+            << sharedStringsPart("<si><t>a\x01</t></si>") << QStringList() << broken;
+    QTest::newRow("end of a section in text")
+            << sharedStringsPart("<si><t>a]]>b</t></si>") << QStringList() << broken;
+    QTest::newRow("crossed end tags") << sharedStringsPart("<si><t>a</si></t>") << QStringList()
+                                      << broken;
+    QTest::newRow("end tag of another element") << sharedStringsPart("<si><t>a</x></si>")
+                                                << QStringList() << broken;
+    QTest::newRow("root never closed")
+            << QByteArray("<sst><si><t>a</t></si><si><t>b</t></si>") << QStringList() << broken;
+    QTest::newRow("text after the root")
+            << sharedStringsPart("<si><t>a</t></si>") + "tail" << QStringList() << broken;
+    QTest::newRow("second root")
+            << sharedStringsPart("<si><t>a</t></si>") + "<sst/>" << QStringList() << broken;
+    QTest::newRow("attribute given twice")
+            << sharedStringsPart("<si><t a=\"1\" a=\"2\">a</t></si>") << QStringList() << broken;
+    QTest::newRow("attribute without quotes")
+            << sharedStringsPart("<si><t a=1>a</t></si>") << QStringList() << broken;
+    QTest::newRow("attributes without a space")
+            << sharedStringsPart("<si><t a=\"1\"b=\"2\">a</t></si>") << QStringList() << broken;
+    QTest::newRow("less-than in an attribute")
+            << sharedStringsPart("<si><t a=\"<\">a</t></si>") << QStringList() << broken;
+    QTest::newRow("bare ampersand") << sharedStringsPart("<si><t>a & b</t></si>")
+                                    << QStringList() << broken;
+    QTest::newRow("name with two colons")
+            << sharedStringsPart("<si><a:b:t>x</a:b:t><t>y</t></si>") << QStringList() << broken;
+    QTest::newRow("spaces and quotes inside tags")
+            << QByteArray("<?xml version='1.0' encoding='utf-8' standalone='no' ?>\r\n<sst\n"
+                          "count = '2' x=\"a>b&#60;\"\t><si\n><t\r\nxml:space\t=\"preserve\""
+                          " >a</t\n></si ><si><t a='\"'>b</t ></si></sst\n>\n\n")
+            << six({ "a", "b" }) << QString();
+    QTest::newRow("space before a name") << sharedStringsPart("<si>< t>a</t></si>")
+                                         << QStringList() << broken;
+    QTest::newRow("declaration not at the start")
+            << QByteArray("\n<?xml version=\"1.0\"?><sst><si><t>a</t></si></sst>") << QStringList()
+            << broken;
+    QTest::newRow("empty root") << QByteArray("<sst/>") << six({}) << QString();
+    QTest::newRow("empty part") << QByteArray() << QStringList() << broken;
+    QTest::newRow("entity declared in the document type")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY e \"x\">]><sst><si><t>&e;"
+                          "</t></si></sst>")
+            << QStringList() << QStringLiteral("cannot be read:");
+}
+
+void TestSpreadsheetRead::sharedStringForms()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, error);
+    QString message;
+    const QStringList texts =
+            sharedStringCells(m_dir.filePath(QStringLiteral("strings.xlsx")), part, &message);
+    QCOMPARE(texts, expected);
+    if (error.isEmpty())
+        QCOMPARE(message, QString());
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+}
+
+void TestSpreadsheetRead::partsAcrossReads_data()
+{
+    // What the shared strings and the worksheet end with, after megabytes
+    // of items and cells.
+    QTest::addColumn<QByteArray>("stringsEnding");
+    QTest::addColumn<QByteArray>("sheetEnding");
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("plain to the end") << QByteArray() << QByteArray() << true;
+    QTest::newRow("strings: a comment at the end")
+            << QByteArray("<!-- end -->") << QByteArray() << true;
+    QTest::newRow("sheet: a comment at the end")
+            << QByteArray() << QByteArray("<!-- end -->") << true;
+    QTest::newRow("strings: broken at the end") << QByteArray("<si>") << QByteArray() << false;
+    QTest::newRow("sheet: broken at the end") << QByteArray() << QByteArray("<row>") << false;
+}
+
+// Items and cells of every form, megabytes of them, so that reads of the
+// parts end inside names, references, characters and sections; a form
+// read only by the parser late in a part gives the same book, and counts
+// nothing twice (the limits are the book's own counts).
+void TestSpreadsheetRead::partsAcrossReads()
+{
+    QFETCH(QByteArray, stringsEnding);
+    QFETCH(QByteArray, sheetEnding);
+    QFETCH(bool, read);
+    const QList<QPair<QByteArray, QString>> forms = {
+        { "<si><t>Ann%1</t></si>", "Ann%1" },
+        { "<x:si><x:r><x:t>R%1</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t xml:space=\"preserve\">"
+          " \xc3\xa9%1</x:t></x:r></x:si>",
+          QString::fromUtf8("R%1 \xc3\xa9%1") },
+        { "<si><t>&lt;%1&amp;&#x1F600;</t><rPh sb=\"0\" eb=\"1\"><t>no</t></rPh></si>",
+          QString::fromUtf8("<%1&\xf0\x9f\x98\x80") },
+        { "<si><t><![CDATA[c&%1]]></t></si>", "c&%1" },
+        { "<si/>", QString() },
+    };
+    const int count = 100000;
+    QByteArray items;
+    QByteArray sheet;
+    QStringList texts;
+    QStringList inlineTexts;
+    qint64 chars = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto &form = forms[i % forms.size()];
+        const QByteArray n = QByteArray::number(i * 7919 % 100003);
+        items += QByteArray(form.first).replace("%1", n);
+        texts << QString(form.second).replace(QLatin1String("%1"), QString::fromLatin1(n));
+        inlineTexts << QString::fromUtf8("\xc3\xa9&" + n);
+        chars += texts.last().size() + inlineTexts.last().size();
+        const QByteArray r = QByteArray::number(i + 1);
+        const QByteArray prefix = i % 3 == 0 ? "x:" : "";
+        sheet += "<" + prefix + "row r=\"" + r + "\"><" + prefix + "c r=\"A" + r + "\" t=\"s\"><"
+                + prefix + "v>" + QByteArray::number(i) + "</" + prefix + "v></" + prefix
+                + "c><c r=\"B" + r + "\" t=\"inlineStr\"><is><r><t>\xc3\xa9&amp;" + n
+                + "</t></r></is></c><c r=\"C" + r + "\"><f>A" + r + "*2</f><v>" + n
+                + "</v></c></" + prefix + "row>";
+    }
+    QVERIFY(items.size() > 4 << 20);
+    // One past the last string, which shows nothing.
+    const QByteArray past = QByteArray::number(count + 1);
+    sheet += "<row r=\"" + past + "\"><c r=\"A" + past + "\" t=\"s\"><v>" + QByteArray::number(count)
+            + "</v></c></row>";
+    QMap<QString, QByteArray> parts = onePackage(sheet + sheetEnding);
+    parts["xl/sharedStrings.xml"] = sharedStringsPart(items + stringsEnding);
+    const QString path = m_dir.filePath(QStringLiteral("manystrings.xlsx"));
+    QFile::remove(path);
+    writeZip(path, parts);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    MNSpreadsheetLimits limits;
+    limits.maxCells = 3 * count + 1;
+    limits.maxTextChars = chars;
+    book->setLimits(limits);
+    if (!read) {
+        QVERIFY(!book->load(path));
+        QVERIFY2(book->errorText().contains(QLatin1String("is not a workbook that can be read.")),
+                 qPrintable(book->errorText()));
+        return;
+    }
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheetRead = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheetRead);
+    for (int i = 0; i < count; ++i) {
+        const QString shared = spreadsheetCellText(book.get(), sheetRead, i, 0);
+        const QString inlineText = spreadsheetCellText(book.get(), sheetRead, i, 1);
+        const QString number = spreadsheetCellText(book.get(), sheetRead, i, 2);
+        const QString expected = QString::number(i * 7919 % 100003);
+        if (shared != texts[i] || inlineText != inlineTexts[i] || number != expected)
+            QFAIL(qPrintable(QStringLiteral("row %1: '%2' '%3' '%4'")
+                                     .arg(i)
+                                     .arg(shared, inlineText, number)));
+    }
+    QCOMPARE(spreadsheetCellText(book.get(), sheetRead, count, 0), QString());
+}
+
+void TestSpreadsheetRead::sheetForms_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    // "row,column=text" for each cell that must read so; empty when the book
+    // is not read.
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("error");
+
+    const QString broken = QStringLiteral("is not a workbook that can be read.");
+    const QString outside = QStringLiteral("names a cell outside the sheet.");
+    const auto sheet = [](const QByteArray &rows) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet ")
+                + ns + "><dimension ref=\"A1:D3\"/><sheetData>" + rows
+                + "</sheetData></worksheet>";
+    };
+    QTest::newRow("values, formulas, inline and shared strings")
+            << sheet("<row r=\"1\" spans=\"1:4\"><c r=\"A1\" t=\"s\"><v>1</v></c>"
+                     "<c r=\"B1\" t=\"str\"><f>A1&amp;\"x\"</f><v>one&amp;x_x0041_</v></c>"
+                     "<c r=\"C1\" t=\"inlineStr\"><is><r><t>in</t></r><r><rPr><b/></rPr>"
+                     "<t xml:space=\"preserve\"> line</t></r><rPh><t>no</t></rPh></is></c>"
+                     "<c r=\"D1\" s=\"1\"><v>45356</v></c></row>"
+                     "<row><c><v>  7 </v></c><c t=\"b\"><v>1</v></c><c t=\"e\"><v>#N/A</v></c>"
+                     "<c><f>1/3</f></c><c t=\"s\"><v>9</v></c><c/><c><v>Smith</v></c>"
+                     "<c t=\"d\"><v>2024-03-05</v></c></row>")
+            << QStringList { "0,0=one", "0,1=one&xA", "0,2=in line", "0,3=2024-03-05", "1,0=7",
+                             "1,1=true", "1,2=", "1,3=", "1,4=", "1,5=", "1,6=Smith",
+                             "1,7=2024-03-05" }
+            << QString();
+    QTest::newRow("prefixed elements")
+            << QByteArray("<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                          "2006/main\"><x:sheetData><x:row r=\"2\"><x:c r=\"B2\" t=\"s\"><x:v>0"
+                          "</x:v></x:c><x:c r=\"C2\" t=\"inlineStr\"><x:is><x:t>p</x:t></x:is>"
+                          "</x:c></x:row></x:sheetData></x:worksheet>")
+            << QStringList { "1,1=zero", "1,2=p" } << QString();
+    QTest::newRow("references and sections in values")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&lt;&#x1F600;<![CDATA[&x]]></v></c>"
+                     "<c r=\"B1\"><v>&#49;&#50;</v></c><c r=\"C1\" t=\"str\"><v>  </v></c>"
+                     "<c r=\"D1\" t=\"str\"><v>caf\xc3\xa9</v></c></row>")
+            << QStringList { QString::fromUtf8("0,0=<\xf0\x9f\x98\x80&x"), "0,1=12", "0,2=  ",
+                             QString::fromUtf8("0,3=caf\xc3\xa9") }
+            << QString();
+    QTest::newRow("line ends in a value")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\r\nb\rc</v></c></row>")
+            << QStringList { "0,0=a\nb\nc" } << QString();
+    QTest::newRow("attributes with references, spaces and quotes")
+            << sheet("<row r=\"&#49;\"><c r=\"&#65;1\"><v>1</v></c><c r = 'B1' t='s'><v>1</v></c>"
+                     "<c r=\"C1\" t=\"&#115;\"><v>0</v></c><c r=\"D1\" s=\" 1\"><v>1</v></c>"
+                     "</row><row r=\"\"><c r=\"\"><v>5</v></c></row>")
+            << QStringList { "0,0=1", "0,1=one", "0,2=zero", "0,3=1900-01-01", "1,0=5" }
+            << QString();
+    QTest::newRow("white space the parser turns into spaces")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"s\t\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>0</v>"
+                     "</c></row>")
+            << QStringList { "0,0=1", "0,1=zero" } << QString();
+    QTest::newRow("reference in white space")
+            << sheet("<row r=\"1\"><c r=\"A1\n\"><v>1</v></c></row>") << QStringList() << outside;
+    QTest::newRow("cells inside other elements, values given twice")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v><v>2</v></c><foo><c r=\"B1\"><v>3</v></c>"
+                     "</foo><c r=\"C1\"><extLst><ext><v>9</v></ext></extLst><v>4</v></c>"
+                     "<c r=\"D1\" t=\"inlineStr\"><is><t>a</t></is><is><t>b</t></is></c></row>")
+            << QStringList { "0,0=2", "0,1=3", "0,2=4", "0,3=b" } << QString();
+    QTest::newRow("markup inside a value")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1<b>2</b>3</v></c><c r=\"B1\"><v>4<!-- c -->5"
+                     "</v></c></row>")
+            << QStringList { "0,0=123", "0,1=45" } << QString();
+    QTest::newRow("comments and instructions between cells")
+            << sheet("<row r=\"1\"><!-- c --><c r=\"A1\"><v>1</v></c><?pi?><c r=\"B1\"><v>2</v>"
+                     "</c></row>")
+            << QStringList { "0,0=1", "0,1=2" } << QString();
+    QTest::newRow("UTF-16")
+            << utf16Bytes(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet>"
+                                         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><v>\u00e9"
+                                         "</v></c></row></sheetData></worksheet>"))
+            << QStringList { QString::fromUtf8("0,0=\xc3\xa9") } << QString();
+    QTest::newRow("name beyond ASCII")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><caf\xc3\xa9/><c r=\"B1\"><v>2</v></c>"
+                     "</row>")
+            << QStringList { "0,0=1", "0,1=2" } << QString();
+    QTest::newRow("cell outside the sheet, then broken markup")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"XFE1\"><v>1</v></c></row><oops>")
+            << QStringList() << outside;
+    QTest::newRow("row past the last")
+            << sheet("<row r=\"1048577\"><c><v>1</v></c></row>") << QStringList() << outside;
+    QTest::newRow("crossed end tags") << sheet("<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>")
+                                      << QStringList() << broken;
+    QTest::newRow("unknown entity in a value")
+            << sheet("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&nbsp;</v></c></row>") << QStringList()
+            << broken;
+    QTest::newRow("text after the root")
+            << sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>") + "tail" << QStringList()
+            << broken;
+    QTest::newRow("value never closed")
+            << QByteArray("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1") << QStringList()
+            << broken;
+}
+
+void TestSpreadsheetRead::sheetForms()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, error);
+    QMap<QString, QByteArray> parts =
+            onePackage(QByteArray(), false, "<si><t>zero</t></si><si><t>one</t></si>");
+    parts["xl/worksheets/data.xml"] = part;
+    const QString path = m_dir.filePath(QStringLiteral("sheetforms.xlsx"));
+    QFile::remove(path);
+    writeZip(path, parts);
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    const bool loaded = book->load(path);
+    if (!error.isEmpty()) {
+        QVERIFY(!loaded);
+        QVERIFY2(book->errorText().contains(error), qPrintable(book->errorText()));
+        return;
+    }
+    QVERIFY2(loaded, qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    const LocaleGuard guard { QLocale(QLocale::English, QLocale::UnitedStates) };
+    for (const QString &entry : expected) {
+        const QString key = entry.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(spreadsheetCellText(book.get(), sheet, key.section(QLatin1Char(','), 0, 0).toInt(),
+                                     key.section(QLatin1Char(','), 1).toInt()),
+                 entry.section(QLatin1Char('='), 1));
+    }
 }
 
 void TestSpreadsheetRead::dateUnpack_data()
