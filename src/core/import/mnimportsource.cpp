@@ -244,21 +244,97 @@ int guessSheetHeaderRows(const QList<QStringList> &rows)
     return nonBlank > 1 && firstNamesProperty ? 1 : 0;
 }
 
+namespace {
+
+// Rows into a table as they come: empty rows dropped, the header row and
+// those before it counted among the rest. A header row to be guessed waits
+// for the rows the guess reads.
+class SheetTableBuilder
+{
+public:
+    explicit SheetTableBuilder(int ignoreFirst) : m_ignoreFirst(ignoreFirst) { }
+
+    void add(const QStringList &row)
+    {
+        if (m_ignoreFirst >= 0) {
+            take(row);
+            return;
+        }
+        m_waiting.append(row);
+        if (!bare(row).isEmpty() && ++m_nonBlank == 2)
+            decide();
+    }
+    MNSourceTable finish(int columnCount)
+    {
+        if (m_ignoreFirst < 0)
+            decide();
+        MNSourceTable table;
+        table.headers = m_headers;
+        table.cells = m_builder.take(columnCount);
+        table.columnCount = table.cells.columnCount();
+        return table;
+    }
+    int ignoreFirst() const { return m_ignoreFirst; }
+
+private:
+    static QString bare(const QStringList &row)
+    {
+        QString text = row.join(QString());
+        text.remove(QLatin1Char(',')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
+        return text;
+    }
+    void decide()
+    {
+        m_ignoreFirst = guessSheetHeaderRows(m_waiting);
+        const QList<QStringList> waiting = std::move(m_waiting);
+        m_waiting.clear();
+        for (const QStringList &row : waiting)
+            take(row);
+    }
+    void take(const QStringList &row)
+    {
+        if (std::all_of(row.cbegin(), row.cend(),
+                        [](const QString &cell) { return cell.isEmpty(); }))
+            return;
+        ++m_kept;
+        if (m_kept < m_ignoreFirst)
+            return;
+        if (m_kept == m_ignoreFirst)
+            m_headers = row;
+        else
+            m_builder.appendRow(row);
+    }
+
+    int m_ignoreFirst;
+    int m_nonBlank = 0;
+    int m_kept = 0;
+    QList<QStringList> m_waiting;
+    QStringList m_headers;
+    MNImportCellsBuilder m_builder;
+};
+
+} // namespace
+
 MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int ignoreFirst)
 {
-    MNSourceTable table;
-    table.columnCount = columnCount;
-    rows.removeIf([](const QStringList &row) {
-        return std::all_of(row.cbegin(), row.cend(),
-                           [](const QString &cell) { return cell.isEmpty(); });
-    });
-    if (ignoreFirst >= 1 && ignoreFirst <= rows.size()) {
-        table.headers = rows.at(ignoreFirst - 1);
-        rows.remove(0, ignoreFirst);
-    } else if (ignoreFirst >= 1) {
-        rows.clear();
-    }
-    table.cells = MNImportCells::fromRows(rows, columnCount);
-    table.columnCount = table.cells.columnCount();
-    return table;
+    SheetTableBuilder builder(std::max(ignoreFirst, 0));
+    for (const QStringList &row : std::as_const(rows))
+        builder.add(row);
+    rows.clear();
+    return builder.finish(columnCount);
+}
+
+bool tableFromSheet(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                    qint64 maxCells, int ignoreFirst, MNSourceTable *table, MNSheetRows *out,
+                    QString *error, int *guessed)
+{
+    SheetTableBuilder builder(ignoreFirst);
+    const bool read = spreadsheetWalkSheetRows(book, sheet, maxCells, out, error,
+                                               [&builder](const QStringList &row) {
+                                                   builder.add(row);
+                                               });
+    *table = read ? builder.finish(out->columnCount) : MNSourceTable();
+    if (guessed)
+        *guessed = builder.ignoreFirst();
+    return read;
 }

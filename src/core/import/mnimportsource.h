@@ -4,6 +4,7 @@
 
 #include "mndelimitedtext.h"
 #include "mnimportcells.h"
+#include "mnspreadsheet.h"
 
 #include <QList>
 #include <QString>
@@ -87,3 +88,11 @@ int guessSheetHeaderRows(const QList<QStringList> &rows);
 // dropped first, so the header row and the rows before it are counted among
 // rows that hold something.
 MNSourceTable tableFromSheetRows(QList<QStringList> rows, int columnCount, int ignoreFirst);
+// A worksheet's rows (spreadsheetWalkSheetRows) read straight into a table
+// under the same rule, never held as rows. An ignoreFirst below 0 is
+// guessed as guessSheetHeaderRows guesses it, and given in guessed. False,
+// with the reason in error and an empty table, when the rows span more than
+// maxCells cells; out takes the columns and the cells that cannot be read.
+bool tableFromSheet(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                    qint64 maxCells, int ignoreFirst, MNSourceTable *table, MNSheetRows *out,
+                    QString *error, int *guessed = nullptr);

@@ -322,8 +322,9 @@ QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadshee
     return cell ? sheetCellProblem(book, cell->type, cell->date, cell->value) : QString();
 }
 
-bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
-                          qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed)
+bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                              qint64 maxCells, MNSheetRows *out, QString *error,
+                              const std::function<void(const QStringList &)> &take, int maxNamed)
 {
     *out = MNSheetRows();
     if (!book || !sheet)
@@ -344,14 +345,14 @@ bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetShee
         return false;
     }
     out->columnCount = columns;
-    out->rows.reserve(rows.size());
     // The cells in order, each met once: a search for each would cost more
     // than all the rest.
     auto next = sheet->m_cells.cbegin();
     const auto last = sheet->m_cells.cend();
+    QStringList row;
+    row.reserve(columns);
     for (const int r : rows) {
-        QStringList row;
-        row.reserve(columns);
+        row.remove(0, row.size());
         for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c) {
             while (next != last
                    && (int(next->row) < r || (int(next->row) == r && int(next->col) < c)))
@@ -379,9 +380,21 @@ bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetShee
                 }
             }
         }
-        out->rows.append(row);
+        take(row);
     }
     return true;
+}
+
+bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                          qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed)
+{
+    QList<QStringList> rows;
+    const bool read = spreadsheetWalkSheetRows(
+            book, sheet, maxCells, out, error,
+            [&rows](const QStringList &row) { rows.append(row); },
+            maxNamed);
+    out->rows = std::move(rows);
+    return read;
 }
 
 QString formatSpreadsheetLibraryVersion(quint32 version)

@@ -16,6 +16,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 #include <QVector>
 
 #include <memory>
@@ -97,8 +99,9 @@ private:
                                        int);
     friend QString spreadsheetCellProblem(const MNSpreadsheetBook *, const MNSpreadsheetSheet *,
                                           int, int);
-    friend bool spreadsheetSheetRows(const MNSpreadsheetBook *, const MNSpreadsheetSheet *, qint64,
-                                     MNSheetRows *, QString *, int);
+    friend bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *, const MNSpreadsheetSheet *,
+                                         qint64, MNSheetRows *, QString *,
+                                         const std::function<void(const QStringList &)> &, int);
 
     struct Cell
     {
@@ -215,6 +218,12 @@ struct MNSheetRows
 // span more than maxCells cells.
 bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                           qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed = 20);
+// The same rows given to take one at a time (in one list reused for each),
+// out->rows left empty: a sheet of a million rows is never held twice.
+bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
+                              qint64 maxCells, MNSheetRows *out, QString *error,
+                              const std::function<void(const QStringList &)> &take,
+                              int maxNamed = 20);
 // "A1" for row 0, column 0.
 QString spreadsheetCellName(int row, int column);
 

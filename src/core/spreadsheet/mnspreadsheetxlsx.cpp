@@ -33,7 +33,10 @@ namespace {
 class MNZipEntryDevice : public QIODevice
 {
 public:
-    MNZipEntryDevice(unzFile zip, qint64 *budget) : m_zip(zip), m_budget(budget)
+    // Without countsAttributes the reader itself bounds the attributes of an
+    // element.
+    MNZipEntryDevice(unzFile zip, qint64 *budget, bool countsAttributes = true)
+        : m_zip(zip), m_budget(budget), m_countsAttributes(countsAttributes)
     {
         open(QIODevice::ReadOnly);
     }
@@ -61,7 +64,8 @@ protected:
             m_failed = true;
             return -1;
         }
-        if (!(n > 0 ? m_count.feed(QByteArrayView(data, n)) : m_count.finish()))
+        if (m_countsAttributes
+            && !(n > 0 ? m_count.feed(QByteArrayView(data, n)) : m_count.finish()))
             return -1;
         *m_budget -= n;
         // The XML reader keeps a whole text or tag in memory; no cell needs
@@ -85,6 +89,7 @@ private:
     // element are counted here.
     MNXmlAttributeCount m_count { MNXmlLimits().maxElementAttributes,
                                   std::numeric_limits<qsizetype>::max() };
+    bool m_countsAttributes = true;
     bool m_exceeded = false;
     bool m_failed = false;
 };
@@ -318,7 +323,9 @@ public:
         bool completed = true;
         bool guarded = false;
         {
-            MNZipEntryDevice device(m_zip, &m_budget);
+            // The scanner gives a part with an element of many attributes to
+            // the parser, which reads it again from the start, counted.
+            MNZipEntryDevice device(m_zip, &m_budget, false);
             QByteArray chunk(1 << 20, Qt::Uninitialized);
             qint64 n = 0;
             while ((n = device.read(chunk.data(), chunk.size())) > 0) {

@@ -3,12 +3,15 @@
 #include "mnimportcolumns.h"
 #include "mnimportfields.h"
 #include "mnimportsource.h"
+#include "mnspreadsheet.h"
 #include "mntestmain.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(MNSourceKind)
 
@@ -45,6 +48,8 @@ private slots:
     void cellsOfTheSourceAreShared();
     void sheetHeaderGuessedLikeText_data();
     void sheetHeaderGuessedLikeText();
+    void sheetReadStraightIntoTheTable_data();
+    void sheetReadStraightIntoTheTable();
     void fieldTable();
     void fieldChoiceRules();
     void mappingProblems_data();
@@ -284,6 +289,60 @@ void TestImportSource::sheetHeaderGuessedLikeText()
     QFETCH(QList<QStringList>, rows);
     QFETCH(int, header);
     QCOMPARE(guessSheetHeaderRows(rows), header);
+}
+
+void TestImportSource::sheetReadStraightIntoTheTable_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    const QList<QStringList> headed { { "", "" },           { "First name", "Last name" },
+                                      { " ", "" },          { "Ann", "Lee" },
+                                      { "Bob", "" },        { "", "Day" } };
+    QTest::newRow("header guessed after blank rows") << headed;
+    QTest::newRow("header alone") << QList<QStringList> { { "First name", "Last name" } };
+    QTest::newRow("data first") << QList<QStringList> { { "Ann", "Lee" }, { "Bob", "Day" } };
+    QTest::newRow("rows of blanks first")
+            << QList<QStringList> { { " ", " " }, { ",", "" }, { "Title", "" }, { "Ann", "1" } };
+}
+
+// A worksheet read straight into the table gives what its rows read first
+// give, whether the header row is guessed or set.
+void TestImportSource::sheetReadStraightIntoTheTable()
+{
+    QFETCH(QList<QStringList>, rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+    QString error;
+    QVERIFY2(writeSpreadsheetFile(path, QStringLiteral("Guests"), rows, false, &error),
+             qPrintable(error));
+    const std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY(book && book->load(path));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Guests"));
+    QVERIFY(sheet);
+    MNSheetRows held;
+    QVERIFY(spreadsheetSheetRows(book.get(), sheet, 1000, &held, &error));
+    for (int ignore = -1; ignore <= 3; ++ignore) {
+        const int expectedIgnore = ignore < 0 ? guessSheetHeaderRows(held.rows) : ignore;
+        const MNSourceTable expected =
+                tableFromSheetRows(held.rows, held.columnCount, expectedIgnore);
+        MNSourceTable table;
+        MNSheetRows meta;
+        int guessed = -2;
+        QVERIFY(tableFromSheet(book.get(), sheet, 1000, ignore, &table, &meta, &error, &guessed));
+        QCOMPARE(guessed, expectedIgnore);
+        QCOMPARE(table.headers, expected.headers);
+        QCOMPARE(table.cells.toRows(), expected.cells.toRows());
+        QCOMPARE(table.columnCount, expected.columnCount);
+        QVERIFY(meta.rows.isEmpty());
+        QCOMPARE(meta.columnCount, held.columnCount);
+    }
+    // Past the cell limit: refused as the rows are, with nothing read.
+    MNSourceTable table;
+    MNSheetRows meta;
+    QString refused;
+    QVERIFY(!spreadsheetSheetRows(book.get(), sheet, 1, &held, &error));
+    QVERIFY(!tableFromSheet(book.get(), sheet, 1, -1, &table, &meta, &refused));
+    QCOMPARE(refused, error);
+    QVERIFY(table.cells.isEmpty());
 }
 
 void TestImportSource::fieldTable()

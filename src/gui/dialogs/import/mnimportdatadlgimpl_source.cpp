@@ -402,15 +402,17 @@ void MNImportDataDlgImpl::loadWorksheet(const QString &path, const QString &shee
                       "Are you sure you want to import it?")
                            .arg(columnCount)))
         return;
-    spreadsheetSheetRows(book, sheet, maxCells, &sheetRows, &tooLarge);
+    // A header row is guessed once per file, as for text.
+    MNSourceTable read;
+    int guessed = 0;
+    tableFromSheet(book, sheet, maxCells,
+                   m_guessSheetHeader ? -1 : m_ui->m_ignoreRecordsSpinBox->value(), &read,
+                   &sheetRows, &tooLarge, &guessed);
     if (m_guessSheetHeader) {
-        // A header row is guessed once per file, as for text.
         m_guessSheetHeader = false;
         MNSignalBlocker blocker(m_ui->m_ignoreRecordsSpinBox);
-        m_ui->m_ignoreRecordsSpinBox->setValue(guessSheetHeaderRows(sheetRows.rows));
+        m_ui->m_ignoreRecordsSpinBox->setValue(guessed);
     }
-    MNSourceTable read = tableFromSheetRows(std::move(sheetRows.rows), sheetRows.columnCount,
-                                            m_ui->m_ignoreRecordsSpinBox->value());
     m_columnHeaders = read.headers;
     placeRows(std::move(read.cells));
     updateColumnHeaders();
