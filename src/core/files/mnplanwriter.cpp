@@ -5,7 +5,6 @@
 #include "mnviewsettings.h"
 
 #include <QDir>
-#include <QHashSeed>
 #include <QReadWriteLock>
 #include <QSaveFile>
 
@@ -15,18 +14,6 @@
 #endif
 
 namespace {
-
-// Attributes the writer sets are serialised in the order of the DOM's hashes:
-// with a fixed seed the same plan always gives the same bytes. Those of a
-// block kept from the file go in the order the file had.
-class DeterministicHashSeed
-{
-public:
-    DeterministicHashSeed() { QHashSeed::setDeterministicGlobalSeed(); }
-    ~DeterministicHashSeed() { QHashSeed::resetRandomGlobalSeed(); }
-    DeterministicHashSeed(const DeterministicHashSeed &) = delete;
-    DeterministicHashSeed &operator=(const DeterministicHashSeed &) = delete;
-};
 
 class SignalBlock
 {
@@ -90,7 +77,7 @@ void prepareDocument(MNDocument &doc)
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                      const MNPlanWriteProgress &progress, int *total = nullptr)
 {
-    const DeterministicHashSeed seed;
+    const MNDeterministicHashSeed seed;
     MNPlanWriterPrivate writer(doc, progress);
     writer.writeHeader(savedBy);
     writer.writeBackgroundImage();

@@ -8,11 +8,22 @@
 #include <QDomImplementation>
 #include <QDomNamedNodeMap>
 #include <QFont>
+#include <QHashSeed>
 #include <QImage>
 #include <QTextStream>
 #include <QVariant>
 
 #include <cmath>
+
+MNDeterministicHashSeed::MNDeterministicHashSeed()
+{
+    QHashSeed::setDeterministicGlobalSeed();
+}
+
+MNDeterministicHashSeed::~MNDeterministicHashSeed()
+{
+    QHashSeed::resetRandomGlobalSeed();
+}
 
 namespace {
 

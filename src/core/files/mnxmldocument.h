@@ -16,6 +16,18 @@ class QFont;
 class QImage;
 class QVariant;
 
+// While one lives, hashes are seeded the same in every run: a DOM writes an
+// element's attributes in the order of its hash, so the same document then
+// always gives the same bytes.
+class MNDeterministicHashSeed
+{
+public:
+    MNDeterministicHashSeed();
+    ~MNDeterministicHashSeed();
+    MNDeterministicHashSeed(const MNDeterministicHashSeed &) = delete;
+    MNDeterministicHashSeed &operator=(const MNDeterministicHashSeed &) = delete;
+};
+
 class MNXMLDocument : public QDomDocument
 {
 public:

@@ -743,6 +743,8 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
 
 QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings)
 {
+    // The same settings always give the same file.
+    const MNDeterministicHashSeed seed;
     MNXMLDocument doc(importMappingDocType);
     QDomElement root = doc.createElement(QStringLiteral("root"));
     doc.appendChild(root);

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QHashSeed>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,7 @@ class TestImportMapping : public QObject
     Q_OBJECT
 private slots:
     void fileFormat();
+    void sameFileInEveryRun();
     void roundTrip();
     void lenientReading();
     void readInOnePassAsWhole_data();
@@ -95,6 +97,19 @@ private slots:
     void typeGuess();
     void columnValues();
 };
+
+// Whatever seed the process's hashes have, the same settings give the same
+// file: two saves of unchanged settings never differ.
+void TestImportMapping::sameFileInEveryRun()
+{
+    const QList<MNImportMapping> mappings { importMappingSample(QStringLiteral("My list")) };
+    QHashSeed::resetRandomGlobalSeed();
+    const QByteArray first = importMappingFileBytes(mappings);
+    for (int run = 0; run < 8; ++run) {
+        QHashSeed::resetRandomGlobalSeed();
+        QCOMPARE(importMappingFileBytes(mappings), first);
+    }
+}
 
 void TestImportMapping::fileFormat()
 {
