@@ -210,6 +210,13 @@ int MNCustomGuestField::valueIndexOf(const MNGuest *guest) const
     const QVariant value = guest->customValue(id());
     switch (type()) {
     case YesNo:
+        // Read plans hold "0" or "1": read straight, as the variant's own
+        // conversion reads them (the score asks for every pair of neighbours).
+        if (value.typeId() == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(value.constData());
+            if (text.size() == 1 && (text.front() == u'0' || text.front() == u'1'))
+                return text.front() == u'1' ? 1 : 0;
+        }
         return value.toBool() ? 1 : 0;
     case Selection:
         // Read plans hold the index as text: read straight, as the variant's

@@ -1,4 +1,5 @@
 #include "mnfixedpoint.h"
+#include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mntestmain.h"
 
@@ -59,6 +60,7 @@ private slots:
     void fieldEquality_data();
     void fieldEquality();
     void indexAndDescription();
+    void yesNoValueReadAsTheVariantReadsIt();
     void substitutionFields_data();
     void substitutionFields();
 
@@ -411,6 +413,27 @@ void TestProperties::fieldEquality()
     QCOMPARE(a == b, equal);
     QCOMPARE(b == a, equal);
     QCOMPARE(a != b, !equal);
+}
+
+// A plan's Yes/No value, as text or as read otherwise, gives the score the
+// value the variant itself gives.
+void TestProperties::yesNoValueReadAsTheVariantReadsIt()
+{
+    const MNCustomGuestField field = yesNoField();
+    const QList<QVariant> values { QStringLiteral("1"),    QStringLiteral("0"),
+                                   QStringLiteral(""),     QStringLiteral("true"),
+                                   QStringLiteral("FALSE"), QStringLiteral("2"),
+                                   QStringLiteral(" 1"),   QStringLiteral("00"),
+                                   QVariant(true),         QVariant(0),
+                                   QVariant() };
+    for (const QVariant &value : values) {
+        QList<QVariant> custom(field.id() + 1);
+        custom[field.id()] = value;
+        const MNGuest guest(QString(), false, QString(), QString(), QString(), QString(), QString(),
+                            QString(), 0, 0, false, QString(), nullptr, false, 0, QString(), {},
+                            custom);
+        QCOMPARE(field.valueIndexOf(&guest), value.toBool() ? 1 : 0);
+    }
 }
 
 void TestProperties::indexAndDescription()
