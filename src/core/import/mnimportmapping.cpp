@@ -329,6 +329,9 @@ struct MNImportMappingPlace
     qsizetype tagEnd = 0;
     qsizetype end = 0;
     QString tag;
+    // The namespace declarations its elements took from those around it
+    // (" xmlns:p=\"uri\""), given to its own start tag when it is copied.
+    QString inherited;
 };
 
 // The file read for its mappings in one guarded streaming pass: the tree
@@ -366,9 +369,36 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
     bool otherHoldsMapping = false;
     // A file names few tags: each is held once.
     QStringList tags;
+    // The namespace declarations of the open elements, outermost first.
+    QList<QXmlStreamNamespaceDeclarations> scopes;
+    // Those in force around the element just started that it does not make
+    // itself, as attributes for its start tag.
+    const auto inherited = [&scopes](const QXmlStreamReader &reader) {
+        QMap<QString, QString> uris;
+        for (const QXmlStreamNamespaceDeclarations &scope : std::as_const(scopes)) {
+            for (const QXmlStreamNamespaceDeclaration &declaration : scope)
+                uris.insert(declaration.prefix().toString(),
+                            declaration.namespaceUri().toString());
+        }
+        for (const QXmlStreamNamespaceDeclaration &declaration : reader.namespaceDeclarations())
+            uris.remove(declaration.prefix().toString());
+        QString text;
+        for (auto it = uris.cbegin(); it != uris.cend(); ++it) {
+            text += it.key().isEmpty() ? QStringLiteral(" xmlns=\"")
+                                       : QStringLiteral(" xmlns:") + it.key()
+                            + QStringLiteral("=\"");
+            text += it.value().toHtmlEscaped();
+            text += QLatin1Char('"');
+        }
+        return text;
+    };
     const auto start = [&](const QXmlStreamReader &reader, int depth) {
         if (!ours)
             return;
+        if (places) {
+            scopes.resize(std::max(depth - 1, 0));
+            scopes.append(reader.namespaceDeclarations());
+        }
         const qsizetype index = tree.size();
         while (open.size() >= depth) {
             const qsizetype done = open.takeLast();
@@ -398,10 +428,12 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
         const bool isMapping = tag == QLatin1String("mapping");
         if (isMapping) {
             openMappings << places->size();
-            places->append({reader.characterOffset(), reader.characterOffset(), tree.last().tag});
+            places->append({reader.characterOffset(), reader.characterOffset(), tree.last().tag,
+                            scopes.size() > 1 ? inherited(reader) : QString()});
         }
         if (depth == 2 && !isMapping && tag != QLatin1String("version")) {
-            other = MNImportMappingPlace{reader.characterOffset(), 0, tree.last().tag};
+            other = MNImportMappingPlace{reader.characterOffset(), 0, tree.last().tag,
+                                         scopes.size() > 1 ? inherited(reader) : QString()};
             otherHoldsMapping = false;
         }
         otherHoldsMapping = otherHoldsMapping || isMapping;
@@ -472,7 +504,10 @@ std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
             const QStringView element = QStringView(text).sliced(start, place.end - start);
             if (!whole(element, place.tag))
                 return std::nullopt;
-            texts << element.toUtf8();
+            const qsizetype afterTag = place.tag.size() + 1;
+            texts << (element.first(afterTag).toString() + place.inherited
+                      + element.sliced(afterTag).toString())
+                             .toUtf8();
         }
         return texts;
     }
@@ -517,7 +552,13 @@ std::optional<QList<QByteArray>> importMappingTexts(const QByteArray &bytes,
         if (!element.endsWith('>')
             || !whole(QString::fromUtf8(element.first(head)) + QLatin1Char('>'), place.tag))
             return std::nullopt;
-        texts << element;
+        if (place.inherited.isEmpty()) {
+            texts << element;
+        } else {
+            const qsizetype afterTag = place.tag.toUtf8().size() + 1;
+            texts << element.first(afterTag) + place.inherited.toUtf8()
+                            + element.sliced(afterTag);
+        }
     }
     return texts;
 }

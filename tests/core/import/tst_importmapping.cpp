@@ -596,6 +596,27 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
     QTest::newRow("entities, refused")
             << "<!DOCTYPE import_map [<!ENTITY e \"x\">]><root>" + far + "</root>"
             << QByteArray("new") << QByteArray() << QByteArray();
+    // A mapping copied out of the elements that declared its prefixes takes
+    // their declarations along; the new file reads as the old one did.
+    const QByteArray prefixed = hi::mapping("far", "  <x:wish y:colour=\"blue\"/>\n"
+                                                   "  <field property_name=\"notes\" "
+                                                   "field_index=\"20000\"/>\n");
+    const QByteArray nested = hi::mapping("deep", "  <z:wish/>\n  <field property_name=\"notes\" "
+                                                  "field_index=\"20000\"/>\n");
+    QTest::newRow("prefixes declared around a mapping not read")
+            << "<!DOCTYPE import_map>\n<root xmlns:x=\"urn:x\" xmlns:y=\"urn:y&amp;1\" "
+               "xmlns=\"urn:d\">\n"
+                    + prefixed + " <group xmlns:z=\"urn:z\" xmlns:y=\"urn:y2\">\n " + nested
+                    + " </group>\n</root>\n"
+            << QByteArray("new") << saved("new")
+            << QByteArray(prefixed).replace("<mapping ",
+                                "<mapping xmlns=\"urn:d\" xmlns:x=\"urn:x\" "
+                                "xmlns:y=\"urn:y&amp;1\" ")
+                    + QByteArray(nested).trimmed().replace("<mapping ",
+                                               "<mapping xmlns=\"urn:d\" xmlns:x=\"urn:x\" "
+                                               "xmlns:y=\"urn:y2\" xmlns:z=\"urn:z\" ")
+                               .prepend(' ')
+                               .append('\n');
 }
 
 void TestImportMapping::savingKeepsWhatWasNotRead()
@@ -630,6 +651,12 @@ void TestImportMapping::savingKeepsWhatWasNotRead()
     QCOMPARE(importMappingSortedAttributes(after),
              importMappingSortedAttributes(head + written + kept + "</root>\n"));
     QVERIFY(after.endsWith(kept + "</root>\n"));
+    // And the file saved reads again, with the one saved.
+    QList<MNImportMapping> reread;
+    QStringList problems;
+    QVERIFY2(readImportMappingFile(path, reread, &problems), qPrintable(problems.join('\n')));
+    QVERIFY(std::any_of(reread.cbegin(), reread.cend(),
+                        [&name](const MNImportMapping &m) { return m.name == name; }));
 }
 
 void TestImportMapping::unreadableFileNeverRewritten_data()
