@@ -347,6 +347,32 @@ int readWithBudget(MNDocument &doc, const QString &path, qint64 budget, int &dro
 // What the in-memory design is given before the plan is written again.
 enum StationeryEdit { AsRead, CopiedForUndo, OptionsEdited, OptionAdded, PictureAdded, Emptied };
 
+// The image saved in format, at quality (-1 for the format's default).
+QByteArray encodedPicture(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// A plan of one guest per picture (format and bytes), each showing its own.
+QByteArray guestPicturesPlan(const QList<QPair<QByteArray, QByteArray>> &pictures)
+{
+    QByteArray images = " <guest_images>\n";
+    QByteArray guests = " <guests>\n";
+    for (int i = 0; i < pictures.size(); ++i) {
+        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\""
+                + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
+        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
+                + QByteArray::number(i) + "\" group=\"0\"/>\n";
+    }
+    return "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + images
+            + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
+            + " </guests>\n</root>\n";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(StationeryEdit)
@@ -792,28 +818,12 @@ void TestPlanRoundTrip::picturesOfEveryFormatSurvive()
                            "<rect width=\"3\" height=\"2\" fill=\"#00ff00\"/></svg>";
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::yellow);
-    const auto encoded = [&image](const char *format) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format);
-        return bytes;
-    };
+    const auto encoded = [&image](const char *format) { return encodedPicture(image, format); };
     const QList<QPair<QByteArray, QByteArray>> pictures = {
         { "GIF", gif }, { "SVG", svg }, { "PNG", encoded("PNG") }, { "JPG", encoded("JPG") }
     };
     const QList<QSize> sizes = { QSize(2, 1), QSize(3, 2), QSize(4, 3), QSize(4, 3) };
-    QByteArray images = " <guest_images>\n";
-    QByteArray guests = " <guests>\n";
-    for (int i = 0; i < pictures.size(); ++i) {
-        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\""
-                + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
-        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
-                + QByteArray::number(i) + "\" group=\"0\"/>\n";
-    }
-    const QByteArray text = "<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + images
-            + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
-            + " </guests>\n</root>\n";
+    const QByteArray text = guestPicturesPlan(pictures);
     const QString first = m_dir.filePath(QStringLiteral("formats.mn"));
     {
         QFile file(first);
@@ -859,11 +869,7 @@ void TestPlanRoundTrip::unchangedPicturesKeepTheirBytes()
     image.fill(QColor(40, 120, 200));
     image.setPixelColor(3, 3, Qt::yellow);
     const auto encoded = [&image](const char *format, int quality) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format, quality);
-        return bytes;
+        return encodedPicture(image, format, quality);
     };
     // Not what a save here would make of the pixels.
     const QByteArray jpeg = encoded("JPG", 35);
@@ -878,21 +884,11 @@ void TestPlanRoundTrip::unchangedPicturesKeepTheirBytes()
     const QList<QPair<QByteArray, QByteArray>> pictures = {
         { "JPG", jpeg }, { "PNG", png }, { "PNG", green }, { "GIF", gif }
     };
-    QByteArray images = " <guest_images>\n";
-    QByteArray guests = " <guests>\n";
-    for (int i = 0; i < pictures.size(); ++i) {
-        images += "  <image name=\"p" + QByteArray::number(i) + "\" format=\""
-                + pictures.at(i).first + "\" data=\"" + pictures.at(i).second.toHex() + "\"/>\n";
-        guests += "  <guest first_name=\"g" + QByteArray::number(i) + "\" image=\""
-                + QByteArray::number(i) + "\" group=\"0\"/>\n";
-    }
     const QString first = m_dir.filePath(QStringLiteral("kept.mn"));
     {
         QFile file(first);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<!DOCTYPE korvel>\n<root>\n <version value=\"23\"/>\n" + images
-                   + " </guest_images>\n <groups>\n  <group name=\"G\"/>\n </groups>\n" + guests
-                   + " </guests>\n</root>\n");
+        file.write(guestPicturesPlan(pictures));
     }
     MNViewSettings vs;
     bool differentVersion = false;
