@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         auto window = std::make_unique<MNMainWinImpl>();
-        window->initialise(splash);
+        window->initialise(splash, app.arguments());
         QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
         result = app.exec();
     }

@@ -61,19 +61,25 @@ void MNMainWinImpl::createGuestPropertyMenus()
     menu->setImageMenu(m_ui->m_editGuestImageMenu);
 
     // The fixed entries are commands of the window, enabled with the menu
-    // when the active pane has selected guests.
+    // when the active pane has selected guests. The submenus filled from the
+    // plan (Custom, and those rebuilt as they open) delete their entries
+    // whenever they are remade, so none of theirs is kept here.
     QList<QMenu *> menus { m_ui->m_editGuestPropertyMenu };
     while (!menus.isEmpty()) {
         const QList<QAction *> actions = menus.takeFirst()->actions();
         for (QAction *action : actions) {
-            if (action->menu())
-                menus << action->menu();
-            else if (menu->actionValue(action).first != MNGuestProperty::InvalidId) {
+            if (QMenu *sub = action->menu()) {
+                if (sub != menu->customMenu())
+                    menus << sub;
+            } else if (action->parent() == this
+                       && menu->actionValue(action).first != MNGuestProperty::InvalidId) {
                 m_commandActions.insert(action);
                 m_guestPropertyEntries << action;
             }
         }
     }
+    connect(menu, &MNMultiEditGuestProperties::customMenuChanged, this,
+            &MNMainWinImpl::updateActionsOnViewChange);
     updateActionsOnViewChange();
 }
 

@@ -7,6 +7,7 @@
 #include "mncursors.h"
 #include "mndocument.h"
 #include "mnmessages.h"
+#include "mnmultieditguestproperties.h"
 #include "mnpanetabs.h"
 #include "mnsignalblocker.h"
 #include "mnstatusbar.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QPixmap>
 
 #include <algorithm>
@@ -240,8 +242,25 @@ void MNMainWinImpl::updateActionsOnViewChange()
 
     const bool guestsSelected = answers(&MNView::hasSelectedGuests);
     m_ui->m_editGuestPropertyMenu->setEnabled(guestsSelected);
-    for (QAction *entry : std::as_const(m_guestPropertyEntries))
-        enableCommand(entry, guestsSelected);
+    for (QAction *entry : std::as_const(m_guestPropertyEntries)) {
+        if (entry)
+            enableCommand(entry, guestsSelected);
+    }
+    // The Custom submenu's entries as the menu holds them now.
+    if (m_multiEdit) {
+        if (QMenu *custom = m_multiEdit->customMenu()) {
+            QList<QMenu *> menus { custom };
+            while (!menus.isEmpty()) {
+                const QList<QAction *> actions = menus.takeFirst()->actions();
+                for (QAction *action : actions) {
+                    if (QMenu *sub = action->menu())
+                        menus << sub;
+                    else
+                        action->setEnabled(guestsSelected);
+                }
+            }
+        }
+    }
     m_ui->m_editTablePropertyMenu->setEnabled(hasTables);
     m_ui->m_editAffinity->setEnabled(proximity);
 }

@@ -345,8 +345,9 @@ bool MNMainWinImpl::isPlanEmpty() const
     return m_document->tables().isEmpty() && m_document->guests().isEmpty();
 }
 
-void MNMainWinImpl::initialise(QObject *splash)
+void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
 {
+    m_arguments = arguments;
     MNBusyLock lock;
     MNBusyCursor busy;
     MNUserSettings *settings = userSettings();
@@ -406,6 +407,10 @@ void MNMainWinImpl::initialise(QObject *splash)
     }
     settings->initDefaultTitlesAndSuffixes();
 
+    // The menus that follow the plan exist before the first plan opens, so
+    // that plan reaches them as every later one does.
+    createGuestPropertyMenus();
+
     checkForNewerBackup();
     if (isPlanEmpty())
         processCommandLine();
@@ -414,7 +419,6 @@ void MNMainWinImpl::initialise(QObject *splash)
 
     m_ui->m_editRedoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     addWindowShortcuts();
-    createGuestPropertyMenus();
     checkPortableSettingsWritable();
     checkDarkModeStyle();
     scheduleUpdateCheck();
@@ -534,7 +538,7 @@ MNCommandLine MNMainWinImpl::parseCommandLine(const QStringList &arguments)
 
 void MNMainWinImpl::processCommandLine()
 {
-    const MNCommandLine command = parseCommandLine(QCoreApplication::arguments());
+    const MNCommandLine command = parseCommandLine(m_arguments);
     if (!command.plan.isEmpty())
         openPlanFile(command.plan, false, true);
     if (!command.importFile.isEmpty()) {

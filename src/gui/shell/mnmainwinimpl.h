@@ -83,8 +83,9 @@ public:
     ~MNMainWinImpl() override;
 
     // Second-stage set-up: panes, status bar, geometry, timers and the plan to
-    // start with. Closes the splash screen (when given) three seconds later.
-    void initialise(QObject *splash = nullptr);
+    // start with, taken from arguments (main's command line, program name
+    // first). Closes the splash screen (when given) three seconds later.
+    void initialise(QObject *splash = nullptr, const QStringList &arguments = {});
 
     QMainWindow *shellWindow() override { return this; }
     bool isDialogAvailable(MNShellDialog dialog) const override;
@@ -830,7 +831,9 @@ private:
     // Actions whose command exists; every other command action stays disabled.
     QSet<QAction *> m_commandActions;
     // The fixed entries of Edit > Guest Property, enabled with their menu.
-    QList<QAction *> m_guestPropertyEntries;
+    // The Custom submenu's entries are not kept: they are remade with the
+    // plan's custom fields and asked of the menu each time.
+    QList<QPointer<QAction>> m_guestPropertyEntries;
     // The dialogs a command runs; it waits for every one of them.
     QHash<QAction *, QList<MNShellDialog>> m_commandDialogs;
 
@@ -847,6 +850,8 @@ private:
     // An exception stopped a command in this session; the next save asks first.
     bool m_planMayBeDamaged = false;
     QStringList m_recentPlans;
+    // The command line the window was started with.
+    QStringList m_arguments;
 
     QString m_plansFolder;
     QString m_stationeryFolder;

@@ -5,6 +5,7 @@ add_dependencies(tests_gui_shell mensaro)
 mn_add_test(tst_application shell GUI tst_application.cpp)
 mn_add_test(tst_mainwindow shell GUI tst_mainwindow.cpp)
 mn_add_test(tst_mainwinform shell GUI tst_mainwinform.cpp)
+mn_add_test(tst_startpath shell GUI tst_startpath.cpp)
 set_target_properties(tests_gui_shell PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/shell)
 # -- panes, active view, command enablement --
 mn_add_test(tst_panes shell GUI tst_panes.cpp)

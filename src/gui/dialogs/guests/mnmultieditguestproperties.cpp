@@ -112,12 +112,19 @@ QPair<int, QVariant> MNMultiEditGuestProperties::actionValue(QAction *action) co
 void MNMultiEditGuestProperties::forgetMenuActions(QMenu *menu)
 {
     const QList<QAction *> actions = menu->actions();
+    QList<QMenu *> submenus;
     for (QAction *action : actions) {
         m_actionValues.remove(action);
-        if (QMenu *sub = action->menu())
+        if (QMenu *sub = action->menu()) {
             forgetMenuActions(sub);
+            if (sub->parent() == menu)
+                submenus << sub;
+        }
     }
     menu->clear();
+    // clear() leaves the submenus it made; they would pile up with each rebuild.
+    for (QMenu *sub : std::as_const(submenus))
+        sub->deleteLater();
 }
 
 void MNMultiEditGuestProperties::updateMenu(QMenu *menu, int prop, const QStringList &texts)
@@ -191,7 +198,7 @@ void MNMultiEditGuestProperties::updateCustomFields()
         if (m_customMenu) {
             forgetMenuActions(m_customMenu);
             delete m_customMenu;
-            m_customMenu = nullptr;
+            emit customMenuChanged();
         }
         return;
     }
@@ -229,6 +236,7 @@ void MNMultiEditGuestProperties::updateCustomFields()
             record(action, i, kChoose);
         }
     }
+    emit customMenuChanged();
 }
 
 QList<MNGuest *> MNMultiEditGuestProperties::selectedGuests() const

@@ -6,15 +6,16 @@
 #pragma once
 
 #include <QHash>
+#include <QMenu>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
 class MNDocument;
 class MNGuest;
 class QAction;
-class QMenu;
 class QWidget;
 
 class MNMultiEditGuestProperties : public QObject
@@ -41,6 +42,10 @@ public:
     // Sets the value on the guests as one undo step; "..." opens the dialog.
     void applyValue(const QList<MNGuest *> &guests, int property, const QVariant &value);
 
+signals:
+    // The Custom submenu was remade (or removed): its old entries are gone.
+    void customMenuChanged();
+
 public slots:
     void updateCustomFields();
     void updateMenu(QMenu *menu, int prop, const QStringList &texts);
@@ -59,7 +64,7 @@ private:
     QWidget *m_window;
     MNDocument *m_document;
     QMenu *m_guestPropertyMenu;
-    QMenu *m_customMenu = nullptr;
+    QPointer<QMenu> m_customMenu;
     QMenu *m_titleMenu = nullptr;
     QMenu *m_suffixMenu = nullptr;
     QMenu *m_mealMenu = nullptr;

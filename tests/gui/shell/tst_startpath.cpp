@@ -1,0 +1,302 @@
+// The window built as the program builds it, with a plan of custom fields
+// open when it finishes starting (named on the command line, or the last plan
+// opened again), then the commands that remake the Guest Property menu's
+// Custom entries. The program must survive each, and the entries shown
+// afterwards must act on the selected guests.
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldstable.h"
+#include "mndocument.h"
+#include "mnfindplansdlgimpl.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnguestslistview.h"
+#include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
+#include "mnpanetabs.h"
+#include "mnplanbuilder.h"
+#include "mnplanfixture.h"
+#include "mnplanlock.h"
+#include "mnplanwriter.h"
+#include "mnshellfixture.h"
+#include "mnusersettings.h"
+#include "mnviewsettings.h"
+#include "mntestmain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+MNCustomGuestField selectionField(int slot, const QString &name, const QStringList &values)
+{
+    return MNCustomGuestField(MNGuestProperty::Selection, name, values, 0, QString(), 1.0, slot);
+}
+
+MNCustomGuestField yesNoField(int slot, const QString &name)
+{
+    return MNCustomGuestField(MNGuestProperty::YesNo, name, {}, false, QString(), 1.0, slot);
+}
+
+// A small plan with the custom fields given, written to path.
+void writePlan(const QString &path, const QList<MNCustomGuestField> &fields)
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    doc.setCustomFields(fields, {}, false);
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), true, QStringLiteral("test")), 0);
+}
+
+QAction *action(MNMainWinImpl *window, const char *name)
+{
+    return window->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// Selects the guests in the Guests pane and makes it the active view.
+void selectInGuestsPane(MNMainWinImpl *window, const QList<MNGuest *> &guests)
+{
+    MNLeftTab *left = window->getLeftPane();
+    left->setCurrentPage(left->getGuestsPane());
+    MNGuestsListView *list = left->getGuestsView();
+    window->setActiveView(nullptr);
+    list->selectObjects(guests, {}, {}, true);
+    window->setActiveView(list);
+}
+
+// The entry of Edit > Guest Property > Custom > field > text.
+QAction *customEntry(MNMainWinImpl *window, const QString &field, const QString &text)
+{
+    auto *custom = window->findChild<QMenu *>(QStringLiteral("m_customMenu"));
+    if (!custom)
+        return nullptr;
+    const auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
+    for (QAction *entry : custom->actions()) {
+        if (!entry->menu() || plain(entry->text()) != field)
+            continue;
+        for (QAction *value : entry->menu()->actions()) {
+            if (plain(value->text()) == text)
+                return value;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_StartPath : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void customEntriesSurviveTheNextCommand_data();
+    void customEntriesSurviveTheNextCommand();
+    void testFunctionNameIsNoPlan();
+    void lockOfEndedProcessIsTakenOver();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<MNShellFixture> m_shell;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MNMainWinImpl> m_window;
+};
+
+void tst_StartPath::init()
+{
+    m_shell = std::make_unique<MNShellFixture>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_StartPath::cleanup()
+{
+    m_shell->messages().answerWith(QStringLiteral("Don't save"));
+    m_window.reset();
+    m_dir.reset();
+    m_shell.reset();
+}
+
+void tst_StartPath::customEntriesSurviveTheNextCommand_data()
+{
+    QTest::addColumn<bool>("lastPlan"); // else named on the command line
+    QTest::addColumn<QString>("command");
+
+    for (const bool lastPlan : { false, true }) {
+        const char *start = lastPlan ? "last plan" : "command line";
+        for (const char *command :
+             { "undo", "redo", "new", "open", "backups", "custom fields ok" }) {
+            QTest::addRow("%s, %s", start, command) << lastPlan << QString::fromLatin1(command);
+        }
+    }
+}
+
+void tst_StartPath::customEntriesSurviveTheNextCommand()
+{
+    QFETCH(bool, lastPlan);
+    QFETCH(QString, command);
+
+    const QString plan = path(QStringLiteral("event.mn"));
+    writePlan(plan,
+              { selectionField(0, QStringLiteral("Team"), { "Red", "Blue", "Green" }),
+                yesNoField(1, QStringLiteral("Vegan")) });
+    const QString other = path(QStringLiteral("other.mn"));
+    writePlan(other,
+              { yesNoField(0, QStringLiteral("Shuttle")),
+                selectionField(1, QStringLiteral("Team"), { "North", "South" }) });
+    const QString backups = path(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(backups));
+    m_shell->settings()->setBackupDir(backups);
+    writePlan(backups + QStringLiteral("/event_2026-12-13T03-10-05.mnb"),
+              { selectionField(0, QStringLiteral("Team"), { "Red", "Blue" }) });
+
+    // As main builds it.
+    QStringList arguments { QStringLiteral("mensaro") };
+    if (lastPlan) {
+        m_shell->settings()->setRecentFiles({ plan });
+        m_shell->settings()->setRecentShowAtStart(2);
+    } else {
+        arguments << plan;
+    }
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise(nullptr, arguments);
+    MNMainWinImpl *window = m_window.get();
+    MNDocument *doc = window->getDocument();
+    QCOMPARE(doc->path(), plan);
+    QVERIFY(customEntry(window, "Team", "Blue"));
+
+    if (command == "undo" || command == "redo") {
+        selectInGuestsPane(window, { doc->guestList().first() });
+        action(window, "m_editVIPYesAction")->trigger();
+        QVERIFY(doc->guestList().first()->isVip());
+        action(window, "m_editUndoAction")->trigger();
+        QVERIFY(!doc->guestList().first()->isVip());
+        if (command == "redo") {
+            action(window, "m_editRedoAction")->trigger();
+            QVERIFY(doc->guestList().first()->isVip());
+        }
+    } else if (command == "new") {
+        action(window, "m_fileNewAction")->trigger();
+        QVERIFY(doc->path().isEmpty());
+        QVERIFY(doc->customFields().isEmpty());
+        // A plan of its own fields and a guest, for the entries to act on.
+        doc->setCustomFields({ selectionField(0, QStringLiteral("Team"), { "Red", "Blue" }) }, {},
+                             true);
+        MNPlanBuilder(*doc).guest(QStringLiteral("Ann"), QStringLiteral("Smith")).add();
+        emit doc->eventRefresh();
+    } else if (command == "open") {
+        MNMainWinImpl::setOpenFileDialogRunner(
+                [&other](QWidget *, const QString &, const QString &filters, QString *selected) {
+                    *selected = filters.split(QStringLiteral(";;")).value(0);
+                    return other;
+                });
+        action(window, "m_fileOpenAction")->trigger();
+        QCOMPARE(doc->path(), other);
+    } else if (command == "backups") {
+        onModalDialog<MNFindPlansDlgImpl>(this, [](MNFindPlansDlgImpl *dialog) {
+            auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("m_list"));
+            list->setCurrentItem(list->topLevelItem(0));
+            dialog->accept();
+        });
+        action(window, "m_fileBackupsAction")->trigger();
+        QVERIFY(doc->path().isEmpty());
+        QCOMPARE(doc->customFields().size(), 1);
+    } else if (command == "custom fields ok") {
+        bool shown = false;
+        onModalDialog<MNCustomFieldsDlgImpl>(this, [&shown](MNCustomFieldsDlgImpl *dialog) {
+            shown = true;
+            dialog->add();
+            MNCustomFieldsTable *table = dialog->table();
+            table->item(table->rowCount() - 1, 1)->setText(QStringLiteral("Seat"));
+            dialog->accept();
+        });
+        m_shell->messages().answerWith(QStringLiteral("Continue"));
+        action(window, "m_editCustomFieldsAction")->trigger();
+        QVERIFY(shown);
+        QCOMPARE(doc->customFields().size(), 3);
+    }
+
+    // The window lives on, and the Custom entries shown now act on the
+    // selected guests.
+    QVERIFY(window->isVisible());
+    int teamSlot = -1;
+    for (int i = 0; i < doc->customFields().size(); ++i) {
+        if (doc->customFields().at(i).name() == QLatin1String("Team"))
+            teamSlot = i;
+    }
+    QVERIFY(teamSlot >= 0);
+    const QStringList values = doc->customFields().at(teamSlot).allowedValues();
+    MNGuest *guest = doc->guestList().first();
+    selectInGuestsPane(window, { guest });
+    QAction *entry = customEntry(window, "Team", values.at(1));
+    QVERIFY(entry);
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    QCOMPARE(guest->customValue(teamSlot).toInt(), 1);
+    // And a second command that remakes the entries still finds a live menu.
+    action(window, "m_editUndoAction")->trigger();
+    QCOMPARE(doc->guestList().first()->customValue(teamSlot).toInt(), 0);
+    QVERIFY(customEntry(window, "Team", values.at(1)));
+}
+
+// A test function's name on the test's command line is no plan: the window
+// takes its arguments from main, never from the process.
+void tst_StartPath::testFunctionNameIsNoPlan()
+{
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise(nullptr, { QStringLiteral("mensaro") });
+    QVERIFY(m_shell->messages().texts().isEmpty());
+    QVERIFY(m_window->getDocument()->path().isEmpty());
+}
+
+// A lock left by a process that no longer runs on this machine never stands in
+// the way: the plan named on the command line opens and is locked anew.
+void tst_StartPath::lockOfEndedProcessIsTakenOver()
+{
+    const QString plan = path(QStringLiteral("left.mn"));
+    writePlan(plan, { yesNoField(0, QStringLiteral("Vegan")) });
+
+    // A lock as this program writes it, naming a process that has ended.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(ended.waitForFinished(30000));
+    const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 0;
+    QByteArray content;
+    {
+        QLockFile lock(MNPlanLock::lockFilePath(plan));
+        QVERIFY(lock.tryLock(0));
+        QFile file(MNPlanLock::lockFilePath(plan));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        content = file.readAll();
+        lock.unlock();
+    }
+    QList<QByteArray> lines = content.split('\n');
+    QVERIFY(lines.size() >= 3);
+    // processId() is 0 once the process is gone; a pid far past the
+    // system's limit names no process either.
+    lines[0] = QByteArray::number(endedPid > 0 ? endedPid : 4194304 * 4);
+    {
+        QFile file(MNPlanLock::lockFilePath(plan));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lines.join('\n'));
+    }
+    QVERIFY(isPlanLockLeftByEndedProcess(plan));
+
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise(nullptr, { QStringLiteral("mensaro"), plan });
+    QCOMPARE(m_window->getDocument()->path(), plan);
+    QCOMPARE(m_window->lockedPlanFile(), plan);
+    QVERIFY(!isPlanLockLeftByEndedProcess(plan));
+}
+
+MN_TEST_MAIN(tst_StartPath)
+#include "tst_startpath.moc"
