@@ -104,6 +104,14 @@ MNMainWinImpl::MNMainWinImpl(QWidget *parent)
 
 MNMainWinImpl::~MNMainWinImpl()
 {
+    // The panes and the rest of the children go with the widget base, after
+    // this window's own parts: none of their signals may reach it then.
+    disconnect(m_activeViewGuard);
+    m_activeView = nullptr;
+    const QList<QObject *> descendants = findChildren<QObject *>();
+    for (QObject *object : descendants)
+        object->disconnect(this);
+    m_document->disconnect(this);
     if (m_initialised) {
         if (MNUserSettings *settings = userSettings()) {
             settings->setSession(settings->session() + 1);
