@@ -61,14 +61,15 @@ private:
     void forgetMenuActions(QMenu *menu);
     void record(QAction *action, int property, const QVariant &value);
 
-    QWidget *m_window;
+    QPointer<QWidget> m_window;
     MNDocument *m_document;
-    QMenu *m_guestPropertyMenu;
+    // The window's menus: held, not owned.
+    QPointer<QMenu> m_guestPropertyMenu;
     QPointer<QMenu> m_customMenu;
-    QMenu *m_titleMenu = nullptr;
-    QMenu *m_suffixMenu = nullptr;
-    QMenu *m_mealMenu = nullptr;
-    QMenu *m_specialMenu = nullptr;
-    QMenu *m_imageMenu = nullptr;
+    QPointer<QMenu> m_titleMenu;
+    QPointer<QMenu> m_suffixMenu;
+    QPointer<QMenu> m_mealMenu;
+    QPointer<QMenu> m_specialMenu;
+    QPointer<QMenu> m_imageMenu;
     QHash<QAction *, QPair<int, QVariant>> m_actionValues;
 };
