@@ -93,8 +93,9 @@ void MNImageDlgImpl::setup()
         connect(m_ui->m_buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
                 &MNImageDlgImpl::apply);
     } else {
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Apply));
+        // Deleted, not removed: a removed button has no owner.
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Apply);
         m_addButton = m_ui->m_buttonBox->addButton(tr("Add"), QDialogButtonBox::AcceptRole);
         m_addButton->setDefault(true);
         m_addButton->setEnabled(false);

@@ -102,8 +102,9 @@ void MNShapeDlgImpl::setup()
                 &MNShapeDlgImpl::apply);
     } else {
         setWindowTitle(tr("Insert Shape[*]"));
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Apply));
+        // Deleted, not removed: a removed button has no owner.
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Apply);
         QPushButton *add = m_ui->m_buttonBox->addButton(tr("Add"), QDialogButtonBox::AcceptRole);
         add->setDefault(true);
         connect(add, &QPushButton::clicked, this, &MNShapeDlgImpl::accept);

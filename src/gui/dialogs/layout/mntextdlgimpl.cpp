@@ -70,8 +70,9 @@ void MNTextDlgImpl::setup()
     } else {
         setWindowTitle(tr("Insert Text[*]"));
         m_font.setPointSize(36);
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Apply));
+        // Deleted, not removed: a removed button has no owner.
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Apply);
         m_addButton = m_ui->m_buttonBox->addButton(tr("Add"), QDialogButtonBox::AcceptRole);
         m_addButton->setDefault(true);
         connect(m_addButton, &QPushButton::clicked, this, &MNTextDlgImpl::accept);

@@ -56,7 +56,8 @@ MNTextureDlgImpl::MNTextureDlgImpl(QWidget *parent, MNDocument *document, const 
         m_okButton = m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
         connect(m_ui->m_buttonBox, &QDialogButtonBox::accepted, this, &MNTextureDlgImpl::accept);
     } else {
-        m_ui->m_buttonBox->removeButton(m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
+        // Deleted, not removed: a removed button has no owner.
+        delete m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
         m_addButton = m_ui->m_buttonBox->addButton(tr("Add"), QDialogButtonBox::AcceptRole);
         m_addButton->setDefault(true);
         m_addButton->setEnabled(false);
