@@ -12,9 +12,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 
 namespace {
 
@@ -49,12 +49,12 @@ QString refusalText(const MNXmlScan &scan)
 }
 
 // The one guarded streaming pass over the prescanned text: refuses what no
-// design holds, gives the parser's error for a text that is not well-formed
-// and, with a tree, fills it with the elements and puts back the long values
-// the prescan took out of bytes.
-MNStationeryFileResult scanDesign(const QByteArray &text, const QByteArray &bytes,
-                                  const MNPlanPrescan &prescan, MNStationeryFile &file,
-                                  MNPlanTree *tree)
+// design holds and gives the parser's error for a text that is not
+// well-formed; notes the order of the attributes below the root, which a
+// DOM tree does not keep, and, given one, builds the elements into dom as
+// it meets them, so that no second parse is needed.
+MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file,
+                                  QList<QStringList> *orders, MNXMLDocument *dom)
 {
     MNXmlLimits limits;
     limits.maxDepth = MNStationeryFile::MaxDepth;
@@ -62,55 +62,59 @@ MNStationeryFileResult scanDesign(const QByteArray &text, const QByteArray &byte
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     // Long values were taken out by the prescan; nothing else bounds them here.
     limits.maxValueBytes = MNPlanPrescan::MaxFileBytes;
-    const QList<MNPlanPrescan::LongValue> &values = prescan.longValues;
-    const qsizetype count = tree ? prescan.longValuesBefore(text.size()) : 0;
-    qsizetype next = 0;
-    bool valueFailed = false;
-    if (tree) {
-        tree->clear();
-        tree->reserve(std::min(text.size() / 128, qsizetype(MNStationeryFile::MaxElements)));
-    }
-    const auto failValue = [&](const MNPlanPrescan::LongValue &taken) {
-        valueFailed = true;
-        longValueError(bytes, taken, file.errorMessage, file.errorLine, file.errorColumn);
+    // The elements not yet ended, outermost first.
+    QList<QDomElement> open;
+    // One copy of each tag and attribute name, shared by every element that
+    // has it: a design repeats a few dozen names.
+    QHash<QString, QString> known;
+    const auto name = [&known](QStringView text) {
+        const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
+                                                 text.size());
+        const auto it = known.constFind(key);
+        if (it != known.cend())
+            return it.value();
+        const QString copy = text.toString();
+        known.insert(copy, copy);
+        return copy;
     };
+    QStringList names;
     const auto start = [&](const QXmlStreamReader &reader, int depth) {
-        tree->add(reader, depth);
-        const int index = int(tree->size() - 1);
-        while (!valueFailed && next < count && values.at(next).element == index) {
-            const MNPlanPrescan::LongValue &taken = values.at(next);
-            const QString attribute = QString::fromUtf8(taken.attribute);
-            QString value;
-            if (tree->node(index).tag != QString::fromUtf8(taken.tag)
-                || !MNPlanElement(tree, index).hasAttribute(attribute)) {
-                failValue(taken);
-            } else if (!longValueText(bytes, taken, value, file.errorMessage, file.errorLine,
-                                      file.errorColumn)) {
-                valueFailed = true;
-            } else {
-                tree->setAttribute(index, attribute, value);
-                ++next;
-            }
-        }
+        const QXmlStreamAttributes values = reader.attributes();
+        names.clear();
+        names.reserve(values.size());
+        for (const QXmlStreamAttribute &value : values)
+            names << name(value.qualifiedName());
+        if (orders && depth > 1)
+            *orders << names;
+        if (!dom)
+            return;
+        QDomElement element = dom->createElement(name(reader.qualifiedName()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            element.setAttribute(names.at(i), values.at(i).value().toString());
+        if (open.isEmpty())
+            dom->appendChild(element);
+        else
+            open.last().appendChild(element);
+        open.append(element);
     };
-    const MNXmlScan scan = tree ? scanXml(text, limits, start) : scanXml(text, limits);
-    if (tree)
-        tree->finish();
+    const auto end = [&](const QXmlStreamReader &, int) {
+        if (!open.isEmpty())
+            open.removeLast();
+    };
+    const MNXmlScan scan = orders || dom ? scanXml(text, limits, start, end) : scanXml(text, limits);
     switch (scan.result) {
     case MNXmlScan::WellFormed:
-        break;
+        return MNStationeryFileResult::Ok;
     case MNXmlScan::Malformed:
         file.errorMessage = scan.message;
         file.errorLine = scan.line;
         file.errorColumn = scan.column;
         return MNStationeryFileResult::Malformed;
     case MNXmlScan::Refused:
-        file.refusal = refusalText(scan);
-        return MNStationeryFileResult::Refused;
+        break;
     }
-    if (!valueFailed && next < count)
-        failValue(values.at(next));
-    return valueFailed ? MNStationeryFileResult::Malformed : MNStationeryFileResult::Ok;
+    file.refusal = refusalText(scan);
+    return MNStationeryFileResult::Refused;
 }
 
 // The file's size against the most any design file is read to.
@@ -152,44 +156,29 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
         file.refusal = prescan.message;
         return MNStationeryFileResult::Refused;
     }
-    // One streaming pass builds the elements, as for plans; the design's
-    // DOM tree is made from them.
-    MNPlanTree tree;
-    const MNStationeryFileResult scanned = scanDesign(prescan.text, bytes, prescan, file, &tree);
+    // One streaming pass, as for plans, builds the design's tree as it goes;
+    // only a file with comments, text or namespaces, which the design writes
+    // back, is also given to the parser's own tree.
+    const bool onlyElements = !xmlHoldsMoreThanElements(prescan.text);
+    if (onlyElements)
+        file.xml = MNXMLDocument(DocType);
+    QList<QStringList> orders;
+    const MNStationeryFileResult scanned =
+            scanDesign(prescan.text, file, &orders, onlyElements ? &file.xml : nullptr);
     if (scanned != MNStationeryFileResult::Ok)
         return scanned;
-    if (xmlDocumentTypeName(prescan.text) != DocType)
-        return MNStationeryFileResult::NotStationery;
-    // The tree keeps no order of attributes: the file's goes with it.
-    QList<QStringList> orders;
-    orders.reserve(tree.size());
-    for (qsizetype i = 1; i < tree.size(); ++i) {
-        const auto &attributes = tree.node(int(i)).attributes;
-        QStringList names;
-        names.reserve(attributes.size());
-        for (const auto &attribute : attributes)
-            names << attribute.first;
-        orders << names;
+    const qsizetype textEnd = prescan.text.size();
+    if (onlyElements) {
+        if (xmlDocumentTypeName(prescan.text) != DocType)
+            return MNStationeryFileResult::NotStationery;
+    } else if (!file.xml.setContent(prescan.text, false, &file.errorMessage, &file.errorLine,
+                                    &file.errorColumn)) {
+        return MNStationeryFileResult::Malformed;
     }
-    if (xmlHoldsMoreThanElements(prescan.text)) {
-        // Rare: comments, text or namespaces, which the design writes back,
-        // are kept only by the parser's own tree.
-        tree.clear();
-        const qsizetype textEnd = prescan.text.size();
-        if (!file.xml.setContent(prescan.text, false, &file.errorMessage, &file.errorLine,
-                                 &file.errorColumn))
-            return MNStationeryFileResult::Malformed;
-        prescan.text.clear();
-        if (!restoreLongValues(file.xml, bytes, prescan, textEnd, file.errorMessage,
-                               file.errorLine, file.errorColumn))
-            return MNStationeryFileResult::Malformed;
-    } else {
-        prescan.text.clear();
-        bytes.clear();
-        file.xml = MNXMLDocument(DocType);
-        file.xml.appendChild(tree.copy(file.xml, tree.root()));
-        tree.clear();
-    }
+    prescan.text.clear();
+    if (!restoreLongValues(file.xml, bytes, prescan, textEnd, file.errorMessage, file.errorLine,
+                           file.errorColumn))
+        return MNStationeryFileResult::Malformed;
     bytes.clear();
     if (file.xml.doctype().name() != DocType)
         return MNStationeryFileResult::NotStationery;
@@ -245,7 +234,7 @@ QString stationeryTextRefusal(const QByteArray &text)
     if (prescan.refused)
         return prescan.message;
     MNStationeryFile file;
-    switch (scanDesign(prescan.text, text, prescan, file, nullptr)) {
+    switch (scanDesign(prescan.text, file, nullptr, nullptr)) {
     case MNStationeryFileResult::Ok:
         return QString();
     case MNStationeryFileResult::Refused:
