@@ -1,7 +1,9 @@
 // The look of the plan: opening the colours and fonts dialog over a plan of
 // 2,000 guests and 50 large floor-plan pictures (its preview holds only the
 // look, so the plan's size should not show), and the automatic seat font
-// size over 300 tables of 10, measured on a copy of the plan.
+// size over 300 tables of 10, measured on a copy of the plan; the themes
+// list of a themes file at the size it is read to (many themes of long
+// names) shown, and a theme of it loaded.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mncoloursandfontsdlgimpl.h"
@@ -11,12 +13,16 @@
 #include "mnobject.h"
 #include "mnpixmap.h"
 #include "mnseatdisplay.h"
+#include "mnmessages.h"
 #include "mnthemes.h"
+#include "mnappinfo.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QAbstractButton>
 #include <QImage>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -94,6 +100,73 @@ void BM_ThemeList200000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ThemeList200000)->Unit(benchmark::kMillisecond);
+
+// The user's themes file, just short of the size it is read to: themes of
+// names as long as are listed.
+struct LargeThemesFile
+{
+    QTemporaryDir home;
+    QByteArray previous = qgetenv("XDG_DATA_HOME");
+    LargeThemesFile()
+    {
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+        const QString path = MNThemeLibrary::standard().userFile();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        MNTheme theme;
+        theme.tablesFill = MNGradient(Qt::white, QColor(234, 234, 234), 0);
+        theme.seatsFill = MNGradient(Qt::white, QColor(229, 220, 184), 0);
+        theme.insideFill = MNGradient(Qt::white, Qt::white, 0);
+        for (QColor *colour : { &theme.tablesEdgeColour, &theme.seatsEdgeColour,
+                                &theme.outsideColour, &theme.seatsTextColour,
+                                &theme.tableTextColour, &theme.selectedColour })
+            *colour = QColor(10, 20, 30);
+        const QString padding(MNThemeLibrary::MaxNameLength - 20, QLatin1Char('n'));
+        for (int i = 0; file.size() < (qint64(63) << 20); ++i) {
+            theme.name = QStringLiteral("Theme %1 ").arg((i * 7919) % 100000) + padding;
+            file.write(MNThemes::themeLine(theme).toUtf8() + "\r\n");
+        }
+    }
+    ~LargeThemesFile()
+    {
+        setMessageBoxTestHook({});
+        if (previous.isEmpty())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", previous);
+    }
+};
+
+void BM_ThemesDialogOf63MBFile(benchmark::State &state)
+{
+    LargeThemesFile themes;
+    MNDocument doc;
+    for (auto _ : state) {
+        MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+        dialog.show();
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+        list->doItemsLayout();
+        QCoreApplication::processEvents();
+        state.counters["themes"] = list->count();
+    }
+}
+BENCHMARK(BM_ThemesDialogOf63MBFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One theme of that file loaded from the list (the last one).
+void BM_ThemeLoadFrom63MBFile(benchmark::State &state)
+{
+    LargeThemesFile themes;
+    MNDocument doc;
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+    auto *load = dialog.findChild<QAbstractButton *>(QStringLiteral("m_loadThemeButton"));
+    list->setCurrentRow(list->count() - 1);
+    for (auto _ : state)
+        load->click();
+}
+BENCHMARK(BM_ThemeLoadFrom63MBFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -4,11 +4,15 @@
 // PDF at three sizes, with and without a map; the undo snapshot of a
 // design holding 10 pictures; opening the layout dialog on a plan of 2,000
 // guests and 50 pictures, the visualization colours dialog on 1,000 groups,
-// and one keystroke in the text panel up to the repainted preview page.
+// and one keystroke in the text panel up to the repainted preview page;
+// the layout dialog over a library of the most layouts listed (20,000 of long
+// names) and a layout found in it by name; a design file of 3,800 texts
+// of 256 values each read into a design.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mndocument.h"
 #include "mnpixmap.h"
+#include "mnstationeryfile.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylayoutdlgimpl.h"
@@ -24,8 +28,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -232,6 +238,102 @@ void BM_TextKeystrokeToRepaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TextKeystrokeToRepaint)->Unit(benchmark::kMillisecond);
+
+// A library of the most layouts a list shows, each of a long name.
+QString libraryOfMostLayouts(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("most.txt"));
+    if (QFileInfo::exists(path))
+        return path;
+    QByteArray text;
+    const QString padding(900, QLatin1Char('x'));
+    for (int i = 0; i < MNStationeryLayoutLibrary::MaximumLayouts; ++i)
+        text += QStringLiteral("Maker %1^Type %2^Layout %3 %4^210^297^105^59.4^0^0^0^0^2^5\r\n")
+                        .arg(i % 300)
+                        .arg(i % 7)
+                        .arg((i * 7919) % MNStationeryLayoutLibrary::MaximumLayouts)
+                        .arg(padding)
+                        .toUtf8();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+void BM_LayoutDialogOf20000Layouts(benchmark::State &state)
+{
+    MNDocument doc;
+    QTemporaryDir dir;
+    const QString library = libraryOfMostLayouts(dir);
+    for (auto _ : state) {
+        MNStationeryLayoutDlgImpl dialog(nullptr, &doc, library, dir.filePath("none.txt"));
+        dialog.show();
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_layoutsListWidget"));
+        list->doItemsLayout();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(list->count());
+    }
+}
+BENCHMARK(BM_LayoutDialogOf20000Layouts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every layout of the library found by its texts.
+void BM_LayoutFindAmong20000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    MNStationeryLayoutLibrary library;
+    QDateTime lastUpdate = QDateTime::currentDateTime();
+    library.load(libraryOfMostLayouts(dir), dir.filePath("none.txt"), lastUpdate);
+    const QList<MNStationeryLayout> layouts = library.layouts();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const MNStationeryLayout &l : layouts)
+            sum += library.findLayout(l.manufacturer, l.type, l.name);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LayoutFindAmong20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A design file of 3,800 texts, each with 256 values (those the program
+// writes and others it keeps): within every limit of a design.
+void BM_DesignOf3800TextsOf256Values(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.mns"));
+    {
+        MNDocument doc;
+        MNStationeryDocument &d = doc.stationeryDocument();
+        for (int i = 0; i < 3800; ++i)
+            d.addText(10 + i % 80, 10 + i % 50, QStringLiteral("Text %1").arg(i));
+        QString text = QString::fromUtf8(stationeryFileText(d));
+        const QRegularExpression start(QStringLiteral("<text_item "));
+        QString extra;
+        QRegularExpressionMatch first = start.match(text);
+        const int own = first.hasMatch()
+                ? int(text.mid(first.capturedStart(), text.indexOf(QLatin1Char('>'),
+                                                                    first.capturedStart())
+                                                               - first.capturedStart())
+                              .count(QLatin1Char('=')))
+                : 0;
+        for (int k = own; k < 256; ++k)
+            extra += QStringLiteral("kept%1=\"%1\" ").arg(k);
+        text.replace(start, QStringLiteral("<text_item ") + extra);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+    for (auto _ : state) {
+        MNStationeryFile file;
+        if (loadStationeryFile(path, file) != MNStationeryFileResult::Ok) {
+            state.SkipWithError("not read");
+            return;
+        }
+        MNDocument doc;
+        readStationeryDesign(file, doc.stationeryDocument());
+        benchmark::DoNotOptimize(doc.stationeryDocument().items().size());
+    }
+}
+BENCHMARK(BM_DesignOf3800TextsOf256Values)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "mndocument.h"
 #include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
+#include "mnplantree.h"
 #include "mnxmldocument.h"
 #include "mnxmlscan.h"
 
@@ -152,72 +153,6 @@ PlanScan scanPlan(const QByteArray &text, const QByteArray &bytes, const MNPlanP
     return scan;
 }
 
-// The name the file's document type gives, from its start alone.
-QString documentTypeName(const QByteArray &text)
-{
-    QXmlStreamReader reader(text);
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            return reader.dtdName().toString();
-        case QXmlStreamReader::StartElement:
-        case QXmlStreamReader::Invalid:
-            return QString();
-        default:
-            break;
-        }
-    }
-    return QString();
-}
-
-// True when text may hold more than elements and blank space between them:
-// comments, instructions, character data or text, or namespace declarations
-// (which the streaming pass does not give as attributes), or when it is not
-// in an encoding whose markup is ASCII. The stationery block keeps all of
-// these when it is written back, so such a file is also parsed as a tree.
-bool holdsMoreThanElements(const QByteArray &text)
-{
-    if (text.contains('\0') || text.contains("xmlns"))
-        return true;
-    const char *data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype i = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    while (i < size && std::isspace(static_cast<unsigned char>(data[i])))
-        ++i;
-    // The declaration.
-    if (text.mid(i, 5) == "<?xml") {
-        const qsizetype end = text.indexOf("?>", i);
-        if (end < 0)
-            return true;
-        i = end + 2;
-    }
-    bool inTag = false;
-    char quote = 0;
-    for (; i < size; ++i) {
-        const char c = data[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (inTag) {
-            if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                inTag = false;
-        } else if (c == '<') {
-            const char after = i + 1 < size ? data[i + 1] : 0;
-            if (after == '?')
-                return true;
-            // Only the document type may start "<!".
-            if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
-                return true;
-            inTag = true;
-        } else if (!std::isspace(static_cast<unsigned char>(c))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Logs why a file is refused and gives it to the caller.
 void reportRefusal(const QString &message, QString *errorText)
 {
@@ -330,7 +265,7 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         reportFormatError(scan.valueMessage, scan.valueLine, scan.valueColumn, errorText);
         return PlanReadBadFormat;
     }
-    if (documentTypeName(text) != PlanDocType)
+    if (xmlDocumentTypeName(text) != PlanDocType)
         return PlanReadBadFormat;
     const MNPlanElement root = tree.root();
     if (root.tagName() != PlanRootTag)
@@ -339,7 +274,7 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     // Rare: a file with more than elements is also read as a tree, from which
     // the stationery block is kept whole.
     std::unique_ptr<MNXMLDocument> fullXml;
-    if (holdsMoreThanElements(text)) {
+    if (xmlHoldsMoreThanElements(text)) {
         fullXml = std::make_unique<MNXMLDocument>();
         const qsizetype textEnd = text.size();
         if (!fullXml->setContent(text, false))

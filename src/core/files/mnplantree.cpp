@@ -7,6 +7,7 @@
 #include <QDomElement>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cmath>
 
 QString MNPlanElement::tagName() const
@@ -207,4 +208,70 @@ QDomElement MNPlanTree::copy(MNXMLDocument &xml, const MNPlanElement &element) c
          child = child.nextSiblingElement())
         copy.appendChild(this->copy(xml, child));
     return copy;
+}
+
+// The name the file's document type gives, from its start alone.
+QString xmlDocumentTypeName(const QByteArray &text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return reader.dtdName().toString();
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::Invalid:
+            return QString();
+        default:
+            break;
+        }
+    }
+    return QString();
+}
+
+// True when text may hold more than elements and blank space between them:
+// comments, instructions, character data or text, or namespace declarations
+// (which the streaming pass does not give as attributes), or when it is not
+// in an encoding whose markup is ASCII. A design keeps all of these when it is
+// written back, so such a file is also parsed as a DOM tree.
+bool xmlHoldsMoreThanElements(const QByteArray &text)
+{
+    if (text.contains('\0') || text.contains("xmlns"))
+        return true;
+    const char *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    while (i < size && std::isspace(static_cast<unsigned char>(data[i])))
+        ++i;
+    // The declaration.
+    if (text.mid(i, 5) == "<?xml") {
+        const qsizetype end = text.indexOf("?>", i);
+        if (end < 0)
+            return true;
+        i = end + 2;
+    }
+    bool inTag = false;
+    char quote = 0;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            const char after = i + 1 < size ? data[i + 1] : 0;
+            if (after == '?')
+                return true;
+            // Only the document type may start "<!".
+            if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
+                return true;
+            inTag = true;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            return true;
+        }
+    }
+    return false;
 }

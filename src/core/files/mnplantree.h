@@ -100,3 +100,10 @@ private:
     // One copy of each tag and attribute name.
     QHash<QString, QString> m_names;
 };
+
+// The name the document type of an XML text gives, from its start alone.
+QString xmlDocumentTypeName(const QByteArray &text);
+// True when an XML text may hold more than elements and blank space between
+// them (comments, instructions, text, namespace declarations, an encoding
+// whose markup is not ASCII): only a DOM tree keeps all of it.
+bool xmlHoldsMoreThanElements(const QByteArray &text);

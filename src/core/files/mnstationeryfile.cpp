@@ -5,13 +5,16 @@
 #include "mnpixmap.h"
 #include "mnplanprescan.h"
 #include "mnplanreader.h"
+#include "mnplantree.h"
 #include "mnstationerydocument.h"
 #include "mnxmlscan.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QXmlStreamReader>
+
 
 namespace {
 
@@ -23,11 +26,35 @@ QString tr(const char *text)
     return QCoreApplication::translate("MNStationeryFile", text);
 }
 
-// One streaming pass before the tree is built: refuses what no design holds
-// and gives the parser's error for a text that is not well-formed; notes the
-// order of the attributes below the root, which the tree does not keep.
+// Why the guarded pass refused a text, in the design's words.
+QString refusalText(const MNXmlScan &scan)
+{
+    switch (scan.refusal) {
+    case MNXmlScan::InternalSubset:
+        return tr("Its document type declares entities, which no stationery design does.");
+    case MNXmlScan::TooDeep:
+        return tr("Its elements are nested more than %L1 deep, deeper than any "
+                  "stationery design.")
+                .arg(MNStationeryFile::MaxDepth);
+    case MNXmlScan::TooManyElements:
+        return tr("The design has too many elements to be read: more than %L1.")
+                .arg(MNStationeryFile::MaxElements);
+    case MNXmlScan::TooManyNodes:
+    case MNXmlScan::TooManyElementAttributes:
+        return scan.message;
+    default:
+        return tr("The design has too many values to be read: more than %L1.")
+                .arg(qint64(MNPlanPrescan::MaxAttributes));
+    }
+}
+
+// The one guarded streaming pass over the prescanned text: refuses what no
+// design holds and gives the parser's error for a text that is not
+// well-formed; notes the order of the attributes below the root, which a
+// DOM tree does not keep, and, given one, builds the elements into dom as
+// it meets them, so that no second parse is needed.
 MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file,
-                                  QList<QStringList> &orders)
+                                  QList<QStringList> *orders, MNXMLDocument *dom)
 {
     MNXmlLimits limits;
     limits.maxDepth = MNStationeryFile::MaxDepth;
@@ -35,16 +62,46 @@ MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     // Long values were taken out by the prescan; nothing else bounds them here.
     limits.maxValueBytes = MNPlanPrescan::MaxFileBytes;
-    const MNXmlScan scan = scanXml(text, limits, [&orders](const QXmlStreamReader &reader, int depth) {
-        if (depth <= 1)
-            return;
+    // The elements not yet ended, outermost first.
+    QList<QDomElement> open;
+    // One copy of each tag and attribute name, shared by every element that
+    // has it: a design repeats a few dozen names.
+    QHash<QString, QString> known;
+    const auto name = [&known](QStringView text) {
+        const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
+                                                 text.size());
+        const auto it = known.constFind(key);
+        if (it != known.cend())
+            return it.value();
+        const QString copy = text.toString();
+        known.insert(copy, copy);
+        return copy;
+    };
+    QStringList names;
+    const auto start = [&](const QXmlStreamReader &reader, int depth) {
         const QXmlStreamAttributes values = reader.attributes();
-        QStringList names;
+        names.clear();
         names.reserve(values.size());
         for (const QXmlStreamAttribute &value : values)
-            names << value.qualifiedName().toString();
-        orders << names;
-    });
+            names << name(value.qualifiedName());
+        if (orders && depth > 1)
+            *orders << names;
+        if (!dom)
+            return;
+        QDomElement element = dom->createElement(name(reader.qualifiedName()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            element.setAttribute(names.at(i), values.at(i).value().toString());
+        if (open.isEmpty())
+            dom->appendChild(element);
+        else
+            open.last().appendChild(element);
+        open.append(element);
+    };
+    const auto end = [&](const QXmlStreamReader &, int) {
+        if (!open.isEmpty())
+            open.removeLast();
+    };
+    const MNXmlScan scan = orders || dom ? scanXml(text, limits, start, end) : scanXml(text, limits);
     switch (scan.result) {
     case MNXmlScan::WellFormed:
         return MNStationeryFileResult::Ok;
@@ -56,29 +113,16 @@ MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file
     case MNXmlScan::Refused:
         break;
     }
-    switch (scan.refusal) {
-    case MNXmlScan::InternalSubset:
-        file.refusal = tr("Its document type declares entities, which no stationery design does.");
-        break;
-    case MNXmlScan::TooDeep:
-        file.refusal = tr("Its elements are nested more than %L1 deep, deeper than any "
-                          "stationery design.")
-                               .arg(MNStationeryFile::MaxDepth);
-        break;
-    case MNXmlScan::TooManyElements:
-        file.refusal = tr("The design has too many elements to be read: more than %L1.")
-                               .arg(MNStationeryFile::MaxElements);
-        break;
-    case MNXmlScan::TooManyNodes:
-    case MNXmlScan::TooManyElementAttributes:
-        file.refusal = scan.message;
-        break;
-    default:
-        file.refusal = tr("The design has too many values to be read: more than %L1.")
-                               .arg(qint64(MNPlanPrescan::MaxAttributes));
-        break;
-    }
+    file.refusal = refusalText(scan);
     return MNStationeryFileResult::Refused;
+}
+
+// The file's size against the most any design file is read to.
+QString sizeRefusal(qint64 size)
+{
+    return tr("The file is too large to be a stationery design: %L1 MB, at most %L2 MB.")
+            .arg(double(size) / (1 << 20), 0, 'f', 1)
+            .arg(MNPlanPrescan::MaxFileBytes >> 20);
 }
 
 } // namespace
@@ -98,10 +142,7 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
     if (!in.open(QIODevice::ReadOnly))
         return MNStationeryFileResult::CannotOpen;
     if (in.size() > MNPlanPrescan::MaxFileBytes) {
-        file.refusal = tr("The file is too large to be a stationery design: %L1 MB, at most "
-                          "%L2 MB.")
-                               .arg(double(in.size()) / (1 << 20), 0, 'f', 1)
-                               .arg(MNPlanPrescan::MaxFileBytes >> 20);
+        file.refusal = sizeRefusal(in.size());
         return MNStationeryFileResult::Refused;
     }
     QByteArray bytes = in.read(MNPlanPrescan::MaxFileBytes + 1);
@@ -115,14 +156,25 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
         file.refusal = prescan.message;
         return MNStationeryFileResult::Refused;
     }
+    // One streaming pass, as for plans, builds the design's tree as it goes;
+    // only a file with comments, text or namespaces, which the design writes
+    // back, is also given to the parser's own tree.
+    const bool onlyElements = !xmlHoldsMoreThanElements(prescan.text);
+    if (onlyElements)
+        file.xml = MNXMLDocument(DocType);
     QList<QStringList> orders;
-    const MNStationeryFileResult scanned = scanDesign(prescan.text, file, orders);
+    const MNStationeryFileResult scanned =
+            scanDesign(prescan.text, file, &orders, onlyElements ? &file.xml : nullptr);
     if (scanned != MNStationeryFileResult::Ok)
         return scanned;
     const qsizetype textEnd = prescan.text.size();
-    if (!file.xml.setContent(prescan.text, false, &file.errorMessage, &file.errorLine,
-                             &file.errorColumn))
+    if (onlyElements) {
+        if (xmlDocumentTypeName(prescan.text) != DocType)
+            return MNStationeryFileResult::NotStationery;
+    } else if (!file.xml.setContent(prescan.text, false, &file.errorMessage, &file.errorLine,
+                                    &file.errorColumn)) {
         return MNStationeryFileResult::Malformed;
+    }
     prescan.text.clear();
     if (!restoreLongValues(file.xml, bytes, prescan, textEnd, file.errorMessage, file.errorLine,
                            file.errorColumn))
@@ -174,7 +226,41 @@ QByteArray stationeryFileText(const MNStationeryDocument &design)
     return xml.text(1);
 }
 
-bool writeStationeryFile(const MNStationeryDocument &design, const QString &path, QString *error)
+QString stationeryTextRefusal(const QByteArray &text)
 {
-    return writeFileAtomically(path, stationeryFileText(design), error);
+    if (text.size() > MNPlanPrescan::MaxFileBytes)
+        return sizeRefusal(text.size());
+    const MNPlanPrescan prescan = prescanPlan(text);
+    if (prescan.refused)
+        return prescan.message;
+    MNStationeryFile file;
+    switch (scanDesign(prescan.text, file, nullptr, nullptr)) {
+    case MNStationeryFileResult::Ok:
+        return QString();
+    case MNStationeryFileResult::Refused:
+        return file.refusal;
+    default:
+        return tr("Error: %1 at line %2 column %3.")
+                .arg(file.errorMessage)
+                .arg(file.errorLine)
+                .arg(file.errorColumn);
+    }
+}
+
+bool writeStationeryFile(const MNStationeryDocument &design, const QString &path, QString *error,
+                         bool *refused)
+{
+    if (refused)
+        *refused = false;
+    const QByteArray text = stationeryFileText(design);
+    // Never a file the reader would turn away: the one on disk stays.
+    const QString refusal = stationeryTextRefusal(text);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        if (refused)
+            *refused = true;
+        return false;
+    }
+    return writeFileAtomically(path, text, error);
 }

@@ -50,6 +50,11 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
 bool readStationeryDesign(MNStationeryFile &file, MNStationeryDocument &design);
 // The file's bytes for a design: no XML declaration, an indent of 1.
 QByteArray stationeryFileText(const MNStationeryDocument &design);
+// Why loadStationeryFile would refuse a file of these bytes (in the user's
+// words); empty when it reads them.
+QString stationeryTextRefusal(const QByteArray &text);
 // Written whole or not at all; error receives the reason on failure.
+// A design whose file the reader would refuse is not written (refused set,
+// error the reason) and the file on disk stays as it was.
 bool writeStationeryFile(const MNStationeryDocument &design, const QString &path,
-                         QString *error = nullptr);
+                         QString *error = nullptr, bool *refused = nullptr);

@@ -64,6 +64,12 @@ bool withinTolerance(double a, double b)
     return std::abs(a - b) <= MNStationeryLayoutLibrary::MatchTolerance + 1e-9;
 }
 
+// The texts that name a layout, as one key.
+QString layoutKey(const QString &manufacturer, const QString &type, const QString &name)
+{
+    return manufacturer + QChar(0x1f) + type + QChar(0x1f) + name;
+}
+
 } // namespace
 
 bool MNStationeryLayoutLibrary::parseLine(const QString &line)
@@ -95,6 +101,10 @@ bool MNStationeryLayoutLibrary::parseLine(const QString &line)
 
 void MNStationeryLayoutLibrary::addLayout(const MNStationeryLayout &layout)
 {
+    // The first of a key is the one found.
+    const QString key = layoutKey(layout.manufacturer, layout.type, layout.name);
+    if (!m_keys.contains(key))
+        m_keys.insert(key, int(m_layouts.size()));
     m_layouts.append(layout);
     if (!m_manufacturerSet.contains(layout.manufacturer)) {
         m_manufacturerSet.insert(layout.manufacturer);
@@ -109,12 +119,28 @@ void MNStationeryLayoutLibrary::addLayout(const MNStationeryLayout &layout)
 int MNStationeryLayoutLibrary::findLayout(const QString &manufacturer, const QString &type,
                                           const QString &name) const
 {
+    return m_keys.value(layoutKey(manufacturer, type, name), -1);
+}
+
+void MNStationeryLayoutLibrary::replaceLayout(int index, const MNStationeryLayout &layout)
+{
+    if (index < 0 || index >= m_layouts.size())
+        return;
+    const MNStationeryLayout &old = m_layouts.at(index);
+    const QString oldKey = layoutKey(old.manufacturer, old.type, old.name);
+    const QString key = layoutKey(layout.manufacturer, layout.type, layout.name);
+    m_layouts[index] = layout;
+    if (key == oldKey)
+        return;
+    // Rare: the keys of the two texts are looked for afresh.
+    m_keys.remove(oldKey);
+    m_keys.remove(key);
     for (int i = 0; i < m_layouts.size(); ++i) {
         const MNStationeryLayout &l = m_layouts.at(i);
-        if (l.manufacturer == manufacturer && l.type == type && l.name == name)
-            return i;
+        const QString k = layoutKey(l.manufacturer, l.type, l.name);
+        if ((k == oldKey || k == key) && !m_keys.contains(k))
+            m_keys.insert(k, i);
     }
-    return -1;
 }
 
 int MNStationeryLayoutLibrary::matchingLayoutIndex(const MNStationeryLayout &g) const
@@ -240,6 +266,14 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
     }
     for (const QString &line : added)
         data += (line + LayoutLibraryLineEnd).toUtf8();
+    // Never a file larger than is read: the user's file stays as it is.
+    if (data.size() > MaxReadFileBytes) {
+        if (error)
+            *error = layoutLibraryTr("The library would be larger than %L1 MB, larger than is "
+                                     "read. The file is left as it was.")
+                             .arg(MaxReadFileBytes >> 20);
+        return false;
+    }
     QDir().mkpath(QFileInfo(userFile).absolutePath());
     return writeFileAtomically(userFile, data, error);
 }
@@ -253,16 +287,44 @@ bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
                              .arg(QDir::toNativeSeparators(m_unreadFile));
         return false;
     }
+    // Never a file whose layouts load would leave unlisted.
+    if (m_layouts.size() > MaximumLayouts) {
+        if (error)
+            *error = layoutLibraryTr("The library would hold more than %L1 layouts, more than "
+                                     "are listed. The file is left as it was.")
+                             .arg(MaximumLayouts);
+        return false;
+    }
     QString text;
     int unused = 0;
     for (int i = 0; i <= m_layouts.size(); ++i) {
         for (; unused < m_unusedLines.size() && m_unusedLines.at(unused).first <= i; ++unused)
             text += m_unusedLines.at(unused).second + LayoutLibraryLineEnd;
-        if (i < m_layouts.size())
-            text += lineFor(m_layouts.at(i)) + LayoutLibraryLineEnd;
+        if (i < m_layouts.size()) {
+            const QString line = lineFor(m_layouts.at(i));
+            if (line.size() > MaximumLineLength) {
+                if (error)
+                    *error = layoutLibraryTr("The line of layout '%1' would be longer than %L2 "
+                                             "characters, longer than is listed. The file is "
+                                             "left as it was.")
+                                     .arg(m_layouts.at(i).name.left(80))
+                                     .arg(MaximumLineLength);
+                return false;
+            }
+            text += line + LayoutLibraryLineEnd;
+        }
+    }
+    const QByteArray data = text.toUtf8();
+    text.clear();
+    if (data.size() > MaxReadFileBytes) {
+        if (error)
+            *error = layoutLibraryTr("The library would be larger than %L1 MB, larger than is "
+                                     "read. The file is left as it was.")
+                             .arg(MaxReadFileBytes >> 20);
+        return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return writeFileAtomically(path, text.toUtf8(), error);
+    return writeFileAtomically(path, data, error);
 }
 
 QString MNStationeryLayoutLibrary::lineFor(const MNStationeryLayout &l)

@@ -7,6 +7,7 @@
 #include "mnstationerylayout.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -30,7 +31,8 @@ public:
     static constexpr int MaximumLineLength = 2000;
 
     const QList<MNStationeryLayout> &layouts() const { return m_layouts; }
-    MNStationeryLayout &layout(int index) { return m_layouts[index]; }
+    // Puts layout in the place of the one at index (its texts may differ).
+    void replaceLayout(int index, const MNStationeryLayout &layout);
     // Each distinct manufacturer and type, in first-seen order.
     const QStringList &manufacturers() const { return m_manufacturers; }
     const QStringList &types() const { return m_types; }
@@ -39,7 +41,7 @@ public:
     // 13 non-empty fields or one whose page or item has no positive size.
     bool parseLine(const QString &line);
     void addLayout(const MNStationeryLayout &layout);
-    // The first layout with exactly these texts, or -1.
+    // The first layout with exactly these texts, or -1; in constant time.
     int findLayout(const QString &manufacturer, const QString &type, const QString &name) const;
     // The first layout whose geometry lies within MatchTolerance of
     // geometry's, or -1. A whole-page layout matches only as type "page".
@@ -56,7 +58,10 @@ public:
     const QString &readProblem() const { return m_readProblem; }
     // The whole library, written atomically with CR LF line ends. Lines of
     // the user's file that hold no usable layout are written back as read,
-    // in their places. Refused when the user's file could not be read.
+    // in their places. Refused when the user's file could not be read, and
+    // when the file would hold what load leaves unlisted (more than
+    // MaximumLayouts layouts, a layout's line longer than MaximumLineLength)
+    // or be larger than any file is read to: the file then stays as it was.
     bool write(const QString &path, QString *error = nullptr) const;
 
     // A layout as one library line, without its line end.
@@ -81,6 +86,8 @@ private:
     // The same, to tell a new one in constant time.
     QSet<QString> m_manufacturerSet;
     QSet<QString> m_typeSet;
+    // The first layout of each manufacturer, type and name.
+    QHash<QString, int> m_keys;
     // The user's lines that gave no layout, each with the number of layouts
     // read before it.
     QList<QPair<int, QString>> m_unusedLines;

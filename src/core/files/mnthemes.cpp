@@ -184,12 +184,25 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
     return true;
 }
 
-bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error) const
+bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error, QString *tooLarge) const
 {
     QByteArray data;
     for (const QString &line : lines) {
         data += line.toUtf8();
         data += "\r\n";
+    }
+    // Never a file larger than the themes are read from: it stays as it was.
+    if (data.size() > MaxReadFileBytes) {
+        const QString refusal = QCoreApplication::translate("MNThemeLibrary",
+                                                 "The themes would take more than %L1 MB, more "
+                                                 "than the file is read to. The file is left as "
+                                                 "it was.")
+                                        .arg(MaxReadFileBytes >> 20);
+        if (error)
+            *error = refusal;
+        if (tooLarge)
+            *tooLarge = refusal;
+        return false;
     }
     QDir().mkpath(QFileInfo(m_userFile).absolutePath());
     return writeFileAtomically(m_userFile, data, error);
@@ -338,10 +351,30 @@ bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
                 lines.end());
     MNTheme named = theme;
     named.name = name;
-    lines.append(MNThemes::themeLine(named));
-    if (!writeLines(lines, nullptr)) {
+    const QString line = MNThemes::themeLine(named);
+    // Never a theme the list would leave out.
+    QString refusal;
+    if (name.size() > MaxNameLength)
+        refusal = QCoreApplication::translate("MNThemeLibrary",
+                                              "A theme's name is at most %L1 characters.")
+                          .arg(MaxNameLength);
+    else if (line.size() > MaxLineLength)
+        refusal = QCoreApplication::translate("MNThemeLibrary",
+                                              "A theme's line is at most %L1 characters: its "
+                                              "textures are too large.")
+                          .arg(MaxLineLength);
+    if (!refusal.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile);
+            *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
+                    + QLatin1Char('\n') + refusal;
+        return false;
+    }
+    lines.append(line);
+    QString why;
+    if (!writeLines(lines, nullptr, &why)) {
+        if (error)
+            *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
+                    + (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
         return false;
     }
     return true;

@@ -82,7 +82,9 @@ public:
     bool findTheme(const QString &name, MNTheme &theme, QString *error = nullptr,
                    QString *problem = nullptr) const;
     // Replaces every line of the theme's name by the new one at the end, in
-    // one atomic write; refused when the user's file cannot be read whole.
+    // one atomic write; refused when the user's file cannot be read whole,
+    // and, the file left as it was, when the theme would not be listed (a
+    // name or line too long) or the file would pass the size it is read to.
     bool saveTheme(const MNTheme &theme, QString *error = nullptr) const;
     // Drops every line of the name; true when nothing needed writing or the
     // rewrite succeeded.
@@ -94,7 +96,9 @@ private:
     // The file's lines, trimmed; false when it cannot be read within the
     // size every file is read to (problem set) or does not exist.
     static bool readLines(const QString &path, QStringList &lines, QString *problem = nullptr);
-    bool writeLines(const QStringList &lines, QString *error) const;
+    // Refused (tooLarge set to why) when the file would be larger than the
+    // themes are read from.
+    bool writeLines(const QStringList &lines, QString *error, QString *tooLarge = nullptr) const;
 
     QString m_userFile;
     QString m_updateFile;

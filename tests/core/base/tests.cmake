@@ -15,3 +15,6 @@ mn_add_test(tst_weblinks help tst_weblinks.cpp)
 mn_add_test(tst_email output tst_email.cpp)
 # The guarded read of XML files.
 mn_add_test(tst_xmlscan files tst_xmlscan.cpp)
+# Every picture the sources name is built in.
+mn_add_test(tst_resources base tst_resources.cpp)
+target_compile_definitions(tests_core_base PRIVATE MN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

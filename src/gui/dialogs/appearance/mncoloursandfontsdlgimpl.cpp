@@ -36,6 +36,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionGraphicsItem>
@@ -364,6 +365,7 @@ void MNColoursAndFontsDlgImpl::buildForm()
     m_themeListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     m_themeListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_themeListBox->setIconSize(QSize(16, 16));
+    m_themeListBox->setUniformItemSizes(true);
     auto themeButton = [this](const QString &name, const QString &text, const QString &icon,
                               const QString &toolTip) {
         auto *button = new MNToolButton(m_themesGroup);
@@ -905,11 +907,8 @@ void MNColoursAndFontsDlgImpl::resizeEvent(QResizeEvent *event)
 
 int MNColoursAndFontsDlgImpl::indexForThemeWithName(const QString &name) const
 {
-    for (int row = 0; row < m_themeListBox->count(); ++row) {
-        if (MNThemeLibrary::sameName(m_themeListBox->item(row)->text(), name))
-            return row;
-    }
-    return -1;
+    const auto found = m_themes.constFind(name.toLower());
+    return found == m_themes.cend() ? -1 : found->row;
 }
 
 void MNColoursAndFontsDlgImpl::updateButtonStatus()
@@ -935,9 +934,33 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     if (settings && lastMerge != before)
         settings->setLastUpdatedThemes(lastMerge);
     m_themeListBox->clear();
+    m_themes.clear();
+    // The list is filled in one insertion, its rows all of one height: a
+    // file of many themes of long names shows at once.
+    QStringList names;
+    names.reserve(lines.size());
+    m_themes.reserve(lines.size());
+    for (const QString &line : lines) {
+        names.append(MNThemes::themeLineName(line));
+        // The first row of a name; the last line of it is the one loaded.
+        const QString key = names.constLast().toLower();
+        const auto found = m_themes.find(key);
+        if (found == m_themes.end())
+            m_themes.insert(key, { int(names.size() - 1), line });
+        else
+            found->line = line;
+    }
+    m_themeListBox->addItems(names);
+    names.clear();
     const QIcon icon(cachedPixmap(QStringLiteral(":/pngs/colours_and_fonts_32.png")));
-    for (const QString &line : lines)
-        m_themeListBox->addItem(new QListWidgetItem(icon, MNThemes::themeLineName(line)));
+    {
+        // Each item's icon, without a change signal per item: the rows'
+        // layout is still to come.
+        const QSignalBlocker quiet(m_themeListBox->model());
+        for (int row = 0; row < m_themeListBox->count(); ++row)
+            m_themeListBox->item(row)->setIcon(icon);
+    }
+    m_themeListBox->viewport()->update();
     updateButtonStatus();
     // Themes left out of the list are said, not dropped in silence.
     if (!unlisted.isEmpty()) {
@@ -1017,7 +1040,13 @@ void MNColoursAndFontsDlgImpl::loadTheme()
     theme.insideFill = MNGradient();
     QString error;
     QString problem;
-    if (!library.findTheme(item->text(), theme, &error, &problem)) {
+    // The line listed for the name, found without reading the file again.
+    const auto listed = m_themes.constFind(item->text().toLower());
+    if (listed != m_themes.cend()) {
+        QStringList problems;
+        MNThemes::parseThemeLine(listed->line, theme, &problems);
+        problem = problems.join(QLatin1Char('\n'));
+    } else if (!library.findTheme(item->text(), theme, &error, &problem)) {
         if (!error.isEmpty())
             showCriticalMessage(error, tr("OK"));
         return;

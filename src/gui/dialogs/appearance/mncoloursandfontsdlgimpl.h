@@ -8,6 +8,7 @@
 #include "mndocument.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 
 class MNColourButton;
@@ -140,6 +141,13 @@ private:
     QPushButton *m_defaultButton = nullptr;
     QGroupBox *m_themesGroup = nullptr;
     QListWidget *m_themeListBox = nullptr;
+    // Each listed name (lower case): its first row and the last line of it.
+    struct ListedTheme
+    {
+        int row = -1;
+        QString line;
+    };
+    QHash<QString, ListedTheme> m_themes;
     MNToolButton *m_loadThemeButton = nullptr;
     MNToolButton *m_saveThemeButton = nullptr;
     MNToolButton *m_deleteThemeButton = nullptr;

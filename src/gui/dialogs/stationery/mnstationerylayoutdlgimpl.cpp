@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -207,6 +209,7 @@ void MNStationeryLayoutDlgImpl::buildForm()
     filters->addWidget(m_filterSizesCombo);
     groupLayout->addLayout(filters);
     m_layoutsListWidget = new QListWidget(group);
+    m_layoutsListWidget->setUniformItemSizes(true);
     m_layoutsListWidget->setObjectName(QStringLiteral("m_layoutsListWidget"));
     m_layoutsListWidget->setSortingEnabled(true);
     m_layoutsListWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -490,6 +493,7 @@ void MNStationeryLayoutDlgImpl::populateList()
     MNBusyCursor busy;
     m_layoutsListWidget->clear();
     m_itemMap.clear();
+    QStringList texts;
     const int sizeFilter = m_filterSizesCombo->currentIndex();
     for (int i = 0; i < m_library.layouts().size(); ++i) {
         const MNStationeryLayout &l = m_library.layouts().at(i);
@@ -515,11 +519,13 @@ void MNStationeryLayoutDlgImpl::populateList()
         else if (l.type != m_filterTypesCombo->currentText())
             continue;
         parts.append(l.name);
-        const QString text = parts.join(QStringLiteral(" : "));
-        m_layoutsListWidget->addItem(text);
+        QString text = parts.join(QStringLiteral(" : "));
         m_itemMap.insert(text, i);
+        texts.append(std::move(text));
     }
-    m_layoutsListWidget->sortItems(Qt::AscendingOrder);
+    // Sorted first and put in the list in one insertion.
+    std::stable_sort(texts.begin(), texts.end());
+    m_layoutsListWidget->addItems(texts);
     find(m_findEdit->text());
 }
 
@@ -577,7 +583,7 @@ void MNStationeryLayoutDlgImpl::saveLayoutToLibrary()
     } else if (showWarningMessage(tr("Replace existing layout?"), tr("Replace"), tr("Cancel"), {},
                                   1)
                == 0) {
-        m_library.layout(existing) = saved;
+        m_library.replaceLayout(existing, saved);
     }
     QString error;
     if (!m_library.write(m_libraryPath, &error))

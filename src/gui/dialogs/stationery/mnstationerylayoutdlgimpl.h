@@ -8,7 +8,7 @@
 #include "mnstationerylayout.h"
 #include "mnstationerylayoutlibrary.h"
 
-#include <QMap>
+#include <QHash>
 #include <memory>
 
 class MNDocument;
@@ -82,7 +82,7 @@ private:
     QStringList m_sortedManufacturers;
     QStringList m_sortedTypes;
     // Entry text to library index.
-    QMap<QString, int> m_itemMap;
+    QHash<QString, int> m_itemMap;
     int m_units = 0;
     int m_suspend = 0;
 

@@ -24,6 +24,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstring>
 
 #include <memory>
@@ -357,36 +358,53 @@ void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
     const int inset = std::min(int(itemRect.height() * 0.02), int(itemRect.width() * 0.02))
             + borderPen;
     const QRect safe = itemRect.adjusted(inset, inset, -inset, -inset);
+    // The room on the safe rectangle ahead of the anchor and behind it,
+    // measured in the text's own direction.
+    const bool square = r == 0 || r == 90 || r == 180 || r == 270;
+    const int ahead = r == 0 ? safe.right() - px
+            : r == 90        ? safe.bottom() - py
+            : r == 180       ? px - safe.left()
+            : r == 270       ? py - safe.top()
+                             : textW;
+    const int behind = r == 0 ? px - safe.left()
+            : r == 90         ? py - safe.top()
+            : r == 180        ? safe.right() - px
+            : r == 270        ? safe.bottom() - py
+                              : textW;
     int tw = textW;
     int left = px;
+    bool aligned = true;
     switch (item.alignment()) {
     case Qt::AlignLeft:
-        tw = r == 0 ? safe.right() - px
-                : r == 90  ? safe.bottom() - py
-                : r == 180 ? px - safe.left()
-                : r == 270 ? py - safe.top()
-                           : textW;
+        tw = square ? ahead : textW;
         left = px;
         break;
     case Qt::AlignRight:
-        tw = r == 0 ? px - safe.left()
-                : r == 90  ? py - safe.top()
-                : r == 180 ? safe.right() - px
-                : r == 270 ? safe.bottom() - py
-                           : textW;
+        tw = square ? behind : textW;
         left = px - tw;
         break;
     case Qt::AlignHCenter:
-        tw = (r == 0 || r == 180)     ? 2 * std::min(px - safe.left(), safe.right() - px)
-                : (r == 90 || r == 270) ? 2 * std::min(py - safe.top(), safe.bottom() - py)
-                                        : textW;
+        tw = square ? 2 * std::min(ahead, behind) : textW;
         left = px - tw / 2;
         break;
     default:
-        tw = 0;
+        aligned = false;
         break;
     }
-    const QRect t = tw > 0 ? QRect(left, py - textH / 2, tw, textH) : QRect();
+    if (aligned && tw <= 0 && square && textW > 0) {
+        // The anchor sits on or past the card's edge on the side the text
+        // runs to: the text keeps its own width and is moved back onto the
+        // card, against that edge, rather than getting no room at all.
+        const int room = ahead + behind;
+        tw = room > 0 ? std::min(textW, room) : textW;
+        const int wanted = item.alignment() == Qt::AlignLeft ? px
+                : item.alignment() == Qt::AlignRight        ? px - tw
+                                                            : px - tw / 2;
+        left = room > 0 ? std::clamp(wanted, px - behind, px + ahead - tw) : wanted;
+    }
+    const QRect t = aligned && tw > 0 ? QRect(left, py - textH / 2, tw, textH) : QRect();
+    if (t.isEmpty())
+        return;
     const Qt::Alignment alignment = Qt::Alignment(item.alignment()) | Qt::AlignVCenter;
     // T is as tall as the font's size, its line as tall as the font's ascent
     // and descent: clipped to T, tails and accents would be cut off.

@@ -170,7 +170,15 @@ bool MNStationeryViewImpl::saveDesignFile(const QString &path)
     QString error;
     // Written whole through a temporary file: a failed save leaves any old
     // file as it was.
-    if (!writeStationeryFile(design, path, &error)) {
+    bool refused = false;
+    if (!writeStationeryFile(design, path, &error, &refused)) {
+        if (refused) {
+            showCriticalMessage(tr("The stationery design is not saved to '%1': the file could "
+                                   "not be opened again.\n%2\nThe file is left as it was.")
+                                        .arg(path, error),
+                                tr("OK"));
+            return false;
+        }
         const QFileInfo info(path);
         const bool cannotOpen = !QFileInfo(info.absolutePath()).isWritable()
                 || (info.exists() && !info.isWritable());

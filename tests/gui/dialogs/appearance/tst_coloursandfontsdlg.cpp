@@ -4,6 +4,7 @@
 #include "mnappearanceshell.h"
 #include "mncoloursandfontsdlgimpl.h"
 #include "mndocument.h"
+#include "mnfiles.h"
 #include "mnfloorplangraphicsscene.h"
 #include "mngetstringdlgimpl.h"
 #include "mngradientwidgetimpl.h"
@@ -52,6 +53,8 @@ private slots:
     void savedThemeNames_data();
     void savedThemeNames();
     void themeProblemsAreSaid();
+    void saveNeverPassesWhatIsRead_data();
+    void saveNeverPassesWhatIsRead();
     void texturedThemeComesBackWhole();
     void visualizationOpensOnTheShownProperty_data();
     void visualizationOpensOnTheShownProperty();
@@ -410,6 +413,82 @@ void tst_ColoursAndFontsDlg::themeProblemsAreSaid()
              QStringList { QStringLiteral("The texture of the tables' fill cannot be shown: its "
                                           "picture of %1 x %1 pixels is too large to be shown.")
                                    .arg(QLocale().toString(20000)) });
+}
+
+void tst_ColoursAndFontsDlg::saveNeverPassesWhatIsRead_data()
+{
+    QTest::addColumn<bool>("fullFile");
+    QTest::addColumn<QString>("refusal");
+    // The file filled to the size it is read to by a first save.
+    QTest::newRow("file size") << true << "The themes would take more than";
+    // A name as long as a listed one's, then one character longer.
+    QTest::newRow("name length") << false << "A theme's name is at most";
+}
+
+// A save that would leave a theme unlisted or the file past the size it is
+// read to is refused with a message before anything is written; the file
+// reads back as it was, every theme listed.
+void tst_ColoursAndFontsDlg::saveNeverPassesWhatIsRead()
+{
+    QFETCH(bool, fullFile);
+    QFETCH(QString, refusal);
+    MNTestHome home;
+    MNDocument doc;
+    const QString path = MNThemeLibrary::standard().userFile();
+    const auto readAll = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto save = [&](const QString &name) {
+        MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+        onModalDialog<MNGetStringDlgImpl>(this, [name](MNGetStringDlgImpl *prompt) {
+            prompt->findChild<QLineEdit *>()->setText(name);
+            prompt->accept();
+        });
+        dialog.saveTheme();
+        return dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"))->count();
+    };
+    const QString atLimit = fullFile ? QStringLiteral("At the limit")
+                                     : QString(MNThemeLibrary::MaxNameLength, QLatin1Char('a'));
+    QCOMPARE(save(atLimit), 1);
+    QCOMPARE(m_messages->texts(), QStringList());
+    if (fullFile) {
+        // Lines of the user's own that are no themes fill the file so far
+        // that the theme's line ends it at the size it is read to.
+        const qint64 line = readAll().size();
+        qint64 left = MaxReadFileBytes - line;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        while (left > 0) {
+            const qint64 size = std::min<qint64>(left, 1 << 20);
+            QVERIFY(size >= 9);
+            file.write("filler^" + QByteArray(size - 9, 'x') + "\r\n");
+            left -= size;
+        }
+        file.close();
+        QCOMPARE(save(atLimit), 1);
+        QCOMPARE(m_messages->texts(), QStringList());
+        QCOMPARE(QFileInfo(path).size(), MaxReadFileBytes);
+    }
+    const QByteArray before = readAll();
+
+    // Once more: refused, said, the file as it was.
+    QCOMPARE(save(fullFile ? QStringLiteral("One more") : atLimit + QLatin1Char('a')), 1);
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().constFirst().startsWith("Unable to write theme to")
+                     && m_messages->texts().constFirst().contains(refusal),
+             qPrintable(m_messages->texts().constFirst()));
+    QVERIFY(readAll() == before);
+
+    // Read back: the theme saved at the limit is listed and loads.
+    m_messages->clear();
+    MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), atLimit);
+    list->setCurrentRow(0);
+    dialog.findChild<QAbstractButton *>(QStringLiteral("m_loadThemeButton"))->click();
+    QCOMPARE(m_messages->texts(), QStringList());
 }
 
 // A theme saved with a texture whose name holds a comma loads with that

@@ -7,6 +7,7 @@
 #include "mnplanbuilder.h"
 #include "mnstationerydocument.h"
 #include "mnstationerylayoutdlgimpl.h"
+#include "mnstationerylayoutlibrary.h"
 #include "mnstationerysavelayoutdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
@@ -77,6 +78,8 @@ private slots:
     void unitsOrientationCentring();
     void libraryListAndFilters();
     void saveToLibrary();
+    void saveNeverPassesWhatIsListed_data();
+    void saveNeverPassesWhatIsListed();
     void saveDialogRefusesUnstorableTexts_data();
     void saveDialogRefusesUnstorableTexts();
     void copiesOnlyTheDesign();
@@ -340,6 +343,68 @@ void TestStationeryLayoutDlg::saveToLibrary()
              "Acme^page^Plain A4^210^100^210^100^0^0^0^0^1^1\r\n"
              "Zeta^Card^Z5^148^210^70^50^4^5^0^0^2^4\r\n"
              "Acme^page^Narrow^200^297^200^297^0^0^0^0^1^1\r\n");
+}
+
+void TestStationeryLayoutDlg::saveNeverPassesWhatIsListed_data()
+{
+    QTest::addColumn<int>("layouts");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<QString>("refusal");
+    // The library holds one layout fewer than are listed: the first save
+    // fills it, the next would list one fewer than the file holds.
+    QTest::newRow("most layouts") << MNStationeryLayoutLibrary::MaximumLayouts - 1 << 8
+                                  << "layouts, more than are listed";
+    // A name whose line would be longer than any layout's.
+    QTest::newRow("long name") << 3 << 1990 << "characters, longer than is listed";
+}
+
+// A save that would leave the library holding what is not listed (a layout
+// past the most, a line too long) is refused with a message before the file
+// is written, and the file reads back as it was.
+void TestStationeryLayoutDlg::saveNeverPassesWhatIsListed()
+{
+    QFETCH(int, layouts);
+    QFETCH(int, nameLength);
+    QFETCH(QString, refusal);
+    QByteArray bytes;
+    for (int i = 0; i < layouts; ++i)
+        bytes += QStringLiteral("Acme^Label^L%1^210^297^63.5^38.1^7.25^15.15^2.5^0^3^7\r\n")
+                         .arg(i)
+                         .toUtf8();
+    writeLibrary(bytes);
+    MNDocument doc;
+    const auto save = [&](double width, const QString &name) {
+        MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), noUpdatePath());
+        lengthBox(&dialog, "m_pageWidthSpinBox")->setValue(width);
+        lengthBox(&dialog, "m_itemWidthSpinBox")->setValue(width);
+        onModalDialog<MNStationerySaveLayoutDlgImpl>(this, [name](MNStationerySaveLayoutDlgImpl *dlg) {
+            dlg->findChild<QLineEdit *>("m_nameEdit")->setText(name);
+            dlg->findChild<QComboBox *>("m_manufacturerCombo")->setEditText("Acme");
+            dlg->findChild<QComboBox *>("m_typeCombo")->setEditText("Label");
+            dlg->accept();
+        });
+        dialog.accept();
+    };
+    const QString longName = QString(nameLength, QLatin1Char('w'));
+    if (nameLength <= 8) {
+        // At the limit: the save fills the library to the most listed.
+        save(200, QStringLiteral("Filled"));
+        QCOMPARE(m_messages, QStringList());
+        bytes += "Acme^Label^Filled^200^297^200^297^0^0^0^0^1^1\r\n";
+        QCOMPARE(layoutDlgFileBytes(libraryPath()), bytes);
+    }
+    // Once more: refused, the file untouched.
+    save(190, nameLength <= 8 ? QStringLiteral("Past") : longName);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.constFirst().startsWith("Unable to write stationery layouts to")
+                     && m_messages.constFirst().contains(refusal),
+             qPrintable(m_messages.constFirst()));
+    QCOMPARE(layoutDlgFileBytes(libraryPath()), bytes);
+    // Read back: every layout listed, nothing said.
+    m_messages.clear();
+    MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), noUpdatePath());
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(visibleEntries(&dialog).size(), layouts + (nameLength <= 8 ? 1 : 0));
 }
 
 void TestStationeryLayoutDlg::saveDialogRefusesUnstorableTexts_data()

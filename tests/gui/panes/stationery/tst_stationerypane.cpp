@@ -9,6 +9,7 @@
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mnstationerydocument.h"
+#include "mnstationeryfile.h"
 #include "mnguestproperty.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mnimagepreview.h"
@@ -117,8 +118,13 @@ private slots:
     void guidesInDesignView();
     void textKeepsDescendersAndAccents_data();
     void textKeepsDescendersAndAccents();
+    void textOnTheCardsEdgeStaysOnTheCard_data();
+    void textOnTheCardsEdgeStaysOnTheCard();
     void designFileRoundTrip();
     void otherFileRefused();
+    void designFileKeepsWhatItCannotUse_data();
+    void designFileKeepsWhatItCannotUse();
+    void saveNeverPassesWhatIsRead();
     void hostileDesignFilesRefused_data();
     void hostileDesignFilesRefused();
     void picturesPastTheBudgetKeptAsPlaceholders();
@@ -131,6 +137,7 @@ private slots:
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
     void undoKeepsOnlyThePicturesShown();
+    void undoAndRedoReloadTheBar();
     void newPlanKeepsTheSheetTheBarShows();
     void snapAndCentreButtonsOnAWideCard_data();
     void snapAndCentreButtonsOnAWideCard();
@@ -340,6 +347,97 @@ void TestStationeryPane::textKeepsDescendersAndAccents()
                                 .arg(capPixels * (accents - cap) / cap)));
 }
 
+void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("x");
+    const QList<QPair<const char *, int>> modes = {
+        { "design view", MNStationeryLabel::DesignMode },
+        { "preview", MNStationeryLabel::RecordMode },
+        { "printed page", MNStationeryLabel::PageMode },
+    };
+    const QList<QPair<const char *, int>> alignments = {
+        { "left", Qt::AlignLeft }, { "right", Qt::AlignRight }, { "centred", Qt::AlignHCenter }
+    };
+    for (const auto &mode : modes)
+        for (const auto &alignment : alignments)
+            for (double x : { -30.0, 130.0 })
+                QTest::addRow("%s, %s, %s edge", mode.first, alignment.first,
+                              x < 0 ? "left" : "right")
+                        << mode.second << alignment.second << x;
+}
+
+// A new layout brings a text back onto the card with its anchor on the
+// card's edge; it is still drawn on its card, in every view and on the
+// printed and exported page, not at the page's corner.
+void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard()
+{
+    QFETCH(int, mode);
+    QFETCH(int, alignment);
+    QFETCH(double, x);
+
+    MNDocument doc;
+    addGuests(doc, 1);
+    MNStationeryDocument &d = doc.stationeryDocument();
+    MNStationeryLayout layout;
+    layout.itemWidth = 100;
+    layout.itemHeight = 70;
+    layout.leftMargin = 55;
+    layout.topMargin = 110;
+    d.setLayout(layout);
+    MNStationeryTextDrawingItem *item = d.addText(x, 35, QStringLiteral("EDGE TEXT"));
+    item->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    item->setAlignment(alignment);
+    QVERIFY(d.keepItemsInside());
+    QCOMPARE(item->x(), x < 0 ? 0.0 : 100.0);
+    doc.setStationeryTextsStale(true);
+
+    const QSize device = mode == MNStationeryLabel::PageMode ? QSize(1240, 1754) : QSize(400, 280);
+    QImage image(device, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    MNStationeryLabel label;
+    label.setDocument(&doc, mode);
+    {
+        QPainter painter(&image);
+        if (mode == MNStationeryLabel::PageMode) {
+            MNStationeryViewImpl pane(nullptr, &doc);
+            pane.render(device.width(), device.height(), 1.0, false, 0, 0, 1, &painter);
+        } else {
+            label.render(&painter, device.width(), device.height(), false, 1);
+        }
+    }
+    const QPoint origin = mode == MNStationeryLabel::PageMode ? QPoint(55, 110) : QPoint(0, 0);
+    const QRect card(label.mmToPixel(origin.x(), origin.y(), device.width(), device.height()),
+                     label.mmToPixel(origin.x() + 100, origin.y() + 70, device.width(),
+                                     device.height()));
+    // The dark ink, the canvas's frame along the device's edges left out.
+    QRect ink;
+    for (int py = 3; py < image.height() - 3; ++py)
+        for (int px = 3; px < image.width() - 3; ++px)
+            if (qGray(image.pixel(px, py)) < 100)
+                ink |= QRect(px, py, 1, 1);
+    QVERIFY2(!ink.isEmpty(), "no text drawn");
+    QVERIFY2(card.adjusted(-1, -1, 1, 1).contains(ink),
+             qPrintable(QStringLiteral("text at %1,%2 %3x%4 off the card %5,%6 %7x%8")
+                                .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                .arg(card.x()).arg(card.y()).arg(card.width())
+                                .arg(card.height())));
+    // Most of the text's width is kept: it is not squeezed to nothing.
+    QVERIFY2(ink.width() > card.width() / 5, qPrintable(QString::number(ink.width())));
+    // On its line, on the side of the card its anchor is on.
+    const QPoint anchor = label.mmToPixel(origin.x() + item->x(), origin.y() + item->y(),
+                                          device.width(), device.height());
+    QVERIFY2(qAbs(ink.center().y() - anchor.y()) < card.height() / 8,
+             qPrintable(QStringLiteral("text's middle at %1, its line at %2")
+                                .arg(ink.center().y())
+                                .arg(anchor.y())));
+    if (x < 0)
+        QVERIFY(ink.left() < card.center().x());
+    else
+        QVERIFY(ink.right() > card.center().x());
+}
+
 void TestStationeryPane::designFileRoundTrip()
 {
     QTemporaryDir dir;
@@ -377,6 +475,72 @@ void TestStationeryPane::designFileRoundTrip()
     QCOMPARE(second.readAll(), bytes);
 }
 
+void TestStationeryPane::designFileKeepsWhatItCannotUse_data()
+{
+    QTest::addColumn<QByteArray>("note");
+    QTest::newRow("elements only") << QByteArray();
+    QTest::newRow("with a comment") << QByteArray("<!-- a note -->");
+}
+
+// Values and elements a design file holds that this program does not use
+// are written back where they were when the design is saved again; a
+// picture of the file comes with it.
+void TestStationeryPane::designFileKeepsWhatItCannotUse()
+{
+    QFETCH(QByteArray, note);
+    QTemporaryDir dir;
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    d.addText(10, 20, QStringLiteral("{guest_display_name}"));
+    // Noise, so that its bytes are a long value the parser is spared.
+    QImage image(300, 200, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, qRgb(int(seed >> 24), int(seed >> 16) & 255, 90));
+        }
+    image.setPixel(10, 10, qRgb(10, 245, 5));
+    d.addUserImage(40, 30)->setImage(d.addImage(
+            pixmapFromImage(image, QStringLiteral("pic"), QStringLiteral("PNG"))));
+    QByteArray bytes = stationeryFileText(d);
+    QVERIFY(bytes.contains("<text_item "));
+    bytes.replace("<text_item ", "<text_item future=\"yes\" ");
+    bytes.replace("<version value=\"4\"/>",
+                  "<version value=\"4\"/>" + note + "\n <future_block kind=\"later\"/>");
+    const QString path = dir.filePath(QStringLiteral("future.mns"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    MNDocument other;
+    MNStationeryViewImpl pane(nullptr, &other);
+    QVERIFY(pane.openDesignFile(path));
+    const MNStationeryDocument &read = other.stationeryDocument();
+    QCOMPARE(read.items().size(), 2);
+    const MNStationeryUserImageDrawingItem *picture = nullptr;
+    QString text;
+    for (const MNStationeryDrawingItem *item : read.items()) {
+        if (item->type() == MNStationeryDrawingItem::Text)
+            text = item->text();
+        else
+            picture = dynamic_cast<const MNStationeryUserImageDrawingItem *>(item);
+    }
+    QCOMPARE(text, QStringLiteral("{guest_display_name}"));
+    QVERIFY(picture && picture->image());
+    QCOMPARE(picture->image()->toImage().pixel(10, 10), qRgb(10, 245, 5));
+
+    const QString again = dir.filePath(QStringLiteral("again.mns"));
+    QVERIFY(pane.saveDesignFile(again));
+    QFile saved(again);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray written = saved.readAll();
+    QVERIFY2(written.contains("<text_item future=\"yes\" "), written.left(600).constData());
+    QVERIFY2(written.contains("<future_block kind=\"later\"/>"), written.left(600).constData());
+}
+
 void TestStationeryPane::otherFileRefused()
 {
     QTemporaryDir dir;
@@ -394,6 +558,56 @@ void TestStationeryPane::otherFileRefused()
              QStringList({ QStringLiteral("'%1' is not recognised as a stationery file.")
                                    .arg(path) }));
     QCOMPARE(doc.stationeryDocument().items().size(), 1);
+}
+
+// A design whose file the reader would refuse (more elements than a design
+// is read with) is not saved: the pane says why and the file on disk stays
+// as it was, and reads back.
+void TestStationeryPane::saveNeverPassesWhatIsRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.mns"));
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    const auto elements = [&d] {
+        const QByteArray text = stationeryFileText(d);
+        return text.count('<') - text.count("</") - text.count("<!");
+    };
+    // Filled to the most elements a design is read with.
+    const qsizetype without = elements();
+    for (qsizetype i = without; i < MNStationeryFile::MaxElements; ++i)
+        d.addText(10, 10, QStringLiteral("T"));
+    QCOMPARE(elements(), qsizetype(MNStationeryFile::MaxElements));
+    MNStationeryViewImpl pane(nullptr, &doc);
+    Messages messages;
+    QVERIFY(pane.saveDesignFile(path));
+    QCOMPARE(messages.texts, QStringList());
+    const QByteArray atLimit = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(!atLimit.isEmpty());
+
+    // One more item: refused before anything is written.
+    d.addText(20, 20, QStringLiteral("One more"));
+    QVERIFY(!pane.saveDesignFile(path));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.constFirst().startsWith(
+                     QStringLiteral("The stationery design is not saved to '%1'").arg(path))
+                     && messages.texts.constFirst().contains(QStringLiteral("too many elements")),
+             qPrintable(messages.texts.constFirst()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == atLimit);
+    }
+
+    // Read back: the design saved at the limit, whole.
+    MNStationeryFile file;
+    QCOMPARE(loadStationeryFile(path, file), MNStationeryFileResult::Ok);
+    MNDocument back;
+    readStationeryDesign(file, back.stationeryDocument());
+    QCOMPARE(back.stationeryDocument().items().size(), d.items().size() - 1);
 }
 
 namespace {
@@ -753,6 +967,108 @@ void TestStationeryPane::undoSteps()
     window->editUndo();
     QCOMPARE(doc->stationeryDocument().items().size(), 1);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+}
+
+// Undo and Redo of an opened design bring its options back and the bar
+// shows them: every control mirrors the design the step restored.
+void TestStationeryPane::undoAndRedoReloadTheBar()
+{
+    QTemporaryDir dir;
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    MNStationeryViewImpl *pane = window->getTopPane()->getStationeryView();
+    MNStationeryViewFilterImpl *bar = window->getTopPane()->getStationeryFilter();
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    auto *per = bar->findChild<QComboBox *>(QStringLiteral("m_perComboBox"));
+    auto *filter = bar->findChild<QComboBox *>(QStringLiteral("m_filterComboBox"));
+    auto *sort = bar->findChild<QComboBox *>(QStringLiteral("m_sortByComboBox"));
+    auto *fold = bar->findChild<QComboBox *>(QStringLiteral("m_foldComboBox"));
+    auto *thickness = bar->findChild<QSpinBox *>(QStringLiteral("m_thicknessSpinBox"));
+    auto *border = bar->findChild<QWidget *>(QStringLiteral("m_borderColourButton"));
+    auto *background = bar->findChild<QWidget *>(QStringLiteral("m_backgroundColourButton"));
+    auto *guides = pane->findChild<QSpinBox *>(QStringLiteral("m_guidesSpinBox"));
+    auto *cut = pane->findChild<QCheckBox *>(QStringLiteral("m_cutCheckBox"));
+    QVERIFY(undo && redo && per && filter && sort && fold && thickness && border && background
+            && guides && cut);
+
+    struct Shown
+    {
+        int per, filter, sort, fold, thickness, guides;
+        bool cut;
+        QColor border, background;
+        bool operator==(const Shown &o) const
+        {
+            return per == o.per && filter == o.filter && sort == o.sort && fold == o.fold
+                    && thickness == o.thickness && guides == o.guides && cut == o.cut
+                    && border == o.border && background == o.background;
+        }
+    };
+    const auto shown = [&] {
+        return Shown{ per->currentIndex(), filter->currentIndex(), sort->currentIndex(),
+                      fold->currentIndex(), thickness->value(), guides->value(),
+                      cut->isChecked(), border->palette().color(border->backgroundRole()),
+                      background->palette().color(background->backgroundRole()) };
+    };
+    const auto text = [](const Shown &s) {
+        return QStringLiteral("per %1 for %2 sort %3 fold %4 border %5 %6 guides %7 cut %8 "
+                              "background %9")
+                .arg(s.per).arg(s.filter).arg(s.sort).arg(s.fold).arg(s.thickness)
+                .arg(s.border.name()).arg(s.guides).arg(s.cut).arg(s.background.name());
+    };
+
+    // A design whose every option differs from a new plan's.
+    MNDocument source;
+    MNStationeryDocument &design = source.stationeryDocument();
+    design.addText(5, 5, QStringLiteral("{table_name}"));
+    design.setItemPer(2);
+    design.setSortBy(1);
+    design.setFolds(true, false);
+    design.setBorderThickness(3);
+    design.setBorderColour(QColor(200, 0, 0));
+    design.setBackgroundColour(QColor(255, 255, 200));
+    design.setGuides(4);
+    design.setCutMarks(true);
+    const QString path = dir.filePath(QStringLiteral("design.mns"));
+    {
+        MNStationeryViewImpl sourcePane(nullptr, &source);
+        QVERIFY(sourcePane.saveDesignFile(path));
+    }
+
+    const Shown before = shown();
+    QVERIFY(pane->openDesignFile(path));
+    bar->loadFromDesign(doc->stationeryDocument());
+    const Shown opened = shown();
+    QCOMPARE(text(opened),
+             QStringLiteral("per 2 for %1 sort 1 fold 1 border 3 #c80000 guides 4 cut 1 "
+                            "background #ffffc8")
+                     .arg(before.filter));
+    QVERIFY(!(opened == before));
+
+    // What the design holds, as the bar should show it.
+    const auto ofDesign = [&] {
+        const MNStationeryDocument &d = doc->stationeryDocument();
+        return Shown{ d.itemPer(), MNGuest::filterToIndex(d.filter()), d.sortBy(),
+                      d.hFold() ? 1 : d.vFold() ? 2 : 0, d.borderThickness(), d.guides(),
+                      d.cutMarks(), d.borderColour(), d.backgroundColour() };
+    };
+    // A step brings back the design's options; its filter and sort order
+    // stay, as they do not travel with undo steps.
+    Shown undone = before;
+    undone.filter = opened.filter;
+    undone.sort = opened.sort;
+
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(text(ofDesign()), text(undone));
+    QCOMPARE(text(shown()), text(undone));
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(text(ofDesign()), text(opened));
+    QCOMPARE(text(shown()), text(opened));
+    undo->trigger();
+    QCOMPARE(text(shown()), text(undone));
 }
 
 // A snapshot holds the pictures its items show, in the order they are first
