@@ -23,6 +23,10 @@ void restoreDialogGeometry(QWidget *dialog);
 // parent's, else the main window; the screen without one) inside the screen.
 void restoreWidgetGeometry(QWidget *widget, const QString &key);
 
+// Puts a widget made after its form, and its own parts in their order,
+// between two controls of the Tab order (before or after may be null).
+void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after);
+
 // Widens the combo so its widest item fits, up to 250 pixels.
 void fitComboWidthToItems(QComboBox *combo);
 // Selects the item with exactly this text; without one, an editable combo shows
