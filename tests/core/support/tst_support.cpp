@@ -402,7 +402,8 @@ void tst_Support::replyLimits()
     loader.setMaxBytes(kUpdateReplyMaxBytes);
     QSignalSpy finished(&loader, &HttpLoader::finished);
     QVERIFY(loader.startGet(server.address(), {}));
-    QVERIFY(finished.wait(120000));
+    // Ends when it is emitted, even before the wait would begin.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(loader.timedOut(), timedOut);
     QCOMPARE(loader.tooLarge(), tooLarge);
@@ -441,7 +442,8 @@ void tst_Support::endlessHeadIsCutOffAndClosed()
     loader.setMaxBytes(kUpdateReplyMaxBytes);
     QSignalSpy finished(&loader, &HttpLoader::finished);
     QVERIFY(loader.startGet(server.address(), {}));
-    QVERIFY(finished.wait(120000));
+    // Ends when it is emitted, even before the wait would begin.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
     QVERIFY(loader.tooLarge());
     QVERIFY(!loader.timedOut());
     QVERIFY(loader.text().isEmpty());
