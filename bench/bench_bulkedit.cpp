@@ -1,15 +1,21 @@
 // Bulk guest edits at the sizes a large event reaches: a find-and-replace dry
 // run over 10,000 guests with every box checked and a regular expression,
 // custom fields OK with 10,000 guests and 30 fields while 5 are deleted, and
-// one Guest Property edit of 1,000 guests reaching the panes of a main window.
+// one Guest Property edit of 1,000 guests reaching the panes of a main window,
+// and Edit > Delete of every guest selected in the Guests pane.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mncustomfieldsedit.h"
 #include "mnguestproperty.h"
+#include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnmultieditguestproperties.h"
+#include "mnusersettings.h"
 #include "mnpanetabs.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -130,8 +136,60 @@ void guestPropertyEdit(benchmark::State &state)
     }
 }
 
+// Edit > Delete with every guest of the plan selected in the Guests pane, the
+// list's and panes' updates that follow; Edit > Undo brings them back between
+// runs.
+void deleteSelectedGuests(benchmark::State &state)
+{
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    {
+        MNUserSettings *settings = userSettings();
+        settings->setShowGettingStarted(false);
+        settings->setRecentShowAtStart(0);
+        settings->setBackupCheckAtStartup(false);
+        MNMainWinImpl window;
+        window.initialise();
+        window.show();
+        for (const char *name : { "leftPane", "rightSplitter", "topPane" })
+            window.findChild<QWidget *>(QLatin1String(name))->show();
+        MNLeftTab *left = window.getLeftPane();
+        left->setCurrentPage(left->getGuestsPane());
+        MNDocument plan;
+        buildBenchPlan(plan, int(state.range(0)));
+        MNDocument *doc = window.getDocument();
+        doc->beginSignalBlock();
+        *doc = plan;
+        doc->endSignalBlock();
+        emit doc->eventRefresh();
+        QCoreApplication::processEvents();
+        MNGuestsListView *guests = left->getGuestsView();
+        auto *remove = window.findChild<QAction *>(QStringLiteral("m_editDeleteAction"));
+        auto *undo = window.findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+        const int count = doc->guestCount();
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (doc->guestCount() != count)
+                undo->trigger();
+            QCoreApplication::processEvents();
+            guests->setFocus();
+            window.setActiveView(guests);
+            guests->selectAll();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+            remove->trigger();
+            QCoreApplication::processEvents();
+        }
+        state.counters["guests"] = double(count);
+        state.counters["after"] = double(doc->guestCount());
+    }
+    setMessageBoxTestHook({});
+    setConfigurableWarningTestHook(nullptr);
+}
+
 } // namespace
 
+BENCHMARK(deleteSelectedGuests)->Arg(120)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(replaceDryRun)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(customFieldsOk)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(guestPropertyEdit)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -100,8 +100,9 @@ void readWritePlan(benchmark::State &state)
 {
     BenchFile &file = benchFile(int(state.range(0)), int(state.range(1)));
     const QString path = g_dir->filePath(QStringLiteral("rewritten.mn"));
-    MNDocument doc;
     for (auto _ : state) {
+        // Read into a new plan, as opening a file does.
+        MNDocument doc;
         MNViewSettings view;
         bool differentVersion = false;
         bool alignment = false;

@@ -42,6 +42,14 @@ public:
         m_raw = response;
         m_silent = false;
     }
+    // Answers with these bytes as they are, one part per turn of the event
+    // loop, so the client reads them as they come.
+    void setRawResponseParts(const QList<QByteArray> &parts)
+    {
+        m_parts = parts;
+        m_raw.clear();
+        m_silent = false;
+    }
     // A body announced as 100 MB that comes a kilobyte at a time, forever.
     void setEndless()
     {
@@ -71,6 +79,10 @@ private:
             drip->start(5);
             return;
         }
+        if (!m_parts.isEmpty()) {
+            writeParts(socket, m_parts);
+            return;
+        }
         if (!m_raw.isEmpty()) {
             socket->write(m_raw);
             socket->disconnectFromHost();
@@ -84,8 +96,19 @@ private:
         });
     }
 
+    void writeParts(QTcpSocket *socket, QList<QByteArray> parts)
+    {
+        socket->write(parts.takeFirst());
+        if (parts.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(20, socket, [this, socket, parts] { writeParts(socket, parts); });
+    }
+
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffer;
+    QList<QByteArray> m_parts;
     QByteArray m_body;
     QByteArray m_raw;
     QStringList m_requests;

@@ -93,6 +93,8 @@ void MNDocument::assignSeatsAutomatically(
     // The live display shows what a person can follow, not every improvement:
     // a repaint of a large plan can take longer than many generations.
     MNLiveDisplayPacer pacer;
+    // A seating shown live carries the score the search kept for it.
+    bool shownLive = false;
     QElapsedTimer clock;
     clock.start();
 
@@ -149,6 +151,7 @@ void MNDocument::assignSeatsAutomatically(
                 MNSeating *best = solver->bestSolution();
                 if (best && isBetterThanPlan(*best)) {
                     applySeatingSolution(best, true);
+                    shownLive = true;
                     emit eventAutoAssignUpdate();
                     pacer.shown(now, clock.nsecsElapsed(), searchEventNanoseconds());
                 }
@@ -166,8 +169,10 @@ void MNDocument::assignSeatsAutomatically(
         try {
             solver->sortPopulation();
             MNSeating *best = solver->bestSolution();
-            if (best && isBetterThanPlan(*best))
+            if (best && isBetterThanPlan(*best)) {
                 applySeatingSolution(best, false);
+                shownLive = false;
+            }
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
         } catch (const MNMemoryException &) {
@@ -179,6 +184,10 @@ void MNDocument::assignSeatsAutomatically(
     clearAssignmentLookups();
     clearProximityCaches();
     clearTableCache();
+    // The last seating shown stays: the score shown with it is the plan's
+    // own, scored afresh, not the search's running one.
+    if (shownLive)
+        rescore();
 
     m_abortRequested = false;
     m_assignmentChanges.clear();

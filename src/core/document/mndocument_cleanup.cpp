@@ -117,14 +117,12 @@ bool MNDocument::moveTable(MNTable *table, MNTable *before)
 void MNDocument::setEventInfo(const QString &name, const QString &venue, const QDate &date,
                               const QString &notes)
 {
-    const QString oneLineName = singleLine(name);
-    const QString oneLineVenue = singleLine(venue);
-    if (oneLineName == m_eventName && oneLineVenue == m_venue && date == m_eventDate
-        && notes == m_eventNotes)
+    // Kept as typed: blanks at either end are the user's to keep.
+    if (name == m_eventName && venue == m_venue && date == m_eventDate && notes == m_eventNotes)
         return;
     m_needsSaving = true;
-    m_eventName = oneLineName;
-    m_venue = oneLineVenue;
+    m_eventName = name;
+    m_venue = venue;
     m_eventDate = date;
     m_eventNotes = notes;
     emit eventInfoChanged();

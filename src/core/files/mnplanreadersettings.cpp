@@ -236,9 +236,9 @@ void MNPlanReaderPrivate::markTextureUse(const QString &fillText)
     const QStringList fields = MNDocument::fillTextFields(fillText);
     if (fields.size() <= 9)
         return;
-    bool ok = false;
-    const int index = fields.at(7).toInt(&ok);
-    if (ok && index >= 0 && index < m_textureUsed.size())
+    // A part that is not a number reads as 0, as in every fill.
+    const int index = fields.at(7).toInt();
+    if (index >= 0 && index < m_textureUsed.size())
         m_textureUsed[index] = true;
 }
 
@@ -266,8 +266,8 @@ MNGradient MNPlanReaderPrivate::fillFromText(const QString &text)
     if (fields.size() <= 9)
         return m_doc.gradientFromText(text, true);
     // The texture's position in the file becomes its position in the plan.
-    bool ok = false;
-    const int fileIndex = fields.at(7).toInt(&ok);
-    fields[7] = QString::number(ok ? m_textureIndex.value(fileIndex, -1) : -1);
+    // A part that is not a number reads as 0, as in every fill.
+    const int fileIndex = fields.at(7).toInt();
+    fields[7] = QString::number(m_textureIndex.value(fileIndex, -1));
     return m_doc.gradientFromText(fields.join(QLatin1Char(',')), true);
 }

@@ -429,7 +429,9 @@ bool HttpLoader::takeBody()
                 continue;
             }
             bool ok = false;
-            const QByteArray size = line.left(line.indexOf(';')).trimmed();
+            // The size, then any extensions after a ";".
+            const qsizetype extensions = line.indexOf(';');
+            const QByteArray size = (extensions < 0 ? line : line.left(extensions)).trimmed();
             m_remaining = size.toLongLong(&ok, 16);
             if (!ok || size.size() > 15 || m_remaining < 0) {
                 finish(false);

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeySequence>
@@ -51,6 +52,58 @@ const QWidget *dialogAnchor(const QWidget *widget)
     return anchor && anchor != widget && anchor->isVisible() ? anchor : nullptr;
 }
 
+// Centres the widget on the window it belongs to (else on its screen), no
+// larger than the screen and inside it; the limit on the size stays for the
+// widget's life.
+void placeOverAnchor(QWidget *widget, bool limitSize)
+{
+    const QScreen *screen = widget->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize most(area.width() * 95 / 100, area.height() * 95 / 100);
+    if (widget->frameGeometry().width() > area.width()
+        || widget->frameGeometry().height() > area.height() || limitSize)
+        widget->setMaximumSize(most);
+    const QSize size = widget->frameGeometry().size().boundedTo(area.size());
+    const QWidget *anchor = dialogAnchor(widget);
+    const QPoint centre = anchor ? anchor->frameGeometry().center() : area.center();
+    const int left = qBound(area.left(), centre.x() - size.width() / 2,
+                            area.left() + area.width() - size.width());
+    const int top = qBound(area.top(), centre.y() - size.height() / 2,
+                           area.top() + area.height() - size.height());
+    widget->move(left, top);
+}
+
+// Places a widget that had no stored geometry when it is shown: only then
+// has its layout given it its size (a dialog restores its geometry while it
+// is still being built). The Show event comes before the window is mapped.
+class MNPlaceWhenShown : public QObject
+{
+public:
+    static constexpr const char *name = "mnPlaceWhenShown";
+
+    explicit MNPlaceWhenShown(QWidget *widget) : QObject(widget), m_widget(widget)
+    {
+        setObjectName(QLatin1String(name));
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show) {
+            m_widget->removeEventFilter(this);
+            placeOverAnchor(m_widget, false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget; // the parent: lives longer than this
+};
+
 } // namespace
 
 void restoreWidgetGeometry(QWidget *widget, const QString &key)
@@ -68,21 +121,36 @@ void restoreWidgetGeometry(QWidget *widget, const QString &key)
     if (restored && area.contains(widget->frameGeometry()))
         return;
 
-    // Stored on a screen that is gone or smaller now, or never placed: no
-    // larger than the screen, centred on the window it belongs to (else on
-    // the screen) and kept inside the screen.
-    const QSize most(area.width() * 95 / 100, area.height() * 95 / 100);
-    if (widget->frameGeometry().width() > area.width()
-        || widget->frameGeometry().height() > area.height() || restored)
-        widget->setMaximumSize(most);
-    const QSize size = widget->frameGeometry().size().boundedTo(area.size());
-    const QWidget *anchor = dialogAnchor(widget);
-    const QPoint centre = anchor ? anchor->frameGeometry().center() : area.center();
-    const int left = qBound(area.left(), centre.x() - size.width() / 2,
-                            area.left() + area.width() - size.width());
-    const int top = qBound(area.top(), centre.y() - size.height() / 2,
-                           area.top() + area.height() - size.height());
-    widget->move(left, top);
+    // Stored on a screen that is gone or smaller now: placed by the stored
+    // size at once. Never placed: placed by its laid-out size when shown.
+    if (restored || widget->isVisible())
+        placeOverAnchor(widget, restored);
+    else if (!widget->findChild<QObject *>(QLatin1String(MNPlaceWhenShown::name),
+                                           Qt::FindDirectChildrenOnly))
+        new MNPlaceWhenShown(widget);
+}
+
+void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after)
+{
+    if (!widget)
+        return;
+    // The parts that take the focus, in the order they have now.
+    QList<QWidget *> chain;
+    if (widget->focusPolicy() & Qt::TabFocus)
+        chain << widget;
+    for (QWidget *next = widget->nextInFocusChain(); next && next != widget;
+         next = next->nextInFocusChain()) {
+        if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            chain << next;
+    }
+    QWidget *previous = before;
+    for (QWidget *part : std::as_const(chain)) {
+        if (previous)
+            QWidget::setTabOrder(previous, part);
+        previous = part;
+    }
+    if (previous && after)
+        QWidget::setTabOrder(previous, after);
 }
 
 void fitComboWidthToItems(QComboBox *combo)

@@ -20,8 +20,13 @@ void saveWidgetGeometry(const QWidget *widget);
 void restoreDialogGeometry(QWidget *dialog);
 // Restores the geometry stored under the key. A widget with none stored, or
 // stored partly off its screen, is centred on the window it opens over (its
-// parent's, else the main window; the screen without one) inside the screen.
+// parent's, else the main window; the screen without one) inside the screen;
+// one with none stored is placed when shown, by the size its layout gives it.
 void restoreWidgetGeometry(QWidget *widget, const QString &key);
+
+// Puts a widget made after its form, and its own parts in their order,
+// between two controls of the Tab order (before or after may be null).
+void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after);
 
 // Widens the combo so its widest item fits, up to 250 pixels.
 void fitComboWidthToItems(QComboBox *combo);

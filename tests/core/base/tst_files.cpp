@@ -749,6 +749,18 @@ void TestFiles::decodePictureAccepts_data()
                 << QByteArray(encoder(declared + QString::fromUtf8(outside))) << QStringLiteral("SVG")
                 << qint64(-1) << false;
     }
+    // Its declaration names an encoding that reads the same bytes otherwise:
+    // in UTF-7, "+AGg-" is an "h", so the reader sees an href that the bytes
+    // as they look do not show.
+    const QByteArray utf7 = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>";
+    QTest::newRow("SVG drawing a local file, hidden by its declared encoding")
+            << utf7 + svgStart
+                    + "<image xlink:+AGg-ref=\"file:///etc/hostname\" width=\"4\" height=\"2\"/>"
+                    + square
+            << QStringLiteral("SVG") << qint64(-1) << false;
+    QTest::newRow("self-contained SVG in a declared encoding")
+            << utf7 + svgStart + "<!-- +AGg- -->" + square << QStringLiteral("SVG") << qint64(-1)
+            << true;
     QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     QTest::newRow("self-contained SVG in UTF-16")
             << QByteArray(utf16(QString::fromUtf8(svgStart + square))) << QStringLiteral("SVG")

@@ -288,10 +288,11 @@ void TestCleanup::eventInfoAndFixedCost()
     MNSignalLog log(m_doc.get());
     const QDate date(2030, 6, 1);
 
-    m_doc->setEventInfo(QStringLiteral("Summer\nparty"), QStringLiteral("Hall"), date,
+    // Stored as given, blanks at the ends too.
+    m_doc->setEventInfo(QStringLiteral(" Summer\nparty "), QStringLiteral("Hall  "), date,
                         QStringLiteral("Line 1\nLine 2"));
-    QCOMPARE(m_doc->eventName(), QStringLiteral("Summer party"));
-    QCOMPARE(m_doc->venue(), QStringLiteral("Hall"));
+    QCOMPARE(m_doc->eventName(), QStringLiteral(" Summer\nparty "));
+    QCOMPARE(m_doc->venue(), QStringLiteral("Hall  "));
     QCOMPARE(m_doc->eventDate(), date);
     QCOMPARE(m_doc->eventNotes(), QStringLiteral("Line 1\nLine 2"));
     QCOMPARE(log.names,
@@ -299,7 +300,7 @@ void TestCleanup::eventInfoAndFixedCost()
     QVERIFY(m_doc->needsSaving());
 
     log.names.clear();
-    m_doc->setEventInfo(QStringLiteral("Summer party"), QStringLiteral("Hall"), date,
+    m_doc->setEventInfo(QStringLiteral(" Summer\nparty "), QStringLiteral("Hall  "), date,
                         QStringLiteral("Line 1\nLine 2"));
     m_doc->setFixedCost(0);
     QVERIFY(log.names.isEmpty());

@@ -102,6 +102,8 @@ private slots:
     void customFields();
     void picturesListedTwice();
     void texturesKeptOnlyWhenUsed();
+    void textureIndexOfAFill_data();
+    void textureIndexOfAFill();
     void picturesPastTheBudget_data();
     void picturesPastTheBudget();
     void standInsDecodeWithinTheBudget();
@@ -759,6 +761,40 @@ public:
 };
 
 } // namespace
+
+// A fill's texture index is a number like the fill's other parts: one that
+// is not a number reads as 0, the file's first texture, which is kept.
+void TestPlanReader::textureIndexOfAFill_data()
+{
+    QTest::addColumn<QByteArray>("index");
+    QTest::addColumn<int>("texture");
+    QTest::newRow("first") << QByteArray("0") << 0;
+    QTest::newRow("second") << QByteArray("1") << 1;
+    QTest::newRow("not a number") << QByteArray("x") << 0;
+    QTest::newRow("number and letters") << QByteArray("1b") << 0;
+}
+
+void TestPlanReader::textureIndexOfAFill()
+{
+    QFETCH(QByteArray, index);
+    QFETCH(int, texture);
+    const QByteArray fillText = "255%2C255%2C255%2C255%2C255%2C255%2C0%2C" + index + "%2C1%2C0";
+    const QByteArray body = " <textures>\n" + pictureElement("texture", 0)
+            + pictureElement("texture", 1) + " </textures>\n <floorplan_colour_tables value=\""
+            + fillText + "\"/>\n <tables>\n  <table table=\"T\" shape=\"0\" assigned=\"-1%2C-1\" "
+            + "colour=\"" + fillText + "\"/>\n </tables>\n";
+    Read read(write(QStringLiteral("textured.mn"), plan(body)));
+    QCOMPARE(read.result, int(PlanReadOk));
+    const MNDocument &doc = read.doc;
+    const QColor colour(40 * texture % 256, 90, 200 - 30 * texture);
+    // Only the texture used is kept.
+    QCOMPARE(doc.textures().size(), 1);
+    QCOMPARE(doc.textures().at(0)->toImage().pixelColor(0, 0), colour);
+    for (const MNGradient &fill : { doc.floorPlanTablesColour(), doc.tables().at(0)->gradient() }) {
+        QCOMPARE(fill.kind(), MNGradient::Texture);
+        QCOMPARE(fill.texture().toImage().pixelColor(0, 0), colour);
+    }
+}
 
 // Pictures of every kind take from one budget of decoded memory in the order
 // the file is read (background, textures, floor-plan pictures, guest

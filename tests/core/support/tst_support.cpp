@@ -123,6 +123,8 @@ private slots:
     void replies();
     void upgradeAddressCarriesTheRunningVersion();
     void loopbackCheckSendsTheQueryAndReadsTheReply();
+    void chunkedRepliesAreRead_data();
+    void chunkedRepliesAreRead();
     void silentServiceGivesNoReplyAndTheLoopTurns();
     void replyLimits_data();
     void replyLimits();
@@ -297,6 +299,52 @@ void tst_Support::loopbackCheckSendsTheQueryAndReadsTheReply()
     QCOMPARE(int(parseUpdateReply(text, 7, 3, 0).outcome), int(MNUpdateReply::Newer));
 }
 
+namespace {
+
+// A reply of 107 (hexadecimal 6b) bytes.
+QByteArray chunkedBody()
+{
+    QByteArray body = "<root><windows><stable version=\"7.3.1\" "
+                      "url=\"https://www.mensaro.app/download.html\"/></windows></root>";
+    return body + QByteArray(107 - body.size(), ' ');
+}
+
+} // namespace
+
+void tst_Support::chunkedRepliesAreRead_data()
+{
+    QTest::addColumn<QList<QByteArray>>("parts");
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n"
+                            "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    const QByteArray body = chunkedBody();
+    const QByteArray end = "\r\n0\r\n\r\n";
+    QTest::newRow("size in lower case, at once")
+            << QList<QByteArray> { head + "6b\r\n" + body + end };
+    QTest::newRow("size in upper case, at once")
+            << QList<QByteArray> { head + "6B\r\n" + body + end };
+    QTest::newRow("size with an extension") << QList<QByteArray> { head + "6b;x=1\r\n" + body + end };
+    QTest::newRow("two writes") << QList<QByteArray> { head + "6", "b\r\n" + body.left(50),
+                                                       body.mid(50) + end };
+    QTest::newRow("two chunks") << QList<QByteArray> { head + "40\r\n" + body.left(64) + "\r\n",
+                                                       "2B\r\n" + body.mid(64) + end };
+    QTest::newRow("end chunk with trailers")
+            << QList<QByteArray> { head + "6b\r\n" + body
+                                   + "\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n" };
+    QTest::newRow("end chunk of leading zeros")
+            << QList<QByteArray> { head + "06b\r\n" + body + "\r\n000\r\n\r\n" };
+}
+
+// A chunked reply is read as the same body sent with its length.
+void tst_Support::chunkedRepliesAreRead()
+{
+    QFETCH(QList<QByteArray>, parts);
+    MNLoopbackHttp server;
+    server.setRawResponseParts(parts);
+    const QString text = httpGetText(server.address(), {}, 60);
+    QCOMPARE(text, QString::fromUtf8(chunkedBody()));
+    QCOMPARE(int(parseUpdateReply(text, 7, 3, 0).outcome), int(MNUpdateReply::Newer));
+}
+
 void tst_Support::silentServiceGivesNoReplyAndTheLoopTurns()
 {
     MNLoopbackHttp server;
@@ -354,7 +402,8 @@ void tst_Support::replyLimits()
     loader.setMaxBytes(kUpdateReplyMaxBytes);
     QSignalSpy finished(&loader, &HttpLoader::finished);
     QVERIFY(loader.startGet(server.address(), {}));
-    QVERIFY(finished.wait(120000));
+    // Ends when it is emitted, even before the wait would begin.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(loader.timedOut(), timedOut);
     QCOMPARE(loader.tooLarge(), tooLarge);
@@ -393,7 +442,8 @@ void tst_Support::endlessHeadIsCutOffAndClosed()
     loader.setMaxBytes(kUpdateReplyMaxBytes);
     QSignalSpy finished(&loader, &HttpLoader::finished);
     QVERIFY(loader.startGet(server.address(), {}));
-    QVERIFY(finished.wait(120000));
+    // Ends when it is emitted, even before the wait would begin.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 120000);
     QVERIFY(loader.tooLarge());
     QVERIFY(!loader.timedOut());
     QVERIFY(loader.text().isEmpty());
@@ -525,6 +575,10 @@ void tst_Support::crashLeavesARecord()
 {
     QFETCH(int, signalNumber);
     QFETCH(QString, plan);
+#ifdef MENSARO_SANITIZER_BUILD
+    // The sanitizer takes the crash signals for its own report.
+    QSKIP("A sanitizer build handles crash signals itself.");
+#endif
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crash_record.txt"));
     QVERIFY(!takeCrashRecord(path).isValid());

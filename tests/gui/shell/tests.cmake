@@ -6,6 +6,10 @@ mn_add_test(tst_application shell GUI tst_application.cpp)
 mn_add_test(tst_mainwindow shell GUI tst_mainwindow.cpp)
 mn_add_test(tst_mainwinform shell GUI tst_mainwinform.cpp)
 mn_add_test(tst_startpath shell GUI tst_startpath.cpp)
+mn_add_test(tst_dialogplacement shell GUI tst_dialogplacement.cpp)
+# On a screen of a common desktop size, so the dialogs fit beside the window's centre.
+set_tests_properties(tst_dialogplacement PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/data/screens/large.json;MENSARO_OFFLINE=1;MENSARO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 set_target_properties(tests_gui_shell PROPERTIES AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/src/gui/shell)
 # -- panes, active view, command enablement --
 mn_add_test(tst_panes shell GUI tst_panes.cpp)
@@ -19,6 +23,7 @@ mn_add_test(tst_mainwinevents shell GUI tst_mainwinevents.cpp)
 mn_add_test(tst_folders shell GUI tst_folders.cpp)
 mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
 mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
+mn_add_test(tst_seatcommands shell GUI tst_seatcommands.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 # The walk runs as three CTest entries, each a share of its contexts.

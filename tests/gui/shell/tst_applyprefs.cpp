@@ -13,7 +13,10 @@
 #include "mnguest.h"
 #include "mnfloorplangraphicsview.h"
 #include "mnguestslistview.h"
+#include "mnkorvelgraphicsscene.h"
+#include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnmessages.h"
 #include "mnplanbuilder.h"
@@ -32,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -93,6 +97,8 @@ private slots:
     void termsButtonShowsItsPanesTerms();
     void preferenceFilesProposeTheWindowsExportFolder();
     void okKeepsTheListsAndTheFloorPlan();
+    void okRefreshesThePanesThatShowPreferences_data();
+    void okRefreshesThePanesThatShowPreferences();
 
 private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
@@ -548,6 +554,61 @@ void tst_ApplyPrefs::okKeepsTheListsAndTheFloorPlan()
     seated.clear();
     floorPlan->getSelection(selected, seated, tables, seats);
     QCOMPARE(tables, QList<MNTable *> { plan.roundTable });
+}
+
+void tst_ApplyPrefs::okRefreshesThePanesThatShowPreferences_data()
+{
+    QTest::addColumn<QString>("pane");
+    for (const char *pane : { "table plan", "proximity grid", "guest chart", "table chart",
+                              "stationery", "large-screen chart", "report", "dashboard" })
+        QTest::newRow(pane) << QString::fromLatin1(pane);
+}
+
+// Edit > Preferences, a change and OK: each pane that reads terms and colours
+// as it builds is asked to refresh. The window is hidden, so a pane shows
+// that by keeping the refresh for when it is shown; the table plan rebuilds.
+void tst_ApplyPrefs::okRefreshesThePanesThatShowPreferences()
+{
+    QFETCH(QString, pane);
+    buildSmallPlan(*m_document);
+    emit m_document->eventRefresh();
+    MNTopTab *top = m_window->getTopPane();
+    MNView *view = nullptr;
+    if (pane == QLatin1String("proximity grid"))
+        view = m_window->getBottomPane()->getAffinityView();
+    else if (pane == QLatin1String("guest chart"))
+        view = top->getGuestChartView();
+    else if (pane == QLatin1String("table chart"))
+        view = top->getTableChartView();
+    else if (pane == QLatin1String("stationery"))
+        view = top->getStationeryView();
+    else if (pane == QLatin1String("large-screen chart"))
+        view = top->getVduChartView();
+    else if (pane == QLatin1String("report"))
+        view = top->getStatsView();
+    else if (pane == QLatin1String("dashboard"))
+        view = top->getDashboardView();
+    // As if the pane had been shown and built since the plan last changed.
+    if (view)
+        view->setRefreshPending(false);
+    QSignalSpy tablePlanBuilt(top->getKorvelView()->korvelScene(),
+                              &MNKorvelGraphicsScene::updateTables);
+
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    bool sawDialog = false;
+    onModalDialog<MNPreferencesDlgImpl>(this, [&sawDialog](MNPreferencesDlgImpl *dialog) {
+        sawDialog = true;
+        QSpinBox *margin = dialog->form()->m_imageMarginSpinBox;
+        margin->setValue(margin->value() + 1);
+        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
+    QVERIFY(sawDialog);
+
+    if (view)
+        QVERIFY(view->isRefreshPending());
+    else
+        QCOMPARE(tablePlanBuilt.size(), 1);
 }
 
 MN_TEST_MAIN(tst_ApplyPrefs)

@@ -229,6 +229,7 @@ private slots:
     void multiSeatingCancelledChangesNothing();
     void samplePlanAssignedSavedAndReopened();
     void liveDisplayFollowsTheClockAndEndsExact();
+    void statusBarShowsTheFinalScore();
 
 private:
     QTemporaryDir m_home;
@@ -966,6 +967,37 @@ void tst_AutoAssignCommands::samplePlanAssignedSavedAndReopened()
 
 // The panes in sight follow the search at most ten times a second however
 // often it improves, and when the run ends they show its seating exactly.
+// The live display shows the search's seatings with the scores the search
+// kept for them; at the end of a run the plan and the status bar hold the
+// final seating's score, as scoring it afresh gives.
+void tst_AutoAssignCommands::statusBarShowsTheFinalScore()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
+    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
+    QVERIFY(m_window->openPlanFile(path, false, true));
+    m_document->unassignGuests(m_document->guests(), true, true);
+    MNUserSettings *settings = m_settings->store();
+    settings->setSolverMaxGenerationsUnimproved(100);
+    settings->setAutoAssignAnimation(true);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    m_messages.clear();
+    seedRandom(5);
+    child<QAction>(m_window.get(), "m_fileAutoLayoutAction")->trigger();
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QVERIFY(m_document->assignedGuestCount() > 0);
+
+    MNDocument fresh(*m_document);
+    fresh.rescore();
+    QCOMPARE(m_document->totalScore(), fresh.totalScore());
+    auto *bar = m_window->findChild<MNStatusBar *>();
+    QVERIFY(bar);
+    QVERIFY(settings->statusBarText().contains(QLatin1String("{score}")));
+    QCOMPARE(bar->numbersText(), fresh.substituteSummaryFields(settings->statusBarText()));
+}
+
 void tst_AutoAssignCommands::liveDisplayFollowsTheClockAndEndsExact()
 {
     QTemporaryDir folder;

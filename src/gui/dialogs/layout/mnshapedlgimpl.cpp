@@ -80,6 +80,8 @@ void MNShapeDlgImpl::setup()
         fillLayout->addWidget(m_fillPicker);
         m_fillPicker->setToolTip(m_ui->m_insideGradientWidget->toolTip());
         m_ui->m_insideGradientWidget->setFocusProxy(m_fillPicker);
+        // Made after the form: its place in the Tab order is set here.
+        placeInTabOrder(m_ui->m_angleSpinBox, m_fillPicker, m_ui->m_outsideColourButton);
         m_fillPicker->setDocument(m_document);
     } else {
         m_ui->m_insideLabel->hide();

@@ -37,6 +37,10 @@ MNEditTableColourDlgImpl::MNEditTableColourDlgImpl(QWidget *parent, MNDocument *
     m_picker->setToolTip(m_ui->m_gradientWidget->toolTip());
     layout->addWidget(m_picker);
     m_ui->m_gradientWidget->setFocusProxy(m_picker);
+    // Made after the form: first in the Tab order, then Default and the
+    // buttons.
+    placeInTabOrder(nullptr, m_picker, m_ui->m_defaultButton);
+    placeInTabOrder(m_ui->m_defaultButton, m_ui->m_buttonBox, nullptr);
     m_picker->setDocument(m_document);
 
     // A table that follows the plan's colour has no fill of its own to show.

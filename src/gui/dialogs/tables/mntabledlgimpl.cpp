@@ -259,6 +259,8 @@ void MNTableDlgImpl::initWidgets()
     if (m_fillPicker) {
         fillLayout->addWidget(m_fillPicker);
         m_ui->m_gradientWidget->setFocusProxy(m_fillPicker);
+        // Made after the form: its place in the Tab order is set here.
+        placeInTabOrder(m_ui->m_angleSpinBox, m_fillPicker, m_ui->m_defaultColourButton);
     } else {
         auto *swatch = new FillSwatch(m_ui->m_gradientWidget);
         swatch->setToolTip(m_ui->m_gradientWidget->toolTip());

@@ -741,6 +741,7 @@ void MNGuestsListView::deleteSelection()
         return;
     {
         MNUpdatesDisabler noUpdates(this);
+        const SelectionBatch oneUpdate(this);
         document()->deleteGuests(guests, false, true);
     }
     document()->rescore();

@@ -156,7 +156,25 @@ int MNListView::selectedItemCount() const
 
 void MNListView::onItemSelectionChanged()
 {
+    if (m_selectionBatchDepth > 0) {
+        m_selectionChangedInBatch = true;
+        return;
+    }
     setThisViewActive();
+}
+
+MNListView::SelectionBatch::SelectionBatch(MNListView *view) : m_view(view)
+{
+    if (m_view)
+        ++m_view->m_selectionBatchDepth;
+}
+
+MNListView::SelectionBatch::~SelectionBatch()
+{
+    if (!m_view || --m_view->m_selectionBatchDepth > 0 || !m_view->m_selectionChangedInBatch)
+        return;
+    m_view->m_selectionChangedInBatch = false;
+    m_view->setThisViewActive();
 }
 
 bool MNListView::event(QEvent *event)

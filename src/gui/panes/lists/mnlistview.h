@@ -8,6 +8,7 @@
 #include <QGenericArgument>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QTreeWidget>
 
 class MNShellServices;
@@ -46,6 +47,21 @@ public:
     // The shell when it shows this plan, else null.
     MNShellServices *shell() const;
 
+    // While one lives, the selection changes of a bulk edit (each row removed
+    // may move the selection) make the view active once, when the last one
+    // ends, not once for every row.
+    class SelectionBatch
+    {
+    public:
+        explicit SelectionBatch(MNListView *view);
+        ~SelectionBatch();
+        SelectionBatch(const SelectionBatch &) = delete;
+        SelectionBatch &operator=(const SelectionBatch &) = delete;
+
+    private:
+        QPointer<MNListView> m_view;
+    };
+
 public slots:
     virtual void setThisViewActive();
     virtual void onItemDoubleClick(QTreeWidgetItem *item) = 0;
@@ -72,4 +88,8 @@ protected:
     Qt::KeyboardModifiers m_pressModifiers;
     QPoint m_pressPosition;
     QTreeWidgetItem *m_dropTargetItem = nullptr;
+
+private:
+    int m_selectionBatchDepth = 0;
+    bool m_selectionChangedInBatch = false;
 };

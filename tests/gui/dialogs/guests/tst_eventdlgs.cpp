@@ -6,6 +6,7 @@
 #include "mnguest.h"
 #include "mninfodlgimpl.h"
 #include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
 #include "mnnumbersandbudgetdlgimpl.h"
 #include "mnplanbuilder.h"
 #include "mnsharedwidgets.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,7 @@ private slots:
     void daysRemaining();
     void informationStepsOnlyForChanges();
     void notesKeepMarkup();
+    void namesKeptAsTyped();
     void stampGoesOnTop();
     void sortHintAndDuplicates();
     void sortLimits();
@@ -175,6 +178,39 @@ void tst_EventDlgs::notesKeepMarkup()
     dialog.m_eventLineEdit->setText("Party");
     dialog.accept();
     QCOMPARE(m_doc->eventNotes(), notes);
+}
+
+// File > Event Information stores the event and venue as typed, blanks at
+// either end too, and shows them so next time.
+void tst_EventDlgs::namesKeptAsTyped()
+{
+    QAction *command = m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileInfoAction"));
+    QVERIFY(command);
+    bool ran = false;
+    onModalDialog<MNInfoDlgImpl>(this, [&ran](MNInfoDlgImpl *dialog) {
+        ran = true;
+        dialog->m_eventLineEdit->selectAll();
+        QTest::keyClicks(dialog->m_eventLineEdit, QStringLiteral("  Summer ball "));
+        dialog->m_venueLineEdit->selectAll();
+        QTest::keyClicks(dialog->m_venueLineEdit, QStringLiteral(" Old Hall  "));
+        dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    command->trigger();
+    QVERIFY(ran);
+    QCOMPARE(m_doc->eventName(), QString("  Summer ball "));
+    QCOMPARE(m_doc->venue(), QString(" Old Hall  "));
+    QCOMPARE(undoText(), QString("&Undo Edit Information"));
+
+    QString shownEvent;
+    QString shownVenue;
+    onModalDialog<MNInfoDlgImpl>(this, [&](MNInfoDlgImpl *dialog) {
+        shownEvent = dialog->m_eventLineEdit->text();
+        shownVenue = dialog->m_venueLineEdit->text();
+        dialog->reject();
+    });
+    command->trigger();
+    QCOMPARE(shownEvent, QString("  Summer ball "));
+    QCOMPARE(shownVenue, QString(" Old Hall  "));
 }
 
 void tst_EventDlgs::stampGoesOnTop()
