@@ -684,8 +684,9 @@ void TestTextView::longGridPutsEveryRowOnOnePage()
         if (!seen.contains(row))
             faults << row + QStringLiteral(" missing");
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))
-                                          + QStringLiteral(" (%1 faults)").arg(faults.size())));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))
+                        + QStringLiteral(" (%1 faults)").arg(faults.size())));
 }
 
 void TestTextView::gridCellsSitAsAligned_data()

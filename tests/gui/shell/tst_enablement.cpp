@@ -903,8 +903,8 @@ void tst_Enablement::vduChartClickLeavingFullScreenMakesItActive()
     auto *left = m_window->findChild<MNLeftTab *>(QStringLiteral("leftPane"));
     QVERIFY(left);
     m_window->setActiveView(left->getGuestsView());
-    auto *fullScreen =
-            top->getVduChartPane()->findChild<QAbstractButton *>(QStringLiteral("m_fullScreenButton"));
+    auto *fullScreen = top->getVduChartPane()->findChild<QAbstractButton *>(
+            QStringLiteral("m_fullScreenButton"));
     QVERIFY(fullScreen);
     fullScreen->click();
     QVERIFY(chart->isFullScreen());

@@ -1101,7 +1101,8 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
             tables << build.table(QStringLiteral("T%1").arg(t + 1), 10).add();
         QList<GuestTableSeat> seats;
         for (int i = 0; i < guests; ++i) {
-            MNGuest *guest = build.guest(QStringLiteral("Ann"), QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')))
+            MNGuest *guest = build.guest(QStringLiteral("Ann"),
+                                         QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')))
                                      .id(QString::number(i))
                                      .add();
             // Each seating mixes the tables differently: steps prime to the
@@ -1179,8 +1180,9 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
                               .arg(written.value(it.key()))
                               .arg(it.value());
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 8).join(QStringLiteral("; "))
-                                          + QStringLiteral(" (%1 faults)").arg(faults.size())));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.mid(0, 8).join(QStringLiteral("; "))
+                        + QStringLiteral(" (%1 faults)").arg(faults.size())));
 }
 
 MN_TEST_MAIN(tst_ExportCommands)

@@ -280,10 +280,10 @@ void MNDashboardChartView::fitLegend()
     // A row of many four-digit labels is wider than the chart: beside it
     // they stand one under another, each whole.
     const Qt::Alignment chosen = legend->alignment();
-    const bool row = chosen & (Qt::AlignTop | Qt::AlignBottom);
     // Beside, as wide as the labels need; else, for a narrow chart, in
     // rows under it (above it when asked to be there).
-    if (placeLegendBeside(row ? Qt::AlignRight : (chosen & Qt::AlignLeft ? Qt::AlignLeft : Qt::AlignRight)))
+    const Qt::Alignment beside = (chosen & Qt::AlignLeft) ? Qt::AlignLeft : Qt::AlignRight;
+    if (placeLegendBeside(beside))
         return;
     if (placeLegendInRows(chosen & Qt::AlignTop ? Qt::AlignTop : Qt::AlignBottom))
         return;

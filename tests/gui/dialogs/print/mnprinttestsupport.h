@@ -10,8 +10,8 @@
 #include <QMap>
 #include <QPainter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -148,7 +148,8 @@ struct MNPdfWord
 inline QList<MNPdfWord> pdfWords(const QString &path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    process.start(QStringLiteral("pdftotext"),
+                  { QStringLiteral("-bbox"), path, QStringLiteral("-") });
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0)
         return {};
@@ -160,12 +161,15 @@ inline QList<MNPdfWord> pdfWords(const QString &path)
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes a = xml.attributes();
-        const auto number = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
+        const auto number = [&a](const char *name) {
+            return a.value(QLatin1String(name)).toDouble();
+        };
         if (xml.name() == QLatin1String("page")) {
             ++page;
             size = QSizeF(number("width"), number("height"));
         } else if (xml.name() == QLatin1String("word")) {
-            const QRectF box(QPointF(number("xMin"), number("yMin")), QPointF(number("xMax"), number("yMax")));
+            const QRectF box(QPointF(number("xMin"), number("yMin")),
+                             QPointF(number("xMax"), number("yMax")));
             words.append({ page, xml.readElementText(), box, size });
         }
     }

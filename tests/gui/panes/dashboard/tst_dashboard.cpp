@@ -627,13 +627,13 @@ void tst_Dashboard::legendsShowWholeFigures_data()
     for (int columns = 1; columns <= 6; ++columns) {
         for (const bool everyReply : { false, true }) {
             for (const auto &c : cases) {
-                const QString name = QStringLiteral("%1 x %2, %3, %4 columns%5")
-                                             .arg(c.first.width())
-                                             .arg(c.first.height())
-                                             .arg(QString::fromLatin1(sides[c.second % 4]))
-                                             .arg(columns)
-                                             .arg(everyReply ? QStringLiteral(", every reply")
-                                                             : QString());
+                const QString name =
+                        QStringLiteral("%1 x %2, %3, %4 columns%5")
+                                .arg(c.first.width())
+                                .arg(c.first.height())
+                                .arg(QString::fromLatin1(sides[c.second % 4]))
+                                .arg(columns)
+                                .arg(everyReply ? QStringLiteral(", every reply") : QString());
                 QTest::newRow(qPrintable(name)) << c.first << c.second << columns << everyReply;
             }
         }

@@ -359,8 +359,7 @@ void tst_AffinityDelegate::editorKeysMoveOrOpenTheList_data()
     QTest::addColumn<bool>("listOpen");
 
     // With Alt the arrows still walk the cells; F4 opens the list.
-    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << QPoint(1, 2)
-                              << false;
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << QPoint(1, 2) << false;
     QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier) << QPoint(1, 0) << false;
     QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << QPoint(1, 1) << true;
 }
