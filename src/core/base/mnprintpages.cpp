@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MNPrintPages {
@@ -12,6 +13,13 @@ namespace {
 constexpr double kPageTolerance = 1e-6;
 
 } // namespace
+
+double sheetHeight(double pageHeight, double scale)
+{
+    if (scale <= 0.0 || pageHeight <= 0.0)
+        return 1.0;
+    return std::max(1.0, std::floor(pageHeight / scale + 0.01));
+}
 
 int pagesToCover(double extent, double scale, int pageSize)
 {

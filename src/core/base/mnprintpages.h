@@ -19,6 +19,13 @@ int fitPercentage(double scale);
 constexpr int kMinPercentage = 5;
 constexpr int kMaxPercentage = 1000;
 
+// The height, in content units, of the part of a long layout one page of
+// pageHeight device pixels shows at scale pixels per unit: whole units (a
+// hundredth of a unit of rounding noise forgiven), so the page breaks of a
+// text layout, which places its lines in fractions of a unit, fall exactly
+// on the sheets drawn: the thousandth page starts where the first does.
+double sheetHeight(double pageHeight, double scale);
+
 // A printer's page range brought within a printout of pages pages.
 struct Range
 {

@@ -278,7 +278,7 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
     // a line never straddles two pages: each page starts on a whole line.
     // Whole pixels: the preview's pictures, sized in whole device pixels,
     // then share the printer's layout.
-    const double sheet = std::max(1.0, std::floor(pageHeight / scale + 0.01));
+    const double sheet = MNPrintPages::sheetHeight(pageHeight, scale);
     if (!m_printCopy || m_printCopyWidth != width || m_printCopySheet != sheet) {
         m_printCopy = shownCopy();
         m_printCopy->setPageSize(QSizeF(width, sheet));
@@ -389,8 +389,10 @@ int MNTextView::paintPages(QPagedPaintDevice *device)
         copy->drawContents(&painter);
     } else {
         const double s = std::min(natural, pageWidth / width);
-        const double sheet = pageHeight / s;
-        // Laid out in sheets, so no line straddles two.
+        // Laid out in sheets, so no line straddles two; whole units, so the
+        // layout's page tops and the sheets drawn stay one over hundreds of
+        // pages.
+        const double sheet = MNPrintPages::sheetHeight(pageHeight, s);
         copy->setPageSize(QSizeF(width, sheet));
         keepHeadingsWithTheirRows(*copy, sheet);
         pages = std::max(1, copy->pageCount());

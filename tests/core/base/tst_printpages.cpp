@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace MNPrintPages;
 
 class tst_PrintPages : public QObject
@@ -14,6 +16,8 @@ private slots:
     void pagesCoverTheExtent_data();
     void pagesCoverTheExtent();
     void tilesNeverLeaveContentOut();
+    void sheetsAreWholeUnitsWithinThePage_data();
+    void sheetsAreWholeUnitsWithinThePage();
     void fitOpensOnePercentUnder_data();
     void fitOpensOnePercentUnder();
     void rangeShrinksToThePrintout();
@@ -66,6 +70,35 @@ void tst_PrintPages::tilesNeverLeaveContentOut()
             QVERIFY((pages - 1) * page / scale < extent);
         }
     }
+}
+
+void tst_PrintPages::sheetsAreWholeUnitsWithinThePage_data()
+{
+    QTest::addColumn<double>("pageHeight");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("sheet");
+
+    // An A4 page of a PDF at 1200 dpi, content at 96 dpi: 1,077.44 units.
+    QTest::newRow("PDF page at its natural size") << 13468.0 << 12.5 << 1077.0;
+    QTest::newRow("narrowed to the page's width") << 13468.0 << 11.3 << 1191.0;
+    // Rounding noise below a hundredth of a unit takes no unit off.
+    QTest::newRow("noise") << 999.999 << 10.0 << 100.0;
+    QTest::newRow("smaller than a unit") << 5.0 << 10.0 << 1.0;
+    QTest::newRow("no scale") << 1000.0 << 0.0 << 1.0;
+}
+
+// A sheet is whole units that fit on the page, so a thousand of them add up
+// exactly as the text layout adds its page heights.
+void tst_PrintPages::sheetsAreWholeUnitsWithinThePage()
+{
+    QFETCH(double, pageHeight);
+    QFETCH(double, scale);
+    QFETCH(double, sheet);
+    const double got = MNPrintPages::sheetHeight(pageHeight, scale);
+    QCOMPARE(got, sheet);
+    QCOMPARE(got, std::floor(got));
+    if (scale > 0 && pageHeight / scale >= 1.0)
+        QVERIFY(got * scale <= pageHeight + 0.01 * scale);
 }
 
 void tst_PrintPages::fitOpensOnePercentUnder_data()

@@ -6,6 +6,7 @@
 #include "mnpagegrid.h"
 #include "mnpastetextview.h"
 #include "mnplanbuilder.h"
+#include "mnprintpages.h"
 #include "mnspreadsheet.h"
 #include "mnstubshell.h"
 #include "mntestmain.h"
@@ -19,6 +20,7 @@
 #include <QDragMoveEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
@@ -190,6 +192,8 @@ private slots:
     void pasteOpensTheFileItWrote_data();
     void pasteOpensTheFileItWrote();
     void pdfKeepsHeadingsWithTheirRows();
+    void longGridPutsEveryRowOnOnePage_data();
+    void longGridPutsEveryRowOnOnePage();
     void gridCellsSitAsAligned_data();
     void gridCellsSitAsAligned();
     void gridCellsReadRightToLeft_data();
@@ -619,6 +623,70 @@ void TestTextView::pdfKeepsHeadingsWithTheirRows()
     QCOMPARE(lines.size(), pages);
     const QStringList faults = groupedPrintFaults(lines, groups);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void TestTextView::longGridPutsEveryRowOnOnePage_data()
+{
+    QTest::addColumn<bool>("exported");
+    QTest::newRow("File > Export, PDF") << true;
+    QTest::newRow("File > Print") << false;
+}
+
+// Hundreds of pages of a large table: each page starts where the layout
+// starts it, so no row is drawn under the foot of the page before its own,
+// and each row is on exactly one page, whole.
+void TestTextView::longGridPutsEveryRowOnOnePage()
+{
+    QFETCH(bool, exported);
+    const int rows = 24000;
+    m_shell->resize(400, 300);
+    m_shell->show();
+    for (int i = 0; i < rows; ++i)
+        m_view->gridCells << qMakePair(QStringLiteral("R%1").arg(i, 5, 10, QLatin1Char('0')),
+                                       QStringLiteral("left"));
+    m_view->refresh();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+    int pages = 0;
+    if (exported) {
+        pages = m_view->paintPages(&printer);
+    } else {
+        // As the print dialog does, at its largest scale, near the export's.
+        const double scale = MNPrintPages::kMaxPercentage / 100.0;
+        int across = 0;
+        int down = 0;
+        pages = m_view->pagesForScale(printer.width(), printer.height(), scale, &across, &down);
+        QCOMPARE(across, 1);
+        QPainter painter(&printer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                printer.newPage();
+            m_view->render(printer.width(), printer.height(), scale, true, 0, 0, page, &painter);
+        }
+    }
+    QVERIFY2(pages > 300, qPrintable(QString::number(pages)));
+    const QList<MNPdfWord> words = pdfWords(path);
+    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    QHash<QString, int> seen;
+    QStringList faults;
+    for (const MNPdfWord &word : words) {
+        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
+            faults << QStringLiteral("%1 across the edge of page %2").arg(word.text).arg(word.page);
+        if (++seen[word.text] == 2)
+            faults << QStringLiteral("%1 twice, again on page %2").arg(word.text).arg(word.page);
+    }
+    for (int i = 0; i < rows; ++i) {
+        const QString row = QStringLiteral("R%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (!seen.contains(row))
+            faults << row + QStringLiteral(" missing");
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))
+                        + QStringLiteral(" (%1 faults)").arg(faults.size())));
 }
 
 void TestTextView::gridCellsSitAsAligned_data()

@@ -18,6 +18,7 @@
 #include "mnstatusbar.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnvduchartview.h"
 #include "mnview.h"
 #include "mntestmain.h"
 #include "mntextview.h"
@@ -142,6 +143,7 @@ private slots:
     void showSelectedInPane();
     void showSelectedInSwitchesThePage();
     void destroyedViewIsNoLongerActive();
+    void vduChartClickLeavingFullScreenMakesItActive();
 
 private:
     std::unique_ptr<MNMainWinImpl> makeWindow();
@@ -881,6 +883,37 @@ void tst_Enablement::destroyedViewIsNoLongerActive()
     QVERIFY(!m_window->getActiveView());
     m_window->updateActionsOnViewChange();
     QVERIFY(!action("m_editSelectAllAction")->isEnabled());
+}
+
+// A click on the full-screen chart ends full screen and, as any click on the
+// pane does, makes it the active pane.
+void tst_Enablement::vduChartClickLeavingFullScreenMakesItActive()
+{
+    m_window = makeWindow();
+    m_window->resize(1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    showAllPanes();
+    buildSmallPlan(*m_window->getDocument());
+    MNTopTab *top = m_window->getTopPane();
+    top->setCurrentPage(top->getVduChartPane());
+    MNVduChartView *chart = top->getVduChartView();
+    QVERIFY(chart->isVisible());
+    // Another pane is active when the chart goes full screen.
+    auto *left = m_window->findChild<MNLeftTab *>(QStringLiteral("leftPane"));
+    QVERIFY(left);
+    m_window->setActiveView(left->getGuestsView());
+    auto *fullScreen = top->getVduChartPane()->findChild<QAbstractButton *>(
+            QStringLiteral("m_fullScreenButton"));
+    QVERIFY(fullScreen);
+    fullScreen->click();
+    QVERIFY(chart->isFullScreen());
+    QCOMPARE(m_window->getActiveView(), static_cast<MNView *>(left->getGuestsView()));
+
+    QTest::mouseClick(chart, Qt::LeftButton, {}, chart->rect().center());
+    QVERIFY(!chart->isFullScreen());
+    QVERIFY(chart->isVisible());
+    QCOMPARE(m_window->getActiveView(), static_cast<MNView *>(chart));
 }
 
 MN_TEST_MAIN(tst_Enablement)

@@ -49,6 +49,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QGraphicsRectItem>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -200,6 +201,7 @@ private slots:
     void webExportTermsSayWhatIsSent();
     void multiPlanReportsExportReadablePdf_data();
     void multiPlanReportsExportReadablePdf();
+    void longPairsReportPdfWritesEachPairOnce();
 
 private:
     void answerSaveDialog(const QString &path);
@@ -1081,6 +1083,106 @@ void tst_ExportCommands::multiPlanReportsExportReadablePdf()
         QVERIFY2(written.value(last) == perName,
                  qPrintable(QStringLiteral("%1 written %2 times").arg(last).arg(written.value(last))));
     }
+}
+
+// Three seatings of a large party compared pair by pair run to hundreds of
+// PDF pages: every page starts with its own first row, so each pair is in
+// the document's text as often as the report shows it, and no word crosses
+// a page's edge.
+void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
+{
+    const int guests = 1755;
+    QStringList plans;
+    for (int p = 0; p < 3; ++p) {
+        MNDocument plan;
+        MNPlanBuilder build(plan);
+        QList<MNTable *> tables;
+        for (int t = 0; t < (guests + 9) / 10; ++t)
+            tables << build.table(QStringLiteral("T%1").arg(t + 1), 10).add();
+        QList<GuestTableSeat> seats;
+        for (int i = 0; i < guests; ++i) {
+            MNGuest *guest = build.guest(QStringLiteral("Ann"),
+                                         QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')))
+                                     .id(QString::number(i))
+                                     .add();
+            // Each seating mixes the tables differently: steps prime to the
+            // party's size give every guest a seat of their own.
+            const int step = QList<int> { 1, 2, 7 }.at(p);
+            const int place = (i * step) % guests;
+            seats.append(GuestTableSeat { guest, tables.at(place / 10), place % 10 });
+        }
+        plan.seatGuests(seats, false, false);
+        plans << m_dir->filePath(QStringLiteral("party%1.mn").arg(p + 1));
+        QCOMPARE(writePlanFile(plan, plans.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QAction *>(QStringLiteral("m_printTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+    QCOMPARE(type->itemText(4), QStringLiteral("Multi-plan (pairs)"));
+    type->setCurrentIndex(4);
+    emit type->activated(4);
+    onModalDialog<MNSelectMultiplePlansDlgImpl>(this, [&](MNSelectMultiplePlansDlgImpl *dialog) {
+        for (const QString &plan : std::as_const(plans))
+            dialog->addPlan(plan);
+        dialog->accept();
+    });
+    bar->findChild<QPushButton *>(QStringLiteral("m_choosePlansButton"))->click();
+    bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"))->click();
+    MNStatsView *report = top->getStatsView();
+    QTRY_VERIFY2_WITH_TIMEOUT(report->shownText().contains(QStringLiteral("L1754")),
+                              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))),
+                              60000);
+    // How often the report shows each guest.
+    QHash<QString, int> shown;
+    for (const QStringList &row : report->textRows()) {
+        for (const QString &cell : row) {
+            for (const QString &word : cell.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (word.startsWith(QLatin1Char('L')))
+                    ++shown[word];
+            }
+        }
+    }
+    QVERIFY(shown.value(QStringLiteral("L0000")) > 0);
+
+    const QString path = m_dir->filePath(QStringLiteral("pairs.pdf"));
+    answerSaveDialog(path);
+    onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"))->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+
+    const QList<ExportedPdfWord> words = exportedPdfWords(path);
+    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    QVERIFY2(pdfPageCount(path) > 300, qPrintable(QString::number(pdfPageCount(path))));
+    QHash<QString, int> written;
+    QStringList faults;
+    for (const ExportedPdfWord &word : words) {
+        if (word.box.top() < 0 || word.box.bottom() > word.page.height() + 0.5)
+            faults << QStringLiteral("'%1' across a page's edge").arg(word.text);
+        if (word.text.startsWith(QLatin1Char('L')))
+            ++written[word.text];
+    }
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (written.value(it.key()) != it.value())
+            faults << QStringLiteral("%1 written %2 times, shown %3")
+                              .arg(it.key())
+                              .arg(written.value(it.key()))
+                              .arg(it.value());
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.mid(0, 8).join(QStringLiteral("; "))
+                        + QStringLiteral(" (%1 faults)").arg(faults.size())));
 }
 
 MN_TEST_MAIN(tst_ExportCommands)

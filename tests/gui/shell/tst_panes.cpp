@@ -2,6 +2,7 @@
 #include "mnballoontips.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnpanetabs.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTextDocumentFragment>
+#include <QTimeLine>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -122,6 +124,7 @@ private slots:
     void topCurrentView();
     void clearViewsReachesEveryView();
     void vduPictureSeatNumbersFollowTheFloorPlanBar();
+    void vduChartScrollsTheFirstGuestSeated();
     void leftPane();
     void videoTipIsAskedOnShowAndShownOnce();
     void hiddenVideoLinkGetsNoTip();
@@ -452,6 +455,33 @@ void tst_Panes::vduPictureSeatNumbersFollowTheFloorPlanBar()
              qPrintable(QStringLiteral("%1 %2 %3").arg(small.first).arg(medium.first).arg(large.first)));
     // A floor plan without seat numbers: the picture shows them medium.
     QCOMPARE(none.second, medium.second);
+}
+
+// A plan whose guests have no seats yet: the chart starts scrolling when its
+// tab is first shown, and the first guest seated while it shows scrolls.
+void tst_Panes::vduChartScrollsTheFirstGuestSeated()
+{
+    MNDocument document;
+    MNPlanBuilder plan(document);
+    MNTable *table = plan.table(QStringLiteral("Top"), 8).add();
+    MNGuest *ann = plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    plan.guest(QStringLiteral("Bo"), QStringLiteral("Ray")).add();
+    MNTopTab top(nullptr, &document);
+    top.resize(1000, 700);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    const int vdu = top.indexOf(top.getVduChartPane());
+    QCOMPARE(top.tabText(vdu), QStringLiteral("VDU Chart"));
+    QTest::mouseClick(top.tabBar(), Qt::LeftButton, {}, top.tabBar()->tabRect(vdu).center());
+    MNVduChartView *chart = top.getVduChartView();
+    QTRY_VERIFY(chart->isVisible());
+    QCOMPARE(chart->rowCount(), 0);
+    QCOMPARE(chart->emptyHint(), QStringLiteral("Assign guests to seats"));
+    QCOMPARE(chart->animationState(), int(QTimeLine::Running));
+
+    document.assignGuest(ann, table, 0, false, true);
+    QCOMPARE(chart->rowCount(), 1);
+    QCOMPARE(chart->animationState(), int(QTimeLine::Running));
 }
 
 void tst_Panes::clearViewsReachesEveryView()

@@ -25,11 +25,13 @@
 #include "mnstatusbar.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
+#include "mntextview.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnweblinks.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -58,6 +60,7 @@ private slots:
     void orderPostersOpensTheShop();
     void groupHeadingsStayWithTheirRows_data();
     void groupHeadingsStayWithTheirRows();
+    void centredPrintoutTwoPagesWideKeepsBothStrips();
 
 private:
     // The sample plan in a shown window whose printer writes a PDF.
@@ -428,6 +431,70 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
     QCOMPARE(seen.size(), 2000);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 written %2 times").arg(it.key()).arg(it.value())));
+}
+
+// A centred chart printed over two pages across: the left pages carry the
+// chart's first column, the right pages its last; nothing is pushed off.
+void tst_PrintCommands::centredPrintoutTwoPagesWideKeepsBothStrips()
+{
+    openSample();
+    MNTopTab *top = topPane();
+    top->setCurrentWidget(top->getGuestChartPane());
+    MNTextView *chart = top->getGuestChartView();
+    QPrinter *printer = m_shell->window()->getPrinter();
+    const QRectF shown = chart->printRect();
+    QVERIFY(shown.width() > 0);
+    // A scale at which the chart is half as wide again as a page.
+    const int percent = int(std::ceil(150.0 * printer->width() / shown.width()));
+    int across = 0;
+    int down = 0;
+    int pages = 0;
+    bool centred = false;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("m_centredCheckBox"));
+        box->setChecked(true);
+        centred = box->isChecked();
+        dialog->findChild<QSpinBox *>(QStringLiteral("m_scaleSpinBox"))->setValue(percent);
+        int from = 0;
+        dialog->pageRange(&from, &pages);
+        dialog->printButton()->click();
+    });
+    action("m_filePrintAction")->trigger();
+    QVERIFY(centred);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    chart->pagesForScale(printer->width(), printer->height(), percent / 100.0, &across, &down);
+    QCOMPARE(across, 2);
+    QCOMPARE(pages, across * down);
+    QCOMPARE(pdfPageCount(m_pdf), pages);
+
+    // The words of the left pages and of the right pages (ligatures as
+    // their letters).
+    QString left;
+    QString right;
+    for (int page = 1; page <= pages; ++page)
+        ((page - 1) % across == 0 ? left : right) +=
+                pdfText(m_pdf, page).normalized(QString::NormalizationForm_KC) + QLatin1Char('\n');
+    QVERIFY2(!left.trimmed().isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    const auto words = [](const QString &text) {
+        const QStringList all =
+                text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        return QSet<QString>(all.begin(), all.end());
+    };
+    // The chart's first column opens with each guest's first name; its
+    // last holds each table's name.
+    const QSet<QString> leftWords = words(left);
+    const QString rightText = right.simplified();
+    QStringList missing;
+    for (const MNGuest *guest : m_shell->document()->guests()) {
+        if (!guest->table())
+            continue;
+        if (!leftWords.contains(guest->firstName()))
+            missing << QStringLiteral("left: ") + guest->firstName();
+        if (!rightText.contains(guest->table()->name()))
+            missing << QStringLiteral("right: ") + guest->table()->name();
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)

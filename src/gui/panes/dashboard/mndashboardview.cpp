@@ -16,6 +16,7 @@
 #include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -24,6 +25,8 @@
 #include <QShowEvent>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kDashboardDonutHole = 0.5;
@@ -31,27 +34,40 @@ constexpr double kDashboardPieSize = 0.9;
 constexpr double kDashboardCalloutPieSize = 0.7;
 // The least legend font size, in points, that is still read at a glance.
 constexpr qreal kDashboardLegendLeastPoints = 6.5;
+// The most of a chart's width a legend beside it takes.
+constexpr qreal kDashboardSideLegendMostShare = 0.6;
+// Above and below the rows of a legend the chart does not place.
+constexpr qreal kDashboardLegendRowsPadding = 6.0;
 // The slice's own name, without its figure.
 const char kDashboardSliceName[] = "mnSliceName";
 // The chart's own tip, shown again when the mouse leaves a slice.
 const char kDashboardChartTip[] = "mnChartTip";
 
 // Whether a label of the legend is drawn cut: the layout elides a label it
-// cannot fit.
+// cannot fit, down to nothing at all when even "..." is too wide, and a
+// label outside the legend's rectangle is not seen.
 bool legendLabelCut(const QLegend *legend)
 {
-    const QList<QGraphicsItem *> items = legend->childItems();
-    QList<QGraphicsItem *> pending = items;
+    const QRectF area = legend->sceneBoundingRect().adjusted(-1, -1, 1, 1);
+    QStringList drawn;
+    QList<QGraphicsItem *> pending = legend->childItems();
     while (!pending.isEmpty()) {
         QGraphicsItem *item = pending.takeLast();
         pending += item->childItems();
         if (item->type() != QGraphicsTextItem::Type || !item->isVisible())
             continue;
-        const QString text = static_cast<QGraphicsTextItem *>(item)->toPlainText();
-        if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026)))
+        if (!area.contains(item->sceneBoundingRect()))
             return true;
+        drawn << static_cast<QGraphicsTextItem *>(item)->toPlainText();
     }
-    return false;
+    QStringList labels;
+    for (const QLegendMarker *marker : legend->markers()) {
+        if (marker->isVisible())
+            labels << marker->label();
+    }
+    drawn.sort();
+    labels.sort();
+    return drawn != labels;
 }
 
 // The slice's name, figure and share, as hovering over it shows them.
@@ -111,12 +127,129 @@ void MNDashboardChartView::resizeEvent(QResizeEvent *event)
     fitLegend();
 }
 
+void MNDashboardChartView::attachLegendAgain()
+{
+    if (!m_legendPlacedHere)
+        return;
+    m_legendPlacedHere = false;
+    if (QChart *c = chart()) {
+        c->legend()->attachToChart();
+        c->setPlotArea(QRectF());
+    }
+}
+
+bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side)
+{
+    QChart *c = chart();
+    QLegend *legend = c->legend();
+    legend->setAlignment(side);
+    QFont font = legend->font();
+    font.setPointSizeF(m_legendPointSize);
+    legend->setFont(font);
+    const QMarginsF margins = c->margins();
+    for (;;) {
+        if (c->layout())
+            c->layout()->activate();
+        if (legend->layout())
+            legend->layout()->activate();
+        if (!legendLabelCut(legend))
+            return true;
+        // The chart's layout gives a legend beside it no more than two
+        // fifths of its width, however narrow the pie could be: the legend
+        // takes what its labels need, up to the share that leaves a pie.
+        const QRectF plot = c->plotArea();
+        const QRectF room = legend->geometry();
+        const qreal left = margins.left();
+        const qreal right = c->size().width() - margins.right();
+        const qreal wanted = std::ceil(legend->effectiveSizeHint(Qt::PreferredSize).width());
+        if (wanted > room.width() && wanted <= (right - left) * kDashboardSideLegendMostShare) {
+            const QRectF place = side == Qt::AlignLeft
+                    ? QRectF(left, room.top(), wanted, room.height())
+                    : QRectF(right - wanted, room.top(), wanted, room.height());
+            const QRectF pie = side == Qt::AlignLeft
+                    ? QRectF(place.right(), plot.top(), right - place.right(), plot.height())
+                    : QRectF(left, plot.top(), place.left() - left, plot.height());
+            legend->detachFromChart();
+            m_legendPlacedHere = true;
+            legend->setGeometry(place);
+            c->setPlotArea(pie);
+            if (legend->layout())
+                legend->layout()->activate();
+            if (!legendLabelCut(legend))
+                return true;
+            attachLegendAgain();
+        }
+        if (font.pointSizeF() <= kDashboardLegendLeastPoints)
+            return false;
+        font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
+        legend->setFont(font);
+    }
+}
+
+bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side)
+{
+    QChart *c = chart();
+    QLegend *legend = c->legend();
+    QFont font = legend->font();
+    font.setPointSizeF(m_legendPointSize);
+    legend->setFont(font);
+    legend->setAlignment(side);
+    const QMarginsF margins = c->margins();
+    const qreal left = margins.left();
+    const qreal width = c->size().width() - margins.left() - margins.right();
+    for (;;) {
+        // The chart's own layout gives the room under the title.
+        attachLegendAgain();
+        if (c->layout())
+            c->layout()->activate();
+        const QRectF room = c->plotArea().united(legend->geometry());
+        // Laid out by itself, the legend wraps its labels into rows.
+        legend->detachFromChart();
+        m_legendPlacedHere = true;
+        legend->setGeometry(QRectF(left, room.top(), width, room.height()));
+        if (legend->layout())
+            legend->layout()->activate();
+        QRectF used;
+        QList<QGraphicsItem *> pending = legend->childItems();
+        while (!pending.isEmpty()) {
+            QGraphicsItem *item = pending.takeLast();
+            pending += item->childItems();
+            if (item->type() == QGraphicsTextItem::Type && item->isVisible())
+                used |= item->sceneBoundingRect();
+        }
+        // Room for the markers' squares and the legend's edge around them.
+        const qreal height = std::ceil(used.height() + 2 * kDashboardLegendRowsPadding);
+        if (!used.isEmpty() && !legendLabelCut(legend)
+            && height <= room.height() * kDashboardSideLegendMostShare) {
+            const QRectF place = side == Qt::AlignTop
+                    ? QRectF(left, room.top(), width, height)
+                    : QRectF(left, room.bottom() - height, width, height);
+            const QRectF pie = side == Qt::AlignTop
+                    ? QRectF(room.left(), place.bottom(), room.width(), room.bottom() - place.bottom())
+                    : QRectF(room.left(), room.top(), room.width(), place.top() - room.top());
+            legend->setGeometry(place);
+            c->setPlotArea(pie);
+            if (legend->layout())
+                legend->layout()->activate();
+            if (!legendLabelCut(legend))
+                return true;
+        }
+        attachLegendAgain();
+        if (font.pointSizeF() <= kDashboardLegendLeastPoints)
+            return false;
+        font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
+        legend->setFont(font);
+    }
+}
+
 void MNDashboardChartView::fitLegend()
 {
     QChart *c = chart();
     QLegend *legend = c ? c->legend() : nullptr;
     if (!legend)
         return;
+    // Measured afresh in the chart's own layout.
+    attachLegendAgain();
     QFont font = legend->font();
     if (m_legendPointSize <= 0)
         m_legendPointSize = font.pointSizeF();
@@ -147,18 +280,18 @@ void MNDashboardChartView::fitLegend()
     // A row of many four-digit labels is wider than the chart: beside it
     // they stand one under another, each whole.
     const Qt::Alignment chosen = legend->alignment();
-    if (chosen & (Qt::AlignTop | Qt::AlignBottom)) {
-        legend->setAlignment(Qt::AlignRight);
-        font.setPointSizeF(m_legendPointSize);
-        legend->setFont(font);
-        if (shrinkUntilWhole())
-            return;
-        // Too small for either: the place asked for.
-        legend->setAlignment(chosen);
-        font.setPointSizeF(m_legendPointSize);
-        legend->setFont(font);
-        shrinkUntilWhole();
-    }
+    // Beside, as wide as the labels need; else, for a narrow chart, in
+    // rows under it (above it when asked to be there).
+    const Qt::Alignment beside = (chosen & Qt::AlignLeft) ? Qt::AlignLeft : Qt::AlignRight;
+    if (placeLegendBeside(beside))
+        return;
+    if (placeLegendInRows(chosen & Qt::AlignTop ? Qt::AlignTop : Qt::AlignBottom))
+        return;
+    // Too small for either: the place asked for.
+    legend->setAlignment(chosen);
+    font.setPointSizeF(m_legendPointSize);
+    legend->setFont(font);
+    shrinkUntilWhole();
 }
 
 void MNDashboardChartView::setLegendAlignment(Qt::Alignment alignment)

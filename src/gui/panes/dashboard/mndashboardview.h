@@ -46,8 +46,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Places the legend on side (left or right) as wide as its labels need,
+    // shrinking its font down to the least; false when it cannot be whole.
+    bool placeLegendBeside(Qt::Alignment side);
+    // Places the legend above or below the chart in as many rows as its
+    // labels need; false when it cannot be whole there.
+    bool placeLegendInRows(Qt::Alignment side);
+    void attachLegendAgain();
+
     qreal m_legendPointSize = -1;
     Qt::Alignment m_legendAlignment;
+    // The legend is placed by this view, not by the chart's layout.
+    bool m_legendPlacedHere = false;
 };
 
 class MNDashboardView : public QWidget, public MNView, public MNPrintable

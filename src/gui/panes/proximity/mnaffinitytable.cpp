@@ -253,13 +253,11 @@ void MNAffinityTable::moveToNextCell(bool wrap)
 
 namespace {
 
-// The keys that open a combo box's list.
+// F4 on the grid opens the current cell's list, as in a combo box. Alt
+// with an arrow moves through the cells like the plain arrow.
 bool affinityOpensList(const QKeyEvent *event)
 {
-    const int key = event->key();
-    return key == Qt::Key_F4
-            || ((key == Qt::Key_Down || key == Qt::Key_Up)
-                && (event->modifiers() & Qt::AltModifier));
+    return event->key() == Qt::Key_F4;
 }
 
 } // namespace
@@ -303,12 +301,8 @@ bool MNAffinityTable::eventFilter(QObject *watched, QEvent *event)
         return QTableView::eventFilter(watched, event);
 
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    // Alt+Down, Alt+Up and F4 open the list, as in any combo box.
-    if (affinityOpensList(keyEvent)) {
-        if (auto *combo = qobject_cast<QComboBox *>(watched))
-            combo->showPopup();
-        return true;
-    }
+    // The arrows move through the cells with or without Alt; F4 reaches the
+    // editor, whose list it opens.
     const int key = keyEvent->key();
     const QModelIndex current = currentIndex();
     const int row = current.row();

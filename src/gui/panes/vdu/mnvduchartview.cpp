@@ -91,6 +91,8 @@ MNVduChartView::MNVduChartView(QWidget *parent, MNDocument *document)
     connect(document, &MNDocument::eventNewTable, this, &MNVduChartView::updateOnFloorPlanChange);
     connect(document, &MNDocument::eventAfterDeleteTable, this,
             &MNVduChartView::updateOnFloorPlanChange);
+    // Never built yet: the first show builds the rows.
+    setRefreshPending(true);
     setToolTip(tr("<b>VDU chart pane</b><br/>Displays a scrolling chart, suitable for "
                   "displaying on a VDU or plasma screen."));
 }
@@ -450,7 +452,9 @@ void MNVduChartView::showEvent(QShowEvent *event)
     if (animationState() == QTimeLine::Paused) {
         onStart();
     } else if (animationState() == QTimeLine::NotRunning && !m_autoStarted
-               && document()->guestCount() > 0 && rowCount() > 0) {
+               && document()->guestCount() > 0) {
+        // Started even before anyone is seated: a rebuild starts a running
+        // chart again, so the first guest seated scrolls.
         onStart();
         m_autoStarted = true;
     }
@@ -471,12 +475,10 @@ void MNVduChartView::resizeEvent(QResizeEvent *event)
 
 void MNVduChartView::mousePressEvent(QMouseEvent *event)
 {
-    const bool wasFullScreen = isFullScreen();
+    // The click that ends full screen too: the pane is back in its page.
     MNVduChartPane::mousePressEvent(event);
-    if (!wasFullScreen) {
-        if (MNShellServices *shell = shellServices())
-            shell->setActiveView(this);
-    }
+    if (MNShellServices *shell = shellServices())
+        shell->setActiveView(this);
 }
 
 void MNVduChartView::onFullScreenOn()

@@ -10,8 +10,11 @@
 #include <QMap>
 #include <QPainter>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 class MNRecordingPrintable : public MNPrintable
 {
@@ -128,6 +131,49 @@ inline QString pdfText(const QString &path, int page = 0)
         || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A word of a PDF as pdftotext places it: its page (from 1), its box and
+// its page's size, in points.
+struct MNPdfWord
+{
+    int page = 0;
+    QString text;
+    QRectF box;
+    QSizeF pageSize;
+};
+
+// The words of a PDF with their boxes; empty when the file cannot be read
+// or the tool (poppler-utils) is missing.
+inline QList<MNPdfWord> pdfWords(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return {};
+    QList<MNPdfWord> words;
+    int page = 0;
+    QSizeF size;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto number = [&a](const char *name) {
+            return a.value(QLatin1String(name)).toDouble();
+        };
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+            size = QSizeF(number("width"), number("height"));
+        } else if (xml.name() == QLatin1String("word")) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")),
+                             QPointF(number("xMax"), number("yMax")));
+            words.append({ page, xml.readElementText(), box, size });
+        }
+    }
+    return words;
 }
 
 // The non-empty lines of each page of a PDF, read back by pdftotext; empty

@@ -75,6 +75,20 @@ QStringList drawnLegendTexts(const QLegend *legend)
     return texts;
 }
 
+// Where the legend's texts are drawn, in the chart's coordinates.
+QList<QRectF> drawnLegendBoxes(const QLegend *legend)
+{
+    QList<QRectF> boxes;
+    QList<QGraphicsItem *> pending = legend->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem *item = pending.takeFirst();
+        pending += item->childItems();
+        if (item->type() == QGraphicsTextItem::Type && item->isVisible())
+            boxes << item->sceneBoundingRect();
+    }
+    return boxes;
+}
+
 // A large party's replies: figures of four digits in the legends; with
 // every reply, each figure has four.
 void addLargeParty(MNDocument &doc, bool everyReply = false)
@@ -595,6 +609,7 @@ void tst_Dashboard::legendsShowWholeFigures_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("legend");
+    QTest::addColumn<int>("columns");
     QTest::addColumn<bool>("everyReply");
     const QList<QPair<QSize, int>> cases = {
         { QSize(1400, 900), MNDashboardView::LegendBottom },
@@ -608,29 +623,39 @@ void tst_Dashboard::legendsShowWholeFigures_data()
         { QSize(800, 560), MNDashboardView::LegendRight },
     };
     const char *const sides[] = { "top", "right", "bottom", "left" };
-    for (const bool everyReply : { false, true }) {
-        for (const auto &c : cases) {
-            const QString name = QStringLiteral("%1 x %2, %3%4")
-                                         .arg(c.first.width())
-                                         .arg(c.first.height())
-                                         .arg(QString::fromLatin1(sides[c.second % 4]),
-                                              everyReply ? QStringLiteral(", every reply")
-                                                         : QString());
-            QTest::newRow(qPrintable(name)) << c.first << c.second << everyReply;
+    // Every column count the bar offers.
+    for (int columns = 1; columns <= 6; ++columns) {
+        for (const bool everyReply : { false, true }) {
+            for (const auto &c : cases) {
+                const QString name =
+                        QStringLiteral("%1 x %2, %3, %4 columns%5")
+                                .arg(c.first.width())
+                                .arg(c.first.height())
+                                .arg(QString::fromLatin1(sides[c.second % 4]))
+                                .arg(columns)
+                                .arg(everyReply ? QStringLiteral(", every reply") : QString());
+                QTest::newRow(qPrintable(name)) << c.first << c.second << columns << everyReply;
+            }
         }
     }
 }
 
-// Each legend label is drawn whole, its figure included.
+// Each legend label is drawn whole, its figure included, at every column
+// count the bar offers.
 void tst_Dashboard::legendsShowWholeFigures()
 {
     QFETCH(QSize, size);
     QFETCH(int, legend);
+    QFETCH(int, columns);
     QFETCH(bool, everyReply);
     addLargeParty(*m_doc, everyReply);
     makePage(false);
     m_page->resize(size);
-    m_page->filter()->form()->m_legendComboBox->setCurrentIndex(legend);
+    const Ui::MNDashboardViewFilter *form = m_page->filter()->form();
+    QVERIFY(columns >= form->m_numColsSpinBox->minimum()
+            && columns <= form->m_numColsSpinBox->maximum());
+    form->m_numColsSpinBox->setValue(columns);
+    form->m_legendComboBox->setCurrentIndex(legend);
     QCoreApplication::processEvents();
     const MNDashboardView *view = m_page->view();
     QCOMPARE(shownCharts(view), QList<int>({ 0, 1, 2, 3 }));
@@ -642,6 +667,13 @@ void tst_Dashboard::legendsShowWholeFigures()
         labels.sort();
         QCOMPARE(drawn, labels);
         QVERIFY(shown->font().pointSizeF() >= 6.5);
+        // Each in sight: inside the chart, clear of its pie.
+        const MNDashboardChart *chart = view->chartViews().at(i)->dashboardChart();
+        const QRectF inside = QRectF(QPointF(0, 0), chart->size()).adjusted(-1, -1, 1, 1);
+        for (const QRectF &box : drawnLegendBoxes(shown)) {
+            QVERIFY2(inside.contains(box), qPrintable(QStringLiteral("%1 columns").arg(columns)));
+            QVERIFY(!chart->plotArea().intersects(box));
+        }
     }
     QVERIFY(sliceLabels(view, 3).contains(QStringLiteral("Accepted (1311)")));
 }

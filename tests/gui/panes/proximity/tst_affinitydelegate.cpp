@@ -131,8 +131,8 @@ private slots:
     void pickedLevelIsRecorded();
     void keysMoveCurrentCell_data();
     void keysMoveCurrentCell();
-    void listOpensAsInAComboBox_data();
-    void listOpensAsInAComboBox();
+    void editorKeysMoveOrOpenTheList_data();
+    void editorKeysMoveOrOpenTheList();
     void pickWithTheMouseKeepsFocusInTheGrid();
     void constructionSettings();
     void updateCellsRepaints();
@@ -351,29 +351,45 @@ void tst_AffinityDelegate::keysMoveCurrentCell()
     }
 }
 
-void tst_AffinityDelegate::listOpensAsInAComboBox_data()
+void tst_AffinityDelegate::editorKeysMoveOrOpenTheList_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("expected"); // column, row; from (1, 1)
+    QTest::addColumn<bool>("listOpen");
 
-    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
-    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier);
-    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    // With Alt the arrows still walk the cells; F4 opens the list.
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier) << QPoint(1, 2) << false;
+    QTest::newRow("Alt+Up") << int(Qt::Key_Up) << int(Qt::AltModifier) << QPoint(1, 0) << false;
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << QPoint(1, 1) << true;
 }
 
-void tst_AffinityDelegate::listOpensAsInAComboBox()
+void tst_AffinityDelegate::editorKeysMoveOrOpenTheList()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(QPoint, expected);
+    QFETCH(bool, listOpen);
     auto grid = shownGrid(true, 3);
     QVERIFY(grid);
+    grid->levels[{ 1, 1 }] = MNGuest::NearTo;
     grid->setCurrentIndex(grid->model()->index(1, 1));
     QComboBox *combo = openEditor(*grid);
     QVERIFY(combo);
     QTest::keyClick(combo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_VERIFY(combo->view()->isVisible());
-    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
-    combo->hidePopup();
+    QCOMPARE(grid->currentIndex(), grid->model()->index(expected.y(), expected.x()));
+    if (listOpen) {
+        QTRY_VERIFY(combo->view()->isVisible());
+        combo->hidePopup();
+        return;
+    }
+    // The cell left keeps its level; the next cell's editor is open, its
+    // list closed.
+    QCOMPARE(grid->proximityAt(1, 1), int(MNGuest::NearTo));
+    QComboBox *next = openEditor(*grid);
+    QVERIFY(next);
+    QVERIFY(!next->view()->isVisible());
+    QCOMPARE(next->currentText(), MNGuest::proximityName(MNGuest::Neutral));
 }
 
 void tst_AffinityDelegate::pickWithTheMouseKeepsFocusInTheGrid()
