@@ -2,6 +2,7 @@
 
 #include "mnappinfo.h"
 #include "mnfiles.h"
+#include "mntextfileencoding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ bool layoutLibraryLines(const QString &path, QStringList &lines, QString &proble
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, &problem))
         return false;
-    lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    lines = decodeTextFile(bytes).text.split(QLatin1Char('\n'));
     bytes.clear();
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -225,7 +226,9 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
     if (added.isEmpty())
         return true;
 
-    QByteArray data;
+    // The file is added to in the encoding it is in.
+    QString text;
+    MNTextFileEncoding encoding;
     QFile existing(userFile);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) {
@@ -233,15 +236,18 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
                 *error = existing.errorString();
             return false;
         }
-        data = existing.readAll();
+        const QByteArray data = existing.readAll();
         existing.close();
-        if (!data.isEmpty() && !data.endsWith('\n'))
-            data += QByteArray(LayoutLibraryLineEnd.data());
+        MNDecodedTextFile decoded = decodeTextFile(data);
+        text = std::move(decoded.text);
+        encoding = decoded.encoding;
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+            text += LayoutLibraryLineEnd;
     }
     for (const QString &line : added)
-        data += (line + LayoutLibraryLineEnd).toUtf8();
+        text += line + LayoutLibraryLineEnd;
     QDir().mkpath(QFileInfo(userFile).absolutePath());
-    return writeFileAtomically(userFile, data, error);
+    return writeFileAtomically(userFile, encodeTextFileLossless(text, encoding), error);
 }
 
 bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
@@ -262,7 +268,8 @@ bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
             text += lineFor(m_layouts.at(i)) + LayoutLibraryLineEnd;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return writeFileAtomically(path, text.toUtf8(), error);
+    return writeFileAtomically(path, encodeTextFileLossless(text, textFileEncodingAt(path)),
+                               error);
 }
 
 QString MNStationeryLayoutLibrary::lineFor(const MNStationeryLayout &l)
