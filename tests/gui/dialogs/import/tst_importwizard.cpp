@@ -197,6 +197,7 @@ private slots:
     void mappingFileKeptWholeWhenTheWizardOpens_data();
     void mappingFileKeptWholeWhenTheWizardOpens();
     void mappingFileStaysReadableAfterTheMerge();
+    void mappingMergeRefusedPastTheLimits();
     void mappingSaveRefusedPastTheLimits();
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
@@ -1145,17 +1146,25 @@ void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens()
 }
 
 // The first File > Import after the delivered mappings change writes the
-// user's file again with every mapping it read in the form it had: 30,000
-// small mappings, of which 10,000 are read, must still read afterwards.
+// user's file again with every mapping it read in the form it had: 9,000
+// small mappings read and 10,000 kept unread (each naming a column past
+// the last) must still read afterwards.
 void tst_ImportWizard::mappingFileStaysReadableAfterTheMerge()
 {
     MNTestHome home;
     const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
     QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
     {
+        QByteArray all;
+        for (int i = 0; i < 9000; ++i)
+            all += mnhostileimports::mapping("m" + QByteArray::number(i));
+        for (int i = 0; i < 10000; ++i)
+            all += mnhostileimports::mapping("far" + QByteArray::number(i),
+                                             "  <field property_name=\"last_name\" "
+                                             "field_index=\"20000\"/>\n");
         QFile file(mappingFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(mnhostileimports::manyMappings(30000));
+        file.write(mnhostileimports::mappingFile(all));
     }
     const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
     MNImportMapping delivered;
@@ -1169,20 +1178,56 @@ void tst_ImportWizard::mappingFileStaysReadableAfterTheMerge()
     for (int opening = 0; opening < 2; ++opening) {
         m_messages.clear();
         auto wizard = open(source);
-        QVERIFY2(!m_messages.join(QLatin1Char('\n')).contains(QLatin1String("could not")),
-                 qPrintable(m_messages.join(QLatin1Char('|')).left(2000)));
+        const QStringList failures =
+                m_messages.join(QLatin1Char('\n')).split(QLatin1Char('\n')).filter(
+                        QLatin1String("could not"));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('|'))));
         QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
-        QCOMPARE(mappings->count(), 10002);
+        QCOMPARE(mappings->count(), 9002);
         QCOMPARE(mappings->itemText(1), QStringLiteral("m0"));
-        QCOMPARE(mappings->itemText(10000), QStringLiteral("m9999"));
-        QCOMPARE(mappings->itemText(10001), QStringLiteral("Delivered"));
+        QCOMPARE(mappings->itemText(9000), QStringLiteral("m8999"));
+        QCOMPARE(mappings->itemText(9001), QStringLiteral("Delivered"));
         // A mapping listed is found and applied by its name.
-        wizard->mappingChanged(QStringLiteral("m9999"));
+        wizard->mappingChanged(QStringLiteral("m8999"));
         QCOMPARE(wizard->fieldCombo(0)->currentIndex(), 2);
     }
     QList<MNImportMapping> read;
     QVERIFY(readImportMappingFile(mappingFile, read));
-    QCOMPARE(read.size(), 10000);
+    QCOMPARE(read.size(), 9001);
+}
+
+// A merge that would leave the delivered mapping unread (the file holds
+// 10,000 read already) is refused with the reason; the file stays as it was.
+void tst_ImportWizard::mappingMergeRefusedPastTheLimits()
+{
+    MNTestHome home;
+    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
+    const QByteArray content = mnhostileimports::manyMappings(30000);
+    {
+        QFile file(mappingFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
+    MNImportMapping delivered;
+    delivered.name = QStringLiteral("Delivered");
+    QVERIFY(writeImportMappingFile(update, { delivered }));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann;Lee\n"));
+    QVERIFY2(m_messages.join(QLatin1Char('\n'))
+                     .contains(QStringLiteral("The delivered import settings could not be added "
+                                              "to '%1': With these settings the file could not "
+                                              "be read again ('Delivered': the file would hold "
+                                              "more than 10,000 mappings), so nothing was "
+                                              "written and it is as it was.")
+                                       .arg(QDir::toNativeSeparators(mappingFile))),
+             qPrintable(m_messages.join(QLatin1Char('\n')).right(600)));
+    QFile file(mappingFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 // A save that would take the file past what its reader takes is refused
@@ -1222,7 +1267,7 @@ void tst_ImportWizard::mappingSaveRefusedPastTheLimits()
                          QStringLiteral("Your import settings could not be saved to '%1'.\n")
                                  .arg(QDir::toNativeSeparators(mappingFile))),
                  qPrintable(m_messages.constFirst()));
-        QVERIFY2(m_messages.constFirst().contains(QLatin1String("100000 elements")),
+        QVERIFY2(m_messages.constFirst().contains(QLatin1String("100,000 elements")),
                  qPrintable(m_messages.constFirst()));
     }
     QFile file(mappingFile);
