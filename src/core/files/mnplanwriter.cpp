@@ -1,9 +1,12 @@
 #include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
 #include "mnviewsettings.h"
+#include "mnxmlscan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QReadWriteLock>
 #include <QSaveFile>
@@ -91,6 +94,29 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
     return writer.text();
 }
 
+// Why the plan reader would refuse the text, as it refuses a file: its
+// size, then the prescan, then the streaming pass with the plan's limits;
+// empty when it would read it.
+QString planTextProblem(const QByteArray &text)
+{
+    if (text.size() > MNPlanPrescan::MaxFileBytes)
+        return QCoreApplication::translate("MNPlanReader",
+                                           "The file is too large to be a plan: %L1 MB, at most "
+                                           "%L2 MB.")
+                .arg(double(text.size()) / (1 << 20), 0, 'f', 1)
+                .arg(MNPlanPrescan::MaxFileBytes >> 20);
+    const MNPlanPrescan prescan = prescanPlan(text);
+    if (prescan.refused)
+        return prescan.message;
+    MNXmlLimits limits;
+    limits.maxDepth = 64;
+    limits.maxElements = MNPlanPrescan::MaxElements;
+    limits.maxAttributes = MNPlanPrescan::MaxAttributes;
+    limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
+    const MNXmlScan scan = scanXml(prescan.text, limits);
+    return scan.result == MNXmlScan::Refused ? scan.message : QString();
+}
+
 } // namespace
 
 QReadWriteLock &planFileLock()
@@ -174,6 +200,11 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
             progress(total, total);
         return result;
     };
+    if (const QString problem = planTextProblem(text); !problem.isEmpty()) {
+        setError(errorText, problem);
+        block.release();
+        return finish(PlanWriteTooLarge);
+    }
 
     // Only a complete file ever replaces the one at path; a failure leaves it
     // (or its absence) as it was.
