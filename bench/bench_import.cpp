@@ -453,8 +453,8 @@ BENCHMARK(BM_HostileWorkbookInWizard)->DenseRange(0, 4)->Unit(benchmark::kMillis
 
 // The saved mappings file at every limit of its reader at once (9,999
 // mappings, about 100,000 elements and 1,000,000 attributes, 64 MB): read as the
-// first File > Import reads it, and written back as a save does, with the
-// peak memory.
+// first File > Import reads it, and written back as a save over one of its
+// mappings does, with the peak memory.
 void BM_MappingFileAtLimits(benchmark::State &state)
 {
     const bool write = state.range(0) != 0;
@@ -475,13 +475,30 @@ void BM_MappingFileAtLimits(benchmark::State &state)
         QStringList problems;
         bool done = false;
         if (write) {
-            MNImportMapping added;
-            added.name = QStringLiteral("added");
-            added.setField(0, QStringLiteral("first_name"));
-            mappings << added;
+            // As the wizard saves one over the first: the file's mappings
+            // are listed, the first replaced by a smaller one.
+            state.PauseTiming();
+            readImportMappingFile(path, mappings, &problems);
+            state.ResumeTiming();
+            MNImportMapping replaced;
+            replaced.name = QStringLiteral("m0");
+            replaced.setField(0, QStringLiteral("first_name"));
+            replaced.format.clear();
+            replaced.columnSeparator.clear();
+            replaced.rowSeparator.clear();
+            replaced.textEncoding.clear();
+            mappings.removeFirst();
+            mappings << replaced;
             QString error;
             done = writeImportMappingFile(path, mappings, &error);
-            state.SetLabel(done ? "written" : error.left(200).toStdString());
+            QList<MNImportMapping> readBack;
+            state.PauseTiming();
+            const bool readable = readImportMappingFile(path, readBack);
+            state.ResumeTiming();
+            state.SetLabel(done ? (readable ? "written, " + std::to_string(readBack.size())
+                                                   + " read back"
+                                            : std::string("written, not read back"))
+                                : error.left(200).toStdString());
         } else {
             done = readImportMappingFile(path, mappings, &problems);
             state.SetLabel(std::to_string(mappings.size()) + " read, "

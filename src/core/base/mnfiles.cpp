@@ -2,6 +2,7 @@
 
 #include "mnappinfo.h"
 #include "mnpixmap.h"
+#include "mntextfileencoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -374,8 +375,9 @@ QMap<QChar, int> delimiterStatistics(const QString &path, const QList<QChar> &ca
         if (block.isEmpty())
             break;
         if (!decoder) {
-            const auto bom = QStringConverter::encodingForData(block);
-            decoder.emplace(bom.value_or(QStringConverter::Utf8));
+            decoder.emplace(unicodeEncodingShown(block)
+                                    .value_or(MNTextFileEncoding())
+                                    .name.constData());
         }
         total += block.size();
         any = true;

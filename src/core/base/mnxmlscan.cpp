@@ -343,7 +343,8 @@ void MNXmlAttributeCount::run(const Unit *begin, const Unit *end)
 
 MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
                   const std::function<void(const QXmlStreamReader &, int)> &startElement,
-                  const std::function<void(const QXmlStreamReader &, int)> &endElement)
+                  const std::function<void(const QXmlStreamReader &, int)> &endElement,
+                  MNXmlCounts *counts)
 {
     MNXmlScan scan;
     MNXmlAttributeCount count(limits.maxElementAttributes, limits.maxAttributes);
@@ -460,11 +461,15 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
                     return scan;
                 }
             }
+            if (counts)
+                *counts = MNXmlCounts { elements, nodes, attributes };
             if (startElement)
                 startElement(reader, depth);
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (counts)
+                *counts = MNXmlCounts { elements, nodes, attributes };
             if (endElement)
                 endElement(reader, depth);
             --depth;

@@ -108,14 +108,24 @@ private:
     qsizetype m_refusedAt = 0;
 };
 
+// What the pass has counted so far, as the limits count it.
+struct MNXmlCounts
+{
+    qsizetype elements = 0;
+    qsizetype nodes = 0;
+    qsizetype attributes = 0;
+};
+
 // The streaming pass alone. startElement, when given, sees each start
 // element (with its depth) the pass lets through, endElement each end
 // element (with the depth of its start); the reader's characterOffset() is
 // then just past the tag. The parser reads the bytes a piece at a time, so
-// its decoded text never holds the whole file.
+// its decoded text never holds the whole file. counts (optional) is kept up
+// to date as the pass goes, so the callbacks can measure an element's part.
 MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits = MNXmlLimits(),
                   const std::function<void(const QXmlStreamReader &, int)> &startElement = {},
-                  const std::function<void(const QXmlStreamReader &, int)> &endElement = {});
+                  const std::function<void(const QXmlStreamReader &, int)> &endElement = {},
+                  MNXmlCounts *counts = nullptr);
 
 // The name of the encoding the parser reads bytes in: the one a byte order
 // mark or the pattern of the first "<" shows, else the one the declaration

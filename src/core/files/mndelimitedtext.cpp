@@ -1,5 +1,7 @@
 #include "mndelimitedtext.h"
 
+#include "mntextfileencoding.h"
+
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -101,48 +103,6 @@ QString unixLineEnds(const QString &text)
     return out;
 }
 
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it
-// leaves undefined keep their C1 code points, as Windows reads them.
-const char16_t windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decodeWindows1252(const QByteArray &bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        *out++ = QChar(code >= 0x80 && code < 0xA0 ? windows1252High[code - 0x80]
-                                                   : char16_t(code));
-    }
-    return text;
-}
-
-// Whether some non-ASCII bytes form a well-made UTF-8 sequence.
-bool holdsUtf8Sequence(const QByteArray &bytes)
-{
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto lead = static_cast<unsigned char>(bytes.at(i));
-        const int trail = lead >= 0xC2 && lead <= 0xDF ? 1
-                : lead >= 0xE0 && lead <= 0xEF         ? 2
-                : lead >= 0xF0 && lead <= 0xF4         ? 3
-                                                       : 0;
-        if (trail == 0 || i + trail >= size)
-            continue;
-        bool wellMade = true;
-        for (int k = 1; k <= trail && wellMade; ++k)
-            wellMade = (static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) == 0x80;
-        if (wellMade)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QStringList textEncodingNames()
@@ -153,45 +113,32 @@ QStringList textEncodingNames()
 
 QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
 {
-    QStringConverter::Encoding chosen = QStringConverter::Utf8;
+    // The chosen encoding counts only where the bytes show none of their own.
+    QByteArray chosen;
     switch (encoding) {
-    case MNTextEncoding::Automatic: {
-        const auto marked = QStringConverter::encodingForData(bytes);
-        if (marked) {
-            chosen = *marked;
-            break;
-        }
-        // Without a byte-order mark, a text whose non-ASCII bytes never form
-        // UTF-8 comes from an 8-bit code page; one stray byte in UTF-8 text
-        // does not turn all its accents into pairs of wrong characters.
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        return utf8.hasError() && !holdsUtf8Sequence(bytes)
-                ? decodeText(bytes, MNTextEncoding::System)
-                : text;
-    }
+    case MNTextEncoding::Automatic:
+        break;
     case MNTextEncoding::Utf8:
+        chosen = QByteArrayLiteral("UTF-8");
         break;
     case MNTextEncoding::Utf16:
-        chosen = QStringConverter::Utf16;
+        chosen = QByteArrayLiteral("UTF-16");
         break;
     case MNTextEncoding::Utf32:
-        chosen = QStringConverter::Utf32;
+        chosen = QByteArrayLiteral("UTF-32");
         break;
     case MNTextEncoding::System:
 #ifdef Q_OS_WIN
-        chosen = QStringConverter::System;
+        chosen = QByteArrayLiteral("System");
         break;
 #else
         // Qt's system codec is UTF-8 here, the same as "UTF-8". The 8-bit
         // files people bring are Windows exports, so read that code page.
-        return decodeWindows1252(bytes);
+        chosen = QByteArrayLiteral("windows-1252");
+        break;
 #endif
     }
-    // The whole file at once: a sequence cut short at its end is an error,
-    // not a character held back for more bytes.
-    QStringDecoder decoder(chosen, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    return decodeTextFile(bytes, chosen).text;
 }
 
 namespace {

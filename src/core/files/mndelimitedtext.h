@@ -23,9 +23,11 @@ enum class MNTextEncoding { Automatic = 0, Utf8, Utf16, Utf32, System };
 
 // The names the user sees and saved mappings store.
 QStringList textEncodingNames();
-// Only Automatic looks for a byte-order mark; without one it reads UTF-8, or
-// System when the non-ASCII bytes never form UTF-8. System is the local 8-bit code page;
-// outside Windows, whose locales are UTF-8, Windows-1252.
+// As every text file is read (decodeTextFile): a byte-order mark, or UTF-16
+// recognised without one, comes before the choice. Automatic then reads
+// UTF-8, or System when the non-ASCII bytes never form UTF-8. System is the
+// local 8-bit code page; outside Windows, whose locales are UTF-8,
+// Windows-1252.
 QString decodeText(const QByteArray &bytes, MNTextEncoding encoding);
 
 // The fields of one line cut at every separator followed by an even number of

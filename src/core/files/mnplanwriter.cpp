@@ -1,12 +1,18 @@
 #include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
 #include "mnviewsettings.h"
+#include "mnxmlscan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QReadWriteLock>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -89,6 +95,92 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
     if (total)
         *total = writer.progressTotal();
     return writer.text();
+}
+
+// Why the plan reader would refuse the text, as it refuses a file: its
+// size, then the prescan, then the streaming pass with the plan's limits;
+// empty when it would read it.
+// Whether the text the writer made is surely within the reader's limits:
+// one pass over its bytes bounds the elements (each starts with "<"), the
+// attributes of each element and of all (each has an "=" outside quotes),
+// the depth and the longest value other than picture data. False only says
+// the whole check must decide.
+bool planTextSurelyWithinLimits(const QByteArray &text)
+{
+    const char *at = text.constData();
+    const char *const end = at + text.size();
+    qsizetype elements = 0;
+    qsizetype attributes = 0;
+    int depth = 0;
+    int deepest = 0;
+    while (at < end) {
+        at = static_cast<const char *>(std::memchr(at, '<', end - at));
+        if (!at)
+            break;
+        ++at;
+        if (at < end && (*at == '?' || *at == '!')) {
+            // The declaration and document type hold no elements.
+            continue;
+        }
+        const bool closing = at < end && *at == '/';
+        if (!closing) {
+            ++elements;
+            deepest = std::max(deepest, ++depth);
+        } else {
+            --depth;
+        }
+        // The tag to its ">" outside quotes, counting its values.
+        const char *name = at;
+        qsizetype own = 0;
+        while (at < end && *at != '>') {
+            if (*at == '=') {
+                ++own;
+                const char *open = static_cast<const char *>(std::memchr(at, '"', end - at));
+                if (!open)
+                    return false;
+                const char *close =
+                        static_cast<const char *>(std::memchr(open + 1, '"', end - open - 1));
+                if (!close)
+                    return false;
+                // The attribute's name ends at the "=": "data" may be long.
+                const bool data = at - name >= 5 && std::memcmp(at - 5, " data", 5) == 0;
+                if (!data && close - open - 1 > MNPlanPrescan::MaxValueBytes / 4)
+                    return false;
+                at = close + 1;
+                continue;
+            }
+            ++at;
+        }
+        if (!closing && at > name && at[-1] == '/')
+            --depth;
+        attributes += own;
+        if (own >= MNXmlLimits().maxElementAttributes)
+            return false;
+    }
+    return elements < MNPlanPrescan::MaxElements && attributes < MNPlanPrescan::MaxAttributes
+            && deepest < 64;
+}
+
+QString planTextProblem(const QByteArray &text)
+{
+    if (text.size() <= MNPlanPrescan::MaxFileBytes && planTextSurelyWithinLimits(text))
+        return QString();
+    if (text.size() > MNPlanPrescan::MaxFileBytes)
+        return QCoreApplication::translate("MNPlanReader",
+                                           "The file is too large to be a plan: %L1 MB, at most "
+                                           "%L2 MB.")
+                .arg(double(text.size()) / (1 << 20), 0, 'f', 1)
+                .arg(MNPlanPrescan::MaxFileBytes >> 20);
+    const MNPlanPrescan prescan = prescanPlan(text);
+    if (prescan.refused)
+        return prescan.message;
+    MNXmlLimits limits;
+    limits.maxDepth = 64;
+    limits.maxElements = MNPlanPrescan::MaxElements;
+    limits.maxAttributes = MNPlanPrescan::MaxAttributes;
+    limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
+    const MNXmlScan scan = scanXml(prescan.text, limits);
+    return scan.result == MNXmlScan::Refused ? scan.message : QString();
 }
 
 } // namespace
@@ -174,6 +266,11 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
             progress(total, total);
         return result;
     };
+    if (const QString problem = planTextProblem(text); !problem.isEmpty()) {
+        setError(errorText, problem);
+        block.release();
+        return finish(PlanWriteTooLarge);
+    }
 
     // Only a complete file ever replaces the one at path; a failure leaves it
     // (or its absence) as it was.

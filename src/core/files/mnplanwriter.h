@@ -29,7 +29,11 @@ enum MNPlanWriteResult {
     // Writing the text failed (disk full, file too large, I/O error).
     PlanWriteFailed = 5,
     // The finished file could not replace the target.
-    PlanWriteCannotCommit = 6
+    PlanWriteCannotCommit = 6,
+    // The plan holds more than the reader takes from a file (size, elements,
+    // values, a value's length): nothing is written, so no file is left
+    // that would not open again.
+    PlanWriteTooLarge = 7
 };
 
 // Called with the objects written so far and the total; the main window

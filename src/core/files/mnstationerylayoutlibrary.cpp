@@ -2,6 +2,7 @@
 
 #include "mnappinfo.h"
 #include "mnfiles.h"
+#include "mntextfileencoding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ bool layoutLibraryLines(const QString &path, QStringList &lines, QString &proble
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, &problem))
         return false;
-    lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    lines = decodeTextFile(bytes).text.split(QLatin1Char('\n'));
     bytes.clear();
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -251,7 +252,9 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
     if (added.isEmpty())
         return true;
 
-    QByteArray data;
+    // The file is added to in the encoding it is in.
+    QString text;
+    MNTextFileEncoding encoding;
     QFile existing(userFile);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly)) {
@@ -259,13 +262,17 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
                 *error = existing.errorString();
             return false;
         }
-        data = existing.readAll();
+        const QByteArray data = existing.readAll();
         existing.close();
-        if (!data.isEmpty() && !data.endsWith('\n'))
-            data += QByteArray(LayoutLibraryLineEnd.data());
+        MNDecodedTextFile decoded = decodeTextFile(data);
+        text = std::move(decoded.text);
+        encoding = decoded.encoding;
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+            text += LayoutLibraryLineEnd;
     }
     for (const QString &line : added)
-        data += (line + LayoutLibraryLineEnd).toUtf8();
+        text += line + LayoutLibraryLineEnd;
+    const QByteArray data = encodeTextFileLossless(text, encoding);
     // Never a file larger than is read: the user's file stays as it is.
     if (data.size() > MaxReadFileBytes) {
         if (error)
@@ -314,7 +321,7 @@ bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const
             text += line + LayoutLibraryLineEnd;
         }
     }
-    const QByteArray data = text.toUtf8();
+    const QByteArray data = encodeTextFileLossless(text, textFileEncodingAt(path));
     text.clear();
     if (data.size() > MaxReadFileBytes) {
         if (error)

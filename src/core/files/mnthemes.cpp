@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnplanreaderprivate.h"
+#include "mntextfileencoding.h"
 #include "mntexthelpers.h"
 
 #include <QCoreApplication>
@@ -170,9 +171,9 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, problem))
         return false;
-    // UTF-8 unless a byte-order mark says otherwise; the mark is skipped.
-    QStringDecoder decoder(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
-    QString text = decoder.decode(bytes);
+    // In the encoding the file shows, else UTF-8 (or Windows-1252 for bytes
+    // that are not UTF-8); the mark is skipped.
+    QString text = decodeTextFile(bytes).text;
     bytes.clear();
     const bool endsWithLine = text.endsWith(QLatin1Char('\n'));
     lines = text.split(QLatin1Char('\n'));
@@ -186,11 +187,14 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
 
 bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error, QString *tooLarge) const
 {
-    QByteArray data;
+    QString text;
     for (const QString &line : lines) {
-        data += line.toUtf8();
-        data += "\r\n";
+        text += line;
+        text += QLatin1String("\r\n");
     }
+    // Written again in the encoding it was read in.
+    const QByteArray data = encodeTextFileLossless(text, textFileEncodingAt(m_userFile));
+    text.clear();
     // Never a file larger than the themes are read from: it stays as it was.
     if (data.size() > MaxReadFileBytes) {
         const QString refusal = QCoreApplication::translate("MNThemeLibrary",

@@ -332,6 +332,8 @@ struct MNImportMappingPlace
     // The namespace declarations its elements took from those around it
     // (" xmlns:p=\"uri\""), given to its own start tag when it is copied.
     QString inherited;
+    // What the element and all inside it count for the reader's limits.
+    MNXmlCounts counts;
 };
 
 // The file read for its mappings in one guarded streaming pass: the tree
@@ -392,6 +394,16 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
         }
         return text;
     };
+    MNXmlCounts counts;
+    // Where the counts stood before the element began.
+    const auto before = [&counts](const QXmlStreamReader &reader) {
+        return MNXmlCounts { counts.elements - 1, counts.nodes - 1,
+                             counts.attributes - reader.attributes().size() };
+    };
+    const auto since = [&counts](const MNXmlCounts &start) {
+        return MNXmlCounts { counts.elements - start.elements, counts.nodes - start.nodes,
+                             counts.attributes - start.attributes };
+    };
     const auto start = [&](const QXmlStreamReader &reader, int depth) {
         if (!ours)
             return;
@@ -429,11 +441,12 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
         if (isMapping) {
             openMappings << places->size();
             places->append({reader.characterOffset(), reader.characterOffset(), tree.last().tag,
-                            scopes.size() > 1 ? inherited(reader) : QString()});
+                            scopes.size() > 1 ? inherited(reader) : QString(), before(reader)});
         }
         if (depth == 2 && !isMapping && tag != QLatin1String("version")) {
             other = MNImportMappingPlace{reader.characterOffset(), 0, tree.last().tag,
-                                         scopes.size() > 1 ? inherited(reader) : QString()};
+                                         scopes.size() > 1 ? inherited(reader) : QString(),
+                                         before(reader)};
             otherHoldsMapping = false;
         }
         otherHoldsMapping = otherHoldsMapping || isMapping;
@@ -441,10 +454,14 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
     const auto end = [&](const QXmlStreamReader &reader, int depth) {
         if (!ours)
             return;
-        if (reader.qualifiedName() == QLatin1String("mapping") && !openMappings.isEmpty())
-            (*places)[openMappings.takeLast()].end = reader.characterOffset();
+        if (reader.qualifiedName() == QLatin1String("mapping") && !openMappings.isEmpty()) {
+            MNImportMappingPlace &place = (*places)[openMappings.takeLast()];
+            place.end = reader.characterOffset();
+            place.counts = since(place.counts);
+        }
         if (depth == 2 && other) {
             other->end = reader.characterOffset();
+            other->counts = since(other->counts);
             // A mapping inside is read, or copied, on its own.
             if (!otherHoldsMapping && others)
                 others->append(*other);
@@ -454,7 +471,7 @@ bool parseMappingFileForReading(const QString &path, MNImportMappingTree &tree, 
     std::function<void(const QXmlStreamReader &, int)> ends;
     if (places)
         ends = end;
-    const MNXmlScan scan = scanXml(bytes, limits, start, ends);
+    const MNXmlScan scan = scanXml(bytes, limits, start, ends, &counts);
     if (scan.result == MNXmlScan::Refused) {
         if (message)
             *message = scan.message;
@@ -635,6 +652,135 @@ void importMappingWriteField(QDomDocument &doc, QDomElement &container,
     container.appendChild(element);
 }
 
+
+// Everything of a mapping element but its name, as the reader takes it.
+void importMappingReadInto(const MNImportMappingElement &e, MNImportMapping &mapping)
+{
+    for (MNImportMappingElement field = e.firstChildElement(QStringLiteral("field"));
+         !field.isNull(); field = field.nextSiblingElement(QStringLiteral("field"))) {
+        const int index =
+                importMappingWholeNumber(field.attribute(QStringLiteral("field_index")), -1);
+        if (index >= 0)
+            mapping.setField(index, field.attribute(QStringLiteral("property_name")));
+    }
+    mapping.ignoreFirst =
+            importMappingWholeNumber(importMappingValue(e, QStringLiteral("ignore_first")), 0);
+    mapping.format = importMappingValue(e, QStringLiteral("format"));
+    mapping.columnSeparator = importMappingValue(e, QStringLiteral("field_separator"));
+    mapping.rowSeparator = importMappingValue(e, QStringLiteral("record_separator"));
+    mapping.textEncoding = importMappingValue(e, QStringLiteral("text_encoding"));
+    mapping.groupByLastName = importMappingWholeNumber(
+                                      importMappingValue(e, QStringLiteral("group_by_lastname")),
+                                      0)
+            != 0;
+    mapping.singleGuestPerRow =
+            importMappingWholeNumber(
+                    importMappingValue(e, QStringLiteral("single_guest_per_row")), 0)
+            != 0;
+    for (const MNImportMappingElement &field : importMappingFieldElements(e))
+        mapping.customFields << importMappingReadField(field);
+}
+
+// The text of one mapping element as the writer writes it (indented, with
+// its line end).
+QByteArray importMappingElementBytes(const MNImportMapping &mapping)
+{
+    static const QByteArray head = [] {
+        QByteArray bytes = importMappingFileBytes({});
+        bytes.chop(int(qstrlen("</root>\n")));
+        return bytes;
+    }();
+    QByteArray bytes = importMappingFileBytes({ mapping });
+    bytes.chop(int(qstrlen("</root>\n")));
+    return bytes.sliced(head.size());
+}
+
+// The columns and value proximity cells a mapping read takes of its file's
+// budget, and why it would not be read, as mappingProblem finds for its
+// element.
+QString importMappingListProblem(const MNImportMapping &mapping, int index,
+                                 MNImportMappingBudget &budget)
+{
+    if (index >= MaxMappings)
+        return mappingTr("the file would hold more than %L1 mappings").arg(MaxMappings);
+    if (!mapping.columns.isEmpty() && mapping.columns.lastKey() >= MaxMappingColumns)
+        return mappingTr("it names column %L1, past the last one a source can have (%L2)")
+                .arg(qint64(mapping.columns.lastKey()) + 1)
+                .arg(MaxMappingColumns);
+    const qint64 columns = mapping.columns.size();
+    if (columns > budget.fields)
+        return mappingTr("the mappings together name more than %L1 columns").arg(MaxMappingFields);
+    qint64 needed = 0;
+    for (const MNCustomGuestField &field : mapping.customFields) {
+        if (field.type() == MNGuestProperty::Selection
+            && field.allowedValues().size() > MaxSelectionValues)
+            return mappingTr("its custom field '%1' has %L2 values, at most %L3")
+                    .arg(field.name())
+                    .arg(field.allowedValues().size())
+                    .arg(MaxSelectionValues);
+        if (field.supportsAffinities() && field.hasAffinities())
+            needed += qint64(field.valueCount()) * field.valueCount();
+    }
+    if (needed > budget.cells)
+        return mappingTr("its custom fields' value proximities take more than the %L1 that "
+                         "all mappings together may take")
+                .arg(MaxProximityCells);
+    budget.cells -= needed;
+    budget.fields -= columns;
+    return QString();
+}
+
+// What the pieces of a file to be written count for the reader's limits.
+struct MNImportMappingTally
+{
+    qint64 bytes = 0;
+    MNXmlCounts counts;
+    QString problem;
+
+    void add(const MNXmlCounts &part)
+    {
+        counts.elements += part.elements;
+        counts.nodes += part.nodes;
+        counts.attributes += part.attributes;
+    }
+};
+
+// The counts of text the program writes itself (a few elements): scanned
+// as the reader scans it, which also finds a value too long to be read.
+bool importMappingTallyWritten(const QByteArray &elementText, MNImportMappingTally &tally)
+{
+    MNXmlLimits limits;
+    limits.maxElements = MaxMappingFileNodes;
+    MNXmlCounts counts;
+    const MNXmlScan scan = scanXml("<root>" + elementText + "</root>", limits, {}, {}, &counts);
+    if (scan.result != MNXmlScan::WellFormed) {
+        tally.problem = scan.message;
+        return false;
+    }
+    // The wrapper is not part of it.
+    tally.add({ counts.elements - 1, counts.nodes - 1, counts.attributes });
+    tally.bytes += elementText.size();
+    return true;
+}
+
+// Why the reader would refuse a file of these counts, or empty.
+QString importMappingTallyProblem(const MNImportMappingTally &tally)
+{
+    if (!tally.problem.isEmpty())
+        return tally.problem;
+    const MNXmlLimits limits;
+    if (tally.bytes > MaxReadFileBytes)
+        return mappingTr("it would be larger than the %L1 MB that are read")
+                .arg(MaxReadFileBytes >> 20);
+    if (tally.counts.elements > MaxMappingFileNodes || tally.counts.nodes > MaxMappingFileNodes)
+        return mappingTr("it would have more than the %L1 elements that are read")
+                .arg(qint64(MaxMappingFileNodes));
+    if (tally.counts.attributes > limits.maxAttributes)
+        return mappingTr("it would have more than the %L1 values that are read")
+                .arg(qint64(limits.maxAttributes));
+    return QString();
+}
+
 } // namespace
 
 MNImportMapping::MNImportMapping() = default;
@@ -746,29 +892,7 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
         namesInFile.insert(mapping.name);
         if (names.contains(mapping.name))
             continue;
-        for (MNImportMappingElement field = e.firstChildElement(QStringLiteral("field"));
-             !field.isNull(); field = field.nextSiblingElement(QStringLiteral("field"))) {
-            const int index =
-                    importMappingWholeNumber(field.attribute(QStringLiteral("field_index")), -1);
-            if (index >= 0)
-                mapping.setField(index, field.attribute(QStringLiteral("property_name")));
-        }
-        mapping.ignoreFirst =
-                importMappingWholeNumber(importMappingValue(e, QStringLiteral("ignore_first")), 0);
-        mapping.format = importMappingValue(e, QStringLiteral("format"));
-        mapping.columnSeparator = importMappingValue(e, QStringLiteral("field_separator"));
-        mapping.rowSeparator = importMappingValue(e, QStringLiteral("record_separator"));
-        mapping.textEncoding = importMappingValue(e, QStringLiteral("text_encoding"));
-        mapping.groupByLastName = importMappingWholeNumber(
-                                          importMappingValue(e, QStringLiteral("group_by_lastname")),
-                                          0)
-                != 0;
-        mapping.singleGuestPerRow =
-                importMappingWholeNumber(
-                        importMappingValue(e, QStringLiteral("single_guest_per_row")), 0)
-                != 0;
-        for (const MNImportMappingElement &field : importMappingFieldElements(e))
-            mapping.customFields << importMappingReadField(field);
+        importMappingReadInto(e, mapping);
         names.insert(mapping.name);
         mappings << mapping;
         appended = true;
@@ -833,9 +957,36 @@ QByteArray importMappingFileBytes(const QList<MNImportMapping> &mappings)
 bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &mappings,
                             QString *error)
 {
+    // Nothing is written that the reader would refuse, or that would leave
+    // one of these mappings unread: the file then stays as it was.
+    const auto tooMuch = [&](const QString &problem) {
+        if (error)
+            *error = mappingTr("With these settings the file could not be read again (%1), so "
+                               "nothing was written and it is as it was.")
+                             .arg(problem);
+        return false;
+    };
+    MNImportMappingBudget listBudget;
+    int index = 0;
+    for (const MNImportMapping &mapping : mappings) {
+        if (mapping.name == builtInImportMappingName())
+            continue;
+        const QString problem = importMappingListProblem(mapping, index++, listBudget);
+        if (!problem.isEmpty())
+            return tooMuch(mappingTr("'%1': %2").arg(mapping.name, problem));
+    }
+    MNImportMappingTally tally;
     const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0)
-        return writeFileAtomically(path, importMappingFileBytes(mappings), error);
+    if (!info.exists() || info.size() == 0) {
+        const QByteArray text = importMappingFileBytes(mappings);
+        // Written by the program alone: scanned whole, as the reader would.
+        if (!importMappingTallyWritten(text.sliced(text.indexOf("<root>")), tally))
+            return tooMuch(tally.problem);
+        tally.bytes = text.size();
+        if (const QString problem = importMappingTallyProblem(tally); !problem.isEmpty())
+            return tooMuch(problem);
+        return writeFileAtomically(path, text, error);
+    }
     const auto refuse = [&](const QString &problem) {
         if (error)
             *error = mappingTr("'%1' holds something that could not be read, so it is left "
@@ -843,9 +994,10 @@ bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &m
                              .arg(QDir::toNativeSeparators(path), problem);
         return false;
     };
-    // The file is read as for reading its mappings, in the one pass; the
+    // The file is read as for reading its mappings, in the one pass. The
     // mappings not read, and the root's elements the program does not know,
-    // are copied from its text as they are.
+    // are copied from its text as they are; so is every mapping written
+    // again unchanged, in the form it had.
     MNImportMappingTree tree;
     bool ours = false;
     QList<MNImportMappingPlace> places;
@@ -855,41 +1007,100 @@ bool writeImportMappingFile(const QString &path, const QList<MNImportMapping> &m
     if (!parseMappingFileForReading(path, tree, ours, &problem, &places, &others, &bytes) || !ours)
         return refuse(problem);
     const QList<MNImportMappingElement> elements = importMappingElements(tree);
+    if (places.size() != elements.size())
+        return refuse(mappingTr("The text of a mapping that was not read was not found."));
+    QHash<QString, qsizetype> byName;
+    byName.reserve(mappings.size());
+    for (qsizetype i = 0; i < mappings.size(); ++i)
+        byName.insert(mappings.at(i).name, i);
+    // For each mapping of the list, the place of its unchanged text.
+    QList<qsizetype> sameAs(mappings.size(), -1);
     QList<MNImportMappingPlace> kept;
     MNImportMappingBudget budget;
+    QSet<QString> seen;
     // A mapping inside one copied is in its text already: copied again, it
     // would be one more each time the file is saved.
     qsizetype copiedTo = -1;
     for (int i = 0; i < elements.size(); ++i) {
         const MNImportMappingElement &e = elements.at(i);
-        const MNImportMappingPlace place = places.value(i);
-        if ((!mappingProblem(e, i, budget).isEmpty()
-             || e.attribute(QStringLiteral("name")) == builtInImportMappingName())
-            && place.tagEnd > copiedTo) {
-            kept << place;
-            copiedTo = place.end;
+        const MNImportMappingPlace &place = places.at(i);
+        const QString name = e.attribute(QStringLiteral("name"));
+        if (!mappingProblem(e, i, budget).isEmpty() || name == builtInImportMappingName()) {
+            if (place.tagEnd > copiedTo) {
+                kept << place;
+                copiedTo = place.end;
+            }
+            continue;
         }
+        // A second mapping of a name is read under another: written anew.
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const auto listed = byName.constFind(name);
+        if (listed == byName.cend() || sameAs.at(*listed) >= 0
+            || !e.elementsByTagName(QStringLiteral("mapping")).isEmpty())
+            continue;
+        MNImportMapping read;
+        importMappingReadInto(e, read);
+        if (read == mappings.at(*listed))
+            sameAs[*listed] = i;
     }
     tree.clear();
     kept += others;
-    const std::optional<QList<QByteArray>> texts = places.size() == elements.size()
-            ? importMappingTexts(bytes, kept)
-            : std::nullopt;
+    QList<MNImportMappingPlace> copied;
+    for (const qsizetype at : std::as_const(sameAs)) {
+        if (at >= 0)
+            copied << places.at(at);
+    }
+    const std::optional<QList<QByteArray>> texts = importMappingTexts(bytes, copied + kept);
     bytes.clear();
     // Never expected; the file is left as it is rather than lose a mapping.
     if (!texts)
         return refuse(mappingTr("The text of a mapping that was not read was not found."));
-    QByteArray text = importMappingFileBytes(mappings);
+    const QByteArray head = [] {
+        QByteArray text = importMappingFileBytes({});
+        text.chop(int(qstrlen("</root>\n")));
+        return text;
+    }();
     const QByteArray rootEnd = QByteArrayLiteral("</root>\n");
-    Q_ASSERT(text.endsWith(rootEnd));
-    text.chop(rootEnd.size());
-    qsizetype size = text.size() + rootEnd.size();
-    for (const QByteArray &mapping : std::as_const(*texts))
-        size += mapping.size() + 2;
-    text.reserve(size);
-    for (const QByteArray &mapping : std::as_const(*texts)) {
+    // The document type, root and version.
+    tally.add({ 2, 2, 1 });
+    tally.bytes = head.size() + rootEnd.size();
+    for (const MNImportMappingPlace &place : std::as_const(copied) + kept) {
+        tally.add(place.counts);
+        // Namespace declarations taken along count as values.
+        tally.counts.attributes += place.inherited.count(QLatin1String("xmlns"));
+    }
+    QList<QByteArray> written;
+    for (qsizetype i = 0; i < mappings.size(); ++i) {
+        if (sameAs.at(i) >= 0 || mappings.at(i).name == builtInImportMappingName())
+            continue;
+        written << importMappingElementBytes(mappings.at(i));
+        if (!importMappingTallyWritten(written.last(), tally))
+            return tooMuch(tally.problem);
+    }
+    for (const QByteArray &text : std::as_const(*texts))
+        tally.bytes += text.size() + 2;
+    if (const QString problem = importMappingTallyProblem(tally); !problem.isEmpty())
+        return tooMuch(problem);
+
+    QByteArray text;
+    text.reserve(tally.bytes);
+    text += head;
+    qsizetype copiedIndex = 0;
+    qsizetype writtenIndex = 0;
+    for (qsizetype i = 0; i < mappings.size(); ++i) {
+        if (sameAs.at(i) >= 0) {
+            text += ' ';
+            text += texts->at(copiedIndex++);
+            text += '\n';
+        } else if (mappings.at(i).name != builtInImportMappingName()) {
+            text += written.at(writtenIndex++);
+        }
+    }
+    for (qsizetype i = copiedIndex; i < texts->size(); ++i) {
         text += ' ';
-        text += mapping;
+        text += texts->at(i);
         text += '\n';
     }
     text += rootEnd;
@@ -914,8 +1125,11 @@ QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString
     mappings << builtIn;
     readImportMappingFile(userFile, mappings, problems);
     if (update.exists() && update.lastModified() > lastUpdate) {
-        if (readImportMappingFile(updateFile, mappings, problems))
-            writeImportMappingFile(userFile, mappings);
+        QString error;
+        if (readImportMappingFile(updateFile, mappings, problems)
+            && !writeImportMappingFile(userFile, mappings, &error) && problems)
+            *problems << mappingTr("The delivered import settings could not be added to '%1': %2")
+                                 .arg(QDir::toNativeSeparators(userFile), error);
         if (setLastUpdate)
             setLastUpdate(QDateTime::currentDateTime());
     }

@@ -1,6 +1,7 @@
 #include "mnimportsource.h"
 
 #include "mnfiles.h"
+#include "mntextfileencoding.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,7 +59,8 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
         hasTab = hasComma = false;
         bare.clear();
     };
-    // Decoded a block at a time: UTF-8 unless a byte-order mark says else.
+    // Decoded a block at a time: UTF-8 unless the bytes show another
+    // encoding (a byte-order mark, UTF-16 without one).
     std::optional<QStringDecoder> decoder;
     qint64 readBytes = 0;
     while (!(decided && nonBlank > 1) && !file.atEnd() && readBytes < MaxReadFileBytes) {
@@ -66,7 +68,9 @@ void guessHeaderRow(const QString &path, MNSourceGuess &guess, bool separatorKno
         if (bytes.isEmpty())
             break;
         if (!decoder)
-            decoder.emplace(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+            decoder.emplace(unicodeEncodingShown(bytes)
+                                    .value_or(MNTextFileEncoding())
+                                    .name.constData());
         readBytes += bytes.size();
         const QString block = decoder->decode(bytes);
         // Line ends as the reader takes them: a carriage return alone (old

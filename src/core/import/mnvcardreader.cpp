@@ -10,7 +10,7 @@
 #include "mntexthelpers.h"
 #include "mnusersettings.h"
 #include "mnvcard.h"
-#include "mndelimitedtext.h"
+#include "mntextfileencoding.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -39,9 +39,26 @@ QStringList vCardNameParts(const QString &escaped, bool &structured)
     return names;
 }
 
+// Where a property's value starts: the first ":" outside double quotes, as a
+// parameter such as LABEL="Mail Drop: 5" may hold one. A quote left open
+// falls back on the first ":".
+template<typename View>
+qsizetype vCardValueColon(View line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = line.at(i);
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ':' && !quoted)
+            return i;
+    }
+    return line.indexOf(':');
+}
+
 bool vCardPropertyIsQuotedPrintable(const QString &entry)
 {
-    const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+    const qsizetype colon = vCardValueColon(QStringView(entry));
     return colon > 0 && MNVCard::isQuotedPrintable(entry.left(colon));
 }
 
@@ -95,7 +112,7 @@ bool isLatin1Name(const QByteArray &name)
 std::optional<QString> decodeCharset(const QByteArray &bytes, const QByteArray &name)
 {
     if (name == "WINDOWS-1252" || name == "CP1252")
-        return decodeText(bytes, MNTextEncoding::System);
+        return decodeWindows1252(bytes);
     if (isLatin1Name(name))
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
@@ -260,27 +277,12 @@ void walkFileEntries(const QString &text, Take take)
 
 // Whether the bytes are read whole in one Unicode encoding (by a byte-order
 // mark other than UTF-8's, or UTF-16 without one), and which.
-std::optional<QStringConverter::Encoding> wholeFileEncoding(const QByteArray &bytes)
+std::optional<QByteArray> wholeFileEncoding(const QByteArray &bytes)
 {
-    if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        if (*marked != QStringConverter::Utf8)
-            return marked;
-    }
-    // UTF-16 without a mark: the markers and property names are ASCII, so
-    // most of the first characters have a zero high byte (UTF-8 and 8-bit
-    // text have no zeros at all).
-    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 512) / 2;
-    qsizetype evenZeros = 0;
-    qsizetype oddZeros = 0;
-    for (qsizetype i = 0; i < pairs; ++i) {
-        evenZeros += bytes.at(2 * i) == 0 ? 1 : 0;
-        oddZeros += bytes.at(2 * i + 1) == 0 ? 1 : 0;
-    }
-    if (oddZeros >= 4 && oddZeros >= 4 * evenZeros)
-        return QStringConverter::Utf16LE;
-    if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
-        return QStringConverter::Utf16BE;
-    return std::nullopt;
+    const std::optional<MNTextFileEncoding> shown = unicodeEncodingShown(bytes);
+    if (!shown || shown->name == "UTF-8")
+        return std::nullopt;
+    return shown->name;
 }
 
 // The lines of an 8-bit file decoded one at a time into one reused buffer,
@@ -310,7 +312,7 @@ bool walkDecodedLines(const QByteArray &bytes, bool allUtf8, QString *problem, T
         if (!allUtf8) {
             const bool continued = softBreak
                     || (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t'));
-            const qsizetype colon = line.indexOf(':');
+            const qsizetype colon = vCardValueColon(line);
             if (!continued && colon > 0) {
                 charset = charsetParameter(line.first(colon));
                 parameters = line.first(colon);
@@ -400,8 +402,30 @@ void MNVCardReader::readDroppedText(const QString &text)
 
 bool MNVCardReader::endOfText()
 {
-    m_nested = 0;
-    return !m_inCard || endCard();
+    if (!m_inCard)
+        return true;
+    noteDamagedCard();
+    return endCard();
+}
+
+void MNVCardReader::noteDamagedCard()
+{
+    QString name = MNVCard::unescapeText(m_card.formattedName).trimmed();
+    if (name.isEmpty()) {
+        // Written as a person reads it: prefix, given, additional, family,
+        // suffix.
+        const QStringList parts = MNVCard::splitComponents(m_card.structuredName);
+        QStringList ordered;
+        for (const int i : { 3, 1, 2, 0, 4 }) {
+            const QString part = parts.value(i).trimmed();
+            if (!part.isEmpty())
+                ordered << part;
+        }
+        name = ordered.join(QLatin1Char(' '));
+    }
+    if (name.isEmpty())
+        name = vCardTr("card %L1").arg(m_cardsFound);
+    m_damagedCards << name;
 }
 
 bool MNVCardReader::endCard()
@@ -421,16 +445,14 @@ bool MNVCardReader::endCard()
 std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QString *problem)
 {
     if (const auto encoding = wholeFileEncoding(bytes)) {
-        QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
-        QString text = decoder.decode(bytes);
-        if (decoder.hasError()) {
+        MNDecodedTextFile decoded = decodeTextFile(bytes, *encoding);
+        if (!decoded.problem.isEmpty()) {
             if (problem)
                 *problem = vCardTr("The file is not valid %1 text.")
-                                   .arg(QString::fromLatin1(
-                                           QStringConverter::nameForEncoding(*encoding)));
+                                   .arg(QString::fromLatin1(*encoding));
             return std::nullopt;
         }
-        return text;
+        return std::move(decoded.text);
     }
     QString text;
     text.reserve(bytes.size());
@@ -483,7 +505,7 @@ bool MNVCardReader::readLine(const QString &line)
 {
     // The value runs from the first ":" to the end: notes, times and web
     // addresses hold colons of their own.
-    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    const qsizetype colon = vCardValueColon(QStringView(line));
     if (colon < 0)
         return true;
     QString name = line.left(colon).toUpper().trimmed();
@@ -533,13 +555,19 @@ bool MNVCardReader::readLine(const QString &line)
     m_lastKey = key;
     if (key == QLatin1String("BEGIN") && marker) {
         // A card inside the open one (version 2.1 AGENT) is passed over.
-        if (m_inCard && (m_nested > 0 || lastKey == QLatin1String("AGENT"))) {
+        if (m_inCard && lastKey == QLatin1String("AGENT")) {
             ++m_nested;
             return true;
         }
+        // Any other start while a card is open (a card inside one that
+        // never ended) is the next card: the open one, left without its end,
+        // is read as it stands and named, and costs no card after it.
+        bool goOn = true;
+        if (m_inCard) {
+            noteDamagedCard();
+            goOn = endCard();
+        }
         ++m_cardsFound;
-        // A card left without its end is read as it stands.
-        const bool goOn = !m_inCard || endCard();
         m_inCard = true;
         m_card.clear();
         return goOn;

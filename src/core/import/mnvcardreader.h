@@ -93,6 +93,10 @@ public:
     int cardsFound() const { return m_cardsFound; }
     int cardsWithoutName() const { return m_cardsWithoutName; }
     bool cancelled() const { return m_answer == Cancelled; }
+    // The cards whose BEGIN and END do not balance (no END before the next
+    // card or the end of the text, a card inside one that never ended),
+    // each by its name or else as "card N": each was read as far as it went.
+    const QStringList &damagedCards() const { return m_damagedCards; }
     // After finish: the groups given no default proximities because the plan
     // would hold too many ("'Name' (N members)"), and the message for the
     // user that lists them (empty when there are none).
@@ -112,6 +116,7 @@ private:
     // The open card ends: its guest is added when it has a name.
     bool endCard();
     bool endOfText();
+    void noteDamagedCard();
 
     MNDocument *m_document;
     DuplicateQuestion m_ask;
@@ -127,5 +132,6 @@ private:
     int m_cardsWithoutName = 0;
     QList<MNGuest *> m_added;
     QStringList m_groupsWithoutDefaults;
+    QStringList m_damagedCards;
     bool m_finished = false;
 };

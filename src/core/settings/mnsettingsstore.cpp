@@ -4,6 +4,7 @@
 #include "mnfiles.h"
 #include "mnusersettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,8 +102,10 @@ bool switchSettingsLocation(bool portable, QString *failedPath)
 }
 
 bool writePreferenceFile(const QString &path, const std::function<void(MNUserSettings &)> &fill,
-                         QString *error)
+                         QString *error, bool *refused)
 {
+    if (refused)
+        *refused = false;
     // Built beside in a scratch folder, so the target is replaced whole or
     // not at all, and a half-written store never replaces a good file.
     QTemporaryDir scratch(QDir(tempFolder()).filePath(QStringLiteral("mensaro_prefs_XXXXXX")));
@@ -130,5 +133,21 @@ bool writePreferenceFile(const QString &path, const std::function<void(MNUserSet
             *error = built.errorString();
         return false;
     }
-    return writeFileAtomically(path, built.readAll(), error);
+    const QByteArray bytes = built.readAll();
+    // Never a file the import would refuse: the one at path stays as it was.
+    QString problem = bytes.size() > MaxReadFileBytes
+            ? QCoreApplication::translate("MNUserSettings",
+                                          "the preferences would take more than %L1 MB.")
+                      .arg(MaxReadFileBytes >> 20)
+            : preferenceFileProblem(bytes);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = QCoreApplication::translate("MNUserSettings",
+                                                 "The file would not be read again: %1")
+                             .arg(problem);
+        if (refused)
+            *refused = true;
+        return false;
+    }
+    return writeFileAtomically(path, bytes, error);
 }

@@ -37,7 +37,8 @@ bool switchSettingsLocation(bool portable, QString *failedPath);
 
 // Writes a preference file: fill writes the preferences into a fresh store,
 // which gets "MNX_Prefs/version" and replaces the file at path in one step.
-// False with the reason when anything could not be written; the file is then
+// False with the reason when anything could not be written, or when the
+// import would refuse what was written (refused then set); the file is then
 // as it was.
 bool writePreferenceFile(const QString &path, const std::function<void(MNUserSettings &)> &fill,
-                         QString *error = nullptr);
+                         QString *error = nullptr, bool *refused = nullptr);

@@ -39,6 +39,18 @@ const QString &importPlainTextFormat()
     return format;
 }
 
+// The cards read only as far as they went, named (the first twenty; the
+// rest counted), after the lead sentence.
+QString damagedCardsMessage(const QStringList &cards, const QString &lead)
+{
+    constexpr int Named = 20;
+    QString names = cards.mid(0, Named).join(QStringLiteral(", "));
+    if (cards.size() > Named)
+        names += QCoreApplication::translate("MNMainWinImpl", " and %L1 more")
+                         .arg(cards.size() - Named);
+    return lead + QLatin1Char('\n') + names;
+}
+
 } // namespace
 
 void MNMainWinImpl::setImportFileDialogRunner(ImportFileDialogRunner runner)
@@ -163,6 +175,16 @@ bool MNMainWinImpl::importVCardFile(const QString &path)
         MNArrowCursor arrow;
         showWarningMessage(reader.groupsWithoutDefaultsMessage(), tr("OK"));
     }
+    if (!reader.damagedCards().isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(
+                damagedCardsMessage(reader.damagedCards(),
+                                    tr("%n card(s) in '%1' did not end before the next card or "
+                                       "the end of the file and were read as far as they went:",
+                                       nullptr, int(reader.damagedCards().size()))
+                                            .arg(path)),
+                tr("OK"));
+    }
     if (!reader.cancelled() && reader.cardsFound() == 0) {
         MNArrowCursor arrow;
         showWarningMessage(tr("No vCard was found in '%1'.").arg(path), tr("OK"));
@@ -217,6 +239,15 @@ bool MNMainWinImpl::importVCardData(const QByteArray &data)
     if (!reader.groupsWithoutDefaultsMessage().isEmpty()) {
         MNArrowCursor arrow;
         showWarningMessage(reader.groupsWithoutDefaultsMessage(), tr("OK"));
+    }
+    if (!reader.damagedCards().isEmpty()) {
+        MNArrowCursor arrow;
+        showWarningMessage(
+                damagedCardsMessage(reader.damagedCards(),
+                                    tr("%n dropped card(s) did not end before the next card or "
+                                       "the end of the text and were read as far as they went:",
+                                       nullptr, int(reader.damagedCards().size()))),
+                tr("OK"));
     }
     return true;
 }

@@ -236,6 +236,13 @@ bool MNMainWinImpl::saveToFile(const QString &path)
                                     .arg(path),
                             tr("OK"));
         return false;
+    case PlanWriteTooLarge:
+        showCriticalMessage(tr("Unable to save plan to '%1'\nThe plan holds more than a plan file "
+                               "can hold and open again, so nothing was written and the file "
+                               "there is as it was.")
+                                    .arg(path),
+                            tr("OK"));
+        return false;
     case PlanWriteCannotCommit:
         showCriticalMessage(tr("Failed comitting plan to '%1'\nThe destination may be full or "
                                "there may have been a network error.")

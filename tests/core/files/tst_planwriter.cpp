@@ -4,6 +4,7 @@
 #include "mngradient.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnplanreader.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
@@ -166,6 +167,7 @@ private slots:
     void copyLeavesPathAndFlag();
     void failedWriteKeepsEarlierFile_data();
     void failedWriteKeepsEarlierFile();
+    void planTheReaderWouldRefuseIsNotWritten();
     void unwritableTargets();
     void replacedPlanKeepsGroupAndMode();
     void concurrentWriteRefused();
@@ -686,6 +688,32 @@ void tst_PlanWriter::copyLeavesPathAndFlag()
     QCOMPARE(name.count(), 0);
     QCOMPARE(modified.count(), 1);
     QVERIFY(QFile::exists(path));
+}
+
+// The writer never leaves a file its reader refuses: a value past what a
+// plan may hold is named and nothing is written.
+void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
+{
+    MNDocument doc;
+    buildSmallPlan(doc);
+    doc.guests().constFirst()->setSpecial(QString(3 << 20, QLatin1Char('s')));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mn"));
+    QString error;
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error),
+             int(PlanWriteTooLarge));
+    QVERIFY2(error.contains(QLatin1String("special")), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
+    // Within the limits it is written and reads again.
+    doc.guests().constFirst()->setSpecial(QString(1 << 20, QLatin1Char('s')));
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error), int(PlanWriteOk));
+    MNDocument read;
+    MNViewSettings view;
+    bool differentVersion = false;
+    bool alignmentChanged = false;
+    QCOMPARE(readPlanFile(read, path, view, differentVersion, alignmentChanged, &error),
+             int(PlanReadOk));
+    QCOMPARE(read.guests().constFirst()->special().size(), 1 << 20);
 }
 
 void tst_PlanWriter::failedWriteKeepsEarlierFile_data()

@@ -5,6 +5,8 @@ mn_add_test(tst_importrun import tst_importrun.cpp)
 mn_add_test(tst_importmapping import tst_importmapping.cpp)
 # -- vCards read into a plan --
 mn_add_test(tst_vcardreader import tst_vcardreader.cpp)
+# -- every text file decoded alike, and added to in its own encoding --
+mn_add_test(tst_textencodings import tst_textencodings.cpp)
 # -- guests typed one party per line --
 mn_add_test(tst_quickadd import tst_quickadd.cpp)
 # The hostile sources of bench/ (and the zip writer they use).

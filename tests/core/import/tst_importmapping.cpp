@@ -490,14 +490,9 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
     // both empty when the save is refused and the file stays as it was.
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QByteArray>("kept");
-    // A mapping of the file read and written again, and the one saved.
-    const auto again = [](const QByteArray &name) {
-        return " <mapping name=\"" + name + "\">\n"
-               "  <field property_name=\"first_name\" field_index=\"0\"/>\n"
-               "  <guest_custom_fields/>\n  <ignore_first value=\"0\"/>\n"
-               "  <format value=\"excel_csv\"/>\n  <group_by_lastname value=\"0\"/>\n"
-               "  <single_guest_per_row value=\"0\"/>\n </mapping>\n";
-    };
+    // A mapping of the file read and written again unchanged keeps the form
+    // it had; the one saved is written whole.
+    const auto again = [](const QByteArray &name) { return hi::mapping(name); };
     const auto saved = [](const QByteArray &name) {
         return " <mapping name=\"" + name + "\">\n"
                "  <field property_name=\"last_name\" field_index=\"1\"/>\n"
@@ -528,12 +523,13 @@ void TestImportMapping::savingKeepsWhatWasNotRead_data()
                                                "  <field property_name=\"notes\" "
                                                "field_index=\"20000\"/>\n");
     // Those of the root are kept too, after the mappings; those of a mapping
-    // read are not (it is written as it was read).
+    // read and written again unchanged stay in it.
     const QByteArray extra = " <extra a=\"1\">\n  <more/>\n </extra>\n";
     QTest::newRow("unknown elements")
             << hi::mappingFile(extra + hi::mapping("a", "  <wish x=\"1\"/>\n") + wish
                                + " <version value=\"3\"/>\n")
-            << QByteArray("new") << again("a") + saved("new") << wish + extra;
+            << QByteArray("new") << hi::mapping("a", "  <wish x=\"1\"/>\n") + saved("new")
+            << wish + extra;
     // A mapping not read is written as the file had it.
     const QByteArray oneLine = "<mapping name='far' note='&lt;&#65;'><field property_name="
                                "'notes' field_index='20000'/></mapping>";

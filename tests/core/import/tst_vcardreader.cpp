@@ -85,6 +85,8 @@ private slots:
     void fileDecodedByMarkAndCharset();
     void everyCardIsOneGuestOrCounted_data();
     void everyCardIsOneGuestOrCounted();
+    void damagedCardCostsOnlyItself_data();
+    void damagedCardCostsOnlyItself();
 
 private:
     std::unique_ptr<MNTestSettings> m_settings;
@@ -182,6 +184,15 @@ void TestVCardReader::properties_data()
     QTest::newRow("categories name the group")
             << "CATEGORIES:Smith\\, Jones" << "group" << "Smith, Jones";
     QTest::newRow("unknown property") << "X-SOMETHING:1" << "notes" << "";
+    // A ":" inside a quoted parameter is not the start of the value.
+    QTest::newRow("quoted colon in a parameter")
+            << "ADR;LABEL=\"Mail Drop: 5\";TYPE=HOME:;;123 Main Street;Springfield;IL;62701;USA"
+            << "address" << "123 Main Street|Springfield|IL|62701|USA";
+    QTest::newRow("quoted colon before a note")
+            << "NOTE;X-SOURCE=\"a:b\":at 7:30" << "notes" << "at 7:30";
+    QTest::newRow("quoted colon in a quoted-printable note")
+            << "NOTE;X-SOURCE=\"a:b\";ENCODING=QUOTED-PRINTABLE:one=0D=0Atwo" << "notes"
+            << "one\ntwo";
 }
 
 void TestVCardReader::properties()
@@ -200,6 +211,14 @@ void TestVCardReader::properties()
         { QStringLiteral("special"), guest->special() },
         { QStringLiteral("email"), guest->contact().email() },
         { QStringLiteral("group"), guest->group() ? guest->group()->name() : QString() },
+        { QStringLiteral("address"),
+          guest->group() ? QStringList { guest->group()->contact().address1(),
+                                         guest->group()->contact().city(),
+                                         guest->group()->contact().state(),
+                                         guest->group()->contact().zip(),
+                                         guest->group()->contact().country() }
+                                   .join(QLatin1Char('|'))
+                         : QString() },
     };
     QCOMPARE(fields.value(field), value);
 }
@@ -493,6 +512,59 @@ void TestVCardReader::everyCardIsOneGuestOrCounted()
     if (bytes.contains("AGENT"))
         QCOMPARE(reader.addedGuests().constFirst()->contact().email(),
                  QStringLiteral("ann@example.com"));
+}
+
+void TestVCardReader::damagedCardCostsOnlyItself_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("guests");
+    QTest::addColumn<QStringList>("damaged");
+    const QByteArray after = "BEGIN:VCARD\r\nN:Day;Bob;;;\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nN:Cole;Cy;;;\r\nEND:VCARD\r\n";
+    QTest::newRow("AGENT card without its END, outer END missing too")
+            << "BEGIN:VCARD\r\nFN:Ann Boss\r\nN:Boss;Ann;;;\r\nAGENT:\r\nBEGIN:VCARD\r\n"
+               "N:Helper;Hal;;;\r\n"
+               + after
+            << QStringList { "Ann Boss", "Bob Day", "Cy Cole" } << QStringList { "Ann Boss" };
+    QTest::newRow("AGENT card without its END")
+            << "BEGIN:VCARD\r\nN:Boss;Ann;;;\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Helper;Hal;;;\r\n"
+               "END:VCARD\r\n"
+               + after
+            << QStringList { "Ann Boss", "Bob Day", "Cy Cole" } << QStringList { "Ann Boss" };
+    QTest::newRow("two AGENT levels, the inner open")
+            << "BEGIN:VCARD\r\nFN:Ann Boss\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Helper;Hal;;;\r\n"
+               "AGENT:\r\nBEGIN:VCARD\r\nN:Aide;Al;;;\r\n"
+               + after
+            << QStringList { "Ann Boss", "Bob Day", "Cy Cole" } << QStringList { "Ann Boss" };
+    QTest::newRow("a card without its END")
+            << "BEGIN:VCARD\r\nFN:Ann Lee\r\n" + after
+            << QStringList { "Ann Lee", "Bob Day", "Cy Cole" } << QStringList { "Ann Lee" };
+    QTest::newRow("the last card without its END")
+            << after + "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\n"
+            << QStringList { "Bob Day", "Cy Cole", "Ann Lee" } << QStringList { "Ann Lee" };
+    QTest::newRow("an unnamed card without its END")
+            << "BEGIN:VCARD\r\nEMAIL:a@b.example\r\n" + after
+            << QStringList { "Bob Day", "Cy Cole" } << QStringList { "card 1" };
+    QTest::newRow("a whole AGENT card is no damage")
+            << "BEGIN:VCARD\r\nN:Boss;Ann;;;\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Helper;Hal;;;\r\n"
+               "END:VCARD\r\nEND:VCARD\r\n"
+               + after
+            << QStringList { "Ann Boss", "Bob Day", "Cy Cole" } << QStringList();
+}
+
+void TestVCardReader::damagedCardCostsOnlyItself()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, guests);
+    QFETCH(QStringList, damaged);
+    MNVCardReader reader(m_doc.get(), {});
+    QVERIFY(reader.readFile(bytes));
+    reader.finish();
+    QStringList names;
+    for (const MNGuest *guest : reader.addedGuests())
+        names << guest->firstName() + QLatin1Char(' ') + guest->lastName();
+    QCOMPARE(names, guests);
+    QCOMPARE(reader.damagedCards(), damaged);
 }
 
 void TestVCardReader::duplicateAnswers_data()

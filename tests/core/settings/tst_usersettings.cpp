@@ -370,6 +370,7 @@ private slots:
     void storeSwitchToUnwritableStoreChangesNothing();
     void preferenceFileHoldsExactlyTheWrittenKeys();
     void preferenceFileOverUnwritablePathFails();
+    void preferenceFileTheImportWouldRefuseIsNotWritten();
 
 private:
     // A path that cannot be created: its folder is a plain file.
@@ -1057,6 +1058,35 @@ void TestUserSettings::preferenceFileOverUnwritablePathFails()
             path, [](MNUserSettings &store) { store.setSolverMaxSeconds(30); }, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void TestUserSettings::preferenceFileTheImportWouldRefuseIsNotWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.mnp"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[misc]\nold=1\n");
+    }
+    // More list values than any preferences file holds, which the import
+    // refuses.
+    QString error;
+    bool refused = false;
+    QVERIFY(!writePreferenceFile(
+            path,
+            [](MNUserSettings &store) {
+                for (int i = 0; i < 40; ++i)
+                    store.setValue(QStringLiteral("misc/list%1").arg(i),
+                                   QVariant(QVariantMap { { QStringLiteral("a"), 1 } }));
+            },
+            &error, &refused));
+    QVERIFY(refused);
+    QCOMPARE(error, QStringLiteral("The file would not be read again: its values hold lists "
+                                   "nested more deeply than any preferences file does."));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[misc]\nold=1\n"));
 }
 
 MN_TEST_GUILESS_MAIN(TestUserSettings)

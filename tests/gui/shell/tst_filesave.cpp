@@ -69,6 +69,7 @@ private slots:
     void planLockedElsewhereIsNotSavedOver();
     void writerFailureMessage_data();
     void writerFailureMessage();
+    void planPastTheReadersLimitsIsNotWritten();
     void reminderOnTenthSave_data();
     void reminderOnTenthSave();
 
@@ -306,6 +307,31 @@ void tst_FileSave::writerFailureMessage()
     QVERIFY(m_shell->messages().texts().at(0).endsWith(
             QStringLiteral("\nTry 'File'>'Save As...' to create a new copy of the plan.")));
     QVERIFY(m_window->getDocument()->path().isEmpty());
+    QVERIFY(m_window->getDocument()->needsSaving());
+}
+
+// A plan holding more than a plan file may (a value of 3 MB, where the
+// reader takes 2 MB) is not written: the file there stays as it was.
+void tst_FileSave::planPastTheReadersLimitsIsNotWritten()
+{
+    startWindow();
+    const QString target = path(QStringLiteral("big.mn"));
+    QVERIFY(m_window->saveToFile(target));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    m_shell->messages().clear();
+    m_window->getDocument()->guests().constFirst()->setSpecial(QString(3 << 20, QLatin1Char('s')));
+    m_window->getDocument()->setNeedsSaving(true);
+    QVERIFY(!m_window->saveToFile(target));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("Unable to save plan to '%1'\nThe plan holds more than a "
+                                          "plan file can hold and open again, so nothing was "
+                                          "written and the file there is as it was.")
+                                   .arg(target) });
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     QVERIFY(m_window->getDocument()->needsSaving());
 }
 

@@ -73,6 +73,7 @@ private slots:
     void fileImportTakesTheUndoStepBeforeTheWizard();
     void cancelledChoiceStillRecordsTheTip();
     void vCardFileCommand();
+    void vCardDamagedCardCostsOnlyItself();
     void vCardFileCommandRefusesPlans_data();
     void vCardFileCommandRefusesPlans();
     void vCardDuplicateIsAsked();
@@ -482,6 +483,35 @@ void tst_ImportCommands::vCardFileCommand()
                             "character set.")
                      .arg(mixed));
     QCOMPARE(document()->guestCount(), 1);
+}
+
+void tst_ImportCommands::vCardDamagedCardCostsOnlyItself()
+{
+    QObject context;
+    // A card holding another that never ends, then two whole cards.
+    const QString path = writeFile(
+            QStringLiteral("damaged.vcf"),
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Boss;Ann;;;\r\nAGENT:\r\nBEGIN:VCARD\r\n"
+            "N:Helper;Hal;;;\r\n"
+            "BEGIN:VCARD\r\nN:Day;Bob;;;\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Cole;Cy;;;\r\nEND:VCARD\r\n");
+    MNMainWinImpl::setImportFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &) { return path; });
+    onModalDialog<MNImportChoiceDlgImpl>(&context, [](MNImportChoiceDlgImpl *choice) {
+        choice->findChild<QRadioButton *>(QStringLiteral("m_guestvCardButton"))->click();
+        choice->accept();
+    });
+    window()->fileImport();
+    QStringList names;
+    for (const MNGuest *guest : document()->guests())
+        names << guest->firstName() + QLatin1Char(' ') + guest->lastName();
+    names.sort();
+    QCOMPARE(names, (QStringList { "Ann Boss", "Bob Day", "Cy Cole" }));
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("1 card(s) in '%1' did not end before the next card or "
+                                          "the end of the file and were read as far as they "
+                                          "went:\nAnn Boss")
+                                   .arg(QDir::toNativeSeparators(path)) });
 }
 
 void tst_ImportCommands::vCardFileCommandRefusesPlans_data()

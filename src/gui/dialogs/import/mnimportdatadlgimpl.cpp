@@ -31,6 +31,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -158,8 +159,18 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
     }
 
     loadSavedMappings();
-    for (const MNImportMapping &mapping : std::as_const(m_savedMappings))
-        m_ui->m_mappingCombo->addItem(mapping.name);
+    {
+        // Filled in one pass: thousands of saved mappings list at once.
+        QStringList names;
+        names.reserve(m_savedMappings.size());
+        for (const MNImportMapping &mapping : std::as_const(m_savedMappings))
+            names << mapping.name;
+        auto *model = new QStringListModel(names, m_ui->m_mappingCombo);
+        m_ui->m_mappingCombo->setModel(model);
+        m_mappingComboRows.reserve(names.size());
+        for (int row = 0; row < names.size(); ++row)
+            m_mappingComboRows.insert(names.at(row), row);
+    }
     connect(m_ui->m_mappingCombo, &QComboBox::textActivated, this,
             &MNImportDataDlgImpl::mappingChanged);
     if (!importType.isEmpty()) {
@@ -171,8 +182,7 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
         if (!chosen.isEmpty() && chosen != builtInImportMappingName()) {
             {
                 MNSignalBlocker blocker(m_ui->m_mappingCombo);
-                m_ui->m_mappingCombo->setCurrentIndex(
-                        m_ui->m_mappingCombo->findText(chosen, Qt::MatchExactly));
+                m_ui->m_mappingCombo->setCurrentIndex(mappingComboRow(chosen));
             }
             mappingChanged(chosen);
         }

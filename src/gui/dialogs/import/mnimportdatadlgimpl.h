@@ -10,6 +10,7 @@
 #include "mnimportmapping.h"
 
 #include <QBitArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -221,6 +222,13 @@ private:
     bool m_guessSheetHeader = false;
     std::unique_ptr<MNImportRun> m_run;
     QList<MNImportMapping> m_savedMappings;
+    // Each saved mapping's place in m_savedMappings and its row in the
+    // mapping combo, by name.
+    QHash<QString, qsizetype> m_savedMappingIndex;
+    QHash<QString, int> m_mappingComboRows;
+    void indexSavedMappings();
+    const MNImportMapping *savedMapping(const QString &name) const;
+    int mappingComboRow(const QString &name) const { return m_mappingComboRows.value(name, -1); }
     // Selection fields whose unknown values the user chose to import as the
     // field's default.
     QStringList m_selectionDefaultFields;

@@ -167,21 +167,31 @@ void MNImportDataDlgImpl::loadSavedMappings()
                     settings->setLastUpdateImportMappings(when);
             },
             &problems);
+    indexSavedMappings();
     if (!problems.isEmpty()) {
         MNArrowCursor arrow;
         showWarningMessage(problems.join(QLatin1Char('\n')), tr("OK"));
     }
 }
 
+void MNImportDataDlgImpl::indexSavedMappings()
+{
+    m_savedMappingIndex.clear();
+    m_savedMappingIndex.reserve(m_savedMappings.size());
+    // The first of a name is the one applied.
+    for (qsizetype i = m_savedMappings.size() - 1; i >= 0; --i)
+        m_savedMappingIndex.insert(m_savedMappings.at(i).name, i);
+}
+
+const MNImportMapping *MNImportDataDlgImpl::savedMapping(const QString &name) const
+{
+    const qsizetype index = m_savedMappingIndex.value(name, -1);
+    return index >= 0 ? &m_savedMappings.at(index) : nullptr;
+}
+
 void MNImportDataDlgImpl::mappingChanged(const QString &name)
 {
-    const MNImportMapping *found = nullptr;
-    for (const MNImportMapping &mapping : std::as_const(m_savedMappings)) {
-        if (mapping.name == name) {
-            found = &mapping;
-            break;
-        }
-    }
+    const MNImportMapping *found = savedMapping(name);
     QStringList notFound;
     QStringList leftOver;
     bool noneByHeading = false;
@@ -345,8 +355,7 @@ bool MNImportDataDlgImpl::saveMappingAs()
                            tr("OK"));
         return false;
     }
-    const bool exists = std::any_of(m_savedMappings.cbegin(), m_savedMappings.cend(),
-                                    [&name](const MNImportMapping &m) { return m.name == name; });
+    const bool exists = savedMapping(name) != nullptr;
     if (exists
         && showWarningMessage(tr("A mapping with name '%1' already exists. Do you wish to "
                                  "overwrite it?")
@@ -358,12 +367,14 @@ bool MNImportDataDlgImpl::saveMappingAs()
     MNImportMapping mapping = currentMapping();
     mapping.name = name;
     m_savedMappings << mapping;
+    indexSavedMappings();
     {
         MNSignalBlocker blocker(m_ui->m_mappingCombo);
-        if (m_ui->m_mappingCombo->findText(name, Qt::MatchExactly) < 0)
+        if (mappingComboRow(name) < 0) {
+            m_mappingComboRows.insert(name, m_ui->m_mappingCombo->count());
             m_ui->m_mappingCombo->addItem(name);
-        m_ui->m_mappingCombo->setCurrentIndex(
-                m_ui->m_mappingCombo->findText(name, Qt::MatchExactly));
+        }
+        m_ui->m_mappingCombo->setCurrentIndex(mappingComboRow(name));
     }
     QString error;
     QDir().mkpath(QFileInfo(importFieldsUserFile()).absolutePath());

@@ -70,13 +70,16 @@ void MNPreferencesDlgImpl::onExportPrefs()
         return;
     QString error;
     bool written = false;
+    bool refused = false;
     {
         MNBusyCursor busy;
         written = writePreferenceFile(
-                path, [this](MNUserSettings &file) { saveSettings(&file); }, &error);
+                path, [this](MNUserSettings &file) { saveSettings(&file); }, &error, &refused);
     }
     if (!written)
-        showCriticalMessage(tr("Unable to write to '%1'.").arg(path), tr("OK"));
+        showCriticalMessage(tr("Unable to write to '%1'.").arg(path)
+                                    + (refused ? QLatin1Char('\n') + error : QString()),
+                            tr("OK"));
 }
 
 void MNPreferencesDlgImpl::onImportPrefs()

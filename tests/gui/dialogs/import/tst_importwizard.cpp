@@ -196,6 +196,9 @@ private slots:
     void mappingSavedAppliedAndRefused();
     void mappingFileKeptWholeWhenTheWizardOpens_data();
     void mappingFileKeptWholeWhenTheWizardOpens();
+    void mappingFileStaysReadableAfterTheMerge();
+    void mappingMergeRefusedPastTheLimits();
+    void mappingSaveRefusedPastTheLimits();
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
     void workbookSizedByCellsThatExist();
@@ -1140,6 +1143,142 @@ void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens()
     QVERIFY(after.contains("name=\"List\""));
     QVERIFY(after.contains("name=\"List%20%282%29\""));
     QVERIFY(after.contains("field_index=\"4\""));
+}
+
+// The first File > Import after the delivered mappings change writes the
+// user's file again with every mapping it read in the form it had: 9,000
+// small mappings read and 10,000 kept unread (each naming a column past
+// the last) must still read afterwards.
+void tst_ImportWizard::mappingFileStaysReadableAfterTheMerge()
+{
+    MNTestHome home;
+    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
+    {
+        QByteArray all;
+        for (int i = 0; i < 9000; ++i)
+            all += mnhostileimports::mapping("m" + QByteArray::number(i));
+        for (int i = 0; i < 10000; ++i)
+            all += mnhostileimports::mapping("far" + QByteArray::number(i),
+                                             "  <field property_name=\"last_name\" "
+                                             "field_index=\"20000\"/>\n");
+        QFile file(mappingFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mnhostileimports::mappingFile(all));
+    }
+    const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
+    MNImportMapping delivered;
+    delivered.name = QStringLiteral("Delivered");
+    delivered.setField(0, QStringLiteral("first_name"));
+    QVERIFY(writeImportMappingFile(update, { delivered }));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+    const QString source = writeSource(QStringLiteral("g.csv"), "Ann;Lee\n");
+    for (int opening = 0; opening < 2; ++opening) {
+        m_messages.clear();
+        auto wizard = open(source);
+        const QStringList failures =
+                m_messages.join(QLatin1Char('\n')).split(QLatin1Char('\n')).filter(
+                        QLatin1String("could not"));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('|'))));
+        QComboBox *mappings = child<QComboBox>(*wizard, "m_mappingCombo");
+        QCOMPARE(mappings->count(), 9002);
+        QCOMPARE(mappings->itemText(1), QStringLiteral("m0"));
+        QCOMPARE(mappings->itemText(9000), QStringLiteral("m8999"));
+        QCOMPARE(mappings->itemText(9001), QStringLiteral("Delivered"));
+        // A mapping listed is found and applied by its name.
+        wizard->mappingChanged(QStringLiteral("m8999"));
+        QCOMPARE(wizard->fieldCombo(0)->currentIndex(), 2);
+    }
+    QList<MNImportMapping> read;
+    QVERIFY(readImportMappingFile(mappingFile, read));
+    QCOMPARE(read.size(), 9001);
+}
+
+// A merge that would leave the delivered mapping unread (the file holds
+// 10,000 read already) is refused with the reason; the file stays as it was.
+void tst_ImportWizard::mappingMergeRefusedPastTheLimits()
+{
+    MNTestHome home;
+    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
+    const QByteArray content = mnhostileimports::manyMappings(30000);
+    {
+        QFile file(mappingFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
+    MNImportMapping delivered;
+    delivered.name = QStringLiteral("Delivered");
+    QVERIFY(writeImportMappingFile(update, { delivered }));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+    auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann;Lee\n"));
+    QVERIFY2(m_messages.join(QLatin1Char('\n'))
+                     .contains(QStringLiteral("The delivered import settings could not be added "
+                                              "to '%1': With these settings the file could not "
+                                              "be read again ('Delivered': the file would hold "
+                                              "more than 10,000 mappings), so nothing was "
+                                              "written and it is as it was.")
+                                       .arg(QDir::toNativeSeparators(mappingFile))),
+             qPrintable(m_messages.join(QLatin1Char('\n')).right(600)));
+    QFile file(mappingFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+// A save that would take the file past what its reader takes is refused
+// before anything is written; the file reads as before.
+void tst_ImportWizard::mappingSaveRefusedPastTheLimits()
+{
+    MNTestHome home;
+    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
+    // 9,999 mappings of ten elements each: 99,992 elements with the root
+    // and version, eight short of the 100,000 read.
+    QByteArray all;
+    for (int i = 0; i < 9999; ++i)
+        all += mnhostileimports::mapping("m" + QByteArray::number(i),
+                                         QByteArray("<x/>").repeated(7));
+    const QByteArray content = mnhostileimports::mappingFile(all);
+    {
+        QFile file(mappingFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(m_dir->filePath(QStringLiteral("none.xml")));
+    const QString source = writeSource(QStringLiteral("g.csv"), "Ann;Lee\n");
+    {
+        auto wizard = open(source);
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(wizard->savedMappings().size(), 10000);
+        // A new mapping's ten elements would pass the limit.
+        wizard->fieldCombo(0)->setCurrentIndex(2);
+        onModal<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral("New"));
+            dialog->accept();
+        });
+        QVERIFY(!wizard->saveMappingAs());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.constFirst().startsWith(
+                         QStringLiteral("Your import settings could not be saved to '%1'.\n")
+                                 .arg(QDir::toNativeSeparators(mappingFile))),
+                 qPrintable(m_messages.constFirst()));
+        QVERIFY2(m_messages.constFirst().contains(QLatin1String("100,000 elements")),
+                 qPrintable(m_messages.constFirst()));
+    }
+    QFile file(mappingFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    file.close();
+    // Read again, every mapping is there.
+    m_messages.clear();
+    auto wizard = open(source);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(wizard->savedMappings().size(), 10000);
 }
 
 void tst_ImportWizard::mappingSavedAppliedAndRefused()

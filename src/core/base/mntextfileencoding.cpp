@@ -1,0 +1,199 @@
+#include "mntextfileencoding.h"
+
+#include "mnfiles.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cstring>
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five bytes it
+// leaves undefined keep their C1 code points, as Windows reads them.
+const char16_t windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool isWindows1252(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    return lower == "windows-1252" || lower == "cp1252" || lower == "system";
+}
+
+QString encodingTr(const char *text)
+{
+    return QCoreApplication::translate("MNTextFileEncoding", text);
+}
+
+} // namespace
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        *out++ = QChar(code >= 0x80 && code < 0xA0 ? windows1252High[code - 0x80]
+                                                   : char16_t(code));
+    }
+    return text;
+}
+
+std::optional<QByteArray> encodeWindows1252(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x80 || (code >= 0xA0 && code < 0x100)) {
+            *out++ = char(code);
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 32 && found < 0; ++i) {
+            if (windows1252High[i] == code)
+                found = i;
+        }
+        if (found < 0)
+            return std::nullopt;
+        *out++ = char(0x80 + found);
+    }
+    return bytes;
+}
+
+bool holdsUtf8Sequence(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto lead = static_cast<unsigned char>(bytes.at(i));
+        const int trail = lead >= 0xC2 && lead <= 0xDF ? 1
+                : lead >= 0xE0 && lead <= 0xEF         ? 2
+                : lead >= 0xF0 && lead <= 0xF4         ? 3
+                                                       : 0;
+        if (trail == 0 || i + trail >= size)
+            continue;
+        bool wellMade = true;
+        for (int k = 1; k <= trail && wellMade; ++k)
+            wellMade = (static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) == 0x80;
+        if (wellMade)
+            return true;
+    }
+    return false;
+}
+
+std::optional<MNTextFileEncoding> unicodeEncodingShown(QByteArrayView bytes)
+{
+    const auto marked = [](const char *name) {
+        return MNTextFileEncoding { QByteArray(name), true };
+    };
+    const auto starts = [&bytes](const char *mark, qsizetype size) {
+        return bytes.size() >= size && std::memcmp(bytes.data(), mark, size) == 0;
+    };
+    // UTF-32LE's mark begins as UTF-16LE's does: it is looked for first.
+    if (starts("\xff\xfe\x00\x00", 4))
+        return marked("UTF-32LE");
+    if (starts("\x00\x00\xfe\xff", 4))
+        return marked("UTF-32BE");
+    if (starts("\xef\xbb\xbf", 3))
+        return marked("UTF-8");
+    if (starts("\xff\xfe", 2))
+        return marked("UTF-16LE");
+    if (starts("\xfe\xff", 2))
+        return marked("UTF-16BE");
+    // UTF-16 without a mark: text files are mostly ASCII, so most of the
+    // first characters have a zero high byte (UTF-8 and 8-bit text have no
+    // zeros at all).
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 512) / 2;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenZeros += bytes.at(2 * i) == 0 ? 1 : 0;
+        oddZeros += bytes.at(2 * i + 1) == 0 ? 1 : 0;
+    }
+    if (oddZeros >= 4 && oddZeros >= 4 * evenZeros)
+        return MNTextFileEncoding { QByteArrayLiteral("UTF-16LE"), false };
+    if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
+        return MNTextFileEncoding { QByteArrayLiteral("UTF-16BE"), false };
+    return std::nullopt;
+}
+
+MNDecodedTextFile decodeTextFile(const QByteArray &bytes, const QByteArray &fallback)
+{
+    MNDecodedTextFile result;
+    if (const auto shown = unicodeEncodingShown(bytes)) {
+        result.encoding = *shown;
+    } else if (fallback.isEmpty()) {
+        // Without a mark, a text whose non-ASCII bytes never form UTF-8
+        // comes from an 8-bit code page; one stray byte in UTF-8 text does
+        // not turn all its accents into pairs of wrong characters.
+        const bool utf8 = QByteArrayView(bytes).isValidUtf8() || holdsUtf8Sequence(bytes);
+        result.encoding.name = utf8 ? QByteArrayLiteral("UTF-8") : QByteArrayLiteral("windows-1252");
+    } else if (isWindows1252(fallback)) {
+        result.encoding.name = QByteArrayLiteral("windows-1252");
+    } else {
+        result.encoding.name = fallback;
+    }
+    if (result.encoding.name == "windows-1252") {
+        result.text = decodeWindows1252(bytes);
+        return result;
+    }
+    // The whole file at once: a sequence cut short at its end is an error,
+    // not a character held back for more bytes. The mark is skipped.
+    QStringDecoder decoder(result.encoding.name.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        result.problem = encodingTr("The text is in the encoding '%1', which cannot be read.")
+                                 .arg(QString::fromLatin1(result.encoding.name));
+        return result;
+    }
+    result.text = decoder.decode(bytes);
+    if (!result.text.isEmpty() && result.text.at(0) == QChar(0xfeff))
+        result.text.remove(0, 1);
+    if (decoder.hasError())
+        result.problem = encodingTr("The text is not valid %1 text.")
+                                 .arg(QString::fromLatin1(result.encoding.name));
+    return result;
+}
+
+std::optional<QByteArray> encodeTextFile(QStringView text, const MNTextFileEncoding &encoding)
+{
+    if (isWindows1252(encoding.name))
+        return encodeWindows1252(text);
+    QStringEncoder encoder(encoding.name.constData(),
+                           encoding.byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                  : QStringConverter::Flag::Default);
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray encodeTextFileLossless(QStringView text, const MNTextFileEncoding &encoding,
+                                  MNTextFileEncoding *used)
+{
+    if (std::optional<QByteArray> bytes = encodeTextFile(text, encoding)) {
+        if (used)
+            *used = encoding;
+        return *bytes;
+    }
+    const MNTextFileEncoding utf8 { QByteArrayLiteral("UTF-8"), true };
+    if (used)
+        *used = utf8;
+    return QByteArrayLiteral("\xef\xbb\xbf") + text.toUtf8();
+}
+
+MNTextFileEncoding textFileEncodingAt(const QString &path)
+{
+    QByteArray bytes;
+    if (!readRegularFile(path, &bytes))
+        return MNTextFileEncoding();
+    if (const auto shown = unicodeEncodingShown(bytes))
+        return *shown;
+    return decodeTextFile(bytes).encoding;
+}
