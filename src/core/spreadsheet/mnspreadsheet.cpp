@@ -62,7 +62,9 @@ bool MNSpreadsheetSheet::readBool(int row, int col) const
 int MNSpreadsheetSheet::problemCode(int row, int col) const
 {
     const Cell *cell = findCell(row, col);
-    return cell && cell->type == MNCellType::Unreadable ? int(cell->value) : 0;
+    return cell && cell->type == MNCellType::Unreadable
+            ? int(std::fmod(cell->value, double(kProblemSpan)))
+            : 0;
 }
 
 QList<int> MNSpreadsheetSheet::usedRows() const
@@ -265,13 +267,23 @@ QString sheetCellText(const MNSpreadsheetBook *book, const QVector<QString> *str
     }
 }
 
-QString sheetCellProblem(const MNSpreadsheetBook *book, MNCellType type, bool date, double value)
+QString sheetCellProblem(const MNSpreadsheetBook *book, const QVector<QString> *strings,
+                         MNCellType type, bool date, double value)
 {
     switch (type) {
     case MNCellType::Unreadable:
-        switch (int(value)) {
+        switch (int(std::fmod(value, double(MNSpreadsheetSheet::kProblemSpan)))) {
         case MNSpreadsheetSheet::FormulaWithoutValue:
             return spreadsheetTr("a formula without a stored result");
+        case MNSpreadsheetSheet::BooleanNotReadable: {
+            // The value as the file gives it, cut short when long.
+            const qsizetype index = qsizetype(std::floor(value / MNSpreadsheetSheet::kProblemSpan)) - 1;
+            QString text = strings && index >= 0 && index < strings->size() ? strings->at(index)
+                                                                            : QString();
+            if (text.size() > 30)
+                text = text.left(30) + QStringLiteral("...");
+            return spreadsheetTr("a true/false value that cannot be read (%1)").arg(text);
+        }
         case MNSpreadsheetSheet::LateXlsDate:
             return spreadsheetTr("a date after February 2100, which this kind of file does not "
                                  "give right");
@@ -319,7 +331,8 @@ QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadshee
     if (!book || !sheet)
         return QString();
     const MNSpreadsheetSheet::Cell *cell = sheet->findCell(row, column);
-    return cell ? sheetCellProblem(book, cell->type, cell->date, cell->value) : QString();
+    return cell ? sheetCellProblem(book, sheet->m_strings, cell->type, cell->date, cell->value)
+                : QString();
 }
 
 bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
@@ -372,7 +385,8 @@ bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheet
                                          cell->value));
             if (row.constLast().isEmpty()) {
                 const QString problem =
-                        sheetCellProblem(book, cell->type, cell->date, cell->value);
+                        sheetCellProblem(book, sheet->m_strings, cell->type, cell->date,
+                                         cell->value);
                 if (!problem.isEmpty()) {
                     if (out->problemCount++ < maxNamed)
                         out->problems << QStringLiteral("%1: %2").arg(spreadsheetCellName(r, c),

@@ -89,7 +89,22 @@ public:
     // For an Unreadable cell, why (MNSpreadsheetSheet::Problem); else 0.
     int problemCode(int row, int col) const;
 
-    enum Problem { NoProblem = 0, FormulaWithoutValue = 1, DateNotReadable = 2, LateXlsDate = 3 };
+    enum Problem {
+        NoProblem = 0,
+        FormulaWithoutValue = 1,
+        DateNotReadable = 2,
+        LateXlsDate = 3,
+        // A true/false cell of another value than the format allows; the
+        // value is kept to be named.
+        BooleanNotReadable = 4
+    };
+    // The value of an Unreadable cell: the problem, and for one whose text
+    // is kept, that text's index in the book's strings.
+    static constexpr int kProblemSpan = 8;
+    static double unreadableValue(Problem problem, qsizetype textIndex = -1)
+    {
+        return double(problem) + kProblemSpan * double(textIndex + 1);
+    }
 
 private:
     friend class MNSpreadsheetBook;
@@ -109,8 +124,8 @@ private:
         quint32 col;
         MNCellType type;
         bool date;
-        // The number, the boolean (0 or 1), or for a string its index in
-        // the book's strings.
+        // The number, the boolean (0 or 1), for a string its index in the
+        // book's strings, or for an unreadable cell its unreadableValue.
         double value;
     };
     const Cell *findCell(int row, int col) const;

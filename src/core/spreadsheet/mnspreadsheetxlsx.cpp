@@ -740,9 +740,23 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         && addCell(sheet.get(), row, col, MNCellType::String, false,
                                    double(index));
             }
-            if (type == QLatin1String("b"))
-                return addCell(sheet.get(), row, col, MNCellType::Boolean, false,
-                               isTrue(QStringView(value).trimmed()) ? 1.0 : 0.0);
+            if (type == QLatin1String("b")) {
+                // The format's forms of true and false, blanks around them
+                // allowed; any other value is kept to be named, not read as
+                // false.
+                const QStringView text = QStringView(value).trimmed();
+                if (text.isEmpty())
+                    return true;
+                if (text == QLatin1String("1") || text == QLatin1String("true"))
+                    return addCell(sheet.get(), row, col, MNCellType::Boolean, false, 1.0);
+                if (text == QLatin1String("0") || text == QLatin1String("false"))
+                    return addCell(sheet.get(), row, col, MNCellType::Boolean, false, 0.0);
+                const qsizetype index = addString(decodeEscapes(text.toString()));
+                return index >= 0
+                        && addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                   MNSpreadsheetSheet::unreadableValue(
+                                           MNSpreadsheetSheet::BooleanNotReadable, index));
+            }
             if (type == QLatin1String("e"))
                 return addCell(sheet.get(), row, col, MNCellType::Error, false, 0.0);
             if (type == QLatin1String("d")) {
