@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <QVector>
@@ -116,7 +117,8 @@ private:
                                           int, int);
     friend bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *, const MNSpreadsheetSheet *,
                                          qint64, MNSheetRows *, QString *,
-                                         const std::function<void(const QStringList &)> &, int);
+                                         const std::function<void(const QList<QStringView> &)> &,
+                                         int);
 
     struct Cell
     {
@@ -233,11 +235,12 @@ struct MNSheetRows
 // span more than maxCells cells.
 bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                           qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed = 20);
-// The same rows given to take one at a time (in one list reused for each),
-// out->rows left empty: a sheet of a million rows is never held twice.
+// The same rows given to take one at a time, out->rows left empty: a sheet
+// of a million rows is never held twice. The texts are views valid only
+// while take runs.
 bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                               qint64 maxCells, MNSheetRows *out, QString *error,
-                              const std::function<void(const QStringList &)> &take,
+                              const std::function<void(const QList<QStringView> &)> &take,
                               int maxNamed = 20);
 // "A1" for row 0, column 0.
 QString spreadsheetCellName(int row, int column);
