@@ -12,10 +12,11 @@ MNUndoStack::MNUndoStack(MNDocument *live, QObject *parent)
         m_savedGeneration = m_liveGeneration;
     connect(live, &MNDocument::eventModified, this, &MNUndoStack::onModified);
     connect(live, &MNDocument::eventNeedsSavingChange, this, &MNUndoStack::onNeedsSavingChange);
-    // Emptied for a new or opened plan: the states of the old one must never
-    // be copied into it.
+    // Emptied for a new or opened plan (it comes with an identity of its
+    // own): the states of the old one must never be copied into it. The same
+    // plan replaced by a changed copy of itself keeps its history.
     connect(live, &MNDocument::eventClear, this, [this] {
-        if (!m_restoring)
+        if (!m_restoring && m_live->id() != m_planId)
             clear();
     });
 }

@@ -268,6 +268,23 @@ public:
         if (!bare(row).isEmpty() && ++m_nonBlank == 2)
             decide();
     }
+    // Views valid only for the call: the rows kept are copied.
+    void add(const QList<QStringView> &row)
+    {
+        if (m_ignoreFirst >= 0 && m_kept >= m_ignoreFirst) {
+            if (std::any_of(row.cbegin(), row.cend(),
+                            [](QStringView cell) { return !cell.isEmpty(); })) {
+                ++m_kept;
+                m_builder.appendRow(row);
+            }
+            return;
+        }
+        QStringList texts;
+        texts.reserve(row.size());
+        for (const QStringView text : row)
+            texts.append(text.toString());
+        add(texts);
+    }
     MNSourceTable finish(int columnCount)
     {
         if (m_ignoreFirst < 0)
@@ -334,7 +351,7 @@ bool tableFromSheet(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *she
 {
     SheetTableBuilder builder(ignoreFirst);
     const bool read = spreadsheetWalkSheetRows(book, sheet, maxCells, out, error,
-                                               [&builder](const QStringList &row) {
+                                               [&builder](const QList<QStringView> &row) {
                                                    builder.add(row);
                                                });
     *table = read ? builder.finish(out->columnCount) : MNSourceTable();

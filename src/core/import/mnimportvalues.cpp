@@ -96,7 +96,8 @@ QString cleanSelectionValue(const QString &text)
     QString result = text;
     result.replace(breaksAndCommas, QStringLiteral(" "));
     result.replace(spaceRuns, QStringLiteral(" "));
-    return result.left(kImportSelectionValueLength).trimmed();
+    // Blanks around the value take none of its length.
+    return result.trimmed().left(kImportSelectionValueLength).trimmed();
 }
 
 QVariant importCustomValue(const MNCustomGuestField &field, const QVariant &defaultValue,

@@ -62,7 +62,9 @@ bool MNSpreadsheetSheet::readBool(int row, int col) const
 int MNSpreadsheetSheet::problemCode(int row, int col) const
 {
     const Cell *cell = findCell(row, col);
-    return cell && cell->type == MNCellType::Unreadable ? int(cell->value) : 0;
+    return cell && cell->type == MNCellType::Unreadable
+            ? int(std::fmod(cell->value, double(kProblemSpan)))
+            : 0;
 }
 
 QList<int> MNSpreadsheetSheet::usedRows() const
@@ -265,13 +267,23 @@ QString sheetCellText(const MNSpreadsheetBook *book, const QVector<QString> *str
     }
 }
 
-QString sheetCellProblem(const MNSpreadsheetBook *book, MNCellType type, bool date, double value)
+QString sheetCellProblem(const MNSpreadsheetBook *book, const QVector<QString> *strings,
+                         MNCellType type, bool date, double value)
 {
     switch (type) {
     case MNCellType::Unreadable:
-        switch (int(value)) {
+        switch (int(std::fmod(value, double(MNSpreadsheetSheet::kProblemSpan)))) {
         case MNSpreadsheetSheet::FormulaWithoutValue:
             return spreadsheetTr("a formula without a stored result");
+        case MNSpreadsheetSheet::BooleanNotReadable: {
+            // The value as the file gives it, cut short when long.
+            const qsizetype index = qsizetype(std::floor(value / MNSpreadsheetSheet::kProblemSpan)) - 1;
+            QString text = strings && index >= 0 && index < strings->size() ? strings->at(index)
+                                                                            : QString();
+            if (text.size() > 30)
+                text = text.left(30) + QStringLiteral("...");
+            return spreadsheetTr("a true/false value that cannot be read (%1)").arg(text);
+        }
         case MNSpreadsheetSheet::LateXlsDate:
             return spreadsheetTr("a date after February 2100, which this kind of file does not "
                                  "give right");
@@ -319,12 +331,14 @@ QString spreadsheetCellProblem(const MNSpreadsheetBook *book, const MNSpreadshee
     if (!book || !sheet)
         return QString();
     const MNSpreadsheetSheet::Cell *cell = sheet->findCell(row, column);
-    return cell ? sheetCellProblem(book, cell->type, cell->date, cell->value) : QString();
+    return cell ? sheetCellProblem(book, sheet->m_strings, cell->type, cell->date, cell->value)
+                : QString();
 }
 
 bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                               qint64 maxCells, MNSheetRows *out, QString *error,
-                              const std::function<void(const QStringList &)> &take, int maxNamed)
+                              const std::function<void(const QList<QStringView> &)> &take,
+                              int maxNamed)
 {
     *out = MNSheetRows();
     if (!book || !sheet)
@@ -349,10 +363,19 @@ bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheet
     // than all the rest.
     auto next = sheet->m_cells.cbegin();
     const auto last = sheet->m_cells.cend();
-    QStringList row;
+    // A boolean is the Yes or No the import's fields read by their first
+    // letter ("true" would be no VIP).
+    static const QString yes = QStringLiteral("Yes");
+    static const QString no = QStringLiteral("No");
+    const QVector<QString> *strings = sheet->m_strings;
+    // Views of the book's texts, and of the texts made for the row
+    // (numbers, dates), which live until the row is taken.
+    QList<QStringView> row;
     row.reserve(columns);
+    QStringList made;
     for (const int r : rows) {
         row.remove(0, row.size());
+        made.remove(0, made.size());
         for (int c = sheet->firstCol(); c < sheet->lastCol(); ++c) {
             while (next != last
                    && (int(next->row) < r || (int(next->row) == r && int(next->col) < c)))
@@ -360,19 +383,24 @@ bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheet
             const MNSpreadsheetSheet::Cell *cell =
                     next != last && int(next->row) == r && int(next->col) == c ? &*next : nullptr;
             if (!cell) {
-                row.append(QString());
+                row.append(QStringView());
                 continue;
             }
-            // A boolean is the Yes or No the import's fields read by their
-            // first letter ("true" would be no VIP).
-            if (cell->type == MNCellType::Boolean)
-                row.append(cell->value != 0.0 ? QStringLiteral("Yes") : QStringLiteral("No"));
-            else
-                row.append(sheetCellText(book, sheet->m_strings, cell->type, cell->date,
-                                         cell->value));
+            if (cell->type == MNCellType::Boolean) {
+                row.append(cell->value != 0.0 ? yes : no);
+            } else if (cell->type == MNCellType::String) {
+                const qsizetype index = qsizetype(cell->value);
+                row.append(strings && index >= 0 && index < strings->size()
+                                   ? QStringView(strings->at(index))
+                                   : QStringView());
+            } else {
+                made.append(sheetCellText(book, strings, cell->type, cell->date, cell->value));
+                row.append(made.constLast());
+            }
             if (row.constLast().isEmpty()) {
                 const QString problem =
-                        sheetCellProblem(book, cell->type, cell->date, cell->value);
+                        sheetCellProblem(book, sheet->m_strings, cell->type, cell->date,
+                                         cell->value);
                 if (!problem.isEmpty()) {
                     if (out->problemCount++ < maxNamed)
                         out->problems << QStringLiteral("%1: %2").arg(spreadsheetCellName(r, c),
@@ -391,7 +419,13 @@ bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetShee
     QList<QStringList> rows;
     const bool read = spreadsheetWalkSheetRows(
             book, sheet, maxCells, out, error,
-            [&rows](const QStringList &row) { rows.append(row); },
+            [&rows](const QList<QStringView> &row) {
+                QStringList texts;
+                texts.reserve(row.size());
+                for (const QStringView text : row)
+                    texts.append(text.toString());
+                rows.append(std::move(texts));
+            },
             maxNamed);
     out->rows = std::move(rows);
     return read;

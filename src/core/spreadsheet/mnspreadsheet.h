@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <QVector>
@@ -89,7 +90,22 @@ public:
     // For an Unreadable cell, why (MNSpreadsheetSheet::Problem); else 0.
     int problemCode(int row, int col) const;
 
-    enum Problem { NoProblem = 0, FormulaWithoutValue = 1, DateNotReadable = 2, LateXlsDate = 3 };
+    enum Problem {
+        NoProblem = 0,
+        FormulaWithoutValue = 1,
+        DateNotReadable = 2,
+        LateXlsDate = 3,
+        // A true/false cell of another value than the format allows; the
+        // value is kept to be named.
+        BooleanNotReadable = 4
+    };
+    // The value of an Unreadable cell: the problem, and for one whose text
+    // is kept, that text's index in the book's strings.
+    static constexpr int kProblemSpan = 8;
+    static double unreadableValue(Problem problem, qsizetype textIndex = -1)
+    {
+        return double(problem) + kProblemSpan * double(textIndex + 1);
+    }
 
 private:
     friend class MNSpreadsheetBook;
@@ -101,7 +117,8 @@ private:
                                           int, int);
     friend bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *, const MNSpreadsheetSheet *,
                                          qint64, MNSheetRows *, QString *,
-                                         const std::function<void(const QStringList &)> &, int);
+                                         const std::function<void(const QList<QStringView> &)> &,
+                                         int);
 
     struct Cell
     {
@@ -109,8 +126,8 @@ private:
         quint32 col;
         MNCellType type;
         bool date;
-        // The number, the boolean (0 or 1), or for a string its index in
-        // the book's strings.
+        // The number, the boolean (0 or 1), for a string its index in the
+        // book's strings, or for an unreadable cell its unreadableValue.
         double value;
     };
     const Cell *findCell(int row, int col) const;
@@ -218,11 +235,12 @@ struct MNSheetRows
 // span more than maxCells cells.
 bool spreadsheetSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                           qint64 maxCells, MNSheetRows *out, QString *error, int maxNamed = 20);
-// The same rows given to take one at a time (in one list reused for each),
-// out->rows left empty: a sheet of a million rows is never held twice.
+// The same rows given to take one at a time, out->rows left empty: a sheet
+// of a million rows is never held twice. The texts are views valid only
+// while take runs.
 bool spreadsheetWalkSheetRows(const MNSpreadsheetBook *book, const MNSpreadsheetSheet *sheet,
                               qint64 maxCells, MNSheetRows *out, QString *error,
-                              const std::function<void(const QStringList &)> &take,
+                              const std::function<void(const QList<QStringView> &)> &take,
                               int maxNamed = 20);
 // "A1" for row 0, column 0.
 QString spreadsheetCellName(int row, int column);

@@ -171,6 +171,9 @@ bool MNSpreadsheetReader::isDateFormatCode(QStringView code)
 
 QString MNSpreadsheetReader::decodeEscapes(const QString &text)
 {
+    // Most texts hold no "_" at all, which is quicker to rule out.
+    if (!text.contains(QLatin1Char('_')))
+        return text;
     qsizetype at = text.indexOf(QLatin1String("_x"));
     if (at < 0)
         return text;

@@ -19,11 +19,13 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -125,6 +127,26 @@ QString relsPartOf(const QString &part)
             + QLatin1String(".rels");
 }
 
+// A whole number as toLongLong reads it, the usual plain digits without
+// its detour through the locale's data.
+qint64 toWhole(QStringView text, bool *ok)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 18) {
+        return text.toLongLong(ok);
+    }
+    qint64 value = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < u'0' || unit > u'9')
+            return text.toLongLong(ok);
+        value = value * 10 + (unit - u'0');
+    }
+    if (ok)
+        *ok = true;
+    return value;
+}
+
 bool isTrue(QStringView value)
 {
     return value == QLatin1String("1") || value == QLatin1String("true");
@@ -194,10 +216,18 @@ public:
         int wide = -1;
         char odd = 0;
         bool hasOdd = false;
-        const auto isNameChar = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                    || c == '_' || c == '-' || c == '.';
+        struct NameBytes
+        {
+            bool name[256] = {};
+            constexpr NameBytes()
+            {
+                for (int c = 0; c < 256; ++c)
+                    name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+                            || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+            }
         };
+        static constexpr NameBytes nameBytes;
+        const auto isNameChar = [](char c) { return nameBytes.name[uchar(c)]; };
         bool atEnd = false;
         while (count <= stopAt && !atEnd) {
             int n = budget > 0 ? unzReadCurrentFile(m_zip, buffer.data() + carried,
@@ -594,41 +624,81 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
 
     // A book whose sheets hold more values than the cell limit is refused
     // before its strings and cells are read; the count inflates no more than
-    // the reading may, over all sheets together.
-    // The counts size the lists the reading fills.
-    std::vector<qint64> sheetValues(m_book->m_sheets.size(), 0);
-    qint64 sharedStrings = 0;
+    // the reading may, over all sheets together. The counts size the lists
+    // the reading fills.
+    // The count runs on its own handle of the file while the shared strings
+    // are read: its verdict is taken first, as if it had come before, and a
+    // refusal stops the reading at once.
+    enum class Verdict { Read, TooLarge, TooManyCells, TooManyTexts };
+    struct Count
     {
+        std::vector<qint64> sheetValues;
+        Verdict verdict = Verdict::Read;
+    };
+    Count counted;
+    counted.sheetValues.assign(m_book->m_sheets.size(), 0);
+    std::atomic<bool> refused { false };
+    std::vector<bool> isWorksheet;
+    for (const MNSpreadsheetBook::SheetEntry &entry : m_book->m_sheets)
+        isWorksheet.push_back(entry.type == MNSheetType::Worksheet);
+    std::thread counting([&counted, &refused, isWorksheet, path, sheetParts, stringsPart,
+                          limits] {
+        MNXlsxParts counter(path, limits.maxXmlBytes);
+        const auto refuse = [&](Verdict verdict) {
+            counted.verdict = verdict;
+            refused.store(true, std::memory_order_relaxed);
+        };
         qint64 values = 0;
         qint64 budget = limits.maxXmlBytes;
         bool exhausted = false;
-        for (size_t i = 0; i < m_book->m_sheets.size() && values <= limits.maxCells && !exhausted;
+        for (size_t i = 0; i < isWorksheet.size() && values <= limits.maxCells && !exhausted;
              ++i) {
-            if (m_book->m_sheets[i].type == MNSheetType::Worksheet) {
-                sheetValues[i] = parts.countValues(sheetParts.value(int(i)),
-                                                   limits.maxCells - values, budget, &exhausted);
-                values += sheetValues[i];
+            if (isWorksheet[i]) {
+                counted.sheetValues[i] = counter.countValues(
+                        sheetParts.value(int(i)), limits.maxCells - values, budget, &exhausted);
+                values += counted.sheetValues[i];
             }
         }
         if (exhausted)
-            return tooLarge();
+            return refuse(Verdict::TooLarge);
         if (values > limits.maxCells)
-            return fail(QCoreApplication::translate("MNSpreadsheet",
-                                                    "The workbook holds more than %1 cells.")
-                                .arg(limits.maxCells));
+            return refuse(Verdict::TooManyCells);
         // Shared strings are there for cells: more of them than cells may
         // be is no book to read (millions of empty ones take seconds).
         const qint64 strings =
-                parts.countValues(stringsPart, limits.maxCells, budget, &exhausted, true);
+                counter.countValues(stringsPart, limits.maxCells, budget, &exhausted, true);
         if (exhausted)
-            return tooLarge();
+            return refuse(Verdict::TooLarge);
         if (strings > limits.maxCells)
+            return refuse(Verdict::TooManyTexts);
+    });
+    // The count ends before this function does, whichever way it returns.
+    struct Joiner
+    {
+        std::thread &thread;
+        ~Joiner()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } joiner { counting };
+    // The count's refusal in place of whatever the reading met meanwhile.
+    const auto countVerdict = [&] {
+        if (counting.joinable())
+            counting.join();
+        if (counted.verdict == Verdict::Read)
+            return true;
+        m_book->m_error.clear();
+        if (counted.verdict == Verdict::TooLarge)
+            return tooLarge();
+        if (counted.verdict == Verdict::TooManyCells)
             return fail(QCoreApplication::translate("MNSpreadsheet",
-                                                    "The workbook holds more than %1 texts.")
+                                                    "The workbook holds more than %1 cells.")
                                 .arg(limits.maxCells));
-        sharedStrings = strings;
-    }
-    m_book->m_strings.reserve(m_book->m_strings.size() + sharedStrings);
+        return fail(QCoreApplication::translate("MNSpreadsheet",
+                                                "The workbook holds more than %1 texts.")
+                            .arg(limits.maxCells));
+    };
 
     // Shared strings: the book's strings start with them, so a shared string
     // cell keeps its index.
@@ -636,30 +706,37 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
     // parser would, the parser reads from the start.
     const qsizetype stringsBefore = m_book->m_strings.size();
     const qint64 charsBefore = m_textChars;
-    MNXlsxScan scan(
-            [this](const QString &text) { return addString(decodeEscapes(text)) >= 0; });
+    MNXlsxScan scan([this, &refused](const QString &text) {
+        return !refused.load(std::memory_order_relaxed) && addString(decodeEscapes(text)) >= 0;
+    });
     result = parts.readBytes(stringsPart, [&scan](QByteArrayView bytes) {
         return bytes.isEmpty() ? scan.finish() : scan.feed(bytes);
     });
-    if (scan.stopped())
+    if (scan.stopped()) {
+        countVerdict();
         return false;
-    if (result != MNXlsxParts::Ok) {
+    }
+    if (result != MNXlsxParts::Ok && !refused.load(std::memory_order_relaxed)) {
         m_book->m_strings.resize(stringsBefore);
         m_textChars = charsBefore;
         result = parts.read(stringsPart, [&](QXmlStreamReader &xml) {
             while (!xml.atEnd()) {
                 if (xml.readNext() == QXmlStreamReader::StartElement
                     && xml.name() == QLatin1String("si")) {
-                    if (addString(decodeEscapes(readStringItem(xml))) < 0)
+                    if (refused.load(std::memory_order_relaxed)
+                        || addString(decodeEscapes(readStringItem(xml))) < 0)
                         return false;
                 }
             }
             return true;
         });
     }
+    if (!countVerdict())
+        return false;
     if (!check(result) || result == MNXlsxParts::Stopped)
         return false;
     const qsizetype sharedCount = m_book->m_strings.size();
+    const std::vector<qint64> &sheetValues = counted.sheetValues;
 
     // The worksheets.
     for (size_t i = 0; i < m_book->m_sheets.size(); ++i) {
@@ -729,7 +806,7 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                                    MNSpreadsheetSheet::FormulaWithoutValue);
             }
             if (type == QLatin1String("s")) {
-                const qsizetype index = QStringView(value).trimmed().toLongLong(&ok);
+                const qsizetype index = toWhole(value, &ok);
                 if (!ok || index < 0 || index >= sharedCount)
                     return true;
                 return addCell(sheet.get(), row, col, MNCellType::String, false, double(index));
@@ -740,9 +817,23 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
                         && addCell(sheet.get(), row, col, MNCellType::String, false,
                                    double(index));
             }
-            if (type == QLatin1String("b"))
-                return addCell(sheet.get(), row, col, MNCellType::Boolean, false,
-                               isTrue(QStringView(value).trimmed()) ? 1.0 : 0.0);
+            if (type == QLatin1String("b")) {
+                // The format's forms of true and false, blanks around them
+                // allowed; any other value is kept to be named, not read as
+                // false.
+                const QStringView text = QStringView(value).trimmed();
+                if (text.isEmpty())
+                    return true;
+                if (text == QLatin1String("1") || text == QLatin1String("true"))
+                    return addCell(sheet.get(), row, col, MNCellType::Boolean, false, 1.0);
+                if (text == QLatin1String("0") || text == QLatin1String("false"))
+                    return addCell(sheet.get(), row, col, MNCellType::Boolean, false, 0.0);
+                const qsizetype index = addString(decodeEscapes(text.toString()));
+                return index >= 0
+                        && addCell(sheet.get(), row, col, MNCellType::Unreadable, false,
+                                   MNSpreadsheetSheet::unreadableValue(
+                                           MNSpreadsheetSheet::BooleanNotReadable, index));
+            }
             if (type == QLatin1String("e"))
                 return addCell(sheet.get(), row, col, MNCellType::Error, false, 0.0);
             if (type == QLatin1String("d")) {
@@ -776,7 +867,9 @@ bool MNSpreadsheetReader::readXlsx(const QString &path)
         handler.cell = [&](const MNXlsxScan::Cell &cell) {
             int row = 0, col = 0;
             return place(cell.ref, &row, &col)
-                    && addValue(row, col, cell.type, cell.style.toLongLong(), cell.hasValue,
+                    && addValue(row, col, cell.type,
+                                cell.style.isEmpty() ? 0 : toWhole(cell.style, nullptr),
+                                cell.hasValue,
                                 cell.value, cell.hasInline, cell.inlineText, cell.hasFormula);
         };
         MNXlsxScan scan(std::move(handler));

@@ -17,14 +17,29 @@ bool sstSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// 1 for a byte that may start a name, 2 for one that may go on in it.
+struct SstNameBytes
+{
+    unsigned char kind[256] = {};
+    constexpr SstNameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            const bool more = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            kind[c] = (start ? 1 : 0) | (more ? 2 : 0);
+        }
+    }
+};
+constexpr SstNameBytes sstNameBytes;
+
 bool sstNameStart(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return sstNameBytes.kind[uchar(c)] & 1;
 }
 
 bool sstNameChar(char c)
 {
-    return sstNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return sstNameBytes.kind[uchar(c)] & 2;
 }
 
 // Bytes of text taken as they are: ASCII but markup, references, the "]"
@@ -272,11 +287,17 @@ SstStep sstName(const char *&p, const char *end, std::string_view *name, std::st
     return SstStep::Done;
 }
 
+// Plain pointers and sizes: a tag's room for attributes is made for every
+// element and must cost nothing to set up.
 struct SstAttribute
 {
-    std::string_view name;
+    const char *nameData;
+    size_t nameSize;
     // As written, between the quotes.
-    std::string_view value;
+    const char *valueData;
+    size_t valueSize;
+    std::string_view name() const { return std::string_view(nameData, nameSize); }
+    std::string_view value() const { return std::string_view(valueData, valueSize); }
 };
 
 struct SstTag
@@ -297,9 +318,9 @@ bool sstAttributeValue(const SstTag &tag, std::string_view name, char16_t *buffe
 {
     *value = QStringView();
     for (int i = 0; i < tag.count; ++i) {
-        if (tag.attributes[i].name != name)
+        if (tag.attributes[i].name() != name)
             continue;
-        const std::string_view text = tag.attributes[i].value;
+        const std::string_view text = tag.attributes[i].value();
         if (text.size() > 32)
             return false;
         for (size_t k = 0; k < text.size(); ++k) {
@@ -350,11 +371,12 @@ SstStep sstStartTag(const char *&p, const char *end, SstTag *tag)
         if (step != SstStep::Done)
             return step;
         for (int i = 0; i < tag->count; ++i) {
-            if (tag->attributes[i].name == name)
+            if (tag->attributes[i].name() == name)
                 return SstStep::Bad;
         }
         SstAttribute &attribute = tag->attributes[tag->count++];
-        attribute.name = name;
+        attribute.nameData = name.data();
+        attribute.nameSize = name.size();
         while (p < end && sstSpace(*p))
             ++p;
         if (p == end)
@@ -376,7 +398,8 @@ SstStep sstStartTag(const char *&p, const char *end, SstTag *tag)
                 return SstStep::More;
             const char c = *p;
             if (c == quote) {
-                attribute.value = std::string_view(value, size_t(p - value));
+                attribute.valueData = value;
+                attribute.valueSize = size_t(p - value);
                 ++p;
                 break;
             }

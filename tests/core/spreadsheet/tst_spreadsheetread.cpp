@@ -345,6 +345,8 @@ private slots:
     void valuesCountedBeforeReading();
     void valuesReadAsTheyAre_data();
     void valuesReadAsTheyAre();
+    void booleanForms_data();
+    void booleanForms();
     void sharedStringForms_data();
     void sharedStringForms();
     void partsAcrossReads_data();
@@ -1123,6 +1125,52 @@ void TestSpreadsheetRead::valuesReadAsTheyAre()
     QVERIFY(spreadsheetSheetRows(book.get(), sheet, 1000, &read, nullptr));
     QCOMPARE(read.rows, rows);
     QCOMPARE(read.problems, problems);
+}
+
+void TestSpreadsheetRead::booleanForms_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("scanned") << false;
+    // A UTF-16 sheet goes through the XML parser instead.
+    QTest::newRow("parsed") << true;
+}
+
+// A true/false cell reads the forms the format gives it ("1", "0", "true",
+// "false", blanks around them) as the value they are; any other value is
+// named, never read as No.
+void TestSpreadsheetRead::booleanForms()
+{
+    namespace hi = mnhostileimports;
+    QFETCH(bool, wide);
+    const QList<QByteArray> values = { "1",   "0",  "true", "false", " true ", "TRUE",
+                                       "2",   "-1", "yes",  "1.0",   "  ",
+                                       "a value far too long to be named whole" };
+    QByteArray cells = "<row r=\"1\">";
+    for (int i = 0; i < values.size(); ++i)
+        cells += "<c r=\"" + QByteArray(1, char('A' + i)) + "1\" t=\"b\"><v>" + values.at(i)
+                + "</v></c>";
+    cells += "</row>";
+    const QString path = m_dir.filePath(QStringLiteral("booleans.xlsx"));
+    QVERIFY(hi::writeZip(path, wide ? hi::utf16Package(cells) : hi::package(cells)));
+    std::unique_ptr<MNSpreadsheetBook> book = createSpreadsheetBook(path);
+    QVERIFY2(book->load(path), qPrintable(book->errorText()));
+    const MNSpreadsheetSheet *sheet = findSpreadsheetSheet(book.get(), QStringLiteral("Data"));
+    QVERIFY(sheet);
+    MNSheetRows read;
+    QVERIFY(spreadsheetSheetRows(book.get(), sheet, 1000, &read, nullptr));
+    QCOMPARE(read.rows,
+             (QList<QStringList> { { "Yes", "No", "Yes", "No", "Yes", "", "", "", "", "", "",
+                                     "" } }));
+    QCOMPARE(read.problems,
+             (QStringList { "F1: a true/false value that cannot be read (TRUE)",
+                            "G1: a true/false value that cannot be read (2)",
+                            "H1: a true/false value that cannot be read (-1)",
+                            "I1: a true/false value that cannot be read (yes)",
+                            "J1: a true/false value that cannot be read (1.0)",
+                            "L1: a true/false value that cannot be read (a value far too long "
+                            "to be nam...)" }));
+    QCOMPARE(sheet->problemCode(0, 5), int(MNSpreadsheetSheet::BooleanNotReadable));
+    QCOMPARE(sheet->cellType(0, 10), MNCellType::Empty);
 }
 
 namespace {

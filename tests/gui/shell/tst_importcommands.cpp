@@ -7,6 +7,9 @@
 #include "mnfiles.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mngroupslistview.h"
+#include "mnguestslistview.h"
+#include "mnpanetabs.h"
 #include "mnimportchoicedlgimpl.h"
 #include "mnimportdatadlgimpl.h"
 #include "mnimportwarningdlgimpl.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -35,6 +39,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <memory>
@@ -71,6 +76,7 @@ private slots:
     void droppedTextTooLarge_data();
     void droppedTextTooLarge();
     void fileImportTakesTheUndoStepBeforeTheWizard();
+    void mergedImportLeavesNoRowOnAReplacedGuest();
     void cancelledChoiceStillRecordsTheTip();
     void vCardFileCommand();
     void vCardDamagedCardCostsOnlyItself();
@@ -414,6 +420,80 @@ void tst_ImportCommands::fileImportTakesTheUndoStepBeforeTheWizard()
     QCOMPARE(document()->guestCount(), 1);
     QCOMPARE(undoText(), before);
     QVERIFY(isBalloonTipDone(QStringLiteral("import")));
+}
+
+// OK puts the wizard's copy of the plan in place of the plan, every guest
+// object with it: the lists must let go of the guests they showed before
+// anyone hears of the change, or a selected guest's row would be read
+// after it is gone.
+void tst_ImportCommands::mergedImportLeavesNoRowOnAReplacedGuest()
+{
+    QObject context;
+    userSettings()->setImportExistingReimportedMerge(0); // merge
+    MNPlanBuilder builder(document());
+    const QString johnId = builder.guest(QStringLiteral("John"), QStringLiteral("Smith"))
+                                   .meal(QStringLiteral("Fish")).add()->id();
+    builder.guest(QStringLiteral("Eve"), QStringLiteral("Ray")).add();
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    emit document()->eventRefresh();
+    MNLeftTab *left = window()->getLeftPane();
+    QList<QTreeWidget *> lists { left->getGuestsView(), left->getGroupsView() };
+    // The rows shown now are marked: none may be left once the plan is replaced.
+    const int oldRow = Qt::UserRole + 177;
+    int marked = 0;
+    for (QTreeWidget *list : lists) {
+        for (QTreeWidgetItemIterator it(list); *it; ++it) {
+            (*it)->setData(0, oldRow, true);
+            ++marked;
+        }
+    }
+    QVERIFY(marked >= 2);
+    MNGuestsListView *guests = left->getGuestsView();
+    guests->selectObjects({ document()->guests().first() }, {}, {}, true);
+    QCOMPARE(guests->selectedGuests().size(), 1);
+    guests->setThisViewActive();
+
+    int oldRowsWhenModified = -1;
+    connect(document(), &MNDocument::eventModified, &context, [&] {
+        int found = 0;
+        for (QTreeWidget *list : lists) {
+            for (QTreeWidgetItemIterator it(list); *it; ++it)
+                found += (*it)->data(0, oldRow).toBool() ? 1 : 0;
+        }
+        oldRowsWhenModified = std::max(oldRowsWhenModified, found);
+    });
+
+    const QString source = writeFile(QStringLiteral("guests.csv"), "John,Smith,Soup\n");
+    MNImportDataDlgImpl::setFileChooserTestHook(
+            [source](QWidget *, const QString &) { return source; });
+    onModalDialog<MNImportChoiceDlgImpl>(&context,
+                                         [](MNImportChoiceDlgImpl *choice) { choice->accept(); });
+    onModalDialog<MNImportDataDlgImpl>(&context, [](MNImportDataDlgImpl *wizard) {
+        wizard->fieldCombo(0)->setCurrentIndex(2); // first name
+        wizard->fieldCombo(1)->setCurrentIndex(3); // last name
+        wizard->fieldCombo(2)->setCurrentIndex(6); // meal
+        wizard->findChild<QPushButton *>(QStringLiteral("m_nextButton"))->click();
+        QVERIFY(wizard->isOnResultPage());
+        wizard->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+    });
+    m_shell->messages().answerWith(QStringLiteral("Don't save"));
+    window()->findChild<QAction *>(QStringLiteral("m_fileImportAction"))->trigger();
+
+    QCOMPARE(oldRowsWhenModified, 0);
+    QCOMPARE(document()->guestCount(), 2);
+    const MNGuest *john = document()->guests().first();
+    QCOMPARE(john->id(), johnId);
+    QCOMPARE(john->meal(), QStringLiteral("Soup"));
+    QTreeWidgetItem *shown = guests->findGuestItem(document()->guests().first());
+    QVERIFY(shown);
+    QCOMPARE(shown->text(MNGuestsListView::MealColumn), QStringLiteral("Soup"));
+    // The import stays one undo step.
+    QCOMPARE(undoText(), QStringLiteral("&Undo Import data"));
+    window()->editUndo();
+    QCOMPARE(document()->guests().first()->meal(), QStringLiteral("Fish"));
 }
 
 void tst_ImportCommands::cancelledChoiceStillRecordsTheTip()

@@ -109,12 +109,22 @@ MNImportDataDlgImpl::MNImportDataDlgImpl(QWidget *parent, MNDocument *plan,
 
     setUpButtons();
 
+    // The lists only show what the import made, every value of it, so that
+    // it can be checked before OK.
+    const auto setUpResultList = [](MNGuestsListView *view) {
+        view->setAllowEdits(false);
+        view->setAlternatingRowColors(false);
+        view->setSelectionMode(QAbstractItemView::NoSelection);
+        view->showAllColumns();
+    };
     m_guestsView = new MNGuestsListView(this, &m_scratchDocument);
+    setUpResultList(m_guestsView);
     m_guestsView->setToolTip(tr("<b>Guests to be imported</b><br>Click <b>OK</b> to accept and "
                                 "<b>Back</b> to change the guest data."));
     m_ui->m_previewTabWidget->addTab(
             m_guestsView, QIcon(QStringLiteral(":/pngs/unknown_adult_32.png")), tr("Guests"));
     m_groupsView = new MNGroupsListView(this, &m_scratchDocument);
+    setUpResultList(m_groupsView);
     m_groupsView->setToolTip(tr("<b>Guests and groups to be imported</b><br>Click <b>OK</b> to "
                                 "accept and <b>Back</b> to change the guest data."));
     m_ui->m_previewTabWidget->addTab(m_groupsView, QIcon(QStringLiteral(":/pngs/group_32.png")),
@@ -458,10 +468,9 @@ void MNImportDataDlgImpl::browseSource()
     QCoreApplication::processEvents();
     if (path.isEmpty())
         return;
-    // Plans, templates and backups are opened, not imported.
+    // Plans are opened, not imported.
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mn") || suffix == QLatin1String("mnt")
-        || suffix == QLatin1String("mnb")) {
+    if (suffix == QLatin1String("mn")) {
         showCriticalMessage(tr("You cannot import a Mensaro plan (.%1) file.\nUse 'File'>'Open%2' "
                                "instead.")
                                     .arg(suffix, QStringLiteral("...")),
@@ -523,6 +532,9 @@ void MNImportDataDlgImpl::accept()
     dropLeftOutGuests();
     const bool customFieldsChanged =
             m_scratchDocument.customFields() != m_liveDocument->customFields();
+    // The copy replaces every guest, group and table object of the plan:
+    // whatever shows them lets go of them first, as for an undo.
+    emit m_liveDocument->eventClear();
     *m_liveDocument = m_scratchDocument;
     if (customFieldsChanged)
         emit m_liveDocument->eventEditCustomFields();

@@ -26,8 +26,8 @@ MNQuickInsertGuestsDlgImpl::MNQuickInsertGuestsDlgImpl(QWidget *parent, MNDocume
 
     m_guestsView = new MNGroupsListView(this, m_scratch.get());
     // Locked and RSVP mean nothing before the guests are in the plan.
-    m_guestsView->hideColumn(6);
-    m_guestsView->hideColumn(7);
+    m_guestsView->hideColumn(MNGuestsListView::LockedColumn);
+    m_guestsView->hideColumn(MNGuestsListView::RsvpColumn);
     m_guestsView->setAllowEdits(true);
     m_guestsView->setToolTip(tr("<b>Guests to be imported</b><br/>Click on a guest or group field "
                                 "to edit it. Click <b>OK</b> to accept and <b>Back</b> to change "

@@ -246,8 +246,16 @@ void tst_ImportDialogs::quickAddPages()
     QCOMPARE(dialog.currentPage(), 1);
     QVERIFY(!text->isVisible());
     QVERIFY(dialog.guestsView()->isVisible());
-    QVERIFY(dialog.guestsView()->isColumnHidden(6));
-    QVERIFY(dialog.guestsView()->isColumnHidden(7));
+    // Locked and RSVP are hidden; the guest's other properties show.
+    {
+        const QTreeWidget *view = dialog.guestsView();
+        QStringList hidden;
+        for (int column = 0; column <= MNGuestsListView::SpecialColumn; ++column) {
+            if (view->isColumnHidden(column))
+                hidden << view->headerItem()->text(column);
+        }
+        QCOMPARE(hidden, (QStringList{"Locked", "RSVP"}));
+    }
     // The typing page's rows leave no gap above the preview.
     dialog.layout()->activate();
     QCOMPARE(dialogChild<QLabel>(dialog, "m_label4")->y(), dialog.layout()->contentsMargins().top());

@@ -186,6 +186,7 @@ private slots:
     void worksheetChoiceCancelled();
     void worksheetOfTheExactNameChosen();
     void resultPageMergesAndLeavesOutUnchecked();
+    void resultListsShowEveryColumnWithoutSelection();
     void mergeChoiceChangedTwice();
     void duplicatesFlaggedWithButtons();
     void cancelAfterRunLeavesPlan();
@@ -745,9 +746,11 @@ void tst_ImportWizard::browseRefusesPlanFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("plan") << "p.MN" << true;
-    QTest::newRow("template") << "p.mnt" << true;
-    QTest::newRow("backup") << "p.mnb" << true;
+    QTest::newRow("plan") << "p.mn" << true;
+    QTest::newRow("plan in capitals") << "p.MN" << true;
+    // Only plans are refused; any other file is read as a source.
+    QTest::newRow("template") << "p.mnt" << false;
+    QTest::newRow("backup") << "p.mnb" << false;
     QTest::newRow("text") << "p.txt" << false;
 }
 
@@ -763,8 +766,8 @@ void tst_ImportWizard::browseRefusesPlanFiles()
     child<QPushButton>(*wizard, "m_browsePushButton")->click();
     QCOMPARE(m_messages.size(), refused ? 1 : 0);
     if (refused)
-        QVERIFY(m_messages.first().startsWith(
-                QStringLiteral("You cannot import a Mensaro plan (.")));
+        QCOMPARE(m_messages.first(), QStringLiteral("You cannot import a Mensaro plan (.mn) "
+                                                    "file.\nUse 'File'>'Open...' instead."));
     QCOMPARE(child<QLineEdit>(*wizard, "m_sourceLineEdit")->text(),
              QDir::toNativeSeparators(refused ? first : chosen));
     QCOMPARE(cell(*wizard, 1, 0), refused ? QStringLiteral("Ann") : QStringLiteral("Bob"));
@@ -890,8 +893,8 @@ void tst_ImportWizard::resultPageMergesAndLeavesOutUnchecked()
     MNTestHome home;
     userSettings()->setImportExistingReimportedMerge(0);
     MNPlanBuilder builder(m_plan);
-    MNGuest *john = builder.guest(QStringLiteral("John"), QStringLiteral("Smith"))
-                            .meal(QStringLiteral("Fish")).add();
+    const QString johnId = builder.guest(QStringLiteral("John"), QStringLiteral("Smith"))
+                                   .meal(QStringLiteral("Fish")).add()->id();
     builder.guest(QStringLiteral("Eve"), QStringLiteral("Ray")).add();
     auto wizard = runThrough(" john , smith ,\nNew,Guest,Meat\nOther,One,Soup\n", {2, 3, 6});
     QVERIFY(wizard->isOnResultPage());
@@ -937,7 +940,40 @@ void tst_ImportWizard::resultPageMergesAndLeavesOutUnchecked()
         names << guest->firstName() + QLatin1Char(' ') + guest->lastName() + QLatin1Char('/')
                         + guest->meal();
     QCOMPARE(names, QStringList({"john smith/", "Eve Ray/", "New Guest/Meat"}));
-    QCOMPARE(m_plan.guests().first(), john);
+    // The merged guest is John, whichever object holds him now.
+    QCOMPARE(m_plan.guests().first()->id(), johnId);
+}
+
+void tst_ImportWizard::resultListsShowEveryColumnWithoutSelection()
+{
+    MNTestHome home;
+    const QMap<QString, int> keys = importFieldKeys();
+    auto wizard = runThrough("Ann Lee,01 23,45 67,89 01,ann@example.org\n",
+                             {MNImportField::FullName, keys.value("guest_work_phone"),
+                              keys.value("guest_home_phone"), keys.value("guest_mobile_phone"),
+                              keys.value("guest_email")});
+    QVERIFY(wizard->isOnResultPage());
+    for (MNGuestsListView *view :
+         {wizard->guestsView(), static_cast<MNGuestsListView *>(wizard->groupsView())}) {
+        QVERIFY(!view->alternatingRowColors());
+        QCOMPARE(view->selectionMode(), QAbstractItemView::NoSelection);
+        QVERIFY(!view->allowEdits());
+        for (int column = 0; column < view->columnCount(); ++column)
+            QVERIFY2(!view->isColumnHidden(column),
+                     qPrintable(view->headerItem()->text(column)));
+        // The imported values can be read before OK.
+        const QList<QTreeWidgetItem *> anns = resultItems(*wizard, QStringLiteral("Ann Lee"));
+        QTreeWidgetItem *ann = nullptr;
+        for (QTreeWidgetItem *item : anns) {
+            if (item->treeWidget() == view)
+                ann = item;
+        }
+        QVERIFY(ann);
+        QCOMPARE(ann->text(MNGuestsListView::WorkPhoneColumn), QStringLiteral("01 23"));
+        QCOMPARE(ann->text(MNGuestsListView::HomePhoneColumn), QStringLiteral("45 67"));
+        QCOMPARE(ann->text(MNGuestsListView::MobileColumn), QStringLiteral("89 01"));
+        QCOMPARE(ann->text(MNGuestsListView::EmailColumn), QStringLiteral("ann@example.org"));
+    }
 }
 
 void tst_ImportWizard::mergeChoiceChangedTwice()
@@ -1406,20 +1442,38 @@ void tst_ImportWizard::workbookBooleansAndFormulaResultsImported_data()
     namespace hi = mnhostileimports;
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // empty: the .xlsx below
-    const QByteArray xlsCells = hi::biffFormulaText(1, 1, "Smith") + hi::biffBoolErr(1, 2, 1)
-            + hi::biffFormulaNumber(1, 3, 42) + hi::biffBoolErr(2, 2, 0);
-    QTest::newRow("xls") << "guests.xls"
-                         << xlsCompoundDocument(
-                                    QStringLiteral("Workbook"),
-                                    hi::withSheetRecords(
-                                            xlsWorkbookStream(
-                                                    QStringLiteral("Data"),
-                                                    { { "First name", "Last name", "VIP", "Notes" },
-                                                      { "Ann" },
-                                                      { "Bo", "Day" } },
-                                                    false),
-                                            xlsCells, 3, 4));
-    QTest::newRow("xlsx") << "guests.xlsx" << QByteArray();
+    QTest::addColumn<QByteArray>("boVip"); // the .xlsx's true/false value for Bo
+    QTest::addColumn<QString>("boVipText");
+    QTest::addColumn<QStringList>("messages");
+    const auto xls = [](const QByteArray &cells) {
+        return xlsCompoundDocument(
+                QStringLiteral("Workbook"),
+                hi::withSheetRecords(xlsWorkbookStream(QStringLiteral("Data"),
+                                                       { { "First name", "Last name", "VIP",
+                                                           "Notes" },
+                                                         { "Ann" },
+                                                         { "Bo", "Day" } },
+                                                       false),
+                                     cells, 3, 4));
+    };
+    QTest::newRow("xls")
+            << "guests.xls"
+            << xls(hi::biffFormulaText(1, 1, "Smith") + hi::biffBoolErr(1, 2, 1)
+                   + hi::biffFormulaNumber(1, 3, 42) + hi::biffBoolErr(2, 2, 0))
+            << QByteArray() << "No" << QStringList();
+    QTest::newRow("xls, true/false by formulas")
+            << "guests.xls"
+            << xls(hi::biffFormulaText(1, 1, "Smith") + hi::biffFormulaSpecial(1, 2, 1, 1)
+                   + hi::biffFormulaNumber(1, 3, 42) + hi::biffFormulaSpecial(2, 2, 1, 0))
+            << QByteArray() << "No" << QStringList();
+    QTest::newRow("xlsx") << "guests.xlsx" << QByteArray() << QByteArray("0") << "No"
+                          << QStringList();
+    QTest::newRow("xlsx, false spelt out") << "guests.xlsx" << QByteArray() << QByteArray("false")
+                                           << "No" << QStringList();
+    QTest::newRow("xlsx, a value no true/false takes")
+            << "guests.xlsx" << QByteArray() << QByteArray("TRUE") << ""
+            << QStringList { "1 cell(s) of this worksheet could not be read and are left empty:\n"
+                             "C3: a true/false value that cannot be read (TRUE)" };
 }
 
 // A TRUE makes a VIP; a formula's result and text in a number cell are
@@ -1429,6 +1483,9 @@ void tst_ImportWizard::workbookBooleansAndFormulaResultsImported()
     namespace hi = mnhostileimports;
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QByteArray, boVip);
+    QFETCH(QString, boVipText);
+    QFETCH(QStringList, messages);
     const QString path = m_dir->filePath(name);
     if (content.isEmpty()) {
         const QByteArray sheet = "<row r=\"1\">" + hi::inlineCell("A1", "First name")
@@ -1438,15 +1495,16 @@ void tst_ImportWizard::workbookBooleansAndFormulaResultsImported()
                 + "<c r=\"B2\" t=\"n\"><v>Smith</v></c><c r=\"C2\" t=\"b\"><v>1</v></c>"
                   "<c r=\"D2\" t=\"str\"><f>6*7</f><v>42</v></c></row><row r=\"3\">"
                 + hi::inlineCell("A3", "Bo") + hi::inlineCell("B3", "Day")
-                + "<c r=\"C3\" t=\"b\"><v>0</v></c></row>";
+                + "<c r=\"C3\" t=\"b\"><v>" + boVip + "</v></c></row>";
         QVERIFY(hi::writeZip(path, hi::package(sheet)));
     } else {
         writeSource(name, content);
     }
     auto wizard = open(path);
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
+    QCOMPARE(m_messages, messages);
+    m_messages.clear();
     QCOMPARE(rowTexts(*wizard, 1), (QStringList { "Ann", "Smith", "Yes", "42" }));
-    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bo", "Day", "No", "" }));
+    QCOMPARE(rowTexts(*wizard, 2), (QStringList { "Bo", "Day", boVipText, "" }));
     const QList<int> fields { MNImportField::FirstName, MNImportField::LastName, 15, 14 };
     for (int column = 0; column < fields.size(); ++column)
         wizard->fieldCombo(column)->setCurrentIndex(fields.at(column));
@@ -1921,18 +1979,27 @@ void tst_ImportWizard::fieldChooserMadeOnlyForTheColumnOpened()
 void tst_ImportWizard::unknownSelectionValuesOfASavedMapping_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("golfer");
-    QTest::newRow("add values") << 0 << "Golf";
-    QTest::newRow("import as default value") << 1 << "Family";
+    QTest::newRow("add values") << 0 << QByteArray("Golf") << "Golf" << "Golf";
+    QTest::newRow("import as default value") << 1 << QByteArray("Golf") << "Golf" << "Family";
+    // Blanks around a value of the longest allowed length are not part of it.
+    const QString longest = QStringLiteral("Golf club of the old town hall");
+    QCOMPARE(longest.size(), 30);
+    QTest::newRow("longest value after a blank")
+            << 0 << QByteArray("\" ") + longest.toUtf8() + QByteArray(" \"") << longest << longest;
 }
 
 void tst_ImportWizard::unknownSelectionValuesOfASavedMapping()
 {
     QFETCH(int, answer);
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, offered);
     QFETCH(QString, golfer);
     MNTestHome home;
     const QString path = writeSource(QStringLiteral("circles.csv"),
-                                     "Name,Circle\nAnn Lee,Work\nBo Day,Golf\nCy Fox,\n");
+                                     "Name,Circle\nAnn Lee,Work\nBo Day," + cell + "\nCy Fox,\n");
     {
         // Saved from a plan that has the field.
         MNDocument withField;
@@ -1959,10 +2026,14 @@ void tst_ImportWizard::unknownSelectionValuesOfASavedMapping()
     child<QComboBox>(*wizard, "m_mappingCombo")->setCurrentIndex(1);
     wizard->mappingChanged(QStringLiteral("Circles"));
     QCOMPARE(m_messages, QStringList{"Do you wish to add these as allowed values for custom field "
-                                     "'Circle'?:\nGolf"});
+                                     "'Circle'?:\n" + offered});
     m_messages.clear();
     child<QPushButton>(*wizard, "m_nextButton")->click();
     QVERIFY(wizard->isOnResultPage());
+    // An added value is one the guest's cell holds.
+    const QString log = child<QTextBrowser>(*wizard, "m_messageText")->toPlainText();
+    if (answer == 0)
+        QVERIFY2(!log.contains(QStringLiteral("Unrecognised")), qPrintable(log));
     m_answer = 1;
     wizard->accept();
     // A field given new values is a new mapping: it may be saved.
