@@ -24,7 +24,10 @@
 #include "ui_mnmainwin.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -121,6 +124,11 @@ void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
     if (busyCursor)
         beginBusyCursor();
     if (MNView *view = m_activeView) {
+        ++m_changedDocHold;
+        const auto release = qScopeGuard([this] {
+            if (--m_changedDocHold == 0 && std::exchange(m_changedDocHeld, false))
+                updateChangedDoc();
+        });
         if (!undoLabel.isEmpty())
             addUndoCheckpoint(undoLabel);
         command(view);

@@ -843,6 +843,10 @@ private:
 
     bool m_initialised = false;
     bool m_backupPending = false;
+    // While a command runs on a view, the plan's changes reach the status bar
+    // and the commands once, at its end, not once per table or guest changed.
+    int m_changedDocHold = 0;
+    bool m_changedDocHeld = false;
     bool m_readOnly = false;
     // An exception stopped a command in this session; the next save asks first.
     bool m_planMayBeDamaged = false;
