@@ -38,6 +38,8 @@
 #include "mnthemes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -188,6 +190,7 @@ private slots:
     void selectAllTakesTheTopLevelItems();
     void selectAllAndCopyFollowWhatIsShown_data();
     void selectAllAndCopyFollowWhatIsShown();
+    void copyLeavesTheSelectionAlone();
     void oneSelectionChangePerCommand_data();
     void oneSelectionChangePerCommand();
     void unassignTellsWhoIsLeftInTheSelection();
@@ -997,6 +1000,43 @@ void tst_FloorPlanShell::selectAllAndCopyFollowWhatIsShown()
     const int expected = int(view->floorPlanScene()->itemsExceptRoom(true, false, true).size());
     QVERIFY(expected > 0);
     QCOMPARE(view->floorPlanScene()->selectedItems().size(), expected);
+}
+
+// Edit > Copy draws the plan without its selection frames on the room fill;
+// the selection on screen stays as it was, and no pane is told otherwise.
+void tst_FloorPlanShell::copyLeavesTheSelectionAlone()
+{
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 3; ++i) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * i, 400).add();
+        doc->assignGuest(plan.guest(QStringLiteral("G%1").arg(i)).add(), table, 0, false, true);
+    }
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    view->setFocus();
+    window->setActiveView(view);
+    window->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"))->trigger();
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    QCOMPARE(selected.size(), 3);
+    const QBrush screen = scene->QGraphicsScene::backgroundBrush();
+
+    QApplication::clipboard()->clear();
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    window->findChild<QAction *>(QStringLiteral("m_editCopyAction"))->trigger();
+    const QImage picture = QApplication::clipboard()->image();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(QColor(picture.pixel(0, 0)), scene->insideColour().averageColour());
+    QCOMPARE(changes.size(), 0);
+    const QList<QGraphicsItem *> after = scene->selectedItems();
+    QCOMPARE(QSet<QGraphicsItem *>(after.cbegin(), after.cend()),
+             QSet<QGraphicsItem *>(selected.cbegin(), selected.cend()));
+    QCOMPARE(scene->QGraphicsScene::backgroundBrush(), screen);
+    QCOMPARE(window->getStatusBar()->currentMessage(),
+             QStringLiteral("3 tables and 3 guests selected"));
 }
 
 void tst_FloorPlanShell::oneSelectionChangePerCommand_data()
