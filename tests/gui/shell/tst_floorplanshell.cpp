@@ -1105,6 +1105,9 @@ void tst_FloorPlanShell::oneSelectionChangePerCommand()
         QCOMPARE(doc->tableCount(), 0);
     else
         QCOMPARE(doc->assignedGuestCount(), 16);
+    // The status bar's numbers follow the plan once the command is done.
+    QCOMPARE(window->getStatusBar()->numbersText(),
+             doc->substituteSummaryFields(m_shell->settings()->statusBarText()));
 }
 
 // Select All takes the tables; Unassign empties their seats and keeps them
