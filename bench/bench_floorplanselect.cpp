@@ -4,8 +4,11 @@
 // (range(1) 0) or in feet (range(1) 1). Select All is measured on the scene
 // as first built and on the one OK in Dimensions rebuilds. Edit > Unassign
 // and Edit > Delete are measured with every table and seat taken in a
-// rubber band, six guests in seven seated (185 tables seat 1,755).
+// rubber band, six guests in seven seated (185 tables seat 1,755); the
+// tables are taken up to 370. Edit > Copy of the floor plan is measured on
+// the benchmark plans of range(0) guests (round tables of ten).
 #include "mnbenchmain.h"
+#include "mnbenchplan.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPainterPath>
@@ -257,6 +261,43 @@ void commandWithEverythingSelected(benchmark::State &state)
     setMessageBoxTestHook({});
 }
 
+// Edit > Copy with the floor plan in front, nothing selected (range(1) 0) or
+// after Edit > Select All (1): the picture of the plan at its own scale, put
+// on the clipboard.
+void copyTheFloorPlan(benchmark::State &state)
+{
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    {
+        SelectWindow shell(0, 0);
+        MNDocument *doc = shell.window.getDocument();
+        buildBenchPlan(*doc, int(state.range(0)));
+        // The room holds the grid of tables with a table's pitch round it.
+        const int columns = int(std::ceil(std::sqrt((state.range(0) + 9) / 10.0)));
+        const double side = 1000.0 + 600.0 * columns + 600.0;
+        doc->setDimensions(MNUnitPlan, side, side, doc->chairSize(MNUnitPlan), false, false, false,
+                           1, 0.5);
+        shell.view->floorPlanScene()->setupRoom();
+        emit doc->eventRefresh();
+        QCoreApplication::processEvents();
+        QAction *copy = shell.action("m_editCopyAction");
+        if (state.range(1) != 0)
+            shell.selectAll->trigger();
+        QCoreApplication::processEvents();
+        if (!copy || !copy->isEnabled()) {
+            state.SkipWithError("Copy is not available");
+        } else {
+            for (auto _ : state) {
+                copy->trigger();
+                QCoreApplication::processEvents();
+            }
+            const QPixmap picture = QApplication::clipboard()->pixmap();
+            state.counters["megapixels"] = double(picture.width()) * picture.height() / 1e6;
+            state.counters["guests"] = double(doc->guestCount());
+        }
+    }
+    setMessageBoxTestHook({});
+}
+
 } // namespace
 
 BENCHMARK(selectAllOnTheFloorPlan)
@@ -267,7 +308,10 @@ BENCHMARK(dimensionsOkWithEverythingSelected)
         ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(commandWithEverythingSelected)
-        ->ArgsProduct({ { 25, 60, 185 }, { 0, 1 } })
+        ->ArgsProduct({ { 25, 60, 185, 370 }, { 0, 1 } })
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK(copyTheFloorPlan)
+        ->ArgsProduct({ { 120, 2000 }, { 0, 1 } })
         ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -11,6 +11,7 @@
 #include "mntexthelpers.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -155,6 +156,26 @@ void MNDocument::seatGuests(const QList<GuestTableSeat> &requests, bool rescore,
     finishSeatChange(touchedTables, rescore, notify, changedGuests, changedTables, changedSeats);
 }
 
+namespace {
+
+// Each table once, in the order first met: a table that lost or gained many
+// guests is rescored once, not once per guest.
+QList<MNTable *> eachTableOnce(const QList<MNTable *> &tables)
+{
+    QList<MNTable *> once;
+    once.reserve(tables.size());
+    QSet<MNTable *> seen;
+    for (MNTable *table : tables) {
+        if (!seen.contains(table)) {
+            seen.insert(table);
+            once.append(table);
+        }
+    }
+    return once;
+}
+
+} // namespace
+
 void MNDocument::finishSeatChange(const QList<MNTable *> &touchedTables, bool rescore, bool notify,
                                   const QList<MNGuest *> &guests, const QList<MNTable *> &tables,
                                   const QList<TableSeat> &seats)
@@ -162,7 +183,7 @@ void MNDocument::finishSeatChange(const QList<MNTable *> &touchedTables, bool re
     if (!touchedTables.isEmpty())
         invalidateSeatedGuestCount();
     if (rescore)
-        rescoreSeatChanges(touchedTables);
+        rescoreSeatChanges(eachTableOnce(touchedTables));
     if (!notify)
         return;
     if (!guests.isEmpty())

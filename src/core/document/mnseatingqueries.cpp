@@ -475,7 +475,9 @@ QSet<MNGuestPair> MNSeating::seatedPairsWithProximity(int level, bool withCustom
         QHash<QString, int> classOfValue;
         QList<QList<MNGuest *>> classes;
         for (MNGuest *guest : seated) {
-            const QVariant value = guest->customValue(field);
+            // The guest's values are kept by the field's own slot, which
+            // moving fields up or down leaves as it was.
+            const QVariant value = guest->customValue(fields.at(field).id());
             const QString key =
                     QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
             auto found = classOfValue.constFind(key);

@@ -23,6 +23,7 @@
 #include "mnwallgraphicsitem.h"
 
 #include <QPen>
+#include <QSet>
 
 #include <cmath>
 
@@ -371,10 +372,14 @@ void MNFloorPlanGraphicsScene::updateOnEditTables(const QList<MNTable *> &tables
 {
     MNBusyCursor busy;
     const MNSelectionBatch batch(this);
+    // A table named once per guest that left it is rebuilt once: seats made
+    // and deleted again before Qt has polished them cost a search each.
+    QSet<MNTable *> rebuilt;
     for (MNTable *table : tables) {
         MNTableGraphicsItem *item = findTableItem(table);
-        if (!item)
+        if (!item || rebuilt.contains(table))
             continue;
+        rebuilt.insert(table);
         item->geometryAboutToChange();
         const QRectF oldRect = item->sceneBoundingRect();
         item->rebuildSeats();

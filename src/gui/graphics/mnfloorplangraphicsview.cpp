@@ -63,6 +63,24 @@ MNFloorPlanGraphicsView::MNFloorPlanGraphicsView(QWidget *parent, MNDocument *do
 
 MNFloorPlanGraphicsView::~MNFloorPlanGraphicsView()
 {
+    // The filters on the view and its viewport, and the tool windows'
+    // handlers of their own going, reach into the view: they go, or are cut
+    // off, while it is whole, before the base classes delete the viewport
+    // and the windows.
+    for (QObject *filter : { m_wallDrawingFilter, m_magnifierTracker, m_renameClickFilter })
+        delete filter;
+    m_wallDrawingFilter = nullptr;
+    m_magnifierTracker = nullptr;
+    m_renameClickFilter = nullptr;
+    for (ToolWindow kind : { ToolWindow::RenameTables, ToolWindow::Wall, ToolWindow::Magnification,
+                             ToolWindow::TableSpacing, ToolWindow::BackgroundSizing }) {
+        if (QWidget *window = toolWindow(kind)) {
+            disconnect(window, nullptr, this, nullptr);
+            disconnect(window, nullptr, m_floorPlanScene, nullptr);
+        }
+    }
+    m_renameTablesWindow = nullptr;
+    m_wallWindow = nullptr;
     setScene(nullptr);
 }
 

@@ -173,7 +173,7 @@ private:
     bool wallEscape();
 
     MNWallDlgImpl *m_wallWindow = nullptr;
-    MNWallDrawingFilter *m_wallDrawingFilter = nullptr;
+    QObject *m_wallDrawingFilter = nullptr;
 
     // ---- Table and seat spacing: the spacing window, which edits the values
     // shared by every spacing area, and the scene's spacing display.

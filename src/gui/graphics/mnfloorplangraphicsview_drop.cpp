@@ -95,9 +95,10 @@ bool MNFloorPlanGraphicsView::addDroppedPicture(const MNPixmap &picture, const Q
     }
     if (shell)
         shell->setActiveView(this);
+    // At the picture, where it was dropped.
     showBalloonTip(this, QStringLiteral("dropped_fpimage"), tr("Edit image"),
                    tr("Double click on the image to change it's size or other properties."),
-                   QString(), 10000);
+                   QString(), 10000, true, viewport()->mapToGlobal(viewportPos));
     return true;
 }
 

@@ -757,21 +757,39 @@ void MNGraphicsScene::renderForOutput(QPainter *painter, bool keepScreenBackgrou
                                       const QRectF &target, const QRectF &source,
                                       Qt::AspectRatioMode mode, bool keepSelection)
 {
+    // The selection is taken off and put back quietly: it ends as it began,
+    // and no pane needs to hear of it, let alone once per item.
+    const MNSelectionBatch batch(this);
     QList<QGraphicsItem *> selected;
     if (!keepSelection) {
         selected = selectedItems();
-        clearSelection();
+        MNSelectionBatch::clearSelection(this);
     }
     if (keepScreenBackground) {
         QGraphicsScene::render(painter, target, source, mode);
     } else {
-        const QBrush screen = QGraphicsScene::backgroundBrush();
-        setBackgroundFill(insideColour());
+        const QRectF r = sceneRect();
+        m_outputBackground = insideColour().brush(0, 0, int(std::lround(r.width())),
+                                                  int(std::lround(r.height())));
+        m_drawingOutput = true;
         QGraphicsScene::render(painter, target, source, mode);
-        setBackgroundBrush(screen);
+        m_drawingOutput = false;
+        m_outputBackground = QBrush();
     }
     for (QGraphicsItem *item : std::as_const(selected))
-        item->setSelected(true);
+        MNSelectionBatch::setSelected(item, true);
+}
+
+void MNGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    if (!m_drawingOutput) {
+        QGraphicsScene::drawBackground(painter, rect);
+        return;
+    }
+    painter->save();
+    painter->setBrushOrigin(0, 0);
+    painter->fillRect(rect, m_outputBackground);
+    painter->restore();
 }
 
 QBrush MNGraphicsScene::backgroundBrush() const

@@ -245,6 +245,10 @@ public slots:
     void showDislikesAffinity(bool selectedOnly, bool showCustomAffinity);
     void showHatesAffinity(bool selectedOnly, bool showCustomAffinity);
 
+protected:
+    // The room fill while a picture is made, else the scene's own background.
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
 private:
     void showProximityKind(int kind, bool selectedOnly, bool showCustomAffinity);
 
@@ -271,4 +275,8 @@ private:
     QHash<const MNGraphicalObject *, MNGraphicsItem *> m_objectItems;
     QSet<MNSeatGraphicsItem *> m_markedSeats;
     QList<QGraphicsItem *> m_links;
+    // Behind a picture being made: set only while it is drawn, so the views
+    // on screen keep their background and need no repaint.
+    QBrush m_outputBackground;
+    bool m_drawingOutput = false;
 };

@@ -681,6 +681,13 @@ void MNGraphicsView::moveToBack()
         if (!item->parentItem() && dynamic_cast<MNGraphicsItem *>(item))
             m_scene->sendItemToBack(item);
     }
+    // Whichever control ran it: at the back, the command has nothing left to
+    // do, and the Edit menu and the bar (which follows it) say so.
+    if (MNShellServices *shell = shellServices(); shell && shell->getActiveView() == this) {
+        if (QAction *action = shell->commandAction(MNCommand::EditMoveToBack);
+            action && !canMoveToBack())
+            action->setEnabled(false);
+    }
     viewport()->update();
 }
 

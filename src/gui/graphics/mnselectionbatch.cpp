@@ -1,5 +1,7 @@
 #include "mnselectionbatch.h"
 
+#include "mngraphicsscene.h"
+
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QHash>
@@ -14,6 +16,9 @@ struct OpenBatch
     // The selection when the outermost batch opened, and whether a
     // selected item went since (a new item may take its address).
     QSet<QGraphicsItem *> selection;
+    // The guests the selection holds: guests leaving or taking the seats of
+    // selected tables change what is selected while the items stay.
+    QSet<MNGuest *> guests;
     bool lost = false;
     // Qt announces each selected item it takes out of the scene, after the
     // item's own code has run: once one goes, the scene stays quiet until
@@ -34,6 +39,12 @@ QSet<QGraphicsItem *> selectionOf(const QGraphicsScene *scene)
     return QSet<QGraphicsItem *>(selected.cbegin(), selected.cend());
 }
 
+QSet<MNGuest *> guestsOf(const QGraphicsScene *scene)
+{
+    const auto *own = dynamic_cast<const MNGraphicsScene *>(scene);
+    return own ? own->selectedGuests() : QSet<MNGuest *>();
+}
+
 } // namespace
 
 MNSelectionBatch::MNSelectionBatch(QGraphicsScene *scene) : m_scene(scene)
@@ -44,6 +55,7 @@ MNSelectionBatch::MNSelectionBatch(QGraphicsScene *scene) : m_scene(scene)
     if (batch.depth++ > 0)
         return;
     batch.selection = selectionOf(m_scene);
+    batch.guests = guestsOf(m_scene);
     batch.lost = false;
 }
 
@@ -54,7 +66,8 @@ MNSelectionBatch::~MNSelectionBatch()
     auto it = openBatches().find(m_scene);
     if (it == openBatches().end() || --it->depth > 0)
         return;
-    const bool changed = it->lost || selectionOf(m_scene) != it->selection;
+    const bool changed = it->lost || selectionOf(m_scene) != it->selection
+            || guestsOf(m_scene) != it->guests;
     if (it->quietened)
         m_scene->blockSignals(it->wasBlocked);
     openBatches().erase(it);

@@ -212,8 +212,9 @@ bool MNWarnOnDragEventFilter::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *button = qobject_cast<QToolButton *>(watched);
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (button && !button->rect().contains(mouse->position().toPoint())) {
+        // Only a true mouse event says where the pointer was let go.
+        const auto *mouse = button ? dynamic_cast<const QMouseEvent *>(event) : nullptr;
+        if (mouse && !button->rect().contains(mouse->position().toPoint())) {
             if (QMainWindow *main = mainWindow())
                 QCoreApplication::postEvent(main, new QEvent(QEvent::Type(DragAttemptEvent)));
         }

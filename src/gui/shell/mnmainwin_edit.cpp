@@ -24,7 +24,10 @@
 #include "ui_mnmainwin.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -132,10 +135,21 @@ void MNMainWinImpl::runOnActiveView(const QString &undoLabel, bool busyCursor,
         endBusyCursor();
 }
 
+void MNMainWinImpl::holdingPlanChanges(const std::function<void()> &work)
+{
+    ++m_changedDocHold;
+    const auto release = qScopeGuard([this] {
+        if (--m_changedDocHold == 0 && std::exchange(m_changedDocHeld, false))
+            updateChangedDoc();
+    });
+    work();
+}
+
 void MNMainWinImpl::editDelete()
 {
     runOnActiveView(tr("Delete"), true, [this](MNView *view) {
-        view->deleteSelection();
+        // Each table, seat or object deleted is a change of the plan.
+        holdingPlanChanges([view] { view->deleteSelection(); });
         updateActionsOnViewChange();
         applyFloorPlanFreeze(m_topPane);
     });

@@ -16,6 +16,7 @@
 #include "mnpanetabs.h"
 #include "mnshapedlgimpl.h"
 #include "mntable.h"
+#include "mntablegraphicsitem.h"
 #include "mntablelayoutdialogimpl.h"
 #include "mntextdlgimpl.h"
 #include "mntexturedlgimpl.h"
@@ -185,6 +186,15 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
     for (const auto &placed : positions)
         stored.append(qMakePair(placed.first, placed.second.toPoint()));
     m_document->setObjectPositions(stored);
+    // The floor plan shows the tables where they now are: nothing rebuilds
+    // it, and a table dragged later stores the place its picture shows.
+    if (MNFloorPlanGraphicsScene *scene =
+                m_topPane ? m_topPane->getFloorPlanView()->floorPlanScene() : nullptr) {
+        for (const auto &placed : positions) {
+            if (MNTableGraphicsItem *item = scene->findTableItem(placed.first))
+                item->setPos(placed.first->position());
+        }
+    }
     m_document->setNeedsSaving(true);
     updateActionsOnViewChange();
     return true;

@@ -353,6 +353,10 @@ void MNMainWinImpl::updateCopyAction()
 void MNMainWinImpl::updateChangedDoc()
 {
     m_backupPending = true;
+    if (m_changedDocHold > 0) {
+        m_changedDocHeld = true;
+        return;
+    }
     updateStatusBarNumbers();
     updateActions();
     setWindowModified(m_document->needsSaving());

@@ -773,6 +773,9 @@ private:
     // busy cursor and with an undo snapshot first.
     void runOnActiveView(const QString &undoLabel, bool busyCursor,
                          const std::function<void(MNView *)> &command);
+    // Runs work that changes the plan many times over: the status bar and
+    // the commands hear of the changes once, after it.
+    void holdingPlanChanges(const std::function<void()> &work);
     void renameTablesByPattern(const QString &oldPattern, const QString &newPattern,
                                const QString &placeholder, bool seatRows);
     void updateDisplayNamesAfterPatternChange(const QString &oldPattern);
@@ -846,6 +849,9 @@ private:
 
     bool m_initialised = false;
     bool m_backupPending = false;
+    // While holdingPlanChanges runs its work, the plan's changes wait.
+    int m_changedDocHold = 0;
+    bool m_changedDocHeld = false;
     bool m_readOnly = false;
     // An exception stopped a command in this session; the next save asks first.
     bool m_planMayBeDamaged = false;

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QGridLayout>
 
+#include <optional>
+
 namespace {
 
 const int kNameOrderCustom = 16;
@@ -273,6 +275,28 @@ QString MNKorvelGraphicsViewFilterImpl::shownTableName(const QString &name)
 
 // Tables
 
+namespace {
+
+// The rows of the old names that are not among the new ones, when the new
+// names are the old ones with some left out, in the same order; nullopt
+// when any name is new or moved.
+std::optional<QList<int>> rowsLeftOut(const QComboBox *combo, const QStringList &names)
+{
+    QList<int> gone;
+    qsizetype next = 0;
+    for (int row = 0; row < combo->count(); ++row) {
+        if (next < names.size() && combo->itemText(row) == names.at(next))
+            ++next;
+        else
+            gone.append(row);
+    }
+    if (next != names.size())
+        return std::nullopt;
+    return gone;
+}
+
+} // namespace
+
 void MNKorvelGraphicsViewFilterImpl::updateTables()
 {
     Ui::MNKorvelViewFilter *f = m_ui.get();
@@ -280,16 +304,28 @@ void MNKorvelGraphicsViewFilterImpl::updateTables()
     int e = f->m_navComboBox->currentIndex();
     MNSignalBlocker quiet;
     quiet.add(f->m_directionCombo).add(f->m_navComboBox);
-    f->m_directionCombo->clear();
-    f->m_directionCombo->addItems({ tr("None"), tr("Up"), tr("Right"), tr("Down"), tr("Left") });
-    f->m_navComboBox->clear();
+    QStringList names;
     if (m_view && m_view->document()) {
         MNDocument *plan = m_view->document();
-        for (int i = 0; i < plan->tableCount(); ++i) {
-            const QString name = shownTableName(plan->tableAt(i)->name());
-            f->m_directionCombo->addItem(name);
-            f->m_navComboBox->addItem(name);
+        names.reserve(plan->tableCount());
+        for (int i = 0; i < plan->tableCount(); ++i)
+            names << shownTableName(plan->tableAt(i)->name());
+    }
+    const QStringList directions = { tr("None"), tr("Up"), tr("Right"), tr("Down"), tr("Left") };
+    const std::optional<QList<int>> gone = rowsLeftOut(f->m_navComboBox, names);
+    if (gone && f->m_directionCombo->count() == directions.size() + f->m_navComboBox->count()) {
+        // Tables deleted one by one: each goes from the lists alone, and no
+        // name is measured again (the lists only ever widen).
+        for (auto row = gone->crbegin(); row != gone->crend(); ++row) {
+            f->m_navComboBox->removeItem(*row);
+            f->m_directionCombo->removeItem(int(directions.size()) + *row);
         }
+    } else {
+        f->m_directionCombo->clear();
+        f->m_directionCombo->addItems(directions);
+        f->m_directionCombo->addItems(names);
+        f->m_navComboBox->clear();
+        f->m_navComboBox->addItems(names);
     }
     if (d >= f->m_directionCombo->count())
         d = f->m_directionCombo->count() - 1;
@@ -302,8 +338,10 @@ void MNKorvelGraphicsViewFilterImpl::updateTables()
     } else if (count > 0) {
         f->m_navComboBox->setCurrentIndex(0);
     }
-    fitComboWidthToItems(f->m_directionCombo);
-    fitComboWidthToItems(f->m_navComboBox);
+    if (!gone) {
+        fitComboWidthToItems(f->m_directionCombo);
+        fitComboWidthToItems(f->m_navComboBox);
+    }
 }
 
 void MNKorvelGraphicsViewFilterImpl::currentTableChanged()

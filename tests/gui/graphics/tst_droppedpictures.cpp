@@ -1,6 +1,7 @@
 // Pictures dropped on the floor plan: the image's size from the picture's
 // pixels, the question before a large picture, and no undo step for a
 // picture that is declined, empty, or dropped while the plan is frozen.
+#include "mnballoontips.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
 #include "mnfloorplangraphicsscene.h"
@@ -41,6 +42,7 @@ private slots:
     void frozenPlanRefuses();
     void emptyPictureAddsNothing();
     void droppedPictureFile();
+    void editImageTipPointsAtTheDrop();
     void dragNearAnEdgeScrolls();
 
 private:
@@ -76,6 +78,7 @@ void tst_DroppedPictures::init()
 void tst_DroppedPictures::cleanup()
 {
     setConfigurableWarningTestHook(nullptr);
+    hideBalloonTip();
     m_view.reset();
     m_messages.reset();
     m_shell.reset();
@@ -220,6 +223,31 @@ void tst_DroppedPictures::droppedPictureFile()
     QCOMPARE(m_doc->floorPlanImages().first()->sizeAcross(), 2.0);
     QCOMPARE(m_doc->floorPlanImages().first()->sizeDown(), 1.5);
     QCOMPARE(m_shell->checkpoints, QStringList(QStringLiteral("Dropped image")));
+}
+
+// The tip that teaches editing the picture points at the picture, where it
+// was dropped, not at the middle of the view.
+void tst_DroppedPictures::editImageTipPointsAtTheDrop()
+{
+    m_view->move(40, 40);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QPoint dropPoint(60, 50);
+    dropImage(image, dropPoint);
+    QCOMPARE(m_doc->floorPlanImages().size(), 1);
+
+    MNBalloonTip *tip = MNBalloonTip::currentBalloon();
+    QVERIFY(tip);
+    QCOMPARE(tip->title(), QStringLiteral("Edit image"));
+    QCOMPARE(tip->text(),
+             QStringLiteral("Double click on the image to change it's size or other properties."));
+    // Near the top left of the screen the box hangs below the point, its
+    // pointer 18 pixels in from its left edge.
+    const QPoint anchor = m_view->viewport()->mapToGlobal(dropPoint);
+    QVERIFY(tip->pointsUp());
+    QCOMPARE(tip->pos(), anchor - QPoint(18, 0));
 }
 
 void tst_DroppedPictures::dragNearAnEdgeScrolls()

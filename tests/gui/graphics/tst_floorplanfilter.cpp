@@ -19,6 +19,8 @@
 #include "mnwallgraphicsitem.h"
 
 #include <QCheckBox>
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
@@ -57,6 +59,8 @@ private slots:
     void fieldColouringFollowsTheFields();
     void tooManyConflictsMessage_data();
     void tooManyConflictsMessage();
+    void customProximitiesFollowEachFieldsOwnValues_data();
+    void customProximitiesFollowEachFieldsOwnValues();
     void storedSettingsChangeNothing();
     void searchSelectsMatchingItems();
     void freezeThroughTheBar();
@@ -368,6 +372,84 @@ void tst_FloorPlanFilter::tooManyConflictsMessage()
     // Releasing removes what the refused display left.
     QTest::mouseRelease(clashes, Qt::LeftButton, Qt::KeyboardModifiers(keys));
     QCOMPARE(m_view->floorPlanScene()->proximityLineCount(), 0);
+}
+
+void tst_FloorPlanFilter::customProximitiesFollowEachFieldsOwnValues_data()
+{
+    QTest::addColumn<bool>("reordered");
+    QTest::newRow("fields in the order of their values") << false;
+    QTest::newRow("fields moved up or down") << true;
+}
+
+// "Next to" held with Alt draws the pairs whose values of some field wish
+// them next to each other: each field reads the guests' values it owns,
+// wherever the field stands in the list.
+void tst_FloorPlanFilter::customProximitiesFollowEachFieldsOwnValues()
+{
+    QFETCH(bool, reordered);
+    enum { Meat, Fish };
+    enum { Red, Blue };
+    MNCustomGuestField diet(MNGuestProperty::Selection, QStringLiteral("Diet"),
+                            { QStringLiteral("Meat"), QStringLiteral("Fish") }, QVariant(),
+                            QString(), 1.0, 0);
+    diet.setAffinity(Meat, Meat, MNGuest::NextTo);
+    MNCustomGuestField team(MNGuestProperty::Selection, QStringLiteral("Team"),
+                            { QStringLiteral("Red"), QStringLiteral("Blue") }, QVariant(),
+                            QString(), 1.0, 1);
+    team.setAffinity(Blue, Blue, MNGuest::NextTo);
+    team.setAffinity(Red, Blue, MNGuest::NotNextTo);
+    m_doc->setCustomFields(reordered ? QList<MNCustomGuestField> { team, diet }
+                                     : QList<MNCustomGuestField> { diet, team },
+                           {}, false);
+
+    // Values by field: diet first, then team.
+    const QList<QList<QVariant>> values = {
+        { Meat, Red }, { Meat, Red }, { Meat, Blue }, { Fish, Blue }
+    };
+    MNPlanBuilder plan(*m_doc);
+    MNTable *table = plan.table(QStringLiteral("Top"), 4).at(1500, 1500).add();
+    QList<MNGuest *> guests;
+    for (int i = 0; i < values.size(); ++i) {
+        guests << plan.guest(QStringLiteral("G%1").arg(i + 1)).customValues(values.at(i)).add();
+        m_doc->assignGuest(guests.last(), table, i, false, false);
+    }
+    MNFloorPlanGraphicsScene *scene = m_view->floorPlanScene();
+    scene->updateOnRefresh();
+
+    m_filter->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_filter.get()));
+    QPushButton *nextTo = button("m_lovesButton");
+    QTest::mousePress(nextTo, Qt::LeftButton, Qt::AltModifier);
+    QVERIFY(m_messages->entries.isEmpty());
+
+    // Each line joins the seats of a pair; named by the guests' numbers.
+    const auto guestAt = [&](const QPointF &point) {
+        for (int i = 0; i < guests.size(); ++i) {
+            if (QLineF(scene->seatItemOfGuest(guests.at(i))->scenePos(), point).length() < 0.5)
+                return i + 1;
+        }
+        return 0;
+    };
+    QStringList pairs;
+    for (QGraphicsItem *link : scene->links()) {
+        QPointF from;
+        QPointF to;
+        if (auto *line = dynamic_cast<QGraphicsLineItem *>(link)) {
+            from = line->line().p1();
+            to = line->line().p2();
+        } else if (auto *curve = dynamic_cast<QGraphicsPathItem *>(link)) {
+            from = curve->path().elementAt(0);
+            to = curve->path().currentPosition();
+        }
+        const int a = guestAt(from);
+        const int b = guestAt(to);
+        pairs << QStringLiteral("G%1-G%2").arg(qMin(a, b)).arg(qMax(a, b));
+    }
+    pairs.sort();
+    // Meat with meat, blue with blue.
+    QCOMPARE(pairs, (QStringList { "G1-G2", "G1-G3", "G2-G3", "G3-G4" }));
+    QTest::mouseRelease(nextTo, Qt::LeftButton, Qt::AltModifier);
+    QCOMPARE(scene->proximityLineCount(), 0);
 }
 
 void tst_FloorPlanFilter::storedSettingsChangeNothing()

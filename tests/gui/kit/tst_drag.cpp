@@ -415,10 +415,23 @@ void tst_Drag::warningFilter()
 void tst_Drag::warningFilterConsumesNullArguments()
 {
     MNWarnOnDragEventFilter filter;
-    QEvent event(QEvent::MouseButtonRelease);
+    QMouseEvent event(QEvent::MouseButtonRelease, QPointF(-20, 40), QPointF(-20, 40),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QVERIFY(filter.eventFilter(nullptr, &event));
     QVERIFY(filter.eventFilter(&filter, nullptr));
     QVERIFY(!filter.eventFilter(&filter, &event));
+
+    // A release that is no mouse event says nothing about where the pointer
+    // went: no warning.
+    MNMainWinImpl main;
+    EventCounter counter(QEvent::Type(MNWarnOnDragEventFilter::DragAttemptEvent));
+    main.installEventFilter(&counter);
+    QToolButton button;
+    button.resize(30, 30);
+    QEvent bare(QEvent::MouseButtonRelease);
+    QVERIFY(!filter.eventFilter(&button, &bare));
+    QCoreApplication::sendPostedEvents(&main);
+    QCOMPARE(counter.count, 0);
 }
 
 MN_TEST_MAIN(tst_Drag)

@@ -38,6 +38,8 @@
 #include "mnthemes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -182,11 +184,16 @@ private slots:
     void tableNamesReadableAtTheFirstZoom();
     void smallerRoomTakesItsItems();
     void layoutPreviewShowsPlainSeatsAndTableSpacing();
+    void laidOutTablesStandWhereTheirTablesAre();
+    void tableAtTheBackCannotMoveBackAgain_data();
+    void tableAtTheBackCannotMoveBackAgain();
     void selectAllTakesTheTopLevelItems();
     void selectAllAndCopyFollowWhatIsShown_data();
     void selectAllAndCopyFollowWhatIsShown();
+    void copyLeavesTheSelectionAlone();
     void oneSelectionChangePerCommand_data();
     void oneSelectionChangePerCommand();
+    void unassignTellsWhoIsLeftInTheSelection();
     void freezeHoldsAfterCommandsThatRebuild_data();
     void freezeHoldsAfterCommandsThatRebuild();
 
@@ -778,6 +785,107 @@ void tst_FloorPlanShell::layoutPreviewShowsPlainSeatsAndTableSpacing()
     QVERIFY(!previewGender);
 }
 
+// The bar's Layout button moves the tables on the floor plan itself, and
+// Undo and Redo take the pictures along with the tables.
+void tst_FloorPlanShell::laidOutTablesStandWhereTheirTablesAre()
+{
+    MNTopTab *top = showFloorPlan();
+    MNDocument *doc = m_shell->document();
+    doc->setDimensions(MNUnitMetres, 30, 20, doc->chairSize(MNUnitMetres), false, false, false, 1,
+                       0.5);
+    MNPlanBuilder plan(*doc);
+    const QList<MNTable *> tables = { plan.table(QStringLiteral("One"), 4).at(600, 600).add(),
+                                      plan.table(QStringLiteral("Two"), 4).at(900, 1600).add(),
+                                      plan.table(QStringLiteral("Three"), 4).at(2400, 600).add() };
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsScene *scene = top->getFloorPlanView()->floorPlanScene();
+    m_shell->window()->setActiveView(top->getFloorPlanView());
+    scene->findTableItem(tables.at(0))->setSelected(true);
+    scene->findTableItem(tables.at(1))->setSelected(true);
+    const QList<QPointF> before = { tables.at(0)->position(), tables.at(1)->position() };
+
+    bool answered = false;
+    onModalDialog<MNTableLayoutDialogImpl>(this, [&answered](MNTableLayoutDialogImpl *dialog) {
+        auto *across = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpacingSpinBox"));
+        auto *down = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_yDoubleSpacingSpinBox"));
+        across->setValue(7.5);
+        down->setValue(7.5);
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+        answered = true;
+    });
+    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    bar->findChild<QPushButton *>(QStringLiteral("m_tableLayoutButton"))->click();
+    QVERIFY(answered);
+    QAction *undo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Layout tables"));
+
+    // Each table's picture stands where its table now is; the one left out
+    // of the layout stays put.
+    const auto itemsFollowTables = [&] {
+        for (MNTable *table : doc->tables()) {
+            MNTableGraphicsItem *item = scene->findTableItem(table);
+            QVERIFY(item);
+            QVERIFY2(item->pos() == table->position(), qPrintable(table->name()));
+        }
+    };
+    itemsFollowTables();
+    const QList<QPointF> after = { tables.at(0)->position(), tables.at(1)->position() };
+    QVERIFY(after != before);
+    QCOMPARE(tables.at(2)->position(), QPointF(2400, 600));
+
+    undo->trigger();
+    QCOMPARE(doc->tables().at(0)->position(), before.at(0));
+    QCOMPARE(doc->tables().at(1)->position(), before.at(1));
+    itemsFollowTables();
+    redo->trigger();
+    QCOMPARE(doc->tables().at(0)->position(), after.at(0));
+    QCOMPARE(doc->tables().at(1)->position(), after.at(1));
+    itemsFollowTables();
+}
+
+void tst_FloorPlanShell::tableAtTheBackCannotMoveBackAgain_data()
+{
+    QTest::addColumn<bool>("fromBar");
+    QTest::newRow("bar button") << true;
+    QTest::newRow("Edit menu") << false;
+}
+
+// A table over another goes behind it; then nothing lies beneath it, and
+// Move to back is no longer offered, on the bar or in the Edit menu.
+void tst_FloorPlanShell::tableAtTheBackCannotMoveBackAgain()
+{
+    QFETCH(bool, fromBar);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    MNTable *under = plan.table(QStringLiteral("Under"), 4).at(600, 600).z(1).add();
+    MNTable *over = plan.table(QStringLiteral("Over"), 4).at(700, 600).z(2).add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    window->setActiveView(view);
+    scene->findTableItem(over)->setSelected(true);
+
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    QPushButton *button = bar->findChild<QPushButton *>(QStringLiteral("m_moveToBackButton"));
+    QAction *action = window->findChild<QAction *>(QStringLiteral("m_editMoveToBackAction"));
+    QVERIFY(action->isEnabled());
+    QVERIFY(button->isEnabled());
+    if (fromBar)
+        button->click();
+    else
+        action->trigger();
+    QVERIFY(scene->findTableItem(over)->zValue() < scene->findTableItem(under)->zValue());
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text(),
+             QStringLiteral("&Undo Move to back"));
+    QVERIFY(!action->isEnabled());
+    QVERIFY(!button->isEnabled());
+}
+
 void tst_FloorPlanShell::selectAllTakesTheTopLevelItems()
 {
     // Edit > Select All selects the tables, texts and shapes, never a seat on
@@ -894,6 +1002,43 @@ void tst_FloorPlanShell::selectAllAndCopyFollowWhatIsShown()
     QCOMPARE(view->floorPlanScene()->selectedItems().size(), expected);
 }
 
+// Edit > Copy draws the plan without its selection frames on the room fill;
+// the selection on screen stays as it was, and no pane is told otherwise.
+void tst_FloorPlanShell::copyLeavesTheSelectionAlone()
+{
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 3; ++i) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * i, 400).add();
+        doc->assignGuest(plan.guest(QStringLiteral("G%1").arg(i)).add(), table, 0, false, true);
+    }
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    view->setFocus();
+    window->setActiveView(view);
+    window->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"))->trigger();
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    QCOMPARE(selected.size(), 3);
+    const QBrush screen = scene->QGraphicsScene::backgroundBrush();
+
+    QApplication::clipboard()->clear();
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    window->findChild<QAction *>(QStringLiteral("m_editCopyAction"))->trigger();
+    const QImage picture = QApplication::clipboard()->image();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(QColor(picture.pixel(0, 0)), scene->insideColour().averageColour());
+    QCOMPARE(changes.size(), 0);
+    const QList<QGraphicsItem *> after = scene->selectedItems();
+    QCOMPARE(QSet<QGraphicsItem *>(after.cbegin(), after.cend()),
+             QSet<QGraphicsItem *>(selected.cbegin(), selected.cend()));
+    QCOMPARE(scene->QGraphicsScene::backgroundBrush(), screen);
+    QCOMPARE(window->getStatusBar()->currentMessage(),
+             QStringLiteral("3 tables and 3 guests selected"));
+}
+
 void tst_FloorPlanShell::oneSelectionChangePerCommand_data()
 {
     QTest::addColumn<QString>("command");
@@ -960,6 +1105,44 @@ void tst_FloorPlanShell::oneSelectionChangePerCommand()
         QCOMPARE(doc->tableCount(), 0);
     else
         QCOMPARE(doc->assignedGuestCount(), 16);
+    // The status bar's numbers follow the plan once the command is done.
+    QCOMPARE(window->getStatusBar()->numbersText(),
+             doc->substituteSummaryFields(m_shell->settings()->statusBarText()));
+}
+
+// Select All takes the tables; Unassign empties their seats and keeps them
+// selected: the status bar and the commands hear, once, that the selection
+// holds no guests any more.
+void tst_FloorPlanShell::unassignTellsWhoIsLeftInTheSelection()
+{
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 3; ++i) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * i, 400).add();
+        for (int s = 0; s < 2; ++s)
+            doc->assignGuest(plan.guest(QStringLiteral("G%1").arg(s), table->name()).add(), table,
+                             s, false, true);
+    }
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    view->setFocus();
+    window->setActiveView(view);
+    window->findChild<QAction *>(QStringLiteral("m_editSelectAllAction"))->trigger();
+    QCOMPARE(window->getStatusBar()->currentMessage(),
+             QStringLiteral("3 tables and 6 guests selected"));
+    QAction *unassign = window->findChild<QAction *>(QStringLiteral("m_editUnassignSeatAction"));
+    QVERIFY(unassign->isEnabled());
+
+    QSignalSpy changes(scene, &QGraphicsScene::selectionChanged);
+    unassign->trigger();
+    QCOMPARE(doc->assignedGuestCount(), 0);
+    QCOMPARE(scene->selectedItems().size(), 3);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(window->getStatusBar()->currentMessage(), QStringLiteral("3 tables selected"));
+    QVERIFY(!unassign->isEnabled());
 }
 
 void tst_FloorPlanShell::freezeHoldsAfterCommandsThatRebuild_data()

@@ -56,6 +56,8 @@ private slots:
     void openingAPlanWithCustomFieldsLeavesItUnchanged();
     void longTableNamesAreCut_data();
     void longTableNamesAreCut();
+    void tableListsFollowDeletionsAndRenames_data();
+    void tableListsFollowDeletionsAndRenames();
     void colouringsExcludeEachOther();
     void legendOffDisablesItsOptions();
     void seatDisplayRules_data();
@@ -218,6 +220,63 @@ void tst_KorvelFilter::longTableNamesAreCut()
     QCOMPARE(shown.size(), shownLength);
     QCOMPARE(shown.endsWith(QStringLiteral("...")), dots);
     QCOMPARE(filter->form()->m_directionCombo->itemText(5), shown);
+}
+
+void tst_KorvelFilter::tableListsFollowDeletionsAndRenames_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one after the current") << 1 << QList<int> { 3 } << "T2";
+    QTest::newRow("the current") << 1 << QList<int> { 1 } << "T3";
+    QTest::newRow("the last, shown") << 4 << QList<int> { 4 } << "T4";
+    QTest::newRow("several, one by one") << 2 << QList<int> { 0, 2, 4 } << "T4";
+}
+
+// The bar's two lists of tables name the tables left after deletions, in
+// plan order, and the navigation list shows the table the plan shows; a
+// renamed table is named anew.
+void tst_KorvelFilter::tableListsFollowDeletionsAndRenames()
+{
+    QFETCH(int, current);
+    QFETCH(QList<int>, deleted);
+    QFETCH(QString, shown);
+    MNDocument *doc = m_shell->document();
+    QList<MNTable *> tables;
+    for (int i = 0; i < 5; ++i)
+        tables << MNPlanBuilder(*doc).table(QStringLiteral("T%1").arg(i + 1)).add();
+    auto *filter = m_shell->window()->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    MNKorvelGraphicsScene *scene =
+            m_shell->window()->getTopPane()->getKorvelView()->korvelScene();
+    scene->setCurrentTable(current);
+    QComboBox *nav = filter->form()->m_navComboBox;
+    QComboBox *direction = filter->form()->m_directionCombo;
+    const auto texts = [](const QComboBox *combo, int from) {
+        QStringList names;
+        for (int i = from; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        return names;
+    };
+
+    QStringList left;
+    for (MNTable *table : std::as_const(tables))
+        left << table->name();
+    for (int index : deleted) {
+        left.removeOne(tables.at(index)->name());
+        doc->deleteTable(tables.at(index), false);
+    }
+    QCOMPARE(texts(nav, 0), left);
+    QCOMPARE(texts(direction, 5), left);
+    QCOMPARE(texts(direction, 0).mid(0, 5),
+             QStringList({ "None", "Up", "Right", "Down", "Left" }));
+    QCOMPARE(scene->currentTable()->name(), shown);
+    QCOMPARE(nav->currentText(), shown);
+
+    doc->renameTable(scene->currentTable(), QStringLiteral("Top"));
+    left.replace(left.indexOf(shown), QStringLiteral("Top"));
+    QCOMPARE(texts(nav, 0), left);
+    QCOMPARE(texts(direction, 5), left);
+    QCOMPARE(nav->currentText(), QStringLiteral("Top"));
 }
 
 void tst_KorvelFilter::colouringsExcludeEachOther()

@@ -395,6 +395,9 @@ void MNSchematicListView::updateOnDeleteTable(MNTable *table)
         }
         releaseRow(row);
         m_tablePositions.clear();
+        // Out of the tree first: the selection and current-row changes its
+        // removal sets off are told while the row is still whole.
+        takeTopLevelItem(indexOfTopLevelItem(row));
         delete row;
     }
     if (!hidden)

@@ -15,6 +15,8 @@
 #include "mneshapedtabledlgimpl.h"
 #include "mnfillpicker.h"
 #include "mnfindplansdlgimpl.h"
+#include "mnfloorplangraphicsscene.h"
+#include "mnfloorplangraphicsview.h"
 #include "mnfloorplanobjects.h"
 #include "mnguestdlgimpl.h"
 #include "mnguestfamilydlgimpl.h"
@@ -29,6 +31,7 @@
 #include "mnmultiseatingdlgimpl.h"
 #include "mnnumbersandbudgetdlgimpl.h"
 #include "mnobject.h"
+#include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnrecentlyopeneddlgimpl.h"
 #include "mnrenametablesdlgimpl.h"
@@ -39,6 +42,7 @@
 #include "mnsortguestsdlgimpl.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
+#include "mntablegraphicsitem.h"
 #include "mntablelayoutdialogimpl.h"
 #include "mntableorderimpl.h"
 #include "mntextdlgimpl.h"
@@ -258,6 +262,11 @@ void tst_LayoutCommands::layoutTablesIsOneUndoStep()
     // Snake: the fourth table stands under the third.
     QCOMPARE(tables.at(3)->position().x(), tables.at(2)->position().x());
     QVERIFY(tables.at(3)->position().y() > tables.at(2)->position().y());
+    // The floor plan shows them there.
+    const MNFloorPlanGraphicsScene *scene =
+            m_window->getTopPane()->getFloorPlanView()->floorPlanScene();
+    for (MNTable *table : tables)
+        QCOMPARE(scene->findTableItem(table)->pos(), table->position());
     m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
     QCOMPARE(m_document->tables().at(1)->position(), before);
 }
