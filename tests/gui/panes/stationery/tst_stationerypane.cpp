@@ -15,6 +15,7 @@
 #include "mnimagepreview.h"
 #include "mnpixmap.h"
 #include "mnplanreader.h"
+#include "mnplanwriter.h"
 #include "mnguest.h"
 #include "mngroup.h"
 #include "mntable.h"
@@ -571,6 +572,10 @@ void TestStationeryPane::designFileKeepsWhatItCannotUse()
     QVERIFY2(written.contains("<text_item " + firstWritten + " "), written.left(600).constData());
     QVERIFY2(written.contains(" " + lastWritten + " hAlign="), written.left(600).constData());
     QVERIFY2(written.contains("<future_block kind=\"later\"/>"), written.left(600).constData());
+    // The plan holding the design keeps them too.
+    const QByteArray plan = planFileText(other, MNViewSettings(), QStringLiteral("Tester"));
+    QVERIFY(plan.contains("<text_item " + firstWritten + " "));
+    QVERIFY(plan.contains(" " + lastWritten + " hAlign="));
 }
 
 void TestStationeryPane::otherFileRefused()
