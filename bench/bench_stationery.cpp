@@ -7,7 +7,7 @@
 // and one keystroke in the text panel up to the repainted preview page;
 // the layout dialog over a library of the most layouts listed (20,000 of long
 // names) and a layout found in it by name; a design file of 3,800 texts
-// of 256 values each read into a design.
+// of 256 values each read into a design, and saved again.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mndocument.h"
@@ -295,10 +295,9 @@ BENCHMARK(BM_LayoutFindAmong20000)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // A design file of 3,800 texts, each with 256 values (those the program
 // writes and others it keeps): within every limit of a design.
-void BM_DesignOf3800TextsOf256Values(benchmark::State &state)
+// The file of the design below.
+void writeWideDesign(const QString &path)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("wide.mns"));
     {
         MNDocument doc;
         MNStationeryDocument &d = doc.stationeryDocument();
@@ -321,6 +320,13 @@ void BM_DesignOf3800TextsOf256Values(benchmark::State &state)
         if (file.open(QIODevice::WriteOnly))
             file.write(text.toUtf8());
     }
+}
+
+void BM_DesignOf3800TextsOf256Values(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.mns"));
+    writeWideDesign(path);
     state.counters["bytes"] = double(QFileInfo(path).size());
     for (auto _ : state) {
         MNStationeryFile file;
@@ -334,6 +340,30 @@ void BM_DesignOf3800TextsOf256Values(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DesignOf3800TextsOf256Values)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// That design saved again as read (every value it keeps written back).
+void BM_DesignOf3800TextsOf256ValuesSaved(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.mns"));
+    writeWideDesign(path);
+    MNStationeryFile file;
+    if (loadStationeryFile(path, file) != MNStationeryFileResult::Ok) {
+        state.SkipWithError("not read");
+        return;
+    }
+    MNDocument doc;
+    readStationeryDesign(file, doc.stationeryDocument());
+    const QString again = dir.filePath(QStringLiteral("again.mns"));
+    for (auto _ : state) {
+        if (!writeStationeryFile(doc.stationeryDocument(), again)) {
+            state.SkipWithError("not written");
+            return;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(again).size());
+}
+BENCHMARK(BM_DesignOf3800TextsOf256ValuesSaved)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

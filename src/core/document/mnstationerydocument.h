@@ -174,6 +174,10 @@ public:
     {
         readXml(xml, element, true, alignedTextFound);
     }
+    // Whether readXml reads attributes of that name anywhere in a block; a
+    // block's tree may hold only those, the others kept beside it as the
+    // element's attribute order (see MNXMLDocument::setAttributeOrder).
+    static bool readsAttribute(QStringView name);
 
 private:
     void writeItems(MNXMLDocument &xml, QDomElement &element) const;

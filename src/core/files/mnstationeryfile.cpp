@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 
@@ -52,9 +53,13 @@ QString refusalText(const MNXmlScan &scan)
 // design holds and gives the parser's error for a text that is not
 // well-formed; notes the order of the attributes below the root, which a
 // DOM tree does not keep, and, given one, builds the elements into dom as
-// it meets them, so that no second parse is needed.
+// it meets them, so that no second parse is needed. The tree then holds only
+// the attributes the design reads (and those named in inTree); the others
+// are kept beside it with the order, which costs far less than the tree's
+// nodes and is written back the same.
 MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file,
-                                  QList<QStringList> *orders, MNXMLDocument *dom)
+                                  QList<QStringList> *orders, MNXMLDocument *dom,
+                                  const QSet<QString> &inTree = {})
 {
     MNXmlLimits limits;
     limits.maxDepth = MNStationeryFile::MaxDepth;
@@ -65,37 +70,78 @@ MNStationeryFileResult scanDesign(const QByteArray &text, MNStationeryFile &file
     // The elements not yet ended, outermost first.
     QList<QDomElement> open;
     // One copy of each tag and attribute name, shared by every element that
-    // has it: a design repeats a few dozen names.
-    QHash<QString, QString> known;
-    const auto name = [&known](QStringView text) {
+    // has it (a design repeats a few dozen names), and whether the tree holds
+    // attributes of that name.
+    struct Name
+    {
+        QString text;
+        bool inTree = true;
+    };
+    QHash<QString, Name> known;
+    const auto name = [&](QStringView text) -> const Name & {
         const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
                                                  text.size());
         const auto it = known.constFind(key);
         if (it != known.cend())
             return it.value();
         const QString copy = text.toString();
-        known.insert(copy, copy);
-        return copy;
+        return known.insert(copy,
+                            Name { copy,
+                                   MNStationeryDocument::readsAttribute(copy)
+                                           || inTree.contains(copy) })
+                .value();
+    };
+    // The names of the last element's attributes by position: elements of a
+    // kind give theirs in the same order, so most are found without hashing.
+    QList<Name> lastNames;
+    const auto attributeName = [&](qsizetype i, QStringView text) -> const Name & {
+        if (i < lastNames.size() && lastNames.at(i).text == text)
+            return lastNames.at(i);
+        if (i >= lastNames.size())
+            lastNames.resize(i + 1);
+        lastNames[i] = name(text);
+        return lastNames.at(i);
     };
     QStringList names;
+    QList<QPair<QString, QString>> kept;
     const auto start = [&](const QXmlStreamReader &reader, int depth) {
         const QXmlStreamAttributes values = reader.attributes();
         names.clear();
-        names.reserve(values.size());
-        for (const QXmlStreamAttribute &value : values)
-            names << name(value.qualifiedName());
-        if (orders && depth > 1)
-            *orders << names;
-        if (!dom)
+        if (!dom) {
+            // The parser's tree holds namespace declarations as attributes;
+            // they are written first, where a file has them.
+            for (const QXmlStreamNamespaceDeclaration &declaration :
+                 reader.namespaceDeclarations()) {
+                names << (declaration.prefix().isEmpty()
+                                  ? QStringLiteral("xmlns")
+                                  : QStringLiteral("xmlns:") + declaration.prefix().toString());
+            }
+            for (qsizetype i = 0; i < values.size(); ++i)
+                names << attributeName(i, values.at(i).qualifiedName()).text;
+            if (orders && depth > 1)
+                *orders << names;
             return;
-        QDomElement element = dom->createElement(name(reader.qualifiedName()));
-        for (qsizetype i = 0; i < values.size(); ++i)
-            element.setAttribute(names.at(i), values.at(i).value().toString());
+        }
+        QDomElement element = dom->createElement(name(reader.qualifiedName()).text);
+        names.reserve(values.size());
+        kept.clear();
+        kept.reserve(values.size());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QXmlStreamAttribute &value = values.at(i);
+            const Name &known = attributeName(i, value.qualifiedName());
+            names << known.text;
+            if (known.inTree || depth <= 1)
+                element.setAttribute(known.text, value.value().toString());
+            else
+                kept.append({ known.text, value.value().toString() });
+        }
         if (open.isEmpty())
             dom->appendChild(element);
         else
             open.last().appendChild(element);
         open.append(element);
+        if (depth > 1 && !names.isEmpty())
+            dom->setAttributeOrder(element, names, kept);
     };
     const auto end = [&](const QXmlStreamReader &, int) {
         if (!open.isEmpty())
@@ -163,8 +209,13 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
     if (onlyElements)
         file.xml = MNXMLDocument(DocType);
     QList<QStringList> orders;
-    const MNStationeryFileResult scanned =
-            scanDesign(prescan.text, file, &orders, onlyElements ? &file.xml : nullptr);
+    // A long value is put back into the tree, which must hold its attribute.
+    QSet<QString> longNames;
+    for (const MNPlanPrescan::LongValue &value : std::as_const(prescan.longValues))
+        longNames.insert(QString::fromUtf8(value.attribute));
+    const MNStationeryFileResult scanned = scanDesign(
+            prescan.text, file, onlyElements ? nullptr : &orders,
+            onlyElements ? &file.xml : nullptr, longNames);
     if (scanned != MNStationeryFileResult::Ok)
         return scanned;
     const qsizetype textEnd = prescan.text.size();
@@ -182,7 +233,8 @@ MNStationeryFileResult loadStationeryFile(const QString &path, MNStationeryFile 
     bytes.clear();
     if (file.xml.doctype().name() != DocType)
         return MNStationeryFileResult::NotStationery;
-    file.xml.setAttributeOrders(file.xml.documentElement(), orders);
+    if (!onlyElements)
+        file.xml.setAttributeOrders(file.xml.documentElement(), orders);
     bool ok = false;
     file.version = file.xml.elementValue(QStringLiteral("version")).trimmed().toInt(&ok);
     if (!ok)

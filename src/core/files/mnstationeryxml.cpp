@@ -14,6 +14,7 @@
 
 #include <QDomDocument>
 #include <QImage>
+#include <QSet>
 
 #include <algorithm>
 
@@ -379,6 +380,23 @@ void MNStationeryDocument::writeXml(MNXMLDocument &xml, QDomElement &element) co
                 element.appendChild(xml.importKeepingOrder(*m_source, e));
         }
     }
+}
+
+bool MNStationeryDocument::readsAttribute(QStringView name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const char *name :
+             { "value", "name", "format", "data", "xpos", "ypos", "zorder", "rotation", "colour",
+               "text", "font", "hAlign", "wrap", "html", "image_index", "width", "height",
+               "constrained", "circular", "field_name", "manufacturer", "type", "page_width",
+               "page_height", "item_width", "item_height", "left_margin", "top_margin", "h_gap",
+               "v_gap", "items_across", "items_down" })
+            set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return names.contains(QString::fromRawData(reinterpret_cast<const QChar *>(name.utf16()),
+                                               name.size()));
 }
 
 void MNStationeryDocument::readXml(const MNXMLDocument &xml, const QDomElement &element,

@@ -193,7 +193,14 @@ QStringList MNXMLDocument::splitList(const QString &text, qsizetype maxItems)
 void MNXMLDocument::setAttributeOrder(const QDomElement &element, const QStringList &names)
 {
     if (!element.isNull())
-        m_attributeOrders.insert(NodeKey::of(element), AttributeOrder { element, names });
+        m_attributeOrders.insert(NodeKey::of(element), AttributeOrder { element, names, {} });
+}
+
+void MNXMLDocument::setAttributeOrder(const QDomElement &element, const QStringList &names,
+                                      const QList<QPair<QString, QString>> &kept)
+{
+    if (!element.isNull())
+        m_attributeOrders.insert(NodeKey::of(element), AttributeOrder { element, names, kept });
 }
 
 void MNXMLDocument::setAttributeOrders(const QDomElement &top, const QList<QStringList> &orders)
@@ -230,7 +237,7 @@ void MNXMLDocument::copyAttributeOrders(const MNXMLDocument &from, const QDomNod
     if (from.m_attributeOrders.isEmpty())
         return;
     if (const AttributeOrder *order = from.attributeOrder(source))
-        setAttributeOrder(copy.toElement(), order->names);
+        setAttributeOrder(copy.toElement(), order->names, order->kept);
     QDomNode a = source.firstChild();
     QDomNode b = copy.firstChild();
     for (; !a.isNull() && !b.isNull(); a = a.nextSibling(), b = b.nextSibling())
@@ -291,12 +298,25 @@ void MNXMLDocument::writeNode(QString &out, const QDomNode &node, int depth, int
             appendEscaped(out, value, true);
             out += QLatin1Char('"');
         };
-        if (const AttributeOrder *order = count > 0 ? attributeOrder(node) : nullptr) {
+        const AttributeOrder *order = attributeOrder(node);
+        if (order && (count > 0 || !order->kept.isEmpty())) {
+            // Kept values follow the names' order, so one pass finds them.
+            qsizetype kept = 0;
+            int fromTree = 0;
             for (const QString &name : order->names) {
-                if (element.hasAttribute(name))
+                const bool keptHere =
+                        kept < order->kept.size() && order->kept.at(kept).first == name;
+                if (count > 0 && element.hasAttribute(name)) {
                     appendAttribute(name, element.attribute(name));
+                    ++fromTree;
+                } else if (keptHere) {
+                    appendAttribute(name, order->kept.at(kept).second);
+                }
+                if (keptHere)
+                    ++kept;
             }
-            for (int i = 0; i < count; ++i) {
+            // Attributes set since the file was read, after those it had.
+            for (int i = 0; fromTree < count && i < count; ++i) {
                 const QDomAttr attribute = attributes.item(i).toAttr();
                 if (!order->names.contains(attribute.name()))
                     appendAttribute(attribute.name(), attribute.value());

@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -114,6 +115,12 @@ public:
     // its attributes in that order, names not in it after them; others in
     // the DOM's own order.
     void setAttributeOrder(const QDomElement &element, const QStringList &names);
+    // The same, for an element that holds only some of its attributes in the
+    // tree: kept gives the others (name and value, in names' order), which
+    // the tree never sees and which are written back in their places. A
+    // value in the tree wins over a kept one of the same name.
+    void setAttributeOrder(const QDomElement &element, const QStringList &names,
+                           const QList<QPair<QString, QString>> &kept);
     // The orders of the elements below top (top itself not included), one
     // per element in document order; stops where the list ends.
     void setAttributeOrders(const QDomElement &top, const QList<QStringList> &orders);
@@ -151,6 +158,7 @@ private:
         // Held so that the node, whose address is the key, lives on.
         QDomElement element;
         QStringList names;
+        QList<QPair<QString, QString>> kept;
     };
     const AttributeOrder *attributeOrder(const QDomNode &node) const;
     void copyAttributeOrders(const MNXMLDocument &from, const QDomNode &source,

@@ -15,6 +15,7 @@
 #include "mnimagepreview.h"
 #include "mnpixmap.h"
 #include "mnplanreader.h"
+#include "mnplanwriter.h"
 #include "mnguest.h"
 #include "mngroup.h"
 #include "mntable.h"
@@ -478,8 +479,33 @@ void TestStationeryPane::designFileRoundTrip()
 void TestStationeryPane::designFileKeepsWhatItCannotUse_data()
 {
     QTest::addColumn<QByteArray>("note");
-    QTest::newRow("elements only") << QByteArray();
-    QTest::newRow("with a comment") << QByteArray("<!-- a note -->");
+    // Values put on the text item, before and after those the program
+    // writes, and how a save must write them (each in its place).
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("last");
+    QTest::addColumn<QByteArray>("firstWritten");
+    QTest::addColumn<QByteArray>("lastWritten");
+    const QByteArray yes("future=\"yes\"");
+    const QByteArray later("later=\"2\"");
+    QTest::newRow("elements only") << QByteArray() << yes << later << yes << later;
+    QTest::newRow("with a comment") << QByteArray("<!-- a note -->") << yes << later << yes
+                                    << later;
+    QTest::newRow("entities") << QByteArray() << QByteArray("future=\"a &amp; b &lt;c&gt; &#x41;\"")
+                              << QByteArray("later=\"x&#10;y&#9;z\"")
+                              << QByteArray("future=\"a &amp; b &lt;c> A\"")
+                              << QByteArray("later=\"x&#xa;y&#x9;z\"");
+    QTest::newRow("quotes") << QByteArray() << QByteArray("future='say \"hi\"'")
+                            << QByteArray("later=\"it's\"")
+                            << QByteArray("future=\"say &quot;hi&quot;\"")
+                            << QByteArray("later=\"it's\"");
+    QTest::newRow("empty and not ASCII")
+            << QByteArray() << QByteArray("future=\"\"") << QByteArray("later=\"Zo\xc3\xab \xe2\x9c\x93\"")
+            << QByteArray("future=\"\"") << QByteArray("later=\"Zo\xc3\xab \xe2\x9c\x93\"");
+    const QByteArray prefixed("xmlns:f=\"urn:f\" f:size=\"3\"");
+    QTest::newRow("namespaced") << QByteArray() << prefixed << later << prefixed << later;
+    // Long enough that it goes round the parser.
+    const QByteArray longValue = "future=\"" + QByteArray(400, 'q') + "\"";
+    QTest::newRow("long value") << QByteArray() << longValue << later << longValue << later;
 }
 
 // Values and elements a design file holds that this program does not use
@@ -488,6 +514,10 @@ void TestStationeryPane::designFileKeepsWhatItCannotUse_data()
 void TestStationeryPane::designFileKeepsWhatItCannotUse()
 {
     QFETCH(QByteArray, note);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, last);
+    QFETCH(QByteArray, firstWritten);
+    QFETCH(QByteArray, lastWritten);
     QTemporaryDir dir;
     MNDocument doc;
     MNStationeryDocument &d = doc.stationeryDocument();
@@ -505,7 +535,9 @@ void TestStationeryPane::designFileKeepsWhatItCannotUse()
             pixmapFromImage(image, QStringLiteral("pic"), QStringLiteral("PNG"))));
     QByteArray bytes = stationeryFileText(d);
     QVERIFY(bytes.contains("<text_item "));
-    bytes.replace("<text_item ", "<text_item future=\"yes\" ");
+    bytes.replace("<text_item ", "<text_item " + first + " ");
+    QVERIFY(bytes.contains(" hAlign="));
+    bytes.replace(" hAlign=", " " + last + " hAlign=");
     bytes.replace("<version value=\"4\"/>",
                   "<version value=\"4\"/>" + note + "\n <future_block kind=\"later\"/>");
     const QString path = dir.filePath(QStringLiteral("future.mns"));
@@ -537,8 +569,13 @@ void TestStationeryPane::designFileKeepsWhatItCannotUse()
     QFile saved(again);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray written = saved.readAll();
-    QVERIFY2(written.contains("<text_item future=\"yes\" "), written.left(600).constData());
+    QVERIFY2(written.contains("<text_item " + firstWritten + " "), written.left(600).constData());
+    QVERIFY2(written.contains(" " + lastWritten + " hAlign="), written.left(600).constData());
     QVERIFY2(written.contains("<future_block kind=\"later\"/>"), written.left(600).constData());
+    // The plan holding the design keeps them too.
+    const QByteArray plan = planFileText(other, MNViewSettings(), QStringLiteral("Tester"));
+    QVERIFY(plan.contains("<text_item " + firstWritten + " "));
+    QVERIFY(plan.contains(" " + lastWritten + " hAlign="));
 }
 
 void TestStationeryPane::otherFileRefused()
