@@ -225,6 +225,20 @@ struct MNImportMappingBudget
     qint64 fields = MaxMappingFields;
 };
 
+// Takes a mapping's columns and value proximity cells from what the file's
+// mappings may take together; why the cells do not fit (nothing taken), or
+// empty. The columns are checked against it before.
+QString importMappingTakeShare(MNImportMappingBudget &budget, qint64 columns, qint64 cells)
+{
+    if (cells > budget.cells)
+        return mappingTr("its custom fields' value proximities take more than the %L1 that "
+                         "all mappings together may take")
+                .arg(MaxProximityCells);
+    budget.cells -= cells;
+    budget.fields -= columns;
+    return QString();
+}
+
 // Why the mapping element (the index-th of its file) cannot be read, or
 // empty.
 QString mappingProblem(const MNImportMappingElement &e, int index, MNImportMappingBudget &budget)
@@ -259,13 +273,7 @@ QString mappingProblem(const MNImportMappingElement &e, int index, MNImportMappi
     }
     for (const MNImportMappingElement &field : list)
         needed += importMappingAffinityCells(field);
-    if (needed > budget.cells)
-        return mappingTr("its custom fields' value proximities take more than the %L1 that "
-                         "all mappings together may take")
-                .arg(MaxProximityCells);
-    budget.cells -= needed;
-    budget.fields -= columns;
-    return QString();
+    return importMappingTakeShare(budget, columns, needed);
 }
 
 // A name for a second mapping of one name: the first "name (n)" that no
@@ -721,13 +729,7 @@ QString importMappingListProblem(const MNImportMapping &mapping, int index,
         if (field.supportsAffinities() && field.hasAffinities())
             needed += qint64(field.valueCount()) * field.valueCount();
     }
-    if (needed > budget.cells)
-        return mappingTr("its custom fields' value proximities take more than the %L1 that "
-                         "all mappings together may take")
-                .arg(MaxProximityCells);
-    budget.cells -= needed;
-    budget.fields -= columns;
-    return QString();
+    return importMappingTakeShare(budget, columns, needed);
 }
 
 // What the pieces of a file to be written count for the reader's limits.

@@ -1,6 +1,7 @@
 // Themes of colours and fonts: the line format, the user's file seeded from
 // and merged with the program's, and rewrites that never lose a theme.
 #include "mnthemes.h"
+#include "mnsampletheme.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 
@@ -37,18 +38,8 @@ namespace {
 
 MNTheme themesSample(const QString &name)
 {
-    MNTheme theme;
-    theme.name = name;
-    theme.tablesFill = MNGradient(Qt::white, QColor(234, 234, 234), 0);
-    theme.tablesEdgeColour = QColor(214, 214, 214);
-    theme.seatsFill = MNGradient(Qt::white, QColor(229, 220, 184), 0);
-    theme.seatsEdgeColour = QColor(214, 165, 90);
-    theme.insideFill = MNGradient(Qt::white, Qt::white, 0);
-    theme.outsideColour = QColor(204, 204, 204);
-    theme.seatsTextColour = QColor(86, 66, 36);
-    theme.tableTextColour = QColor(86, 86, 86);
+    MNTheme theme = sampleTheme(name);
     theme.tableFont.setPointSize(28);
-    theme.selectedColour = QColor(10, 20, 30);
     theme.seatFont.setPointSize(16);
     return theme;
 }

@@ -3,6 +3,7 @@
 // adds to keeps the encoding it was read in.
 #include "mnimportmapping.h"
 #include "mnimportsource.h"
+#include "mnsampletheme.h"
 #include "mnstationerylayoutlibrary.h"
 #include "mntestmain.h"
 #include "mntextfileencoding.h"
@@ -40,23 +41,6 @@ QByteArray encodingsRead(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A theme every field of whose line is filled.
-MNTheme encodingsTheme(const QString &name)
-{
-    MNTheme theme;
-    theme.name = name;
-    theme.tablesFill = MNGradient(Qt::white, QColor(234, 234, 234), 0);
-    theme.tablesEdgeColour = QColor(214, 214, 214);
-    theme.seatsFill = MNGradient(Qt::white, QColor(229, 220, 184), 0);
-    theme.seatsEdgeColour = QColor(214, 165, 90);
-    theme.insideFill = MNGradient(Qt::white, Qt::white, 0);
-    theme.outsideColour = QColor(204, 204, 204);
-    theme.seatsTextColour = QColor(86, 66, 36);
-    theme.tableTextColour = QColor(86, 86, 86);
-    theme.selectedColour = QColor(10, 20, 30);
-    return theme;
 }
 
 const char encodingsLayoutTail[] = "^Label^L100^210^297^63.5^38.1^7.25^15.15^2.5^0^3^7";
@@ -130,7 +114,7 @@ void tst_TextEncodings::everyReaderDecodesAlike()
         QCOMPARE(library.layouts().size(), 1);
         QCOMPARE(library.layouts().constFirst().manufacturer, encodingsName);
     } else if (reader == QLatin1String("themes")) {
-        const MNTheme theme = encodingsTheme(encodingsName);
+        const MNTheme theme = sampleTheme(encodingsName);
         encodingsWrite(path, encodingsBytes(MNThemes::themeLine(theme) + QLatin1String("\r\n"),
                                             encoding, mark));
         MNThemeLibrary library(path, QString());
@@ -208,7 +192,7 @@ void tst_TextEncodings::fileAddedToKeepsItsEncoding()
         QCOMPARE(library.layouts().size(), 2);
         expected = QStringList { first, second };
     } else {
-        MNTheme theme = encodingsTheme(encodingsName);
+        MNTheme theme = sampleTheme(encodingsName);
         const QString first = MNThemes::themeLine(theme);
         encodingsWrite(user, encodingsBytes(first + QLatin1String("\r\n"), encoding, mark));
         MNThemeLibrary library(user, QString());

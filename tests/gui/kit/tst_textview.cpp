@@ -166,6 +166,14 @@ public:
     }
 };
 
+// The printer writes A4 sheets into the PDF file at `path`.
+void printToA4Pdf(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+}
+
 } // namespace
 
 class TestTextView : public QObject
@@ -492,9 +500,7 @@ void TestTextView::pdfPagesNeverCutALine()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pane.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(path);
+    printToA4Pdf(printer, path);
     const int pages = m_view->paintPages(&printer);
     QCOMPARE(pdfPageCount(path), pages);
     if (onePage) {
@@ -614,9 +620,7 @@ void TestTextView::pdfKeepsHeadingsWithTheirRows()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("groups.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(path);
+    printToA4Pdf(printer, path);
     const int pages = view->paintPages(&printer);
     QVERIFY(pages > 3);
     const QList<QStringList> lines = pdfPageLines(path, pages);
@@ -648,9 +652,7 @@ void TestTextView::longGridPutsEveryRowOnOnePage()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setOutputFileName(path);
+    printToA4Pdf(printer, path);
     int pages = 0;
     if (exported) {
         pages = m_view->paintPages(&printer);

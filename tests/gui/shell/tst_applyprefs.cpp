@@ -104,6 +104,9 @@ private:
     // The dialog stand-in: applies the change, then answers OK or Cancel.
     void runPreferences(const std::function<void(MNUserSettings *)> &change, bool ok = true);
     QString undoText() const;
+    // Edit > Preferences in the real dialog: the image margin one larger,
+    // then OK. Whether the dialog was shown.
+    bool widenImageMarginInPreferences();
 
     std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<MNMainWinImpl> m_window;
@@ -135,6 +138,20 @@ void tst_ApplyPrefs::runPreferences(const std::function<void(MNUserSettings *)> 
                 return ok;
             });
     m_window->editPreferences();
+}
+
+bool tst_ApplyPrefs::widenImageMarginInPreferences()
+{
+    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
+    bool sawDialog = false;
+    onModalDialog<MNPreferencesDlgImpl>(this, [&sawDialog](MNPreferencesDlgImpl *dialog) {
+        sawDialog = true;
+        QSpinBox *margin = dialog->form()->m_imageMarginSpinBox;
+        margin->setValue(margin->value() + 1);
+        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+    });
+    m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
+    return sawDialog;
 }
 
 QString tst_ApplyPrefs::undoText() const
@@ -523,25 +540,13 @@ void tst_ApplyPrefs::okKeepsTheListsAndTheFloorPlan()
     // The lists and the floor plan side by side.
     m_window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
     m_window->getTopPane()->setCurrentPage(m_window->getTopPane()->getFloorPlanPane());
-    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
     MNGuestsListView *guests = m_window->getLeftPane()->getGuestsView();
     const QList<MNGuest *> chosen = m_document->guests().mid(0, 2);
     guests->selectObjects(chosen, {}, {}, true);
     MNFloorPlanGraphicsView *floorPlan = m_window->getTopPane()->getFloorPlanView();
     floorPlan->selectObjects({}, {}, { plan.roundTable }, true);
 
-    bool sawDialog = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<MNPreferencesDlgImpl *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        sawDialog = true;
-        QSpinBox *margin = dialog->form()->m_imageMarginSpinBox;
-        margin->setValue(margin->value() + 1);
-        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
-    });
-    m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
-    QVERIFY(sawDialog);
+    QVERIFY(widenImageMarginInPreferences());
 
     QList<MNGuest *> selected;
     QList<MNGuest *> seated;
@@ -594,16 +599,7 @@ void tst_ApplyPrefs::okRefreshesThePanesThatShowPreferences()
     QSignalSpy tablePlanBuilt(top->getKorvelView()->korvelScene(),
                               &MNKorvelGraphicsScene::updateTables);
 
-    MNMainWinImpl::setPreferencesDialogRunner(nullptr);
-    bool sawDialog = false;
-    onModalDialog<MNPreferencesDlgImpl>(this, [&sawDialog](MNPreferencesDlgImpl *dialog) {
-        sawDialog = true;
-        QSpinBox *margin = dialog->form()->m_imageMarginSpinBox;
-        margin->setValue(margin->value() + 1);
-        dialog->form()->m_buttonBox->button(QDialogButtonBox::Ok)->click();
-    });
-    m_window->findChild<QAction *>(QStringLiteral("m_editPreferencesAction"))->trigger();
-    QVERIFY(sawDialog);
+    QVERIFY(widenImageMarginInPreferences());
 
     if (view)
         QVERIFY(view->isRefreshPending());

@@ -232,6 +232,10 @@ private slots:
     void statusBarShowsTheFinalScore();
 
 private:
+    // The sample wedding of 120 guests copied into `folder` and opened as
+    // the plan; its path there, empty where it could not be copied or opened.
+    QString openSampleWedding(const QTemporaryDir &folder);
+
     QTemporaryDir m_home;
     std::unique_ptr<MNTestSettings> m_settings;
     std::unique_ptr<MNMainWinImpl> m_window;
@@ -934,14 +938,22 @@ void tst_AutoAssignCommands::multiSeatingCancelledChangesNothing()
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
+QString tst_AutoAssignCommands::openSampleWedding(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
+    if (!QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path)
+        || !m_window->openPlanFile(path, false, true))
+        return QString();
+    return path;
+}
+
 // As a user would: open the sample wedding, let the search seat it, save,
 // open it again and find every guest where the search put them.
 void tst_AutoAssignCommands::samplePlanAssignedSavedAndReopened()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
-    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
-    QVERIFY(m_window->openPlanFile(path, false, true));
+    const QString path = openSampleWedding(folder);
+    QVERIFY(!path.isEmpty());
     QCOMPARE(m_document->guests().size(), 120);
     const int seatedBefore = m_document->assignedGuestCount();
     const int scoreBefore = m_document->totalScore();
@@ -965,17 +977,13 @@ void tst_AutoAssignCommands::samplePlanAssignedSavedAndReopened()
     QVERIFY(m_window->getStatusBar()->numbersText().contains(scoreText));
 }
 
-// The panes in sight follow the search at most ten times a second however
-// often it improves, and when the run ends they show its seating exactly.
 // The live display shows the search's seatings with the scores the search
 // kept for them; at the end of a run the plan and the status bar hold the
 // final seating's score, as scoring it afresh gives.
 void tst_AutoAssignCommands::statusBarShowsTheFinalScore()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
-    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
-    QVERIFY(m_window->openPlanFile(path, false, true));
+    QVERIFY(!openSampleWedding(folder).isEmpty());
     m_document->unassignGuests(m_document->guests(), true, true);
     MNUserSettings *settings = m_settings->store();
     settings->setSolverMaxGenerationsUnimproved(100);
@@ -998,12 +1006,12 @@ void tst_AutoAssignCommands::statusBarShowsTheFinalScore()
     QCOMPARE(bar->numbersText(), fresh.substituteSummaryFields(settings->statusBarText()));
 }
 
+// The panes in sight follow the search at most ten times a second however
+// often it improves, and when the run ends they show its seating exactly.
 void tst_AutoAssignCommands::liveDisplayFollowsTheClockAndEndsExact()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("wedding.mn"));
-    QVERIFY(QFile::copy(testDataPath(QStringLiteral("../../samples/wedding-120.mn")), path));
-    QVERIFY(m_window->openPlanFile(path, false, true));
+    QVERIFY(!openSampleWedding(folder).isEmpty());
     // Nobody seated: the search improves on most of its first generations.
     m_document->unassignGuests(m_document->guests(), true, true);
     MNUserSettings *settings = m_settings->store();

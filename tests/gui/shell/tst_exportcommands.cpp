@@ -59,8 +59,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QDir>
-#include <QProcess>
-#include <QXmlStreamReader>
 #include <QUrl>
 #include <QtTest>
 
@@ -122,44 +120,6 @@ private:
     QByteArray m_request;
 };
 
-// A word of a PDF as pdftotext places it: its box and its page's size, in
-// points.
-struct ExportedPdfWord
-{
-    QString text;
-    QRectF box;
-    QSizeF page;
-};
-
-// The words of a PDF with their boxes; empty when pdftotext cannot read it.
-QList<ExportedPdfWord> exportedPdfWords(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return {};
-    QList<ExportedPdfWord> words;
-    QSizeF page;
-    QXmlStreamReader xml(process.readAllStandardOutput());
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        const auto number = [&a](const char *name) {
-            return a.value(QLatin1String(name)).toDouble();
-        };
-        if (xml.name() == QLatin1String("page")) {
-            page = QSizeF(number("width"), number("height"));
-        } else if (xml.name() == QLatin1String("word")) {
-            const QRectF box(QPointF(number("xMin"), number("yMin")),
-                             QPointF(number("xMax"), number("yMax")));
-            words.append({ xml.readElementText(), box, page });
-        }
-    }
-    return words;
-}
-
 } // namespace
 
 class tst_ExportCommands : public QObject
@@ -208,6 +168,11 @@ private:
     // A shown window with a small seated plan; the pane's view in front.
     MNTextView *showTextPane(const QString &pane, int extraGuests = 0);
     void exportTextPane(const QString &pane);
+    // The report pane of a shown window in front, its report at `position`
+    // (named `name`) asked for over `plans`.
+    void askMultiPlanReport(int position, const QString &name, const QStringList &plans);
+    // The report pane written as a PDF at `path` through File > Export.
+    void exportReportPdf(const QString &path);
 
     std::unique_ptr<MNShellFixture> m_shell;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -429,6 +394,43 @@ void tst_ExportCommands::exportTextPane(const QString &pane)
         window->fileExportTableChart();
     else
         window->fileExportGuestChart();
+}
+
+void tst_ExportCommands::askMultiPlanReport(int position, const QString &name,
+                                            const QStringList &plans)
+{
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QAction *>(QStringLiteral("m_printTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
+    QCOMPARE(type->itemText(position), name);
+    type->setCurrentIndex(position);
+    emit type->activated(position);
+    onModalDialog<MNSelectMultiplePlansDlgImpl>(this, [&](MNSelectMultiplePlansDlgImpl *dialog) {
+        for (const QString &plan : plans)
+            dialog->addPlan(plan);
+        dialog->accept();
+    });
+    bar->findChild<QPushButton *>(QStringLiteral("m_choosePlansButton"))->click();
+    bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"))->click();
+}
+
+void tst_ExportCommands::exportReportPdf(const QString &path)
+{
+    answerSaveDialog(path);
+    onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"))->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 }
 
 void tst_ExportCommands::textPaneExportsWriteTheirFormat_data()
@@ -1028,43 +1030,22 @@ void tst_ExportCommands::multiPlanReportsExportReadablePdf()
         QCOMPARE(writePlanFile(plan, plans.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
     }
 
-    MNMainWinImpl *window = m_shell->window();
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->findChild<QAction *>(QStringLiteral("m_printTaskAction"))->trigger();
-    MNTopTab *top = window->getTopPane();
-    top->setCurrentPage(top->getStatsPane());
-    MNStatsViewFilterImpl *bar = top->getStatsFilter();
-    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
-    type->setCurrentIndex(position);
-    emit type->activated(position);
-    onModalDialog<MNSelectMultiplePlansDlgImpl>(this, [&](MNSelectMultiplePlansDlgImpl *dialog) {
-        for (const QString &plan : std::as_const(plans))
-            dialog->addPlan(plan);
-        dialog->accept();
-    });
-    bar->findChild<QPushButton *>(QStringLiteral("m_choosePlansButton"))->click();
-    bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"))->click();
-    MNStatsView *report = top->getStatsView();
+    askMultiPlanReport(position, QString::fromLatin1(QTest::currentDataTag()), plans);
+    if (QTest::currentTestFailed())
+        return;
+    MNStatsView *report = m_shell->window()->getTopPane()->getStatsView();
     QTRY_VERIFY2(report->shownText().contains(QStringLiteral("Finn Moss")),
                  qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
 
     const QString path = m_dir->filePath(QStringLiteral("multi.pdf"));
-    answerSaveDialog(path);
-    onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
-        dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"))->setChecked(true);
-        dialog->accept();
-    });
-    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
-    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
-    QVERIFY2(m_shell->messages().texts().isEmpty(),
-             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    exportReportPdf(path);
+    if (QTest::currentTestFailed())
+        return;
 
-    const QList<ExportedPdfWord> words = exportedPdfWords(path);
+    const QList<MNPdfWord> words = pdfWords(path);
     QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
     QMap<QString, int> written;
-    for (const ExportedPdfWord &word : words) {
+    for (const MNPdfWord &word : words) {
         const QString where = QStringLiteral("'%1' at %2,%3 %4 x %5 pt")
                                       .arg(word.text)
                                       .arg(word.box.left())
@@ -1073,8 +1054,8 @@ void tst_ExportCommands::multiPlanReportsExportReadablePdf()
                                       .arg(word.box.height());
         QVERIFY2(word.box.height() < 20, qPrintable(where));
         QVERIFY2(word.box.left() >= 0 && word.box.top() >= 0
-                         && word.box.right() <= word.page.width() + 0.5
-                         && word.box.bottom() <= word.page.height() + 0.5,
+                         && word.box.right() <= word.pageSize.width() + 0.5
+                         && word.box.bottom() <= word.pageSize.height() + 0.5,
                  qPrintable(where));
         ++written[word.text];
     }
@@ -1116,26 +1097,10 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
         QCOMPARE(writePlanFile(plan, plans.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
     }
 
-    MNMainWinImpl *window = m_shell->window();
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->findChild<QAction *>(QStringLiteral("m_printTaskAction"))->trigger();
-    MNTopTab *top = window->getTopPane();
-    top->setCurrentPage(top->getStatsPane());
-    MNStatsViewFilterImpl *bar = top->getStatsFilter();
-    auto *type = bar->findChild<QComboBox *>(QStringLiteral("m_reportTypeCombo"));
-    QCOMPARE(type->itemText(4), QStringLiteral("Multi-plan (pairs)"));
-    type->setCurrentIndex(4);
-    emit type->activated(4);
-    onModalDialog<MNSelectMultiplePlansDlgImpl>(this, [&](MNSelectMultiplePlansDlgImpl *dialog) {
-        for (const QString &plan : std::as_const(plans))
-            dialog->addPlan(plan);
-        dialog->accept();
-    });
-    bar->findChild<QPushButton *>(QStringLiteral("m_choosePlansButton"))->click();
-    bar->findChild<QPushButton *>(QStringLiteral("m_multiPlanGoButton"))->click();
-    MNStatsView *report = top->getStatsView();
+    askMultiPlanReport(4, QStringLiteral("Multi-plan (pairs)"), plans);
+    if (QTest::currentTestFailed())
+        return;
+    MNStatsView *report = m_shell->window()->getTopPane()->getStatsView();
     QTRY_VERIFY2_WITH_TIMEOUT(report->shownText().contains(QStringLiteral("L1754")),
                               qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))),
                               60000);
@@ -1152,23 +1117,17 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
     QVERIFY(shown.value(QStringLiteral("L0000")) > 0);
 
     const QString path = m_dir->filePath(QStringLiteral("pairs.pdf"));
-    answerSaveDialog(path);
-    onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
-        dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"))->setChecked(true);
-        dialog->accept();
-    });
-    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
-    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
-    QVERIFY2(m_shell->messages().texts().isEmpty(),
-             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    exportReportPdf(path);
+    if (QTest::currentTestFailed())
+        return;
 
-    const QList<ExportedPdfWord> words = exportedPdfWords(path);
+    const QList<MNPdfWord> words = pdfWords(path);
     QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
     QVERIFY2(pdfPageCount(path) > 300, qPrintable(QString::number(pdfPageCount(path))));
     QHash<QString, int> written;
     QStringList faults;
-    for (const ExportedPdfWord &word : words) {
-        if (word.box.top() < 0 || word.box.bottom() > word.page.height() + 0.5)
+    for (const MNPdfWord &word : words) {
+        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
             faults << QStringLiteral("'%1' across a page's edge").arg(word.text);
         if (word.text.startsWith(QLatin1Char('L')))
             ++written[word.text];

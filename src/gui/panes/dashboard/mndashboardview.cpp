@@ -70,6 +70,29 @@ bool legendLabelCut(const QLegend *legend)
     return drawn != labels;
 }
 
+// The chart's legend, laid out by itself, at `place` and its pie at `pie`;
+// whether every label is then drawn whole.
+bool legendWholeAt(QChart *chart, const QRectF &place, const QRectF &pie)
+{
+    QLegend *legend = chart->legend();
+    legend->setGeometry(place);
+    chart->setPlotArea(pie);
+    if (legend->layout())
+        legend->layout()->activate();
+    return !legendLabelCut(legend);
+}
+
+// The legend's font half a point smaller, down to the least size; false
+// where it is there already.
+bool shrinkLegendFont(QLegend *legend, QFont &font)
+{
+    if (font.pointSizeF() <= kDashboardLegendLeastPoints)
+        return false;
+    font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
+    legend->setFont(font);
+    return true;
+}
+
 // The slice's name, figure and share, as hovering over it shows them.
 QString dashboardSliceText(const QPieSlice *slice)
 {
@@ -171,18 +194,12 @@ bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side)
                     : QRectF(left, plot.top(), place.left() - left, plot.height());
             legend->detachFromChart();
             m_legendPlacedHere = true;
-            legend->setGeometry(place);
-            c->setPlotArea(pie);
-            if (legend->layout())
-                legend->layout()->activate();
-            if (!legendLabelCut(legend))
+            if (legendWholeAt(c, place, pie))
                 return true;
             attachLegendAgain();
         }
-        if (font.pointSizeF() <= kDashboardLegendLeastPoints)
+        if (!shrinkLegendFont(legend, font))
             return false;
-        font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
-        legend->setFont(font);
     }
 }
 
@@ -227,18 +244,12 @@ bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side)
             const QRectF pie = side == Qt::AlignTop
                     ? QRectF(room.left(), place.bottom(), room.width(), room.bottom() - place.bottom())
                     : QRectF(room.left(), room.top(), room.width(), place.top() - room.top());
-            legend->setGeometry(place);
-            c->setPlotArea(pie);
-            if (legend->layout())
-                legend->layout()->activate();
-            if (!legendLabelCut(legend))
+            if (legendWholeAt(c, place, pie))
                 return true;
         }
         attachLegendAgain();
-        if (font.pointSizeF() <= kDashboardLegendLeastPoints)
+        if (!shrinkLegendFont(legend, font))
             return false;
-        font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
-        legend->setFont(font);
     }
 }
 

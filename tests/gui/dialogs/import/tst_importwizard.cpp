@@ -149,6 +149,30 @@ template<typename T> void onModal(QObject *context, std::function<void(T *)> act
     timer->start(0);
 }
 
+// The user's mappings file in the home folder, holding `content`; empty
+// where it could not be written.
+QString writeUserMappings(const MNTestHome &home, const QByteArray &content)
+{
+    const QString path = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+        || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+// The delivered mappings, in a file newer than the user's: the next wizard
+// merges them into the user's file.
+bool deliverMappings(const QString &path, const QList<MNImportMapping> &mappings)
+{
+    if (!writeImportMappingFile(path, mappings))
+        return false;
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                            QFileDevice::FileModificationTime);
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(path);
+    return true;
+}
+
 } // namespace
 
 class tst_ImportWizard : public QObject
@@ -1147,20 +1171,13 @@ void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens()
     QFETCH(QString, message);
     QFETCH(QStringList, listed);
     MNTestHome home;
-    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
-    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
-    QFile file(mappingFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    const QString mappingFile = writeUserMappings(home, content);
+    QVERIFY(!mappingFile.isEmpty());
     const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
     MNImportMapping delivered;
     delivered.name = QStringLiteral("Delivered");
     delivered.setField(0, QStringLiteral("first_name"));
-    QVERIFY(writeImportMappingFile(update, { delivered }));
-    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
-                              QFileDevice::FileModificationTime);
-    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+    QVERIFY(deliverMappings(update, { delivered }));
 
     auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann;Lee\n"));
     QVERIFY2(m_messages.join(QLatin1Char('\n')).contains(message), qPrintable(m_messages.join('|')));
@@ -1170,6 +1187,7 @@ void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens()
         names << mappings->itemText(i);
     QCOMPARE(names, listed);
 
+    QFile file(mappingFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray after = file.readAll();
     if (!listed.contains(QStringLiteral("List"))) {
@@ -1188,28 +1206,20 @@ void tst_ImportWizard::mappingFileKeptWholeWhenTheWizardOpens()
 void tst_ImportWizard::mappingFileStaysReadableAfterTheMerge()
 {
     MNTestHome home;
-    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
-    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
-    {
-        QByteArray all;
-        for (int i = 0; i < 9000; ++i)
-            all += mnhostileimports::mapping("m" + QByteArray::number(i));
-        for (int i = 0; i < 10000; ++i)
-            all += mnhostileimports::mapping("far" + QByteArray::number(i),
-                                             "  <field property_name=\"last_name\" "
-                                             "field_index=\"20000\"/>\n");
-        QFile file(mappingFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(mnhostileimports::mappingFile(all));
-    }
+    QByteArray all;
+    for (int i = 0; i < 9000; ++i)
+        all += mnhostileimports::mapping("m" + QByteArray::number(i));
+    for (int i = 0; i < 10000; ++i)
+        all += mnhostileimports::mapping("far" + QByteArray::number(i),
+                                         "  <field property_name=\"last_name\" "
+                                         "field_index=\"20000\"/>\n");
+    const QString mappingFile = writeUserMappings(home, mnhostileimports::mappingFile(all));
+    QVERIFY(!mappingFile.isEmpty());
     const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
     MNImportMapping delivered;
     delivered.name = QStringLiteral("Delivered");
     delivered.setField(0, QStringLiteral("first_name"));
-    QVERIFY(writeImportMappingFile(update, { delivered }));
-    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
-                              QFileDevice::FileModificationTime);
-    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+    QVERIFY(deliverMappings(update, { delivered }));
     const QString source = writeSource(QStringLiteral("g.csv"), "Ann;Lee\n");
     for (int opening = 0; opening < 2; ++opening) {
         m_messages.clear();
@@ -1237,21 +1247,13 @@ void tst_ImportWizard::mappingFileStaysReadableAfterTheMerge()
 void tst_ImportWizard::mappingMergeRefusedPastTheLimits()
 {
     MNTestHome home;
-    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
-    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
     const QByteArray content = mnhostileimports::manyMappings(30000);
-    {
-        QFile file(mappingFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    const QString mappingFile = writeUserMappings(home, content);
+    QVERIFY(!mappingFile.isEmpty());
     const QString update = m_dir->filePath(QStringLiteral("imports_update.xml"));
     MNImportMapping delivered;
     delivered.name = QStringLiteral("Delivered");
-    QVERIFY(writeImportMappingFile(update, { delivered }));
-    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
-                              QFileDevice::FileModificationTime);
-    MNImportDataDlgImpl::setMappingUpdateFileTestHook(update);
+    QVERIFY(deliverMappings(update, { delivered }));
     auto wizard = open(writeSource(QStringLiteral("g.csv"), "Ann;Lee\n"));
     QVERIFY2(m_messages.join(QLatin1Char('\n'))
                      .contains(QStringLiteral("The delivered import settings could not be added "
@@ -1271,8 +1273,6 @@ void tst_ImportWizard::mappingMergeRefusedPastTheLimits()
 void tst_ImportWizard::mappingSaveRefusedPastTheLimits()
 {
     MNTestHome home;
-    const QString mappingFile = QDir(home.path()).filePath(QStringLiteral("data/Mensaro/imports.xml"));
-    QVERIFY(QDir().mkpath(QFileInfo(mappingFile).absolutePath()));
     // 9,999 mappings of ten elements each: 99,992 elements with the root
     // and version, eight short of the 100,000 read.
     QByteArray all;
@@ -1280,11 +1280,8 @@ void tst_ImportWizard::mappingSaveRefusedPastTheLimits()
         all += mnhostileimports::mapping("m" + QByteArray::number(i),
                                          QByteArray("<x/>").repeated(7));
     const QByteArray content = mnhostileimports::mappingFile(all);
-    {
-        QFile file(mappingFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    const QString mappingFile = writeUserMappings(home, content);
+    QVERIFY(!mappingFile.isEmpty());
     MNImportDataDlgImpl::setMappingUpdateFileTestHook(m_dir->filePath(QStringLiteral("none.xml")));
     const QString source = writeSource(QStringLiteral("g.csv"), "Ann;Lee\n");
     {

@@ -107,6 +107,13 @@ QPair<int, int> inkRows(const QImage &image)
     return { top, bottom };
 }
 
+// The plan's stationery design written to a file as its pane saves it.
+bool saveDesignOf(MNDocument &plan, const QString &path)
+{
+    MNStationeryViewImpl pane(nullptr, &plan);
+    return pane.saveDesignFile(path);
+}
+
 } // namespace
 
 class TestStationeryPane : public QObject
@@ -981,10 +988,7 @@ void TestStationeryPane::undoSteps()
     MNDocument source;
     source.stationeryDocument().addText(5, 5, QStringLiteral("From the file"));
     const QString path = dir.filePath(QStringLiteral("design.mns"));
-    {
-        MNStationeryViewImpl sourcePane(nullptr, &source);
-        QVERIFY(sourcePane.saveDesignFile(path));
-    }
+    QVERIFY(saveDesignOf(source, path));
     doc->stationeryDocument().addText(1, 1, QStringLiteral("Mine"));
     QVERIFY(pane->openDesignFile(path));
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
@@ -1068,10 +1072,7 @@ void TestStationeryPane::undoAndRedoReloadTheBar()
     design.setGuides(4);
     design.setCutMarks(true);
     const QString path = dir.filePath(QStringLiteral("design.mns"));
-    {
-        MNStationeryViewImpl sourcePane(nullptr, &source);
-        QVERIFY(sourcePane.saveDesignFile(path));
-    }
+    QVERIFY(saveDesignOf(source, path));
 
     const Shown before = shown();
     QVERIFY(pane->openDesignFile(path));
