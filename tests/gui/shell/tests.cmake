@@ -41,7 +41,7 @@ foreach(part plan selection tables)
     set(test tst_commandwalk_tables)
     set(contexts "table,seat,undone")
   endif()
-  set_tests_properties(${test} PROPERTIES LABELS "shell;gui" TIMEOUT 300
+  set_tests_properties(${test} PROPERTIES LABELS "shell;gui" TIMEOUT ${MN_TEST_TIMEOUT}
                        ENVIRONMENT "${mn_walk_env};MN_WALK_CONTEXTS=${contexts}")
 endforeach()
 # -- File > Print, Page Setup and Order Posters --

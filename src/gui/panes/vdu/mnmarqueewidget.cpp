@@ -50,7 +50,13 @@ MNMarqueeWidget::MNMarqueeWidget(QWidget *parent)
     setTextColour(Qt::white);
 }
 
-MNMarqueeWidget::~MNMarqueeWidget() = default;
+MNMarqueeWidget::~MNMarqueeWidget()
+{
+    // A running time line stops as the widget base deletes it, and says so:
+    // not to this widget, which is half gone by then.
+    if (m_timeLine)
+        m_timeLine->disconnect(this);
+}
 
 QString MNMarqueeWidget::rangeLabel(const QString &text, const QString &neighbour, int maxLength)
 {
