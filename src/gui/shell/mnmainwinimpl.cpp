@@ -368,6 +368,10 @@ void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
     createDragWarningFilter();
 
     createPanes();
+    // The menus that follow the plan exist before any plan opens (a crashed
+    // run's, a sample, the command line's, the last one), so that plan
+    // reaches them as every later one does.
+    createGuestPropertyMenus();
     m_ui->m_helpContextSensitiveAction->setShortcut(QKeySequence(QStringLiteral("F1")));
     updateTaskToolBar();
 
@@ -414,10 +418,6 @@ void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
         showGettingStarted();
     }
     settings->initDefaultTitlesAndSuffixes();
-
-    // The menus that follow the plan exist before the first plan opens, so
-    // that plan reaches them as every later one does.
-    createGuestPropertyMenus();
 
     checkForNewerBackup();
     if (isPlanEmpty())
