@@ -368,10 +368,6 @@ void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
     createDragWarningFilter();
 
     createPanes();
-    // The menus that follow the plan exist before any plan opens (a crashed
-    // run's, a sample, the command line's, the last one), so that plan
-    // reaches them as every later one does.
-    createGuestPropertyMenus();
     m_ui->m_helpContextSensitiveAction->setShortcut(QKeySequence(QStringLiteral("F1")));
     updateTaskToolBar();
 
@@ -427,6 +423,9 @@ void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
 
     m_ui->m_editRedoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     addWindowShortcuts();
+    // Made after the start's plan is open: they follow whatever the plan's
+    // custom fields are from here on.
+    createGuestPropertyMenus();
     checkPortableSettingsWritable();
     checkDarkModeStyle();
     scheduleUpdateCheck();
