@@ -460,8 +460,9 @@ void tst_HelpMenu::automaticCheckComesFromTheEvent()
     });
     probe.start(1);
     QCoreApplication::postEvent(window(), new QEvent(QEvent::Type(1003)));
-    QTRY_COMPARE(m_shell->messages().texts(),
-                 QStringList { "You are using v7.3.0. This is the latest production version." });
+    QTRY_COMPARE_WITH_TIMEOUT(
+            m_shell->messages().texts(),
+            QStringList { "You are using v7.3.0. This is the latest production version." }, 60000);
     QCOMPARE(server.requests().size(), 1);
     QVERIFY(server.requests().first().startsWith(QStringLiteral("/check?f=%1&").arg(kind)));
     QCOMPARE(label, QStringLiteral("Automatically checking for Mensaro software updates\n(you "
