@@ -687,7 +687,12 @@ void tst_HelpMenu::unsentProblemReportIsKept()
             static_cast<QDialog *>(files)->reject();
             return;
         }
-        files->selectFile(file);
+        // Typed as a user types it: selectFile waits on the folder's model,
+        // which a busy machine may not have filled yet.
+        if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+        else
+            files->selectFile(file);
         static_cast<QDialog *>(files)->accept();
     };
     answerNextDialog(m_polls.get(), [&](QWidget *modal) {
