@@ -20,6 +20,7 @@ struct MNPlanPrescan
     static constexpr qsizetype MaxValueBytes = qsizetype(2) << 20;
     static constexpr qsizetype MaxElements = 500000;
     static constexpr qsizetype MaxAttributes = 1000000;
+    static constexpr int MaxDepth = 64;
     // Values at least this long go round the parser.
     static constexpr qsizetype LongValueBytes = 256;
 

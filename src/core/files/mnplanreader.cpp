@@ -32,7 +32,6 @@ const QString PlanEndTag = QStringLiteral("</root>");
 
 // No plan nests deeper than this (stationery designs are the deepest part);
 // a deeper file is refused before a tree is built for it.
-constexpr int MaxPlanDepth = 64;
 // The document type must appear in this much of the file's start.
 constexpr qint64 HeaderBytes = 4096;
 
@@ -82,7 +81,7 @@ PlanScan scanPlan(const QByteArray &text, const QByteArray &bytes, const MNPlanP
 {
     PlanScan scan;
     MNXmlLimits limits;
-    limits.maxDepth = MaxPlanDepth;
+    limits.maxDepth = MNPlanPrescan::MaxDepth;
     limits.maxElements = MNPlanPrescan::MaxElements;
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;

@@ -97,9 +97,6 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
     return writer.text();
 }
 
-// Why the plan reader would refuse the text, as it refuses a file: its
-// size, then the prescan, then the streaming pass with the plan's limits;
-// empty when it would read it.
 // Whether the text the writer made is surely within the reader's limits:
 // one pass over its bytes bounds the elements (each starts with "<"), the
 // attributes of each element and of all (each has an "=" outside quotes),
@@ -158,9 +155,12 @@ bool planTextSurelyWithinLimits(const QByteArray &text)
             return false;
     }
     return elements < MNPlanPrescan::MaxElements && attributes < MNPlanPrescan::MaxAttributes
-            && deepest < 64;
+            && deepest < MNPlanPrescan::MaxDepth;
 }
 
+// Why the plan reader would refuse the text, as it refuses a file: its
+// size, then the prescan, then the streaming pass with the plan's limits;
+// empty when it would read it.
 QString planTextProblem(const QByteArray &text)
 {
     if (text.size() <= MNPlanPrescan::MaxFileBytes && planTextSurelyWithinLimits(text))
@@ -175,7 +175,7 @@ QString planTextProblem(const QByteArray &text)
     if (prescan.refused)
         return prescan.message;
     MNXmlLimits limits;
-    limits.maxDepth = 64;
+    limits.maxDepth = MNPlanPrescan::MaxDepth;
     limits.maxElements = MNPlanPrescan::MaxElements;
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
