@@ -36,6 +36,7 @@
 #include "mntestmain.h"
 #include "mntextdlgimpl.h"
 #include "mnthemes.h"
+#include "mnusersettings.h"
 
 #include <QAction>
 #include <QApplication>
