@@ -512,8 +512,9 @@ public:
     // Writes the plan with the view state of its panes to path: the plan
     // itself (isCopy false) or a backup or numbered copy of it (isCopy true),
     // which leaves the plan's path and needs-saving flag alone. Returns the
-    // writer's code: 0 written, 4 cannot open, 5 write failed, 6 commit failed.
-    int writePlanWithViewState(const QString &path, bool isCopy);
+    // writer's code: 0 written, 4 cannot open, 5 write failed, 6 commit failed,
+    // 7 more than a plan file holds; errorText (optional) receives the reason.
+    int writePlanWithViewState(const QString &path, bool isCopy, QString *errorText = nullptr);
     // Saves the plan to path and tells the user what went wrong; true when
     // it was written.
     bool saveToFile(const QString &path);
