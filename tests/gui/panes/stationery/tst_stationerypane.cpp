@@ -1111,25 +1111,49 @@ void TestStationeryPane::everyDesignChangeTakesItsStep()
     d.setItemWidth(100);
     d.setItemHeight(50);
     d.addText(70, 35, QStringLiteral("Back"));
-    MNStationeryDrawingItem *front = d.addText(33, 13, QStringLiteral("Front"));
+    d.addText(33, 13, QStringLiteral("Front"));
     pane->m_guidesSpinBox->setValue(4);
     const auto at = [canvas](double x, double y) {
         return canvas->mmToPixel(x, y, canvas->width(), canvas->height());
     };
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(33, 13));
-    QVERIFY(front->isSelected());
-
     const bool editMenu = control.startsWith(QLatin1String("m_edit"));
-    if (!editMenu) {
-        // The Guests list takes the Edit menu, whose commands then leave
-        // the stationery alone.
+    // The front item chosen on the canvas; for the pane's buttons the Guests
+    // list then takes the Edit menu, whose commands leave the stationery alone.
+    const auto choose = [&] {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(33, 13));
+        QVERIFY(doc->stationeryDocument().selectedItem());
+        QCOMPARE(doc->stationeryDocument().selectedItem()->text(), QStringLiteral("Front"));
+        if (editMenu)
+            return;
         MNGuestsListView *guests = window->getLeftPane()->getGuestsView();
         QTest::mouseClick(guests->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(window->getActiveView(), static_cast<MNView *>(guests));
         QVERIFY(!window->findChild<QAction *>(QStringLiteral("m_editRotateClockwiseAction"))
                          ->isEnabled());
-    }
-
+    };
+    static const QStringList inserts = { QStringLiteral("m_textButton"),
+                                         QStringLiteral("m_userImageButton"),
+                                         QStringLiteral("m_guestImageButton"),
+                                         QStringLiteral("m_youAreHereImageButton"),
+                                         QStringLiteral("m_colourSpotButton") };
+    const auto act = [&] {
+        if (editMenu) {
+            QAction *action = window->findChild<QAction *>(control);
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+        } else if (control == QLatin1String("drag")) {
+            QTest::mousePress(canvas, Qt::LeftButton, {}, at(33, 13));
+            QTest::mouseMove(canvas, at(40, 13));
+            QTest::mouseMove(canvas, at(45, 20));
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(45, 20));
+        } else {
+            auto *button = pane->findChild<QPushButton *>(control);
+            QVERIFY(button && button->isEnabled());
+            button->click();
+            if (inserts.contains(control))
+                QTest::mouseClick(canvas, Qt::LeftButton, {}, at(85, 42));
+        }
+    };
     const auto state = [doc] {
         QStringList items;
         for (const MNStationeryDrawingItem *item : doc->stationeryDocument().items())
@@ -1141,37 +1165,25 @@ void TestStationeryPane::everyDesignChangeTakesItsStep()
                              .arg(item->rotation());
         return items.join(QLatin1String(" | "));
     };
+
+    // Twice: the second time on the items the Undo put back.
     const QString before = state();
     const QString stepBefore = undo->text();
+    for (int round = 0; round < 2; ++round) {
+        choose();
+        act();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(state() != before, qPrintable(before));
+        QCOMPARE(undo->text(), QStringLiteral("&Undo %1").arg(label));
 
-    static const QStringList inserts = { QStringLiteral("m_textButton"),
-                                         QStringLiteral("m_userImageButton"),
-                                         QStringLiteral("m_guestImageButton"),
-                                         QStringLiteral("m_youAreHereImageButton"),
-                                         QStringLiteral("m_colourSpotButton") };
-    if (editMenu) {
-        QAction *action = window->findChild<QAction *>(control);
-        QVERIFY(action && action->isEnabled());
-        action->trigger();
-    } else if (control == QLatin1String("drag")) {
-        QTest::mousePress(canvas, Qt::LeftButton, {}, at(33, 13));
-        QTest::mouseMove(canvas, at(40, 13));
-        QTest::mouseMove(canvas, at(45, 20));
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(45, 20));
-    } else {
-        auto *button = pane->findChild<QPushButton *>(control);
-        QVERIFY(button && button->isEnabled());
-        button->click();
-        if (inserts.contains(control))
-            QTest::mouseClick(canvas, Qt::LeftButton, {}, at(85, 42));
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(state(), before);
+        // (After the second, the history still holds the first, undone step.)
+        if (round == 0)
+            QCOMPARE(undo->text(), stepBefore);
     }
-    QVERIFY2(state() != before, qPrintable(before));
-    QCOMPARE(undo->text(), QStringLiteral("&Undo %1").arg(label));
-
-    QVERIFY(undo->isEnabled());
-    undo->trigger();
-    QCOMPARE(state(), before);
-    QCOMPARE(undo->text(), stepBefore);
 }
 
 void TestStationeryPane::exportFollowsChangesMadeOutOfSight_data()
