@@ -414,6 +414,9 @@ void MNDocument::setContentChanged()
 {
     m_needsSaving = true;
     emit eventNeedsSavingChange();
+    // A change like any other: the undo history keeps the step taken for it
+    // even when the plan already needed saving.
+    emit eventModified();
 }
 
 void MNDocument::beginSignalBlock()

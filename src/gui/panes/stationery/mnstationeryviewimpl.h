@@ -53,6 +53,9 @@ public:
     bool printPages(QPrinter *printer);
     // The preview shows whole sheets, as printing and the PDF export draw them.
     void showWholePages();
+    // What a print or export reads is brought up to date with the plan when
+    // a change arrived while the pane was hidden.
+    void refreshBeforeOutput();
 
     void updatePreviewControls();
     void refreshAfterLoad();
@@ -159,9 +162,12 @@ protected:
 private:
     void insertToggled(QPushButton *button, int kind, bool on);
     void rotateSelected(bool clockwise);
+    // The rotate buttons: the step, then the turn.
+    void rotateClicked(bool clockwise);
     void checkpoint(const QString &label);
     void repaintBoth();
     void refresh();
+    void dropStaleTexts();
     bool pageMode() const;
     int recordCount() const;
 
