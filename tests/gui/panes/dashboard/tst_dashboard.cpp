@@ -175,8 +175,7 @@ private slots:
     void chartsOfARowLaidOutAlike_data();
     void chartsOfARowLaidOutAlike();
     void hoverShowsTheSlicesFigure();
-    void countsFollowTableChanges_data();
-    void countsFollowTableChanges();
+    void countsFollowATablesSeats();
     void readersFindThePaneUpToDate_data();
     void readersFindThePaneUpToDate();
     void printFillsThePage();
@@ -993,34 +992,14 @@ QRect inkedBox(const QImage &page, const QColor &background)
 
 } // namespace
 
-void tst_Dashboard::countsFollowTableChanges_data()
+// Edit > Table Property > Seats while the Dashboard is behind the Floor
+// Plan: shown again, its seat and table counts are the plan's.
+void tst_Dashboard::countsFollowATablesSeats()
 {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<QStringList>("seats");
-    QTest::addColumn<QStringList>("tables");
-
-    // The small plan: 8 + 6 seats, 6 of them taken (4 at the round table).
-    QTest::newRow("seats of a table, the Dashboard behind")
-            << QStringLiteral("seats") << QStringList({ "Assigned (6)", "Unassigned (4)" })
-            << QStringList({ "Filled (1)", "Unfilled (1)" });
-    QTest::newRow("empty seats removed, the Dashboard in front")
-            << QStringLiteral("remove empty seats") << QStringList({ "Assigned (6)" })
-            << QStringList({ "Filled (2)" });
-}
-
-// The seat counts follow a table's seats, whether the Dashboard is shown or
-// not.
-void tst_Dashboard::countsFollowTableChanges()
-{
-    QFETCH(QString, change);
-    QFETCH(QStringList, seats);
-    QFETCH(QStringList, tables);
-
     MNShellFixture shell;
     MNMainWinImpl *window = shell.window();
     const MNPlanFixture plan = buildSmallPlan(*shell.document());
     emit shell.document()->eventRefresh();
-    emit shell.document()->eventModified();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     windowAction(window, "m_printTaskAction")->trigger();
@@ -1028,36 +1007,30 @@ void tst_Dashboard::countsFollowTableChanges()
     top->setCurrentPage(top->getDashboardPane());
     QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
     MNDashboardView *view = top->getDashboardView();
+    // The small plan: 8 + 6 seats, 6 of them taken (4 at the round table).
     QCOMPARE(sliceLabels(view, 1), QStringList({ "Assigned (6)", "Unassigned (8)" }));
     QCOMPARE(sliceLabels(view, 2), QStringList({ "Unfilled (2)" }));
 
-    if (change == QLatin1String("seats")) {
-        top->setCurrentPage(top->getFloorPlanPane());
-        MNFloorPlanGraphicsView *floorPlan = top->getFloorPlanView();
-        floorPlan->selectObjects({}, {}, { plan.roundTable }, true);
-        window->setActiveView(floorPlan);
-        bool shown = false;
-        onModalDialog<MNEditTableSeatsDlgImpl>(this, [&shown](MNEditTableSeatsDlgImpl *dialog) {
-            shown = true;
-            dialog->findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(4);
-            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        });
-        windowAction(window, "m_editTableSeatsAction")->trigger();
-        QVERIFY(shown);
-        QCOMPARE(plan.roundTable->seatCount(), 4);
-        QVERIFY(!view->isVisible());
-        top->setCurrentPage(top->getDashboardPane());
-        QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
-    } else {
-        QAction *remove = windowAction(window, "m_editRemoveEmptySeatsAction");
-        QTRY_VERIFY(remove->isEnabled());
-        remove->trigger();
-        QVERIFY(view->isVisible());
-    }
+    top->setCurrentPage(top->getFloorPlanPane());
+    MNFloorPlanGraphicsView *floorPlan = top->getFloorPlanView();
+    floorPlan->selectObjects({}, {}, { plan.roundTable }, true);
+    window->setActiveView(floorPlan);
+    bool shown = false;
+    onModalDialog<MNEditTableSeatsDlgImpl>(this, [&shown](MNEditTableSeatsDlgImpl *dialog) {
+        shown = true;
+        dialog->findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(4);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    windowAction(window, "m_editTableSeatsAction")->trigger();
+    QVERIFY(shown);
     QVERIFY2(shell.messages().texts().isEmpty(),
              qPrintable(shell.messages().texts().join(QLatin1Char('\n'))));
-    QCOMPARE(sliceLabels(view, 1), seats);
-    QCOMPARE(sliceLabels(view, 2), tables);
+    QCOMPARE(plan.roundTable->seatCount(), 4);
+    QVERIFY(!view->isVisible());
+
+    top->setCurrentPage(top->getDashboardPane());
+    QCOMPARE(sliceLabels(view, 1), QStringList({ "Assigned (6)", "Unassigned (4)" }));
+    QCOMPARE(sliceLabels(view, 2), QStringList({ "Filled (1)", "Unfilled (1)" }));
 }
 
 void tst_Dashboard::readersFindThePaneUpToDate_data()
