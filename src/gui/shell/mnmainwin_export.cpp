@@ -198,7 +198,10 @@ void MNMainWinImpl::fileExport()
             else if (same(static_cast<MNView *>(m_topPane->getDashboardView())))
                 facts.frontPane = MNExportChoiceFacts::DashboardPane;
         }
-        const MNDashboardView *dashboard = m_topPane->getDashboardView();
+        // Whether it has charts to draw, from the plan as it is now.
+        MNDashboardView *dashboard = m_topPane->getDashboardView();
+        if (dashboard)
+            dashboard->bringUpToDate();
         facts.dashboardHasContent = dashboard && !dashboard->isEmpty();
     }
     facts.webExportInProgress = isWebExportInProgress();
@@ -671,7 +674,7 @@ void MNMainWinImpl::fileExportDashboard()
                 } else {
                     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                                            | QPainter::SmoothPixmapTransform);
-                    const QPixmap pixmap = view->grabDashboard();
+                    const QPixmap pixmap = view->picture();
                     const QImage image = pixmap.isNull() ? QImage() : pixmap.toImage();
                     if (pixmap.isNull()) {
                         failure = cannotConvert;
@@ -711,7 +714,7 @@ void MNMainWinImpl::fileExportDashboard()
         QString failure;
         {
             MNBusyCursor busy;
-            const QPixmap pixmap = view->grabDashboard();
+            const QPixmap pixmap = view->picture();
             const QImage image = pixmap.isNull() ? QImage() : pixmap.toImage();
             if (pixmap.isNull())
                 failure = cannotConvert;
