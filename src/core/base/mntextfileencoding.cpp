@@ -130,6 +130,9 @@ std::optional<MNTextFileEncoding> unicodeEncodingShown(QByteArrayView bytes)
     // pair. The whole sample is looked at: a text may open with hundreds of
     // letters that hold none.
     const char *data = bytes.data();
+    // Most files hold no zero byte: found at once, without counting.
+    if (bytes.isEmpty() || !std::memchr(data, 0, size_t(bytes.size())))
+        return std::nullopt;
     const qsizetype pairs = bytes.size() / 2;
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
