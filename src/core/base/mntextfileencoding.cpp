@@ -232,8 +232,8 @@ qsizetype textLineAt(QStringView text, qsizetype position)
     const qsizetype end = std::min(position, text.size());
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')
-            || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n'))))
+        const bool alone = i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n');
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && alone))
             ++line;
     }
     return line;

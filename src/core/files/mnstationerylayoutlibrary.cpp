@@ -34,7 +34,8 @@ bool layoutLibraryLines(const QString &path, QStringList &lines, QString &proble
     bytes.clear();
     // A line that cannot be decoded is not read as some other text.
     if (!decoded.problem.isEmpty()) {
-        problem = QCoreApplication::translate("MNStationeryLayoutLibrary", "Unable to read '%1'. %2")
+        problem = QCoreApplication::translate("MNStationeryLayoutLibrary",
+                                              "Unable to read '%1'. %2")
                           .arg(QDir::toNativeSeparators(path), decoded.problem);
         return false;
     }

@@ -240,10 +240,12 @@ void TestDelimitedText::decoding_data()
             << QStringLiteral("Line 1 is not valid UTF-8 text.");
     QTest::newRow("utf-16 with an unpaired surrogate")
             << QByteArray("\xff\xfe" "A\0\n\0B\0\x00\xd8\n\0", 12) << 0
-            << QStringLiteral("A\nB\ufffd\n") << QStringLiteral("Line 2 is not valid UTF-16LE text.");
+            << QStringLiteral("A\nB\ufffd\n")
+            << QStringLiteral("Line 2 is not valid UTF-16LE text.");
     QTest::newRow("utf-16 cut short")
             << QByteArray("\xff\xfe" "A\0\n\0B\0C", 9) << 0
-            << QStringLiteral("A\nB\ufffd") << QStringLiteral("Line 2 is not valid UTF-16LE text.");
+            << QStringLiteral("A\nB\ufffd")
+            << QStringLiteral("Line 2 is not valid UTF-16LE text.");
     // Zero bytes on both sides of their pairs, lines of their own: no
     // UTF-16, and the encoding cannot be told.
     QTest::newRow("zero bytes in no pattern")
