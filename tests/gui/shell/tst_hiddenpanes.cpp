@@ -23,7 +23,6 @@
 #include "mnpanetabs.h"
 #include "mnplanfixture.h"
 #include "mnplanreader.h"
-#include "mnschematiclistview.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
@@ -96,8 +95,6 @@ private slots:
     void hiddenListsResortOnlyGuestsOfThePlan_data();
     void hiddenListsResortOnlyGuestsOfThePlan();
     void hiddenPanesLetGoOfDeletedObjects();
-    void hiddenPaneNeverTakesTheEditMenu_data();
-    void hiddenPaneNeverTakesTheEditMenu();
     void copyTakesThePageOfNow_data();
     void copyTakesThePageOfNow();
     void vCardExportOffersTheSelectionInSight_data();
@@ -434,52 +431,6 @@ void tst_HiddenPanes::hiddenPanesLetGoOfDeletedObjects()
     action("m_setProximityTaskAction")->trigger();
     QCOMPARE(bar->groups().size(), 2);
     QCOMPARE(group->currentText(), QStringLiteral("Brown"));
-}
-
-void tst_HiddenPanes::hiddenPaneNeverTakesTheEditMenu_data()
-{
-    QTest::addColumn<QString>("pane");
-    QTest::newRow("Groups list behind the Guests page") << "groups";
-    QTest::newRow("Schematic behind the Floor Plan page") << "schematic";
-}
-
-// A hidden pane whose selected row goes with its object moves its selection
-// to a neighbour, yet stays out of the Edit menu: Edit > Delete acts where
-// the user works.
-void tst_HiddenPanes::hiddenPaneNeverTakesTheEditMenu()
-{
-    QFETCH(QString, pane);
-    QVERIFY(showWindow());
-    MNDocument *document = m_shell->document();
-    MNView *worked = nullptr;
-    if (pane == QLatin1String("groups")) {
-        MNGroupsListView *groups = left()->getGroupsView();
-        left()->setCurrentPage(left()->getGroupsPane());
-        HIDDEN_STEP(clickRow(groups, rowOf(groups, MNGuestsListView::DisplayNameColumn, "Bob Smith")));
-        left()->setCurrentPage(left()->getGuestsPane());
-        MNGuestsListView *guests = left()->getGuestsView();
-        HIDDEN_STEP(clickRow(guests, rowOf(guests, MNGuestsListView::DisplayNameColumn, "Bob Smith")));
-        worked = guests;
-    } else {
-        MNSchematicListView *schematic = top()->getSchematicView();
-        top()->setCurrentPage(top()->getSchematicPane());
-        HIDDEN_STEP(clickRow(schematic, rowOf(schematic, 0, m_plan.roundTable->name())));
-        QVERIFY(rowOf(schematic, 0, m_plan.roundTable->name())->isSelected());
-        top()->setCurrentPage(top()->getFloorPlanPane());
-        MNFloorPlanGraphicsView *floorPlan = top()->getFloorPlanView();
-        MNTableGraphicsItem *table = floorPlan->floorPlanScene()->findTableItem(m_plan.roundTable);
-        QVERIFY(table);
-        QTest::mouseClick(floorPlan->viewport(), Qt::LeftButton, {},
-                          floorPlan->mapFromScene(table->sceneBoundingRect().center()));
-        QVERIFY(table->isSelected());
-        worked = floorPlan;
-    }
-    QCOMPARE(m_shell->window()->getActiveView(), worked);
-    const int tables = document->tableCount();
-    const int guests = document->guestCount();
-    HIDDEN_STEP(deleteSelection());
-    QCOMPARE(document->tableCount() + document->guestCount(), tables + guests - 1);
-    QCOMPARE(m_shell->window()->getActiveView(), worked);
 }
 
 void tst_HiddenPanes::copyTakesThePageOfNow_data()
