@@ -696,7 +696,7 @@ bool MNGuestsListView::canEditProperties() const
 bool MNGuestsListView::canUnassign() const
 {
     for (MNGuest *guest : selectedGuests()) {
-        // The plan is asked first: a guest it no longer seats is never read.
+        // The plan is asked first, the guest's own flag after.
         if (document()->findGuest(guest) && !guest->isLocked())
             return true;
     }

@@ -296,8 +296,8 @@ void MNAffinityViewFilterImpl::forgetGroup(MNGroup *group)
     const bool current = combo->currentIndex() == index;
     m_groups.removeAt(index);
     combo->removeItem(index);
-    // The group shown is gone: the next fill starts at the first, as it
-    // would have had the list been filled before the deletion.
+    // The group shown is gone: the next fill starts at the first group, as
+    // any fill that no longer finds the group shown does.
     if (current)
         combo->setCurrentIndex(-1);
     m_groupsPending = true;
