@@ -284,7 +284,8 @@ void tst_HiddenPanes::autoAssignTakesTheGuestsOrderOfNow()
     QCOMPARE(guests->sortKeys().first().first, int(MNGuestsListView::VipColumn));
 
     HIDDEN_STEP(changeInGroupsList(change));
-    QCOMPARE(hiddenPaneGuestRows(guests), rows);
+    // Checked after the command, which would read a row kept too long.
+    const QStringList rowsAfterChange = hiddenPaneGuestRows(guests);
 
     QStringList seated;
     if (!multiple) {
@@ -309,6 +310,7 @@ void tst_HiddenPanes::autoAssignTakesTheGuestsOrderOfNow()
                  0);
         seated = hiddenPaneSeating(written, written.tableList().first());
     }
+    QCOMPARE(rowsAfterChange, rows);
     QVERIFY2(m_shell->messages().texts().isEmpty(),
              qPrintable(m_shell->messages().texts().join('|')));
     QCOMPARE(seated, seating);
@@ -371,7 +373,8 @@ void tst_HiddenPanes::hiddenListsResortOnlyGuestsOfThePlan()
     QVERIFY(!hidden->isVisible());
     HIDDEN_STEP(clickRow(shown, rowOf(shown, MNGuestsListView::DisplayNameColumn, "Bob Smith")));
     HIDDEN_STEP(deleteSelection());
-    QVERIFY(!hiddenPaneGuestRows(hidden).contains("Bob Smith"));
+    // Checked after Custom Fields, whose re-sort would read a row kept too long.
+    const QStringList rowsAfterDelete = hiddenPaneGuestRows(hidden);
 
     bool accepted = false;
     onModalDialog<MNCustomFieldsDlgImpl>(this, [&accepted](MNCustomFieldsDlgImpl *dialog) {
@@ -380,6 +383,7 @@ void tst_HiddenPanes::hiddenListsResortOnlyGuestsOfThePlan()
     });
     action("m_editCustomFieldsAction")->trigger();
     QVERIFY(accepted);
+    QVERIFY(!rowsAfterDelete.contains("Bob Smith"));
     QVERIFY(!hiddenPaneGuestRows(hidden).contains("Bob Smith"));
 
     left()->setCurrentPage(hiddenPage);
