@@ -279,8 +279,8 @@ void MNMainWinImpl::fileExportVCard()
     // it shows, else the pane in front. A hidden list's selection is one the
     // user no longer sees.
     QList<MNGuest *> selected;
-    auto *list = qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView()
-                                                             : nullptr);
+    auto *list =
+            qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView() : nullptr);
     if (list && list->isVisible()) {
         selected = list->selectedGuests();
     } else if (const QWidget *front = viewWidget(m_activeView); front && front->isVisible()) {

@@ -37,19 +37,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <memory>
 
 // Runs a step of the test's own; a failure in it ends the test there.
-#define HIDDEN_STEP(step)                                                                           \
+#define HIDDEN_STEP(step)                                                                          \
     do {                                                                                           \
         step;                                                                                      \
         if (QTest::currentTestFailed())                                                            \
@@ -71,7 +69,7 @@ QStringList hiddenPaneGuestRows(const MNGuestsListView *list)
 
 // The first names of the guests on a table's seats, seat by seat, "-" for
 // an empty seat.
-QStringList hiddenPaneSeating(const MNDocument &document, const MNTable *table)
+QStringList hiddenPaneSeating(const MNTable *table)
 {
     QStringList names;
     for (int seat = 0; seat < table->seatCount(); ++seat) {
@@ -102,7 +100,7 @@ private slots:
 
 private:
     // The window shown in the Assign Seats step: the left and top panes in
-    // sight, the Groups page in front of the Guests page when asked.
+    // sight, the Guests page in front.
     MNMainWinImpl *showWindow();
     QAction *action(const char *name) const;
     MNLeftTab *left() const { return m_shell->window()->getLeftPane(); }
@@ -216,7 +214,8 @@ void tst_HiddenPanes::changeInGroupsList(const QString &change)
     left()->setCurrentPage(left()->getGroupsPane());
     QVERIFY(!left()->getGuestsView()->isVisible());
     if (change == QLatin1String("guest deleted")) {
-        HIDDEN_STEP(clickRow(groups, rowOf(groups, MNGuestsListView::DisplayNameColumn, "Bob Smith")));
+        HIDDEN_STEP(
+                clickRow(groups, rowOf(groups, MNGuestsListView::DisplayNameColumn, "Bob Smith")));
         HIDDEN_STEP(deleteSelection());
         QCOMPARE(m_warnings, QStringList { "Delete 1 guest(s)?" });
     } else if (change == QLatin1String("group deleted")) {
@@ -224,7 +223,8 @@ void tst_HiddenPanes::changeInGroupsList(const QString &change)
         HIDDEN_STEP(deleteSelection());
         QCOMPARE(m_warnings, QStringList { "Delete 1 group(s)?" });
     } else if (change == QLatin1String("guest made VIP")) {
-        HIDDEN_STEP(clickRow(groups, rowOf(groups, MNGuestsListView::DisplayNameColumn, "Dora Jones")));
+        HIDDEN_STEP(
+                clickRow(groups, rowOf(groups, MNGuestsListView::DisplayNameColumn, "Dora Jones")));
         QAction *vip = action("m_editVIPYesAction");
         QVERIFY(vip->isEnabled());
         vip->trigger();
@@ -244,7 +244,7 @@ void tst_HiddenPanes::autoAssignTakesTheGuestsOrderOfNow_data()
     // front (Eve declined, Gina locked and Hugo cancelled stay out).
     QTest::addColumn<QStringList>("seating");
 
-    const QStringList everybody = { "Fred Brown", "Gina Green", "Hugo Hill",  "Carl Jones",
+    const QStringList everybody = { "Fred Brown", "Gina Green", "Hugo Hill", "Carl Jones",
                                     "Dora Jones", "Eve Jones",  "Ann Smith", "Bob Smith" };
     QStringList withoutBob = everybody;
     withoutBob.removeAll("Bob Smith");
@@ -290,7 +290,7 @@ void tst_HiddenPanes::autoAssignTakesTheGuestsOrderOfNow()
     QStringList seated;
     if (!multiple) {
         action("m_fileAutoLayoutAction")->trigger();
-        seated = hiddenPaneSeating(*m_shell->document(), m_plan.roundTable);
+        seated = hiddenPaneSeating(m_plan.roundTable);
     } else {
         onModalDialog<MNMultiSeatingDlgImpl>(this, [](MNMultiSeatingDlgImpl *dialog) {
             dialog->findChild<QSpinBox *>(QStringLiteral("m_numSeatingsSpinBox"))->setValue(2);
@@ -308,7 +308,7 @@ void tst_HiddenPanes::autoAssignTakesTheGuestsOrderOfNow()
         QCOMPARE(readPlanFile(written, folder.filePath(QStringLiteral("gala-1.mn")), view,
                               differentVersion, alignment),
                  0);
-        seated = hiddenPaneSeating(written, written.tableList().first());
+        seated = hiddenPaneSeating(written.tableList().first());
     }
     QCOMPARE(rowsAfterChange, rows);
     QVERIFY2(m_shell->messages().texts().isEmpty(),
@@ -337,9 +337,8 @@ void tst_HiddenPanes::hiddenListsResortOnlyGuestsOfThePlan_data()
 
     // Locked first, the others in plan order.
     QTest::newRow("Guests page hidden, guest deleted in Groups")
-            << false
-            << QStringList { "Gina Green", "Ann Smith", "Carl Jones", "Dora Jones",
-                             "Eve Jones",  "Fred Brown", "Hugo Hill" };
+            << false << QStringList { "Gina Green", "Ann Smith",  "Carl Jones", "Dora Jones",
+                                      "Eve Jones",  "Fred Brown", "Hugo Hill" };
     // Guests of a group only, under their groups in plan order.
     QTest::newRow("Groups page hidden, guest deleted in Guests")
             << true
