@@ -556,5 +556,7 @@ void tst_HiddenPanes::vCardExportOffersTheSelectionInSight()
     QCOMPARE(choiceEnabled, choice);
 }
 
+#undef HIDDEN_STEP
+
 MN_TEST_MAIN(tst_HiddenPanes)
 #include "tst_hiddenpanes.moc"
