@@ -278,10 +278,20 @@ void MNMainWinImpl::fileExportVCard()
     QCoreApplication::processEvents();
     if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
         writeBackup(m_document->path(), 0);
+    // The guests selected where the user works: the left pane's list while
+    // it shows, else the pane in front. A hidden list's selection is one the
+    // user no longer sees.
     QList<MNGuest *> selected;
-    if (auto *list = qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView()
-                                                                 : nullptr))
+    auto *list =
+            qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView() : nullptr);
+    if (list && list->isVisible()) {
         selected = list->selectedGuests();
+    } else if (const QWidget *front = viewWidget(m_activeView); front && front->isVisible()) {
+        QList<MNGuest *> seated;
+        QList<MNTable *> tables;
+        QList<TableSeat> seats;
+        m_activeView->getSelection(selected, seated, tables, seats);
+    }
     MNExportVCardDlgImpl dialog(this, m_document.get(), selected, getExportFolder());
     connect(&dialog, &MNExportVCardDlgImpl::exportFolderChosen, this,
             &MNMainWinImpl::setExportFolder);
@@ -370,8 +380,7 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         extension = extensions.contains(chosen) ? chosen : QStringLiteral("htm");
     }
 
-    if (view->isRefreshPending())
-        view->refresh();
+    view->bringUpToDate();
 
     if (extension == QLatin1String("pdf")) {
         const QRectF rect = view->printRect();
