@@ -84,8 +84,9 @@ public:
     void rebuildView(const std::function<void()> &rebuild);
     // Every command that reads what a pane holds (its rows and their order,
     // its selection, its page) calls this first: a refresh deferred while
-    // the pane was hidden runs now, shown or not.
-    void bringUpToDate();
+    // the pane was hidden runs now, shown or not. Panes that lay out or draw
+    // what commands read (charts, cards) add that here.
+    virtual void bringUpToDate();
     virtual void markNeedsSaving();
 
     // Freeze drawing around a bulk change. Pairs nest; the depth is not

@@ -784,7 +784,7 @@ void MNMainWinImpl::fileExportStationery()
         const int height = printer.height();
         // Whole sheets whatever the preview showed, as printing counts them,
         // of the plan as it is now, even when the pane was out of sight.
-        view->refreshBeforeOutput();
+        view->bringUpToDate();
         view->showWholePages();
         const int pages = view->pagesForScale(width, height, 1.0, nullptr, nullptr);
         QPainter painter;

@@ -111,7 +111,7 @@ public:
     // export), shown or hidden: a refresh still pending is done and the
     // charts are laid out at the pane's size, their slices drawn at their
     // final sizes.
-    void bringUpToDate();
+    void bringUpToDate() override;
     // The pane up to date as a picture; laid out at size for it when one is
     // given (the pane keeps its own size).
     QPixmap picture(const QSize &size = QSize());

@@ -399,12 +399,11 @@ void MNStationeryViewImpl::dropStaleTexts()
         document()->invalidateStationeryRecords();
 }
 
-void MNStationeryViewImpl::refreshBeforeOutput()
+bool MNStationeryViewImpl::rebuildNow()
 {
-    if (!isRefreshPending())
-        return;
     dropStaleTexts();
     updatePreviewControls();
+    return false;
 }
 
 void MNStationeryViewImpl::showEvent(QShowEvent *event)

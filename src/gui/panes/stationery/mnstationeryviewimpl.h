@@ -53,9 +53,6 @@ public:
     bool printPages(QPrinter *printer);
     // The preview shows whole sheets, as printing and the PDF export draw them.
     void showWholePages();
-    // What a print or export reads is brought up to date with the plan when
-    // a change arrived while the pane was hidden.
-    void refreshBeforeOutput();
 
     void updatePreviewControls();
     void refreshAfterLoad();
@@ -156,6 +153,9 @@ protected slots:
     void enableSnap();
 
 protected:
+    // What a print or export reads (the cards' texts and their count) follows
+    // the plan at once; the canvas itself still redraws when shown.
+    bool rebuildNow() override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 

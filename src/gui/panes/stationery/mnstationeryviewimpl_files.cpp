@@ -300,7 +300,7 @@ QStringList MNStationeryViewImpl::pageSizeWarnings(const QPrinter &printer) cons
 
 void MNStationeryViewImpl::print()
 {
-    refreshBeforeOutput();
+    bringUpToDate();
     MNShellServices *shell = shellServices();
     if (shell)
         shell->checkStationeryBarcodeIds();
@@ -336,7 +336,7 @@ void MNStationeryViewImpl::showWholePages()
 
 bool MNStationeryViewImpl::printPages(QPrinter *printer)
 {
-    refreshBeforeOutput();
+    bringUpToDate();
     const int current = m_displayComboBox->currentIndex();
     m_displayComboBox->setCurrentIndex(0);
     const int pages = pagesForScale(0, 0, 1.0, nullptr, nullptr);
