@@ -134,13 +134,17 @@ void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after)
 {
     if (!widget)
         return;
-    // The parts that take the focus, in the order they have now.
+    // The parts that take the focus, in the order they have now. One that
+    // hands its focus on (a focus proxy) is no stop of its own.
+    const auto takesFocus = [](const QWidget *part) {
+        return (part->focusPolicy() & Qt::TabFocus) && !part->focusProxy();
+    };
     QList<QWidget *> chain;
-    if (widget->focusPolicy() & Qt::TabFocus)
+    if (takesFocus(widget))
         chain << widget;
     for (QWidget *next = widget->nextInFocusChain(); next && next != widget;
          next = next->nextInFocusChain()) {
-        if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+        if (widget->isAncestorOf(next) && takesFocus(next))
             chain << next;
     }
     QWidget *previous = before;
