@@ -155,6 +155,19 @@ void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after)
     }
     if (previous && after)
         QWidget::setTabOrder(previous, after);
+    // The widget and a slot that hands its focus to it are no stops of their
+    // own: left where the form put them, a Tab there would land on the first
+    // part again, out of order. Setting the proxy again puts each just before
+    // the part it hands the focus to (and a policy set while the proxy is in
+    // place would go to the proxy).
+    for (QWidget *holder = widget; holder && !holder->isWindow() && holder->focusProxy();) {
+        QWidget *proxy = holder->focusProxy();
+        holder->setFocusProxy(nullptr);
+        holder->setFocusPolicy(Qt::NoFocus);
+        holder->setFocusProxy(proxy);
+        QWidget *parent = holder->parentWidget();
+        holder = parent && parent->focusProxy() == holder ? parent : nullptr;
+    }
 }
 
 void fitComboWidthToItems(QComboBox *combo)
