@@ -191,6 +191,8 @@ private slots:
     void laidOutTablesStandWhereTheirTablesAre();
     void tableAtTheBackCannotMoveBackAgain_data();
     void tableAtTheBackCannotMoveBackAgain();
+    void moveToBackStaysOfferedWhileOneIsOver_data() { tableAtTheBackCannotMoveBackAgain_data(); }
+    void moveToBackStaysOfferedWhileOneIsOver();
     void selectAllTakesTheTopLevelItems();
     void selectAllAndCopyFollowWhatIsShown_data();
     void selectAllAndCopyFollowWhatIsShown();
@@ -436,8 +438,8 @@ void tst_FloorPlanShell::drawnWallIsOneUndoStep_data()
 {
     QTest::addColumn<QList<QPointF>>("clicks");
     QTest::addColumn<int>("corners"); // 0: no wall
-    QTest::newRow("three corners") << QList<QPointF> { { 300, 300 }, { 900, 300 }, { 900, 800 } }
-                                   << 3;
+    QTest::newRow("three corners")
+            << QList<QPointF> { { 300, 300 }, { 900, 300 }, { 900, 800 } } << 3;
     // A double-click where the wall began: one point makes no wall, and no
     // step is left that would undo nothing.
     QTest::newRow("double-click where it began") << QList<QPointF> { { 300, 300 } } << 0;
@@ -980,12 +982,50 @@ void tst_FloorPlanShell::tableAtTheBackCannotMoveBackAgain()
     QCOMPARE(overAgain->name(), QStringLiteral("Over"));
     QCOMPARE(overAgain->z(), 2.0);
     QCOMPARE(underAgain->z(), 1.0);
-    QVERIFY(scene->findTableItem(overAgain)->zValue()
-            > scene->findTableItem(underAgain)->zValue());
+    QVERIFY(scene->findTableItem(overAgain)->zValue() > scene->findTableItem(underAgain)->zValue());
     QCOMPARE(undo->text(), QStringLiteral("&Undo"));
     scene->findTableItem(overAgain)->setSelected(true);
     QVERIFY(action->isEnabled());
     QVERIFY(button->isEnabled());
+}
+
+// Two tables over each other, both selected: each goes behind the other in
+// turn, one is still over the other, and Move to back stays offered, on the
+// bar and in the Edit menu, whichever ran it.
+void tst_FloorPlanShell::moveToBackStaysOfferedWhileOneIsOver()
+{
+    QFETCH(bool, fromBar);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    MNTable *first = plan.table(QStringLiteral("First"), 4).at(600, 600).z(1).add();
+    MNTable *second = plan.table(QStringLiteral("Second"), 4).at(700, 600).z(2).add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    window->setActiveView(view);
+    scene->findTableItem(first)->setSelected(true);
+    scene->findTableItem(second)->setSelected(true);
+
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    QPushButton *button = bar->findChild<QPushButton *>(QStringLiteral("m_moveToBackButton"));
+    QAction *action = window->findChild<QAction *>(QStringLiteral("m_editMoveToBackAction"));
+    auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(action->isEnabled());
+        QVERIFY(button->isEnabled());
+        if (fromBar)
+            button->click();
+        else
+            action->trigger();
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Move to back"));
+        QVERIFY(first->z() != second->z());
+        QCOMPARE(first->z(), scene->findTableItem(first)->zValue());
+        QCOMPARE(second->z(), scene->findTableItem(second)->zValue());
+        QVERIFY(action->isEnabled());
+        QVERIFY(button->isEnabled());
+    }
 }
 
 void tst_FloorPlanShell::selectAllTakesTheTopLevelItems()
