@@ -6,11 +6,11 @@
 #include "mngraphicsview.h"
 #include "mnseatdisplay.h"
 
-#include <QElapsedTimer>
-#include <QSet>
 #include <QBitmap>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 
 class MNGraphicalObject;
 class MNFloorPlanGraphicsScene;

@@ -109,7 +109,8 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
             && m_nudgeBurst.undoStep == (shell ? shell->currentUndoStep() : 0)
             && m_nudgeBurst.sceneClears == sceneClears && m_nudgeBurst.objects == objects;
     if (!sameBurst && shell)
-        shell->addUndoCheckpointFor(doc, QCoreApplication::translate("MNGraphicsItem", "Move item"));
+        shell->addUndoCheckpointFor(doc,
+                                    QCoreApplication::translate("MNGraphicsItem", "Move item"));
     m_nudgeBurst.undoStep = shell ? shell->currentUndoStep() : 0;
     m_nudgeBurst.sceneClears = sceneClears;
     m_nudgeBurst.objects = objects;

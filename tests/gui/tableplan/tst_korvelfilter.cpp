@@ -19,8 +19,8 @@
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
-#include "ui_mnkorvelviewfilter.h"
 #include "mntestmain.h"
+#include "ui_mnkorvelviewfilter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,11 +28,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolBar>
 #include <QtTest>
-#include <QGraphicsView>
 
 #include <memory>
 
@@ -295,8 +295,7 @@ void tst_KorvelFilter::tableListsFollowDeletionsAndRenames()
         // A click on the table, as the user picks it.
         const QPointF at = scene->findTableItem(table)->sceneBoundingRect().center();
         view->zoomToFit();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          view->mapFromScene(at));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(at));
         QVERIFY(scene->findTableItem(table)->isSelected());
         QTRY_VERIFY(deleteAction->isEnabled());
         if (how == QLatin1String("Edit > Delete")) {
@@ -546,8 +545,8 @@ void tst_KorvelFilter::browsingWithTheKeyShownLeavesThePlanAsSaved()
             f->m_prevNavButton->click();
         else
             f->m_navComboBox->setCurrentIndex(step);
-        const QString shown = QStringLiteral("T%1").arg(how == QLatin1String("previous") ? 3 - step
-                                                                                          : step);
+        const QString shown =
+                QStringLiteral("T%1").arg(how == QLatin1String("previous") ? 3 - step : step);
         QCOMPARE(scene->currentTable()->name(), shown);
         QVERIFY(!doc->needsSaving());
         QVERIFY(!window->isWindowModified());

@@ -326,8 +326,7 @@ void tst_LayoutCommands::tableOrderInsideTheLayout()
         return -1.0;
     };
 
-    onModalDialog<MNTableLayoutDialogImpl>(this, [this, reorders,
-                                                  ok](MNTableLayoutDialogImpl *dialog) {
+    const auto runLayout = [this, reorders, ok](MNTableLayoutDialogImpl *dialog) {
         for (int i = 0; i < reorders; ++i) {
             onModalDialog<MNTableOrderImpl>(this, [](MNTableOrderImpl *order) {
                 order->findChild<QListWidget *>(QStringLiteral("m_listWidget"))->setCurrentRow(0);
@@ -344,7 +343,8 @@ void tst_LayoutCommands::tableOrderInsideTheLayout()
         setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
         dialog->reject();
         setConfigurableWarningTestHook(nullptr);
-    });
+    };
+    onModalDialog<MNTableLayoutDialogImpl>(this, runLayout);
     QVERIFY(m_window->layoutTables(tables));
     QAction *undo = m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
     QAction *redo = m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
