@@ -6,9 +6,8 @@
 // and Edit > Delete are measured with every table and seat taken in a
 // rubber band, six guests in seven seated (185 tables seat 1,755); the
 // tables are taken up to 370. Edit > Copy of the floor plan is measured on
-// the benchmark plans of range(0) guests (round tables of ten).
+// the generated plans of range(0) guests, opened from their files.
 #include "mnbenchmain.h"
-#include "mnbenchplan.h"
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
@@ -22,8 +21,11 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplangenerator.h"
+#include "mnplanwriter.h"
 #include "mnsystem.h"
 #include "mntable.h"
+#include "mnviewsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QDialogButtonBox>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -115,14 +118,7 @@ struct SelectWindow
         window.show();
         addSelectTables(*window.getDocument(), tables);
         emit window.getDocument()->eventRefresh();
-        // The task that shows the floor plan, as a user opens it.
-        if (QAction *task = window.findChild<QAction *>(QStringLiteral("m_addTablesTaskAction")))
-            task->trigger();
-        MNTopTab *top = window.getTopPane();
-        top->setCurrentPage(top->getFloorPlanPane());
-        view = top->getFloorPlanView();
-        view->setFocus();
-        window.setActiveView(view);
+        showFloorPlan();
         selectAll = window.findChild<QAction *>(QStringLiteral("m_editSelectAllAction"));
         auto *bar = window.findChild<MNFloorPlanGraphicsViewFilterImpl *>();
         dimensions =
@@ -136,6 +132,18 @@ struct SelectWindow
         }
     }
     ~SelectWindow() { window.getDocument()->setNeedsSaving(false); }
+    // The task that shows the floor plan, as a user opens it.
+    void showFloorPlan()
+    {
+        if (QAction *task = window.findChild<QAction *>(QStringLiteral("m_addTablesTaskAction")))
+            task->trigger();
+        MNTopTab *top = window.getTopPane();
+        top->setCurrentPage(top->getFloorPlanPane());
+        view = top->getFloorPlanView();
+        view->setFocus();
+        window.setActiveView(view);
+        QCoreApplication::processEvents();
+    }
     void unselect()
     {
         view->floorPlanScene()->clearSelection();
@@ -263,36 +271,52 @@ void commandWithEverythingSelected(benchmark::State &state)
 
 // Edit > Copy with the floor plan in front, nothing selected (range(1) 0) or
 // after Edit > Select All (1): the picture of the plan at its own scale, put
-// on the clipboard.
+// on the clipboard. The window's path: the generated plan of range(0) guests
+// (tables of every shape and fill, shapes, walls, names on the seats) is
+// written as a plan file and opened with File > Open's path, and the floor
+// plan is drawn on screen between copies, as the window shows it while the
+// user works.
 void copyTheFloorPlan(benchmark::State &state)
 {
     setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    // Outlives the window, which holds the plan's lock.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("copy %1.mn").arg(state.range(0)));
+    bool written = false;
+    if (folder.isValid()) {
+        MNDocument plan;
+        MNPlanGeneratorOptions options;
+        options.guestCount = int(state.range(0));
+        buildGeneratedPlan(plan, options);
+        MNViewSettings viewState;
+        viewState.frontTopTab = QStringLiteral("floor_plan");
+        written = writePlanFile(plan, path, viewState, true, QString()) == PlanWriteOk;
+    }
     {
         SelectWindow shell(0, 0);
+        const bool opened = written && shell.window.openPlanFile(path, false, true);
+        shell.showFloorPlan();
         MNDocument *doc = shell.window.getDocument();
-        buildBenchPlan(*doc, int(state.range(0)));
-        // The room holds the grid of tables with a table's pitch round it.
-        const int columns = int(std::ceil(std::sqrt((state.range(0) + 9) / 10.0)));
-        const double side = 1000.0 + 600.0 * columns + 600.0;
-        doc->setDimensions(MNUnitPlan, side, side, doc->chairSize(MNUnitPlan), false, false, false,
-                           1, 0.5);
-        shell.view->floorPlanScene()->setupRoom();
-        emit doc->eventRefresh();
-        QCoreApplication::processEvents();
         QAction *copy = shell.action("m_editCopyAction");
         if (state.range(1) != 0)
             shell.selectAll->trigger();
         QCoreApplication::processEvents();
-        if (!copy || !copy->isEnabled()) {
+        if (!opened) {
+            state.SkipWithError("The plan could not be written and opened");
+        } else if (!copy || !copy->isEnabled()) {
             state.SkipWithError("Copy is not available");
         } else {
             for (auto _ : state) {
+                state.PauseTiming();
+                shell.view->viewport()->repaint();
+                state.ResumeTiming();
                 copy->trigger();
                 QCoreApplication::processEvents();
             }
             const QPixmap picture = QApplication::clipboard()->pixmap();
             state.counters["megapixels"] = double(picture.width()) * picture.height() / 1e6;
             state.counters["guests"] = double(doc->guestCount());
+            state.counters["tables"] = double(doc->tableCount());
         }
     }
     setMessageBoxTestHook({});

@@ -41,24 +41,77 @@ void MNUndoStack::addCheckpoint(const QString &label)
     dropForeignHistory();
     Displaced displaced;
     displaced.index = m_index;
+    // A tentative step keeps what it pushes out until the run ends: it may
+    // all come back. It is not dropped on its own.
+    const bool tentative = m_tentative.active;
+    if (tentative && m_index > 0 && m_tentative.newer.empty())
+        m_tentative.index = m_index;
     // The states undone since the last change can no longer be redone; the
     // one shown now stays.
     while (m_index > 0) {
-        displaced.newer.push_back(std::move(m_snapshots.front()));
+        auto &kept = tentative ? m_tentative.newer : displaced.newer;
+        kept.push_back(std::move(m_snapshots.front()));
         m_snapshots.erase(m_snapshots.begin());
         --m_index;
     }
     m_planId = m_live->id();
     auto copy = std::make_unique<MNDocument>(*m_live);
     copy->setUndoLabel(label);
-    m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(copy), m_liveGeneration });
+    m_snapshots.insert(m_snapshots.begin(),
+                       Snapshot { std::move(copy), m_liveGeneration, m_nextStep++ });
     m_index = -1;
+    if (tentative) {
+        m_displaced = Displaced();
+        return;
+    }
     while (count() > kMaxSnapshots) {
         displaced.oldest.push_back(std::move(m_snapshots.back()));
         m_snapshots.pop_back();
     }
     displaced.valid = true;
     m_displaced = std::move(displaced);
+}
+
+quint64 MNUndoStack::currentStep() const
+{
+    if (m_index != -1 || m_snapshots.empty() || m_planId != m_live->id())
+        return 0;
+    return m_snapshots.front().step;
+}
+
+void MNUndoStack::beginTentativeSteps()
+{
+    dropForeignHistory();
+    m_tentative = Tentative();
+    m_tentative.active = true;
+    m_tentative.firstStep = m_nextStep;
+}
+
+bool MNUndoStack::endTentativeSteps(bool keep)
+{
+    Tentative tentative = std::move(m_tentative);
+    m_tentative = Tentative();
+    if (!tentative.active)
+        return false;
+    int taken = 0;
+    while (taken < count() && m_snapshots.at(size_t(taken)).step >= tentative.firstStep)
+        ++taken;
+    const bool takeBack = !keep && taken > 0 && m_index == -1 && m_planId == m_live->id();
+    if (takeBack) {
+        // The oldest of them holds the plan as it was before the run.
+        restore(taken - 1);
+        m_snapshots.erase(m_snapshots.begin(), m_snapshots.begin() + taken);
+        for (auto it = tentative.newer.rbegin(); it != tentative.newer.rend(); ++it)
+            m_snapshots.insert(m_snapshots.begin(), std::move(*it));
+        m_index = tentative.newer.empty() ? -1 : tentative.index;
+    }
+    while (count() > kMaxSnapshots) {
+        if (m_index >= count() - 1)
+            break;
+        m_snapshots.pop_back();
+    }
+    m_displaced = Displaced();
+    return takeBack;
 }
 
 bool MNUndoStack::dropCheckpointIfUnchanged()
@@ -103,7 +156,7 @@ bool MNUndoStack::undo()
         m_planId = m_live->id();
         auto left = std::make_unique<MNDocument>(*m_live);
         left->setUndoLabel(QString());
-        m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(left), m_liveGeneration });
+        m_snapshots.insert(m_snapshots.begin(), Snapshot { std::move(left), m_liveGeneration, 0 });
         m_index = 1;
     } else {
         ++m_index;
@@ -129,6 +182,8 @@ void MNUndoStack::clear()
     m_snapshots.clear();
     m_index = -1;
     m_displaced = Displaced();
+    m_tentative.newer.clear();
+    m_tentative.firstStep = m_nextStep;
 }
 
 void MNUndoStack::followNewIdentity()

@@ -43,6 +43,20 @@ public:
     bool dropCheckpointIfUnchanged();
     bool canUndo() const;
     bool canRedo() const;
+    // The step the live plan continues from: the newest one, while nothing
+    // was undone or redone since and the plan is still the same; 0 when
+    // none. Every step has an identity of its own, never given again.
+    quint64 currentStep() const;
+
+    // A command whose dialog may take steps of its own (a dialog opened from
+    // it) marks their start; when the command is then cancelled, the steps
+    // taken since go, with the plan as it was before the first of them and
+    // the states they pushed out (those to redo, the oldest ones).
+    void beginTentativeSteps();
+    // keep: the steps stay, down to the ten kept. Otherwise true when they
+    // were taken back; false when there were none, or undo, redo or another
+    // plan came in between and they stay.
+    bool endTentativeSteps(bool keep);
     // Each copies a snapshot back into the live plan; false when there is
     // none in that direction.
     bool undo();
@@ -57,6 +71,8 @@ private:
     {
         std::unique_ptr<MNDocument> plan;
         quint64 generation = 0;
+        // 0 for the state left by an undo, which is no step.
+        quint64 step = 0;
     };
 
     // What the newest snapshot displaced, kept until the plan changes so
@@ -81,6 +97,16 @@ private:
     std::vector<Snapshot> m_snapshots;
     int m_index = -1;
     Displaced m_displaced;
+    // Steps that may still be taken back as a whole.
+    struct Tentative
+    {
+        bool active = false;
+        quint64 firstStep = 0;
+        int index = -1;
+        std::vector<Snapshot> newer;
+    };
+    Tentative m_tentative;
+    quint64 m_nextStep = 1;
     // Every change of the live plan makes a new generation; only a restore
     // brings an old one back.
     quint64 m_nextGeneration = 2;

@@ -157,6 +157,7 @@ void MNFloorPlanGraphicsScene::clearItems()
     MNSelectionBatch::clearSelection(this);
     removeColourKeyItem();
     clear();
+    ++m_clearCount;
     m_roomItem = nullptr;
     m_wallBeingDrawn = nullptr;
     m_assignmentChangeItems.clear();

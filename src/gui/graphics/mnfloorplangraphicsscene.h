@@ -46,6 +46,9 @@ public:
     // true when something moved.
     bool fitItemsIntoRoom();
     void clearItems();
+    // Counts the times every item was deleted (each rebuild): what was found
+    // before a different count no longer stands.
+    quint64 clearCount() const { return m_clearCount; }
 
     // The scene's items without the room, its handle and the room's children.
     QList<QGraphicsItem *> itemsExceptRoom(bool topLevelOnly, bool selectedOnly,
@@ -177,6 +180,7 @@ private:
     void drawLines(const QList<MNGuestLine> &lines, const QColor &colour);
     // Grid, snapping and wall drawing.
     MNNewWallGraphicsItem *m_wallBeingDrawn = nullptr;
+    quint64 m_clearCount = 0;
     std::unique_ptr<QPen> m_majorGridPen;
     std::unique_ptr<QPen> m_minorGridPen;
     bool m_renderingMagnifier = false;

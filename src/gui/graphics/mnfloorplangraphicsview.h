@@ -6,11 +6,13 @@
 #include "mngraphicsview.h"
 #include "mnseatdisplay.h"
 
-#include <QElapsedTimer>
 #include <QBitmap>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 
+class MNGraphicalObject;
 class MNFloorPlanGraphicsScene;
 class MNPixmap;
 class QTimer;
@@ -221,8 +223,16 @@ private:
     void navigateSeats(bool down);
 
     QTimer *m_nudgeGuideTimer = nullptr;
-    QElapsedTimer m_nudgeBurstClock;
-    QList<QGraphicsItem *> m_nudgeBurstItems;
+    // The burst of nudges going on: its undo step, the scene whose items it
+    // moved and the plan objects moved (only compared, never read).
+    struct NudgeBurst
+    {
+        QElapsedTimer clock;
+        quint64 undoStep = 0;
+        quint64 sceneClears = 0;
+        QSet<const MNGraphicalObject *> objects;
+    };
+    NudgeBurst m_nudgeBurst;
     // ---- Dropped pictures and auto-scroll: a picture dropped on the plan
     // becomes a floor-plan image at the drop point; any drag near an edge
     // scrolls the view.

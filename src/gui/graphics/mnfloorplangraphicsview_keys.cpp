@@ -69,13 +69,13 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     if (!doc)
         return false;
     QList<MNGraphicsItem *> items;
-    QList<QGraphicsItem *> selected;
+    QSet<const MNGraphicalObject *> objects;
     // Seats are child items and move only with their table.
     for (QGraphicsItem *item : graphicsScene()->selectedItems()) {
         auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(item);
         if (!item->parentItem() && graphicsItem && graphicsItem->graphicalObject()) {
             items.append(graphicsItem);
-            selected.append(item);
+            objects.insert(graphicsItem->graphicalObject());
         }
     }
     if (items.isEmpty())
@@ -98,17 +98,23 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     else
         delta = QPointF(0.0, step);
 
-    // Presses in quick succession on the same items are one undo step; the
-    // plan objects still hold the positions from before the first.
-    const bool sameBurst = m_nudgeBurstClock.isValid()
-            && m_nudgeBurstClock.elapsed() <= nudgeBurstGapMs && m_nudgeBurstItems == selected;
-    if (!sameBurst) {
-        if (MNShellServices *shell = shellServices())
-            shell->addUndoCheckpointFor(doc,
-                                        QCoreApplication::translate("MNGraphicsItem", "Move item"));
-    }
-    m_nudgeBurstItems = selected;
-    m_nudgeBurstClock.start();
+    // Presses in quick succession on the same objects are one undo step; the
+    // plan objects still hold the positions from before the first. Any other
+    // step taken since, an undo or a rebuild of the scene ends the burst, so
+    // the objects compared are always those the burst moved.
+    MNShellServices *shell = shellServices();
+    const quint64 sceneClears = m_floorPlanScene->clearCount();
+    const bool sameBurst = m_nudgeBurst.clock.isValid()
+            && m_nudgeBurst.clock.elapsed() <= nudgeBurstGapMs
+            && m_nudgeBurst.undoStep == (shell ? shell->currentUndoStep() : 0)
+            && m_nudgeBurst.sceneClears == sceneClears && m_nudgeBurst.objects == objects;
+    if (!sameBurst && shell)
+        shell->addUndoCheckpointFor(doc,
+                                    QCoreApplication::translate("MNGraphicsItem", "Move item"));
+    m_nudgeBurst.undoStep = shell ? shell->currentUndoStep() : 0;
+    m_nudgeBurst.sceneClears = sceneClears;
+    m_nudgeBurst.objects = objects;
+    m_nudgeBurst.clock.start();
 
     // Stored together, so the plan is rescored once per press.
     QList<QPair<MNGraphicalObject *, QPoint>> positions;

@@ -135,9 +135,13 @@ bool MNFloorPlanGraphicsView::wallMouseDoubleClick(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_floorPlanScene->wallBeingDrawn())
         return false;
-    if (MNShellServices *shell = shellServices())
+    MNShellServices *shell = shellServices();
+    if (shell)
         shell->addUndoCheckpointFor(document(), tr("Add line"));
     m_floorPlanScene->finishWall(mapToScene(event->position().toPoint()));
+    // A double-click where the wall began makes none: no step is left.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(document());
     closeWallWindow();
     return true;
 }

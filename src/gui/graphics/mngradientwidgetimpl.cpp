@@ -15,6 +15,8 @@ MNGradientWidgetImpl::MNGradientWidgetImpl(QWidget *parent)
     : MNFillPicker(parent), m_ui(std::make_unique<Ui::MNGradientWidget>())
 {
     m_ui->setupUi(this);
+    // The picker itself draws no focus: a Tab onto it lands on the kind.
+    setFocusProxy(m_ui->m_chooseCombo);
     m_ui->m_gradientButton->setEditOnClick(false);
     connect(m_ui->m_gradientButton, &MNLabelButton::clicked, this,
             &MNGradientWidgetImpl::buttonClicked);

@@ -444,6 +444,25 @@ void MNGraphicsScene::bringItemToFront(QGraphicsItem *item)
     target->changeZ(high + 1.0 - v);
 }
 
+void MNGraphicsScene::bringItemToFrontOnScreen(QGraphicsItem *item)
+{
+    auto *target = dynamic_cast<MNGraphicsItem *>(item);
+    if (!target)
+        return;
+    const double v = target->zValue();
+    double high = v;
+    for (MNGraphicsItem *other : overlappingItems(target, true))
+        high = qMax(high, other->zValue());
+    const double delta = high + 1.0 - v;
+    // Its children move with it, as they do when the plan's value changes.
+    QList<QGraphicsItem *> raised { item };
+    for (int i = 0; i < raised.size(); ++i) {
+        QGraphicsItem *next = raised.at(i);
+        next->setZValue(next->zValue() + delta);
+        raised << next->childItems();
+    }
+}
+
 // Lookups
 
 void MNGraphicsScene::listItem(MNGraphicalObject *object, MNGraphicsItem *item)
@@ -667,7 +686,7 @@ void MNGraphicsScene::setShowColourKey(bool show)
         }
         m_colourKeyItem->setPos(key->position());
     }
-    bringItemToFront(m_colourKeyItem);
+    raiseColourKeyItem();
     m_colourKeyItem->update();
     update();
 }
@@ -679,6 +698,11 @@ void MNGraphicsScene::refreshColourKey(const QString &property)
     m_colourKeyItem->setContents(property, shownGuests());
     keepItemInSceneRect(this, m_colourKeyItem);
     m_colourKeyItem->update();
+}
+
+void MNGraphicsScene::raiseColourKeyItem()
+{
+    bringItemToFront(m_colourKeyItem);
 }
 
 void MNGraphicsScene::removeColourKeyItem()

@@ -117,6 +117,8 @@ public:
     virtual void sendItemToBack(QGraphicsItem *item);
     // One above everything the item overlaps.
     virtual void bringItemToFront(QGraphicsItem *item);
+    // The same on screen alone: the plan keeps the item's stacking value.
+    void bringItemToFrontOnScreen(QGraphicsItem *item);
     virtual bool isFloorPlan() const = 0;
     // The document's colour key object of this scene.
     virtual MNColourKey *colourKey() const = 0;
@@ -169,6 +171,9 @@ public:
     void refreshColourKey(const QString &property);
     void removeColourKeyItem();
     void selectColourKeyItem();
+    // Brings the shown key in front; the base stores its new stacking value
+    // in the plan's key.
+    virtual void raiseColourKeyItem();
     MNColourKeyGraphicsItem *colourKeyItem() const { return m_colourKeyItem; }
     // Moves the item back inside the scene rectangle, storing the position
     // when it moved.

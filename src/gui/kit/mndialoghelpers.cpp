@@ -134,13 +134,17 @@ void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after)
 {
     if (!widget)
         return;
-    // The parts that take the focus, in the order they have now.
+    // The parts that take the focus, in the order they have now. One that
+    // hands its focus on (a focus proxy) is no stop of its own.
+    const auto takesFocus = [](const QWidget *part) {
+        return (part->focusPolicy() & Qt::TabFocus) && !part->focusProxy();
+    };
     QList<QWidget *> chain;
-    if (widget->focusPolicy() & Qt::TabFocus)
+    if (takesFocus(widget))
         chain << widget;
     for (QWidget *next = widget->nextInFocusChain(); next && next != widget;
          next = next->nextInFocusChain()) {
-        if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+        if (widget->isAncestorOf(next) && takesFocus(next))
             chain << next;
     }
     QWidget *previous = before;
@@ -151,6 +155,19 @@ void placeInTabOrder(QWidget *before, QWidget *widget, QWidget *after)
     }
     if (previous && after)
         QWidget::setTabOrder(previous, after);
+    // The widget and a slot that hands its focus to it are no stops of their
+    // own: left where the form put them, a Tab there would land on the first
+    // part again, out of order. Setting the proxy again puts each just before
+    // the part it hands the focus to (and a policy set while the proxy is in
+    // place would go to the proxy).
+    for (QWidget *holder = widget; holder && !holder->isWindow() && holder->focusProxy();) {
+        QWidget *proxy = holder->focusProxy();
+        holder->setFocusProxy(nullptr);
+        holder->setFocusPolicy(Qt::NoFocus);
+        holder->setFocusProxy(proxy);
+        QWidget *parent = holder->parentWidget();
+        holder = parent && parent->focusProxy() == holder ? parent : nullptr;
+    }
 }
 
 void fitComboWidthToItems(QComboBox *combo)

@@ -15,6 +15,11 @@ void MNShellServices::addUndoCheckpointFor(const MNDocument *document, const QSt
         addUndoCheckpoint(label);
 }
 
+quint64 MNShellServices::currentUndoStep() const
+{
+    return 0;
+}
+
 QList<QAction *> MNShellServices::proximityActions() const
 {
     QList<QAction *> actions;

@@ -130,6 +130,10 @@ public:
     // The undo step only when document is the shell's plan: panes and dialogs
     // over a plan of their own take none.
     void addUndoCheckpointFor(const MNDocument *document, const QString &label);
+    // The identity of the undo step the shell's plan continues from (the
+    // newest, while nothing was undone since); 0 when there is none or the
+    // shell keeps no steps.
+    virtual quint64 currentUndoStep() const;
 
     virtual void setProgressPercent(int percent, bool processEvents) = 0;
     virtual void setProgress(int done, int total) = 0;

@@ -20,6 +20,10 @@
 #include "mntablelayoutdialogimpl.h"
 #include "mntextdlgimpl.h"
 #include "mntexturedlgimpl.h"
+#include "mnundostack.h"
+
+#include <QApplication>
+#include <QPointer>
 
 MNFillPicker *MNMainWinImpl::createFillPicker(QWidget *parent)
 {
@@ -168,19 +172,30 @@ bool MNMainWinImpl::layoutTables(const QList<MNTable *> &tables)
     MNCommandLock lock;
     if (!lock.acquired())
         return false;
-    // The dialog's "Table Order..." may reorder the plan, so the step is
-    // taken first; Cancel puts a changed order back, and a step that
-    // changed nothing is dropped.
-    addUndoCheckpoint(tr("Layout tables"));
+    // "Table Order..." in the dialog reorders the plan with a step of its
+    // own. OK keeps it, under the layout's step taken then; Cancel takes it
+    // back with the order it made.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    undoStack()->beginTentativeSteps();
     const QList<MNTable *> order = m_document->tables();
-    MNTableLayoutDialogImpl dialog(this, m_document.get(), indexes);
-    if (dialog.exec() != QDialog::Accepted) {
-        if (m_document->tables() != order)
+    QList<QPair<MNTable *, QPointF>> positions;
+    bool accepted = false;
+    {
+        MNTableLayoutDialogImpl dialog(this, m_document.get(), indexes);
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted)
+            positions = dialog.tablePositions();
+    }
+    if (!accepted) {
+        if (undoStack()->endTentativeSteps(false))
+            afterUndoRestore(focus);
+        else if (m_document->tables() != order)
             m_document->setTableOrder(order);
-        dropUnchangedUndoCheckpoint();
+        updateUndoRedoActions();
         return true;
     }
-    const QList<QPair<MNTable *, QPointF>> positions = dialog.tablePositions();
+    undoStack()->endTentativeSteps(true);
+    addUndoCheckpoint(tr("Layout tables"));
     // Stored together: one rescoring for the lot.
     QList<QPair<MNGraphicalObject *, QPoint>> stored;
     for (const auto &placed : positions)

@@ -39,6 +39,11 @@ void MNMainWinImpl::dropUnchangedUndoCheckpoint()
         updateUndoRedoActions();
 }
 
+quint64 MNMainWinImpl::currentUndoStep() const
+{
+    return m_undoStack ? m_undoStack->currentStep() : 0;
+}
+
 void MNMainWinImpl::editUndo()
 {
     MNCommandLock lock;

@@ -199,6 +199,10 @@ void MNKorvelGraphicsScene::clearItems()
 {
     MNBusyCursor busy;
     const MNSelectionBatch batch(this);
+    // Let go of the selection first: an item deleted while selected would
+    // keep the scene quiet until the batch closes, and the bar would miss
+    // the tables and the table shown.
+    MNSelectionBatch::clearSelection(this);
     // The base forgets its key item as it deletes it, and each link line
     // leaves the base's list as it is deleted: no pointer outlives its item.
     removeColourKeyItem();
@@ -253,7 +257,7 @@ void MNKorvelGraphicsScene::rebuild()
             if (MNColourKey *object = colourKey())
                 object->setPosition(at);
             key->setPos(at);
-            bringItemToFront(key);
+            bringItemToFrontOnScreen(key);
             sceneRectangle |= key->sceneBoundingRect();
         }
     }

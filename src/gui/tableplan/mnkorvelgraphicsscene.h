@@ -100,6 +100,9 @@ public:
     QRectF itemsRect(double fraction) const override;
     void setNameOrder(int order) override;
     void setShowColourKey(bool show) override;
+    // The rebuild puts the key beside the table and in front, on screen
+    // only: showing a table never changes the plan.
+    void raiseColourKeyItem() override { }
     void snapToGrid(QGraphicsItem *) override { }
     void snapAllToGrid(bool) override { }
     bool isFloorPlan() const override { return false; }

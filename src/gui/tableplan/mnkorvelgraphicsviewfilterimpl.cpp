@@ -277,20 +277,45 @@ QString MNKorvelGraphicsViewFilterImpl::shownTableName(const QString &name)
 
 namespace {
 
-// The rows of the old names that are not among the new ones, when the new
-// names are the old ones with some left out, in the same order; nullopt
-// when any name is new or moved.
-std::optional<QList<int>> rowsLeftOut(const QComboBox *combo, const QStringList &names)
+// Each row of the lists of tables holds its table: a row is found by its
+// table, never by where it stood before a change. The lists follow every
+// change of the plan's tables, and a row's table is used only while the
+// plan holds it.
+QVariant tableKey(const MNTable *table)
+{
+    return QVariant::fromValue(quintptr(table));
+}
+
+quintptr rowTable(const QComboBox *combo, int row)
+{
+    return combo->itemData(row).value<quintptr>();
+}
+
+int rowOfTable(const QComboBox *combo, const MNTable *table)
+{
+    if (!table)
+        return -1;
+    for (int row = 0; row < combo->count(); ++row) {
+        if (rowTable(combo, row) == quintptr(table))
+            return row;
+    }
+    return -1;
+}
+
+// The rows of tables that are no longer among the tables, when these are
+// the old ones with some left out, in the same order; nullopt when any table
+// is new or moved.
+std::optional<QList<int>> rowsLeftOut(const QComboBox *combo, const QList<MNTable *> &tables)
 {
     QList<int> gone;
     qsizetype next = 0;
     for (int row = 0; row < combo->count(); ++row) {
-        if (next < names.size() && combo->itemText(row) == names.at(next))
+        if (next < tables.size() && rowTable(combo, row) == quintptr(tables.at(next)))
             ++next;
         else
             gone.append(row);
     }
-    if (next != names.size())
+    if (next != tables.size())
         return std::nullopt;
     return gone;
 }
@@ -305,40 +330,58 @@ void MNKorvelGraphicsViewFilterImpl::updateTables()
     MNSignalBlocker quiet;
     quiet.add(f->m_directionCombo).add(f->m_navComboBox);
     QStringList names;
+    QList<MNTable *> tables;
     if (m_view && m_view->document()) {
-        MNDocument *plan = m_view->document();
-        names.reserve(plan->tableCount());
-        for (int i = 0; i < plan->tableCount(); ++i)
-            names << shownTableName(plan->tableAt(i)->name());
+        tables = m_view->document()->tables();
+        names.reserve(tables.size());
+        for (const MNTable *table : std::as_const(tables))
+            names << shownTableName(table->name());
     }
     const QStringList directions = { tr("None"), tr("Up"), tr("Right"), tr("Down"), tr("Left") };
-    const std::optional<QList<int>> gone = rowsLeftOut(f->m_navComboBox, names);
-    if (gone && f->m_directionCombo->count() == directions.size() + f->m_navComboBox->count()) {
-        // Tables deleted one by one: each goes from the lists alone, and no
-        // name is measured again (the lists only ever widen).
+    const int fixed = int(directions.size());
+    const std::optional<QList<int>> gone = rowsLeftOut(f->m_navComboBox, tables);
+    bool measure = true;
+    if (gone && f->m_directionCombo->count() == fixed + f->m_navComboBox->count()) {
+        // Tables deleted one by one: each goes from the lists alone, and only
+        // a renamed table's name is measured again (the lists only ever
+        // widen).
         for (auto row = gone->crbegin(); row != gone->crend(); ++row) {
             f->m_navComboBox->removeItem(*row);
-            f->m_directionCombo->removeItem(int(directions.size()) + *row);
+            f->m_directionCombo->removeItem(fixed + *row);
+        }
+        measure = false;
+        for (int row = 0; row < names.size(); ++row) {
+            if (f->m_navComboBox->itemText(row) == names.at(row))
+                continue;
+            f->m_navComboBox->setItemText(row, names.at(row));
+            f->m_directionCombo->setItemText(fixed + row, names.at(row));
+            measure = true;
         }
     } else {
         f->m_directionCombo->clear();
         f->m_directionCombo->addItems(directions);
-        f->m_directionCombo->addItems(names);
         f->m_navComboBox->clear();
-        f->m_navComboBox->addItems(names);
+        for (int row = 0; row < names.size(); ++row) {
+            f->m_directionCombo->addItem(names.at(row), tableKey(tables.at(row)));
+            f->m_navComboBox->addItem(names.at(row), tableKey(tables.at(row)));
+        }
     }
     if (d >= f->m_directionCombo->count())
         d = f->m_directionCombo->count() - 1;
     f->m_directionCombo->setCurrentIndex(qMax(0, d));
     const int count = f->m_navComboBox->count();
-    if (e != -1) {
+    // The table shown, wherever it stands now.
+    const int shownRow = m_scene ? rowOfTable(f->m_navComboBox, m_scene->currentTable()) : -1;
+    if (shownRow >= 0) {
+        f->m_navComboBox->setCurrentIndex(shownRow);
+    } else if (e != -1) {
         if (e < 0 || e > count - 1)
             e = count - 1;
         f->m_navComboBox->setCurrentIndex(e);
     } else if (count > 0) {
         f->m_navComboBox->setCurrentIndex(0);
     }
-    if (!gone) {
+    if (measure) {
         fitComboWidthToItems(f->m_directionCombo);
         fitComboWidthToItems(f->m_navComboBox);
     }
@@ -348,10 +391,17 @@ void MNKorvelGraphicsViewFilterImpl::currentTableChanged()
 {
     if (!m_scene)
         return;
-    const int index = m_scene->currentTableIndex();
-    if (index != m_ui->m_navComboBox->currentIndex()) {
-        MNSignalBlocker quiet(m_ui->m_navComboBox);
-        m_ui->m_navComboBox->setCurrentIndex(index);
+    QComboBox *nav = m_ui->m_navComboBox;
+    MNTable *shown = m_scene->currentTable();
+    const int row = rowOfTable(nav, shown);
+    if (shown && row < 0) {
+        // A list that does not hold the table shown is brought up to date.
+        updateTables();
+        return;
+    }
+    if (row != nav->currentIndex()) {
+        MNSignalBlocker quiet(nav);
+        nav->setCurrentIndex(row);
     }
 }
 
@@ -389,9 +439,21 @@ void MNKorvelGraphicsViewFilterImpl::navNext()
 
 void MNKorvelGraphicsViewFilterImpl::navComboChanged()
 {
-    if (!m_scene)
+    if (!m_scene || !m_view || !m_view->document())
         return;
-    m_scene->setCurrentTable(m_ui->m_navComboBox->currentIndex());
+    // The table the row names, wherever the plan holds it now.
+    const quintptr chosen = rowTable(m_ui->m_navComboBox, m_ui->m_navComboBox->currentIndex());
+    const QList<MNTable *> tables = m_view->document()->tables();
+    int index = -1;
+    for (int i = 0; i < tables.size() && index < 0; ++i) {
+        if (quintptr(tables.at(i)) == chosen)
+            index = i;
+    }
+    if (index < 0) {
+        updateTables();
+        return;
+    }
+    m_scene->setCurrentTable(index);
     m_view->zoomToFit();
 }
 

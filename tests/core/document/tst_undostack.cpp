@@ -31,6 +31,8 @@ private slots:
     void historyOfAReplacedPlanIsDropped();
     void dropUnchangedCheckpoint_data();
     void dropUnchangedCheckpoint();
+    void tentativeStepsGoBackWhole_data();
+    void tentativeStepsGoBackWhole();
 
 private:
     static void addGuest(MNDocument &document, const QString &firstName);
@@ -365,6 +367,76 @@ void tst_UndoStack::dropUnchangedCheckpoint()
         stored << stack.label(position);
     QCOMPARE(stored, labels);
     QCOMPARE(stack.index(), index);
+}
+
+void tst_UndoStack::tentativeStepsGoBackWhole_data()
+{
+    QTest::addColumn<int>("before"); // steps taken before the run
+    QTest::addColumn<int>("undone"); // of them undone before the run
+    QTest::addColumn<int>("inside"); // steps taken in the run
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("cancelled, history full") << 10 << 0 << 2 << false;
+    QTest::newRow("cancelled after an undo") << 3 << 1 << 1 << false;
+    QTest::newRow("cancelled, nothing taken") << 4 << 0 << 0 << false;
+    QTest::newRow("kept, history full") << 10 << 0 << 2 << true;
+}
+
+// Steps taken while a command's dialog runs go back whole when it is
+// cancelled: the plan as before, and the history as before, the steps
+// they pushed out (the oldest, those to redo) included. Kept, they stay,
+// down to the ten.
+void tst_UndoStack::tentativeStepsGoBackWhole()
+{
+    QFETCH(int, before);
+    QFETCH(int, undone);
+    QFETCH(int, inside);
+    QFETCH(bool, keep);
+    MNDocument doc;
+    MNUndoStack stack(&doc);
+    for (int i = 0; i < before; ++i) {
+        stack.addCheckpoint(QStringLiteral("Step %1").arg(i));
+        addGuest(doc, QStringLiteral("G%1").arg(i));
+    }
+    for (int i = 0; i < undone; ++i)
+        QVERIFY(stack.undo());
+    const int guests = doc.guestCount();
+    const int count = stack.count();
+    const int index = stack.index();
+    QStringList labels;
+    for (int i = 0; i < count; ++i)
+        labels << stack.label(i);
+    const quint64 step = stack.currentStep();
+    QCOMPARE(step != 0, undone == 0);
+
+    stack.beginTentativeSteps();
+    for (int i = 0; i < inside; ++i) {
+        stack.addCheckpoint(QStringLiteral("Inside"));
+        addGuest(doc, QStringLiteral("In%1").arg(i));
+        QVERIFY(stack.currentStep() != step);
+    }
+    QCOMPARE(stack.endTentativeSteps(keep), !keep && inside > 0);
+    if (keep) {
+        QCOMPARE(doc.guestCount(), guests + inside);
+        QCOMPARE(stack.count(), MNUndoStack::kMaxSnapshots);
+        QCOMPARE(stack.label(0), QStringLiteral("Inside"));
+        QCOMPARE(stack.label(inside), labels.first());
+        QVERIFY(stack.undo());
+        QCOMPARE(doc.guestCount(), guests + inside - 1);
+        return;
+    }
+    QCOMPARE(doc.guestCount(), guests);
+    QCOMPARE(stack.count(), count);
+    QCOMPARE(stack.index(), index);
+    QStringList after;
+    for (int i = 0; i < stack.count(); ++i)
+        after << stack.label(i);
+    QCOMPARE(after, labels);
+    QCOMPARE(stack.currentStep(), step);
+    QCOMPARE(stack.canRedo(), undone > 0);
+    // The oldest step still takes the plan back to its start.
+    while (stack.canUndo())
+        QVERIFY(stack.undo());
+    QCOMPARE(doc.guestCount(), 0);
 }
 
 MN_TEST_GUILESS_MAIN(tst_UndoStack)

@@ -175,7 +175,10 @@ private slots:
     void newTableIsCurrentOnTheTablePlan_data();
     void newTableIsCurrentOnTheTablePlan();
     void newTextFindsRoomInTheDefaultFont();
+    void drawnWallIsOneUndoStep_data();
     void drawnWallIsOneUndoStep();
+    void nudgeAfterAnotherStepTakesItsOwn_data();
+    void nudgeAfterAnotherStepTakesItsOwn();
     void insertedShapeMovesOffATableAndIsSelectedAlone();
     void clickedTableEnablesProperties_data();
     void clickedTableEnablesProperties();
@@ -188,6 +191,8 @@ private slots:
     void laidOutTablesStandWhereTheirTablesAre();
     void tableAtTheBackCannotMoveBackAgain_data();
     void tableAtTheBackCannotMoveBackAgain();
+    void moveToBackStaysOfferedWhileOneIsOver_data() { tableAtTheBackCannotMoveBackAgain_data(); }
+    void moveToBackStaysOfferedWhileOneIsOver();
     void selectAllTakesTheTopLevelItems();
     void selectAllAndCopyFollowWhatIsShown_data();
     void selectAllAndCopyFollowWhatIsShown();
@@ -429,29 +434,108 @@ void tst_FloorPlanShell::newTextFindsRoomInTheDefaultFont()
     QCOMPARE(m_shell->messages().texts(), QStringList());
 }
 
+void tst_FloorPlanShell::drawnWallIsOneUndoStep_data()
+{
+    QTest::addColumn<QList<QPointF>>("clicks");
+    QTest::addColumn<int>("corners"); // 0: no wall
+    QTest::newRow("three corners")
+            << QList<QPointF> { { 300, 300 }, { 900, 300 }, { 900, 800 } } << 3;
+    // A double-click where the wall began: one point makes no wall, and no
+    // step is left that would undo nothing.
+    QTest::newRow("double-click where it began") << QList<QPointF> { { 300, 300 } } << 0;
+}
+
 void tst_FloorPlanShell::drawnWallIsOneUndoStep()
 {
+    QFETCH(QList<QPointF>, clicks);
+    QFETCH(int, corners);
     MNTopTab *top = showFloorPlan();
     MNFloorPlanGraphicsView *view = top->getFloorPlanView();
     MNDocument *doc = m_shell->document();
-    view->openWallWindow();
+    auto *bar = m_shell->window()->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    bar->findChild<QPushButton *>(QStringLiteral("m_wallsButton"))->click();
     QVERIFY(view->isWallWindowOpen());
 
-    click(view, QPointF(300, 300));
-    click(view, QPointF(900, 300));
-    click(view, QPointF(900, 800));
-    sendMouse(view, QEvent::MouseButtonDblClick, QPointF(900, 800));
-    sendMouse(view, QEvent::MouseButtonRelease, QPointF(900, 800));
-    QCOMPARE(doc->walls().size(), 1);
-    QCOMPARE(doc->walls().first()->points().size(), 3);
+    for (const QPointF &at : std::as_const(clicks))
+        click(view, at);
+    sendMouse(view, QEvent::MouseButtonDblClick, clicks.last());
+    sendMouse(view, QEvent::MouseButtonRelease, clicks.last());
     QTRY_VERIFY(!view->isWallWindowOpen());
 
     auto *undo = m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    if (corners == 0) {
+        QVERIFY(doc->walls().isEmpty());
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+        return;
+    }
+    QCOMPARE(doc->walls().size(), 1);
+    QCOMPARE(doc->walls().first()->points().size(), corners);
     QVERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), QStringLiteral("&Undo Add line"));
     undo->trigger();
     QVERIFY(doc->walls().isEmpty());
     QVERIFY(view->floorPlanScene()->graphicsItems(true, false, false).isEmpty());
+}
+
+void tst_FloorPlanShell::nudgeAfterAnotherStepTakesItsOwn_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::newRow("the bar's Rotate") << "rotate";
+    // Undo makes the items anew; the new one may stand where the old stood.
+    QTest::newRow("Edit > Undo") << "undo";
+}
+
+// A burst of arrow presses is one "Move item" step, but a press after any
+// other step, or after the items were made anew, takes a step of its own:
+// its Undo takes back that press alone.
+void tst_FloorPlanShell::nudgeAfterAnotherStepTakesItsOwn()
+{
+    QFETCH(QString, between);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder(*doc).table(QStringLiteral("T"), 4).at(600, 600).add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    window->setActiveView(view);
+    auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    auto *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    const auto table = [doc] { return doc->tables().first(); };
+    const auto select = [scene, &table] {
+        scene->clearSelection();
+        scene->findTableItem(table())->setSelected(true);
+    };
+
+    select();
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Move item"));
+    QCOMPARE(table()->position(), QPointF(608, 600));
+    QPointF before = table()->position();
+    int angle = 0;
+    if (between == QLatin1String("rotate")) {
+        auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+        bar->findChild<QPushButton *>(QStringLiteral("m_rotateClockwiseButton"))->click();
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Rotate clockwise"));
+        angle = 45;
+    } else {
+        undo->trigger();
+        before = QPointF(600, 600);
+        QVERIFY(redo->isEnabled());
+        select();
+    }
+    QCOMPARE(table()->angle(), angle);
+    QCOMPARE(table()->position(), before);
+
+    QTest::keyClick(view, Qt::Key_Right);
+    QVERIFY(qAbs(table()->position().x() - before.x() - 8.35) <= 1.0);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Move item"));
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    // Only the last press goes back; the step before it stays.
+    QCOMPARE(table()->position(), before);
+    QCOMPARE(table()->angle(), angle);
 }
 
 void tst_FloorPlanShell::insertedShapeMovesOffATableAndIsSelectedAlone()
@@ -876,15 +960,72 @@ void tst_FloorPlanShell::tableAtTheBackCannotMoveBackAgain()
     QAction *action = window->findChild<QAction *>(QStringLiteral("m_editMoveToBackAction"));
     QVERIFY(action->isEnabled());
     QVERIFY(button->isEnabled());
+    doc->setNeedsSaving(false);
     if (fromBar)
         button->click();
     else
         action->trigger();
+    // Behind on screen and in the plan, which is to be saved.
     QVERIFY(scene->findTableItem(over)->zValue() < scene->findTableItem(under)->zValue());
-    QCOMPARE(window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->text(),
-             QStringLiteral("&Undo Move to back"));
+    QVERIFY(over->z() < under->z());
+    QCOMPARE(over->z(), scene->findTableItem(over)->zValue());
+    QVERIFY(doc->needsSaving());
+    auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Move to back"));
     QVERIFY(!action->isEnabled());
     QVERIFY(!button->isEnabled());
+
+    // Undo puts it in front again, and it can go back once more.
+    undo->trigger();
+    MNTable *overAgain = doc->tables().at(1);
+    MNTable *underAgain = doc->tables().at(0);
+    QCOMPARE(overAgain->name(), QStringLiteral("Over"));
+    QCOMPARE(overAgain->z(), 2.0);
+    QCOMPARE(underAgain->z(), 1.0);
+    QVERIFY(scene->findTableItem(overAgain)->zValue() > scene->findTableItem(underAgain)->zValue());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+    scene->findTableItem(overAgain)->setSelected(true);
+    QVERIFY(action->isEnabled());
+    QVERIFY(button->isEnabled());
+}
+
+// Two tables over each other, both selected: each goes behind the other in
+// turn, one is still over the other, and Move to back stays offered, on the
+// bar and in the Edit menu, whichever ran it.
+void tst_FloorPlanShell::moveToBackStaysOfferedWhileOneIsOver()
+{
+    QFETCH(bool, fromBar);
+    MNTopTab *top = showFloorPlan();
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    MNTable *first = plan.table(QStringLiteral("First"), 4).at(600, 600).z(1).add();
+    MNTable *second = plan.table(QStringLiteral("Second"), 4).at(700, 600).z(2).add();
+    emit doc->eventRefresh();
+    MNFloorPlanGraphicsView *view = top->getFloorPlanView();
+    MNFloorPlanGraphicsScene *scene = view->floorPlanScene();
+    window->setActiveView(view);
+    scene->findTableItem(first)->setSelected(true);
+    scene->findTableItem(second)->setSelected(true);
+
+    auto *bar = window->findChild<MNFloorPlanGraphicsViewFilterImpl *>();
+    QPushButton *button = bar->findChild<QPushButton *>(QStringLiteral("m_moveToBackButton"));
+    QAction *action = window->findChild<QAction *>(QStringLiteral("m_editMoveToBackAction"));
+    auto *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(action->isEnabled());
+        QVERIFY(button->isEnabled());
+        if (fromBar)
+            button->click();
+        else
+            action->trigger();
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Move to back"));
+        QVERIFY(first->z() != second->z());
+        QCOMPARE(first->z(), scene->findTableItem(first)->zValue());
+        QCOMPARE(second->z(), scene->findTableItem(second)->zValue());
+        QVERIFY(action->isEnabled());
+        QVERIFY(button->isEnabled());
+    }
 }
 
 void tst_FloorPlanShell::selectAllTakesTheTopLevelItems()

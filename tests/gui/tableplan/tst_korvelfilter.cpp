@@ -2,19 +2,25 @@
 // open (with the defaults for a plan that has none), refreshing the custom
 // fields after an open does not mark the plan, table names are cut for the
 // lists, and the colourings exclude each other.
+#include "mncolourkeygraphicsitem.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mncustomvizbuttonswidget.h"
 #include "mndocument.h"
+#include "mnfloorplanobjects.h"
+#include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnkorvelgraphicsviewfilterimpl.h"
 #include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
-#include "ui_mnkorvelviewfilter.h"
+#include "mntablegraphicsitem.h"
 #include "mntestmain.h"
+#include "ui_mnkorvelviewfilter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,9 +28,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
-#include <QtTest>
 #include <QGraphicsView>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolBar>
+#include <QtTest>
 
 #include <memory>
 
@@ -63,6 +71,8 @@ private slots:
     void seatDisplayRules_data();
     void seatDisplayRules();
     void fitButtonFitsTheItemsAlone();
+    void browsingWithTheKeyShownLeavesThePlanAsSaved_data();
+    void browsingWithTheKeyShownLeavesThePlanAsSaved();
 
 private:
     QString planPath(const QString &name) const;
@@ -224,30 +234,49 @@ void tst_KorvelFilter::longTableNamesAreCut()
 
 void tst_KorvelFilter::tableListsFollowDeletionsAndRenames_data()
 {
+    QTest::addColumn<QString>("how");
     QTest::addColumn<int>("current");
     QTest::addColumn<QList<int>>("deleted");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("one after the current") << 1 << QList<int> { 3 } << "T2";
-    QTest::newRow("the current") << 1 << QList<int> { 1 } << "T3";
-    QTest::newRow("the last, shown") << 4 << QList<int> { 4 } << "T4";
-    QTest::newRow("several, one by one") << 2 << QList<int> { 0, 2, 4 } << "T4";
+    // The plan's own call deletes any table; the Table Plan's selection
+    // reaches the table it shows.
+    QTest::newRow("one after the current") << "document" << 1 << QList<int> { 3 } << "T2";
+    QTest::newRow("several, one by one") << "document" << 2 << QList<int> { 0, 2, 4 } << "T4";
+    for (const char *how : { "document", "Edit > Delete", "tool bar" }) {
+        QTest::addRow("%s: the current", how) << how << 1 << QList<int> { 1 } << "T3";
+        QTest::addRow("%s: the last, shown", how) << how << 4 << QList<int> { 4 } << "T4";
+        QTest::addRow("%s: the shown ones, one by one", how)
+                << how << 1 << QList<int> { 1, 2, 3 } << "T5";
+    }
 }
 
 // The bar's two lists of tables name the tables left after deletions, in
 // plan order, and the navigation list shows the table the plan shows; a
-// renamed table is named anew.
+// renamed table is named anew. Whichever way a table goes, the lists lose
+// that table, never the one at its former row.
 void tst_KorvelFilter::tableListsFollowDeletionsAndRenames()
 {
+    QFETCH(QString, how);
     QFETCH(int, current);
     QFETCH(QList<int>, deleted);
     QFETCH(QString, shown);
+    MNMainWinImpl *window = m_shell->window();
     MNDocument *doc = m_shell->document();
     QList<MNTable *> tables;
     for (int i = 0; i < 5; ++i)
-        tables << MNPlanBuilder(*doc).table(QStringLiteral("T%1").arg(i + 1)).add();
-    auto *filter = m_shell->window()->findChild<MNKorvelGraphicsViewFilterImpl *>();
-    MNKorvelGraphicsScene *scene =
-            m_shell->window()->getTopPane()->getKorvelView()->korvelScene();
+        tables << MNPlanBuilder(*doc).table(QStringLiteral("T%1").arg(i + 1), 4).add();
+    auto *filter = window->findChild<MNKorvelGraphicsViewFilterImpl *>();
+    MNKorvelGraphicsView *view = window->getTopPane()->getKorvelView();
+    MNKorvelGraphicsScene *scene = view->korvelScene();
+    if (how != QLatin1String("document")) {
+        window->resize(1600, 1000);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->findChild<QAction *>(QStringLiteral("m_addTablesTaskAction"))->trigger();
+        auto *top = window->getTopPane();
+        top->setCurrentWidget(top->getKorvelPane());
+        QTRY_VERIFY(view->isVisible());
+    }
     scene->setCurrentTable(current);
     QComboBox *nav = filter->form()->m_navComboBox;
     QComboBox *direction = filter->form()->m_directionCombo;
@@ -257,13 +286,42 @@ void tst_KorvelFilter::tableListsFollowDeletionsAndRenames()
             names << combo->itemText(i);
         return names;
     };
+    // The warning before a delete is answered Yes.
+    setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+    const auto unhook = qScopeGuard([] { setConfigurableWarningTestHook(nullptr); });
+    QAction *deleteAction = window->findChild<QAction *>(QStringLiteral("m_editDeleteAction"));
+    const auto deleteShown = [&](MNTable *table) {
+        QCOMPARE(scene->currentTable(), table);
+        // A click on the table, as the user picks it.
+        const QPointF at = scene->findTableItem(table)->sceneBoundingRect().center();
+        view->zoomToFit();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(at));
+        QVERIFY(scene->findTableItem(table)->isSelected());
+        QTRY_VERIFY(deleteAction->isEnabled());
+        if (how == QLatin1String("Edit > Delete")) {
+            deleteAction->trigger();
+            return;
+        }
+        QWidget *button = nullptr;
+        for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+            if (bar->isVisible() && bar->actions().contains(deleteAction))
+                button = bar->widgetForAction(deleteAction);
+        }
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
 
     QStringList left;
     for (MNTable *table : std::as_const(tables))
         left << table->name();
     for (int index : deleted) {
         left.removeOne(tables.at(index)->name());
-        doc->deleteTable(tables.at(index), false);
+        if (how == QLatin1String("document"))
+            doc->deleteTable(tables.at(index), false);
+        else
+            deleteShown(tables.at(index));
+        QVERIFY(!doc->tables().contains(tables.at(index)));
     }
     QCOMPARE(texts(nav, 0), left);
     QCOMPARE(texts(direction, 5), left);
@@ -271,6 +329,12 @@ void tst_KorvelFilter::tableListsFollowDeletionsAndRenames()
              QStringList({ "None", "Up", "Right", "Down", "Left" }));
     QCOMPARE(scene->currentTable()->name(), shown);
     QCOMPARE(nav->currentText(), shown);
+    // A table chosen in the list is the table shown.
+    const int chosen = nav->currentIndex() == 0 ? nav->count() - 1 : 0;
+    nav->setCurrentIndex(chosen);
+    QCOMPARE(scene->currentTable()->name(), left.at(chosen));
+    nav->setCurrentIndex(left.indexOf(shown));
+    QCOMPARE(scene->currentTable()->name(), shown);
 
     doc->renameTable(scene->currentTable(), QStringLiteral("Top"));
     left.replace(left.indexOf(shown), QStringLiteral("Top"));
@@ -430,6 +494,67 @@ void tst_KorvelFilter::fitButtonFitsTheItemsAlone()
                                 .arg(shown.height())
                                 .arg(room.width())
                                 .arg(room.height())));
+}
+
+void tst_KorvelFilter::browsingWithTheKeyShownLeavesThePlanAsSaved_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("next arrow") << "next";
+    QTest::newRow("previous arrow") << "previous";
+    QTest::newRow("table chosen in the list") << "list";
+}
+
+// Looking at other tables with the colour key shown changes nothing in the
+// plan: a saved plan stays saved and the key keeps its stacking value, while
+// on screen it stands in front of the table.
+void tst_KorvelFilter::browsingWithTheKeyShownLeavesThePlanAsSaved()
+{
+    QFETCH(QString, how);
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    for (int i = 0; i < 4; ++i) {
+        MNTable *table = plan.table(QStringLiteral("T%1").arg(i), 6).at(400 + 600 * i, 400).add();
+        MNGuest *guest = plan.guest(QStringLiteral("Guest%1").arg(i))
+                                 .gender(i % 2 ? MNGuest::Male : MNGuest::Female)
+                                 .add();
+        doc->assignGuest(guest, table, 0, false, true);
+    }
+    window->findChild<QAction *>(QStringLiteral("m_addTablesTaskAction"))->trigger();
+    auto *top = window->findChild<MNTopTab *>(QStringLiteral("topPane"));
+    top->setCurrentWidget(top->getKorvelPane());
+    MNKorvelGraphicsViewFilterImpl *filter = top->getKorvelFilter();
+    Ui::MNKorvelViewFilter *f = filter->form();
+    MNKorvelGraphicsScene *scene = filter->scene();
+    f->m_genderButton->setChecked(true);
+    f->m_colourKeyButton->setChecked(true);
+    QVERIFY(scene->colourKeyItem());
+    if (how == QLatin1String("previous"))
+        f->m_lastNavButton->click();
+    else
+        f->m_firstNavButton->click();
+    doc->setPath(planPath(QStringLiteral("key.mn")));
+    QVERIFY(window->savePlan());
+    QVERIFY(!doc->needsSaving());
+    const double z = doc->korvelColourKey()->z();
+
+    for (int step = 1; step <= 3; ++step) {
+        if (how == QLatin1String("next"))
+            f->m_nextNavButton->click();
+        else if (how == QLatin1String("previous"))
+            f->m_prevNavButton->click();
+        else
+            f->m_navComboBox->setCurrentIndex(step);
+        const QString shown =
+                QStringLiteral("T%1").arg(how == QLatin1String("previous") ? 3 - step : step);
+        QCOMPARE(scene->currentTable()->name(), shown);
+        QVERIFY(!doc->needsSaving());
+        QVERIFY(!window->isWindowModified());
+        QCOMPARE(doc->korvelColourKey()->z(), z);
+        MNColourKeyGraphicsItem *key = scene->colourKeyItem();
+        QVERIFY(key && key->isVisible());
+        QVERIFY(key->zValue() > scene->findTableItem(scene->currentTable())->zValue());
+    }
 }
 
 MN_TEST_MAIN(tst_KorvelFilter)

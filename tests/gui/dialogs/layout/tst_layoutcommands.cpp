@@ -6,6 +6,7 @@
 #include "mnautolayoutprogressdlgimpl.h"
 #include "mnbackgroundimagesizingdlgimpl.h"
 #include "mnchangegroupdlgimpl.h"
+#include "mnconfigurablewarningdlgimpl.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mndialogfit.h"
 #include "mndocument.h"
@@ -58,6 +59,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -140,6 +142,8 @@ private slots:
     void otherDialogsGetPickerAndSections();
     void layoutTablesIsOneUndoStep();
     void cancelledLayoutRestoresTableOrder();
+    void tableOrderInsideTheLayout_data();
+    void tableOrderInsideTheLayout();
     void dialogsFitAtMinimumSize_data();
     void dialogsFitAtMinimumSize();
 
@@ -279,23 +283,92 @@ void tst_LayoutCommands::cancelledLayoutRestoresTableOrder()
             this, [](MNTableLayoutDialogImpl *dialog) { dialog->reject(); });
     QVERIFY(m_window->layoutTables(tables));
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
+    QCOMPARE(m_document->tables(), tables);
+}
 
-    MNMainWinImpl::setTableOrderDialogRunner([](QWidget *, MNDocument *document) {
-        QList<MNTable *> reversed = document->tables();
-        std::reverse(reversed.begin(), reversed.end());
-        document->setTableOrder(reversed);
+void tst_LayoutCommands::tableOrderInsideTheLayout_data()
+{
+    QTest::addColumn<int>("reorders"); // times "Table Order..." moves the first table last
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK after Table Order") << 1 << true;
+    QTest::newRow("Cancel after Table Order") << 1 << false;
+    QTest::newRow("Cancel after Table Order twice") << 2 << false;
+}
+
+// "Table Order..." inside Layout tables, through the real table order
+// window: after OK the layout is the newest step and takes back the layout
+// alone, the order's step under it the order; after Cancel the order is
+// back, the plan as saved, and no step is left that would undo nothing.
+void tst_LayoutCommands::tableOrderInsideTheLayout()
+{
+    QFETCH(int, reorders);
+    QFETCH(bool, ok);
+    // A step taken before, which must stay.
+    onModalDialog<MNTextDlgImpl>(this, [](MNTextDlgImpl *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_textEdit"))
+                ->setText(QStringLiteral("Stage"));
+        clickButton(dialog, QStringLiteral("Add"));
     });
-    onModalDialog<MNTableLayoutDialogImpl>(this, [](MNTableLayoutDialogImpl *dialog) {
-        dialog->findChild<QPushButton *>(QStringLiteral("m_tableOrderButton"))->click();
-        QDialog *layout = dialog;
+    QVERIFY(m_window->insertNewText());
+    const QList<MNTable *> tables = addTables(3);
+    m_document->setNeedsSaving(false);
+    const auto names = [this] {
+        QStringList shown;
+        for (const MNTable *table : m_document->tables())
+            shown << table->name();
+        return shown;
+    };
+    const auto xOf = [this](const QString &name) {
+        for (const MNTable *table : m_document->tables()) {
+            if (table->name() == name)
+                return table->position().x();
+        }
+        return -1.0;
+    };
+
+    const auto runLayout = [this, reorders, ok](MNTableLayoutDialogImpl *dialog) {
+        for (int i = 0; i < reorders; ++i) {
+            onModalDialog<MNTableOrderImpl>(this, [](MNTableOrderImpl *order) {
+                order->findChild<QListWidget *>(QStringLiteral("m_listWidget"))->setCurrentRow(0);
+                order->findChild<QAbstractButton *>(QStringLiteral("m_bottomButton"))->click();
+                clickButton(order, QStringLiteral("OK"));
+            });
+            dialog->findChild<QPushButton *>(QStringLiteral("m_tableOrderButton"))->click();
+        }
+        if (ok) {
+            clickButton(dialog, QStringLiteral("OK"));
+            return;
+        }
         // Discard the changed layout.
         setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
-        layout->reject();
+        dialog->reject();
         setConfigurableWarningTestHook(nullptr);
-    });
+    };
+    onModalDialog<MNTableLayoutDialogImpl>(this, runLayout);
     QVERIFY(m_window->layoutTables(tables));
-    MNMainWinImpl::setTableOrderDialogRunner(nullptr);
-    QCOMPARE(m_document->tables(), tables);
+    QAction *undo = m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(!redo->isEnabled());
+    if (!ok) {
+        QCOMPARE(names(), QStringList({ "1", "2", "3" }));
+        QCOMPARE(xOf(QStringLiteral("1")), 200.0);
+        QVERIFY(!m_document->needsSaving());
+        QCOMPARE(undoText(), QStringLiteral("&Undo New floor plan text"));
+        return;
+    }
+    // Laid out in the new order: 2, 3, 1 from the left.
+    QCOMPARE(names(), QStringList({ "2", "3", "1" }));
+    QVERIFY(xOf(QStringLiteral("2")) < xOf(QStringLiteral("3")));
+    QVERIFY(xOf(QStringLiteral("3")) < xOf(QStringLiteral("1")));
+    QCOMPARE(undoText(), QStringLiteral("&Undo Layout tables"));
+    undo->trigger();
+    QCOMPARE(names(), QStringList({ "2", "3", "1" }));
+    QCOMPARE(xOf(QStringLiteral("1")), 200.0);
+    QCOMPARE(xOf(QStringLiteral("2")), 500.0);
+    QCOMPARE(undoText(), QStringLiteral("&Undo Re-order tables"));
+    undo->trigger();
+    QCOMPARE(names(), QStringList({ "1", "2", "3" }));
+    QCOMPARE(undoText(), QStringLiteral("&Undo New floor plan text"));
 }
 
 void tst_LayoutCommands::dialogsFitAtMinimumSize_data()
