@@ -413,7 +413,7 @@ bool MNGuestFamilyDlgImpl::apply()
                                      m_groupWidget->m_groupNotesEdit->toPlainText());
     QList<MNGuest *> added;
     for (MNGuestWidgetImpl *m : members) {
-        const QList<QVariant> values = m->customFieldValues(m_document);
+        const MNCustomValues values = m->customFieldValues(m_document);
         added << m_document->addGuest(
                 newObjectId(), m->m_anonCheckBox->isChecked(), m->m_displayNameLineEdit->text(),
                 m->m_titleCombo->currentText(), m->m_firstNameLineEdit->text(),

@@ -331,7 +331,7 @@ void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
             {}, false);
     MNGuest *guest = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"));
     MNGuestDlgImpl dialog(m_shell->window(), m_doc, guest);
-    auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(0));
+    auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(m_doc->customField(0)));
     QVERIFY(combo);
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->currentIndex(), -1);
@@ -357,7 +357,7 @@ void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
     QVERIFY(dialog.apply());
     QCOMPARE(m_doc->customField(0).allowedValues(),
              (QStringList { QStringLiteral("Bride"), QStringLiteral("Groom") }));
-    QCOMPARE(m_doc->customFieldValue(guest, 0).toInt(), 1);
+    QCOMPARE(guest->customValue(m_doc->customField(0)).toInt(), 1);
     m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
     QCOMPARE(m_shell->window()->getDocument()->customField(0).allowedValues(),
              QStringList { QStringLiteral("Bride") });
