@@ -665,6 +665,11 @@ void MNGuestWidgetImpl::setCustomFields(MNDocument *document, const MNGuest *gue
         else if (auto *spin = qobject_cast<QDoubleSpinBox *>(entry.editor))
             spin->setValue(MNFixedPoint::fromVariant(value).toDouble());
         else if (auto *combo = qobject_cast<QComboBox *>(entry.editor)) {
+            // The plan's choices only: one typed for the last guest and
+            // discarded is gone.
+            combo->clear();
+            combo->addItems(field->allowedValues());
+            combo->addItem(tr("<new value>"));
             const int index = value.toInt();
             // An unset value selects nothing rather than the first choice.
             combo->setCurrentIndex(empty || index < 0 || index >= combo->count() - 1 ? -1 : index);
@@ -749,15 +754,20 @@ MNCustomValues MNGuestWidgetImpl::customFieldValues(MNDocument *document)
         } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(entry.editor)) {
             value = MNFixedPoint::fromDouble(spin->value()).toVariant();
         } else if (auto *combo = qobject_cast<QComboBox *>(entry.editor)) {
-            const int known = field.allowedValues().size();
-            if (combo->count() - 1 > known) {
-                MNCustomGuestField &target = document->modifiableCustomField(position);
-                for (int row = known; row < combo->count() - 1; ++row)
-                    target.appendAllowedValue(combo->itemText(row));
+            // A choice is new when the field lacks its text: another member's
+            // widget may have added a choice since this combo was filled.
+            QStringList choices = field.allowedValues();
+            for (int row = 0; row < combo->count() - 1; ++row) {
+                const QString text = combo->itemText(row);
+                if (choices.contains(text))
+                    continue;
+                document->modifiableCustomField(position).appendAllowedValue(text);
+                choices << text;
                 choicesAdded = true;
             }
-            if (combo->currentIndex() >= 0 && combo->currentIndex() < combo->count() - 1)
-                value = combo->currentIndex();
+            const int row = combo->currentIndex();
+            if (row >= 0 && row < combo->count() - 1)
+                value = int(choices.indexOf(combo->itemText(row)));
         }
         if (entry.emptyUntouched)
             value = QVariant();
