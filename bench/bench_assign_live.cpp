@@ -263,7 +263,7 @@ const MNDocument &windowPlan(int guests)
         plan->setCustomFields(fields, {}, false);
         seedRandom(7);
         for (MNGuest *guest : plan->guestList())
-            guest->appendCustomValue(QVariant(randomIndex(3) == 0));
+            guest->setCustomValue(dancer, QVariant(randomIndex(3) == 0));
         plan->rescore();
         plan->setNeedsSaving(false);
     }

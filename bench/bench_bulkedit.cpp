@@ -30,16 +30,17 @@ std::unique_ptr<MNDocument> planWithFields(int guests, int fields)
     auto doc = std::make_unique<MNDocument>();
     buildBenchPlan(*doc, guests);
     QList<MNCustomGuestField> list = doc->customFields();
-    for (int f = int(list.size()); f < fields; ++f)
+    const int first = int(list.size());
+    for (int f = first; f < fields; ++f)
         list.append(MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Text %1").arg(f), {},
                                        QVariant(), QString(), 1.0, f));
     doc->setCustomFields(list, {}, false);
     int i = 0;
     for (MNGuest *guest : doc->guestList()) {
-        QList<QVariant> values = guest->customValues();
-        for (int f = int(values.size()); f < fields; ++f)
-            values.append(QStringLiteral("value %1 of guest %2").arg(f).arg(i));
-        guest->setCustomValues(values);
+        for (int f = first; f < fields; ++f) {
+            guest->setCustomValue(list.at(f),
+                                  QStringLiteral("value %1 of guest %2").arg(f).arg(i));
+        }
         ++i;
     }
     return doc;

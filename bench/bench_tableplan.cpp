@@ -38,9 +38,9 @@ std::map<int, Pane> g_panes;
 
 MNGuest *addGuest(MNDocument &doc, int i, int customFields)
 {
-    QList<QVariant> values;
+    MNCustomValues values;
     for (int f = 0; f < customFields; ++f)
-        values << QVariant(QStringLiteral("value %1").arg((i + f) % 7));
+        values.setValue(doc.customField(f), QStringLiteral("value %1").arg((i + f) % 7));
     return doc.addGuest(newObjectId(), false, QString(), QString(),
                         QStringLiteral("First%1").arg(i), QStringLiteral("Last%1").arg(i),
                         QString(), QStringLiteral("Fish"), i % 3, i % 2, false,

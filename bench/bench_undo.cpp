@@ -35,10 +35,13 @@ MNDocument &benchPlan()
 void insertGuest(MNDocument &doc, int n, bool rescore)
 {
     const QString first = QStringLiteral("New%1").arg(n);
+    MNCustomValues values;
+    values.setValue(doc.customField(0), 0);
+    values.setValue(doc.customField(1), 1);
     doc.addGuest(newObjectId(), false, first + QStringLiteral(" Guest"), QString(), first,
                  QStringLiteral("Guest"), QString(), QString(), 1, 0, false, QString(), MNPixmap(),
                  false, MNGuest::RsvpAccepted, QString(), MNGuestContact(),
-                 { QVariant(0), QVariant(1) }, nullptr, rescore);
+                 values, nullptr, rescore);
 }
 
 // Resident memory in bytes.

@@ -56,11 +56,14 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
                                  QStringLiteral("Group %1").arg(i / 4), QString());
         const QString first = QStringLiteral("Guest%1").arg(i);
         const QString last = QStringLiteral("Family%1").arg(i / 4);
+        MNCustomValues values;
+        values.setValue(fields.at(0), randomIndex(4));
+        values.setValue(fields.at(1), randomIndex(4));
         guests.append(doc.addGuest(
                 newObjectId(), false, first + QLatin1Char(' ') + last, QString(), first, last,
                 QString(), QString(), 1 + randomIndex(2), 0, false, QString(), MNPixmap(),
                 randomIndex(50) == 0, MNGuest::RsvpAccepted, QString(), MNGuestContact(),
-                { QVariant(randomIndex(4)), QVariant(randomIndex(4)) }, group, false));
+                values, group, false));
     }
 
     // Wishes mostly between guests who sit at the same or a close table.

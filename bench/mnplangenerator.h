@@ -204,10 +204,12 @@ inline void buildGeneratedPlan(MNDocument &doc, const MNPlanGeneratorOptions &op
                                    : QString(),
                     randomIndex(2) ? QStringLiteral("%1.%2@example.com").arg(first, last).toLower()
                                    : QString());
-            const QList<QVariant> values = { QVariant(sideValue), QVariant(randomIndex(4)),
-                                             QVariant(randomIndex(2)),
-                                             QVariant(double(randomIndex(40) * 5)),
-                                             QVariant(pick(hotels)) };
+            MNCustomValues values;
+            values.setValue(side, sideValue);
+            values.setValue(circle, randomIndex(4));
+            values.setValue(shuttle, randomIndex(2));
+            values.setValue(gift, double(randomIndex(40) * 5));
+            values.setValue(hotel, pick(hotels));
             party.append(doc.addGuest(
                     nextId(), false, first + QLatin1Char(' ') + last,
                     child ? QString() : pick(gender == MNGuest::Male ? maleTitles : femaleTitles),

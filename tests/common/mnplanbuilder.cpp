@@ -14,9 +14,24 @@ MNGuest *MNGuestBuilder::add() const
     const QString display = m_ownDisplay
             ? m_display
             : QStringList({ m_first, m_last }).join(QLatin1Char(' ')).trimmed();
+    MNCustomValues values = customValuesById(*m_doc, m_customById);
+    for (const MNCustomGuestField &field : m_doc->customFields()) {
+        if (m_custom.contains(field))
+            values.setValue(field, m_custom.value(field));
+    }
     return m_doc->addGuest(m_id, m_anonymous, display, m_title, m_first, m_last, m_suffix, m_meal,
                            m_gender, m_age, m_locked, m_notes, m_picture, m_vip, m_rsvp, m_special,
-                           m_contact, m_custom, m_group, m_rescore);
+                           m_contact, values, m_group, m_rescore);
+}
+
+MNCustomValues customValuesById(const MNDocument &doc, const QList<QVariant> &values)
+{
+    MNCustomValues result;
+    for (int id = 0; id < values.size(); ++id) {
+        if (const MNCustomGuestField *field = doc.customFieldById(id))
+            result.setValue(*field, values.at(id));
+    }
+    return result;
 }
 
 MNTableBuilder::MNTableBuilder(MNDocument &doc, const QString &name, int seats)

@@ -14,7 +14,10 @@
 #pragma once
 
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mngradient.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnpixmap.h"
 #include "mntable.h"
 
@@ -110,9 +113,15 @@ public:
         m_contact = value;
         return *this;
     }
+    // value[k] for the plan's field whose id is k (the slot of its values).
     MNGuestBuilder &customValues(const QList<QVariant> &value)
     {
-        m_custom = value;
+        m_customById = value;
+        return *this;
+    }
+    MNGuestBuilder &customValue(const MNCustomGuestField &field, const QVariant &value)
+    {
+        m_custom.setValue(field, value);
         return *this;
     }
     MNGuestBuilder &group(MNGroup *value)
@@ -148,10 +157,23 @@ private:
     int m_rsvp = 0;
     QString m_special;
     MNGuestContact m_contact;
-    QList<QVariant> m_custom;
+    QList<QVariant> m_customById;
+    MNCustomValues m_custom;
     MNGroup *m_group = nullptr;
     bool m_rescore = false;
 };
+
+// values[k] for the plan's field whose id is k; values without a field are
+// left out.
+MNCustomValues customValuesById(const MNDocument &doc, const QList<QVariant> &values);
+
+// Gives the guest values[i] for fields[i], for each value that has a field.
+inline void setGuestCustomValues(MNGuest *guest, const QList<MNCustomGuestField> &fields,
+                                 const QList<QVariant> &values)
+{
+    for (int i = 0; i < values.size() && i < fields.size(); ++i)
+        guest->setCustomValue(fields.at(i), values.at(i));
+}
 
 class MNTableBuilder
 {

@@ -105,9 +105,9 @@ QList<MNCheckInDetail> checkInDetails(const MNDocument &document, const MNGuest 
     contact.removeAll(QString());
     add(QStringLiteral("Guest contact"), checkInTr("Contact"), contact.join(QStringLiteral("; ")));
     const QList<MNCustomGuestField> &fields = document.customFields();
-    for (int i = 0; i < fields.size(); ++i)
-        add(checkInCustomFieldKey(fields.at(i).name()), fields.at(i).name(),
-            document.customFieldText(guest, i, false));
+    for (const MNCustomGuestField &field : fields)
+        add(checkInCustomFieldKey(field.name()), field.name(),
+            document.customValueText(guest, field, false));
     if (MNGroup *group = document.groupOf(guest)) {
         add(QStringLiteral("Group"), checkInTr("Group"), group->name());
         QStringList members;

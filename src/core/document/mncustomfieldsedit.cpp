@@ -1,5 +1,6 @@
 #include "mncustomfieldsedit.h"
 
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnvisualizationcolours.h"
@@ -175,7 +176,7 @@ Result rebuild(const MNDocument &document, const QList<MNCustomFieldRow> &rows)
     const QList<MNGuest *> guests = document.guestList();
     result.values.reserve(guests.size());
     for (const MNGuest *guest : guests) {
-        const QList<QVariant> oldValues = guest->customValues();
+        const QList<QVariant> oldValues = MNCustomValueSlots::of(*guest);
         QList<QVariant> values = rebuildValues(oldValues, oldCount, rows);
         if (unchanged && values != oldValues)
             unchanged = false;
@@ -190,7 +191,7 @@ void apply(MNDocument &document, const Result &result)
     const QList<MNGuest *> guests = document.guestList();
     const QList<MNGuest *> renameGuests = document.guestsWithDefaultDisplayName();
     for (qsizetype i = 0; i < guests.size() && i < result.values.size(); ++i)
-        guests.at(i)->setCustomValues(result.values.at(i));
+        MNCustomValueSlots::set(*guests.at(i), result.values.at(i));
 
     if (!result.renames.isEmpty()) {
         MNVisualizationColours colours = document.visualizationColours();

@@ -3,6 +3,7 @@
 // It is the only thing that changes the plan and the only thing that emits.
 #pragma once
 
+#include "mncustomvalues.h"
 #include "mnfreeplaces.h"
 #include "mngradient.h"
 #include "mnguestproperty.h"
@@ -204,12 +205,14 @@ public:
     // emits its new-element signal, then eventModified.
     MNGroup *addGroup(const QString &id, const MNGroupContact &contact, const QString &name,
                       const QString &notes);
+    // The guest holds a value for every custom field of the plan: the one
+    // given for the field, else the field's default.
     MNGuest *addGuest(const QString &id, bool anonymous, const QString &displayName,
                       const QString &title, const QString &firstName, const QString &lastName,
                       const QString &suffix, const QString &meal, int gender, int age, bool locked,
                       const QString &notes, const MNPixmap &picture, bool vip, int rsvp,
                       const QString &special, const MNGuestContact &contact,
-                      const QList<QVariant> &customValues, MNGroup *group, bool rescore);
+                      const MNCustomValues &customValues, MNGroup *group, bool rescore);
     // pictureIndex selects a stored guest picture; any other value gives none.
     MNGuest *addGuestWithPictureIndex(const QString &id, bool anonymous, const QString &displayName,
                                       const QString &title, const QString &firstName,
@@ -217,7 +220,7 @@ public:
                                       const QString &meal, int gender, int age, bool locked,
                                       const QString &notes, int pictureIndex, bool vip, int rsvp,
                                       const QString &special, const MNGuestContact &contact,
-                                      const QList<QVariant> &customValues, MNGroup *group,
+                                      const MNCustomValues &customValues, MNGroup *group,
                                       bool rescore);
     MNTable *addTable(const QString &id, int shape, const QString &name, int seatsAcross,
                       int seatsDown, int seatsAcross2, int seatsDown2,
@@ -367,9 +370,6 @@ public:
     QStringList duplicatedBarcodeIds() const;
     // Text values made single-line; other values unchanged.
     static QVariant singleLineValue(const QVariant &value);
-    static QList<QVariant> singleLineCustomValues(const QList<QVariant> &values);
-    // Null for an index outside the custom fields.
-    QVariant customFieldValue(const MNGuest *guest, int fieldIndex) const;
     // Field name to the guest's value as text, without terms.
     QHash<QString, QString> customValueTexts(const MNGuest *guest) const;
     // Null for an index outside the list.
@@ -414,12 +414,13 @@ public:
     void deleteWall(MNWall *wall);
 
     // Edits: each changes only what differs and emits nothing when nothing
-    // does. One-line texts are compared single-lined.
+    // does. One-line texts are compared single-lined. A custom field with no
+    // value in customValues keeps the guest's own.
     void editGuest(MNGuest *guest, bool anon, const QString &displayName, const QString &title,
                    const QString &firstName, const QString &lastName, const QString &suffix,
                    const QString &meal, int gender, int age, bool locked, const QString &notes,
                    const MNPixmap &picture, bool vip, int rsvp, const QString &special,
-                   const MNGuestContact &contact, const QList<QVariant> &customValues);
+                   const MNGuestContact &contact, const MNCustomValues &customValues);
     void setGuestLocked(MNGuest *guest, bool locked, bool notify);
     // A seated guest whose new state allows no seat is unlocked and unseated.
     void setGuestRsvp(MNGuest *guest, int rsvp);
@@ -487,8 +488,8 @@ public:
     // By course position; positions no guest uses are absent.
     QMap<int, QStringList> mealCourseValues() const;
     QStringList usedSpecialValues() const;
-    // Empty unless the field at that position is a Tags field.
-    QStringList usedTagValues(int fieldIndex) const;
+    // Empty unless the field is a Tags field of the plan.
+    QStringList usedTagValues(const MNCustomGuestField &field) const;
     // The preset titles in list order, then the other titles guests have,
     // sorted; blank entries dropped.
     QStringList titleChoices(bool presets, bool used, bool lowerCase, bool withEmpty,
@@ -756,10 +757,11 @@ public:
     // After the proximities between a custom field's values, or its weighting,
     // changed: rescore, eventEditCustomAffinity, eventModified.
     void customFieldProximitiesChanged();
-    // fieldIndex is the position in the custom field list. A change marks the
-    // plan as needing saving; with notify it rescores when the field carries
-    // proximities and emits eventEditGuests and eventModified.
-    void setGuestCustomValue(MNGuest *guest, int fieldIndex, const QVariant &value, bool notify);
+    // The plan's field with the given field's id takes the value. A change
+    // marks the plan as needing saving; with notify it rescores when the field
+    // carries proximities and emits eventEditGuests and eventModified.
+    void setGuestCustomValue(MNGuest *guest, const MNCustomGuestField &field,
+                             const QVariant &value, bool notify);
     // Seated at the same table, and in the same section of a sectioned one.
     bool seatedTogether(const MNGuest *guest1, const MNGuest *guest2) const;
 
@@ -874,8 +876,8 @@ public:
     QString partialGroupSectionNames(const MNPartialGroup &partialGroup,
                                      const QString &lastSeparator) const;
 
-    // Sets a built-in property (negative ids) or the custom field at index id
-    // on each guest of this plan in the list, with what the change drags
+    // Sets a built-in property (negative ids) or the custom field whose id is
+    // id (a property's own id, never its place in the list) on each guest of this plan in the list, with what the change drags
     // along (display names, anonymity, unseating, group kinds). A change
     // rescores where it can change the score, then emits eventEditGuests,
     // eventEditGroups and eventModified; no change emits nothing. For the
@@ -935,17 +937,22 @@ public:
     QVariant guestPropertyValue(const MNGuest *guest, const MNGuestProperty &property) const;
     QString customValueText(const MNGuest *guest, const MNCustomGuestField &field,
                             bool useTerms) const;
-    // Empty for a position outside the list.
-    QString customFieldText(const MNGuest *guest, int index, bool useTerms) const;
     // Numbers and amounts summed, other values counted ("Red x2 + Blue").
-    QString customFieldSummary(const MNPartialGroup &partialGroup, int index) const;
+    QString customFieldSummary(const MNPartialGroup &partialGroup,
+                               const MNCustomGuestField &field) const;
     // Without copying the list; a position outside it gives an Undefined field.
     const MNCustomGuestField &customField(int index) const;
+    // The plan's field with this id (the slot of its values), wherever it
+    // stands in the list; null when no field has it.
+    const MNCustomGuestField *customFieldById(int id) const;
+    // Where the field with this id stands in the list now; -1 when no field
+    // has it.
+    int customFieldPosition(int id) const;
     // Detaches the list first, so snapshots keep their copy.
     MNCustomGuestField &modifiableCustomField(int index);
     const QList<MNCustomGuestField> &customFields() const override;
-    // One default per field; unless inListOrder, entry k is the field with id k.
-    QList<QVariant> customFieldDefaults(bool inListOrder) const;
+    // Every field's default, each under its field.
+    MNCustomValues customFieldDefaults() const;
     QString defaultDisplayName(const MNGuest *guest) const;
     QString formatDisplayName(const MNGuest *guest, const QString &pattern,
                               bool removeRemainingFields) const;
@@ -954,7 +961,8 @@ public:
     // Registry entries, then custom fields; valid until the custom fields change.
     QList<const MNGuestProperty *> guestProperties(bool onlyTyped, bool excludeCustomFields,
                                                    bool onlyGroupable) const;
-    // Null for an id that no property has.
+    // Null for an id that no property has; a custom field is found by its own
+    // id, wherever it stands in the list.
     const MNGuestProperty *guestPropertyById(int id) const;
     // Type, name and id of the first match (built-in ones first); id -999 when
     // nothing matches.
@@ -1087,7 +1095,7 @@ private:
                          const QString &suffix, const QString &meal, int gender, int age,
                          bool locked, const QString &notes, MNPixmap *picture, bool vip, int rsvp,
                          const QString &special, const MNGuestContact &contact,
-                         const QList<QVariant> &customValues, MNGroup *group, bool rescore);
+                         const MNCustomValues &customValues, MNGroup *group, bool rescore);
     MNFloorPlanImage *createFloorPlanImage(const QString &id, MNPixmap *picture,
                                            const QPointF &position, double z, const QString &notes,
                                            bool keepAspect, double width, double height, int angle);

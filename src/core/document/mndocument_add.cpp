@@ -72,7 +72,7 @@ MNGuest *MNDocument::addGuest(const QString &id, bool anonymous, const QString &
                               const QString &lastName, const QString &suffix, const QString &meal,
                               int gender, int age, bool locked, const QString &notes,
                               const MNPixmap &picture, bool vip, int rsvp, const QString &special,
-                              const MNGuestContact &contact, const QList<QVariant> &customValues,
+                              const MNGuestContact &contact, const MNCustomValues &customValues,
                               MNGroup *group, bool rescore)
 {
     MNPixmap *stored = picture.isNull() ? nullptr : addGuestPicture(picture);
@@ -86,7 +86,7 @@ MNGuest *MNDocument::addGuestWithPictureIndex(
         const QString &firstName, const QString &lastName, const QString &suffix,
         const QString &meal, int gender, int age, bool locked, const QString &notes,
         int pictureIndex, bool vip, int rsvp, const QString &special, const MNGuestContact &contact,
-        const QList<QVariant> &customValues, MNGroup *group, bool rescore)
+        const MNCustomValues &customValues, MNGroup *group, bool rescore)
 {
     MNPixmap *stored = pictureIndex >= 0 && pictureIndex < m_guestPictures.size()
             ? m_guestPictures.at(pictureIndex)
@@ -102,13 +102,20 @@ MNGuest *MNDocument::createGuest(const QString &id, bool anonymous, const QStrin
                                  const QString &meal, int gender, int age, bool locked,
                                  const QString &notes, MNPixmap *picture, bool vip, int rsvp,
                                  const QString &special, const MNGuestContact &contact,
-                                 const QList<QVariant> &customValues, MNGroup *group, bool rescore)
+                                 const MNCustomValues &customValues, MNGroup *group, bool rescore)
 {
+    // One value per field of the plan, whatever the caller gave.
+    MNCustomValues values;
+    for (const MNCustomGuestField &field : std::as_const(m_customFields)) {
+        values.setValue(field,
+                        customValues.contains(field) ? singleLineValue(customValues.value(field))
+                                                     : field.defaultValue());
+    }
     auto *guest = new MNGuest(id, anonymous, singleLine(displayName), singleLine(title),
                               singleLine(firstName), singleLine(lastName), singleLine(suffix),
                               singleLine(meal), gender, age, locked, notes, picture, vip, rsvp,
                               singleLine(special), contact.singleLined(),
-                              singleLineCustomValues(customValues));
+                              values);
     m_guests.append(guest);
     if (group) {
         group->appendGuest(guest);

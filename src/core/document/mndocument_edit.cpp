@@ -94,7 +94,7 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
                            const QString &suffix, const QString &meal, int gender, int age,
                            bool locked, const QString &notes, const MNPixmap &picture, bool vip,
                            int rsvp, const QString &special, const MNGuestContact &contact,
-                           const QList<QVariant> &customValues)
+                           const MNCustomValues &customValues)
 {
     if (!guest || !m_guests.contains(guest))
         return;
@@ -182,12 +182,17 @@ void MNDocument::editGuest(MNGuest *guest, bool anon, const QString &displayName
             singleLine(special), [&] { return guest->special(); },
             [&](const QString &v) { guest->setSpecial(v); });
 
-    const QList<QVariant> values = singleLineCustomValues(customValues);
-    const bool customChanged = values != guest->customValues();
-    if (customChanged) {
-        guest->setCustomValues(values);
-        changed = true;
+    bool customChanged = false;
+    for (const MNCustomGuestField &field : std::as_const(m_customFields)) {
+        if (!customValues.contains(field))
+            continue;
+        const QVariant value = singleLineValue(customValues.value(field));
+        if (value != guest->customValue(field)) {
+            guest->setCustomValue(field, value);
+            customChanged = true;
+        }
     }
+    changed |= customChanged;
 
     if (customChanged || genderChanged || vipChanged) {
         rescore();

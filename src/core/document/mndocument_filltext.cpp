@@ -275,8 +275,8 @@ QList<MNDocument::WebField> MNDocument::webGuestFields(const MNGuest *guest, boo
     if (detailed) {
         fields << WebField(tr("VIP"), guest->isVip() ? tr("Yes") : tr("No"))
                << WebField(tr("Notes"), guest->notes(false));
-        for (int i = 0; i < m_customFields.size(); ++i)
-            fields << WebField(m_customFields.at(i).name(), customFieldText(guest, i, false));
+        for (const MNCustomGuestField &field : m_customFields)
+            fields << WebField(field.name(), customValueText(guest, field, false));
     }
     return fields;
 }

@@ -349,13 +349,12 @@ QStringList MNDocument::usedSpecialValues() const
     return sortedDistinct(specials);
 }
 
-QStringList MNDocument::usedTagValues(int fieldIndex) const
+QStringList MNDocument::usedTagValues(const MNCustomGuestField &fieldGiven) const
 {
-    if (fieldIndex < 0 || fieldIndex >= m_customFields.size())
+    const MNCustomGuestField *own = customFieldById(fieldGiven.id());
+    if (!own || own->type() != MNGuestProperty::Tags)
         return QStringList();
-    const MNCustomGuestField &field = m_customFields.at(fieldIndex);
-    if (field.type() != MNGuestProperty::Tags)
-        return QStringList();
+    const MNCustomGuestField &field = *own;
     QSet<QString> tags;
     for (const MNGuest *guest : m_guests) {
         const QStringList parts =

@@ -49,7 +49,7 @@ QString MNDocument::customValueText(const MNGuest *guest, const MNCustomGuestFie
 {
     if (!guest)
         return QString();
-    const QVariant value = guest->customValue(field.id());
+    const QVariant value = guest->customValue(field);
     switch (field.type()) {
     case MNGuestProperty::YesNo:
         return yesNoText(value.toBool(), useTerms);
@@ -75,18 +75,9 @@ QString MNDocument::customValueText(const MNGuest *guest, const MNCustomGuestFie
     }
 }
 
-QString MNDocument::customFieldText(const MNGuest *guest, int index, bool useTerms) const
+QString MNDocument::customFieldSummary(const MNPartialGroup &partialGroup,
+                                       const MNCustomGuestField &field) const
 {
-    if (index < 0 || index >= m_customFields.size())
-        return QString();
-    return customValueText(guest, m_customFields.at(index), useTerms);
-}
-
-QString MNDocument::customFieldSummary(const MNPartialGroup &partialGroup, int index) const
-{
-    if (index < 0 || index >= m_customFields.size())
-        return QString();
-    const MNCustomGuestField &field = m_customFields.at(index);
     const QList<MNGuest *> guests = partialGroup.guests();
 
     switch (field.type()) {
@@ -95,7 +86,7 @@ QString MNDocument::customFieldSummary(const MNPartialGroup &partialGroup, int i
         qint64 sum = 0;
         for (const MNGuest *guest : guests) {
             if (guest)
-                sum += guest->customValue(field.id()).toInt();
+                sum += guest->customValue(field).toInt();
         }
         return QString::number(sum);
     }
@@ -103,7 +94,7 @@ QString MNDocument::customFieldSummary(const MNPartialGroup &partialGroup, int i
         MNFixedPoint sum;
         for (const MNGuest *guest : guests) {
             if (guest)
-                sum += MNFixedPoint::fromVariant(guest->customValue(field.id()));
+                sum += MNFixedPoint::fromVariant(guest->customValue(field));
         }
         return sum.toLocaleString();
     }
@@ -184,7 +175,7 @@ QVariant MNDocument::guestPropertyValue(const MNGuest *guest, const MNGuestPrope
     if (property.id() >= 0) {
         for (qsizetype i = m_customFields.size() - 1; i >= 0; --i) {
             if (m_customFields.at(i).name() == property.name())
-                return guest->customValue(m_customFields.at(i).id());
+                return guest->customValue(m_customFields.at(i));
         }
         return QVariant();
     }
@@ -259,23 +250,33 @@ MNCustomGuestField &MNDocument::modifiableCustomField(int index)
     return m_customFields[index];
 }
 
-QList<QVariant> MNDocument::customFieldDefaults(bool inListOrder) const
+const MNCustomGuestField *MNDocument::customFieldById(int id) const
 {
-    QList<QVariant> defaults;
-    defaults.reserve(m_customFields.size());
-    if (inListOrder) {
-        for (const MNCustomGuestField &field : m_customFields)
-            defaults << field.defaultValue();
-        return defaults;
+    if (id < 0)
+        return nullptr;
+    for (const MNCustomGuestField &field : m_customFields) {
+        if (field.id() == id)
+            return &field;
     }
+    return nullptr;
+}
 
-    // Positions in a guest's values are ids; the first field stands in for
-    // an id that no field has.
-    QHash<int, qsizetype> positionOfId;
-    for (qsizetype i = m_customFields.size() - 1; i >= 0; --i)
-        positionOfId.insert(m_customFields.at(i).id(), i);
-    for (int id = 0; id < m_customFields.size(); ++id)
-        defaults << m_customFields.at(positionOfId.value(id, 0)).defaultValue();
+int MNDocument::customFieldPosition(int id) const
+{
+    if (id < 0)
+        return -1;
+    for (int i = 0; i < m_customFields.size(); ++i) {
+        if (m_customFields.at(i).id() == id)
+            return i;
+    }
+    return -1;
+}
+
+MNCustomValues MNDocument::customFieldDefaults() const
+{
+    MNCustomValues defaults;
+    for (const MNCustomGuestField &field : m_customFields)
+        defaults.setValue(field, field.defaultValue());
     return defaults;
 }
 
@@ -345,7 +346,7 @@ QList<const MNGuestProperty *> MNDocument::guestProperties(bool onlyTyped, bool 
 const MNGuestProperty *MNDocument::guestPropertyById(int id) const
 {
     if (id >= 0)
-        return id < m_customFields.size() ? &m_customFields.at(id) : nullptr;
+        return customFieldById(id);
     for (const MNGuestProperty &property : guestPropertyRegistry()) {
         if (property.id() == id)
             return &property;

@@ -144,18 +144,16 @@ void MNDocument::customFieldProximitiesChanged()
     emit eventModified();
 }
 
-void MNDocument::setGuestCustomValue(MNGuest *guest, int fieldIndex, const QVariant &value,
-                                     bool notify)
+void MNDocument::setGuestCustomValue(MNGuest *guest, const MNCustomGuestField &fieldGiven,
+                                     const QVariant &value, bool notify)
 {
-    if (!guest || fieldIndex < 0 || fieldIndex >= m_customFields.size()
-        || !m_guests.contains(guest))
+    const MNCustomGuestField *own = customFieldById(fieldGiven.id());
+    if (!guest || !own || !m_guests.contains(guest))
         return;
-    const MNCustomGuestField &field = m_customFields.at(fieldIndex);
-    const int slot = field.id();
-    // A guest without a slot for the field has nothing to change.
-    if (slot < 0 || slot >= guest->customValueCount() || guest->customValue(slot) == value)
+    const MNCustomGuestField &field = *own;
+    if (guest->customValue(field) == value)
         return;
-    guest->setCustomValue(slot, value);
+    guest->setCustomValue(field, value);
     // Custom values are saved with the plan, whoever announces the change.
     m_needsSaving = true;
 

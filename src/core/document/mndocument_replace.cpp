@@ -213,9 +213,8 @@ int MNDocument::replaceText(bool apply, const QString &find, const QString &repl
                 }))
                 any = true;
             for (const MNCustomGuestField *field : std::as_const(fields)) {
-                const int slot = field->id();
-                if (visit(guest->customValue(slot).toString(), tr("guest %1").arg(field->name()),
-                          [guest, slot](const QString &v) { guest->setCustomValue(slot, v); }))
+                if (visit(guest->customValue(*field).toString(), tr("guest %1").arg(field->name()),
+                          [guest, field](const QString &v) { guest->setCustomValue(*field, v); }))
                     any = true;
             }
 

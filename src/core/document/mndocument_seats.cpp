@@ -411,22 +411,6 @@ QVariant MNDocument::singleLineValue(const QVariant &value)
     return value;
 }
 
-QList<QVariant> MNDocument::singleLineCustomValues(const QList<QVariant> &values)
-{
-    QList<QVariant> result;
-    result.reserve(values.size());
-    for (const QVariant &value : values)
-        result << singleLineValue(value);
-    return result;
-}
-
-QVariant MNDocument::customFieldValue(const MNGuest *guest, int fieldIndex) const
-{
-    if (!guest || fieldIndex < 0 || fieldIndex >= m_customFields.size())
-        return QVariant();
-    return guest->customValue(m_customFields.at(fieldIndex).id());
-}
-
 QHash<QString, QString> MNDocument::customValueTexts(const MNGuest *guest) const
 {
     QHash<QString, QString> texts;

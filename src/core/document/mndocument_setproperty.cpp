@@ -119,7 +119,7 @@ QString MNDocument::guestPictureFileFilter()
 void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const QVariant &value,
                                    const QString &pictureFile)
 {
-    if (id >= 0 ? id >= m_customFields.size() : !isHandledProperty(id))
+    if (id >= 0 ? !customFieldById(id) : !isHandledProperty(id))
         return;
 
     // A picture is worked out once for the whole list.
@@ -161,7 +161,7 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
 
     const QString text =
             id == MNGuestProperty::NotesId ? value.toString() : singleLine(value.toString());
-    const MNCustomGuestField *field = id >= 0 ? &m_customFields.at(id) : nullptr;
+    const MNCustomGuestField *field = id >= 0 ? customFieldById(id) : nullptr;
     const QVariant customValue = singleLineValue(value);
 
     QList<MNGuest *> changedGuests;
@@ -310,15 +310,9 @@ void MNDocument::setGuestsProperty(const QList<MNGuest *> &guests, int id, const
             }
             break;
         default:
-            // A custom field: the guest counts as changed either way. A guest
-            // whose values stop short of the field gets the defaults first.
-            if (guest->customValueCount() <= field->id()) {
-                const QList<QVariant> defaults = customFieldDefaults(false);
-                while (guest->customValueCount() <= field->id())
-                    guest->appendCustomValue(defaults.value(guest->customValueCount()));
-            }
-            if (guest->customValue(field->id()) != customValue)
-                guest->setCustomValue(field->id(), customValue);
+            // A custom field: the guest counts as changed either way.
+            if (guest->customValue(*field) != customValue)
+                guest->setCustomValue(*field, customValue);
             changed = true;
             fullRescore = true;
             break;
@@ -364,7 +358,7 @@ void MNDocument::setGuestsPropertyByField(const QList<MNGuest *> &guests,
     }
     for (qsizetype i = m_customFields.size() - 1; i >= 0; --i) {
         if (m_customFields.at(i).name() == property.name()) {
-            setGuestsProperty(guests, int(i), value);
+            setGuestsProperty(guests, m_customFields.at(i).id(), value);
             return;
         }
     }

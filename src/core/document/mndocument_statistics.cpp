@@ -157,18 +157,18 @@ void MNDocument::summaryStatistics(MNSummaryStatistics &statistics) const
                 continue;
             }
             case MNGuestProperty::YesNo:
-                key = customFieldText(guest, j, true);
+                key = customValueText(guest, field, true);
                 break;
             case MNGuestProperty::Number:
                 key = sum;
-                weight = guest->customValue(field.id()).toInt();
+                weight = guest->customValue(field).toInt();
                 break;
             case MNGuestProperty::Currency:
                 key = sum;
-                weight = MNFixedPoint::fromVariant(guest->customValue(field.id())).hundredths();
+                weight = MNFixedPoint::fromVariant(guest->customValue(field)).hundredths();
                 break;
             case MNGuestProperty::Selection:
-                key = customFieldText(guest, j, false);
+                key = customValueText(guest, field, false);
                 break;
             default:
                 break;

@@ -477,7 +477,7 @@ QSet<MNGuestPair> MNSeating::seatedPairsWithProximity(int level, bool withCustom
         for (MNGuest *guest : seated) {
             // The guest's values are kept by the field's own slot, which
             // moving fields up or down leaves as it was.
-            const QVariant value = guest->customValue(fields.at(field).id());
+            const QVariant value = guest->customValue(fields.at(field));
             const QString key =
                     QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
             auto found = classOfValue.constFind(key);

@@ -248,10 +248,10 @@ QStringList MNExportDataRecords::guestRecord(const MNGuest *guest)
             break;
         }
     }
-    const int customCount = m_document->customFields().size();
-    for (int c = 0; c < customCount; ++c)
+    const QList<MNCustomGuestField> &fields = m_document->customFields();
+    for (int c = 0; c < fields.size(); ++c)
         if (m_choice.customFields.value(c))
-            values << m_document->customFieldText(guest, c, false);
+            values << m_document->customValueText(guest, fields.at(c), false);
     if (const MNGroup *group = guest->group()) {
         values << groupRecord(group);
     } else {

@@ -2,6 +2,7 @@
 // tables, floor-plan objects, proximities, stationery, selection filters and
 // visualisation colours. Every index a file gives is checked against the list
 // it names; what cannot be placed is passed over.
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnfloorplanobjects.h"
@@ -311,12 +312,12 @@ void MNPlanReaderPrivate::readGroups()
 
 void MNPlanReaderPrivate::readGuests()
 {
-    const int fieldCount = m_customFields.size();
-    // Asked once, not per guest.
-    const QList<QVariant> defaults = m_doc.customFieldDefaults(false);
+    // A field's value is stored under its id counted from 1; a guest without
+    // one takes the field's default.
+    const QList<MNCustomGuestField> fields = m_doc.customFields();
     QStringList valueNames;
-    for (int k = 1; k <= fieldCount && k <= defaults.size(); ++k)
-        valueNames << QStringLiteral("custom_value_%1").arg(k);
+    for (const MNCustomGuestField &field : fields)
+        valueNames << QStringLiteral("custom_value_%1").arg(field.id() + 1);
     for (int i = 0; i < m_guests.size(); ++i) {
         const MNPlanElement e = m_guests.at(i);
 
@@ -338,10 +339,10 @@ void MNPlanReaderPrivate::readGuests()
             continue;
         }
 
-        QList<QVariant> values = defaults;
+        MNCustomValues values;
         for (int k = 0; k < valueNames.size(); ++k) {
             if (e.hasAttribute(valueNames.at(k)))
-                values[k] = QVariant(attr(e, valueNames.at(k)));
+                values.setValue(fields.at(k), QVariant(attr(e, valueNames.at(k))));
         }
 
         QString displayName = attr(e, QStringLiteral("display_name"));

@@ -3,6 +3,7 @@
 // selection filters and visualisation colours.
 #include "mnplanwriterprivate.h"
 
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnfloorplanobjects.h"
@@ -461,7 +462,8 @@ void MNPlanWriterPrivate::writeGuests()
                                        m_doc.guestPicturePixmapIndex(guest->picture()));
         if (group && groupPosition >= 0)
             e.setInt(QStringLiteral("group"), groupPosition);
-        const QList<QVariant> values = guest->customValues();
+        // In slot order, each under its field's id counted from 1.
+        const QList<QVariant> values = MNCustomValueSlots::of(*guest);
         while (valueNames.size() < values.size())
             valueNames.append(QStringLiteral("custom_value_%1").arg(valueNames.size() + 1));
         for (int k = 0; k < values.size(); ++k)

@@ -1,6 +1,7 @@
 #include "mnimportrun.h"
 
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mndocument.h"
 #include "mngroup.h"
 #include "mngroupproximitydefaults.h"
@@ -22,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -232,11 +234,19 @@ void MNImportRun::readRows()
     const QList<int> idColumns = columnsOf(MNImportField::Id);
     const QList<int> tableColumns = columnsOf(MNImportField::Table);
     const QList<int> seatColumns = columnsOf(MNImportField::Seat);
-    const QList<MNCustomGuestField> &fields = m_plan.customFields();
-    QList<QList<int>> customColumns;
+    // Each custom field with the columns chosen for it (chosen by the field's
+    // place in the list) and, per row, the values read from them. A guest's
+    // values are then handed over under their fields, never in list order.
+    struct CustomColumns
+    {
+        MNCustomGuestField field;
+        QList<int> columns;
+        QList<QVariant> rowValues;
+    };
+    std::vector<CustomColumns> customs;
+    const QList<MNCustomGuestField> fields = m_plan.customFields();
     for (int k = 0; k < fields.size(); ++k)
-        customColumns << columnsOf(m_settings.firstCustomFieldIndex + k);
-    const QList<QVariant> customDefaults = m_plan.customFieldDefaults(true);
+        customs.push_back({fields.at(k), columnsOf(m_settings.firstCustomFieldIndex + k), {}});
     const bool displayNameMapped = !fullColumns.isEmpty();
 
     const QStringList titles = m_plan.titleChoices(true, true, false, false, true);
@@ -344,21 +354,20 @@ void MNImportRun::readRows()
         const QStringList tableTexts = cells(row, tableColumns, true);
         const QStringList seatTexts = cells(row, seatColumns, true);
         const QStringList notes = cells(row, notesColumns, false);
-        QList<QList<QVariant>> customValues;
-        for (int k = 0; k < fields.size(); ++k) {
-            QList<QVariant> values;
-            for (int column : customColumns.at(k)) {
+        for (CustomColumns &custom : customs) {
+            const MNCustomGuestField &field = custom.field;
+            custom.rowValues.clear();
+            for (int column : std::as_const(custom.columns)) {
                 QStringList texts;
-                QVariant value = importCustomValue(fields.at(k), customDefaults.value(k),
-                                                   cell(row, column), &texts);
+                QVariant value = importCustomValue(field, field.defaultValue(), cell(row, column),
+                                                   &texts);
                 if (value == QVariant(kImportNoSelectionValue)
-                    && m_settings.selectionDefaultFields.contains(fields.at(k).name()))
-                    value = customDefaults.value(k);
-                values << value;
+                    && m_settings.selectionDefaultFields.contains(field.name()))
+                    value = field.defaultValue();
+                custom.rowValues << value;
                 for (const QString &text : std::as_const(texts))
                     logIssue(MNImportIssue::CustomFields, text, row);
             }
-            customValues << values;
         }
 
         MNGroup *group = nullptr;
@@ -447,9 +456,11 @@ void MNImportRun::readRows()
                 meal = importValueFor(meals, i, QString());
                 guestNotes = importValueFor(notes, i, QString());
             }
-            QList<QVariant> values;
-            for (int k = 0; k < fields.size(); ++k)
-                values << importValueFor(customValues.at(k), i, customDefaults.value(k));
+            MNCustomValues values;
+            for (const CustomColumns &custom : customs) {
+                values.setValue(custom.field, importValueFor(custom.rowValues, i,
+                                                             custom.field.defaultValue()));
+            }
             const MNGuestContact contact(importValueFor(workPhones, i, QString()),
                                          importValueFor(homePhones, i, QString()),
                                          importValueFor(mobilePhones, i, QString()),

@@ -22,7 +22,6 @@ QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const
     enum { Ask = 0, AddAll = 1, SkipAll = 2, Cancelled = 3 };
 
     scratch.beginSignalBlock();
-    const QList<QVariant> customValues = openPlan.customFieldDefaults(false);
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QStringList titles = openPlan.titleChoices(true, true, false, false, true);
     const QStringList suffixes = openPlan.suffixChoices(true, true, false, false, true);
@@ -84,8 +83,12 @@ QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const
                     newObjectId(), name.anonymous, name.displayName, name.title, name.firstName,
                     name.lastName, name.suffix, QString(), gender, age, false, QString(),
                     MNPixmap(), vip, MNGuest::RsvpUnset, QString(), MNGuestContact(),
-                    customValues, group, false);
+                    MNCustomValues(), group, false);
             if (guest) {
+                // The scratch plan has no fields of its own: the guest moves
+                // into the open plan with the defaults of that plan's fields.
+                for (const MNCustomGuestField &field : openPlan.customFields())
+                    guest->setCustomValue(field, field.defaultValue());
                 added << guest;
                 names.add(guest->title(), guest->firstName(), guest->lastName(false));
             }

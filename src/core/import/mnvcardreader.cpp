@@ -755,7 +755,7 @@ bool MNVCardReader::addCardGuest()
             QString(), gender, age, false, m_card.note, MNPixmap(), vip, MNGuest::RsvpUnset,
             m_card.special,
             MNGuestContact(m_card.workPhone, m_card.homePhone, m_card.mobilePhone, m_card.email),
-            m_document->customFieldDefaults(false), group, false);
+            m_document->customFieldDefaults(), group, false);
     if (guest) {
         m_added << guest;
         m_names.add(title, firstName, lastName);

@@ -3,6 +3,7 @@
 
 #include "mnfiles.h"
 #include "mngroup.h"
+#include "mnguestproperty.h"
 #include "mnpixmap.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ MNGuest::MNGuest(const QString &id, bool anonymous, const QString &displayName,
                  const QString &suffix, const QString &meal, int gender, int age, bool locked,
                  const QString &notes, MNPixmap *picture, bool vip, int rsvp,
                  const QString &special, const MNGuestContact &contact,
-                 const QList<QVariant> &customValues)
+                 const MNCustomValues &customValues)
     : MNObject(id, notes),
       m_anonymous(anonymous),
       m_displayName(displayName),
@@ -124,9 +125,13 @@ MNGuest::MNGuest(const QString &id, bool anonymous, const QString &displayName,
       m_rsvp(validCode(rsvp, RsvpArrived)),
       m_special(special),
       m_contact(contact),
-      m_customValues(customValues),
       m_picture(picture)
 {
+    const QMap<int, QVariant> &values = customValues.m_values;
+    if (!values.isEmpty())
+        m_customValues.resize(values.lastKey() + 1);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_customValues[it.key()] = it.value();
 }
 
 MNGuest::MNGuest(const MNGuest &other)
@@ -177,26 +182,27 @@ void MNGuest::setRsvp(int rsvp)
     m_rsvp = validCode(rsvp, RsvpArrived);
 }
 
-QVariant MNGuest::customValue(int index) const
+QVariant MNGuest::customValue(const MNCustomGuestField &field) const
 {
-    return m_customValues.value(index);
+    return m_customValues.value(field.id());
 }
 
-void MNGuest::setCustomValue(int index, const QVariant &value)
+void MNGuest::setCustomValue(const MNCustomGuestField &field, const QVariant &value)
 {
-    if (index >= 0 && index < m_customValues.size())
-        m_customValues[index] = value;
+    const int slot = field.id();
+    if (!field.isCustom())
+        return;
+    if (slot >= m_customValues.size())
+        m_customValues.resize(slot + 1);
+    m_customValues[slot] = value;
 }
 
-void MNGuest::appendCustomValue(const QVariant &value)
+MNCustomValues MNGuest::customValues() const
 {
-    m_customValues.append(value);
-}
-
-void MNGuest::removeCustomValue(int index)
-{
-    if (index >= 0 && index < m_customValues.size())
-        m_customValues.removeAt(index);
+    MNCustomValues values;
+    for (int slot = 0; slot < m_customValues.size(); ++slot)
+        values.m_values.insert(slot, m_customValues.at(slot));
+    return values;
 }
 
 QStringList MNGuest::splitMeal(const QString &meal)

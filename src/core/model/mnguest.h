@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mngenderage.h"
 #include "mnobject.h"
 
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <QtContainerFwd>
 
+class MNCustomGuestField;
 class MNGroup;
 class MNPixmap;
 class MNTable;
@@ -74,7 +76,7 @@ public:
             const QString &firstName, const QString &lastName, const QString &suffix,
             const QString &meal, int gender, int age, bool locked, const QString &notes,
             MNPixmap *picture, bool vip, int rsvp, const QString &special,
-            const MNGuestContact &contact, const QList<QVariant> &customValues);
+            const MNGuestContact &contact, const MNCustomValues &customValues);
     // Group, table and picture of the copy start null: they belong to the
     // source's plan.
     MNGuest(const MNGuest &other);
@@ -127,15 +129,12 @@ public:
     MNPixmap *picture() const { return m_picture; }
     void setPicture(MNPixmap *picture) { m_picture = picture; }
 
-    // One value per custom field, at the field's index. Indexes outside the
-    // list are ignored (and read as a null value).
-    QList<QVariant> customValues() const { return m_customValues; }
-    void setCustomValues(const QList<QVariant> &values) { m_customValues = values; }
-    int customValueCount() const { return m_customValues.size(); }
-    QVariant customValue(int index) const;
-    void setCustomValue(int index, const QVariant &value);
-    void appendCustomValue(const QVariant &value);
-    void removeCustomValue(int index);
+    // The guest's value of a custom field of its plan, found through the
+    // field itself; null when the guest has none for it.
+    QVariant customValue(const MNCustomGuestField &field) const;
+    void setCustomValue(const MNCustomGuestField &field, const QVariant &value);
+    // Every value the guest holds, each under its field.
+    MNCustomValues customValues() const;
 
     // The meal trimmed and split at every ","; parts are kept as they are.
     QStringList mealCourses() const { return splitMeal(m_meal); }
@@ -217,6 +216,7 @@ public:
 
 private:
     friend class MNTable; // the table alone seats and unseats its guests
+    friend class MNCustomValueSlots;
     void setTable(MNTable *table) { m_table = table; }
 
     bool m_anonymous;
@@ -235,6 +235,7 @@ private:
     MNGuestContact m_contact;
     MNGroup *m_group = nullptr;
     MNTable *m_table = nullptr;
+    // By slot: the value of the field with id k at k.
     QList<QVariant> m_customValues;
     MNPixmap *m_picture;
 };

@@ -217,7 +217,7 @@ int MNCustomGuestField::valueCount() const
 
 int MNCustomGuestField::valueIndexOf(const MNGuest *guest) const
 {
-    const QVariant value = guest->customValue(id());
+    const QVariant value = guest->customValue(*this);
     switch (type()) {
     case YesNo:
         // Read plans hold "0" or "1": read straight, as the variant's own

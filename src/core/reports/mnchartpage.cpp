@@ -112,7 +112,7 @@ void TableChartWriter::guestLines(QDomElement inner, MNTable *table, int section
         for (qsizetype j = 0; j < fields.size(); ++j) {
             if (fieldShown(m_options, j))
                 line += QStringLiteral(" ( %1 )")
-                                .arg(m_document.customFieldText(guest, int(j), false));
+                                .arg(m_document.customValueText(guest, fields.at(j), false));
         }
         m_page.addSecondaryCell(row, line);
     }
@@ -177,7 +177,7 @@ void TableChartWriter::groupLines(QDomElement inner, MNTable *table, int section
         for (qsizetype j = 0; j < fields.size(); ++j) {
             if (!fieldShown(m_options, j))
                 continue;
-            const QString summary = m_document.customFieldSummary(*partial, int(j));
+            const QString summary = m_document.customFieldSummary(*partial, fields.at(j));
             if (!summary.isEmpty())
                 line += QStringLiteral(" ( %1 )").arg(summary);
         }

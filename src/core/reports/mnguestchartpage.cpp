@@ -238,7 +238,8 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
             }
             for (qsizetype j = 0; j < fields.size(); ++j) {
                 if (guestChartFieldShown(options, j))
-                    page.addSecondaryCell(row, document.customFieldText(guest, int(j), true));
+                    page.addSecondaryCell(row,
+                                          document.customValueText(guest, fields.at(j), true));
             }
             writer.endRow(i + 1 == guests.size());
         }
@@ -295,7 +296,8 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
                 page.addSecondaryCell(row, QString::number(members.size()));
             for (qsizetype j = 0; j < fields.size(); ++j) {
                 if (guestChartFieldShown(options, j))
-                    page.addSecondaryCell(row, document.customFieldSummary(*partial, int(j)));
+                    page.addSecondaryCell(row,
+                                          document.customFieldSummary(*partial, fields.at(j)));
             }
             writer.endRow(i + 1 == partials.count());
         }

@@ -297,7 +297,7 @@ QString MNSeatGraphicsItem::labelText() const
     }
     const int field = order - 17;
     if (field >= 0 && field < doc->customFields().size())
-        return doc->customFieldText(occupant, field, false);
+        return doc->customValueText(occupant, doc->customField(field), false);
     return occupant->displayName();
 }
 
@@ -621,10 +621,10 @@ QString MNSeatGraphicsItem::toolTipText(int nameOrder) const
     if (!notes.trimmed().isEmpty())
         text += seatTr("<br/><b>Notes:</b> %1").arg(notes.toHtmlEscaped());
     const QList<MNCustomGuestField> &fields = doc->customFields();
-    for (int i = 0; i < fields.size(); ++i) {
+    for (const MNCustomGuestField &field : fields) {
         text += seatTr("<br/><b>%1:</b> %2")
-                        .arg(fields.at(i).name().toHtmlEscaped(),
-                             doc->customFieldText(occupant, i, false).toHtmlEscaped());
+                        .arg(field.name().toHtmlEscaped(),
+                             doc->customValueText(occupant, field, false).toHtmlEscaped());
     }
     return text;
 }

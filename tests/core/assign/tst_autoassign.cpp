@@ -10,6 +10,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QCryptographicHash>
@@ -132,9 +133,11 @@ void buildSearchPlan(MNDocument &doc, int guestCount, bool withFields, quint32 s
             group = doc.addGroup(newObjectId(), MNGroupContact(),
                                  QStringLiteral("Group %1").arg(i / 4), QString());
         const QString name = QStringLiteral("Guest%1").arg(i);
-        QList<QVariant> custom;
-        if (withFields)
-            custom = { QVariant(randomIndex(4)), QVariant(randomIndex(4)) };
+        MNCustomValues custom;
+        if (withFields) {
+            custom.setValue(doc.customField(0), randomIndex(4));
+            custom.setValue(doc.customField(1), randomIndex(4));
+        }
         guests << doc.addGuest(newObjectId(), false, name, QString(), name, QStringLiteral("X"),
                                QString(), QString(), 1 + randomIndex(2), 0, false, QString(),
                                MNPixmap(), randomIndex(12) == 0, MNGuest::RsvpAccepted, QString(),
@@ -230,7 +233,7 @@ void TestAutoAssign::solverMatrices()
     doc.setCustomFields(fields, {}, false);
     // Guests made before the fields have no values yet: given directly.
     for (int i = 0; i < plan.guests.size(); ++i)
-        plan.guests.at(i)->setCustomValues({ QVariant(i % 2), QVariant(0) });
+        setGuestCustomValues(plan.guests.at(i), doc.customFields(), { QVariant(i % 2), QVariant(0) });
 
     doc.buildSolverProximityMatrices();
     for (MNGuest *a : doc.guests()) {
@@ -282,11 +285,11 @@ void TestAutoAssign::proximityKinds()
     field.setAffinity(2, 2, MNGuest::NearNotNextTo);
     doc.setCustomFields({ field }, {}, false);
     for (MNGuest *guest : doc.guests())
-        guest->setCustomValues({ QVariant(1) });
-    plan.guests.at(0)->setCustomValues({ QVariant(2) });
+        setGuestCustomValues(guest, doc.customFields(), { QVariant(1) });
+    setGuestCustomValues(plan.guests.at(0), doc.customFields(), { QVariant(2) });
     doc.proximityKindsInUse(true, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
     QVERIFY(!kinds[4]);
-    plan.guests.at(1)->setCustomValues({ QVariant(2) });
+    setGuestCustomValues(plan.guests.at(1), doc.customFields(), { QVariant(2) });
     doc.proximityKindsInUse(false, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);
     QVERIFY(!kinds[4]);
     doc.proximityKindsInUse(true, kinds[0], kinds[1], kinds[2], kinds[3], kinds[4]);

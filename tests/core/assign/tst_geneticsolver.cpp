@@ -10,6 +10,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QtTest>
@@ -62,7 +63,8 @@ void buildRandomSolverPlan(MNDocument &doc, quint32 seed, int guestCount)
                                    QString(), QStringLiteral("Guest%1").arg(i), QStringLiteral("X"),
                                    QString(), QString(), 1 + randomIndex(2), 0, false, QString(),
                                    MNPixmap(), randomIndex(8) == 0, rsvp, QString(),
-                                   MNGuestContact(), { QVariant(randomIndex(3)) }, group, false));
+                                   MNGuestContact(), customValuesById(doc, { QVariant(randomIndex(3)) }),
+                                   group, false));
     }
     const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < guestCount; ++i) {

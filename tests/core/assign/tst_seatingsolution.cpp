@@ -226,7 +226,7 @@ void TestSeatingSolution::scoreMatchesThePlan()
     // The guests were added before the field: each gets its value slot.
     const QStringList names = { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L" };
     for (int i = 0; i < names.size(); ++i)
-        guestNamed(*m_doc, names.at(i))->appendCustomValue(QVariant(i % 2));
+        guestNamed(*m_doc, names.at(i))->setCustomValue(field, QVariant(i % 2));
     auto guest = [&](const char *name) { return guestNamed(*m_doc, QLatin1String(name)); };
     m_doc->setProximity(guest("C"), guest("D"), MNGuest::NextTo, false, false);
     m_doc->setProximity(guest("E"), guest("J"), MNGuest::NotNearTo, false, false);
@@ -310,7 +310,7 @@ void TestSeatingSolution::proximityCandidates()
     // The guests were added before the field: each gets its value slot.
     for (MNGuest *each : m_doc->guests()) {
         const bool dancer = each == guest("C") || each == guest("F");
-        each->appendCustomValue(QVariant(dancer));
+        each->setCustomValue(field, QVariant(dancer));
     }
     m_doc->setProximity(guest("C"), guest("A"), MNGuest::NextTo, false, false);
     m_doc->setProximity(guest("C"), guest("D"), MNGuest::NearTo, false, false);

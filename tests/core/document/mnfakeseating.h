@@ -111,8 +111,8 @@ public:
         if (field < 0 || field >= m_fields.size())
             return 2;
         const MNCustomGuestField &f = m_fields.at(field);
-        const int ia = f.allowedValues().indexOf(a->customValue(field).toString());
-        const int ib = f.allowedValues().indexOf(b->customValue(field).toString());
+        const int ia = f.allowedValues().indexOf(a->customValue(f).toString());
+        const int ib = f.allowedValues().indexOf(b->customValue(f).toString());
         return f.affinity(ia, ib);
     }
     void setOccupant(MNTable *table, int seat, MNGuest *guest) override
@@ -144,7 +144,7 @@ public:
         m_guests.push_back(std::make_unique<MNGuest>(
                 QString(), false, first + QLatin1Char(' ') + last, QString(), first, last,
                 QString(), QString(), gender, 0, locked, QString(), nullptr, vip, rsvp, QString(),
-                MNGuestContact(), QList<QVariant>()));
+                MNGuestContact(), MNCustomValues()));
         m_guestList.append(m_guests.back().get());
         return m_guests.back().get();
     }

@@ -825,7 +825,7 @@ void tst_Appearance::setCustomFieldsKeepsTheScore()
 {
     const MNPlanFixture plan = buildSmallPlan(*m_doc);
     for (MNGuest *guest : plan.guests)
-        guest->setCustomValues({ QVariant(0) });
+        setGuestCustomValues(guest, m_doc->customFields(), { QVariant(0) });
     m_doc->rescore();
     const int before = m_doc->totalScore();
 

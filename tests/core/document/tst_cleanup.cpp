@@ -491,8 +491,8 @@ void TestCleanup::visualisationColoursFollowValues()
     // course keeps its colour. Guests without tags give one empty value.
     ann->setMeal(QStringLiteral("Fish"));
     group->setName(QStringLiteral("Elms"));
-    ann->setCustomValue(1, QString());
-    bob->setCustomValue(1, QString());
+    ann->setCustomValue(fields.at(1), QString());
+    bob->setCustomValue(fields.at(1), QString());
     m_doc->updateVisualizationColours(false);
     colours = m_doc->visualizationColours();
     QCOMPARE(colours.values(QStringLiteral("Meal")), QStringList { QStringLiteral("Fish") });

@@ -176,6 +176,19 @@ void tst_DocumentAdd::addGuest()
     MNGuest *first = newGuest(doc, QStringLiteral("Bob"), MNPixmap(), group);
     doc.setNeedsSaving(false);
 
+    // Listed out of slot order; the third field is given no value.
+    const MNCustomGuestField text(MNGuestProperty::Text, QStringLiteral("Text"), {}, QVariant(),
+                                  QString(), 1.0, 0);
+    const MNCustomGuestField number(MNGuestProperty::Number, QStringLiteral("Number"), {},
+                                    QVariant(7), QString(), 1.0, 1);
+    const MNCustomGuestField town(MNGuestProperty::Text, QStringLiteral("Town"), {},
+                                  QVariant(QStringLiteral("Rome")), QString(), 1.0, 2);
+    doc.setCustomFields({ number, town, text }, {}, false);
+    doc.setNeedsSaving(false);
+    MNCustomValues values;
+    values.setValue(text, QStringLiteral("a\nb"));
+    values.setValue(number, 42);
+
     MNSignalLog log(&doc, kSignals);
     const MNGuestContact contact(QStringLiteral("01\n23"), QString(), QString(),
                                  QStringLiteral(" ann@example.org "));
@@ -184,7 +197,7 @@ void tst_DocumentAdd::addGuest()
             QStringLiteral("Ann\nMarie "), QStringLiteral("Smith"), QString(),
             QStringLiteral("Fish\nChips"), MNGuest::Female, MNGuest::Adult, false,
             QStringLiteral("Two\nlines"), MNPixmap(), true, MNGuest::RsvpAccepted,
-            QStringLiteral("Nuts\n"), contact, { QStringLiteral("a\nb"), 42 }, group, false);
+            QStringLiteral("Nuts\n"), contact, values, group, false);
 
     // The guest joins its group last, without a group edit signal.
     QCOMPARE(log.names, (QStringList { QStringLiteral("newGuest"), QStringLiteral("modified") }));
@@ -203,8 +216,9 @@ void tst_DocumentAdd::addGuest()
     QCOMPARE(guest->notes(), QStringLiteral("Two\nlines"));
     QCOMPARE(guest->contact().workPhone(), QStringLiteral("01 23"));
     QCOMPARE(guest->contact().email(), QStringLiteral("ann@example.org"));
-    QCOMPARE(guest->customValue(0), QVariant(QStringLiteral("a b")));
-    QCOMPARE(guest->customValue(1), QVariant(42));
+    QCOMPARE(guest->customValue(text), QVariant(QStringLiteral("a b")));
+    QCOMPARE(guest->customValue(number), QVariant(42));
+    QCOMPARE(guest->customValue(town), QVariant(QStringLiteral("Rome")));
     QVERIFY(guest->isVip());
     QCOMPARE(guest->picture(), nullptr);
 }

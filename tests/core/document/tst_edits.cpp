@@ -74,7 +74,7 @@ struct GuestValues
     int rsvp;
     QString special;
     MNGuestContact contact;
-    QList<QVariant> customValues;
+    MNCustomValues customValues;
 };
 
 // The values the table dialog shows for a table.
@@ -959,11 +959,11 @@ void tst_Edits::usedValues()
                              MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Tags"), {},
                                                 QVariant(), QString(), 1.0, 1) },
                            {}, false);
-    g.at(0)->setCustomValues({ QStringLiteral("x, y"), QStringLiteral("band, ,choir") });
-    g.at(1)->setCustomValues({ QString(), QStringLiteral(" choir,Band") });
-    QCOMPARE(m_doc->usedTagValues(1), QStringList({ "Band", "band", "choir" }));
-    QVERIFY(m_doc->usedTagValues(0).isEmpty());
-    QVERIFY(m_doc->usedTagValues(7).isEmpty());
+    setGuestCustomValues(g.at(0), m_doc->customFields(), { QStringLiteral("x, y"), QStringLiteral("band, ,choir") });
+    setGuestCustomValues(g.at(1), m_doc->customFields(), { QString(), QStringLiteral(" choir,Band") });
+    QCOMPARE(m_doc->usedTagValues(m_doc->customField(1)), QStringList({ "Band", "band", "choir" }));
+    QVERIFY(m_doc->usedTagValues(m_doc->customField(0)).isEmpty());
+    QVERIFY(m_doc->usedTagValues(m_doc->customField(7)).isEmpty());
 }
 
 void tst_Edits::titleChoices_data()

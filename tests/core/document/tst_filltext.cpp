@@ -10,6 +10,7 @@
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mntexthelpers.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QImage>
@@ -484,7 +485,7 @@ void tst_FillText::customFieldColours()
                              MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Likes"), {},
                                                 QVariant(), QString(), 1.0, 1) },
                            {}, false);
-    ann->setCustomValues({ QVariant(2), QVariant(QStringLiteral("jazz, tea,,golf")) });
+    setGuestCustomValues(ann, m_doc->customFields(), { QVariant(2), QVariant(QStringLiteral("jazz, tea,,golf")) });
     m_doc->updateVisualizationColours(false);
     MNVisualizationColours table = m_doc->visualizationColours();
 
@@ -526,7 +527,7 @@ void tst_FillText::webGuestFields()
                                                 QVariant(), QString(), 1.0, 0) },
                            {}, false);
     MNGuest *bob = plan.guests.at(1);
-    bob->setCustomValues({ QVariant(QStringLiteral("Bobby")) });
+    setGuestCustomValues(bob, m_doc->customFields(), { QVariant(QStringLiteral("Bobby")) });
     bob->setNotes(QStringLiteral("Line one\nline two"));
 
     QVERIFY(m_doc->webGuestFields(nullptr, true).isEmpty());

@@ -132,14 +132,14 @@ void TestGuestBulkEdits::deletingAFieldRenumbersValues()
     QCOMPARE(doc.customField(0).id(), 0);
     QCOMPARE(doc.customField(1).id(), 1);
     QCOMPARE(doc.customField(1).name(), QString("C"));
-    QCOMPARE(ann->customValues(), (QList<QVariant> { "a1", "c1" }));
-    QCOMPARE(bob->customValues(), (QList<QVariant> { "a2", "c2" }));
+    QCOMPARE(MNCustomValueSlots::of(*ann), (QList<QVariant> { "a1", "c1" }));
+    QCOMPARE(MNCustomValueSlots::of(*bob), (QList<QVariant> { "a2", "c2" }));
     QVERIFY(doc.needsSaving());
 
     // No rows: no values at all.
     MNCustomFieldsEdit::apply(doc, MNCustomFieldsEdit::rebuild(doc, {}));
     QVERIFY(doc.customFields().isEmpty());
-    QVERIFY(ann->customValues().isEmpty());
+    QVERIFY(MNCustomValueSlots::of(*ann).isEmpty());
 }
 
 void TestGuestBulkEdits::carryOverFollowsIndexNotPosition()
@@ -240,8 +240,8 @@ void TestGuestBulkEdits::shortenedSelectionKeepsValueInList()
     QList<MNCustomFieldRow> rows { rowOf(doc.customField(0)) };
     rows[0].allowedValues = values;
     MNCustomFieldsEdit::apply(doc, MNCustomFieldsEdit::rebuild(doc, rows));
-    QCOMPARE(ann->customValue(0), result);
-    QCOMPARE(doc.customFieldText(ann, 0, false),
+    QCOMPARE(ann->customValue(doc.customField(0)), result);
+    QCOMPARE(doc.customValueText(ann, doc.customField(0), false),
              result.isValid() ? values.at(result.toInt()) : QString());
 }
 

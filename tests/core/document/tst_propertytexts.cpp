@@ -194,8 +194,8 @@ void tst_PropertyTexts::fixedWordsFollowTheTerms()
     QCOMPARE(m_doc->guestPropertyText(guest, builtIn(-11), false), QStringLiteral("Unset"));
     QCOMPARE(m_doc->guestPropertyText(guest, builtIn(-11), true), QStringLiteral("Pending"));
     QCOMPARE(m_doc->guestPropertyText(guest, builtIn(-5), true), QStringLiteral("Gent"));
-    QCOMPARE(m_doc->customFieldText(guest, 0, true), QStringLiteral("Aye"));
-    QCOMPARE(m_doc->customFieldText(guest, 0, false), QStringLiteral("Yes"));
+    QCOMPARE(m_doc->customValueText(guest, m_doc->customField(0), true), QStringLiteral("Aye"));
+    QCOMPARE(m_doc->customValueText(guest, m_doc->customField(0), false), QStringLiteral("Yes"));
 
     // What the user typed is never replaced.
     QCOMPARE(m_doc->guestPropertyText(guest, builtIn(-2), true), QStringLiteral("Yes"));
@@ -289,11 +289,8 @@ void tst_PropertyTexts::customValueTexts()
     const MNCustomGuestField &custom = m_doc->customField(1);
 
     QCOMPARE(m_doc->customValueText(guest, custom, false), text);
-    QCOMPARE(m_doc->customFieldText(guest, 1, false), text);
     QCOMPARE(m_doc->guestPropertyText(guest, custom, false), text);
-    QCOMPARE(m_doc->guestPropertyValue(guest, custom), guest->customValue(1));
-    QCOMPARE(m_doc->customFieldText(guest, 2, false), QString());
-    QCOMPARE(m_doc->customFieldText(guest, -1, false), QString());
+    QCOMPARE(m_doc->guestPropertyValue(guest, custom), guest->customValue(custom));
 }
 
 void tst_PropertyTexts::customFieldsFoundByName()
@@ -359,8 +356,7 @@ void tst_PropertyTexts::customFieldSummary()
     for (const QVariant &value : values)
         guests << addTextGuest(*m_doc, QStringLiteral("Guest"), QString(), { value });
 
-    QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), 0), summary);
-    QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), 1), QString());
+    QCOMPARE(m_doc->customFieldSummary(MNPartialGroup(guests), m_doc->customField(0)), summary);
 }
 
 void tst_PropertyTexts::customFieldDefaults()
@@ -369,17 +365,19 @@ void tst_PropertyTexts::customFieldDefaults()
     m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("One"), 1, {}, "a"),
                              textField(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "b") },
                            {}, false);
-    QCOMPARE(m_doc->customFieldDefaults(true), (QList<QVariant> { "a", "b" }));
-    QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant> { "b", "a" }));
-
-    // An id no field has takes the first field's default.
-    m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Five"), 5, {}, "x"),
-                             textField(MNGuestProperty::Text, QStringLiteral("Zero"), 0, {}, "y") },
-                           {}, false);
-    QCOMPARE(m_doc->customFieldDefaults(false), (QList<QVariant> { "y", "x" }));
+    // Each default under its own field, wherever the field stands.
+    const MNCustomValues defaults = m_doc->customFieldDefaults();
+    QCOMPARE(defaults.size(), 2);
+    QCOMPARE(defaults.value(m_doc->customField(0)), QVariant("a"));
+    QCOMPARE(defaults.value(m_doc->customField(1)), QVariant("b"));
+    QCOMPARE(m_doc->customFieldById(0)->name(), QStringLiteral("Zero"));
+    QCOMPARE(defaults.value(*m_doc->customFieldById(0)), QVariant("b"));
+    QCOMPARE(m_doc->customFieldPosition(0), 1);
+    QVERIFY(!m_doc->customFieldById(2));
+    QCOMPARE(m_doc->customFieldPosition(2), -1);
 
     m_doc->setCustomFields({}, {}, false);
-    QVERIFY(m_doc->customFieldDefaults(false).isEmpty());
+    QVERIFY(m_doc->customFieldDefaults().isEmpty());
 }
 
 void tst_PropertyTexts::customFieldAccess()
@@ -412,7 +410,9 @@ void tst_PropertyTexts::displayNames()
             m_doc->addGuest(QString(), false, QStringLiteral("x"), QStringLiteral("Dr"),
                             QStringLiteral("Ann"), QStringLiteral("van Dyke"), QStringLiteral("Jr"),
                             QString(), 0, 0, false, QString(), MNPixmap(), false, 0, QString(),
-                            MNGuestContact(), { QStringLiteral("Bunny"), true }, nullptr, false);
+                            MNGuestContact(),
+                            customValuesById(*m_doc, { QStringLiteral("Bunny"), true }), nullptr,
+                            false);
 
     QCOMPARE(m_doc->formatDisplayName(guest, QStringLiteral("{first} ({Nick}) {last} {Vegan}"),
                                       true),

@@ -307,7 +307,7 @@ void TestProximityOps::customFieldProximitiesChanged()
                                                 QVariant(0), QString(), 1.0, 0) },
                            {}, false);
     for (MNGuest *guest : plan.guests)
-        guest->setCustomValues({ QVariant(0) });
+        setGuestCustomValues(guest, m_doc->customFields(), { QVariant(0) });
     QVERIFY(!m_doc->hasCustomFieldProximities());
     m_doc->rescore();
     m_doc->setNeedsSaving(false);
@@ -346,17 +346,20 @@ void TestProximityOps::customValue()
     doc.setNeedsSaving(false);
 
     MNSignalLog log(&doc);
-    // The value the guest has already, a bad position and a null guest: nothing.
-    doc.setGuestCustomValue(ann, 0, QVariant(1), true);
-    doc.setGuestCustomValue(ann, 2, QVariant(0), true);
-    doc.setGuestCustomValue(nullptr, 0, QVariant(0), true);
+    // The value the guest has already, a field the plan does not have and a
+    // null guest: nothing.
+    const MNCustomGuestField stranger(MNGuestProperty::Text, QStringLiteral("Stranger"), {},
+                                      QVariant(), QString(), 1.0, 2);
+    doc.setGuestCustomValue(ann, team, QVariant(1), true);
+    doc.setGuestCustomValue(ann, stranger, QVariant(0), true);
+    doc.setGuestCustomValue(nullptr, team, QVariant(0), true);
     QVERIFY(log.names.isEmpty());
     QVERIFY(!doc.needsSaving());
 
     // A Selection field with proximities: the score follows.
     const int before = doc.totalScore();
-    doc.setGuestCustomValue(ann, 0, QVariant(0), true);
-    QCOMPARE(ann->customValue(0), QVariant(0));
+    doc.setGuestCustomValue(ann, team, QVariant(0), true);
+    QCOMPARE(ann->customValue(team), QVariant(0));
     QCOMPARE(log.names,
              QStringList({ QStringLiteral("eventScoreChangeTable"),
                            QStringLiteral("eventScoreChange"), QStringLiteral("eventEditGuests"),
@@ -367,8 +370,8 @@ void TestProximityOps::customValue()
 
     // A text field is not scored.
     log.names.clear();
-    doc.setGuestCustomValue(bob, 1, QStringLiteral("vegan"), true);
-    QCOMPARE(bob->customValue(1), QVariant(QStringLiteral("vegan")));
+    doc.setGuestCustomValue(bob, note, QStringLiteral("vegan"), true);
+    QCOMPARE(bob->customValue(note), QVariant(QStringLiteral("vegan")));
     QCOMPARE(log.names,
              QStringList({ QStringLiteral("eventEditGuests"), QStringLiteral("eventModified") }));
 }
@@ -390,7 +393,7 @@ void TestProximityOps::customValueWithoutNotify()
     m_doc->setNeedsSaving(false);
 
     MNSignalLog log(m_doc.get());
-    m_doc->setGuestCustomValue(bob, 0, QVariant(true), false);
+    m_doc->setGuestCustomValue(bob, m_doc->customField(0), QVariant(true), false);
 
     // The caller announces the change, but the value is saved and scored.
     QVERIFY(!log.names.contains(QStringLiteral("eventModified")));

@@ -329,9 +329,9 @@ void TestReplace::customFieldsOfTextTypesOnly()
     replace.replacement = QStringLiteral("12");
     replace.customFields = { 0, 1, 2, 7 };
     QCOMPARE(replace.run(*m_doc, true), 2);
-    QCOMPARE(guest->customValue(0), QVariant(QStringLiteral("seat 12")));
-    QCOMPARE(guest->customValue(1), QVariant(11));
-    QCOMPARE(guest->customValue(2), QVariant(QStringLiteral("12,12")));
+    QCOMPARE(guest->customValue(text), QVariant(QStringLiteral("seat 12")));
+    QCOMPARE(guest->customValue(number), QVariant(11));
+    QCOMPARE(guest->customValue(tags), QVariant(QStringLiteral("12,12")));
     QVERIFY(replace.record.contains(QStringLiteral("guest Remark : 'seat 11' -> 'seat 12'")));
 }
 

@@ -7,6 +7,7 @@
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QSignalSpy>
@@ -100,7 +101,7 @@ void buildRandomPlan(MNDocument &doc)
                 newObjectId(), false, first, QString(), first, QStringLiteral("Guest"), QString(),
                 QString(), randomIndex(3), 0, randomIndex(20) == 0, QString(), MNPixmap(),
                 randomIndex(10) == 0, randomIndex(6), QString(), MNGuestContact(),
-                { QVariant(randomIndex(3)), QVariant(randomIndex(3)) },
+                customValuesById(doc, { QVariant(randomIndex(3)), QVariant(randomIndex(3)) }),
                 randomIndex(4) == 0 ? nullptr : groups.at(randomIndex(8)), false));
     }
     const QList<int> levels = { 0, 1, 3, 4, 5 };
@@ -598,7 +599,7 @@ void tst_SeatingScore::customFieldProximities()
     const QList<int> seats = { 0, 1, 7, 4 };
     for (int i = 0; i < teams.size(); ++i) {
         MNGuest *guest = seating.addGuest(QString::number(i));
-        guest->setCustomValues({ teams.at(i) });
+        setGuestCustomValues(guest, seating.customFields(), { teams.at(i) });
         seating.setOccupant(round, seats.at(i), guest);
     }
     seating.rescore();
@@ -655,8 +656,8 @@ void tst_SeatingScore::weightedValuesRoundAfterMultiplying()
     QCOMPARE(table->hasFacingSeats(-1, seating.chairSize()), narrow);
     MNGuest *scored = seating.addGuest(QStringLiteral("Scored"), QStringLiteral("Guest"), 0, vip);
     MNGuest *other = seating.addGuest(QStringLiteral("Other"));
-    scored->setCustomValues({ QStringLiteral("A") });
-    other->setCustomValues({ QStringLiteral("B") });
+    setGuestCustomValues(scored, seating.customFields(), { QStringLiteral("A") });
+    setGuestCustomValues(other, seating.customFields(), { QStringLiteral("B") });
     // On the narrow table seat 0 is beside seat 1; on the round one seat 4
     // is across the table, not next to seat 0.
     seating.setOccupant(table, narrow ? 1 : 0, scored);
@@ -713,7 +714,7 @@ void tst_SeatingScore::incrementalEqualsFullRescore()
         MNGuest *guest = seating.addGuest(QStringLiteral("G%1").arg(i), QStringLiteral("Guest"),
                                           randomIndex(3), randomIndex(10) == 0,
                                           randomIndex(20) == 0, randomIndex(6));
-        guest->setCustomValues({ values.at(randomIndex(3)), values.at(randomIndex(3)) });
+        setGuestCustomValues(guest, seating.customFields(), { values.at(randomIndex(3)), values.at(randomIndex(3)) });
         if (randomIndex(4) != 0)
             seating.setGroup(guest, groups.at(randomIndex(int(groups.size()))));
     }

@@ -5,10 +5,12 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnpixmap.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QTest>
@@ -391,12 +393,12 @@ void TestSeatOperations::customFieldProximity()
             { customField(MNGuestProperty::Text, QStringLiteral("Other"), 1), field }, {}, false);
     MNGuest *a = m_plan.guests.at(0);
     MNGuest *b = m_plan.guests.at(1);
-    a->setCustomValues({ value1, QVariant() });
-    b->setCustomValues({ value2, QVariant() });
+    a->setCustomValue(field, value1);
+    b->setCustomValue(field, value2);
 
     QCOMPARE(m_doc->customFieldProximity(1, a, b), expected);
     QCOMPARE(m_doc->customFieldProximity(1, b, a), expected);
-    QCOMPARE(m_doc->customFieldValue(a, 1), value1);
+    QCOMPARE(a->customValue(m_doc->customField(1)), value1);
     QCOMPARE(m_doc->customFieldProximity(2, a, b), int(MNGuest::Neutral));
     QCOMPARE(m_doc->customFieldProximity(-1, a, b), int(MNGuest::Neutral));
 }
@@ -447,7 +449,7 @@ void TestSeatOperations::proximityPairsFromCustomFields()
     m_doc->setCustomFields({ selection, yesNo }, {}, false);
     const QList<MNGuest *> &g = m_plan.guests;
     for (int i = 0; i < g.size(); ++i)
-        g.at(i)->setCustomValues({ QVariant(i % 3), QVariant(i % 2 == 1) });
+        setGuestCustomValues(g.at(i), m_doc->customFields(), { QVariant(i % 3), QVariant(i % 2 == 1) });
 
     for (const bool seatedOnly : { false, true }) {
         QSet<MNGuestPair> sets[5];
@@ -568,14 +570,34 @@ void TestSeatOperations::removeGuestFromGroup()
 
 void TestSeatOperations::singleLineValues()
 {
-    const QList<QVariant> values = { QVariant(QStringLiteral(" two\nlines ")), QVariant(3),
-                                     QVariant(true), QVariant() };
-    const QList<QVariant> single = MNDocument::singleLineCustomValues(values);
-    QCOMPARE(single.size(), values.size());
-    QCOMPARE(single.at(0), QVariant(QStringLiteral("two lines")));
-    QCOMPARE(single.at(1), QVariant(3));
-    QCOMPARE(single.at(2), QVariant(true));
-    QVERIFY(!single.at(3).isValid());
+    // Text values given to a new guest or an edit are made single-line;
+    // others are kept as they are.
+    const QList<MNCustomGuestField> fields = {
+        customField(MNGuestProperty::Text, QStringLiteral("Text"), 0),
+        customField(MNGuestProperty::Number, QStringLiteral("Number"), 1),
+        customField(MNGuestProperty::YesNo, QStringLiteral("Yes/No"), 2),
+        customField(MNGuestProperty::Text, QStringLiteral("Empty"), 3)
+    };
+    m_doc->setCustomFields(fields, {}, false);
+    MNCustomValues values;
+    values.setValue(fields.at(0), QStringLiteral(" two\nlines "));
+    values.setValue(fields.at(1), 3);
+    values.setValue(fields.at(2), true);
+    values.setValue(fields.at(3), QVariant());
+    MNGuest *edited = MNPlanBuilder(*m_doc).guest(QStringLiteral("Bob"), QString()).add();
+    m_doc->editGuest(edited, false, edited->displayName(), QString(), edited->firstName(),
+                     QString(), QString(), QString(), 0, 0, false, QString(), MNPixmap(), false, 0,
+                     QString(), MNGuestContact(), values);
+    MNGuest *added = m_doc->addGuest(QString(), false, QStringLiteral("Cy"), QString(),
+                                     QStringLiteral("Cy"), QString(), QString(), QString(), 0, 0,
+                                     false, QString(), MNPixmap(), false, 0, QString(),
+                                     MNGuestContact(), values, nullptr, false);
+    for (MNGuest *each : { edited, added }) {
+        QCOMPARE(each->customValue(fields.at(0)), QVariant(QStringLiteral("two lines")));
+        QCOMPARE(each->customValue(fields.at(1)), QVariant(3));
+        QCOMPARE(each->customValue(fields.at(2)), QVariant(true));
+        QVERIFY(!each->customValue(fields.at(3)).isValid());
+    }
 }
 
 MN_TEST_MAIN(TestSeatOperations)

@@ -309,7 +309,8 @@ void tst_SetProperty::customFieldAlwaysChanges()
                            {}, false);
     const QList<MNGuest *> two { m_plan.guests.at(0), m_plan.guests.at(1) };
     m_doc->setGuestsProperty(two, 0, QStringLiteral("a\nb"));
-    QCOMPARE(m_plan.guests.at(0)->customValue(0).toString(), QStringLiteral("a b"));
+    QCOMPARE(m_plan.guests.at(0)->customValue(m_doc->customField(0)).toString(),
+             QStringLiteral("a b"));
 
     QSignalSpy edited(m_doc.get(), &MNDocument::eventEditGuests);
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
@@ -413,8 +414,8 @@ void tst_SetProperty::byField()
     // Of two fields with the name, the last one.
     m_doc->setGuestsPropertyByField({ ann }, MNGuestProperty(QStringLiteral("Note"), 0, 1),
                                     QStringLiteral("hi"));
-    QCOMPARE(ann->customValue(1).toString(), QStringLiteral("hi"));
-    QVERIFY(ann->customValue(0).toString().isEmpty());
+    QCOMPARE(ann->customValue(m_doc->customField(1)).toString(), QStringLiteral("hi"));
+    QVERIFY(ann->customValue(m_doc->customField(0)).toString().isEmpty());
 
     QSignalSpy modified(m_doc.get(), &MNDocument::eventModified);
     m_doc->setGuestsPropertyByField({ ann }, MNGuestProperty(QStringLiteral("note"), 0, 1),

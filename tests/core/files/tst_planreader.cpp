@@ -503,9 +503,9 @@ void TestPlanReader::guestsAndGroups()
     QCOMPARE(ann->id(), QStringLiteral("G00000000000001"));
     QCOMPARE(ann->gender(), int(MNGuest::Female));
     QCOMPARE(ann->group(), doc.groups().at(0));
-    QCOMPARE(ann->customValue(0).toString(), QStringLiteral("1"));
-    QCOMPARE(ann->customValue(1).toString(), QStringLiteral("true"));
-    QCOMPARE(ann->customValue(2).toString(), QStringLiteral("hi, there"));
+    QCOMPARE(ann->customValue(*doc.customFieldById(0)).toString(), QStringLiteral("1"));
+    QCOMPARE(ann->customValue(*doc.customFieldById(1)).toString(), QStringLiteral("true"));
+    QCOMPARE(ann->customValue(*doc.customFieldById(2)).toString(), QStringLiteral("hi, there"));
     QVERIFY(doc.guests().at(1)->isVip());
     QCOMPARE(doc.guests().at(2)->rsvp(), int(MNGuest::RsvpDeclined));
     QCOMPARE(doc.guests().at(3)->age(), int(MNGuest::Child));
@@ -682,9 +682,9 @@ void TestPlanReader::customFields()
     QCOMPARE(oddFields.at(0).id(), 0);
     QCOMPARE(oddFields.at(1).id(), 1);
     const MNGuest *guest = odd.doc.guests().at(0);
-    QCOMPARE(guest->customValueCount(), 2);
-    QCOMPARE(guest->customValue(0).toString(), QStringLiteral("x"));
-    QCOMPARE(guest->customValue(1).toString(), QStringLiteral("2"));
+    QCOMPARE(MNCustomValueSlots::of(*guest).size(), 2);
+    QCOMPARE(guest->customValue(oddFields.at(0)).toString(), QStringLiteral("x"));
+    QCOMPARE(guest->customValue(oddFields.at(1)).toString(), QStringLiteral("2"));
 }
 
 void TestPlanReader::picturesListedTwice()

@@ -503,12 +503,16 @@ void tst_PlanWriter::guestsAndGroups()
                           MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Age"), {},
                                              QVariant(), QString(), 1.0, 2) },
                         {}, false);
+    MNCustomValues ivyValues;
+    ivyValues.setValue(doc.customField(0), QStringLiteral("12, east"));
+    ivyValues.setValue(doc.customField(1), true);
+    ivyValues.setValue(doc.customField(2), QVariant());
     MNGuest *ivy = doc.addGuest(QString(), false, QStringLiteral("Ivy"), QString(),
                                 QStringLiteral("Ivy"), QString(), QString(), QString(),
                                 MNGuest::Female, MNGuest::Adult, false, QString(), MNPixmap(),
                                 false, MNGuest::RsvpSent, QString(), MNGuestContact(),
-                                { QStringLiteral("12, east"), true, QVariant() }, nullptr, false);
-    QCOMPARE(ivy->customValueCount(), 3);
+                                ivyValues, nullptr, false);
+    QCOMPARE(MNCustomValueSlots::of(*ivy).size(), 3);
 
     const QDomElement root = parseRoot(writeText(doc));
     const QList<QDomElement> guests =
@@ -547,7 +551,7 @@ void tst_PlanWriter::guestsAndGroups()
 
     // Every value a guest holds is written, also when empty.
     for (int i = 0; i < guests.size(); ++i) {
-        const int count = doc.guests().at(i)->customValueCount();
+        const int count = int(MNCustomValueSlots::of(*doc.guests().at(i)).size());
         for (int k = 1; k <= count; ++k)
             QVERIFY(guests.at(i).hasAttribute(QStringLiteral("custom_value_%1").arg(k)));
         QVERIFY(!guests.at(i).hasAttribute(QStringLiteral("custom_value_%1").arg(count + 1)));

@@ -182,7 +182,7 @@ void TestQuickAdd::customFieldDefaultsAndOneRefresh()
                          {});
     QCOMPARE(m_scratch->guestCount(), 3);
     for (const MNGuest *guest : m_scratch->guests())
-        QCOMPARE(guest->customValues(), m_plan->customFieldDefaults(false));
+        QCOMPARE(guest->customValues(), m_plan->customFieldDefaults());
     QCOMPARE(log.count(QStringLiteral("eventNewGuest")), 0);
     QCOMPARE(log.count(QStringLiteral("eventRefresh")), 1);
     // The couple got the group's defaults.

@@ -25,7 +25,7 @@ public:
         m_guests.push_back(std::make_unique<MNGuest>(
                 newObjectId(), false, (first + QLatin1Char(' ') + last).trimmed(), title, first,
                 last, QString(), QString(), gender, age, false, QString(), nullptr, vip,
-                MNGuest::RsvpUnset, QString(), MNGuestContact(), QList<QVariant>()));
+                MNGuest::RsvpUnset, QString(), MNGuestContact(), MNCustomValues()));
         return m_guests.back().get();
     }
     MNGuest *anonymous(MNGroup *group = nullptr)

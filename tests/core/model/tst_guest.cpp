@@ -1,6 +1,7 @@
 #include "mncontact.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnguestnames.h"
 #include "mnpixmap.h"
 #include "mntestsupport.h"
@@ -26,7 +27,7 @@ std::unique_ptr<MNGuest> makeGuest(const QString &first = QString(),
     return std::make_unique<MNGuest>(newObjectId(), false, shown, title, first, last, suffix,
                                      QString(), gender, age, false, QString(), nullptr, vip,
                                      MNGuest::RsvpUnset, QString(), MNGuestContact(),
-                                     QList<QVariant>());
+                                     MNCustomValues());
 }
 
 QPixmap filledPixmap(const QColor &colour)
@@ -104,7 +105,10 @@ void tst_Guest::copyKeepsValuesButNotLinks()
                    QStringLiteral("John"), QStringLiteral("Smith"), QStringLiteral("Jr"),
                    QStringLiteral("Fish,Cake"), MNGuest::Male, MNGuest::Adult, true,
                    QStringLiteral("note"), &picture, true, MNGuest::RsvpArrived,
-                   QStringLiteral("nuts"), contact, { 1, QStringLiteral("x") });
+                   QStringLiteral("nuts"), contact, {});
+    const MNCustomGuestField first(MNGuestProperty::Number, QStringLiteral("A"), {}, QVariant(),
+                                   QString(), 1.0, 0);
+    source.setCustomValue(first, 1);
     source.setGroup(&group);
 
     MNGuest copy(source);
@@ -127,8 +131,8 @@ void tst_Guest::copyKeepsValuesButNotLinks()
     QCOMPARE(copy.table(), nullptr);
     QCOMPARE(copy.picture(), nullptr);
 
-    copy.setCustomValue(0, 99);
-    QCOMPARE(source.customValue(0), QVariant(1));
+    copy.setCustomValue(first, 99);
+    QCOMPARE(source.customValue(first), QVariant(1));
 }
 
 void tst_Guest::badCodesBecomeUnset()
@@ -155,20 +159,38 @@ void tst_Guest::badCodesBecomeUnset()
 
 void tst_Guest::customValues()
 {
-    auto guest = makeGuest();
-    guest->setCustomValues({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
-    guest->removeCustomValue(1);
-    QCOMPARE(guest->customValues(), QList<QVariant>({ QStringLiteral("a"), QStringLiteral("c") }));
-    guest->appendCustomValue(5);
-    QCOMPARE(guest->customValue(2), QVariant(5));
+    // A value belongs to its field's id, wherever the field stands in a list.
+    const MNCustomGuestField town(MNGuestProperty::Text, QStringLiteral("Town"), {}, QVariant(),
+                                  QString(), 1.0, 0);
+    const MNCustomGuestField colour(MNGuestProperty::Text, QStringLiteral("Colour"), {},
+                                    QVariant(), QString(), 1.0, 1);
+    const MNCustomGuestField size(MNGuestProperty::Number, QStringLiteral("Size"), {}, QVariant(),
+                                  QString(), 1.0, 2);
+    MNCustomValues given;
+    given.setValue(colour, QStringLiteral("Red"));
+    given.setValue(town, QStringLiteral("Leeds"));
+    MNGuest guest(QStringLiteral("G"), false, QString(), QString(), QString(), QString(),
+                  QString(), QString(), 0, 0, false, QString(), nullptr, false, 0, QString(),
+                  MNGuestContact(), given);
+    QCOMPARE(guest.customValue(town), QVariant(QStringLiteral("Leeds")));
+    QCOMPARE(guest.customValue(colour), QVariant(QStringLiteral("Red")));
+    QCOMPARE(guest.customValues(), given);
 
-    // Indexes past the list are ignored rather than trusted.
-    guest->setCustomValue(3, 1);
-    guest->removeCustomValue(-1);
-    guest->removeCustomValue(3);
-    QCOMPARE(guest->customValueCount(), 3);
-    QVERIFY(!guest->customValue(3).isValid());
-    QVERIFY(!guest->customValue(-1).isValid());
+    // A field the guest has no value for reads null until it is written.
+    QVERIFY(!guest.customValue(size).isValid());
+    guest.setCustomValue(size, 5);
+    QCOMPARE(guest.customValue(size), QVariant(5));
+    QCOMPARE(guest.customValue(colour), QVariant(QStringLiteral("Red")));
+
+    // A stand-in that is no field of a plan neither reads nor writes.
+    const MNCustomGuestField none(MNGuestProperty::Undefined, QString(), {}, QVariant(), QString(),
+                                  1.0, MNGuestProperty::InvalidId);
+    guest.setCustomValue(none, 1);
+    QVERIFY(!guest.customValue(none).isValid());
+    MNCustomValues values;
+    values.setValue(none, 1);
+    QVERIFY(values.isEmpty());
+    QVERIFY(!values.contains(none));
 }
 
 void tst_Guest::anonymousDisplayName()

@@ -60,7 +60,7 @@ void tst_PartialGroupSort::sorted()
             guests.push_back(std::make_unique<MNGuest>(
                     QString(), false, "Guest", QString(), "Guest", parts.at(0), QString(),
                     QString(), 0, 0, false, QString(), nullptr, m < parts.at(1).toInt(), 0,
-                    QString(), MNGuestContact(), QList<QVariant>()));
+                    QString(), MNGuestContact(), MNCustomValues()));
             guests.back()->setGroup(groups.back().get());
             members.append(guests.back().get());
         }

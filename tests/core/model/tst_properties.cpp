@@ -1,4 +1,5 @@
 #include "mnfixedpoint.h"
+#include "mncustomvalues.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mntestmain.h"
@@ -427,8 +428,8 @@ void TestProperties::yesNoValueReadAsTheVariantReadsIt()
                                    QVariant(true),         QVariant(0),
                                    QVariant() };
     for (const QVariant &value : values) {
-        QList<QVariant> custom(field.id() + 1);
-        custom[field.id()] = value;
+        MNCustomValues custom;
+        custom.setValue(field, value);
         const MNGuest guest(QString(), false, QString(), QString(), QString(), QString(), QString(),
                             QString(), 0, 0, false, QString(), nullptr, false, 0, QString(), {},
                             custom);

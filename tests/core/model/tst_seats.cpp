@@ -84,7 +84,7 @@ std::vector<std::unique_ptr<MNGuest>> seatEveryone(MNTable &table)
         guests.push_back(std::make_unique<MNGuest>(QString(), false, name, QString(), name,
                                                    QString(), QString(), QString(), 0, 0, false,
                                                    QString(), nullptr, false, 0, QString(),
-                                                   MNGuestContact(), QList<QVariant>()));
+                                                   MNGuestContact(), MNCustomValues()));
         table.setGuest(guests.back().get(), seat);
     }
     return guests;

@@ -22,7 +22,7 @@ std::unique_ptr<MNGuest> makeSortGuest(const QString &first, const QString &last
     return std::make_unique<MNGuest>(QString(), anonymous, first + QLatin1Char(' ') + last,
                                      QString(), first, last, QString(), QString(), 0, 0, false,
                                      QString(), nullptr, vip, 0, QString(), MNGuestContact(),
-                                     QList<QVariant>());
+                                     MNCustomValues());
 }
 
 std::unique_ptr<MNTable> makeSortTable(const QString &name, int seats, bool clockwise)

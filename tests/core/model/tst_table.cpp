@@ -27,7 +27,7 @@ std::unique_ptr<MNGuest> newGuest(const QString &name)
 {
     return std::make_unique<MNGuest>(QString(), false, name, QString(), name, QString(), QString(),
                                      QString(), 0, 0, false, QString(), nullptr, false, 0,
-                                     QString(), MNGuestContact(), QList<QVariant>());
+                                     QString(), MNGuestContact(), MNCustomValues());
 }
 
 QList<MNSection> tableESections(int topAcross, int prongSide, int prongs, double chairSize)

@@ -12,6 +12,7 @@
 #include "mntable.h"
 #include "mntestgraphicsscene.h"
 #include "mntestsupport.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -59,7 +60,9 @@ KeyPlan buildKeyPlan(int guests, const QStringList &tags = {})
                 doc.addGuest(QString(), false, name, QString(), name, QString(), QString(),
                              i % 2 ? QStringLiteral("Fish, Cake") : QStringLiteral("Beef"), i % 2,
                              0, false, QString(), MNPixmap(), false, 1, QString(), MNGuestContact(),
-                             { QVariant(i), QVariant(tags.value(i)), QVariant() }, group, false);
+                             customValuesById(doc, { QVariant(i), QVariant(tags.value(i)),
+                                                     QVariant() }),
+                             group, false);
         doc.assignGuest(guest, plan.table, i, false, false);
         plan.guests << guest;
     }

@@ -18,6 +18,7 @@
 #include "mntablegraphicsitem.h"
 #include "mntestgraphicsscene.h"
 #include "mntestsupport.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QPainter>
@@ -545,7 +546,7 @@ void tst_TableItems::labelTextByNameOrder()
             QString(), false, QStringLiteral("Ann Lee"), QString(), QStringLiteral("Ann"),
             QStringLiteral("Lee"), QString(), QStringLiteral("Fish"), 0, 0, false,
             QStringLiteral("line 1\nline 2"), MNPixmap(), false, 1, QStringLiteral("Nuts"),
-            MNGuestContact(), { QStringLiteral("Bride") }, group, false);
+            MNGuestContact(), customValuesById(*m_doc, { QStringLiteral("Bride") }), group, false);
     m_doc->assignGuest(guest, table, 1, false, false);
     MNTestGraphicsScene scene(m_doc.get());
     scene.setNameOrder(order);

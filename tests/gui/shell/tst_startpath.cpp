@@ -302,10 +302,11 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
     QVERIFY(entry);
     QVERIFY(entry->isEnabled());
     entry->trigger();
-    QCOMPARE(guest->customValue(teamSlot).toInt(), 1);
+    const MNCustomGuestField team = doc->customFields().at(teamSlot);
+    QCOMPARE(guest->customValue(team).toInt(), 1);
     // And a second command that remakes the entries still finds a live menu.
     action(window, "m_editUndoAction")->trigger();
-    QCOMPARE(doc->guestList().first()->customValue(teamSlot).toInt(), 0);
+    QCOMPARE(doc->guestList().first()->customValue(team).toInt(), 0);
     QVERIFY(customEntry(window, "Team", values.at(1)));
 }
 

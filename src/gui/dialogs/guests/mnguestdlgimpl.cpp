@@ -542,7 +542,7 @@ bool MNGuestDlgImpl::apply()
     MNShellServices *shell = shellServices();
 
     const auto readAndEdit = [&](MNGuest *guest) {
-        const QList<QVariant> values = w->customFieldValues(m_document);
+        const MNCustomValues values = w->customFieldValues(m_document);
         m_document->editGuest(guest, w->m_anonCheckBox->isChecked(),
                               w->m_displayNameLineEdit->text(), w->m_titleCombo->currentText(),
                               w->m_firstNameLineEdit->text(), w->m_lastNameLineEdit->text(),
@@ -593,7 +593,7 @@ bool MNGuestDlgImpl::apply()
             shell->addUndoCheckpointFor(m_document, tr("Insert guest"));
         if (!group)
             group = m_document->addGroup(newObjectId(), groupContact, groupName, groupNotes);
-        const QList<QVariant> values = w->customFieldValues(m_document);
+        const MNCustomValues values = w->customFieldValues(m_document);
         m_document->addGuest(newObjectId(), w->m_anonCheckBox->isChecked(),
                              w->m_displayNameLineEdit->text(), w->m_titleCombo->currentText(),
                              w->m_firstNameLineEdit->text(), w->m_lastNameLineEdit->text(),

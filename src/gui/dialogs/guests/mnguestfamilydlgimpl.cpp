@@ -252,6 +252,7 @@ void MNGuestFamilyDlgImpl::updateNames(MNGuestWidgetImpl *member)
 {
     const QList<MNGuestWidgetImpl *> &members = m_scrollView->members();
     QLineEdit *groupName = m_groupWidget->m_groupNameEdit;
+    bool groupRenamed = false;
     if (!members.isEmpty() && member == members.first() && !groupName->isModified()) {
         QString base = member->m_lastNameLineEdit->text();
         if (base.isEmpty())
@@ -261,11 +262,27 @@ void MNGuestFamilyDlgImpl::updateNames(MNGuestWidgetImpl *member)
         const QString pattern = m_kind == Couple ? tr("%1 couple")
                 : m_kind == Family               ? tr("%1 family")
                                                  : tr("%1 group");
+        const QString name = MNDocument::makeUniqueName(m_groupNames, pattern.arg(base));
+        groupRenamed = name != groupName->text();
         MNSignalBlocker blocker(groupName);
-        groupName->setText(MNDocument::makeUniqueName(m_groupNames, pattern.arg(base)));
+        groupName->setText(name);
     }
+    updateDisplayName(member);
+    // The field's signals are blocked above: anonymous members are named
+    // after the group here instead.
+    if (groupRenamed) {
+        for (MNGuestWidgetImpl *other : members) {
+            if (other != member && other->m_anonCheckBox->isChecked())
+                updateDisplayName(other);
+        }
+    }
+}
+
+void MNGuestFamilyDlgImpl::updateDisplayName(MNGuestWidgetImpl *member)
+{
     if (member->m_displayNameLineEdit->isModified())
         return;
+    QLineEdit *groupName = m_groupWidget->m_groupNameEdit;
     QString display;
     if (member->m_anonCheckBox->isChecked()) {
         const QString name = m_groupWidget->m_newAddGroupComboBox->currentIndex() == 1
@@ -413,7 +430,7 @@ bool MNGuestFamilyDlgImpl::apply()
                                      m_groupWidget->m_groupNotesEdit->toPlainText());
     QList<MNGuest *> added;
     for (MNGuestWidgetImpl *m : members) {
-        const QList<QVariant> values = m->customFieldValues(m_document);
+        const MNCustomValues values = m->customFieldValues(m_document);
         added << m_document->addGuest(
                 newObjectId(), m->m_anonCheckBox->isChecked(), m->m_displayNameLineEdit->text(),
                 m->m_titleCombo->currentText(), m->m_firstNameLineEdit->text(),

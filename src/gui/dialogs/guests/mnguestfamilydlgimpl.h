@@ -46,6 +46,7 @@ protected:
 
 private:
     void updateNames(MNGuestWidgetImpl *member);
+    void updateDisplayName(MNGuestWidgetImpl *member);
     void applyAnon(MNGuestWidgetImpl *member);
     void setDefaultProximities(const QList<class MNGuest *> &guests);
 

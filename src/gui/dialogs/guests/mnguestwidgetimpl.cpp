@@ -643,28 +643,17 @@ void MNGuestWidgetImpl::setCustomFields(MNDocument *document, const MNGuest *gue
             previous = editor;
             CustomEditor entry;
             entry.editor = editor;
-            entry.fieldPosition = position;
+            entry.fieldId = field.id();
             m_customEditors << entry;
             ++slot;
         }
     }
 
-    m_loadedValues.clear();
-    if (guest) {
-        for (int position = 0; position < fields.size(); ++position) {
-            const int index = fields.at(position).id();
-            if (index < 0)
-                continue;
-            if (index >= m_loadedValues.size())
-                m_loadedValues.resize(index + 1);
-            m_loadedValues[index] = document->customFieldValue(guest, position);
-        }
-    }
     for (CustomEditor &entry : m_customEditors) {
-        if (entry.fieldPosition >= fields.size())
+        const MNCustomGuestField *field = document->customFieldById(entry.fieldId);
+        if (!field)
             continue;
-        const QVariant value = guest ? document->customFieldValue(guest, entry.fieldPosition)
-                                     : fields.at(entry.fieldPosition).defaultValue();
+        const QVariant value = guest ? guest->customValue(*field) : field->defaultValue();
         const bool empty = !value.isValid() || value.toString().isEmpty();
         MNSignalBlocker blocker(entry.editor);
         if (auto *box = qobject_cast<QCheckBox *>(entry.editor))
@@ -676,6 +665,11 @@ void MNGuestWidgetImpl::setCustomFields(MNDocument *document, const MNGuest *gue
         else if (auto *spin = qobject_cast<QDoubleSpinBox *>(entry.editor))
             spin->setValue(MNFixedPoint::fromVariant(value).toDouble());
         else if (auto *combo = qobject_cast<QComboBox *>(entry.editor)) {
+            // The plan's choices only: one typed for the last guest and
+            // discarded is gone.
+            combo->clear();
+            combo->addItems(field->allowedValues());
+            combo->addItem(tr("<new value>"));
             const int index = value.toInt();
             // An unset value selects nothing rather than the first choice.
             combo->setCurrentIndex(empty || index < 0 || index >= combo->count() - 1 ? -1 : index);
@@ -695,10 +689,10 @@ void MNGuestWidgetImpl::markEditorTouched(QWidget *editor)
         emit customFieldChanged();
 }
 
-QWidget *MNGuestWidgetImpl::customFieldEditor(int fieldPosition) const
+QWidget *MNGuestWidgetImpl::customFieldEditor(const MNCustomGuestField &field) const
 {
     for (const CustomEditor &entry : m_customEditors) {
-        if (entry.fieldPosition == fieldPosition)
+        if (entry.fieldId == field.id())
             return entry.editor;
     }
     return nullptr;
@@ -738,23 +732,18 @@ void MNGuestWidgetImpl::askNewSelectionValue(QComboBox *combo)
     combo->setCurrentIndex(index);
 }
 
-QList<QVariant> MNGuestWidgetImpl::customFieldValues(MNDocument *document)
+MNCustomValues MNGuestWidgetImpl::customFieldValues(MNDocument *document)
 {
-    QList<QVariant> values;
+    MNCustomValues values;
     if (!document)
         return values;
-    const int fieldCount = document->customFields().size();
-    int size = fieldCount;
-    for (int position = 0; position < fieldCount; ++position)
-        size = qMax(size, document->customField(position).id() + 1);
-    values.resize(size);
-    for (int index = 0; index < qMin(size, m_loadedValues.size()); ++index)
-        values[index] = m_loadedValues.at(index);
     bool choicesAdded = false;
     for (const CustomEditor &entry : m_customEditors) {
-        if (entry.fieldPosition >= fieldCount)
+        const int position = document->customFieldPosition(entry.fieldId);
+        if (position < 0)
             continue;
-        const MNCustomGuestField &field = document->customField(entry.fieldPosition);
+        // A copy: a choice added below changes the plan's own.
+        const MNCustomGuestField field = document->customField(position);
         QVariant value;
         if (auto *box = qobject_cast<QCheckBox *>(entry.editor)) {
             value = box->isChecked();
@@ -765,21 +754,24 @@ QList<QVariant> MNGuestWidgetImpl::customFieldValues(MNDocument *document)
         } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(entry.editor)) {
             value = MNFixedPoint::fromDouble(spin->value()).toVariant();
         } else if (auto *combo = qobject_cast<QComboBox *>(entry.editor)) {
-            const int known = field.allowedValues().size();
-            if (combo->count() - 1 > known) {
-                MNCustomGuestField &target = document->modifiableCustomField(entry.fieldPosition);
-                for (int row = known; row < combo->count() - 1; ++row)
-                    target.appendAllowedValue(combo->itemText(row));
+            // A choice is new when the field lacks its text: another member's
+            // widget may have added a choice since this combo was filled.
+            QStringList choices = field.allowedValues();
+            for (int row = 0; row < combo->count() - 1; ++row) {
+                const QString text = combo->itemText(row);
+                if (choices.contains(text))
+                    continue;
+                document->modifiableCustomField(position).appendAllowedValue(text);
+                choices << text;
                 choicesAdded = true;
             }
-            if (combo->currentIndex() >= 0 && combo->currentIndex() < combo->count() - 1)
-                value = combo->currentIndex();
+            const int row = combo->currentIndex();
+            if (row >= 0 && row < combo->count() - 1)
+                value = int(choices.indexOf(combo->itemText(row)));
         }
         if (entry.emptyUntouched)
             value = QVariant();
-        const int index = field.id();
-        if (index >= 0 && index < values.size())
-            values[index] = value;
+        values.setValue(field, value);
     }
     if (choicesAdded)
         emit document->eventEditCustomFields();
@@ -792,9 +784,10 @@ QHash<QString, QString> MNGuestWidgetImpl::customFieldTexts(MNDocument *document
     if (!document)
         return texts;
     for (const CustomEditor &entry : m_customEditors) {
-        if (entry.fieldPosition >= document->customFields().size())
+        const MNCustomGuestField *field = document->customFieldById(entry.fieldId);
+        if (!field)
             continue;
-        const QString name = document->customField(entry.fieldPosition).name();
+        const QString name = field->name();
         QString text;
         if (auto *box = qobject_cast<QCheckBox *>(entry.editor))
             text = box->isChecked() ? tr("Yes") : tr("No");

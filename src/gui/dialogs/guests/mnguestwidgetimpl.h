@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mncontact.h"
+#include "mncustomvalues.h"
 #include "mnpixmap.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class MNCustomGuestField;
 class MNDocument;
 class MNGuest;
 class MNImagePreview;
@@ -49,17 +51,18 @@ public:
     // Empty while the default picture for the gender and age is shown.
     MNPixmap picture() const;
     bool isDefaultPicture() const { return m_pictureIsDefault; }
-    // The values to store, by field index. Choices typed through "<new value>"
-    // are appended to the plan's fields first.
-    QList<QVariant> customFieldValues(MNDocument *document);
+    // The values of the fields that have an editor, each under its field.
+    // Choices typed through "<new value>" are appended to the plan's fields
+    // first.
+    MNCustomValues customFieldValues(MNDocument *document);
     QHash<QString, QString> customFieldTexts(MNDocument *document) const;
 
     QList<QWidget *> focusWidgets() const;
     QWidget *firstFocusWidget() const;
     QWidget *lastFocusWidget() const;
 
-    // The editor of the field at this list position; null when it has none.
-    QWidget *customFieldEditor(int fieldPosition) const;
+    // The editor of the field; null when it has none.
+    QWidget *customFieldEditor(const MNCustomGuestField &field) const;
 
     // The form's controls, reached by their owners.
     QCheckBox *m_anonCheckBox;
@@ -119,9 +122,9 @@ private:
     struct CustomEditor
     {
         QWidget *editor = nullptr;
-        // The field's position in the plan's list: editors exist only for
-        // fields of known types, so the two lists need not line up.
-        int fieldPosition = -1;
+        // The field's id: editors exist only for fields of known types, so
+        // the editors and the plan's list need not line up.
+        int fieldId = -1;
         // Loaded without a value and not touched since: stored back empty.
         bool emptyUntouched = false;
     };
@@ -143,9 +146,6 @@ private:
     bool m_pictureIsDefault = true;
     bool m_customEditorsBuilt = false;
     QList<CustomEditor> m_customEditors;
-    // The values last loaded, by field index: fields without an editor keep
-    // theirs.
-    QList<QVariant> m_loadedValues;
     QList<MNPixmap> m_pictureChoices;
     MNPixmap m_picture;
 };

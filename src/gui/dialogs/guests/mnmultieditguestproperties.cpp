@@ -212,28 +212,27 @@ void MNMultiEditGuestProperties::updateCustomFields()
         if (m_guestPropertyMenu)
             m_guestPropertyMenu->addMenu(m_customMenu);
     }
-    for (int i = 0; i < fields.size(); ++i) {
-        const MNCustomGuestField &field = fields.at(i);
+    for (const MNCustomGuestField &field : fields) {
         const QString tip = tr("Edit %1 for all selected guests").arg(field.name());
         if (field.type() == MNGuestProperty::YesNo || field.type() == MNGuestProperty::Selection) {
             QMenu *sub = m_customMenu->addMenu(withAcceleratorPrefix(field.name()));
             sub->setToolTip(tip);
             sub->setStatusTip(tip);
             if (field.type() == MNGuestProperty::YesNo) {
-                record(sub->addAction(withAcceleratorPrefix(tr("Yes"))), i, true);
-                record(sub->addAction(withAcceleratorPrefix(tr("No"))), i, false);
+                record(sub->addAction(withAcceleratorPrefix(tr("Yes"))), field.id(), true);
+                record(sub->addAction(withAcceleratorPrefix(tr("No"))), field.id(), false);
             } else {
                 const QStringList values = field.allowedValues();
                 for (int v = 0; v < values.size(); ++v)
-                    record(sub->addAction(values.at(v)), i, v);
+                    record(sub->addAction(values.at(v)), field.id(), v);
             }
-            record(sub->addAction(kChoose), i, kChoose);
+            record(sub->addAction(kChoose), field.id(), kChoose);
         } else {
             QAction *action = m_customMenu->addAction(
                     QStringLiteral("%1%2").arg(withAcceleratorPrefix(field.name()), kChoose));
             action->setToolTip(tip);
             action->setStatusTip(tip);
-            record(action, i, kChoose);
+            record(action, field.id(), kChoose);
         }
     }
     emit customMenuChanged();

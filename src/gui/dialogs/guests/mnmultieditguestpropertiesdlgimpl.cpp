@@ -138,7 +138,8 @@ void MNMultiEditGuestPropertiesDlgImpl::setUpEditor()
             choices = m_document->usedSpecialValues();
             break;
         default:
-            choices = m_document->usedTagValues(m_propertyId);
+            if (const MNCustomGuestField *field = m_document->customFieldById(m_propertyId))
+                choices = m_document->usedTagValues(*field);
             break;
         }
         setUpEditableCombo(choices);
@@ -160,7 +161,8 @@ void MNMultiEditGuestPropertiesDlgImpl::setUpEditor()
             for (int code = 0; code <= 1; ++code)
                 m_comboBox->addItem(MNGuest::ageName(code), code);
         } else {
-            const QStringList values = m_document->customField(m_propertyId).allowedValues();
+            const MNCustomGuestField *field = m_document->customFieldById(m_propertyId);
+            const QStringList values = field ? field->allowedValues() : QStringList();
             for (int i = 0; i < values.size(); ++i)
                 m_comboBox->addItem(values.at(i), i);
         }

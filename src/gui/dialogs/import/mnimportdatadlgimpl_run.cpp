@@ -44,8 +44,10 @@ MNImportDataDlgImpl::FileOpener &importRunFileOpener()
 
 const char *const importRunDuplicateIcon = ":/pngs/critical_issues_32.png";
 
-// The property a guest-list column shows, for its merge tooltip.
-int importRunColumnProperty(int column)
+// The property a guest-list column shows, for its merge tooltip. The custom
+// columns follow the plan's list of fields; the changes are kept under the
+// field's own id.
+int importRunColumnProperty(const MNDocument &plan, int column)
 {
     switch (column) {
     case MNGuestsListView::DisplayNameColumn: return MNGuestProperty::DisplayNameId;
@@ -62,10 +64,12 @@ int importRunColumnProperty(int column)
     case MNGuestsListView::MobileColumn: return MNGuestProperty::MobileId;
     case MNGuestsListView::EmailColumn: return MNGuestProperty::EmailId;
     case MNGuestsListView::NotesColumn: return MNGuestProperty::NotesId;
-    default:
-        return column >= MNGuestsListView::FixedColumnCount
-                ? column - MNGuestsListView::FixedColumnCount
-                : MNGuestProperty::InvalidId;
+    default: {
+        const QList<MNCustomGuestField> &fields = plan.customFields();
+        const int position = column - MNGuestsListView::FixedColumnCount;
+        return position >= 0 && position < fields.size() ? fields.at(position).id()
+                                                         : MNGuestProperty::InvalidId;
+    }
     }
 }
 
@@ -240,7 +244,8 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                     else if (column == MNGuestsListView::GroupColumn && !isGroupView)
                         tip = run.groupMoves.value(guest);
                     else
-                        tip = run.propertyChanges.value({guest, importRunColumnProperty(column)});
+                        tip = run.propertyChanges.value(
+                                {guest, importRunColumnProperty(m_scratchDocument, column)});
                     // Most cells have no tip to give or take: they are left alone.
                     if (!tip.isEmpty() || !item->toolTip(column).isEmpty())
                         item->setToolTip(column, tip);

@@ -79,7 +79,7 @@ struct GuestValues
     int rsvp;
     QString special;
     MNGuestContact contact;
-    QList<QVariant> customValues;
+    MNCustomValues customValues;
 };
 
 // The display name follows the name parts while it is the default one.
@@ -285,7 +285,7 @@ void MNGuestsListViewDelegate::setEditorData(QWidget *editor, const QModelIndex 
     if (field < 0 || field >= document->customFields().size())
         return;
     const MNCustomGuestField &customField = document->customField(field);
-    const QVariant value = document->customFieldValue(guest, field);
+    const QVariant value = guest->customValue(customField);
     switch (customField.type()) {
     case MNGuestProperty::YesNo:
         if (combo) {
@@ -462,17 +462,18 @@ void MNGuestsListViewDelegate::setModelData(QWidget *editor, QAbstractItemModel 
     default:
         break;
     }
-    const int field = column - Column::FixedColumnCount;
-    if (field >= 0 && field < document->customFields().size())
-        commitCustomField(editor, guest, field);
+    const int fieldPosition = column - Column::FixedColumnCount;
+    if (fieldPosition >= 0 && fieldPosition < document->customFields().size())
+        commitCustomField(editor, guest, document->customField(fieldPosition));
 }
 
-void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest, int field) const
+void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest,
+                                                 MNCustomGuestField field) const
 {
     MNDocument *document = m_view->document();
-    const int type = document->customField(field).type();
-    const QString name = document->customField(field).name();
-    const QVariant old = document->customFieldValue(guest, field);
+    const int type = field.type();
+    const QString name = field.name();
+    const QVariant old = guest->customValue(field);
     QVariant value = editorValue(editor);
     // Yes/No values are stored as truth values, not combo positions.
     if (type == MNGuestProperty::YesNo)
@@ -484,7 +485,7 @@ void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest
         return;
 
     if (type == MNGuestProperty::Selection) {
-        const QStringList allowed = document->customField(field).allowedValues();
+        const QStringList allowed = field.allowedValues();
         if (value.toInt() >= allowed.size()) {
             MNGetStringDlgImpl prompt(m_view, tr("New selection value"), tr("Value:"), QString(),
                                       QString(), true, 30);
@@ -495,7 +496,8 @@ void MNGuestsListViewDelegate::commitCustomField(QWidget *editor, MNGuest *guest
             int newPosition = existing;
             auto *combo = qobject_cast<QComboBox *>(editor);
             if (existing < 0) {
-                document->modifiableCustomField(field).appendAllowedValue(typed);
+                document->modifiableCustomField(document->customFieldPosition(field.id()))
+                        .appendAllowedValue(typed);
                 newPosition = int(allowed.size());
                 if (combo)
                     combo->insertItem(newPosition, typed);

@@ -5,6 +5,7 @@
 
 #include "mndelegate.h"
 
+class MNCustomGuestField;
 class MNEditableListView;
 class MNGuest;
 class MNGuestListViewItem;
@@ -29,7 +30,8 @@ protected:
     MNEditableListView *view() const { return m_view; }
 
 private:
-    void commitCustomField(QWidget *editor, MNGuest *guest, int field) const;
+    // field is a copy: adding a choice changes the plan's own.
+    void commitCustomField(QWidget *editor, MNGuest *guest, MNCustomGuestField field) const;
 
     MNEditableListView *m_view;
 };

@@ -174,7 +174,7 @@ void MNGuestListViewItem::fill()
     for (int i = 0; i < fields.size(); ++i) {
         const int column = MNGuestsListView::FixedColumnCount + i;
         const MNCustomGuestField &field = fields.at(i);
-        const QVariant value = m_document->customFieldValue(g, i);
+        const QVariant value = g->customValue(field);
         QString text;
         QIcon icon;
         switch (field.type()) {
@@ -237,7 +237,7 @@ std::optional<int> MNGuestListViewItem::sortRank(int column) const
     const int field = column - MNGuestsListView::FixedColumnCount;
     if (m_document && field >= 0 && field < m_document->customFields().size()
         && m_document->customFields().at(field).type() == MNGuestProperty::YesNo)
-        return m_document->customFieldValue(m_guest, field).toBool() ? 0 : 1;
+        return m_guest->customValue(m_document->customFields().at(field)).toBool() ? 0 : 1;
     return std::nullopt;
 }
 

@@ -105,14 +105,14 @@ void tst_CustomFieldsDlg::deletingRenumbersAsOneUndoStep()
     QCOMPARE(m_doc->customField(0).id(), 0);
     QCOMPARE(m_doc->customField(1).id(), 1);
     QCOMPARE(m_doc->customField(1).name(), QString("C"));
-    QCOMPARE(ann->customValues(), (QList<QVariant> { "a", "c" }));
+    QCOMPARE(MNCustomValueSlots::of(*ann), (QList<QVariant> { "a", "c" }));
     QCOMPARE(undoText(), QString("&Undo Edit custom fields"));
 
     m_shell->window()->editUndo();
     ann = m_doc->guestList().first();
     QCOMPARE(m_doc->customFields().size(), 3);
     QCOMPARE(m_doc->customField(1).name(), QString("B"));
-    QCOMPARE(ann->customValues(), (QList<QVariant> { "a", "b", "c" }));
+    QCOMPARE(MNCustomValueSlots::of(*ann), (QList<QVariant> { "a", "b", "c" }));
 }
 
 void tst_CustomFieldsDlg::newIndexesNeverReuseDeletedOnes()
@@ -135,7 +135,7 @@ void tst_CustomFieldsDlg::newIndexesNeverReuseDeletedOnes()
     table->item(3, 1)->setText("D");
     dialog.accept();
     QCOMPARE(m_doc->customFields().size(), 4);
-    QCOMPARE(ann->customValueCount(), 4);
+    QCOMPARE(MNCustomValueSlots::of(*ann).size(), 4);
     QCOMPARE(m_doc->customField(3).id(), 3);
 }
 
@@ -289,7 +289,7 @@ void tst_CustomFieldsDlg::typeAndSelectionEditors()
     QCOMPARE(m_doc->customField(0).allowedValues(),
              (QStringList { "Red", "Blue", "Green", "Pink" }));
     QCOMPARE(m_doc->customField(1).name(), QString("Score"));
-    QCOMPARE(m_doc->guestList().first()->customValues(), (QList<QVariant> { 2, 0 }));
+    QCOMPARE(MNCustomValueSlots::of(*m_doc->guestList().first()), (QList<QVariant> { 2, 0 }));
 }
 
 void tst_CustomFieldsDlg::cutSelectionListKeepsValuesInside_data()
@@ -333,8 +333,8 @@ void tst_CustomFieldsDlg::cutSelectionListKeepsValuesInside()
     QCOMPARE(m_doc->customField(0).allowedValues(), allowed);
     QCOMPARE(m_doc->customField(0).defaultValue().toInt(), defaultAfter);
     ann = m_doc->guestList().first();
-    QCOMPARE(ann->customValue(0).toInt(), guestAfter);
-    QCOMPARE(m_doc->customFieldText(ann, 0, false), allowed.at(guestAfter));
+    QCOMPARE(ann->customValue(m_doc->customField(0)).toInt(), guestAfter);
+    QCOMPARE(m_doc->customValueText(ann, m_doc->customField(0), false), allowed.at(guestAfter));
 }
 
 

@@ -62,6 +62,25 @@ QPushButton *button(const QDialog *dialog, const QString &text)
     return nullptr;
 }
 
+// Picks "<new value>" in a Selection editor by keyboard and types the text
+// into the window that asks for it.
+void typeNewValue(QComboBox *combo, const QString &text)
+{
+    QObject context;
+    auto *timer = new QTimer(&context);
+    QObject::connect(timer, &QTimer::timeout, &context, [timer, text] {
+        auto *ask = qobject_cast<MNGetStringDlgImpl *>(QApplication::activeModalWidget());
+        if (!ask)
+            return;
+        timer->stop();
+        QTest::keyClicks(ask->findChild<QLineEdit *>(QStringLiteral("m_stringEdit")), text);
+        ask->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    timer->start(20);
+    QTest::keyClick(combo, Qt::Key_End);
+    QCOMPARE(combo->currentText(), text);
+}
+
 void typeNames(MNGuestDlgImpl &dialog, const QString &first, const QString &last)
 {
     MNGuestWidgetImpl *w = dialog.guestWidget();
@@ -89,6 +108,8 @@ private slots:
     void editKeepsNotesAsTyped();
     void editDisplayNameFollowsOnlyWhenDefault();
     void newSelectionValueJoinsTheUndoStep();
+    void selectionValueOfANavigatedAwayGuest_data();
+    void selectionValueOfANavigatedAwayGuest();
     void editGroupRenames();
     void navigationButtons();
     void insertGuestCommand();
@@ -331,7 +352,7 @@ void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
             {}, false);
     MNGuest *guest = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"));
     MNGuestDlgImpl dialog(m_shell->window(), m_doc, guest);
-    auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(0));
+    auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(m_doc->customField(0)));
     QVERIFY(combo);
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->currentIndex(), -1);
@@ -357,10 +378,75 @@ void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
     QVERIFY(dialog.apply());
     QCOMPARE(m_doc->customField(0).allowedValues(),
              (QStringList { QStringLiteral("Bride"), QStringLiteral("Groom") }));
-    QCOMPARE(m_doc->customFieldValue(guest, 0).toInt(), 1);
+    QCOMPARE(guest->customValue(m_doc->customField(0)).toInt(), 1);
     m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
     QCOMPARE(m_shell->window()->getDocument()->customField(0).allowedValues(),
              QStringList { QStringLiteral("Bride") });
+}
+
+void tst_GuestDlg::selectionValueOfANavigatedAwayGuest_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("typedForB");
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QString>("valueOfA");
+    QTest::addColumn<QString>("valueOfB");
+    QTest::newRow("discard, then OK")
+            << "Discard" << "" << QStringList { "Bride" } << "" << "";
+    QTest::newRow("discard, then another new value")
+            << "Discard" << "Friend" << QStringList { "Bride", "Friend" } << "" << "Friend";
+    QTest::newRow("discard, then the same value")
+            << "Discard" << "Groom" << QStringList { "Bride", "Groom" } << "" << "Groom";
+    QTest::newRow("save, then another new value")
+            << "Save" << "Friend" << QStringList { "Bride", "Groom", "Friend" } << "Groom"
+            << "Friend";
+}
+
+// Guest Properties: a new choice typed for one guest and left by Next with
+// "Discard" is gone; with "Save" it is the field's and offered for the next.
+void tst_GuestDlg::selectionValueOfANavigatedAwayGuest()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, typedForB);
+    QFETCH(QStringList, choices);
+    QFETCH(QString, valueOfA);
+    QFETCH(QString, valueOfB);
+    // Listed away from their slots.
+    m_doc->setCustomFields(
+            { MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Town"), {}, QVariant(),
+                                 QString(), 1.0, 1),
+              MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Side"),
+                                 { QStringLiteral("Bride") }, QVariant(), QString(), 1.0, 0) },
+            {}, false);
+    const MNCustomGuestField side = m_doc->customField(1);
+    MNGuest *b = addGuest(*m_doc, QString(), QStringLiteral("Bo"), QStringLiteral("B"));
+    MNGuest *a = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("A"));
+    MNGuestDlgImpl dialog(m_shell->window(), m_doc, a);
+    const auto sideCombo = [&] {
+        return qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(side));
+    };
+    typeNewValue(sideCombo(), QStringLiteral("Groom"));
+    m_shell->messages().answerWith(answer);
+    dialog.findChild<QToolButton *>(QStringLiteral("m_nextButton"))->click();
+    QCOMPARE(dialog.guest(), b);
+    QStringList offered;
+    for (int row = 0; row < sideCombo()->count(); ++row)
+        offered << sideCombo()->itemText(row);
+    QCOMPARE(offered, QStringList(choices.mid(0, answer == QStringLiteral("Save") ? 2 : 1))
+                              << QStringLiteral("<new value>"));
+    QCOMPARE(sideCombo()->currentIndex(), -1);
+
+    if (!typedForB.isEmpty())
+        typeNewValue(sideCombo(), typedForB);
+    button(&dialog, QStringLiteral("OK"))->click();
+    const MNCustomGuestField *stored = m_doc->customFieldById(side.id());
+    QCOMPARE(stored->allowedValues(), choices);
+    const auto valueText = [&](const MNGuest *guest) {
+        const QVariant value = guest->customValue(*stored);
+        return value.toString().isEmpty() ? QString() : stored->allowedValues().value(value.toInt());
+    };
+    QCOMPARE(valueText(a), valueOfA);
+    QCOMPARE(valueText(b), valueOfB);
 }
 
 void tst_GuestDlg::editGroupRenames()

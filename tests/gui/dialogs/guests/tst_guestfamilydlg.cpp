@@ -3,10 +3,12 @@
 // new guests, the checks on Add, and the member count acted on at Add.
 #include "mnconfigurablewarningdlgimpl.h"
 #include "mndocument.h"
+#include "mngetstringdlgimpl.h"
 #include "mngroup.h"
 #include "mngroupwidgetimpl.h"
 #include "mnguest.h"
 #include "mnguestfamilydlgimpl.h"
+#include "mnguestproperty.h"
 #include "mnguestsscrollview.h"
 #include "mnguestwidgetimpl.h"
 #include "mnmainwinimpl.h"
@@ -22,8 +24,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -40,6 +44,45 @@ void name(const MNGuestFamilyDlgImpl &dialog, int i, const QString &first, const
 {
     member(dialog, i)->m_firstNameLineEdit->setText(first);
     member(dialog, i)->m_lastNameLineEdit->setText(last);
+}
+
+QPushButton *addButton(const MNGuestFamilyDlgImpl &dialog)
+{
+    const auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"));
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == QStringLiteral("Add"))
+            return qobject_cast<QPushButton *>(button);
+    }
+    qFatal("no Add button");
+    return nullptr;
+}
+
+// Picks "<new value>" in a Selection editor by keyboard and types the text
+// into the window that asks for it.
+void typeNewValue(QComboBox *combo, const QString &text)
+{
+    QObject context;
+    auto *timer = new QTimer(&context);
+    QObject::connect(timer, &QTimer::timeout, &context, [timer, text] {
+        auto *ask = qobject_cast<MNGetStringDlgImpl *>(QApplication::activeModalWidget());
+        if (!ask)
+            return;
+        timer->stop();
+        QTest::keyClicks(ask->findChild<QLineEdit *>(QStringLiteral("m_stringEdit")), text);
+        ask->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    timer->start(20);
+    QTest::keyClick(combo, Qt::Key_End);
+    QCOMPARE(combo->currentText(), text);
+}
+
+MNGuest *guestNamed(const MNDocument &doc, const QString &first)
+{
+    for (MNGuest *guest : doc.guests()) {
+        if (guest->firstName() == first)
+            return guest;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -60,6 +103,10 @@ private slots:
     void duplicatesAskedOnce();
     void countChangedJustBeforeAdd();
     void anonCascades();
+    void anonymousMembersFollowTheGroupName_data();
+    void anonymousMembersFollowTheGroupName();
+    void newSelectionValuesOfSeveralMembers_data();
+    void newSelectionValuesOfSeveralMembers();
     void pageKeysStepBetweenMembers();
     void commandsOpenTheDialog_data();
     void commandsOpenTheDialog();
@@ -252,6 +299,131 @@ void tst_GuestFamilyDlg::anonCascades()
     QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), QStringLiteral("Unnamed family"));
     QVERIFY(dialog.apply());
     QCOMPARE(m_doc->guestCount(), 4);
+}
+
+void tst_GuestFamilyDlg::anonymousMembersFollowTheGroupName_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("firstAnon");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("couple") << int(MNGuestFamilyDlgImpl::Couple) << 1 << "Smith couple";
+    QTest::newRow("family") << int(MNGuestFamilyDlgImpl::Family) << 2 << "Smith family";
+    QTest::newRow("friends") << int(MNGuestFamilyDlgImpl::Friends) << 1 << "Smith group";
+}
+
+// Members marked Anon before the first member is named take the group name
+// that name gives, as typed.
+void tst_GuestFamilyDlg::anonymousMembersFollowTheGroupName()
+{
+    QFETCH(int, kind);
+    QFETCH(int, firstAnon);
+    QFETCH(QString, group);
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, kind);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const int count = dialog.column()->numGuests();
+    member(dialog, firstAnon)->m_anonCheckBox->click();
+    QVERIFY(member(dialog, count - 1)->m_anonCheckBox->isChecked());
+
+    member(dialog, 0)->m_lastNameLineEdit->setFocus();
+    QTest::keyClicks(member(dialog, 0)->m_lastNameLineEdit, QStringLiteral("Smith"));
+    QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), group);
+    const QString anonName = MNGuest::anonymousNameForGroup(group);
+    QVERIFY(anonName.contains(group));
+    for (int i = firstAnon; i < count; ++i)
+        QCOMPARE(member(dialog, i)->m_displayNameLineEdit->text(), anonName);
+
+    // The first member's first name alone, then the last name again.
+    QTest::keyClick(member(dialog, 0)->m_lastNameLineEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(member(dialog, 0)->m_lastNameLineEdit, Qt::Key_Delete);
+    member(dialog, 0)->m_firstNameLineEdit->setFocus();
+    QTest::keyClicks(member(dialog, 0)->m_firstNameLineEdit, QStringLiteral("Jo"));
+    const QString byFirst = QString(group).replace(QStringLiteral("Smith"), QStringLiteral("Jo"));
+    QCOMPARE(dialog.groupWidget()->m_groupNameEdit->text(), byFirst);
+    for (int i = firstAnon; i < count; ++i)
+        QCOMPARE(member(dialog, i)->m_displayNameLineEdit->text(),
+                 MNGuest::anonymousNameForGroup(byFirst));
+
+    for (int i = 1; i < firstAnon; ++i)
+        member(dialog, i)->m_firstNameLineEdit->setText(QStringLiteral("Di"));
+    addButton(dialog)->click();
+    QCOMPARE(m_doc->guestCount(), count);
+    int anonymous = 0;
+    for (const MNGuest *guest : m_doc->guests()) {
+        if (guest->isAnon()) {
+            ++anonymous;
+            QCOMPARE(guest->displayName(), MNGuest::anonymousNameForGroup(byFirst));
+        }
+    }
+    QCOMPARE(anonymous, count - firstAnon);
+}
+
+void tst_GuestFamilyDlg::newSelectionValuesOfSeveralMembers_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("choices");
+    QTest::newRow("two different") << QStringList { "Vegan", "Halal" }
+                                   << QStringList { "None", "Vegan", "Halal" };
+    QTest::newRow("the same twice") << QStringList { "Vegan", "Vegan" }
+                                    << QStringList { "None", "Vegan" };
+    QTest::newRow("an existing one typed") << QStringList { "Vegan", "None" }
+                                           << QStringList { "None", "Vegan" };
+    QTest::newRow("three, one repeated") << QStringList { "Vegan", "Halal", "Vegan" }
+                                         << QStringList { "None", "Vegan", "Halal" };
+    QTest::newRow("second member only") << QStringList { "", "Halal", "Kosher" }
+                                        << QStringList { "None", "Halal", "Kosher" };
+}
+
+// Each member keeps the value it was given, however many members typed a new
+// one before it; a value typed twice is one choice.
+void tst_GuestFamilyDlg::newSelectionValuesOfSeveralMembers()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, choices);
+    // Listed away from their slots.
+    m_doc->setCustomFields(
+            { MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Town"), {}, QVariant(),
+                                 QString(), 1.0, 1),
+              MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Diet"),
+                                 { QStringLiteral("None") }, QVariant(), QString(), 1.0, 0) },
+            {}, false);
+    MNGuestFamilyDlgImpl dialog(m_shell->window(), m_doc, MNGuestFamilyDlgImpl::Friends);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.countBox()->setValue(int(typed.size()));
+    QTRY_COMPARE(dialog.column()->numGuests(), int(typed.size()));
+    const MNCustomGuestField diet = m_doc->customField(1);
+    const MNCustomGuestField town = m_doc->customField(0);
+    for (int i = 0; i < typed.size(); ++i) {
+        name(dialog, i, QStringLiteral("G%1").arg(i), QStringLiteral("Ray"));
+        auto *edit = qobject_cast<QLineEdit *>(member(dialog, i)->customFieldEditor(town));
+        QTest::keyClicks(edit, QStringLiteral("Town%1").arg(i));
+        if (!typed.at(i).isEmpty())
+            typeNewValue(qobject_cast<QComboBox *>(member(dialog, i)->customFieldEditor(diet)),
+                         typed.at(i));
+    }
+    addButton(dialog)->click();
+    QCOMPARE(m_doc->guestCount(), typed.size());
+    const MNCustomGuestField *stored = m_doc->customFieldById(diet.id());
+    QCOMPARE(stored->allowedValues(), choices);
+    for (int i = 0; i < typed.size(); ++i) {
+        const MNGuest *guest = guestNamed(*m_doc, QStringLiteral("G%1").arg(i));
+        QVERIFY(guest);
+        const QVariant value = guest->customValue(*stored);
+        if (typed.at(i).isEmpty())
+            QVERIFY2(value.toString().isEmpty(), qPrintable(value.toString()));
+        else
+            QCOMPARE(stored->allowedValues().value(value.toInt()), typed.at(i));
+        QCOMPARE(guest->customValue(*m_doc->customFieldById(town.id())).toString(),
+                 QStringLiteral("Town%1").arg(i));
+    }
+    // One step takes the guests and the new choices back.
+    m_shell->window()->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
+    MNDocument *doc = m_shell->window()->getDocument();
+    QCOMPARE(doc->guestCount(), 0);
+    QCOMPARE(doc->customFieldById(diet.id())->allowedValues(), QStringList { "None" });
 }
 
 void tst_GuestFamilyDlg::pageKeysStepBetweenMembers()

@@ -35,8 +35,11 @@ MNCustomGuestField widgetField(int type, const QString &name, int index,
     return MNCustomGuestField(type, name, values, defaultValue, QString(), 1.0, index);
 }
 
-MNGuest *addWidgetGuest(MNDocument &doc, const QList<QVariant> &values)
+MNGuest *addWidgetGuest(MNDocument &doc, const QList<QVariant> &inListOrder)
 {
+    MNCustomValues values;
+    for (int i = 0; i < inListOrder.size(); ++i)
+        values.setValue(doc.customField(i), inListOrder.at(i));
     return doc.addGuest(newObjectId(), false, QStringLiteral("Ann X"), QString(),
                         QStringLiteral("Ann"), QStringLiteral("X"), QString(), QString(), 2, 0,
                         false, QString(), MNPixmap(), false, MNGuest::RsvpAccepted, QString(),
@@ -127,16 +130,23 @@ void tst_GuestWidget::editorsPairWithTheirFields()
 
     MNGuestWidgetImpl widget;
     widget.setCustomFields(doc, guest);
-    QVERIFY(!widget.customFieldEditor(1));
-    auto *number = qobject_cast<QSpinBox *>(widget.customFieldEditor(2));
+    const QList<MNCustomGuestField> fields = doc->customFields();
+    QVERIFY(!widget.customFieldEditor(fields.at(1)));
+    auto *number = qobject_cast<QSpinBox *>(widget.customFieldEditor(fields.at(2)));
     QVERIFY(number);
     QCOMPARE(number->value(), 7);
     number->setValue(9);
-    const QList<QVariant> values = widget.customFieldValues(doc);
-    QCOMPARE(values.value(0).toString(), QStringLiteral("Blue"));
-    // A field without an editor keeps what it held.
-    QCOMPARE(values.value(1).toString(), QStringLiteral("?"));
-    QCOMPARE(values.value(2).toInt(), 9);
+    const MNCustomValues values = widget.customFieldValues(doc);
+    QCOMPARE(values.value(fields.at(0)).toString(), QStringLiteral("Blue"));
+    QCOMPARE(values.value(fields.at(2)).toInt(), 9);
+    // A field without an editor gives no value, so an edit keeps what it held.
+    QVERIFY(!values.contains(fields.at(1)));
+    doc->editGuest(guest, false, guest->displayName(), QString(), guest->firstName(),
+                   guest->lastName(), QString(), QString(), guest->gender(), guest->age(), false,
+                   QString(), MNPixmap(), false, guest->rsvp(), QString(), MNGuestContact(),
+                   values);
+    QCOMPARE(guest->customValue(fields.at(1)).toString(), QStringLiteral("?"));
+    QCOMPARE(guest->customValue(fields.at(2)).toInt(), 9);
     QCOMPARE(widget.customFieldTexts(doc).value(QStringLiteral("Table no")), QStringLiteral("9"));
 }
 
@@ -160,12 +170,14 @@ void tst_GuestWidget::untouchedEmptyValuesStayEmpty()
 
     MNGuestWidgetImpl widget;
     widget.setCustomFields(doc, guest);
-    QList<QVariant> values = widget.customFieldValues(doc);
+    const MNCustomGuestField &field = doc->customField(0);
+    MNCustomValues values = widget.customFieldValues(doc);
     QCOMPARE(values.size(), 1);
-    QVERIFY(!values.at(0).isValid());
+    QVERIFY(values.contains(field));
+    QVERIFY(!values.value(field).isValid());
 
     // Once the user sets a value it is stored.
-    QWidget *editor = widget.customFieldEditor(0);
+    QWidget *editor = widget.customFieldEditor(field);
     if (auto *combo = qobject_cast<QComboBox *>(editor))
         choose(combo, 1);
     else if (auto *spin = qobject_cast<QSpinBox *>(editor))
@@ -175,7 +187,7 @@ void tst_GuestWidget::untouchedEmptyValuesStayEmpty()
     else if (auto *box = qobject_cast<QCheckBox *>(editor))
         box->setChecked(true);
     values = widget.customFieldValues(doc);
-    QVERIFY(values.at(0).isValid());
+    QVERIFY(values.value(doc->customField(0)).isValid());
     QVERIFY(widget.isModified());
 }
 
@@ -189,7 +201,7 @@ void tst_GuestWidget::currencyTextIsFixedPoint()
     widget.setCustomFields(doc, guest);
     QCOMPARE(widget.customFieldTexts(doc).value(QStringLiteral("Gift")),
              QStringLiteral("1000000.50"));
-    QCOMPARE(widget.customFieldValues(doc).value(0),
+    QCOMPARE(widget.customFieldValues(doc).value(doc->customField(0)),
              MNFixedPoint::fromDouble(1000000.5).toVariant());
 }
 

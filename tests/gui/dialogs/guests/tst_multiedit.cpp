@@ -176,15 +176,15 @@ void tst_MultiEdit::numberVariesStartsFromMostCommon()
             { MNCustomGuestField(MNGuestProperty::Number, "Points", {}, 0, QString(), 1.0, 0) }, {},
             false);
     const QList<MNGuest *> three = guests(3);
-    three.at(0)->setCustomValues({ 3 });
-    three.at(1)->setCustomValues({ 3 });
-    three.at(2)->setCustomValues({ 5 });
+    setGuestCustomValues(three.at(0), m_doc->customFields(), { 3 });
+    setGuestCustomValues(three.at(1), m_doc->customFields(), { 3 });
+    setGuestCustomValues(three.at(2), m_doc->customFields(), { 5 });
     MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, three, 0);
     QCOMPARE(dialog.m_intSpinBox->text(), QString("<<varies>>"));
     dialog.m_intSpinBox->stepUp();
     QCOMPARE(dialog.m_intSpinBox->value(), 3);
     dialog.accept();
-    QCOMPARE(three.at(2)->customValue(0).toInt(), 3);
+    QCOMPARE(three.at(2)->customValue(m_doc->customField(0)).toInt(), 3);
 }
 
 void tst_MultiEdit::spinBoxStartsFromFirstOfEquals_data()
@@ -212,7 +212,7 @@ void tst_MultiEdit::spinBoxStartsFromFirstOfEquals()
     const QList<MNGuest *> all = guests(int(values.size()));
     for (int i = 0; i < values.size(); ++i) {
         const double value = values.at(i);
-        all.at(i)->setCustomValues({ type == MNGuestProperty::Number
+        setGuestCustomValues(all.at(i), m_doc->customFields(), { type == MNGuestProperty::Number
                                              ? QVariant(int(value))
                                              : MNFixedPoint::fromDouble(value).toVariant() });
     }

@@ -217,7 +217,7 @@ void tst_ReplaceDlg::customTextFieldsOnly()
     QCOMPARE(dialog.m_previewText->toPlainText(),
              QString("Changes preview:\nguest Hobbies : 'golf' -> 'tennis' [1]"));
     dialog.accept();
-    QCOMPARE(ann->customValue(1).toString(), QString("tennis"));
+    QCOMPARE(ann->customValue(m_doc->customField(1)).toString(), QString("tennis"));
 }
 
 void tst_ReplaceDlg::commandLeavesNoStepWhenCancelled()

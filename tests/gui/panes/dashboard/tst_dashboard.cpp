@@ -464,7 +464,7 @@ void tst_Dashboard::guestEditsRedraw()
                                             { QStringLiteral("A"), QStringLiteral("B") }) },
                            {}, false);
     for (MNGuest *guest : m_doc->guests())
-        guest->setCustomValues({ QVariant(0) });
+        setGuestCustomValues(guest, m_doc->customFields(), { QVariant(0) });
     MNDashboardView *view = m_page->view();
     view->refresh();
     const QList<QStringList> before = allSliceLabels(view);
@@ -474,7 +474,7 @@ void tst_Dashboard::guestEditsRedraw()
     if (property == MNGuestProperty::RsvpId)
         m_doc->setGuestRsvp(ann, value.toInt());
     else if (property == 0)
-        m_doc->setGuestCustomValue(ann, 0, value, true);
+        m_doc->setGuestCustomValue(ann, m_doc->customField(0), value, true);
     else
         m_doc->setGuestsProperty({ ann }, property, value);
     MNDashboardView fresh(nullptr, m_doc.get());

@@ -22,6 +22,7 @@
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
+#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QComboBox>
@@ -141,7 +142,7 @@ void tst_Delegates::buildWindow()
             {}, false);
     // A value slot per field, as guests read from a plan have them.
     for (MNGuest *guest : m_doc->guestList())
-        guest->setCustomValues({ QVariant(0), QVariant(0), QVariant(0), QVariant(false) });
+        setGuestCustomValues(guest, m_doc->customFields(), { QVariant(0), QVariant(0), QVariant(0), QVariant(false) });
     auto *left = m_window->findChild<MNLeftTab *>(QStringLiteral("leftPane"));
     QVERIFY(left);
     left->show();
@@ -351,7 +352,7 @@ void tst_Delegates::newSelectionValueIsAppended()
     QCOMPARE(m_prompts.first().maxLength, 30);
     QVERIFY(m_prompts.first().initialText.isEmpty());
     QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Bride", "Groom", "Both" }));
-    QCOMPARE(m_doc->customFieldValue(ann, 0).toInt(), 2);
+    QCOMPARE(ann->customValue(m_doc->customField(0)).toInt(), 2);
     QCOMPARE(m_guests->findGuestItem(ann)->text(18), QStringLiteral("Both"));
     QCOMPARE(newestUndoLabel(), QStringLiteral("Edit custom field Side"));
 }
@@ -364,13 +365,13 @@ void tst_Delegates::existingSelectionValueIsReused()
     commit(m_guests, ann, 18,
            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });
     QCOMPARE(m_doc->customField(0).allowedValues(), (QStringList { "Bride", "Groom" }));
-    QCOMPARE(m_doc->customFieldValue(ann, 0).toInt(), 1);
+    QCOMPARE(ann->customValue(m_doc->customField(0)).toInt(), 1);
 }
 
 void tst_Delegates::cancelledPromptLeavesUndoStep()
 {
     MNGuest *ann = m_plan.guests.at(0);
-    const QVariant old = m_doc->customFieldValue(ann, 0);
+    const QVariant old = ann->customValue(m_doc->customField(0));
     m_promptAccepts = false;
     answerPrompt();
     const int before = undoCount();
@@ -378,7 +379,7 @@ void tst_Delegates::cancelledPromptLeavesUndoStep()
            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(2); });
     QCOMPARE(undoCount(), before + 1);
     QCOMPARE(newestUndoLabel(), QStringLiteral("Edit custom field Side"));
-    QCOMPARE(m_doc->customFieldValue(ann, 0), old);
+    QCOMPARE(ann->customValue(m_doc->customField(0)), old);
     QCOMPARE(m_doc->customField(0).allowedValues().size(), 2);
 }
 
@@ -391,7 +392,7 @@ void tst_Delegates::numberAndCurrencyRanges()
         QCOMPARE(spin->maximum(), INT_MAX);
         spin->setValue(INT_MAX);
     });
-    QCOMPARE(m_doc->customFieldValue(ann, 1).toInt(), INT_MAX);
+    QCOMPARE(ann->customValue(m_doc->customField(1)).toInt(), INT_MAX);
     commit(m_guests, ann, 20, [](QWidget *editor) {
         auto *spin = qobject_cast<QDoubleSpinBox *>(editor);
         QCOMPARE(spin->decimals(), 2);
@@ -402,7 +403,7 @@ void tst_Delegates::numberAndCurrencyRanges()
     QCOMPARE(m_guests->findGuestItem(ann)->text(20).isEmpty(), false);
     commit(m_guests, ann, 21,
            [](QWidget *editor) { qobject_cast<QComboBox *>(editor)->setCurrentIndex(1); });
-    QCOMPARE(m_doc->customFieldValue(ann, 3).toBool(), true);
+    QCOMPARE(ann->customValue(m_doc->customField(3)).toBool(), true);
     QVERIFY(!m_guests->findGuestItem(ann)->icon(21).isNull());
 }
 

@@ -403,7 +403,7 @@ struct VduPlan
             if (last == QLatin1String("Smith"))
                 builder.group(smiths);
             MNGuest *guest = builder.add();
-            guest->setCustomValues({ room });
+            setGuestCustomValues(guest, doc.customFields(), { room });
             doc.assignGuest(guest, table, seat, false, false);
         }
     }
