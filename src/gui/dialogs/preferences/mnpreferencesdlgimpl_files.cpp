@@ -126,22 +126,36 @@ void MNPreferencesDlgImpl::onImportPrefs()
         return;
     QStringList warnings;
     const QString backupFolder = file->value(QStringLiteral("backup/dir")).toString();
-    // A file from elsewhere must not quietly send every backup into the system.
-    const bool keepBackupFolder = isSystemFolder(backupFolder)
-            && showWarningMessage(
-                       tr("'Backups>In folder' in this file is '%1', a system folder. Backups "
-                          "written there could harm the computer or fail. Do you wish to "
-                          "import this folder? Otherwise the current folder is kept.")
-                               .arg(backupFolder),
-                       tr("Keep Current Folder"), tr("Import Folder"))
-                    == 0;
-    if (!keepBackupFolder && !backupFolder.isEmpty() && !QFileInfo(backupFolder).isDir())
-        warnings << tr("'Backups>In folder' is imported as '%1'. However folder does not "
-                       "currently exist.")
-                            .arg(backupFolder);
+    const QString currentBackupFolder = m_ui->m_backupFolderLineEdit->text();
+    // A file from another account or computer may name a folder that is not
+    // there, or not this account's to write: backups sent there would be
+    // lost, so this account's folder stays.
+    const QFileInfo backupInfo(backupFolder);
+    bool keepBackupFolder = false;
+    if (!backupFolder.isEmpty() && !backupInfo.isDir()) {
+        keepBackupFolder = true;
+        warnings << tr("'Backups>In folder' is not imported: the folder '%1' does not exist "
+                       "here. Backups stay in '%2'.")
+                            .arg(backupFolder, currentBackupFolder);
+    } else if (!backupFolder.isEmpty() && !backupInfo.isWritable()) {
+        keepBackupFolder = true;
+        warnings << tr("'Backups>In folder' is not imported: the folder '%1' cannot be "
+                       "written here. Backups stay in '%2'.")
+                            .arg(backupFolder, currentBackupFolder);
+    } else {
+        // A file from elsewhere must not quietly send every backup into the system.
+        keepBackupFolder = isSystemFolder(backupFolder)
+                && showWarningMessage(
+                           tr("'Backups>In folder' in this file is '%1', a system folder. "
+                              "Backups written there could harm the computer or fail. Do you "
+                              "wish to import this folder? Otherwise the current folder is "
+                              "kept.")
+                                   .arg(backupFolder),
+                           tr("Keep Current Folder"), tr("Import Folder"))
+                        == 0;
+    }
     if (!warnings.isEmpty())
         showWarningMessage(warnings.join(QLatin1Char('\n')), tr("OK"));
-    const QString currentBackupFolder = m_ui->m_backupFolderLineEdit->text();
     {
         MNBusyCursor busy;
         loadSettings(file.get());
