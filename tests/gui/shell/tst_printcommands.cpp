@@ -61,6 +61,8 @@ private slots:
     void groupHeadingsStayWithTheirRows_data();
     void groupHeadingsStayWithTheirRows();
     void centredPrintoutTwoPagesWideKeepsBothStrips();
+    void printedTextKeepsLettersAsTyped_data();
+    void printedTextKeepsLettersAsTyped();
 
 private:
     // The sample plan in a shown window whose printer writes a PDF.
@@ -390,10 +392,14 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
             [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
                 return written;
             });
+    // The size the pages are written at, in per cent of the shown size.
+    double percent = 100.0;
+    const double shownWidth = top->getStatsView()->printRect().width();
     if (printed) {
         MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
         window->getPrinter()->setOutputFileName(QString());
-        onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+        onModalDialog<MNPrintDlgImpl>(this, [&percent](MNPrintDlgImpl *dialog) {
+            percent = dialog->findChild<QSpinBox *>(QStringLiteral("m_scaleSpinBox"))->value();
             dialog->printButton()->click();
         });
         action("m_filePrintAction")->trigger();
@@ -428,6 +434,18 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
             faults << QStringLiteral("page %1 ends with '%2'").arg(p + 1).arg(lines.at(p).at(heading));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    // Every line whole on its page, the text's margin kept at the page's foot.
+    const QList<MNPdfWord> words = pdfWords(written);
+    QVERIFY(!words.isEmpty());
+    if (!printed)
+        percent = exportedPercent(shownWidth, words.first().pageSize.width());
+    const double foot = printed ? window->getPrinter()->pageLayout().margins(QPageLayout::Point).bottom()
+                                : pdfPrinterFootMargin();
+    const QStringList off = wordsOffTheirPage(words, foot, textMarginPoints(percent));
+    QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))
+                                       + QStringLiteral(" (%1 words at %2 %)")
+                                                 .arg(off.size())
+                                                 .arg(percent)));
     QCOMPARE(seen.size(), 2000);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 written %2 times").arg(it.key()).arg(it.value())));
@@ -495,6 +513,47 @@ void tst_PrintCommands::centredPrintoutTwoPagesWideKeepsBothStrips()
             missing << QStringLiteral("right: ") + guest->table()->name();
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void tst_PrintCommands::printedTextKeepsLettersAsTyped_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("table chart") << "table chart" << "Jeffrey";
+    QTest::newRow("floor plan") << "floor plan" << "Griffin";
+}
+
+// File > Print into a PDF writes "ff", "fi" and "fl" as the letters typed, so
+// a search of the PDF finds the names: no ligature glyph stands for two.
+void tst_PrintCommands::printedTextKeepsLettersAsTyped()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, word);
+    openSample();
+    MNDocument *plan = m_shell->document();
+    MNPlanBuilder build(plan);
+    MNTable *table = build.table(QStringLiteral("Griffin Office"), 4).at(200, 200).add();
+    plan->assignGuest(build.guest(QStringLiteral("Jeffrey"), QStringLiteral("Fflint")).add(),
+                      table, 0, false, false);
+    emit plan->eventRefresh();
+    MNTopTab *top = topPane();
+    top->setCurrentWidget(pane == QLatin1String("floor plan")
+                                  ? static_cast<QWidget *>(top->getFloorPlanPane())
+                                  : static_cast<QWidget *>(top->getTableChartPane()));
+    onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+        dialog->printButton()->click();
+    });
+    action("m_filePrintAction")->trigger();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QString text = pdfText(m_pdf);
+    QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    // U+FB00 to U+FB06: ff, fi, fl, ffi, ffl, long st, st.
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0xfb00 || c.unicode() > 0xfb06,
+                 qPrintable(QStringLiteral("ligature U+%1").arg(c.unicode(), 4, 16,
+                                                                 QLatin1Char('0'))));
+    QVERIFY2(text.contains(word), qPrintable(text.left(400)));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)

@@ -9,12 +9,16 @@
 #include <QList>
 #include <QMap>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStringList>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 class MNRecordingPrintable : public MNPrintable
 {
@@ -174,6 +178,60 @@ inline QList<MNPdfWord> pdfWords(const QString &path)
         }
     }
     return words;
+}
+
+// The words of a PDF that do not lie wholly on their page, each told with
+// its page and box. A sheet of text is never taller than the page's
+// printable area: below a page's last line stay the page's own margin
+// (footMargin points) and the text's margin (textMargin points, the four
+// pixels a text keeps round it, drawn at the printout's scale), so a line is
+// never cut by the page's foot nor shown again at the next page's top.
+inline QStringList wordsOffTheirPage(const QList<MNPdfWord> &words, double footMargin = 0.0,
+                                     double textMargin = 0.0)
+{
+    // Glyph boxes are read back to a few hundredths of a point.
+    constexpr double tolerance = 0.05;
+    QStringList faults;
+    for (const MNPdfWord &word : words) {
+        if (word.box.left() < -tolerance || word.box.top() < -tolerance
+            || word.box.right() > word.pageSize.width() + tolerance
+            || word.box.bottom()
+                    > word.pageSize.height() - footMargin - textMargin + tolerance)
+            faults << QStringLiteral("'%1' off page %2 at %3,%4-%5,%6 of %7 x %8 pt")
+                              .arg(word.text)
+                              .arg(word.page)
+                              .arg(word.box.left())
+                              .arg(word.box.top())
+                              .arg(word.box.right())
+                              .arg(word.box.bottom())
+                              .arg(word.pageSize.width())
+                              .arg(word.pageSize.height());
+    }
+    return faults;
+}
+
+// The bottom margin, in points, of a PDF printer's pages as the program
+// makes it for an export.
+inline double pdfPrinterFootMargin()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.pageLayout().margins(QPageLayout::Point).bottom();
+}
+
+// The margin a text keeps round it, four pixels of its shown size, in
+// points on paper at percent of that size.
+inline double textMarginPoints(double percent = 100.0)
+{
+    return 4.0 * 0.75 * percent / 100.0;
+}
+
+// The size, in per cent of its shown size, at which a PDF export writes a
+// long text pane shownWidth pixels wide on pages pageWidth points wide: its
+// shown size, narrowed to the page's width.
+inline double exportedPercent(double shownWidth, double pageWidth)
+{
+    return shownWidth > 0 ? std::min(100.0, 100.0 * pageWidth / 0.75 / shownWidth) : 100.0;
 }
 
 // The non-empty lines of each page of a PDF, read back by pdftotext; empty
