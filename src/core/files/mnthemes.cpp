@@ -62,6 +62,24 @@ QString themesField(QString text)
     return text.remove(themesSeparator);
 }
 
+// Why a rewrite of the themes is refused: it would pass the size they are
+// read to.
+QString themesTooLargeText()
+{
+    return QCoreApplication::translate("MNThemeLibrary",
+                                       "The themes would take more than %L1 MB, more than the "
+                                       "file is read to. The file is left as it was.")
+            .arg(MaxReadFileBytes >> 20);
+}
+
+// Whether every byte is ASCII other than zero (which may tell UTF-16): such
+// a file is read as UTF-8 and written back byte for byte.
+bool themesAsciiOnly(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c != 0 && uchar(c) < 0x80; });
+}
+
 // A font of a theme line, held to the sizes a plan file may give its fonts.
 QFont themeFont(const QString &text)
 {
@@ -164,17 +182,47 @@ bool MNThemeLibrary::sameName(const QString &a, const QString &b)
     return a.toLower() == b.toLower();
 }
 
-bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString *problem)
+bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString *problem,
+                               MNTextFileEncoding *encoding)
 {
     if (!QFileInfo::exists(path))
         return false;
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, problem))
         return false;
+    // ASCII reads alike in every encoding it may be taken for: each line is
+    // made straight from its bytes, without the whole text between.
+    if (themesAsciiOnly(bytes)) {
+        if (encoding)
+            *encoding = MNTextFileEncoding();
+        lines.clear();
+        const auto isSpace = [](char c) {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        };
+        const QByteArrayView text(bytes);
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf('\n', start);
+            if (end < 0)
+                end = text.size();
+            qsizetype from = start;
+            qsizetype to = end;
+            while (from < to && isSpace(text.at(from)))
+                ++from;
+            while (to > from && isSpace(text.at(to - 1)))
+                --to;
+            lines.append(QString::fromLatin1(text.sliced(from, to - from)));
+            start = end + 1;
+        }
+        return true;
+    }
     // In the encoding the file shows, else UTF-8 (or Windows-1252 for bytes
     // that are not UTF-8); the mark is skipped.
-    QString text = decodeTextFile(bytes).text;
+    MNDecodedTextFile decoded = decodeTextFile(bytes);
     bytes.clear();
+    if (encoding)
+        *encoding = decoded.encoding;
+    QString text = std::move(decoded.text);
     const bool endsWithLine = text.endsWith(QLatin1Char('\n'));
     lines = text.split(QLatin1Char('\n'));
     text.clear();
@@ -185,23 +233,24 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
     return true;
 }
 
-bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error, QString *tooLarge) const
+bool MNThemeLibrary::writeLines(const QStringList &lines, const MNTextFileEncoding &encoding,
+                                QString *error, QString *tooLarge) const
 {
     QString text;
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size() + 2;
+    text.reserve(length);
     for (const QString &line : lines) {
         text += line;
         text += QLatin1String("\r\n");
     }
     // Written again in the encoding it was read in.
-    const QByteArray data = encodeTextFileLossless(text, textFileEncodingAt(m_userFile));
+    const QByteArray data = encodeTextFileLossless(text, encoding);
     text.clear();
     // Never a file larger than the themes are read from: it stays as it was.
     if (data.size() > MaxReadFileBytes) {
-        const QString refusal = QCoreApplication::translate("MNThemeLibrary",
-                                                 "The themes would take more than %L1 MB, more "
-                                                 "than the file is read to. The file is left as "
-                                                 "it was.")
-                                        .arg(MaxReadFileBytes >> 20);
+        const QString refusal = themesTooLargeText();
         if (error)
             *error = refusal;
         if (tooLarge)
@@ -212,8 +261,8 @@ bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error, QStrin
     return writeFileAtomically(m_userFile, data, error);
 }
 
-QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
-                                     QString *unlisted) const
+QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QString *unlisted,
+                                     QStringList *namesOut) const
 {
     const QFileInfo update(m_updateFile);
     if (update.exists() && !QFileInfo::exists(m_userFile)) {
@@ -234,10 +283,10 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
     };
     QStringList listed;
     QStringList names;
-    QSet<QString> known;
     QStringList userLines;
     QString problem;
-    bool userRead = readLines(m_userFile, userLines, &problem);
+    MNTextFileEncoding encoding;
+    bool userRead = readLines(m_userFile, userLines, &problem, &encoding);
     if (!userRead) {
         if (warning)
             *warning = QStringLiteral("Unable to read themes from '%1'").arg(m_userFile);
@@ -249,8 +298,7 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
             QString name;
             if (listable(line, name)) {
                 listed.append(line);
-                names.append(name);
-                known.insert(name.toLower());
+                names.append(std::move(name));
             } else if (line.size() > MaxLineLength
                        || themesFieldViews(line, 1).value(0).size() > MaxNameLength) {
                 ++tooLong;
@@ -271,6 +319,11 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
     if (userRead && update.exists() && update.lastModified() > lastMerge) {
         QStringList updateLines;
         if (readLines(m_updateFile, updateLines)) {
+            // The user's names, known only when a merge may add to them.
+            QSet<QString> known;
+            known.reserve(names.size());
+            for (const QString &name : std::as_const(names))
+                known.insert(name.toLower());
             QStringList added;
             for (const QString &line : std::as_const(updateLines)) {
                 QString name;
@@ -287,7 +340,7 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
             if (!added.isEmpty()) {
                 // The user's file as it is, with the new themes after it.
                 QString error;
-                if (!writeLines(userLines + added, &error)) {
+                if (!writeLines(userLines + added, encoding, &error)) {
                     listed.resize(listed.size() - added.size());
                     names.resize(names.size() - added.size());
                     if (warning)
@@ -308,7 +361,71 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
     sorted.reserve(listed.size());
     for (const qsizetype i : order)
         sorted.append(listed.at(i));
+    if (namesOut) {
+        namesOut->clear();
+        namesOut->reserve(names.size());
+        for (const qsizetype i : order)
+            namesOut->append(names.at(i));
+    }
     return sorted;
+}
+
+QString MNThemeLibrary::sizeRefusalOfSave(const QByteArray &bytes, const QString &name,
+                                          const QString &line)
+{
+    // ASCII bytes are written back as they are, so the rewrite's size is
+    // counted from them. Anything else is left to the decoded read.
+    const auto isAscii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!isAscii(name) || !isAscii(line))
+        return QString();
+    QByteArrayView text(bytes);
+    qint64 projected = 0;
+    if (text.startsWith("\xef\xbb\xbf")) {
+        text = text.sliced(3);
+        projected += 3;
+    }
+    if (!themesAsciiOnly(text))
+        return QString();
+    const QByteArray wanted = name.toLatin1().toLower();
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = text.size();
+        qsizetype from = start;
+        qsizetype to = end;
+        while (from < to && isSpace(text.at(from)))
+            ++from;
+        while (to > from && isSpace(text.at(to - 1)))
+            --to;
+        // A line of the theme's name gives way to the new one.
+        bool replaced = false;
+        if (to > from) {
+            qsizetype nameFrom = from;
+            while (nameFrom < to && text.at(nameFrom) == '^')
+                ++nameFrom;
+            qsizetype nameTo = nameFrom;
+            while (nameTo < to && text.at(nameTo) != '^')
+                ++nameTo;
+            replaced = nameTo - nameFrom == wanted.size()
+                    && qstrnicmp(text.data() + nameFrom, nameTo - nameFrom, wanted.constData(),
+                                 wanted.size())
+                            == 0;
+        }
+        // Every line is written back trimmed, with CR LF after it; an
+        // ending line break adds no empty line.
+        if (!replaced)
+            projected += (to - from) + 2;
+        start = end + 1;
+    }
+    projected += line.size() + 2;
+    return projected > MaxReadFileBytes ? themesTooLargeText() : QString();
 }
 
 bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *error,
@@ -337,25 +454,40 @@ bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *err
 
 bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
 {
+    const QString name = MNThemes::cleanThemeName(theme.name);
+    MNTheme named = theme;
+    named.name = name;
+    const QString line = MNThemes::themeLine(named);
+    // A save that would pass the size the file is read to is refused from
+    // the file's bytes, without reading its themes.
+    if (QFileInfo::exists(m_userFile)) {
+        QByteArray bytes;
+        if (readRegularFile(m_userFile, &bytes)) {
+            const QString refusal = sizeRefusalOfSave(bytes, name, line);
+            if (!refusal.isEmpty()) {
+                if (error)
+                    *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
+                            + QLatin1Char('\n') + refusal;
+                return false;
+            }
+        }
+    }
     QStringList lines;
     QString problem;
+    MNTextFileEncoding encoding;
     // A file that cannot be read whole is never replaced by less.
-    if (!readLines(m_userFile, lines, &problem) && QFileInfo::exists(m_userFile)) {
+    if (!readLines(m_userFile, lines, &problem, &encoding) && QFileInfo::exists(m_userFile)) {
         if (error)
             *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
                     + (problem.isEmpty() ? QString() : QLatin1Char('\n') + problem);
         return false;
     }
-    const QString name = MNThemes::cleanThemeName(theme.name);
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&name](const QString &line) {
                                    return !line.isEmpty()
                                            && sameName(MNThemes::themeLineName(line), name);
                                }),
                 lines.end());
-    MNTheme named = theme;
-    named.name = name;
-    const QString line = MNThemes::themeLine(named);
     // Never a theme the list would leave out.
     QString refusal;
     if (name.size() > MaxNameLength)
@@ -375,7 +507,7 @@ bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
     }
     lines.append(line);
     QString why;
-    if (!writeLines(lines, nullptr, &why)) {
+    if (!writeLines(lines, encoding, nullptr, &why)) {
         if (error)
             *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
                     + (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
@@ -387,7 +519,8 @@ bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
 bool MNThemeLibrary::removeTheme(const QString &name, QString *error) const
 {
     QStringList lines;
-    if (!readLines(m_userFile, lines))
+    MNTextFileEncoding encoding;
+    if (!readLines(m_userFile, lines, nullptr, &encoding))
         return true;
     const int before = lines.size();
     lines.erase(std::remove_if(lines.begin(), lines.end(),
@@ -398,7 +531,7 @@ bool MNThemeLibrary::removeTheme(const QString &name, QString *error) const
                 lines.end());
     if (lines.size() == before)
         return true;
-    if (!writeLines(lines, nullptr)) {
+    if (!writeLines(lines, encoding, nullptr)) {
         if (error)
             *error = QStringLiteral("Unable to write themes to '%1'").arg(m_userFile);
         return false;

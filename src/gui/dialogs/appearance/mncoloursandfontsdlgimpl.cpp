@@ -928,7 +928,8 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     const QDateTime before = lastMerge;
     QString warning;
     QString unlisted;
-    const QStringList lines = library.populate(lastMerge, &warning, &unlisted);
+    QStringList names;
+    const QStringList lines = library.populate(lastMerge, &warning, &unlisted, &names);
     if (!warning.isEmpty())
         qDebug().noquote() << warning;
     if (settings && lastMerge != before)
@@ -937,18 +938,15 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     m_themes.clear();
     // The list is filled in one insertion, its rows all of one height: a
     // file of many themes of long names shows at once.
-    QStringList names;
-    names.reserve(lines.size());
     m_themes.reserve(lines.size());
-    for (const QString &line : lines) {
-        names.append(MNThemes::themeLineName(line));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         // The first row of a name; the last line of it is the one loaded.
-        const QString key = names.constLast().toLower();
+        const QString key = names.at(i).toLower();
         const auto found = m_themes.find(key);
         if (found == m_themes.end())
-            m_themes.insert(key, { int(names.size() - 1), line });
+            m_themes.insert(key, { int(i), lines.at(i) });
         else
-            found->line = line;
+            found->line = lines.at(i);
     }
     m_themeListBox->addItems(names);
     names.clear();

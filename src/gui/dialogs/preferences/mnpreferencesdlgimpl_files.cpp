@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -105,13 +107,26 @@ void MNPreferencesDlgImpl::onImportPrefs()
         showCriticalMessage(problem, tr("OK"));
         return;
     }
-    bytes.clear();
     std::unique_ptr<MNUserSettings> file;
+    QTemporaryDir readFrom;
+    qsizetype keyCount = 0;
     {
         MNBusyCursor busy;
         QCoreApplication::processEvents();
+        // Counted from the bytes: listing a million keys through the store
+        // takes as long as reading them.
+        keyCount = preferenceFileKeyCount(bytes);
+        // The store reads only the groups the dialog shows: the others are
+        // never imported, and a file of a million of them is read at once.
+        const QString kept = readFrom.filePath(QStringLiteral("import.mnp"));
+        if (!readFrom.isValid()
+            || !writeFileAtomically(kept, preferenceFileGroups(bytes, preferenceGroups()))) {
+            showCriticalMessage(tr("Unable to read '%1'.").arg(path), tr("OK"));
+            return;
+        }
+        bytes.clear();
         // Read through a private copy: the file itself is never written.
-        file = std::make_unique<MNUserSettings>(path, MNUserSettings::ReadOnly);
+        file = std::make_unique<MNUserSettings>(kept, MNUserSettings::ReadOnly);
     }
     const QString version = file->prefsVersion();
     const QString question = version.isEmpty()
@@ -121,7 +136,7 @@ void MNPreferencesDlgImpl::onImportPrefs()
             : tr("'%1' appears to be a 'Preferences' file exported from Mensaro %2. It has %3 "
                  "values. Do you wish to import it?")
                       .arg(path, version)
-                      .arg(file->allKeys().size());
+                      .arg(keyCount);
     if (showWarningMessage(question, tr("OK"), tr("Cancel")) != 0)
         return;
     QStringList warnings;
@@ -163,6 +178,27 @@ void MNPreferencesDlgImpl::onImportPrefs()
     if (keepBackupFolder)
         m_ui->m_backupFolderLineEdit->setText(currentBackupFolder);
     setModified(true);
+}
+
+QSet<QString> MNPreferencesDlgImpl::preferenceGroups()
+{
+    // The groups the dialog writes, those of lists it may write empty, the
+    // older terms and the version; and those of this program's own store.
+    QSet<QString> groups { QStringLiteral("MNX_Prefs"), QStringLiteral("titles"),
+                           QStringLiteral("suffixes"), QStringLiteral("terms2"),
+                           QStringLiteral("terms") };
+    QTemporaryDir dir;
+    if (dir.isValid()) {
+        MNUserSettings written(dir.filePath(QStringLiteral("groups.ini")));
+        saveSettings(&written);
+        const QStringList names = written.childGroups();
+        groups.unite(QSet<QString>(names.cbegin(), names.cend()));
+    }
+    if (MNUserSettings *own = userSettings()) {
+        const QStringList names = own->childGroups();
+        groups.unite(QSet<QString>(names.cbegin(), names.cend()));
+    }
+    return groups;
 }
 
 void MNPreferencesDlgImpl::onPrefsLocationChanged()
