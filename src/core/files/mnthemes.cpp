@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,37 @@ QString themesTooLargeText()
 // a file is read as UTF-8 and written back byte for byte.
 bool themesAsciiOnly(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return c != 0 && uchar(c) < 0x80; });
+    if (bytes.isEmpty())
+        return true;
+    if (std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        return false;
+    uchar any = 0;
+    for (const char c : bytes)
+        any |= uchar(c);
+    return any < 0x80;
+}
+
+// The first field of the trimmed line, and whether it has at least `wanted`
+// fields (empty ones never count), found without a list of them.
+QStringView themesFirstField(QStringView line, int wanted, bool *enough)
+{
+    line = line.trimmed();
+    QStringView first;
+    int count = 0;
+    qsizetype start = 0;
+    while (start < line.size() && count < wanted) {
+        qsizetype end = line.indexOf(themesSeparator, start);
+        if (end < 0)
+            end = line.size();
+        if (end > start) {
+            if (count == 0)
+                first = line.sliced(start, end - start);
+            ++count;
+        }
+        start = end + 1;
+    }
+    *enough = count >= wanted;
+    return first;
 }
 
 // A font of a theme line, held to the sizes a plan file may give its fonts.
@@ -275,11 +305,12 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QSt
     const auto listable = [](const QString &line, QString &name) {
         if (line.isEmpty() || line.size() > MaxLineLength)
             return false;
-        const QList<QStringView> fields = themesFieldViews(line, 11);
-        if (fields.isEmpty() || fields.first().size() > MaxNameLength)
+        bool enough = false;
+        const QStringView first = themesFirstField(line, 11, &enough);
+        if (first.isEmpty() || first.size() > MaxNameLength)
             return false;
-        name = fields.first().toString();
-        return fields.size() >= 11;
+        name = first.toString();
+        return enough;
     };
     QStringList listed;
     QStringList names;
