@@ -618,10 +618,14 @@ void tst_ExportCommands::longTextPaneExportsPdfOverPages()
     const double percent = onePage ? 0.0
                                    : exportedPercent(view->printRect().width(),
                                                      words.first().pageSize.width());
-    const QStringList off = wordsOffTheirPage(words, onePage ? 0.0 : pdfPrinterFootMargin(),
-                                              textMarginPoints(percent));
+    QStringList off = wordsOffTheirPage(words, onePage ? 0.0 : pdfPrinterFootMargin(),
+                                        textMarginPoints(percent));
+    // Each sheet's lines, at their full height, within the page.
+    if (!onePage)
+        off << linesIntoThePageFoot(words, pdfPrinterHeadMargin(), pdfPrinterFootMargin(),
+                                    textMarginPoints(percent));
     QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))
-                                       + QStringLiteral(" (%1 words at %2 %)")
+                                       + QStringLiteral(" (%1 faults at %2 %)")
                                                  .arg(off.size())
                                                  .arg(percent)));
 }
@@ -1193,9 +1197,10 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
     QVERIFY2(pdfPageCount(path) > 300, qPrintable(QString::number(pdfPageCount(path))));
     QHash<QString, int> written;
     QStringList faults;
-    faults << wordsOffTheirPage(words, pdfPrinterFootMargin(),
-                                textMarginPoints(exportedPercent(report->printRect().width(),
-                                                                 words.first().pageSize.width())));
+    const double margin = textMarginPoints(exportedPercent(report->printRect().width(),
+                                                           words.first().pageSize.width()));
+    faults << wordsOffTheirPage(words, pdfPrinterFootMargin(), margin);
+    faults << linesIntoThePageFoot(words, pdfPrinterHeadMargin(), pdfPrinterFootMargin(), margin);
     for (const MNPdfWord &word : words) {
         if (word.text.startsWith(QLatin1Char('L')))
             ++written[word.text];

@@ -344,15 +344,21 @@ void tst_PrintCommands::orderPostersOpensTheShop()
 void tst_PrintCommands::groupHeadingsStayWithTheirRows_data()
 {
     QTest::addColumn<bool>("printed");
-    QTest::newRow("File > Print") << true;
-    QTest::newRow("File > Export, PDF") << false;
+    // The export's paper, as its dialog offers it; empty keeps the offered one.
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("File > Print") << true << QString();
+    QTest::newRow("File > Export, PDF") << false << QString();
+    // On Letter paper a page's last line ends right at the text's margin.
+    QTest::newRow("File > Export, PDF, Letter") << false << QStringLiteral("Letter");
 }
 
 // Detailed (guests) by Group of a large party: a page never ends with a
-// group's heading and its column titles while its rows start the next.
+// group's heading and its column titles while its rows start the next, and
+// its last line, at its full height, keeps clear of the page's foot.
 void tst_PrintCommands::groupHeadingsStayWithTheirRows()
 {
     QFETCH(bool, printed);
+    QFETCH(QString, paper);
     const QString plan = m_dir->filePath(QStringLiteral("party-2000.mn"));
     {
         MNDocument doc;
@@ -404,7 +410,15 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
         });
         action("m_filePrintAction")->trigger();
     } else {
-        onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+        onModalDialog<MNExportPDFDlgImpl>(this, [&paper](MNExportPDFDlgImpl *dialog) {
+            if (!paper.isEmpty()) {
+                auto *size = dialog->findChild<QComboBox *>(QStringLiteral("m_pageSizeCombo"));
+                const int index = size->findText(paper);
+                QVERIFY(index >= 0);
+                size->setCurrentIndex(index);
+            }
+            dialog->accept();
+        });
         window->fileExportStats();
     }
     QVERIFY2(m_shell->messages().texts().isEmpty(),
@@ -439,11 +453,14 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
     QVERIFY(!words.isEmpty());
     if (!printed)
         percent = exportedPercent(shownWidth, words.first().pageSize.width());
-    const double foot = printed ? window->getPrinter()->pageLayout().margins(QPageLayout::Point).bottom()
-                                : pdfPrinterFootMargin();
-    const QStringList off = wordsOffTheirPage(words, foot, textMarginPoints(percent));
+    const QMarginsF margins = window->getPrinter()->pageLayout().margins(QPageLayout::Point);
+    const double head = printed ? margins.top() : pdfPrinterHeadMargin();
+    const double foot = printed ? margins.bottom() : pdfPrinterFootMargin();
+    QStringList off = wordsOffTheirPage(words, foot, textMarginPoints(percent));
+    // Each page's lines, at their full height, within the page.
+    off << linesIntoThePageFoot(words, head, foot, textMarginPoints(percent));
     QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))
-                                       + QStringLiteral(" (%1 words at %2 %)")
+                                       + QStringLiteral(" (%1 faults at %2 %)")
                                                  .arg(off.size())
                                                  .arg(percent)));
     QCOMPARE(seen.size(), 2000);
