@@ -3,7 +3,8 @@
 // look, so the plan's size should not show), and the automatic seat font
 // size over 300 tables of 10, measured on a copy of the plan; the themes
 // list of a themes file at the size it is read to (many themes of long
-// names) shown, and a theme of it loaded.
+// names) shown, a theme of it loaded, and a save that would take it past
+// that size refused; Import Preferences of a file of a million groups.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mncoloursandfontsdlgimpl.h"
@@ -12,6 +13,7 @@
 #include "mnfloorplangraphicsview.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnpreferencesdlgimpl.h"
 #include "mnseatdisplay.h"
 #include "mnmessages.h"
 #include "mnthemes.h"
@@ -23,6 +25,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -107,7 +110,9 @@ struct LargeThemesFile
 {
     QTemporaryDir home;
     QByteArray previous = qgetenv("XDG_DATA_HOME");
-    LargeThemesFile()
+    // Just past 63 MB, or, with `spare`, exactly that many bytes short of
+    // the size the file is read to (a line that is no theme fills the gap).
+    explicit LargeThemesFile(qint64 spare = 0)
     {
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
@@ -124,10 +129,18 @@ struct LargeThemesFile
                                 &theme.tableTextColour, &theme.selectedColour })
             *colour = QColor(10, 20, 30);
         const QString padding(MNThemeLibrary::MaxNameLength - 20, QLatin1Char('n'));
-        for (int i = 0; file.size() < (qint64(63) << 20); ++i) {
+        const qint64 limit = spare > 0 ? (qint64(64) << 20) - spare : qint64(63) << 20;
+        for (int i = 0;; ++i) {
             theme.name = QStringLiteral("Theme %1 ").arg((i * 7919) % 100000) + padding;
-            file.write(MNThemes::themeLine(theme).toUtf8() + "\r\n");
+            const QByteArray line = MNThemes::themeLine(theme).toUtf8() + "\r\n";
+            if (spare > 0 && file.size() + line.size() > limit)
+                break;
+            file.write(line);
+            if (spare <= 0 && file.size() >= limit)
+                break;
         }
+        if (spare > 0 && file.size() + 2 < limit)
+            file.write(QByteArray(limit - file.size() - 2, 'x') + "\r\n");
     }
     ~LargeThemesFile()
     {
@@ -167,6 +180,61 @@ void BM_ThemeLoadFrom63MBFile(benchmark::State &state)
         load->click();
 }
 BENCHMARK(BM_ThemeLoadFrom63MBFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A theme saved into a file a few kilobytes short of the size it is read
+// to: the save that would pass it is refused, the file left as it was.
+void BM_ThemeSaveRefusedPast64MB(benchmark::State &state)
+{
+    LargeThemesFile themes(100);
+    const MNThemeLibrary library = MNThemeLibrary::standard();
+    MNTheme theme;
+    theme.name = QStringLiteral("A new theme ") + QString(900, QLatin1Char('x'));
+    QString error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(library.saveTheme(theme, &error));
+    state.counters["refused"] = error.contains(QStringLiteral("more than")) ? 1 : 0;
+}
+BENCHMARK(BM_ThemeSaveRefusedPast64MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Import Preferences of a file of a million groups of one value each, as the
+// dialog's button runs it, every question answered OK.
+void BM_ImportPreferencesMillionGroups(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.mnp"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("[MNX_Prefs]\nversion=7.1.2\n[solver]\nmaxSeconds=120\n");
+        QByteArray chunk;
+        for (int i = 0; i < 1000000; ++i) {
+            chunk += "[g" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i % 97) + '\n';
+            if (chunk.size() > (1 << 20)) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+        file.write(chunk);
+    }
+    MNPreferencesDlgImpl::setFileDialogRunner(
+            [path](bool save, const QString &, const QString &) { return save ? QString() : path; });
+    setMessageBoxTestHook([](const MNMessageBoxRequest &) { return 0; });
+    MNDocument doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<MNPreferencesDlgImpl>(nullptr, &doc);
+        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("m_importPrefsButton"));
+        state.ResumeTiming();
+        button->click();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+    setMessageBoxTestHook({});
+    MNPreferencesDlgImpl::setFileDialogRunner({});
+}
+BENCHMARK(BM_ImportPreferencesMillionGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

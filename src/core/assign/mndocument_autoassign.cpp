@@ -93,8 +93,6 @@ void MNDocument::assignSeatsAutomatically(
     // The live display shows what a person can follow, not every improvement:
     // a repaint of a large plan can take longer than many generations.
     MNLiveDisplayPacer pacer;
-    // A seating shown live carries the score the search kept for it.
-    bool shownLive = false;
     QElapsedTimer clock;
     clock.start();
 
@@ -150,8 +148,9 @@ void MNDocument::assignSeatsAutomatically(
             if (animate && pacer.isDue(now, searchEventNanoseconds())) {
                 MNSeating *best = solver->bestSolution();
                 if (best && isBetterThanPlan(*best)) {
+                    // Shown with the search's own score of it, which is the
+                    // plan's score of that seating.
                     applySeatingSolution(best, true);
-                    shownLive = true;
                     emit eventAutoAssignUpdate();
                     pacer.shown(now, clock.nsecsElapsed(), searchEventNanoseconds());
                 }
@@ -169,10 +168,8 @@ void MNDocument::assignSeatsAutomatically(
         try {
             solver->sortPopulation();
             MNSeating *best = solver->bestSolution();
-            if (best && isBetterThanPlan(*best)) {
+            if (best && isBetterThanPlan(*best))
                 applySeatingSolution(best, false);
-                shownLive = false;
-            }
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
         } catch (const MNMemoryException &) {
@@ -184,10 +181,6 @@ void MNDocument::assignSeatsAutomatically(
     clearAssignmentLookups();
     clearProximityCaches();
     clearTableCache();
-    // The last seating shown stays: the score shown with it is the plan's
-    // own, scored afresh, not the search's running one.
-    if (shownLive)
-        rescore();
 
     m_abortRequested = false;
     m_assignmentChanges.clear();

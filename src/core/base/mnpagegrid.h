@@ -50,6 +50,16 @@ public:
     int border() const { return m_border; }
     int cellpadding() const { return m_cellpadding; }
 
+    // The first rows and columns that head the others (a matrix's names):
+    // a printout repeats them on every page that shows the rest.
+    void setHeadings(int rows, int columns)
+    {
+        m_headingRows = qMax(0, rows);
+        m_headingColumns = qMax(0, columns);
+    }
+    int headingRows() const { return m_headingRows; }
+    int headingColumns() const { return m_headingColumns; }
+
     void addRow();
     // As MNHTMLDocument::addStyledCell with the page font, top alignment
     // and no size, italics or underline; a width only in per cent, and the
@@ -91,6 +101,8 @@ public:
 private:
     int m_border;
     int m_cellpadding;
+    int m_headingRows = 0;
+    int m_headingColumns = 0;
     QColor m_alternateRowColour;
     int m_columns = 0;
     QList<int> m_rowStarts;

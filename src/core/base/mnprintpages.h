@@ -13,6 +13,13 @@ namespace MNPrintPages {
 // tiles always hold the whole extent. 0 for an empty extent or page.
 int pagesToCover(double extent, double scale, int pageSize);
 
+// The smallest text, in points, a printout or PDF shrinks a page to: what a
+// person can still read.
+constexpr double kReadablePoints = 6.0;
+// The most pages a PDF of a pane is written with; a page that needs more at
+// a readable size is refused with its reason.
+constexpr int kMaxPdfPages = 1000;
+
 // The percentage a fitting scale opens at: the whole part of 100 x scale,
 // less one so the content keeps a hair of margin, within 5 to 1000.
 int fitPercentage(double scale);

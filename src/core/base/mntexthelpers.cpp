@@ -184,6 +184,15 @@ QFont pixelSizedFont(const QFont &font)
     return result;
 }
 
+QFont lettersKeptApart(const QFont &font)
+{
+    if (font.letterSpacing() != 0.0)
+        return font;
+    QFont result(font);
+    result.setLetterSpacing(QFont::PercentageSpacing, 100.0);
+    return result;
+}
+
 QStaticText laidOutText(const QString &text, Qt::TextFormat textFormat, const QRectF &rect,
                         Qt::Alignment alignment, QTextOption::WrapMode wrapMode,
                         const QPainter *painter)

@@ -43,6 +43,12 @@ bool isFontText(const QString &text);
 // The font sized in the pixels it resolves to now, so it no longer follows
 // the screen's resolution.
 QFont pixelSizedFont(const QFont &font);
+// The font with every letter drawn as its own glyph: no ligature joins "f"
+// and "i" into one, so text written into a PDF reads back, and is found by
+// a search, as typed. A spacing of 100 per cent changes no advance; any
+// spacing set turns the shaper's ligatures off. A font with a spacing of
+// its own keeps it.
+QFont lettersKeptApart(const QFont &font);
 // The pixel size the font must shrink to for the text to fit the rectangle
 // (may still not fit after 16 steps). The font must be sized in pixels; one
 // that is not is answered with its pixel size (-1) at once. Leaves the last

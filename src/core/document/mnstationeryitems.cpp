@@ -2,6 +2,7 @@
 
 #include "mnpixmap.h"
 #include "mnstationerydocument.h"
+#include "mntexthelpers.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -76,7 +77,8 @@ void MNStationeryTextDrawingItem::measure(double &width, double &height, double 
 {
     // The height follows the point size and the number of lines only; the
     // width keeps the text's proportions on screen.
-    const QFontMetrics metrics(m_font);
+    // As drawn: each letter its own glyph, so printed names read back as typed.
+    const QFontMetrics metrics(lettersKeptApart(m_font));
     const QSize size = metrics.size(0, m_text);
     const int lineHeight = metrics.height();
     if (size.height() <= 0 || lineHeight <= 0) {

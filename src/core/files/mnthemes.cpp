@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,53 @@ QString themesTextureProblem(const QString &fillText)
 QString themesField(QString text)
 {
     return text.remove(themesSeparator);
+}
+
+// Why a rewrite of the themes is refused: it would pass the size they are
+// read to.
+QString themesTooLargeText()
+{
+    return QCoreApplication::translate("MNThemeLibrary",
+                                       "The themes would take more than %L1 MB, more than the "
+                                       "file is read to. The file is left as it was.")
+            .arg(MaxReadFileBytes >> 20);
+}
+
+// Whether every byte is ASCII other than zero (which may tell UTF-16): such
+// a file is read as UTF-8 and written back byte for byte.
+bool themesAsciiOnly(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (std::memchr(bytes.data(), 0, size_t(bytes.size())))
+        return false;
+    uchar any = 0;
+    for (const char c : bytes)
+        any |= uchar(c);
+    return any < 0x80;
+}
+
+// The first field of the trimmed line, and whether it has at least `wanted`
+// fields (empty ones never count), found without a list of them.
+QStringView themesFirstField(QStringView line, int wanted, bool *enough)
+{
+    line = line.trimmed();
+    QStringView first;
+    int count = 0;
+    qsizetype start = 0;
+    while (start < line.size() && count < wanted) {
+        qsizetype end = line.indexOf(themesSeparator, start);
+        if (end < 0)
+            end = line.size();
+        if (end > start) {
+            if (count == 0)
+                first = line.sliced(start, end - start);
+            ++count;
+        }
+        start = end + 1;
+    }
+    *enough = count >= wanted;
+    return first;
 }
 
 // A font of a theme line, held to the sizes a plan file may give its fonts.
@@ -164,13 +212,40 @@ bool MNThemeLibrary::sameName(const QString &a, const QString &b)
     return a.toLower() == b.toLower();
 }
 
-bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString *problem)
+bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString *problem,
+                               MNTextFileEncoding *encoding)
 {
     if (!QFileInfo::exists(path))
         return false;
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, problem))
         return false;
+    // ASCII reads alike in every encoding it may be taken for: each line is
+    // made straight from its bytes, without the whole text between.
+    if (themesAsciiOnly(bytes)) {
+        if (encoding)
+            *encoding = MNTextFileEncoding();
+        lines.clear();
+        const auto isSpace = [](char c) {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        };
+        const QByteArrayView text(bytes);
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf('\n', start);
+            if (end < 0)
+                end = text.size();
+            qsizetype from = start;
+            qsizetype to = end;
+            while (from < to && isSpace(text.at(from)))
+                ++from;
+            while (to > from && isSpace(text.at(to - 1)))
+                --to;
+            lines.append(QString::fromLatin1(text.sliced(from, to - from)));
+            start = end + 1;
+        }
+        return true;
+    }
     // In the encoding the file shows, else UTF-8 (or Windows-1252 for bytes
     // that are not UTF-8); the mark is skipped.
     MNDecodedTextFile decoded = decodeTextFile(bytes);
@@ -182,6 +257,8 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
                                .arg(QDir::toNativeSeparators(path), decoded.problem);
         return false;
     }
+    if (encoding)
+        *encoding = decoded.encoding;
     QString text = std::move(decoded.text);
     const bool endsWithLine = text.endsWith(QLatin1Char('\n'));
     lines = text.split(QLatin1Char('\n'));
@@ -193,23 +270,24 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
     return true;
 }
 
-bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error, QString *tooLarge) const
+bool MNThemeLibrary::writeLines(const QStringList &lines, const MNTextFileEncoding &encoding,
+                                QString *error, QString *tooLarge) const
 {
     QString text;
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length += line.size() + 2;
+    text.reserve(length);
     for (const QString &line : lines) {
         text += line;
         text += QLatin1String("\r\n");
     }
     // Written again in the encoding it was read in.
-    const QByteArray data = encodeTextFileLossless(text, textFileEncodingAt(m_userFile));
+    const QByteArray data = encodeTextFileLossless(text, encoding);
     text.clear();
     // Never a file larger than the themes are read from: it stays as it was.
     if (data.size() > MaxReadFileBytes) {
-        const QString refusal = QCoreApplication::translate("MNThemeLibrary",
-                                                 "The themes would take more than %L1 MB, more "
-                                                 "than the file is read to. The file is left as "
-                                                 "it was.")
-                                        .arg(MaxReadFileBytes >> 20);
+        const QString refusal = themesTooLargeText();
         if (error)
             *error = refusal;
         if (tooLarge)
@@ -220,8 +298,8 @@ bool MNThemeLibrary::writeLines(const QStringList &lines, QString *error, QStrin
     return writeFileAtomically(m_userFile, data, error);
 }
 
-QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
-                                     QString *unlisted) const
+QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QString *unlisted,
+                                     QStringList *namesOut) const
 {
     const QFileInfo update(m_updateFile);
     if (update.exists() && !QFileInfo::exists(m_userFile)) {
@@ -234,18 +312,19 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
     const auto listable = [](const QString &line, QString &name) {
         if (line.isEmpty() || line.size() > MaxLineLength)
             return false;
-        const QList<QStringView> fields = themesFieldViews(line, 11);
-        if (fields.isEmpty() || fields.first().size() > MaxNameLength)
+        bool enough = false;
+        const QStringView first = themesFirstField(line, 11, &enough);
+        if (first.isEmpty() || first.size() > MaxNameLength)
             return false;
-        name = fields.first().toString();
-        return fields.size() >= 11;
+        name = first.toString();
+        return enough;
     };
     QStringList listed;
     QStringList names;
-    QSet<QString> known;
     QStringList userLines;
     QString problem;
-    bool userRead = readLines(m_userFile, userLines, &problem);
+    MNTextFileEncoding encoding;
+    bool userRead = readLines(m_userFile, userLines, &problem, &encoding);
     if (!userRead) {
         if (warning)
             *warning = QStringLiteral("Unable to read themes from '%1'").arg(m_userFile);
@@ -257,8 +336,7 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
             QString name;
             if (listable(line, name)) {
                 listed.append(line);
-                names.append(name);
-                known.insert(name.toLower());
+                names.append(std::move(name));
             } else if (line.size() > MaxLineLength
                        || themesFieldViews(line, 1).value(0).size() > MaxNameLength) {
                 ++tooLong;
@@ -276,9 +354,19 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
     }
 
     // The user's file is merged into only when it was read whole.
+    // The date moves on only once the delivered themes are in the user's
+    // file: one that could not be read or written is tried at the next show.
     if (userRead && update.exists() && update.lastModified() > lastMerge) {
         QStringList updateLines;
-        if (readLines(m_updateFile, updateLines)) {
+        bool merged = readLines(m_updateFile, updateLines);
+        if (!merged && warning)
+            *warning = QStringLiteral("Unable to read themes from '%1'").arg(m_updateFile);
+        if (merged) {
+            // The user's names, known only when a merge may add to them.
+            QSet<QString> known;
+            known.reserve(names.size());
+            for (const QString &name : std::as_const(names))
+                known.insert(name.toLower());
             QStringList added;
             for (const QString &line : std::as_const(updateLines)) {
                 QString name;
@@ -295,7 +383,8 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
             if (!added.isEmpty()) {
                 // The user's file as it is, with the new themes after it.
                 QString error;
-                if (!writeLines(userLines + added, &error)) {
+                if (!writeLines(userLines + added, encoding, &error)) {
+                    merged = false;
                     listed.resize(listed.size() - added.size());
                     names.resize(names.size() - added.size());
                     if (warning)
@@ -303,7 +392,8 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
                 }
             }
         }
-        lastMerge = QDateTime::currentDateTime();
+        if (merged)
+            lastMerge = QDateTime::currentDateTime();
     }
 
     std::vector<qsizetype> order(size_t(listed.size()));
@@ -316,7 +406,71 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning,
     sorted.reserve(listed.size());
     for (const qsizetype i : order)
         sorted.append(listed.at(i));
+    if (namesOut) {
+        namesOut->clear();
+        namesOut->reserve(names.size());
+        for (const qsizetype i : order)
+            namesOut->append(names.at(i));
+    }
     return sorted;
+}
+
+QString MNThemeLibrary::sizeRefusalOfSave(const QByteArray &bytes, const QString &name,
+                                          const QString &line)
+{
+    // ASCII bytes are written back as they are, so the rewrite's size is
+    // counted from them. Anything else is left to the decoded read.
+    const auto isAscii = [](const QString &text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!isAscii(name) || !isAscii(line))
+        return QString();
+    QByteArrayView text(bytes);
+    qint64 projected = 0;
+    if (text.startsWith("\xef\xbb\xbf")) {
+        text = text.sliced(3);
+        projected += 3;
+    }
+    if (!themesAsciiOnly(text))
+        return QString();
+    const QByteArray wanted = name.toLatin1().toLower();
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        const bool last = end < 0;
+        if (last)
+            end = text.size();
+        qsizetype from = start;
+        qsizetype to = end;
+        while (from < to && isSpace(text.at(from)))
+            ++from;
+        while (to > from && isSpace(text.at(to - 1)))
+            --to;
+        // A line of the theme's name gives way to the new one.
+        bool replaced = false;
+        if (to > from) {
+            qsizetype nameFrom = from;
+            while (nameFrom < to && text.at(nameFrom) == '^')
+                ++nameFrom;
+            qsizetype nameTo = nameFrom;
+            while (nameTo < to && text.at(nameTo) != '^')
+                ++nameTo;
+            replaced = nameTo - nameFrom == wanted.size()
+                    && qstrnicmp(text.data() + nameFrom, nameTo - nameFrom, wanted.constData(),
+                                 wanted.size())
+                            == 0;
+        }
+        // Every line is written back trimmed, with CR LF after it; an
+        // ending line break adds no empty line.
+        if (!replaced)
+            projected += (to - from) + 2;
+        start = end + 1;
+    }
+    projected += line.size() + 2;
+    return projected > MaxReadFileBytes ? themesTooLargeText() : QString();
 }
 
 bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *error,
@@ -345,25 +499,40 @@ bool MNThemeLibrary::findTheme(const QString &name, MNTheme &theme, QString *err
 
 bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
 {
+    const QString name = MNThemes::cleanThemeName(theme.name);
+    MNTheme named = theme;
+    named.name = name;
+    const QString line = MNThemes::themeLine(named);
+    // A save that would pass the size the file is read to is refused from
+    // the file's bytes, without reading its themes.
+    if (QFileInfo::exists(m_userFile)) {
+        QByteArray bytes;
+        if (readRegularFile(m_userFile, &bytes)) {
+            const QString refusal = sizeRefusalOfSave(bytes, name, line);
+            if (!refusal.isEmpty()) {
+                if (error)
+                    *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
+                            + QLatin1Char('\n') + refusal;
+                return false;
+            }
+        }
+    }
     QStringList lines;
     QString problem;
+    MNTextFileEncoding encoding;
     // A file that cannot be read whole is never replaced by less.
-    if (!readLines(m_userFile, lines, &problem) && QFileInfo::exists(m_userFile)) {
+    if (!readLines(m_userFile, lines, &problem, &encoding) && QFileInfo::exists(m_userFile)) {
         if (error)
             *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
                     + (problem.isEmpty() ? QString() : QLatin1Char('\n') + problem);
         return false;
     }
-    const QString name = MNThemes::cleanThemeName(theme.name);
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [&name](const QString &line) {
                                    return !line.isEmpty()
                                            && sameName(MNThemes::themeLineName(line), name);
                                }),
                 lines.end());
-    MNTheme named = theme;
-    named.name = name;
-    const QString line = MNThemes::themeLine(named);
     // Never a theme the list would leave out.
     QString refusal;
     if (name.size() > MaxNameLength)
@@ -383,7 +552,7 @@ bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
     }
     lines.append(line);
     QString why;
-    if (!writeLines(lines, nullptr, &why)) {
+    if (!writeLines(lines, encoding, nullptr, &why)) {
         if (error)
             *error = QStringLiteral("Unable to write theme to '%1'").arg(m_userFile)
                     + (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
@@ -395,7 +564,8 @@ bool MNThemeLibrary::saveTheme(const MNTheme &theme, QString *error) const
 bool MNThemeLibrary::removeTheme(const QString &name, QString *error) const
 {
     QStringList lines;
-    if (!readLines(m_userFile, lines))
+    MNTextFileEncoding encoding;
+    if (!readLines(m_userFile, lines, nullptr, &encoding))
         return true;
     const int before = lines.size();
     lines.erase(std::remove_if(lines.begin(), lines.end(),
@@ -406,7 +576,7 @@ bool MNThemeLibrary::removeTheme(const QString &name, QString *error) const
                 lines.end());
     if (lines.size() == before)
         return true;
-    if (!writeLines(lines, nullptr)) {
+    if (!writeLines(lines, encoding, nullptr)) {
         if (error)
             *error = QStringLiteral("Unable to write themes to '%1'").arg(m_userFile);
         return false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "mngradient.h"
+#include "mntextfileencoding.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -73,9 +74,10 @@ public:
     // themes' lines (at least 11 fields), sorted by name without regard to
     // case. A problem goes to warning (the log's text), not to the user;
     // lines of the user's file left unlisted for their length are told in
-    // unlisted (the user's words).
+    // unlisted (the user's words). names (optional) receives each listed
+    // line's name, in the same order.
     QStringList populate(QDateTime &lastMerge, QString *warning = nullptr,
-                         QString *unlisted = nullptr) const;
+                         QString *unlisted = nullptr, QStringList *names = nullptr) const;
     // The last line carrying the name (without regard to case); false when
     // the file cannot be read (error set) or has no such theme. What of the
     // theme cannot be shown (a texture too large) goes to problem.
@@ -93,12 +95,20 @@ public:
     static bool sameName(const QString &a, const QString &b);
 
 private:
-    // The file's lines, trimmed; false when it cannot be read within the
-    // size every file is read to (problem set) or does not exist.
-    static bool readLines(const QString &path, QStringList &lines, QString *problem = nullptr);
-    // Refused (tooLarge set to why) when the file would be larger than the
-    // themes are read from.
-    bool writeLines(const QStringList &lines, QString *error, QString *tooLarge = nullptr) const;
+    // The file's lines, trimmed, and the encoding they were read in; false
+    // when it cannot be read within the size every file is read to
+    // (problem set) or does not exist.
+    static bool readLines(const QString &path, QStringList &lines, QString *problem = nullptr,
+                          MNTextFileEncoding *encoding = nullptr);
+    // Written in the encoding given (the file's own). Refused (tooLarge set
+    // to why) when the file would be larger than the themes are read from.
+    bool writeLines(const QStringList &lines, const MNTextFileEncoding &encoding, QString *error,
+                    QString *tooLarge = nullptr) const;
+    // The refusal of a save that would take a file of ASCII bytes past the
+    // size it is read to, told from its bytes alone; empty when the save
+    // fits or the bytes are not ASCII (the whole read decides then).
+    static QString sizeRefusalOfSave(const QByteArray &bytes, const QString &name,
+                                     const QString &line);
 
     QString m_userFile;
     QString m_updateFile;

@@ -584,6 +584,8 @@ bool addMultiPlanMatrix(MNHTMLDocument &page, const MNMultiPlanData &data, bool 
     QDomElement div = page.addDiv(page.body());
     addProximityColourKey(page, div);
     MNPageGrid &table = page.addGrid(multiPlanTable(page, div, 1, 1), 1, 1);
+    // The names across and down head every printed page of the matrix.
+    table.setHeadings(1, 1);
     table.addRow();
     multiPlanHeaderCell(table, QString());
     const int keyCount = int(data.keys.size());

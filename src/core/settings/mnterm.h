@@ -8,7 +8,7 @@
 
 struct MNTerm
 {
-    QStringList panes; // sorted case-sensitively
+    QStringList panes; // in the order they are stored
     QString replacement; // empty: the built-in word is shown
 
     // The stored form: panes joined by ",", a reserved element, the replacement.

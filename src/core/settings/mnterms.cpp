@@ -3,8 +3,6 @@
 #include "mnterm.h"
 #include "mnusersettings.h"
 
-#include <algorithm>
-
 namespace {
 
 const QString kTermsGroup = QStringLiteral("terms2");
@@ -85,22 +83,22 @@ QList<BuiltInTerms> builtInTerms()
             l("Tables/rows"),
             l("Total"),
             l("Troubleshooting Report") } },
-        { "Table plan pane", { l("Event") } },
-        { "VDU chart pane", { l("First"), l("Last"), l("Name") } },
-        { "Dashboard pane,Report pane", { l("Assigned"), l("Unassigned") } },
-        { "Guest chart pane,Report pane", { l("Group"), l("RSVP") } },
-        { "Guest chart pane,Table plan pane", { l("Notes") } },
-        { "Guest chart pane,VDU chart pane", { l("Row"), l("Section"), l("Table/row") } },
-        { "Report pane,Table plan pane", { l("Guest"), l("Seat row"), l("VIP") } },
-        { "Dashboard pane,Guest chart pane,Report pane",
+        { "Guest chart pane,Report pane,Dashboard pane",
           { l("Accepted"), l("Arrived"), l("Cancelled"), l("Declined"), l("Sent"), l("Unset") } },
-        { "Dashboard pane,Report pane,Table plan pane",
+        { "Table plan pane,Report pane,Dashboard pane",
           { l("Adult"), l("Age"), l("Child"), l("Female"), l("Gender"), l("Male") } },
-        { "Guest chart pane,Report pane,Table plan pane",
+        { "VDU chart pane", { l("First"), l("Last"), l("Name") } },
+        { "Table plan pane,Report pane", { l("Guest"), l("Seat row"), l("VIP") } },
+        { "Table plan pane,Guest chart pane,Report pane",
           { l("Guests"), l("Meal"), l("Special") } },
-        { "Dashboard pane,Guest chart pane,Report pane,Table plan pane", { l("No"), l("Yes") } },
-        { "Guest chart pane,Report pane,Table plan pane,VDU chart pane",
-          { l("Seat"), l("Table") } },
+        { "Guest chart pane,VDU chart pane", { l("Row"), l("Section"), l("Table/row") } },
+        { "Report pane,Dashboard pane", { l("Assigned"), l("Unassigned") } },
+        { "Guest chart pane,Report pane", { l("Group"), l("RSVP") } },
+        { "Guest chart pane,Table plan pane,Report pane,Dashboard pane", { l("No"), l("Yes") } },
+        { "Table plan pane", { l("Event") } },
+        { "Table plan pane,Guest chart pane", { l("Notes") } },
+        { "Table plan pane,Guest chart pane,VDU chart pane,Report pane", { l("Seat") } },
+        { "Table plan pane,Guest chart pane,Report pane,VDU chart pane", { l("Table") } },
     };
 }
 
@@ -139,9 +137,8 @@ void MNUserSettings::setTerm(const QString &term, const QString &replacement)
 void MNUserSettings::defineTerm(const QString &term, const QString &panes,
                                 const QString &replacement)
 {
-    QStringList paneList = panes.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    std::sort(paneList.begin(), paneList.end());
-    m_terms.insert(term, MNTerm { paneList, replacement });
+    // The panes keep the order they are given in: it is the stored order.
+    m_terms.insert(term, MNTerm { panes.split(QLatin1Char(','), Qt::KeepEmptyParts), replacement });
 }
 
 void MNUserSettings::initTerms()

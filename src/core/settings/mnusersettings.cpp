@@ -116,6 +116,106 @@ QString preferenceFileProblem(const QByteArray &bytes)
 
 namespace {
 
+// Walks the logical lines of a preference file's bytes as the store reads
+// them: leading blanks skipped; a backslash takes the next character with
+// it (a line break too); quotes hold line breaks and ";"; ";" at a line's
+// start makes it a comment, elsewhere it ends the line. visit(start, end,
+// equals) gets each line that is no comment, with the first "=" outside
+// quotes (-1 for none).
+template<typename Visit> void forEachPreferenceLine(QByteArrayView bytes, Visit visit)
+{
+    const qsizetype size = bytes.size();
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    const auto skipComment = [&](qsizetype &at) {
+        while (at < size && bytes.at(at) != '\n' && bytes.at(at) != '\r')
+            ++at;
+    };
+    qsizetype at = 0;
+    while (at < size) {
+        while (at < size && isSpace(bytes.at(at)))
+            ++at;
+        if (at >= size)
+            break;
+        const qsizetype start = at;
+        if (bytes.at(at) == ';') {
+            skipComment(at);
+            continue;
+        }
+        bool quoted = false;
+        qsizetype equals = -1;
+        while (at < size) {
+            const char c = bytes.at(at);
+            if (c == '\\') {
+                // A line break taken by the backslash is whole, CR LF or LF CR.
+                const char taken = at + 1 < size ? bytes.at(at + 1) : 0;
+                at += 2;
+                if (at < size
+                    && ((taken == '\r' && bytes.at(at) == '\n')
+                        || (taken == '\n' && bytes.at(at) == '\r')))
+                    ++at;
+                continue;
+            }
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (c == '\n' || c == '\r' || c == ';'))
+                break;
+            else if (!quoted && c == '=' && equals < 0)
+                equals = at;
+            ++at;
+        }
+        visit(start, std::min(at, size), equals);
+        // A ";" ending a line leaves the rest of it as a comment.
+        while (at < size && bytes.at(at) == ';')
+            skipComment(at);
+    }
+}
+
+} // namespace
+
+qsizetype preferenceFileKeyCount(QByteArrayView bytes)
+{
+    qsizetype count = 0;
+    // A section's name, or a key (even a blank one) and its value.
+    forEachPreferenceLine(bytes, [&](qsizetype start, qsizetype, qsizetype equals) {
+        if (bytes.at(start) != '[' && equals >= start)
+            ++count;
+    });
+    return count;
+}
+
+QByteArray preferenceFileGroups(QByteArrayView bytes, const QSet<QString> &groups)
+{
+    QByteArray kept;
+    // The keys before the first section belong to no group, as those of
+    // the section "General" do.
+    bool keeping = true;
+    qsizetype keptFrom = 0;
+    forEachPreferenceLine(bytes, [&](qsizetype start, qsizetype end, qsizetype) {
+        if (bytes.at(start) != '[')
+            return;
+        if (keeping)
+            kept += bytes.sliced(keptFrom, start - keptFrom);
+        qsizetype close = start + 1;
+        while (close < end && bytes.at(close) != ']')
+            ++close;
+        const QByteArray section = bytes.sliced(start + 1, close - start - 1).trimmed().toByteArray();
+        qsizetype cut = 0;
+        while (cut < section.size() && section.at(cut) != '/' && section.at(cut) != '\\')
+            ++cut;
+        const QString group = QString::fromLatin1(section.left(cut));
+        keeping = group.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
+                || groups.contains(group);
+        keptFrom = start;
+    });
+    if (keeping)
+        kept += bytes.sliced(keptFrom);
+    return kept;
+}
+
+namespace {
+
 // A store the program reads at start-up whose values the store's reader
 // could not survive is set aside (kept beside, never lost) and a fresh one
 // started.

@@ -408,6 +408,16 @@ QString defaultStatusBarText();
 // nest lists far deeper than any the program writes would exhaust the stack
 // of the store's reader. A store opened ReadOnly on such a file is empty.
 QString preferenceFileProblem(const QByteArray &bytes);
+// The keys of a preference file's bytes, its lines taken as the store takes
+// them (sections, comments, quotes and lines continued by a backslash),
+// counted without building the store: every key line of every section (a
+// key written twice in a section, which no store writes, counts twice).
+qsizetype preferenceFileKeyCount(QByteArrayView bytes);
+// The bytes of a preference file with only the keys outside every section
+// (or in "General") and the sections of the given groups (a section's group
+// is its name up to the first "/"): what a store of those groups reads,
+// without the store reading the rest.
+QByteArray preferenceFileGroups(QByteArrayView bytes, const QSet<QString> &groups);
 // Between misc/mouse_wheel_zooms and the position in the preferences list,
 // which shows the behaviours in another order; the map is its own inverse.
 int mouseWheelComboIndex(int value);

@@ -109,7 +109,7 @@ void MNColourKeyGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphic
 
     const QPen black(Qt::black);
     painter->setPen(black);
-    const QFont font = keyFont();
+    const QFont font = lettersKeptApart(keyFont());
     painter->setFont(pixelSizedFont(font));
     const QFontMetrics metrics(font);
     const int h = metrics.height();

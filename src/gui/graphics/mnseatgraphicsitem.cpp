@@ -501,7 +501,7 @@ void MNSeatGraphicsItem::paintRowSeatNumber(QPainter *painter, const QRectF &r0)
         return;
     painter->save();
     const double factor = setting == 2 ? 0.5 : setting == 3 ? 0.7 : 1.0;
-    QFont font = pixelSizedFont(scene->tableFont());
+    QFont font = lettersKeptApart(pixelSizedFont(scene->tableFont()));
     if (font.pixelSize() > 0)
         font.setPixelSize(qMax(1, int(font.pixelSize() * factor)));
     const QString text = m_table->seatName(m_seatIndex);

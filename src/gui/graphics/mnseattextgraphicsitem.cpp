@@ -62,7 +62,8 @@ void MNSeatTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphics
             alignment = Qt::AlignLeft | Qt::AlignVCenter;
         }
     }
-    QFont font = pixelSizedFont(scene->seatFont());
+    // Each letter its own glyph, so a printed name reads back as typed.
+    QFont font = lettersKeptApart(pixelSizedFont(scene->seatFont()));
     // Display names are laid out as rich text, but only the custom name
     // format may bring mark-up of its own.
     const int order = scene->nameOrder();

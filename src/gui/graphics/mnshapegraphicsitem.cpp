@@ -104,7 +104,7 @@ void MNShapeGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
                    turn, textRect);
         if (turn != 0.0)
             painter->rotate(turn);
-        painter->setFont(pixelSizedFont(m_shape->font()));
+        painter->setFont(lettersKeptApart(pixelSizedFont(m_shape->font())));
         painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     painter->restore();

@@ -316,7 +316,8 @@ void MNTableGraphicsItem::paintLabel(QPainter *painter, const QRectF &rect, cons
             || known.tableFont != scene->tableFont()
             || known.applicationFont != QApplication::font()) {
             known = { scene->tableFont(), QApplication::font(), text, layout.size(), scale,
-                      labelFont(scene->tableFont(), text, layout.size(), scale) };
+                      labelFont(lettersKeptApart(scene->tableFont()), text, layout.size(),
+                                scale) };
         }
         painter->setFont(known.font);
         const int flags = Qt::AlignCenter | Qt::TextWordWrap;

@@ -41,7 +41,7 @@ void MNTextGraphicsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     } else {
         painter->setPen(m_text->colour());
     }
-    painter->setFont(pixelSizedFont(m_text->font()));
+    painter->setFont(lettersKeptApart(pixelSizedFont(m_text->font())));
     painter->drawText(objectRect(), Qt::AlignCenter, m_text->name());
     paintSelection(painter);
     painter->restore();

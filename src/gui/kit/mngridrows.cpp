@@ -1,6 +1,7 @@
 #include "mngridrows.h"
 
 #include "mnhtmldocument.h"
+#include "mntexthelpers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kGridProperty = QTextFormat::UserProperty + 41;
+// A row moved into a table for paper carries its number.
+constexpr int kRowProperty = QTextFormat::UserProperty + 42;
 // The report frame's lines: "2px solid DarkGray".
 constexpr qreal kGridFrameLine = 2.0;
 
@@ -133,6 +136,35 @@ struct MNGridRows::Grid
     // The column edges at the width last laid out.
     qreal layoutWidth = -2.0;
     QList<qreal> edges;
+    // On paper (see paginate): the rows sit in the cells of a table and
+    // carry their numbers.
+    bool inTable = false;
+    // In bands of columns: each column's left edge in its band and its
+    // width, the first column of each band after the heading columns (the
+    // column count closing the list), the band drawn, the rows' width and
+    // their heights (-1 until measured).
+    bool banded = false;
+    QList<qreal> bandLeft;
+    QList<qreal> bandWidth;
+    QList<int> bandStarts;
+    int band = 0;
+    qreal bandRowWidth = 0.0;
+    QList<qreal> rowHeights;
+    // Whether the cell from column to end is drawn in the band shown, and
+    // where: its left edge and width.
+    bool bandedCell(int column, int end, qreal &left, qreal &width) const
+    {
+        const int headings = cells->headingColumns();
+        const int first = bandStarts.value(band, 0);
+        const int last = bandStarts.value(band + 1, 0);
+        if (column >= headings && (column < first || column >= last))
+            return false;
+        left = bandLeft.at(column);
+        width = 0.0;
+        for (int c = column; c < end; ++c)
+            width += bandWidth.at(c);
+        return true;
+    }
     qreal inset() const { return cells->cellpadding() + cells->border(); }
     // The columns a row's cell stands in: [first, end).
     template<typename Visit> void forEachCell(int row, Visit visit) const
@@ -203,6 +235,138 @@ void MNGridRows::show(const MNHTMLDocument &page, QTextDocument &document)
     document.setUndoRedoEnabled(undo);
 }
 
+void MNGridRows::takeGridsOf(const MNGridRows &other)
+{
+    m_grids.clear();
+    for (const std::shared_ptr<Grid> &shown : other.m_grids) {
+        auto grid = std::make_shared<Grid>();
+        grid->cells = shown->cells;
+        grid->firstBlock = shown->firstBlock;
+        grid->cellWords.resize(grid->cells->totalCellCount());
+        m_grids.append(grid);
+    }
+}
+
+bool MNGridRows::hasHeadedGrid() const
+{
+    return std::any_of(m_grids.cbegin(), m_grids.cend(), [](const std::shared_ptr<Grid> &grid) {
+        return grid->cells->headingRows() > 0 && grid->cells->rowCount() > grid->cells->headingRows();
+    });
+}
+
+void MNGridRows::setBand(int band)
+{
+    for (const std::shared_ptr<Grid> &grid : std::as_const(m_grids)) {
+        if (grid->banded)
+            grid->band = std::clamp(band, 0, int(grid->bandStarts.size()) - 2);
+    }
+}
+
+int MNGridRows::paginate(QTextDocument &document)
+{
+    int bands = 1;
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    // One edit: the layout takes the tables in once, not at every row.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    // From the last grid back: a grid moved into a table shifts the blocks
+    // of those after it, never of those before.
+    for (int index = int(m_grids.size()) - 1; index >= 0; --index) {
+        Grid &grid = *m_grids[index];
+        const MNPageGrid &cells = *grid.cells;
+        const int rows = cells.rowCount();
+        if (grid.inTable || cells.headingRows() <= 0 || rows <= cells.headingRows())
+            continue;
+        const QTextBlock first = document.findBlockByNumber(grid.firstBlock);
+        const QTextBlock last = document.findBlockByNumber(grid.firstBlock + rows - 1);
+        if (!first.isValid() || !last.isValid())
+            continue;
+        const int blocksBefore = document.blockCount();
+        QTextCursor cursor(first);
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QTextTableFormat format;
+        format.setBorder(0);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+        format.setCellPadding(0);
+        format.setCellSpacing(0);
+        format.setMargin(0);
+        format.setPadding(0);
+        // Qt's layout starts each page the table runs on to with these rows.
+        format.setHeaderRowCount(cells.headingRows());
+        cursor.insertTable(rows, 1, format);
+        for (int r = 0; r < rows; ++r) {
+            QTextCharFormat object;
+            object.setObjectType(kObjectType);
+            object.setProperty(kGridProperty, index);
+            object.setProperty(kRowProperty, r);
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+            // Each cell is one block: the next block is the next row's cell.
+            cursor.movePosition(QTextCursor::NextBlock);
+        }
+        grid.inTable = true;
+        const int shift = document.blockCount() - blocksBefore;
+        for (int later = index + 1; later < m_grids.size(); ++later) {
+            if (!m_grids[later]->inTable)
+                m_grids[later]->firstBlock += shift;
+        }
+        bands = std::max(bands, prepareBands(grid, &document));
+    }
+    edit.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    return bands;
+}
+
+int MNGridRows::prepareBands(Grid &grid, QTextDocument *document)
+{
+    prepareColumns(grid, document);
+    const int columns = int(grid.naturalWidths.size());
+    qreal width = document->textWidth();
+    if (width > 0)
+        width = std::max<qreal>(0.0, width - 2 * document->documentMargin());
+    qreal minimum = 0.0;
+    for (const qreal column : std::as_const(grid.minimumWidths))
+        minimum += column;
+    grid.banded = false;
+    if (width <= 0 || minimum <= width || columns < 2)
+        return 1;
+    // The heading columns take what their names need, at most a third of
+    // the width each unless a word needs more; the others their natural
+    // widths, no wider than the room beside the headings.
+    const int headings = std::clamp(grid.cells->headingColumns(), 0, columns - 1);
+    grid.bandLeft.fill(0.0, columns);
+    grid.bandWidth.fill(0.0, columns);
+    qreal headingWidth = 0.0;
+    for (int c = 0; c < headings; ++c) {
+        const qreal w = std::floor(std::min(grid.naturalWidths.at(c),
+                                            std::max(grid.minimumWidths.at(c), width / 3)));
+        grid.bandLeft[c] = headingWidth;
+        grid.bandWidth[c] = w;
+        headingWidth += w;
+    }
+    const qreal room = std::max<qreal>(1.0, width - headingWidth);
+    grid.bandStarts = { headings };
+    qreal x = headingWidth;
+    for (int c = headings; c < columns; ++c) {
+        const qreal w = std::floor(
+                std::min(room, std::max(grid.minimumWidths.at(c), grid.naturalWidths.at(c))));
+        if (c > grid.bandStarts.last() && x + w > width) {
+            grid.bandStarts.append(c);
+            x = headingWidth;
+        }
+        grid.bandLeft[c] = x;
+        grid.bandWidth[c] = w;
+        x += w;
+    }
+    grid.bandStarts.append(columns);
+    grid.band = 0;
+    grid.bandRowWidth = std::floor(width);
+    grid.rowHeights.fill(-1.0, grid.cells->rowCount());
+    grid.banded = true;
+    return int(grid.bandStarts.size()) - 1;
+}
+
 MNGridRows::Grid *MNGridRows::gridAt(const QTextFormat &format)
 {
     const int index = format.intProperty(kGridProperty);
@@ -215,7 +379,8 @@ int MNGridRows::rowAt(const QTextDocument &document, int position, const QTextFo
     if (index < 0 || index >= m_grids.size())
         return -1;
     const Grid &grid = *m_grids.at(index);
-    const int row = document.findBlock(position).blockNumber() - grid.firstBlock;
+    const int row = grid.inTable ? format.property(kRowProperty).toInt()
+                                 : document.findBlock(position).blockNumber() - grid.firstBlock;
     return row >= 0 && row < grid.cells->rowCount() ? row : -1;
 }
 
@@ -303,7 +468,8 @@ const MNGridRows::Words &MNGridRows::words(Grid &grid, int cellIndex)
 void MNGridRows::prepareColumns(Grid &grid, QTextDocument *document)
 {
     if (!grid.measured) {
-        grid.font = document->defaultFont();
+        // Letters apart on screen too: the words are measured once for both.
+        grid.font = lettersKeptApart(document->defaultFont());
         grid.boldFont = grid.font;
         grid.boldFont.setBold(true);
         const QFontMetricsF metrics(grid.font);
@@ -413,6 +579,18 @@ void wrapWords(const Words &content, qreal width, qreal space, qreal boldSpace, 
 
 } // namespace
 
+qreal MNGridRows::cellHeight(Grid &grid, int cellIndex, qreal width)
+{
+    const Words &content = words(grid, cellIndex);
+    if (content.lastWidth != width) {
+        int lines = 0;
+        wrapWords(content, width, grid.space, grid.boldSpace, [&](int, int, qreal) { ++lines; });
+        content.lastWidth = width;
+        content.lastHeight = std::max(1, lines) * grid.lineHeight;
+    }
+    return content.lastHeight;
+}
+
 QSizeF MNGridRows::intrinsicSize(QTextDocument *document, int position, const QTextFormat &format)
 {
     Grid *grid = gridAt(format);
@@ -420,22 +598,36 @@ QSizeF MNGridRows::intrinsicSize(QTextDocument *document, int position, const QT
     if (row < 0)
         return QSizeF(0, 0);
     prepareColumns(*grid, document);
+    if (grid->banded)
+        return QSizeF(grid->bandRowWidth, bandedRowHeight(*grid, row));
     const qreal inset = grid->inset();
     qreal height = grid->lineHeight;
     grid->forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
-        const Words &content = words(*grid, index);
         const qreal width = grid->edges.at(end) - grid->edges.at(column) - 2 * inset
                 - gridLeftFrame(cell);
-        if (content.lastWidth != width) {
-            int lines = 0;
-            wrapWords(content, width, grid->space, grid->boldSpace,
-                      [&](int, int, qreal) { ++lines; });
-            content.lastWidth = width;
-            content.lastHeight = std::max(1, lines) * grid->lineHeight;
-        }
-        height = std::max(height, content.lastHeight + gridTopFrame(cell));
+        height = std::max(height, cellHeight(*grid, index, width) + gridTopFrame(cell));
     });
     return QSizeF(grid->edges.last(), std::ceil(height + 2 * inset));
+}
+
+qreal MNGridRows::bandedRowHeight(Grid &grid, int row)
+{
+    qreal &known = grid.rowHeights[row];
+    if (known >= 0)
+        return known;
+    // Every band shows the row as tall as its tallest cell, so the bands
+    // share their page breaks.
+    const qreal inset = grid.inset();
+    qreal height = grid.lineHeight;
+    grid.forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
+        qreal width = 0.0;
+        for (int c = column; c < end; ++c)
+            width += grid.bandWidth.at(c);
+        width -= 2 * inset + gridLeftFrame(cell);
+        height = std::max(height, cellHeight(grid, index, width) + gridTopFrame(cell));
+    });
+    known = std::ceil(height + 2 * inset);
+    return known;
 }
 
 void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document,
@@ -454,8 +646,11 @@ void MNGridRows::drawObject(QPainter *painter, const QRectF &rect, QTextDocument
     const QFont boldFont = gridFontForPainter(grid->boldFont, painter);
     painter->save();
     grid->forEachCell(row, [&](int index, const MNPageGrid::Cell &cell, int column, int end) {
-        const QRectF box(rect.left() + grid->edges.at(column), rect.top(),
-                         grid->edges.at(end) - grid->edges.at(column), rect.height());
+        qreal cellLeft = grid->edges.value(column);
+        qreal cellWidth = grid->edges.value(end) - cellLeft;
+        if (grid->banded && !grid->bandedCell(column, end, cellLeft, cellWidth))
+            return;
+        const QRectF box(rect.left() + cellLeft, rect.top(), cellWidth, rect.height());
         const QColor background = cells.background(row, cell);
         if (background.isValid())
             painter->fillRect(box, background);

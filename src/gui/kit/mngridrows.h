@@ -38,6 +38,22 @@ public:
     void attach(QTextDocument &document);
     bool isEmpty() const { return m_grids.isEmpty(); }
 
+    // Takes the grids of other, a document's shown rows, to draw a copy of
+    // that document laid out for paper: their layout for the paper leaves
+    // the shown one alone.
+    void takeGridsOf(const MNGridRows &other);
+    // Whether a grid has heading rows that a printout repeats.
+    bool hasHeadedGrid() const;
+    // For paper, on a copy this draws (see takeGridsOf), laid out at its text
+    // width: each grid with heading rows goes into a table of one column
+    // whose heading rows start every page the grid runs on to. A headed grid
+    // wider than the text is cut into bands of columns no wider than it, each
+    // band led by the heading columns, all bands with the same rows. Returns
+    // the number of bands (1 when no grid needs more).
+    int paginate(QTextDocument &document);
+    // The band of columns the banded grids draw, from 0.
+    void setBand(int band);
+
     // The plain text of [from, to) of document as toPlainText gives it,
     // with each row written as its cells separated by tabs.
     QString text(const QTextDocument &document, int from, int to) const;
@@ -55,6 +71,12 @@ private:
     // The measured words of a cell, cached by content.
     const Words &words(Grid &grid, int cellIndex);
     void prepareColumns(Grid &grid, QTextDocument *document);
+    // The bands of a headed grid at the document's width; the count.
+    int prepareBands(Grid &grid, QTextDocument *document);
+    // A banded row's height: its tallest cell in any band.
+    qreal bandedRowHeight(Grid &grid, int row);
+    // The height of a cell's words wrapped at width.
+    qreal cellHeight(Grid &grid, int cellIndex, qreal width);
     // Draws words [from, to) of a cell as one line in reading order.
     static void drawBidiLine(QPainter *painter, const Grid &grid, const Words &content, int from,
                              int to, qreal left, qreal top, qreal width, const QString &align,

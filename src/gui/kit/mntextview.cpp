@@ -11,6 +11,7 @@
 #include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mntable.h"
+#include "mntexthelpers.h"
 #include "mntextmimedata.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,6 +29,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -107,6 +109,30 @@ void keepHeadingsWithTheirRows(QTextDocument &text, double sheet)
     }
 }
 
+// The smallest size, in points, the document's text is written in.
+double smallestPointSize(const QTextDocument &text)
+{
+    const QFont base = text.defaultFont();
+    double smallest = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
+    const QList<QTextFormat> formats = text.allFormats();
+    for (const QTextFormat &format : formats) {
+        if (!format.isCharFormat())
+            continue;
+        double size = -1.0;
+        if (format.hasProperty(QTextFormat::FontPointSize))
+            size = format.doubleProperty(QTextFormat::FontPointSize);
+        else if (format.hasProperty(QTextFormat::FontPixelSize))
+            size = format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+        else if (format.intProperty(QTextFormat::FontSizeAdjustment) < 0)
+            size = base.pointSizeF() * (format.intProperty(QTextFormat::FontSizeAdjustment) == -1
+                                                ? 0.8
+                                                : 0.7);
+        if (size > 0.0 && (smallest <= 0.0 || size < smallest))
+            smallest = size;
+    }
+    return smallest > 0.0 ? smallest : 9.0;
+}
+
 } // namespace
 
 MNTextView::MNTextView(QWidget *parent, MNDocument *document)
@@ -177,10 +203,18 @@ QString MNTextView::shownText() const
     return m_gridRows->text(*text, 0, text->characterCount() - 1);
 }
 
-std::unique_ptr<QTextDocument> MNTextView::shownCopy() const
+std::unique_ptr<QTextDocument> MNTextView::shownCopy(MNGridRows *paperRows) const
 {
     std::unique_ptr<QTextDocument> copy(QTextEdit::document()->clone());
-    m_gridRows->attach(*copy);
+    // On paper each letter stays a letter of its own, so a PDF's text is
+    // searched as typed.
+    copy->setDefaultFont(lettersKeptApart(copy->defaultFont()));
+    if (paperRows) {
+        paperRows->takeGridsOf(*m_gridRows);
+        paperRows->attach(*copy);
+    } else {
+        m_gridRows->attach(*copy);
+    }
     return copy;
 }
 
@@ -279,15 +313,26 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
     // Whole pixels: the preview's pictures, sized in whole device pixels,
     // then share the printer's layout.
     const double sheet = MNPrintPages::sheetHeight(pageHeight, scale);
-    if (!m_printCopy || m_printCopyWidth != width || m_printCopySheet != sheet) {
-        m_printCopy = shownCopy();
-        m_printCopy->setPageSize(QSizeF(width, sheet));
+    // A page with a headed table is laid out at the sheet's width: the
+    // table's columns go over bands, one across for each, its headings on
+    // every sheet.
+    const bool paged = m_gridRows->hasHeadedGrid();
+    const double laidOut = paged ? std::max(1.0, std::floor(pageWidth / scale)) : width;
+    if (!m_printCopy || m_printCopyWidth != laidOut || m_printCopySheet != sheet) {
+        m_printCopy.reset();
+        m_printRows.reset(paged ? new MNGridRows : nullptr);
+        m_printCopy = shownCopy(m_printRows.get());
+        m_printCopy->setPageSize(QSizeF(laidOut, sheet));
+        m_printBands = paged ? m_printRows->paginate(*m_printCopy) : 1;
         keepHeadingsWithTheirRows(*m_printCopy, sheet);
-        m_printCopyWidth = width;
+        m_printCopyWidth = laidOut;
         m_printCopySheet = sheet;
     }
+    const double wide = paged ? std::max(1.0, m_printCopy->idealWidth()) : width;
     if (across)
-        *across = std::max(1, MNPrintPages::pagesToCover(width, scale, pageWidth));
+        *across = m_printBands > 1
+                ? m_printBands
+                : std::max(1, MNPrintPages::pagesToCover(wide, scale, pageWidth));
     if (down)
         *down = std::max(1, m_printCopy->pageCount());
     return m_printCopy.get();
@@ -317,7 +362,13 @@ double MNTextView::startScale(int pageWidth, int pageHeight)
         return fitScale(pageWidth, pageHeight);
     if (rect.width() <= 0.0)
         return 1.0;
-    return std::min(1.0, pageWidth / rect.width());
+    const double narrowed = std::min(1.0, pageWidth / rect.width());
+    // A headed table goes over bands of columns rather than shrink below a
+    // readable size.
+    if (m_gridRows->hasHeadedGrid())
+        return std::max(narrowed,
+                        MNPrintPages::kReadablePoints / smallestPointSize(*QTextEdit::document()));
+    return narrowed;
 }
 
 void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
@@ -330,18 +381,24 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
     int down = 0;
     QTextDocument *clone = printCopy(pageWidth, pageHeight, scale, &across, &down);
     if (clone) {
-        const QRectF rect = printRect();
+        QRectF rect = printRect();
         painter->setBackground(backgroundBrush());
         painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
         const int row = (page - 1) / across;
         const int column = (page - 1) % across;
         const double sheet = m_printCopySheet;
-        const double left = column * double(pageWidth) / scale;
+        // Bands of columns each fill a page across, all laid out from the left.
+        const bool banded = m_printRows && m_printBands > 1;
+        if (banded)
+            m_printRows->setBand(column);
+        if (m_printRows)
+            rect = QRectF(0, 0, clone->idealWidth(), clone->size().height());
+        const double left = banded ? 0.0 : column * double(pageWidth) / scale;
         const double top = row * sheet;
         double x = -left;
         double y = -top;
         if (centred) {
-            x += (across * pageWidth / scale - rect.width()) * 0.5;
+            x += ((banded ? 1 : across) * pageWidth / scale - rect.width()) * 0.5;
             // Down only on a single page: a longer printout keeps its pages
             // of whole lines, each starting at the top.
             if (across * down == 1)
@@ -361,51 +418,82 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
     painter->restore();
 }
 
-int MNTextView::paintPages(QPagedPaintDevice *device)
+int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
 {
+    if (needed)
+        *needed = 0;
     if (!device)
         return 0;
     const double pageWidth = device->width();
     const double pageHeight = device->height();
-    std::unique_ptr<QTextDocument> copy = shownCopy();
+    // A headed table is laid out for paper by rows of its own.
+    std::unique_ptr<MNGridRows> paperRows;
+    if (m_gridRows->hasHeadedGrid())
+        paperRows = std::make_unique<MNGridRows>();
+    std::unique_ptr<QTextDocument> copy = shownCopy(paperRows.get());
     // Laid out as printing lays it out: a page that wraps to the pane's
     // width takes the printed page's width instead.
-    const double width = std::max(1.0, printRect().width());
+    double width = std::max(1.0, printRect().width());
     copy->setTextWidth(width);
     const QSizeF size = copy->size();
     // 100 %: the page as large as the pane shows it.
     const double natural = double(device->logicalDpiY()) / std::max(1, logicalDpiY());
+    const bool oneSheet = size.width() * natural <= pageWidth && size.height() * natural <= pageHeight;
+    double s = std::min(natural, pageWidth / width);
+    double sheet = 0.0;
+    int down = 1;
+    int bands = 1;
+    if (!oneSheet) {
+        if (paperRows) {
+            // Never below a readable size: a headed table too wide for the
+            // sheet at that size goes over bands of columns instead.
+            s = std::max(s, natural * MNPrintPages::kReadablePoints / smallestPointSize(*copy));
+            width = std::max(1.0, std::floor(pageWidth / s));
+        }
+        // Laid out in sheets, so no line straddles two; whole units, so the
+        // layout's page tops and the sheets drawn stay one over hundreds of
+        // pages.
+        sheet = MNPrintPages::sheetHeight(pageHeight, s);
+        copy->setPageSize(QSizeF(width, sheet));
+        if (paperRows)
+            bands = paperRows->paginate(*copy);
+        keepHeadingsWithTheirRows(*copy, sheet);
+        down = std::max(1, copy->pageCount());
+        // Checked before the file is begun: a refused page writes nothing.
+        if (qint64(down) * bands > MNPrintPages::kMaxPdfPages) {
+            if (needed)
+                *needed = int(std::min<qint64>(qint64(down) * bands, INT_MAX));
+            return 0;
+        }
+    }
     QPainter painter;
     if (!painter.begin(device))
         return 0;
     painter.setBackground(backgroundBrush());
     int pages = 1;
-    if (size.width() * natural <= pageWidth && size.height() * natural <= pageHeight) {
-        const double s = std::min(pageWidth / size.width(), pageHeight / size.height());
+    if (oneSheet) {
+        const double fit = std::min(pageWidth / size.width(), pageHeight / size.height());
         painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
-        painter.scale(s, s);
-        painter.translate(std::round((pageWidth / s - size.width()) / 2),
-                          std::round((pageHeight / s - size.height()) / 2));
+        painter.scale(fit, fit);
+        painter.translate(std::round((pageWidth / fit - size.width()) / 2),
+                          std::round((pageHeight / fit - size.height()) / 2));
         copy->drawContents(&painter);
     } else {
-        const double s = std::min(natural, pageWidth / width);
-        // Laid out in sheets, so no line straddles two; whole units, so the
-        // layout's page tops and the sheets drawn stay one over hundreds of
-        // pages.
-        const double sheet = MNPrintPages::sheetHeight(pageHeight, s);
-        copy->setPageSize(QSizeF(width, sheet));
-        keepHeadingsWithTheirRows(*copy, sheet);
-        pages = std::max(1, copy->pageCount());
+        // As the printout's page map runs: along a row of sheets, then down.
+        pages = down * bands;
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !device->newPage()) {
                 painter.end();
                 return 0;
             }
+            const int row = page / bands;
+            if (paperRows)
+                paperRows->setBand(page % bands);
             painter.save();
             painter.fillRect(QRectF(0, 0, pageWidth, pageHeight), backgroundBrush());
             painter.scale(s, s);
-            painter.translate(0, -page * sheet);
-            copy->drawContents(&painter, QRectF(0, page * sheet, width, sheet));
+            painter.translate(0, -row * sheet);
+            copy->drawContents(&painter, QRectF(0, row * sheet, width, sheet));
             painter.restore();
         }
     }

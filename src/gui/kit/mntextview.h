@@ -113,8 +113,12 @@ public:
     // drawn or 0 when the device cannot be drawn on. A page that fits one
     // sheet at its shown size fills that sheet, centred; a longer one keeps
     // its shown size (narrowed to the sheet's width when wider) and runs
-    // over as many sheets as it needs, never cutting a line.
-    int paintPages(QPagedPaintDevice *device);
+    // over as many sheets as it needs, never cutting a line. A table whose
+    // first row and column head it (a matrix) is never narrowed below a
+    // readable size: it goes over bands of columns, its headings on every
+    // sheet. A page that would take more than MNPrintPages::kMaxPdfPages
+    // sheets is not drawn: 0, with the sheets it needs in needed.
+    int paintPages(QPagedPaintDevice *device, int *needed = nullptr);
 
     // MNPrintable
     QBrush backgroundBrush() const override;
@@ -174,8 +178,10 @@ protected:
     virtual void buildContent() = 0;
     // Runs buildContent and counts it.
     void buildPage();
-    // A copy of the shown text that lays out and draws as the view does.
-    std::unique_ptr<QTextDocument> shownCopy() const;
+    // A copy of the shown text that lays out and draws as the view does;
+    // drawn by paperRows, when given, which takes the view's grids to lay
+    // them out for paper.
+    std::unique_ptr<QTextDocument> shownCopy(MNGridRows *paperRows = nullptr) const;
     QMimeData *createMimeDataFromSelection() const override;
     // After an option changed: refresh, then the plan's eventModified.
     void optionChanged();
@@ -194,6 +200,10 @@ private:
     MNHTMLDocument m_page;
     int m_buildCount = 0;
     int m_holdDepth = 0;
+    // What draws the printed copy's large tables when they are laid out
+    // for paper (headed tables), and the bands of columns they take.
+    mutable std::unique_ptr<MNGridRows> m_printRows;
+    mutable int m_printBands = 1;
     // The page laid out at the print width, kept while printing goes from
     // page to page; dropped whenever other text is shown.
     mutable std::unique_ptr<QTextDocument> m_printCopy;

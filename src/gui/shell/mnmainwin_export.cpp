@@ -24,6 +24,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnpngwriter.h"
+#include "mnprintpages.h"
 #include "mnseatgraphicsitem.h"
 #include "mnspreadsheet.h"
 #include "mnstatsview.h"
@@ -395,12 +396,22 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
             return;
         }
         bool drawn = false;
+        int needed = 0;
         {
             MNBusyCursor busy;
             printer.setOutputFileName(path);
-            drawn = view->paintPages(&printer) > 0;
+            drawn = view->paintPages(&printer, &needed) > 0;
         }
-        if (!drawn)
+        if (needed > 0)
+            showCriticalMessage(tr("The %1 is too large for pages: at a size that can be read it "
+                                   "takes %L2 pages, more than the %L3 a PDF is written with. "
+                                   "Nothing was written to '%4'.")
+                                        .arg(view->viewTitle())
+                                        .arg(needed)
+                                        .arg(MNPrintPages::kMaxPdfPages)
+                                        .arg(path),
+                                tr("OK"));
+        else if (!drawn)
             showCriticalMessage(tr("Unable to write to %1.").arg(path), tr("OK"));
         else
             showExportedFile(path);

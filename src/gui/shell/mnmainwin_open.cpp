@@ -297,6 +297,7 @@ bool MNMainWinImpl::openPlanFile(const QString &pathToOpen, bool readOnly, bool 
         if (settings->recentShowAtStart() == 2) {
             // A plan that cannot be read must not be opened again at every start.
             const QString wanted = cleanAbsolutePath(path);
+            reloadRecentPlans();
             const qsizetype before = m_recentPlans.size();
             m_recentPlans.erase(std::remove_if(m_recentPlans.begin(), m_recentPlans.end(),
                                                [&wanted](const QString &plan) {

@@ -114,12 +114,26 @@ void MNMainWinImpl::clearUndoHistory()
     updateUndoRedoActions();
 }
 
+void MNMainWinImpl::reloadRecentPlans()
+{
+    // Another copy of the program may have changed the stored list since this
+    // one read it: a change starts from what is stored now, or it would drop
+    // the other copy's plans.
+    if (MNUserSettings *settings = userSettings()) {
+        settings->sync();
+        m_recentPlans = settings->recentFiles();
+    }
+}
+
 void MNMainWinImpl::addRecentPlan(const QString &path)
 {
     MNUserSettings *settings = userSettings();
+    reloadRecentPlans();
     const QStringList before = m_recentPlans;
-    if (!addRecentPlanPath(m_recentPlans, path, settings && settings->isPortable()))
+    if (!addRecentPlanPath(m_recentPlans, path, settings && settings->isPortable())) {
+        updateMostRecentAction();
         return;
+    }
     if (settings) {
         settings->setRecentFiles(m_recentPlans);
         // On disk at once: a run that is killed must not leave the next start

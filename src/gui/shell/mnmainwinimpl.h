@@ -171,6 +171,8 @@ public:
 
     // Records a plan as the most recently used one; backups are never recorded.
     void addRecentPlan(const QString &path);
+    // The recent plans as the settings store holds them now.
+    void reloadRecentPlans();
 
     // One counted switch that stops the splitters and pane tab widgets painting
     // during bulk work; every suspend needs its resume.

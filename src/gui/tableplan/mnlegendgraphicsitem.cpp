@@ -88,7 +88,7 @@ QTextDocument *MNLegendGraphicsItem::legendDocument(const QString &html, const Q
                                                     QObject *owner)
 {
     auto *text = new QTextDocument(owner);
-    text->setDefaultFont(font);
+    text->setDefaultFont(lettersKeptApart(font));
     text->setHtml(html);
     return text;
 }

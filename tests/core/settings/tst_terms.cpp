@@ -134,14 +134,16 @@ void tst_terms::builtInPanes_data()
     QTest::newRow("by") << "by" << QStringList { report };
     QTest::newRow("Event") << "Event" << QStringList { plan };
     QTest::newRow("Name") << "Name" << QStringList { vdu };
-    QTest::newRow("Unassigned") << "Unassigned" << QStringList { dashboard, report };
+    QTest::newRow("Unassigned") << "Unassigned" << QStringList { report, dashboard };
     QTest::newRow("Table/row") << "Table/row" << QStringList { chart, vdu };
-    QTest::newRow("VIP") << "VIP" << QStringList { report, plan };
-    QTest::newRow("Unset") << "Unset" << QStringList { dashboard, chart, report };
-    QTest::newRow("Gender") << "Gender" << QStringList { dashboard, report, plan };
-    QTest::newRow("Special") << "Special" << QStringList { chart, report, plan };
-    QTest::newRow("Yes") << "Yes" << QStringList { dashboard, chart, report, plan };
-    QTest::newRow("Seat") << "Seat" << QStringList { chart, report, plan, vdu };
+    QTest::newRow("VIP") << "VIP" << QStringList { plan, report };
+    QTest::newRow("Unset") << "Unset" << QStringList { chart, report, dashboard };
+    QTest::newRow("Gender") << "Gender" << QStringList { plan, report, dashboard };
+    QTest::newRow("Special") << "Special" << QStringList { plan, chart, report };
+    QTest::newRow("Yes") << "Yes" << QStringList { chart, plan, report, dashboard };
+    QTest::newRow("Seat") << "Seat" << QStringList { plan, chart, vdu, report };
+    QTest::newRow("Table") << "Table" << QStringList { plan, chart, report, vdu };
+    QTest::newRow("Notes") << "Notes" << QStringList { plan, chart };
 }
 
 void tst_terms::builtInPanes()
@@ -180,7 +182,9 @@ void tst_terms::saveAndReload()
     QCOMPARE(stored.at(0), QStringLiteral("Report pane"));
     QCOMPARE(stored.at(2), QStringLiteral("When"));
     QCOMPARE(store->value(QStringLiteral("terms2/Seat")).toStringList().at(0),
-             QStringLiteral("Guest chart pane,Report pane,Table plan pane,VDU chart pane"));
+             QStringLiteral("Table plan pane,Guest chart pane,VDU chart pane,Report pane"));
+    QCOMPARE(store->value(QStringLiteral("terms2/Table")).toStringList().at(0),
+             QStringLiteral("Table plan pane,Guest chart pane,Report pane,VDU chart pane"));
 
     const auto next = reopen(settings);
     QCOMPARE(next->term(QStringLiteral("Date/time")), QStringLiteral("When"));
@@ -198,7 +202,8 @@ void tst_terms::storedRecordOverridesBuiltIn()
     // Too short a list gives empty panes and no replacement.
     store->setValue(QStringLiteral("terms2/Table"), QStringList { "VDU chart pane" });
     // A stored term that is not built in joins the table.
-    store->setValue(QStringLiteral("terms2/Room_hall"), record("Report pane", "Venue"));
+    store->setValue(QStringLiteral("terms2/Room_hall"),
+                    record("Report pane,Guest chart pane", "Venue"));
 
     const auto next = reopen(settings);
     QCOMPARE(next->terms().value(QStringLiteral("Seat")).panes,
@@ -208,6 +213,9 @@ void tst_terms::storedRecordOverridesBuiltIn()
              QStringList { QStringLiteral("VDU chart pane") });
     QCOMPARE(next->term(QStringLiteral("Table")), QStringLiteral("Table"));
     QCOMPARE(next->term(QStringLiteral("Room/hall")), QStringLiteral("Venue"));
+    // Its panes keep the order they were stored in.
+    QCOMPARE(next->terms().value(QStringLiteral("Room/hall")).panes,
+             (QStringList { QStringLiteral("Report pane"), QStringLiteral("Guest chart pane") }));
     // Terms not stored keep their built-in record.
     QCOMPARE(next->terms().value(QStringLiteral("Yes")).panes,
              store->terms().value(QStringLiteral("Yes")).panes);
@@ -245,7 +253,7 @@ void tst_terms::migratesOlderGroup()
     QCOMPARE(next->term(QStringLiteral("Table")), QStringLiteral("Table"));
     // Only the replacement carries over: panes stay built in, unknown terms stay out.
     QCOMPARE(next->terms().value(QStringLiteral("Guest")).panes,
-             (QStringList { QStringLiteral("Report pane"), QStringLiteral("Table plan pane") }));
+             (QStringList { QStringLiteral("Table plan pane"), QStringLiteral("Report pane") }));
     QVERIFY(!next->terms().contains(QStringLiteral("Banana")));
     // The older group is left as it was.
     QCOMPARE(next->value(QStringLiteral("terms/Guest")).toStringList().value(2),

@@ -371,6 +371,9 @@ private slots:
     void preferenceFileHoldsExactlyTheWrittenKeys();
     void preferenceFileOverUnwritablePathFails();
     void preferenceFileTheImportWouldRefuseIsNotWritten();
+    void preferenceFileKeysCountedAsTheStoreReadsThem_data();
+    void preferenceFileKeysCountedAsTheStoreReadsThem();
+    void preferenceFileGroupsKeepWhatTheStoreReads();
 
 private:
     // A path that cannot be created: its folder is a plain file.
@@ -1087,6 +1090,76 @@ void TestUserSettings::preferenceFileTheImportWouldRefuseIsNotWritten()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[misc]\nold=1\n"));
+}
+
+void TestUserSettings::preferenceFileKeysCountedAsTheStoreReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("as the store writes it")
+            << QByteArray("[General]\nfirst=1\n\n[MNX_Prefs]\nversion=7.1.2\n\n[solver]\n"
+                          "maxSeconds=120\nanimation=true\n");
+    QTest::newRow("comments and blanks")
+            << QByteArray("; a comment=with an equals\r\n\r\n  [misc]  \r\n  a = 1 ; b=2\r\n"
+                          ";c=3\r\n\td=4\r\n");
+    QTest::newRow("quoted line breaks and semicolons")
+            << QByteArray("[misc]\nname=\"one;two\nthree=3\"\nnext=2\n");
+    QTest::newRow("lines continued by a backslash")
+            << QByteArray("[misc]\nlong=first\\\r\nsecond=2\r\nother=\\\n[notasection]=x\nlast=1\n");
+    QTest::newRow("equals in the value, none in the key")
+            << QByteArray("[a]\nk=v=w\nno equals here\n=empty key\n[b/c]\nk=1\n");
+    QTest::newRow("section names with escapes")
+            << QByteArray("[%U4E2D]\nk=1\n[x%2Fy]\nk=2\n[]\nk=3\n");
+}
+
+// The import's question tells how many values the file holds without
+// building the store: the count is the store's own for every way a line
+// can be written.
+void TestUserSettings::preferenceFileKeysCountedAsTheStoreReadsThem()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.mnp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QSettings store(path, QSettings::IniFormat);
+    QCOMPARE(preferenceFileKeyCount(bytes), store.allKeys().size());
+}
+
+// The import reads only the groups the dialog shows: what the store gives
+// for them is what it gives for the whole file, and nothing of the others.
+void TestUserSettings::preferenceFileGroupsKeepWhatTheStoreReads()
+{
+    const QByteArray bytes = "top=1\n[General]\nroot=2\n[g1]\nk=\"a\n[solver]=no\"\n"
+                             "[solver]\nmaxSeconds=120\nlong=one\\\n[g2]=x\n; [g3]\n"
+                             "[g2]\nk=2\n[terms2/Seat]\nk=3\n[terms2]\nSeat=a, b\n"
+                             "[Solver]\ncase=9\n[solver2]\nk=4\n";
+    QTemporaryDir dir;
+    const auto store = [&dir](const QString &name, const QByteArray &data) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(data);
+        return path;
+    };
+    QSettings whole(store(QStringLiteral("whole.ini"), bytes), QSettings::IniFormat);
+    const QSet<QString> groups { QStringLiteral("solver"), QStringLiteral("terms2") };
+    QSettings kept(store(QStringLiteral("kept.ini"), preferenceFileGroups(bytes, groups)),
+                   QSettings::IniFormat);
+    QStringList expected;
+    for (const QString &key : whole.allKeys()) {
+        const QString group = key.section(QLatin1Char('/'), 0, 0);
+        if (!key.contains(QLatin1Char('/')) || groups.contains(group))
+            expected << key;
+    }
+    QCOMPARE(kept.allKeys(), expected);
+    for (const QString &key : expected)
+        QCOMPARE(kept.value(key), whole.value(key));
+    // The groups left out, the key that only looked like a section among them.
+    QVERIFY(whole.contains(QStringLiteral("g1/k")) && whole.contains(QStringLiteral("solver2/k")));
+    QCOMPARE(kept.value(QStringLiteral("solver/long")), whole.value(QStringLiteral("solver/long")));
 }
 
 MN_TEST_GUILESS_MAIN(TestUserSettings)

@@ -22,6 +22,8 @@
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnplanwriter.h"
+#include "mnprintdlgimpl.h"
+#include "mnprintpages.h"
 #include "mnselectmultipleplansdlgimpl.h"
 #include "mnshellfixture.h"
 #include "mnspreadsheet.h"
@@ -40,12 +42,15 @@
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QGraphicsRectItem>
@@ -146,6 +151,8 @@ private slots:
     void longTextPaneExportsPdfOverPages_data();
     void longTextPaneExportsPdfOverPages();
     void dataExportOfChosenGuests();
+    void dataExportBulkBoxButtonsLeaveCancelUnasked_data();
+    void dataExportBulkBoxButtonsLeaveCancelUnasked();
     void stationeryChoiceWritesWholeSheets();
     void stationeryFailedFileRunsNoAfterExportAction();
     void dashboardChoiceWritesFile_data();
@@ -162,6 +169,10 @@ private slots:
     void multiPlanReportsExportReadablePdf_data();
     void multiPlanReportsExportReadablePdf();
     void longPairsReportPdfWritesEachPairOnce();
+    void matrixExportsReadablePages_data();
+    void pdfTextKeepsLettersAsTyped_data();
+    void pdfTextKeepsLettersAsTyped();
+    void matrixExportsReadablePages();
 
 private:
     void answerSaveDialog(const QString &path);
@@ -601,6 +612,22 @@ void tst_ExportCommands::longTextPaneExportsPdfOverPages()
         // Every guest is on a sheet, once.
         QCOMPARE(int(text.count(QStringLiteral("Guest447"))), 1);
     }
+    // Every line whole on its sheet, the text's margin kept at the sheet's foot.
+    const QList<MNPdfWord> words = pdfWords(path);
+    QVERIFY(!words.isEmpty());
+    const double percent = onePage ? 0.0
+                                   : exportedPercent(view->printRect().width(),
+                                                     words.first().pageSize.width());
+    QStringList off = wordsOffTheirPage(words, onePage ? 0.0 : pdfPrinterFootMargin(),
+                                        textMarginPoints(percent));
+    // Each sheet's lines, at their full height, within the page.
+    if (!onePage)
+        off << linesIntoThePageFoot(words, pdfPrinterHeadMargin(), pdfPrinterFootMargin(),
+                                    textMarginPoints(percent));
+    QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))
+                                       + QStringLiteral(" (%1 faults at %2 %)")
+                                                 .arg(off.size())
+                                                 .arg(percent)));
 }
 
 // "Selected..." asks the window for the guests, and only those are written.
@@ -638,6 +665,50 @@ void tst_ExportCommands::dataExportOfChosenGuests()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("\"first name\"\r\n\"Ann\"\r\n\"Cat\"\r\n"));
     QCOMPARE(m_openedFiles, QStringList{target});
+}
+
+void tst_ExportCommands::dataExportBulkBoxButtonsLeaveCancelUnasked_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("Select all") << "m_selectAllPushButton" << false;
+    QTest::newRow("Unselect all") << "m_unselectAllPushButton" << false;
+    QTest::newRow("Invert selection") << "m_invertSelectionPushButton" << false;
+    QTest::newRow("a box ticked off") << "m_firstNameCheckBox" << true;
+}
+
+// The three buttons change the boxes all at once without marking the
+// dialog: Cancel closes it without asking. A box changed by hand marks it.
+void tst_ExportCommands::dataExportBulkBoxButtonsLeaveCancelUnasked()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, asked);
+    MNPlanBuilder(m_shell->document()).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    QStringList questions;
+    setConfigurableWarningTestHook([&questions](MNConfigurableWarningDlgImpl &dialog) {
+        questions << dialog.messageLabel()->text();
+        return 0; // Discard
+    });
+    bool changed = false;
+    bool closed = false;
+    onModalDialog<MNExportDataDlgImpl>(this, [&](MNExportDataDlgImpl *dialog) {
+        auto *first = dialog->findChild<QCheckBox *>(QStringLiteral("m_firstNameCheckBox"));
+        const bool before = first->isChecked();
+        dialog->findChild<QAbstractButton *>(control)->click();
+        changed = first->isChecked() != before;
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+                ->button(QDialogButtonBox::Cancel)
+                ->click();
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->done(QDialog::Rejected);
+    });
+    m_shell->window()->fileExportData();
+    setConfigurableWarningTestHook(nullptr);
+    QVERIFY(changed || control == QLatin1String("m_selectAllPushButton"));
+    QCOMPARE(questions, asked ? QStringList { QStringLiteral("Discard changes?") } : QStringList());
+    QVERIFY(m_shell->messages().texts().isEmpty());
+    QVERIFY(closed);
 }
 
 // Ten guests on sheets of four cards give three sheets, also when the
@@ -1126,9 +1197,11 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
     QVERIFY2(pdfPageCount(path) > 300, qPrintable(QString::number(pdfPageCount(path))));
     QHash<QString, int> written;
     QStringList faults;
+    const double margin = textMarginPoints(exportedPercent(report->printRect().width(),
+                                                           words.first().pageSize.width()));
+    faults << wordsOffTheirPage(words, pdfPrinterFootMargin(), margin);
+    faults << linesIntoThePageFoot(words, pdfPrinterHeadMargin(), pdfPrinterFootMargin(), margin);
     for (const MNPdfWord &word : words) {
-        if (word.box.top() < 0 || word.box.bottom() > word.pageSize.height() + 0.5)
-            faults << QStringLiteral("'%1' across a page's edge").arg(word.text);
         if (word.text.startsWith(QLatin1Char('L')))
             ++written[word.text];
     }
@@ -1142,6 +1215,223 @@ void tst_ExportCommands::longPairsReportPdfWritesEachPairOnce()
     QVERIFY2(faults.isEmpty(),
              qPrintable(faults.mid(0, 8).join(QStringLiteral("; "))
                         + QStringLiteral(" (%1 faults)").arg(faults.size())));
+}
+
+void tst_ExportCommands::matrixExportsReadablePages_data()
+{
+    QTest::addColumn<int>("guests");
+    QTest::addColumn<bool>("printed");
+    // Whether the PDF is written; a matrix that would take more pages than
+    // a PDF is written with is refused with its reason.
+    QTest::addColumn<bool>("written");
+    QTest::newRow("File > Export, 20 seated guests") << 20 << false << true;
+    QTest::newRow("File > Export, 300 seated guests") << 300 << false << true;
+    QTest::newRow("File > Export, 1,800 seated guests") << 1800 << false << false;
+    QTest::newRow("File > Print, 300 seated guests") << 300 << true << true;
+}
+
+// Three seatings compared in the multi-plan matrix and written through File >
+// Export or File > Print: every word at a size a person can read, on its
+// page; a matrix wider or taller than a page goes over as many as it needs,
+// each with the names across its top and down its side.
+void tst_ExportCommands::matrixExportsReadablePages()
+{
+    QFETCH(int, guests);
+    QFETCH(bool, printed);
+    QFETCH(bool, written);
+    QStringList plans;
+    for (int p = 0; p < 3; ++p) {
+        MNDocument plan;
+        MNPlanBuilder build(plan);
+        QList<MNTable *> tables;
+        for (int t = 0; t < (guests + 9) / 10; ++t)
+            tables << build.table(QStringLiteral("T%1").arg(t + 1), 10).add();
+        QList<GuestTableSeat> seats;
+        for (int i = 0; i < guests; ++i) {
+            MNGuest *guest = build.guest(QStringLiteral("Ann"),
+                                         QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')))
+                                     .id(QString::number(i))
+                                     .add();
+            const int place = (i * QList<int> { 1, 3, 7 }.at(p)) % guests;
+            seats.append(GuestTableSeat { guest, tables.at(place / 10), place % 10 });
+        }
+        plan.seatGuests(seats, false, false);
+        plans << m_dir->filePath(QStringLiteral("seating%1.mn").arg(p + 1));
+        QCOMPARE(writePlanFile(plan, plans.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    askMultiPlanReport(5, QStringLiteral("Multi-plan (matrix)"), plans);
+    if (QTest::currentTestFailed())
+        return;
+    MNStatsView *report = m_shell->window()->getTopPane()->getStatsView();
+    const QString lastName = QStringLiteral("L%1").arg(guests - 1, 4, 10, QLatin1Char('0'));
+    QTRY_VERIFY2_WITH_TIMEOUT(report->shownText().contains(lastName),
+                              qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))),
+                              120000);
+
+    const QString path = m_dir->filePath(QStringLiteral("matrix.pdf"));
+    if (printed) {
+        // The printer writes a PDF; the print dialog opens at its own scale.
+        MNMainWinImpl *window = m_shell->window();
+        QPrinter *printer = window->getPrinter();
+        QVERIFY(printer);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPageOrientation(QPageLayout::Landscape);
+        MNMainWinImpl::setPrintersInstalledTestHook([] { return true; });
+        onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+            dialog->printButton()->click();
+        });
+        window->findChild<QAction *>(QStringLiteral("m_filePrintAction"))->trigger();
+        MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
+    } else {
+        answerSaveDialog(path);
+        onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"))->setChecked(true);
+            dialog->accept();
+        });
+        onModalDialog<MNExportPDFDlgImpl>(this,
+                                          [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+        m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    }
+    if (!written) {
+        const QStringList messages = m_shell->messages().texts();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("The report is too large for pages: "
+                                                             "at a size that can be read it takes ")),
+                 qPrintable(messages.first()));
+        QVERIFY2(messages.first().endsWith(QStringLiteral(" pages, more than the 1,000 a PDF is "
+                                                          "written with. Nothing was written to "
+                                                          "'%1'.")
+                                                   .arg(path)),
+                 qPrintable(messages.first()));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QList<MNPdfWord> words = pdfWords(path);
+    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    const int pages = pdfPageCount(path);
+    QStringList faults = wordsOffTheirPage(words);
+    QHash<QString, int> names;
+    // Per page: a name down the side ("Ann L0001" on one line) and one across
+    // the top ("Ann" over "L0001").
+    QList<bool> side(pages + 1, false);
+    QList<bool> top(pages + 1, false);
+    QHash<int, QList<QRectF>> firstNames;
+    for (const MNPdfWord &word : words) {
+        if (word.text == QLatin1String("Ann"))
+            firstNames[word.page] << word.box;
+    }
+    const auto firstNameBeside = [&firstNames](const MNPdfWord &last) {
+        const QList<QRectF> boxes = firstNames.value(last.page);
+        return std::any_of(boxes.cbegin(), boxes.cend(), [&last](const QRectF &first) {
+            return std::abs(first.top() - last.box.top()) < 0.5
+                    && last.box.left() - first.right() >= 0 && last.box.left() - first.right() < 5;
+        });
+    };
+    for (const MNPdfWord &word : words) {
+        if (word.box.height() < MNPrintPages::kReadablePoints)
+            faults << QStringLiteral("'%1' on page %2 only %3 pt high")
+                              .arg(word.text)
+                              .arg(word.page)
+                              .arg(word.box.height());
+        if (word.text.size() == 5 && word.text.startsWith(QLatin1Char('L'))) {
+            ++names[word.text];
+            (firstNameBeside(word) ? side : top)[word.page] = true;
+        }
+    }
+    for (int i = 0; i < guests; ++i) {
+        const QString name = QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'));
+        // Down the side once and across the top once at least.
+        if (names.value(name) < 2)
+            faults << QStringLiteral("%1 written %2 times").arg(name).arg(names.value(name));
+    }
+    for (int page = 1; page <= pages; ++page) {
+        if (!side.at(page) || !top.at(page))
+            faults << QStringLiteral("page %1 lacks the names %2").arg(page).arg(
+                              side.at(page) ? QStringLiteral("across") : QStringLiteral("down"));
+    }
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(faults.mid(0, 8).join(QStringLiteral("; "))
+                        + QStringLiteral(" (%1 faults, %2 pages)").arg(faults.size()).arg(pages)));
+}
+
+void tst_ExportCommands::pdfTextKeepsLettersAsTyped_data()
+{
+    QTest::addColumn<QString>("pane");
+    // A word of a name the pane prints.
+    QTest::addColumn<QString>("word");
+    QTest::newRow("table chart") << "table chart" << "Jeffrey";
+    QTest::newRow("guest chart") << "guest chart" << "Jeffrey";
+    QTest::newRow("floor plan") << "floor plan" << "Griffin";
+    QTest::newRow("table plan") << "table plan" << "Griffin";
+    QTest::newRow("place cards") << "stationery" << "Jeffrey";
+}
+
+// Names with "ff", "fi" and "fl" written into a PDF read back letter by
+// letter, so a viewer's search for "Jeffrey" finds him: no ligature glyph
+// stands for two letters.
+void tst_ExportCommands::pdfTextKeepsLettersAsTyped()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, word);
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("Griffin Office"), 4).at(400, 400).add();
+    const QList<QStringList> names = { { "Jeffrey", "Fflint" }, { "Fiona", "Offield" },
+                                       { "Flo", "Waffle" } };
+    for (int i = 0; i < names.size(); ++i)
+        doc->assignGuest(plan.guest(names[i][0], names[i][1]).add(), table, i, false, false);
+    if (pane == QLatin1String("stationery")) {
+        MNStationeryDocument &design = doc->stationeryDocument();
+        design.setItemWidth(100);
+        design.setItemHeight(60);
+        design.addText(50, 30, QStringLiteral("{guest_first_name} {guest_last_name}"));
+        doc->invalidateStationeryRecords();
+        doc->setStationeryTextsStale(true);
+    }
+    emit doc->eventRefresh();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    MNTopTab *tabs = window->getTopPane();
+    const QString path = m_dir->filePath(QStringLiteral("names.pdf"));
+    answerSaveDialog(path);
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    if (pane == QLatin1String("table chart")) {
+        tabs->setCurrentWidget(tabs->getTableChartPane());
+        window->fileExportTableChart();
+    } else if (pane == QLatin1String("guest chart")) {
+        tabs->setCurrentWidget(tabs->getGuestChartPane());
+        window->fileExportGuestChart();
+    } else if (pane == QLatin1String("floor plan")) {
+        tabs->setCurrentWidget(tabs->getFloorPlanPane());
+        window->fileExportFloorPlan();
+    } else if (pane == QLatin1String("table plan")) {
+        tabs->setCurrentWidget(tabs->getKorvelPane());
+        window->fileExportKorvelCurrent();
+    } else {
+        tabs->setCurrentWidget(tabs->getStationeryPane());
+        onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("m_stationeryButton"))
+                    ->setChecked(true);
+            dialog->accept();
+        });
+        window->fileExport();
+    }
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QString text = pdfText(path);
+    QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    // U+FB00 to U+FB06: ff, fi, fl, ffi, ffl, long st, st.
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0xfb00 || c.unicode() > 0xfb06,
+                 qPrintable(QStringLiteral("ligature U+%1 in: %2")
+                                    .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                    .arg(text.left(400))));
+    QVERIFY2(text.contains(word), qPrintable(text.left(400)));
 }
 
 MN_TEST_MAIN(tst_ExportCommands)

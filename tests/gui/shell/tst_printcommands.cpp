@@ -61,6 +61,8 @@ private slots:
     void groupHeadingsStayWithTheirRows_data();
     void groupHeadingsStayWithTheirRows();
     void centredPrintoutTwoPagesWideKeepsBothStrips();
+    void printedTextKeepsLettersAsTyped_data();
+    void printedTextKeepsLettersAsTyped();
 
 private:
     // The sample plan in a shown window whose printer writes a PDF.
@@ -342,15 +344,21 @@ void tst_PrintCommands::orderPostersOpensTheShop()
 void tst_PrintCommands::groupHeadingsStayWithTheirRows_data()
 {
     QTest::addColumn<bool>("printed");
-    QTest::newRow("File > Print") << true;
-    QTest::newRow("File > Export, PDF") << false;
+    // The export's paper, as its dialog offers it; empty keeps the offered one.
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("File > Print") << true << QString();
+    QTest::newRow("File > Export, PDF") << false << QString();
+    // On Letter paper a page's last line ends right at the text's margin.
+    QTest::newRow("File > Export, PDF, Letter") << false << QStringLiteral("Letter");
 }
 
 // Detailed (guests) by Group of a large party: a page never ends with a
-// group's heading and its column titles while its rows start the next.
+// group's heading and its column titles while its rows start the next, and
+// its last line, at its full height, keeps clear of the page's foot.
 void tst_PrintCommands::groupHeadingsStayWithTheirRows()
 {
     QFETCH(bool, printed);
+    QFETCH(QString, paper);
     const QString plan = m_dir->filePath(QStringLiteral("party-2000.mn"));
     {
         MNDocument doc;
@@ -390,15 +398,27 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
             [&](QWidget *, const QString &, const QString &, const QString &, QString *) {
                 return written;
             });
+    // The size the pages are written at, in per cent of the shown size.
+    double percent = 100.0;
+    const double shownWidth = top->getStatsView()->printRect().width();
     if (printed) {
         MNMainWinImpl::setPrintersInstalledTestHook([] { return false; });
         window->getPrinter()->setOutputFileName(QString());
-        onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+        onModalDialog<MNPrintDlgImpl>(this, [&percent](MNPrintDlgImpl *dialog) {
+            percent = dialog->findChild<QSpinBox *>(QStringLiteral("m_scaleSpinBox"))->value();
             dialog->printButton()->click();
         });
         action("m_filePrintAction")->trigger();
     } else {
-        onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+        onModalDialog<MNExportPDFDlgImpl>(this, [&paper](MNExportPDFDlgImpl *dialog) {
+            if (!paper.isEmpty()) {
+                auto *size = dialog->findChild<QComboBox *>(QStringLiteral("m_pageSizeCombo"));
+                const int index = size->findText(paper);
+                QVERIFY(index >= 0);
+                size->setCurrentIndex(index);
+            }
+            dialog->accept();
+        });
         window->fileExportStats();
     }
     QVERIFY2(m_shell->messages().texts().isEmpty(),
@@ -428,6 +448,21 @@ void tst_PrintCommands::groupHeadingsStayWithTheirRows()
             faults << QStringLiteral("page %1 ends with '%2'").arg(p + 1).arg(lines.at(p).at(heading));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    // Every line whole on its page, the text's margin kept at the page's foot.
+    const QList<MNPdfWord> words = pdfWords(written);
+    QVERIFY(!words.isEmpty());
+    if (!printed)
+        percent = exportedPercent(shownWidth, words.first().pageSize.width());
+    const QMarginsF margins = window->getPrinter()->pageLayout().margins(QPageLayout::Point);
+    const double head = printed ? margins.top() : pdfPrinterHeadMargin();
+    const double foot = printed ? margins.bottom() : pdfPrinterFootMargin();
+    QStringList off = wordsOffTheirPage(words, foot, textMarginPoints(percent));
+    // Each page's lines, at their full height, within the page.
+    off << linesIntoThePageFoot(words, head, foot, textMarginPoints(percent));
+    QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 8).join(QStringLiteral("; "))
+                                       + QStringLiteral(" (%1 faults at %2 %)")
+                                                 .arg(off.size())
+                                                 .arg(percent)));
     QCOMPARE(seen.size(), 2000);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 written %2 times").arg(it.key()).arg(it.value())));
@@ -495,6 +530,47 @@ void tst_PrintCommands::centredPrintoutTwoPagesWideKeepsBothStrips()
             missing << QStringLiteral("right: ") + guest->table()->name();
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void tst_PrintCommands::printedTextKeepsLettersAsTyped_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("table chart") << "table chart" << "Jeffrey";
+    QTest::newRow("floor plan") << "floor plan" << "Griffin";
+}
+
+// File > Print into a PDF writes "ff", "fi" and "fl" as the letters typed, so
+// a search of the PDF finds the names: no ligature glyph stands for two.
+void tst_PrintCommands::printedTextKeepsLettersAsTyped()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, word);
+    openSample();
+    MNDocument *plan = m_shell->document();
+    MNPlanBuilder build(plan);
+    MNTable *table = build.table(QStringLiteral("Griffin Office"), 4).at(200, 200).add();
+    plan->assignGuest(build.guest(QStringLiteral("Jeffrey"), QStringLiteral("Fflint")).add(),
+                      table, 0, false, false);
+    emit plan->eventRefresh();
+    MNTopTab *top = topPane();
+    top->setCurrentWidget(pane == QLatin1String("floor plan")
+                                  ? static_cast<QWidget *>(top->getFloorPlanPane())
+                                  : static_cast<QWidget *>(top->getTableChartPane()));
+    onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+        dialog->printButton()->click();
+    });
+    action("m_filePrintAction")->trigger();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QString text = pdfText(m_pdf);
+    QVERIFY2(!text.isNull(), "pdftotext (poppler-utils) reads the PDF back");
+    // U+FB00 to U+FB06: ff, fi, fl, ffi, ffl, long st, st.
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0xfb00 || c.unicode() > 0xfb06,
+                 qPrintable(QStringLiteral("ligature U+%1").arg(c.unicode(), 4, 16,
+                                                                 QLatin1Char('0'))));
+    QVERIFY2(text.contains(word), qPrintable(text.left(400)));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)

@@ -1,13 +1,21 @@
 // The main window's recent plans and small services: pausing the panes'
 // painting and the checks posted on activation.
+#include "mndocument.h"
 #include "mnfiles.h"
 #include "mnmainwinimpl.h"
+#include "mnplanbuilder.h"
+#include "mnplanwriter.h"
 #include "mnmessages.h"
 #include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
+#include "mnviewsettings.h"
 #include "mntestmain.h"
 
+#include <QAction>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +50,7 @@ private slots:
     void cleanup();
 
     void windowStoresTheList();
+    void anotherCopysPlansStayListed();
     void paneUpdatesNest();
     void activationPostsChecks_data();
     void activationPostsChecks();
@@ -75,6 +84,61 @@ void tst_RecentPlans::windowStoresTheList()
     QCOMPARE(settings->recentFiles(),
              QStringList({ relativePathToAppFolder(QStringLiteral("/p/b.msp")),
                            relativePathToAppFolder(QStringLiteral("/p/a.msp")) }));
+}
+
+// Two copies of the program share the stored list: copy 1 has plan A open,
+// copy 2 opens C and exits, then copy 1 opens B. The list holds B, C and A.
+void tst_RecentPlans::anotherCopysPlansStayListed()
+{
+    QTemporaryDir dir;
+    QStringList plans;
+    for (const char *name : { "A.mn", "B.mn", "C.mn" }) {
+        plans << dir.filePath(QLatin1String(name));
+        MNDocument plan;
+        MNPlanBuilder(plan).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+        QCOMPARE(writePlanFile(plan, plans.last(), MNViewSettings(), true, QStringLiteral("t")), 0);
+    }
+    // The test store is a portable ini file: entries are relative to the program.
+    const auto entry = [](const QString &path) { return relativePathToAppFolder(path); };
+    MNMainWinImpl *window = m_shell->window();
+    QString next;
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [&next](QWidget *, const QString &, const QString &, QString *) { return next; });
+    QAction *open = window->findChild<QAction *>(QStringLiteral("m_fileOpenAction"));
+    next = plans.at(0);
+    open->trigger();
+    MNUserSettings *settings = m_shell->settings();
+    QCOMPARE(settings->recentFiles(), QStringList { entry(plans.at(0)) });
+
+    // Copy 2 writes the store's file as another process does: a file of its
+    // own put in place of this one's.
+    settings->sync();
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    QVERIFY(QFile::copy(settings->fileName(), other));
+    {
+        QSettings copy2(other, QSettings::IniFormat);
+        copy2.setValue(QStringLiteral("most_recent/files"),
+                       QStringList { entry(plans.at(2)), entry(plans.at(0)) }.join(
+                               QStringLiteral("^e")));
+    }
+    QFile stored(settings->fileName());
+    QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QFile written(other);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    stored.write(written.readAll());
+    stored.close();
+
+    next = plans.at(1);
+    open->trigger();
+    MNMainWinImpl::setOpenFileDialogRunner(nullptr);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    const QStringList expected { entry(plans.at(1)), entry(plans.at(2)), entry(plans.at(0)) };
+    QCOMPARE(settings->recentFiles(), expected);
+    // And so it is in the file, for the next copy to read.
+    QFile file(settings->fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(expected.join(QStringLiteral("^e")).toUtf8()));
 }
 
 void tst_RecentPlans::paneUpdatesNest()

@@ -9,6 +9,7 @@
 #include "mnseats.h"
 #include "mntable.h"
 #include "mntestmain.h"
+#include "mntexthelpers.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -275,11 +276,12 @@ void tst_KorvelLegend::laidOutLegendLooksAsItsHtml()
     font.setItalic(true);
     const QColor colour(0x20, 0x40, 0x60);
     QGraphicsScene scene;
-    // The legend as a text item shows its HTML.
+    // The legend as a text item shows its HTML, each letter its own glyph as
+    // in every text that may be printed.
     auto *fromHtml = new QGraphicsTextItem;
     scene.addItem(fromHtml);
     fromHtml->setDefaultTextColor(colour);
-    fromHtml->setFont(font);
+    fromHtml->setFont(lettersKeptApart(font));
     fromHtml->setHtml(MNLegendGraphicsItem::legendHtml(m_doc.get(), table, options));
     fromHtml->setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     QObject owner;

@@ -905,10 +905,18 @@ void MNColoursAndFontsDlgImpl::resizeEvent(QResizeEvent *event)
 
 // Themes
 
+std::pair<int, int> MNColoursAndFontsDlgImpl::themeRows(const QString &name) const
+{
+    const auto rows = std::equal_range(
+            m_themeNames.cbegin(), m_themeNames.cend(), name,
+            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return { int(rows.first - m_themeNames.cbegin()), int(rows.second - m_themeNames.cbegin()) };
+}
+
 int MNColoursAndFontsDlgImpl::indexForThemeWithName(const QString &name) const
 {
-    const auto found = m_themes.constFind(name.toLower());
-    return found == m_themes.cend() ? -1 : found->row;
+    const auto [first, end] = themeRows(name);
+    return first < end ? first : -1;
 }
 
 void MNColoursAndFontsDlgImpl::updateButtonStatus()
@@ -928,28 +936,17 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     const QDateTime before = lastMerge;
     QString warning;
     QString unlisted;
-    const QStringList lines = library.populate(lastMerge, &warning, &unlisted);
+    QStringList names;
+    const QStringList lines = library.populate(lastMerge, &warning, &unlisted, &names);
     if (!warning.isEmpty())
         qDebug().noquote() << warning;
     if (settings && lastMerge != before)
         settings->setLastUpdatedThemes(lastMerge);
     m_themeListBox->clear();
-    m_themes.clear();
     // The list is filled in one insertion, its rows all of one height: a
     // file of many themes of long names shows at once.
-    QStringList names;
-    names.reserve(lines.size());
-    m_themes.reserve(lines.size());
-    for (const QString &line : lines) {
-        names.append(MNThemes::themeLineName(line));
-        // The first row of a name; the last line of it is the one loaded.
-        const QString key = names.constLast().toLower();
-        const auto found = m_themes.find(key);
-        if (found == m_themes.end())
-            m_themes.insert(key, { int(names.size() - 1), line });
-        else
-            found->line = line;
-    }
+    m_themeNames = names;
+    m_themeLines = lines;
     m_themeListBox->addItems(names);
     names.clear();
     const QIcon icon(cachedPixmap(QStringLiteral(":/pngs/colours_and_fonts_32.png")));
@@ -1040,11 +1037,12 @@ void MNColoursAndFontsDlgImpl::loadTheme()
     theme.insideFill = MNGradient();
     QString error;
     QString problem;
-    // The line listed for the name, found without reading the file again.
-    const auto listed = m_themes.constFind(item->text().toLower());
-    if (listed != m_themes.cend()) {
+    // The line listed for the name (the last of its rows), found without
+    // reading the file again.
+    const auto [first, end] = themeRows(item->text());
+    if (first < end) {
         QStringList problems;
-        MNThemes::parseThemeLine(listed->line, theme, &problems);
+        MNThemes::parseThemeLine(m_themeLines.at(end - 1), theme, &problems);
         problem = problems.join(QLatin1Char('\n'));
     } else if (!library.findTheme(item->text(), theme, &error, &problem)) {
         if (!error.isEmpty())

@@ -8,8 +8,10 @@
 #include "mndocument.h"
 
 #include <QFont>
-#include <QHash>
 #include <QPointer>
+#include <QStringList>
+
+#include <utility>
 
 class MNColourButton;
 class MNGradientWidgetImpl;
@@ -142,12 +144,13 @@ private:
     QGroupBox *m_themesGroup = nullptr;
     QListWidget *m_themeListBox = nullptr;
     // Each listed name (lower case): its first row and the last line of it.
-    struct ListedTheme
-    {
-        int row = -1;
-        QString line;
-    };
-    QHash<QString, ListedTheme> m_themes;
+    // The listed themes' names and lines, row by row, sorted by name without
+    // regard to case: a name's rows are found by halving, with no copy of
+    // each name kept in lower case.
+    QStringList m_themeNames;
+    QStringList m_themeLines;
+    // The rows [first, end) of the name; empty when no row holds it.
+    std::pair<int, int> themeRows(const QString &name) const;
     MNToolButton *m_loadThemeButton = nullptr;
     MNToolButton *m_saveThemeButton = nullptr;
     MNToolButton *m_deleteThemeButton = nullptr;

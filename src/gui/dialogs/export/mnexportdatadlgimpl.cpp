@@ -357,8 +357,8 @@ void MNExportDataDlgImpl::setBoxes(const std::function<bool(const QCheckBox *)> 
         blocker.add(box);
         box->setChecked(state(box));
     }
+    // A bulk change, with each box's signals blocked, does not mark the dialog.
     updatePreview();
-    setModified(true);
 }
 
 void MNExportDataDlgImpl::selectAll()

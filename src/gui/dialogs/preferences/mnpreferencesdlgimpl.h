@@ -6,6 +6,7 @@
 #include "mndialog.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -111,6 +112,8 @@ private:
     QString askForFile(bool save, const QString &caption, const QString &proposal);
     bool askForList(const QString &prompt, QStringList &lines);
     QString preferenceFileProposal() const;
+    // The groups of settings the dialog shows: what an import takes of a file.
+    QSet<QString> preferenceGroups();
 
     std::unique_ptr<MNPreferencesForm> m_ui;
     MNDocument *m_document;

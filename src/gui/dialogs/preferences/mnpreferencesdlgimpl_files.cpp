@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -105,13 +107,26 @@ void MNPreferencesDlgImpl::onImportPrefs()
         showCriticalMessage(problem, tr("OK"));
         return;
     }
-    bytes.clear();
     std::unique_ptr<MNUserSettings> file;
+    QTemporaryDir readFrom;
+    qsizetype keyCount = 0;
     {
         MNBusyCursor busy;
         QCoreApplication::processEvents();
+        // Counted from the bytes: listing a million keys through the store
+        // takes as long as reading them.
+        keyCount = preferenceFileKeyCount(bytes);
+        // The store reads only the groups the dialog shows: the others are
+        // never imported, and a file of a million of them is read at once.
+        const QString kept = readFrom.filePath(QStringLiteral("import.mnp"));
+        if (!readFrom.isValid()
+            || !writeFileAtomically(kept, preferenceFileGroups(bytes, preferenceGroups()))) {
+            showCriticalMessage(tr("Unable to read '%1'.").arg(path), tr("OK"));
+            return;
+        }
+        bytes.clear();
         // Read through a private copy: the file itself is never written.
-        file = std::make_unique<MNUserSettings>(path, MNUserSettings::ReadOnly);
+        file = std::make_unique<MNUserSettings>(kept, MNUserSettings::ReadOnly);
     }
     const QString version = file->prefsVersion();
     const QString question = version.isEmpty()
@@ -121,27 +136,41 @@ void MNPreferencesDlgImpl::onImportPrefs()
             : tr("'%1' appears to be a 'Preferences' file exported from Mensaro %2. It has %3 "
                  "values. Do you wish to import it?")
                       .arg(path, version)
-                      .arg(file->allKeys().size());
+                      .arg(keyCount);
     if (showWarningMessage(question, tr("OK"), tr("Cancel")) != 0)
         return;
     QStringList warnings;
     const QString backupFolder = file->value(QStringLiteral("backup/dir")).toString();
-    // A file from elsewhere must not quietly send every backup into the system.
-    const bool keepBackupFolder = isSystemFolder(backupFolder)
-            && showWarningMessage(
-                       tr("'Backups>In folder' in this file is '%1', a system folder. Backups "
-                          "written there could harm the computer or fail. Do you wish to "
-                          "import this folder? Otherwise the current folder is kept.")
-                               .arg(backupFolder),
-                       tr("Keep Current Folder"), tr("Import Folder"))
-                    == 0;
-    if (!keepBackupFolder && !backupFolder.isEmpty() && !QFileInfo(backupFolder).isDir())
-        warnings << tr("'Backups>In folder' is imported as '%1'. However folder does not "
-                       "currently exist.")
-                            .arg(backupFolder);
+    const QString currentBackupFolder = m_ui->m_backupFolderLineEdit->text();
+    // A file from another account or computer may name a folder that is not
+    // there, or not this account's to write: backups sent there would be
+    // lost, so this account's folder stays.
+    const QFileInfo backupInfo(backupFolder);
+    bool keepBackupFolder = false;
+    if (!backupFolder.isEmpty() && !backupInfo.isDir()) {
+        keepBackupFolder = true;
+        warnings << tr("'Backups>In folder' is not imported: the folder '%1' does not exist "
+                       "here. Backups stay in '%2'.")
+                            .arg(backupFolder, currentBackupFolder);
+    } else if (!backupFolder.isEmpty() && !backupInfo.isWritable()) {
+        keepBackupFolder = true;
+        warnings << tr("'Backups>In folder' is not imported: the folder '%1' cannot be "
+                       "written here. Backups stay in '%2'.")
+                            .arg(backupFolder, currentBackupFolder);
+    } else {
+        // A file from elsewhere must not quietly send every backup into the system.
+        keepBackupFolder = isSystemFolder(backupFolder)
+                && showWarningMessage(
+                           tr("'Backups>In folder' in this file is '%1', a system folder. "
+                              "Backups written there could harm the computer or fail. Do you "
+                              "wish to import this folder? Otherwise the current folder is "
+                              "kept.")
+                                   .arg(backupFolder),
+                           tr("Keep Current Folder"), tr("Import Folder"))
+                        == 0;
+    }
     if (!warnings.isEmpty())
         showWarningMessage(warnings.join(QLatin1Char('\n')), tr("OK"));
-    const QString currentBackupFolder = m_ui->m_backupFolderLineEdit->text();
     {
         MNBusyCursor busy;
         loadSettings(file.get());
@@ -149,6 +178,27 @@ void MNPreferencesDlgImpl::onImportPrefs()
     if (keepBackupFolder)
         m_ui->m_backupFolderLineEdit->setText(currentBackupFolder);
     setModified(true);
+}
+
+QSet<QString> MNPreferencesDlgImpl::preferenceGroups()
+{
+    // The groups the dialog writes, those of lists it may write empty, the
+    // older terms and the version; and those of this program's own store.
+    QSet<QString> groups { QStringLiteral("MNX_Prefs"), QStringLiteral("titles"),
+                           QStringLiteral("suffixes"), QStringLiteral("terms2"),
+                           QStringLiteral("terms") };
+    QTemporaryDir dir;
+    if (dir.isValid()) {
+        MNUserSettings written(dir.filePath(QStringLiteral("groups.ini")));
+        saveSettings(&written);
+        const QStringList names = written.childGroups();
+        groups.unite(QSet<QString>(names.cbegin(), names.cend()));
+    }
+    if (MNUserSettings *own = userSettings()) {
+        const QStringList names = own->childGroups();
+        groups.unite(QSet<QString>(names.cbegin(), names.cend()));
+    }
+    return groups;
 }
 
 void MNPreferencesDlgImpl::onPrefsLocationChanged()

@@ -26,10 +26,11 @@ QRect MNAffinityViewDelegate::iconRect(const QRect &cell)
     const int side = std::min({ cell.width(), cell.height(), 16 });
     if (side <= 0)
         return QRect();
-    // Always square: an odd spare pixel goes to the right and bottom rather
-    // than stretching the icon.
-    return QRect(cell.left() + (cell.width() - side) / 2, cell.top() + (cell.height() - side) / 2,
-                 side, side);
+    // The same margin on both sides of each direction: an odd spare pixel
+    // stays inside the target, one pixel wider or taller than the side.
+    const int dx = (cell.width() - side) / 2;
+    const int dy = (cell.height() - side) / 2;
+    return cell.adjusted(dx, dy, -dx, -dy);
 }
 
 void MNAffinityViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -24,8 +24,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
 
-    // Where a level's icon goes in a cell: a centred square of the cell's
-    // shorter side, at most 16 pixels.
+    // Where a level's icon goes in a cell: centred, the cell less the same
+    // margin on either side, the margins leaving the shorter side (at most
+    // 16 pixels), or a pixel more where the spare is odd.
     static QRect iconRect(const QRect &cell);
 
 private:

@@ -343,7 +343,8 @@ void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
     const int textH = stationeryRound(itemRect.height() * hmm / d.itemHeight());
     if (lines <= 0 || textH <= 0)
         return;
-    QFont font = item.font();
+    // Measured and drawn with each letter its own glyph (see measure).
+    QFont font = lettersKeptApart(item.font());
     font.setPixelSize(std::max(1, int(textH / lines)));
     painter->setFont(font);
     painter->setPen(item.colour());

@@ -419,10 +419,14 @@ void tst_ColoursAndFontsDlg::saveNeverPassesWhatIsRead_data()
 {
     QTest::addColumn<bool>("fullFile");
     QTest::addColumn<QString>("refusal");
+    // The name the theme at the limit is saved again under, replacing it.
+    QTest::addColumn<QString>("again");
     // The file filled to the size it is read to by a first save.
-    QTest::newRow("file size") << true << "The themes would take more than";
+    QTest::newRow("file size") << true << "The themes would take more than" << "At the limit";
+    QTest::newRow("file size, saved again in capitals")
+            << true << "The themes would take more than" << "AT THE LIMIT";
     // A name as long as a listed one's, then one character longer.
-    QTest::newRow("name length") << false << "A theme's name is at most";
+    QTest::newRow("name length") << false << "A theme's name is at most" << QString();
 }
 
 // A save that would leave a theme unlisted or the file past the size it is
@@ -432,6 +436,7 @@ void tst_ColoursAndFontsDlg::saveNeverPassesWhatIsRead()
 {
     QFETCH(bool, fullFile);
     QFETCH(QString, refusal);
+    QFETCH(QString, again);
     MNTestHome home;
     MNDocument doc;
     const QString path = MNThemeLibrary::standard().userFile();
@@ -466,7 +471,7 @@ void tst_ColoursAndFontsDlg::saveNeverPassesWhatIsRead()
             left -= size;
         }
         file.close();
-        QCOMPARE(save(atLimit), 1);
+        QCOMPARE(save(again), 1);
         QCOMPARE(m_messages->texts(), QStringList());
         QCOMPARE(QFileInfo(path).size(), MaxReadFileBytes);
     }
@@ -485,7 +490,7 @@ void tst_ColoursAndFontsDlg::saveNeverPassesWhatIsRead()
     MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString());
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
     QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(), atLimit);
+    QCOMPARE(list->item(0)->text(), fullFile ? again : atLimit);
     list->setCurrentRow(0);
     dialog.findChild<QAbstractButton *>(QStringLiteral("m_loadThemeButton"))->click();
     QCOMPARE(m_messages->texts(), QStringList());

@@ -21,12 +21,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -61,6 +64,8 @@ private slots:
     void titleListsStopAtTheLimit_data();
     void titleListsStopAtTheLimit();
     void predefinedRanksAndPlanImport();
+    void importTakesOnlyABackupFolderThisAccountCanWrite_data();
+    void importTakesOnlyABackupFolderThisAccountCanWrite();
     void importAsksBeforeASystemBackupFolder_data();
     void importAsksBeforeASystemBackupFolder();
 
@@ -488,7 +493,7 @@ void tst_PreferencesDlg::termsTab()
     pressOk(*dialog);
     QCOMPARE(store()->term(QStringLiteral("Guest")), QStringLiteral("Invitee"));
     QCOMPARE(store()->stringListValue(QStringLiteral("terms2/Guest")),
-             (QStringList { "Report pane,Table plan pane", "1", "Invitee" }));
+             (QStringList { "Table plan pane,Report pane", "1", "Invitee" }));
     QVERIFY(store()->contains(QStringLiteral("terms2/Tables_rows")));
 
     // Read back: the replacement shows, bold.
@@ -629,6 +634,9 @@ void tst_PreferencesDlg::importFillsTheControlsAndLeavesTheFileAlone()
     MNPreferencesDlgImpl::setFileDialogRunner([&](bool save, const QString &, const QString &) {
         return save ? QString() : path;
     });
+    const QString ownBackups = dir.filePath(QStringLiteral("own backups"));
+    QVERIFY(QDir().mkpath(ownBackups));
+    store()->setBackupDir(ownBackups);
     auto dialog = makeDialog();
     dialog->form()->m_importPrefsButton->click();
     QCOMPARE(m_messages.size(), 3);
@@ -637,16 +645,18 @@ void tst_PreferencesDlg::importFillsTheControlsAndLeavesTheFileAlone()
              QStringLiteral("'%1' appears to be a 'Preferences' file exported from Mensaro 7.1.2. "
                             "It has 5 values. Do you wish to import it?")
                      .arg(path));
+    // A folder that is not there is not taken: backups sent there would be lost.
     QCOMPARE(m_messages.at(2),
-             QStringLiteral("'Backups>In folder' is imported as '%1'. However folder does not "
-                            "currently exist.")
-                     .arg(dir.filePath(QStringLiteral("missing"))));
+             QStringLiteral("'Backups>In folder' is not imported: the folder '%1' does not exist "
+                            "here. Backups stay in '%2'.")
+                     .arg(dir.filePath(QStringLiteral("missing")), ownBackups));
     MNPreferencesForm &ui = *dialog->form();
     QCOMPARE(ui.m_solverSecondsSpinBox->value(), 120);
     QCOMPARE(ui.m_statusBarLineEdit->text(), QStringLiteral("{seats} seats"));
     QCOMPARE(ui.m_titlesTable->rowCount(), 1);
     QCOMPARE(cellText(ui.m_titlesTable, 0, 0), QStringLiteral("Dr/Prof"));
-    QVERIFY(!ui.m_backupFolderWarningLabel->isHidden());
+    QCOMPARE(ui.m_backupFolderLineEdit->text(), ownBackups);
+    QVERIFY(ui.m_backupFolderWarningLabel->isHidden());
     QVERIFY(dialog->isModified());
     // Nothing is stored until OK, and the file is exactly as it was.
     QVERIFY(!store()->contains(QStringLiteral("solver/maxSeconds")));
@@ -720,6 +730,66 @@ void tst_PreferencesDlg::importRefusesDeeplyNestedValues()
     // Opened as a store all the same (by any other path), it is read as empty.
     MNUserSettings store(path, MNUserSettings::ReadOnly);
     QVERIFY(store.allKeys().isEmpty());
+}
+
+void tst_PreferencesDlg::importTakesOnlyABackupFolderThisAccountCanWrite_data()
+{
+    QTest::addColumn<QString>("folder");
+    // "missing": another account's folder; "read-only": a folder no account
+    // writes, the superuser included.
+    QTest::newRow("another account's folder") << "missing";
+    QTest::newRow("a folder this account cannot write") << "read-only";
+    QTest::newRow("a folder this account can write") << "writable";
+}
+
+// Preferences exported on one account and imported on another: a backup
+// folder that is not there or cannot be written is not taken, and the
+// message says which folder the backups stay in.
+void tst_PreferencesDlg::importTakesOnlyABackupFolderThisAccountCanWrite()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QString named = dir.filePath(QStringLiteral("otheruser/Documents/Mensaro/backups"));
+    if (folder == QLatin1String("read-only")) {
+        named = QStringLiteral("/proc/self");
+    } else if (folder == QLatin1String("writable")) {
+        named = dir.filePath(folder);
+        QVERIFY(QDir().mkpath(named));
+    }
+    const QString path = dir.filePath(QStringLiteral("shared.mnp"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("MNX_Prefs/version"), QStringLiteral("7.1.2"));
+        file.setValue(QStringLiteral("solver/maxSeconds"), 120);
+        file.setValue(QStringLiteral("backup/dir"), named);
+    }
+    const QString own = dir.filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(own));
+    store()->setBackupDir(own);
+    MNPreferencesDlgImpl::setFileDialogRunner([&](bool save, const QString &, const QString &) {
+        return save ? QString() : path;
+    });
+    auto dialog = makeDialog();
+    dialog->form()->m_importPrefsButton->click();
+    MNPreferencesForm &ui = *dialog->form();
+    // The rest of the file is imported either way.
+    QCOMPARE(ui.m_solverSecondsSpinBox->value(), 120);
+    QVERIFY(dialog->isModified());
+    if (folder == QLatin1String("writable")) {
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(ui.m_backupFolderLineEdit->text(), named);
+    } else {
+        const QString why = folder == QLatin1String("missing") ? QStringLiteral("does not exist")
+                                                                : QStringLiteral("cannot be written");
+        QCOMPARE(m_messages.size(), 3);
+        QCOMPARE(m_messages.at(2), QStringLiteral("'Backups>In folder' is not imported: the "
+                                                  "folder '%1' %2 here. Backups stay in '%3'.")
+                                           .arg(named, why, own));
+        QCOMPARE(ui.m_backupFolderLineEdit->text(), own);
+        QVERIFY(ui.m_backupFolderWarningLabel->isHidden());
+    }
+    pressOk(*dialog);
+    QCOMPARE(store()->backupDir(), folder == QLatin1String("writable") ? named : own);
 }
 
 void tst_PreferencesDlg::importAsksBeforeASystemBackupFolder_data()

@@ -9,12 +9,17 @@
 #include <QList>
 #include <QMap>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStringList>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
 
 class MNRecordingPrintable : public MNPrintable
 {
@@ -174,6 +179,136 @@ inline QList<MNPdfWord> pdfWords(const QString &path)
         }
     }
     return words;
+}
+
+// The words of a PDF that do not lie wholly on their page, each told with
+// its page and box. A sheet of text is never taller than the page's
+// printable area: below a page's last line stay the page's own margin
+// (footMargin points) and the text's margin (textMargin points, the four
+// pixels a text keeps round it, drawn at the printout's scale), so a line is
+// never cut by the page's foot nor shown again at the next page's top.
+inline QStringList wordsOffTheirPage(const QList<MNPdfWord> &words, double footMargin = 0.0,
+                                     double textMargin = 0.0)
+{
+    // Glyph boxes are read back to a few hundredths of a point.
+    constexpr double tolerance = 0.05;
+    QStringList faults;
+    for (const MNPdfWord &word : words) {
+        if (word.box.left() < -tolerance || word.box.top() < -tolerance
+            || word.box.right() > word.pageSize.width() + tolerance
+            || word.box.bottom()
+                    > word.pageSize.height() - footMargin - textMargin + tolerance)
+            faults << QStringLiteral("'%1' off page %2 at %3,%4-%5,%6 of %7 x %8 pt")
+                              .arg(word.text)
+                              .arg(word.page)
+                              .arg(word.box.left())
+                              .arg(word.box.top())
+                              .arg(word.box.right())
+                              .arg(word.box.bottom())
+                              .arg(word.pageSize.width())
+                              .arg(word.pageSize.height());
+    }
+    return faults;
+}
+
+// The bottom margin, in points, of a PDF printer's pages as the program
+// makes it for an export.
+inline double pdfPrinterFootMargin()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.pageLayout().margins(QPageLayout::Point).bottom();
+}
+
+// The top margin, in points, of a PDF printer's pages as the program makes
+// it for an export.
+inline double pdfPrinterHeadMargin()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.pageLayout().margins(QPageLayout::Point).top();
+}
+
+// The pages of a PDF whose last line of text, taken at its full height,
+// reaches into the text's margin at the foot of the printable area. A line's
+// letters sit inside it, so their boxes alone never show a sheet a unit
+// taller than the page. The line's height is the smallest step between two
+// lines of the common letter height; how far its letters lie below its top
+// shows on the pages that start with such a line, whose top is the page's
+// top margin (headMargin points) plus the text's margin. A PDF in which
+// nothing can be measured is told as a fault too.
+inline QStringList linesIntoThePageFoot(const QList<MNPdfWord> &words, double headMargin,
+                                        double footMargin, double textMargin)
+{
+    // Glyph boxes are read back to a few hundredths of a point.
+    constexpr double tolerance = 0.1;
+    const auto sameHeight = [](double a, double b) { return std::abs(a - b) < 0.02; };
+    QMap<int, QList<QRectF>> pages;
+    QMap<int, double> pageHeights;
+    QMap<qint64, int> heights;
+    for (const MNPdfWord &word : words) {
+        pages[word.page].append(word.box);
+        pageHeights[word.page] = word.pageSize.height();
+        ++heights[qRound64(word.box.height() * 100)];
+    }
+    if (heights.isEmpty())
+        return { QStringLiteral("no words") };
+    const qint64 commonKey = std::max_element(heights.cbegin(), heights.cend()).key();
+    const double common = commonKey / 100.0;
+    double step = 0.0;
+    double letterOffset = -1.0;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        QList<double> tops;
+        for (const QRectF &box : it.value()) {
+            if (sameHeight(box.height(), common))
+                tops.append(box.top());
+        }
+        std::sort(tops.begin(), tops.end());
+        for (qsizetype i = 1; i < tops.size(); ++i) {
+            const double d = tops.at(i) - tops.at(i - 1);
+            if (d > 0.5 && (step == 0.0 || d < step))
+                step = d;
+        }
+        const QRectF first = *std::min_element(
+                it.value().cbegin(), it.value().cend(),
+                [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        const double offset = first.top() - headMargin - textMargin;
+        if (sameHeight(first.height(), common) && (letterOffset < 0.0 || offset < letterOffset))
+            letterOffset = offset;
+    }
+    if (step == 0.0 || letterOffset < 0.0)
+        return { QStringLiteral("no line to measure a line's height by") };
+    QStringList faults;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        const QRectF last = *std::max_element(
+                it.value().cbegin(), it.value().cend(),
+                [](const QRectF &a, const QRectF &b) { return a.bottom() < b.bottom(); });
+        if (!sameHeight(last.height(), common))
+            continue;
+        const double lineBottom = last.top() - letterOffset + step;
+        const double limit = pageHeights.value(it.key()) - footMargin - textMargin;
+        if (lineBottom > limit + tolerance)
+            faults << QStringLiteral("page %1's last line ends at %2 pt, past %3 pt")
+                              .arg(it.key())
+                              .arg(lineBottom)
+                              .arg(limit);
+    }
+    return faults;
+}
+
+// The margin a text keeps round it, four pixels of its shown size, in
+// points on paper at percent of that size.
+inline double textMarginPoints(double percent = 100.0)
+{
+    return 4.0 * 0.75 * percent / 100.0;
+}
+
+// The size, in per cent of its shown size, at which a PDF export writes a
+// long text pane shownWidth pixels wide on pages pageWidth points wide: its
+// shown size, narrowed to the page's width.
+inline double exportedPercent(double shownWidth, double pageWidth)
+{
+    return shownWidth > 0 ? std::min(100.0, 100.0 * pageWidth / 0.75 / shownWidth) : 100.0;
 }
 
 // The non-empty lines of each page of a PDF, read back by pdftotext; empty

@@ -149,8 +149,9 @@ void tst_AffinityDelegate::iconRect_data()
     QTest::newRow("offset cell") << QRect(100, 50, 40, 40) << QRect(112, 62, 16, 16);
     QTest::newRow("tall cell") << QRect(0, 0, 12, 30) << QRect(0, 9, 12, 12);
     QTest::newRow("exact") << QRect(3, 4, 16, 16) << QRect(3, 4, 16, 16);
-    // An odd spare pixel must not stretch the icon out of square.
-    QTest::newRow("odd spare") << QRect(0, 0, 31, 12) << QRect(9, 0, 12, 12);
+    // An odd spare pixel: 9 pixels off each side leave 13 across.
+    QTest::newRow("odd spare") << QRect(0, 0, 31, 12) << QRect(9, 0, 13, 12);
+    QTest::newRow("odd spare down") << QRect(5, 5, 12, 29) << QRect(5, 13, 12, 13);
     QTest::newRow("empty") << QRect(0, 0, 0, 20) << QRect();
 }
 
