@@ -26,6 +26,7 @@ private slots:
     void names_data();
     void names();
     void seedAndMerge();
+    void unreadableDeliveredThemesTriedAgain();
     void shippedThemes();
     void saveReplacesCaseInsensitively();
     void removeKeepsOtherLines();
@@ -200,6 +201,36 @@ void tst_Themes::seedAndMerge()
     const QByteArray before = themesRead(user);
     QCOMPARE(library.populate(lastMerge).size(), 3);
     QCOMPARE(themesRead(user), before);
+}
+
+// A delivered file that cannot be read leaves the date of the last merge,
+// so its themes come once it can be.
+void tst_Themes::unreadableDeliveredThemesTriedAgain()
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("themes_v2.txt"));
+    const QString update = dir.filePath(QStringLiteral("themes_update_v2.txt"));
+    MNThemeLibrary library(user, update);
+    themesWrite(user, (MNThemes::themeLine(themesSample(QStringLiteral("Mine"))) + "\r\n").toUtf8());
+    const QByteArray coral = MNThemes::themeLine(themesSample(QStringLiteral("Coral"))).toUtf8();
+    themesWrite(update, coral + "\r\nab" + QByteArray(1, '\0') + "c\r\n");
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+
+    const QDateTime start(QDate(2000, 1, 1), QTime(0, 0));
+    QDateTime lastMerge = start;
+    QString warning;
+    QCOMPARE(themesNames(library.populate(lastMerge, &warning)), QStringList({"Mine"}));
+    QCOMPARE(lastMerge, start);
+    QVERIFY(warning.contains(update));
+
+    themesWrite(update, coral + "\r\n");
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    warning.clear();
+    QCOMPARE(themesNames(library.populate(lastMerge, &warning)), QStringList({"Coral", "Mine"}));
+    QVERIFY(warning.isEmpty());
+    QVERIFY(lastMerge > start);
 }
 
 void tst_Themes::shippedThemes()
