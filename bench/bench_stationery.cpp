@@ -7,7 +7,8 @@
 // and one keystroke in the text panel up to the repainted preview page;
 // the layout dialog over a library of the most layouts listed (20,000 of long
 // names) and a layout found in it by name; a design file of 3,800 texts
-// of 256 values each read into a design, and saved again.
+// of 256 values each read into a design, and saved again; a plan carrying a
+// design of 3,890 texts of 256 values, or of 25,000 texts, read and opened.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
 #include "mndocument.h"
@@ -22,6 +23,11 @@
 #include "mnvisualizationdlgimpl.h"
 #include "mnstationerylabel.h"
 #include "mnstationeryviewimpl.h"
+#include "mnmainwinimpl.h"
+#include "mnpanetabs.h"
+#include "mnplanreader.h"
+#include "mnplanwriter.h"
+#include "mnviewsettings.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -364,6 +370,132 @@ void BM_DesignOf3800TextsOf256ValuesSaved(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(again).size());
 }
 BENCHMARK(BM_DesignOf3800TextsOf256ValuesSaved)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A plan carrying a large design, written once per shape: texts of the
+// program's own values and, with values past them, others it keeps up to
+// that many a text.
+QString planWithDesign(int texts, int values)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("design-%1-%2.mn").arg(texts).arg(values));
+    if (QFileInfo::exists(path))
+        return path;
+    // Only the design: its values come near what a plan file may hold.
+    MNDocument doc;
+    MNStationeryDocument &d = doc.stationeryDocument();
+    for (int i = 0; i < texts; ++i)
+        d.addText(10 + i % 80, 10 + i % 50, QStringLiteral("Text %1").arg(i));
+    if (writePlanFile(doc, path, MNViewSettings(), true, QString()) != PlanWriteOk)
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString start = QStringLiteral("<text_item ");
+    const qsizetype first = text.indexOf(start);
+    const int own = first < 0 ? 0
+                              : int(text.mid(first, text.indexOf(QLatin1Char('>'), first) - first)
+                                            .count(QLatin1Char('=')));
+    QString extra;
+    for (int k = own; k < values; ++k)
+        extra += QStringLiteral("kept%1=\"%1\" ").arg(k);
+    if (!extra.isEmpty())
+        text.replace(start, start + extra);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(text.toUtf8());
+    return path;
+}
+
+double residentMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The plan read as File > Open reads it: the time, the peak of memory and
+// what the plan read keeps while it is open. Run each shape in a process of
+// its own for its peak.
+void BM_PlanWithLargeDesignRead(benchmark::State &state)
+{
+    const QString path = planWithDesign(int(state.range(0)), int(state.range(1)));
+    if (path.isEmpty()) {
+        state.SkipWithError("not written");
+        return;
+    }
+    state.counters["file MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = residentMemoryMb();
+        resetPeakMemory();
+        auto doc = std::make_unique<MNDocument>();
+        state.ResumeTiming();
+        MNViewSettings view;
+        bool differentVersion = false;
+        bool alignment = false;
+        if (readPlanFile(*doc, path, view, differentVersion, alignment) != PlanReadOk) {
+            state.SkipWithError("not read");
+            return;
+        }
+        state.PauseTiming();
+        state.counters["texts"] = double(doc->stationeryDocument().items().size());
+        state.counters["peak MB"] = peakMemoryMb() - before;
+        state.counters["kept MB"] = residentMemoryMb() - before;
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlanWithLargeDesignRead)
+        ->Args({ 3890, 256 })
+        ->Args({ 25000, 0 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+// The same plan opened in the window (File > Open's procedure), the
+// Stationery pane in front.
+void BM_PlanWithLargeDesignOpened(benchmark::State &state)
+{
+    const QString path = planWithDesign(int(state.range(0)), int(state.range(1)));
+    if (path.isEmpty()) {
+        state.SkipWithError("not written");
+        return;
+    }
+    userSettings()->setShowGettingStarted(false);
+    userSettings()->setRecentShowAtStart(0);
+    userSettings()->setBackupCheckAtStartup(false);
+    auto window = std::make_unique<MNMainWinImpl>();
+    window->initialise();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = residentMemoryMb();
+        resetPeakMemory();
+        state.ResumeTiming();
+        if (!window->openPlanFile(path, true, true)) {
+            state.SkipWithError("not opened");
+            return;
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["peak MB"] = peakMemoryMb() - before;
+        state.counters["kept MB"] = residentMemoryMb() - before;
+        state.ResumeTiming();
+    }
+    window.reset();
+}
+BENCHMARK(BM_PlanWithLargeDesignOpened)
+        ->Args({ 3890, 256 })
+        ->Args({ 25000, 0 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,24 @@ bool isWindows1252(const QByteArray &name)
 QString encodingTr(const char *text)
 {
     return QCoreApplication::translate("MNTextFileEncoding", text);
+}
+
+// Every half of a surrogate pair that stands alone made U+FFFD; the place
+// of the first, or -1.
+qsizetype replaceUnpairedSurrogates(QString &text)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+            if (first < 0)
+                first = i;
+        }
+    }
+    return first;
 }
 
 } // namespace
@@ -105,19 +124,35 @@ std::optional<MNTextFileEncoding> unicodeEncodingShown(QByteArrayView bytes)
         return marked("UTF-16LE");
     if (starts("\xfe\xff", 2))
         return marked("UTF-16BE");
-    // UTF-16 without a mark: text files are mostly ASCII, so most of the
-    // first characters have a zero high byte (UTF-8 and 8-bit text have no
-    // zeros at all).
-    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 512) / 2;
+    // UTF-16 without a mark. UTF-8 and 8-bit text hold no zero byte, while
+    // UTF-16 holds one in every character below U+0100 (line breaks,
+    // separators, digits, Latin letters), always on the same side of its
+    // pair. The whole sample is looked at: a text may open with hundreds of
+    // letters that hold none.
+    const char *data = bytes.data();
+    // Most files hold no zero byte: found at once, without counting.
+    if (bytes.isEmpty() || !std::memchr(data, 0, size_t(bytes.size())))
+        return std::nullopt;
+    const qsizetype pairs = bytes.size() / 2;
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
+    // Line feeds as each byte order writes them.
+    qsizetype littleFeeds = 0;
+    qsizetype bigFeeds = 0;
     for (qsizetype i = 0; i < pairs; ++i) {
-        evenZeros += bytes.at(2 * i) == 0 ? 1 : 0;
-        oddZeros += bytes.at(2 * i + 1) == 0 ? 1 : 0;
+        const char first = data[2 * i];
+        const char second = data[2 * i + 1];
+        evenZeros += first == 0;
+        oddZeros += second == 0;
+        littleFeeds += first == '\n' && second == 0;
+        bigFeeds += first == 0 && second == '\n';
     }
-    if (oddZeros >= 4 && oddZeros >= 4 * evenZeros)
+    // A text of more than one line shows its line feeds in its own order: a
+    // few zero bytes in 8-bit text with lines of its own are no pattern.
+    const bool lines = bytes.contains('\n');
+    if (oddZeros >= 4 && oddZeros >= 4 * evenZeros && (!lines || littleFeeds > 0))
         return MNTextFileEncoding { QByteArrayLiteral("UTF-16LE"), false };
-    if (evenZeros >= 4 && evenZeros >= 4 * oddZeros)
+    if (evenZeros >= 4 && evenZeros >= 4 * oddZeros && (!lines || bigFeeds > 0))
         return MNTextFileEncoding { QByteArrayLiteral("UTF-16BE"), false };
     return std::nullopt;
 }
@@ -138,25 +173,92 @@ MNDecodedTextFile decodeTextFile(const QByteArray &bytes, const QByteArray &fall
     } else {
         result.encoding.name = fallback;
     }
+    const QString encodingName = QString::fromLatin1(result.encoding.name);
     if (result.encoding.name == "windows-1252") {
         result.text = decodeWindows1252(bytes);
+        if (const qsizetype zero = result.text.indexOf(QChar(0)); zero >= 0) {
+            result.problem = zeroCharacterProblem(textLineAt(result.text, zero), encodingName);
+            result.text.replace(QChar(0), QChar::ReplacementCharacter);
+        }
         return result;
     }
     // The whole file at once: a sequence cut short at its end is an error,
-    // not a character held back for more bytes. The mark is skipped.
-    QStringDecoder decoder(result.encoding.name.constData(), QStringConverter::Flag::Stateless);
+    // not a character held back for more bytes. The mark is skipped. What
+    // cannot be decoded becomes a zero character, found with any the bytes
+    // hold, for its line.
+    QStringDecoder decoder(result.encoding.name.constData(),
+                           QStringConverter::Flag::Stateless
+                                   | QStringConverter::Flag::ConvertInvalidToNull);
     if (!decoder.isValid()) {
         result.problem = encodingTr("The text is in the encoding '%1', which cannot be read.")
-                                 .arg(QString::fromLatin1(result.encoding.name));
+                                 .arg(encodingName);
         return result;
     }
     result.text = decoder.decode(bytes);
     if (!result.text.isEmpty() && result.text.at(0) == QChar(0xfeff))
         result.text.remove(0, 1);
-    if (decoder.hasError())
-        result.problem = encodingTr("The text is not valid %1 text.")
-                                 .arg(QString::fromLatin1(result.encoding.name));
+    // A last character cut short is no error to every decoder.
+    const qsizetype unit = result.encoding.name.startsWith("UTF-16") ? 2
+            : result.encoding.name.startsWith("UTF-32")            ? 4
+                                                                   : 1;
+    bool invalid = decoder.hasError() || bytes.size() % unit != 0;
+    qsizetype at = result.text.indexOf(QChar(0));
+    // Some decoders mark what they cannot read whatever they are asked.
+    if (at < 0 && invalid)
+        at = result.text.indexOf(QChar::ReplacementCharacter);
+    // UTF-16 decoders pass a half of a pair through as it is.
+    if (unit > 1 && !QStringView(result.text).isValidUtf16()) {
+        const qsizetype half = replaceUnpairedSurrogates(result.text);
+        if (at < 0 || half < at)
+            at = half;
+        invalid = true;
+    }
+    if (at >= 0) {
+        const qsizetype line = textLineAt(result.text, at);
+        result.problem = invalid
+                ? encodingTr("Line %L1 is not valid %2 text.").arg(line).arg(encodingName)
+                : zeroCharacterProblem(line, encodingName);
+        result.text.replace(QChar(0), QChar::ReplacementCharacter);
+    } else if (invalid) {
+        result.problem = encodingTr("The text is not valid %1 text.").arg(encodingName);
+    }
     return result;
+}
+
+qsizetype textLineAt(QStringView text, qsizetype position)
+{
+    // "\r\n", "\n" and a carriage return alone each end a line.
+    qsizetype line = 1;
+    const qsizetype end = std::min(position, text.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        const bool alone = i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n');
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && alone))
+            ++line;
+    }
+    return line;
+}
+
+QString zeroCharacterProblem(qsizetype line, const QString &encoding)
+{
+    return encodingTr("Line %L1 holds a null character (a zero byte), which no %2 text holds: "
+                      "the encoding of the text cannot be told.")
+            .arg(line)
+            .arg(encoding);
+}
+
+QString zeroByteProblem(QByteArrayView bytes, const QString &encoding)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero < 0)
+        return QString();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < zero; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && bytes.at(i + 1) != '\n'))
+            ++line;
+    }
+    return zeroCharacterProblem(line, encoding);
 }
 
 std::optional<QByteArray> encodeTextFile(QStringView text, const MNTextFileEncoding &encoding)

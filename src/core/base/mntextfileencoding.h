@@ -28,17 +28,20 @@ struct MNTextFileEncoding
 };
 
 // What the bytes show of themselves: a byte-order mark (UTF-8, UTF-16 or
-// UTF-32 of either order), else UTF-16 without one, recognised by the zero
-// bytes of its ASCII characters among the first 512 bytes. Nothing for
-// bytes that show neither.
+// UTF-32 of either order), else UTF-16 without one, recognised over all the
+// bytes by the zero bytes of its characters below U+0100, on one side of
+// each pair, and by its line feeds in that order. Nothing for bytes that
+// show neither.
 std::optional<MNTextFileEncoding> unicodeEncodingShown(QByteArrayView bytes);
 
 struct MNDecodedTextFile
 {
     QString text;
     MNTextFileEncoding encoding;
-    // Why the bytes could not be read in that encoding; empty when they
-    // could (the text is then whole, without the mark).
+    // Why the bytes could not be read in that encoding, naming the first
+    // line that could not (what could not be decoded, or a null character,
+    // which no text holds); empty when they could (the text is then whole,
+    // without the mark). A text with a problem holds no null character.
     QString problem;
 };
 
@@ -47,6 +50,15 @@ struct MNDecodedTextFile
 // reads UTF-8, or Windows-1252 when the non-ASCII bytes never form UTF-8.
 // A mark is never part of the text.
 MNDecodedTextFile decodeTextFile(const QByteArray &bytes, const QByteArray &fallback = QByteArray());
+
+// The line (from 1) of the character at position: "\r\n", "\n" and a
+// carriage return alone end lines.
+qsizetype textLineAt(QStringView text, qsizetype position);
+// Why a text cannot be read whose line holds a null character.
+QString zeroCharacterProblem(qsizetype line, const QString &encoding);
+// The same for the first zero byte of bytes read as 8-bit text or UTF-8;
+// empty when they hold none.
+QString zeroByteProblem(QByteArrayView bytes, const QString &encoding);
 
 // The text in that encoding (with its mark when it had one); nothing when
 // it holds characters the encoding cannot write.

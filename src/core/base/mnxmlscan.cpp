@@ -1,10 +1,12 @@
 #include "mnxmlscan.h"
 
 #include "mnplanprescan.h"
+#include "mntextfileencoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -484,6 +486,23 @@ MNXmlScan scanXml(const QByteArray &bytes, const MNXmlLimits &limits,
     scan.message = reader.errorString();
     scan.line = int(reader.lineNumber());
     scan.column = int(reader.columnNumber());
+    // The parser decodes ahead of what it has read: a byte that is not of
+    // the file's encoding is placed where the bytes show it.
+    if (scan.message
+        == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.")) {
+        QStringDecoder decoder(xmlEncodingName(bytes).constData(),
+                               QStringConverter::Flag::Stateless
+                                       | QStringConverter::Flag::ConvertInvalidToNull);
+        const QString text = decoder.isValid() ? decoder.decode(bytes) : QString();
+        const qsizetype at = text.indexOf(QChar(0));
+        if (at >= 0) {
+            scan.line = int(textLineAt(text, at));
+            const qsizetype lineStart = std::max(text.lastIndexOf(QLatin1Char('\n'), at),
+                                                 text.lastIndexOf(QLatin1Char('\r'), at))
+                    + 1;
+            scan.column = int(at - lineStart + 1);
+        }
+    }
     return scan;
 }
 

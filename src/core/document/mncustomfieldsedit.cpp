@@ -159,6 +159,7 @@ Result rebuild(const MNDocument &document, const QList<MNCustomFieldRow> &rows)
         MNCustomGuestField field(row.type, row.name, allowed, row.defaultValue, row.notes, 1.0,
                                  rank);
         if (const MNCustomGuestField *before = oldOfIndex.value(row.index)) {
+            field.setIdentity(before->identity());
             field.setWeighting(before->weighting());
             if (field.supportsAffinities())
                 field.copyAffinities(*before);

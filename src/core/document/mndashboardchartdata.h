@@ -20,6 +20,9 @@ struct DashboardChartData
     QString title;
     // The chart's key, shown in the dashboard filter's check boxes.
     QString name;
+    // The identity of the custom field a chart counts; 0 for the charts
+    // every plan has.
+    quint64 fieldIdentity = 0;
     // Shown as the chart's tool tip.
     QString description;
     QList<DashboardSlice> slices;

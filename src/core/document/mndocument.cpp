@@ -17,12 +17,6 @@
 
 namespace {
 
-// The first 11 digits of a fresh id: seconds and milliseconds.
-QString newDocumentId()
-{
-    return generateUniqueId().left(11);
-}
-
 template<typename T> void deleteFromEnd(QList<T *> &list)
 {
     while (!list.isEmpty())
@@ -87,7 +81,7 @@ MNDocument::MNDocument()
       m_vduFooterFont(QStringLiteral("Arial"), 14, -1, false),
       m_vduFooterColour(Qt::white)
 {
-    m_id = newDocumentId();
+    m_id = generatePlanId();
     fillGuestPropertyRegistry();
     // Seat lists travel in signals, also across queued connections.
     static const bool registered = [] {
@@ -306,7 +300,8 @@ void MNDocument::clear(bool complete, bool resetRoom)
 {
     m_webExportCode.clear();
     if (!complete) {
-        m_id = newDocumentId();
+        // A new plan, never taken for the one it replaces.
+        assignNewDocId();
         emit eventDocumentNameChange(QString());
         emit eventClear();
     }
@@ -419,6 +414,9 @@ void MNDocument::setContentChanged()
 {
     m_needsSaving = true;
     emit eventNeedsSavingChange();
+    // A change like any other: the undo history keeps the step taken for it
+    // even when the plan already needed saving.
+    emit eventModified();
 }
 
 void MNDocument::beginSignalBlock()

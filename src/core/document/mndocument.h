@@ -798,7 +798,9 @@ public:
 
     // Deletes tables without guests and the empty seats of the others.
     void removeEmptySeats(bool rescore);
-    // Drops the stored pictures that no floor-plan image or guest shows.
+    // Drops the stored pictures that no floor-plan image, guest or stationery
+    // user image shows; eventStationeryImagesChanged when the design's pool
+    // lost one.
     void pruneUnusedPictures();
     // New ids for guests whose barcode text, with its asterisks, is longer
     // than maximumLength, or (fillBlankBarcodeIds) empty. A change marks the
@@ -1065,6 +1067,9 @@ signals:
     void eventAssignmentAllowedForRSVPChanged();
     void eventInfoChanged();
     void eventVisualizationColoursChanged();
+    // The stationery design's picture pool changed outside the pane (a plan
+    // write dropped the pictures no item shows).
+    void eventStationeryImagesChanged();
     void eventModified();
     void eventNeedsSavingChange();
     void error(QString err);

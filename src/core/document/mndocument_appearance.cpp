@@ -28,8 +28,12 @@ QColor settledSelectedColour(MNPlanLook &look)
 
 void MNDocument::assignNewDocId()
 {
-    // Seconds and milliseconds only: the object counter is not part of it.
-    m_id = generateUniqueId().left(11);
+    // The identifiers made here never repeat; only one read from a file could
+    // be the one made now.
+    const QString previous = m_id;
+    m_id = generatePlanId();
+    if (m_id == previous)
+        m_id = generatePlanId();
 }
 
 QString MNDocument::ensureWebExportCode()

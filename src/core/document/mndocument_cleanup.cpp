@@ -66,7 +66,8 @@ void MNDocument::pruneUnusedPictures()
         shown.insert(guest->picture());
     dropUnusedPictures(m_guestPictures, shown);
 
-    m_stationery.pruneUnusedImages();
+    if (m_stationery.pruneUnusedImages())
+        emit eventStationeryImagesChanged();
 }
 
 void MNDocument::renewLongBarcodeIds(int maximumLength)

@@ -281,6 +281,7 @@ QList<DashboardChartData> MNDocument::dashboardChartData(bool namesOnly)
         data = DashboardChartData();
         data.title = field.name();
         data.name = field.name();
+        data.fieldIdentity = field.identity();
         data.description = tr("Values for custom field %1 for all guests.").arg(field.name());
         if (!namesOnly) {
             QHash<QString, int> counts;

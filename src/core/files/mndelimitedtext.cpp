@@ -111,7 +111,7 @@ QStringList textEncodingNames()
              QStringLiteral("UTF-32"), QStringLiteral("System") };
 }
 
-QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
+MNDecodedTextFile decodeText(const QByteArray &bytes, MNTextEncoding encoding)
 {
     // The chosen encoding counts only where the bytes show none of their own.
     QByteArray chosen;
@@ -138,7 +138,7 @@ QString decodeText(const QByteArray &bytes, MNTextEncoding encoding)
         break;
 #endif
     }
-    return decodeTextFile(bytes, chosen).text;
+    return decodeTextFile(bytes, chosen);
 }
 
 namespace {

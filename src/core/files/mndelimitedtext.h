@@ -2,6 +2,8 @@
 // write it: decoding, records and fields, quoting.
 #pragma once
 
+#include "mntextfileencoding.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -27,8 +29,8 @@ QStringList textEncodingNames();
 // recognised without one, comes before the choice. Automatic then reads
 // UTF-8, or System when the non-ASCII bytes never form UTF-8. System is the
 // local 8-bit code page; outside Windows, whose locales are UTF-8,
-// Windows-1252.
-QString decodeText(const QByteArray &bytes, MNTextEncoding encoding);
+// Windows-1252. What cannot be decoded is the problem, with its line.
+MNDecodedTextFile decodeText(const QByteArray &bytes, MNTextEncoding encoding);
 
 // The fields of one line cut at every separator followed by an even number of
 // quotes up to the line's end, each then unquoted: what stands before its

@@ -295,10 +295,11 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
         bool ok = false;
         version = versionText.toInt(&ok);
         // Reading it as 0 would run every old-file conversion over what may
-        // well be a current plan.
+        // well be a current plan: it is read as one, and reported as any
+        // other version is.
         if (!ok)
-            return PlanReadBadFormat;
-        differentVersion = version != MNPlanFormatVersion;
+            version = MNPlanFormatVersion;
+        differentVersion = !ok || version != MNPlanFormatVersion;
     }
     if (fileVersion)
         *fileVersion = version;

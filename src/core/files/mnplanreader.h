@@ -26,8 +26,7 @@ bool planFileOpensUnnamed(const QString &path);
 enum MNPlanReadResult {
     PlanReadOk = 0,
     // Not a plan (its start names no plan document type), not well-formed
-    // even after cutting after "</root>", a version that is not a number, or
-    // a file no plan can be: a document type with an internal subset,
+    // even after cutting after "</root>", or a file no plan can be: a document type with an internal subset,
     // elements nested deeper than any plan nests them, a file larger than
     // 64 MB, a value (other than picture data) longer than any field takes,
     // more elements or attributes than a plan may have. The error text names
@@ -46,8 +45,9 @@ using MNPlanReadProgress = std::function<void(int done, int total)>;
 
 // Empties doc and fills it from the file at path; viewSettings receives the
 // panes' saved state. differentVersion is set when the file's version is not
-// the current one, stationeryAlignmentChanged when a file older than version
-// 10 holds a stationery text aligned left or right. errorText (optional)
+// the current one (a version that is not a number is read as the current one
+// and reported as different), stationeryAlignmentChanged when a file older
+// than version 10 holds a stationery text aligned left or right. errorText (optional)
 // receives the parser's error with its line and column; it is set even when
 // the plan was recovered by cutting it after "</root>". fileVersion
 // (optional) receives the version read. droppedPictures (optional) receives

@@ -12,6 +12,7 @@
 #include "mnpixmap.h"
 #include "mnplanreaderprivate.h"
 #include "mnplanwriterprivate.h"
+#include "mnstationerydocument.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
@@ -670,34 +671,82 @@ bool MNPlanReaderPrivate::readStationery()
     QDomElement element;
     if (xml) {
         element = MNXMLDocument::childElement(xml->documentElement(), QStringLiteral("stationery"));
-    } else if (!block.isNull()) {
-        element = m_tree.copy(own, block);
-        own.appendChild(element);
-        xml = &own;
-    }
-    if (!element.isNull()) {
-        // The tree keeps no order of attributes; the file's goes with it.
-        QList<QStringList> orders;
-        const int end = m_tree.node(block.index()).end;
-        for (int i = block.index() + 1; i < end; ++i) {
-            QStringList names;
-            for (const auto &attribute : m_tree.node(i).attributes)
-                names << attribute.first;
-            orders << names;
+        if (!element.isNull()) {
+            // The tree keeps no order of attributes; the file's goes with it.
+            QList<QStringList> orders;
+            const int end = m_tree.node(block.index()).end;
+            for (int i = block.index() + 1; i < end; ++i) {
+                QStringList names;
+                for (const auto &attribute : m_tree.node(i).attributes)
+                    names << attribute.first;
+                orders << names;
+            }
+            const_cast<MNXMLDocument *>(xml)->setAttributeOrders(element, orders);
         }
-        const_cast<MNXMLDocument *>(xml)->setAttributeOrders(element, orders);
+    } else if (!block.isNull()) {
+        element = stationeryTree(own, block);
+        xml = &own;
     }
     // The design asks for its pictures in the order of its store.
     const QList<MNPlanElement> images = stationeryImages();
     qsizetype next = 0;
     bool alignmentChanged = false;
+    // A tree of its own is the design's from here, not copied again.
     m_doc.stationeryDocument().readXml(
             xml ? *xml : own, element, true, alignmentChanged,
             [this, &images, &next](const QDomElement &, const QString &defaultFormat) {
                 return next < images.size() ? readPicture(images.at(next++), defaultFormat)
                                             : MNPixmap();
-            });
+            },
+            xml == &own);
     return alignmentChanged;
+}
+
+QDomElement MNPlanReaderPrivate::stationeryTree(MNXMLDocument &xml, const MNPlanElement &block) const
+{
+    // As a design file is read: the tree holds the attributes the design
+    // reads, the others are kept beside it in the file's order, which costs
+    // far less than the tree's nodes (a design may carry a million values it
+    // does not read) and is written back the same.
+    const int first = block.index();
+    const int end = m_tree.node(first).end;
+    QList<QDomElement> made(end - first);
+    QStringList names;
+    QList<QPair<QString, QString>> kept;
+    // Whether the design reads the names of the last element, by place:
+    // elements of a kind give theirs in the same order.
+    QStringList lastNames;
+    QList<bool> lastRead;
+    for (int i = first; i < end; ++i) {
+        const MNPlanTree::Node &node = m_tree.node(i);
+        QDomElement element = xml.createElement(node.tag);
+        names.clear();
+        kept.clear();
+        for (qsizetype a = 0; a < node.attributes.size(); ++a) {
+            const QPair<QString, QString> &attribute = node.attributes.at(a);
+            names << attribute.first;
+            if (a >= lastNames.size()) {
+                lastNames.resize(a + 1);
+                lastRead.resize(a + 1);
+            }
+            if (lastNames.at(a) != attribute.first) {
+                lastNames[a] = attribute.first;
+                lastRead[a] = MNStationeryDocument::readsAttribute(attribute.first);
+            }
+            if (i == first || lastRead.at(a))
+                element.setAttribute(attribute.first, attribute.second);
+            else
+                kept.append(attribute);
+        }
+        if (i == first)
+            xml.appendChild(element);
+        else
+            made[node.parent - first].appendChild(element);
+        if (i > first && !names.isEmpty())
+            xml.setAttributeOrder(element, names, kept);
+        made[i - first] = element;
+    }
+    return made.constFirst();
 }
 
 void MNPlanReaderPrivate::readSelectionFilters()

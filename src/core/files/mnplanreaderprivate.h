@@ -144,6 +144,10 @@ private:
 
     // The stationery block's pictures, in the order of its store.
     QList<MNPlanElement> stationeryImages() const;
+    // The stationery block as the design keeps it: the attributes it reads in
+    // the tree, the others beside it (MNXMLDocument::setAttributeOrder).
+    // block becomes xml's document element.
+    QDomElement stationeryTree(MNXMLDocument &xml, const MNPlanElement &block) const;
 
     MNDocument &m_doc;
     const MNPlanTree &m_tree;

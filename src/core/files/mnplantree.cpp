@@ -138,6 +138,7 @@ void MNPlanTree::clear()
 {
     m_nodes.clear();
     m_open.clear();
+    m_lastNames.clear();
 }
 
 QString MNPlanTree::name(QStringView text)
@@ -169,8 +170,17 @@ void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
     node.column = int(reader.columnNumber());
     const QXmlStreamAttributes values = reader.attributes();
     node.attributes.reserve(values.size());
-    for (const QXmlStreamAttribute &value : values)
-        node.attributes.append({ name(value.qualifiedName()), value.value().toString() });
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QXmlStreamAttribute &value = values.at(i);
+        // Elements of a kind give their attributes in the same order, so
+        // most names are found by their place without hashing.
+        const QStringView text = value.qualifiedName();
+        if (i >= m_lastNames.size())
+            m_lastNames.resize(i + 1);
+        if (m_lastNames.at(i) != text)
+            m_lastNames[i] = name(text);
+        node.attributes.append({ m_lastNames.at(i), value.value().toString() });
+    }
     if (previous >= 0)
         m_nodes[previous].nextSibling = index;
     m_nodes.append(std::move(node));

@@ -99,6 +99,8 @@ private:
     QList<int> m_open;
     // One copy of each tag and attribute name.
     QHash<QString, QString> m_names;
+    // The attribute names of the last element with attributes, by place.
+    QList<QString> m_lastNames;
 };
 
 // The name the document type of an XML text gives, from its start alone.

@@ -1,15 +1,20 @@
 #include "mnplanwriter.h"
 
 #include "mndocument.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
+#include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnxmlscan.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QReadWriteLock>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
@@ -81,7 +86,8 @@ void prepareDocument(MNDocument &doc)
 }
 
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
-                     const MNPlanWriteProgress &progress, int *total = nullptr)
+                     const MNPlanWriteProgress &progress, int *total = nullptr,
+                     QString *guestBeyondLimits = nullptr)
 {
     const MNDeterministicHashSeed seed;
     MNPlanWriterPrivate writer(doc, progress);
@@ -94,7 +100,63 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
     finishPlanPictureWrite();
     if (total)
         *total = writer.progressTotal();
+    if (guestBeyondLimits)
+        *guestBeyondLimits = writer.guestBeyondLimits();
     return writer.text();
+}
+
+QString writerText(const char *text)
+{
+    return QCoreApplication::translate("MNPlanWriter", text);
+}
+
+// A guest as the user knows it, short enough for a message.
+QString guestLabel(const MNGuest &guest)
+{
+    QString name = (guest.firstName() + QLatin1Char(' ') + guest.lastName()).simplified();
+    if (name.isEmpty())
+        name = guest.displayName().simplified();
+    constexpr int Longest = 60;
+    if (name.size() > Longest)
+        name = name.left(Longest - 1) + QChar(0x2026);
+    return name;
+}
+
+// The field a guest's attribute holds, under the name the user sees.
+QString guestFieldLabel(const MNDocument &doc, const QString &attribute)
+{
+    const QString customPrefix = QStringLiteral("custom_value_");
+    if (attribute.startsWith(customPrefix)) {
+        bool ok = false;
+        // The n-th value is the one of the field in slot n - 1.
+        const int slot = attribute.mid(customPrefix.size()).toInt(&ok) - 1;
+        for (const MNCustomGuestField &field : doc.customFields()) {
+            if (ok && field.id() == slot)
+                return field.name();
+        }
+        return attribute;
+    }
+    static const QHash<QString, int> builtIn = {
+        { QStringLiteral("display_name"), MNGuestProperty::DisplayNameId },
+        { QStringLiteral("title"), MNGuestProperty::TitleId },
+        { QStringLiteral("first_name"), MNGuestProperty::FirstNameId },
+        { QStringLiteral("last_name"), MNGuestProperty::LastNameId },
+        { QStringLiteral("suffix"), MNGuestProperty::SuffixId },
+        { QStringLiteral("meal"), MNGuestProperty::MealId },
+        { QStringLiteral("notes"), MNGuestProperty::NotesId },
+        { QStringLiteral("special"), MNGuestProperty::SpecialId },
+        { QStringLiteral("guest_work_phone"), MNGuestProperty::WorkPhoneId },
+        { QStringLiteral("guest_home_phone"), MNGuestProperty::HomePhoneId },
+        { QStringLiteral("guest_mobile_phone"), MNGuestProperty::MobileId },
+        { QStringLiteral("guest_email"), MNGuestProperty::EmailId },
+    };
+    const int id = builtIn.value(attribute, MNGuestProperty::InvalidId);
+    const MNGuestProperty *property =
+            id == MNGuestProperty::InvalidId ? nullptr : doc.guestPropertyById(id);
+    if (!property)
+        return attribute;
+    const MNUserSettings *settings = userSettings();
+    return settings ? settings->term(property->name()) : property->name();
 }
 
 // Whether the text the writer made is surely within the reader's limits:
@@ -158,32 +220,116 @@ bool planTextSurelyWithinLimits(const QByteArray &text)
             && deepest < MNPlanPrescan::MaxDepth;
 }
 
-// Why the plan reader would refuse the text, as it refuses a file: its
-// size, then the prescan, then the streaming pass with the plan's limits;
-// empty when it would read it.
-QString planTextProblem(const QByteArray &text)
+// Why the plan reader would refuse a text, as it refuses a file.
+struct PlanTextProblem
 {
+    // Empty when it would read it.
+    QString message;
+    MNXmlScan::Refusal refusal = MNXmlScan::NoRefusal;
+};
+
+// Its size, then the prescan, then the streaming pass with the plan's
+// limits.
+PlanTextProblem planTextProblem(const QByteArray &text)
+{
+    PlanTextProblem problem;
     if (text.size() <= MNPlanPrescan::MaxFileBytes && planTextSurelyWithinLimits(text))
-        return QString();
-    if (text.size() > MNPlanPrescan::MaxFileBytes)
-        return QCoreApplication::translate("MNPlanReader",
-                                           "The file is too large to be a plan: %L1 MB, at most "
-                                           "%L2 MB.")
-                .arg(double(text.size()) / (1 << 20), 0, 'f', 1)
-                .arg(MNPlanPrescan::MaxFileBytes >> 20);
+        return problem;
+    if (text.size() > MNPlanPrescan::MaxFileBytes) {
+        problem.message = QCoreApplication::translate("MNPlanReader",
+                                                      "The file is too large to be a plan: %L1 "
+                                                      "MB, at most %L2 MB.")
+                                  .arg(double(text.size()) / (1 << 20), 0, 'f', 1)
+                                  .arg(MNPlanPrescan::MaxFileBytes >> 20);
+        return problem;
+    }
     const MNPlanPrescan prescan = prescanPlan(text);
-    if (prescan.refused)
-        return prescan.message;
+    if (prescan.refused) {
+        problem.message = prescan.message;
+        problem.refusal = MNXmlScan::ValueTooLong;
+        return problem;
+    }
     MNXmlLimits limits;
     limits.maxDepth = MNPlanPrescan::MaxDepth;
     limits.maxElements = MNPlanPrescan::MaxElements;
     limits.maxAttributes = MNPlanPrescan::MaxAttributes;
     limits.maxValueBytes = MNPlanPrescan::MaxValueBytes;
     const MNXmlScan scan = scanXml(prescan.text, limits);
-    return scan.result == MNXmlScan::Refused ? scan.message : QString();
+    if (scan.result == MNXmlScan::Refused) {
+        problem.message = scan.message;
+        problem.refusal = scan.refusal;
+    }
+    return problem;
+}
+
+// For a plan of more elements or attributes than a file holds: how many it
+// has, the limit, and the kind of element that makes up most of them.
+QString countedProblem(const QByteArray &text, bool attributes)
+{
+    QHash<QString, qsizetype> counts;
+    qsizetype total = 0;
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const qsizetype n = attributes ? reader.attributes().size() : 1;
+        counts[reader.name().toString()] += n;
+        total += n;
+    }
+    QString most;
+    qsizetype mostCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > mostCount || (it.value() == mostCount && it.key() < most)) {
+            most = it.key();
+            mostCount = it.value();
+        }
+    }
+    if (attributes)
+        return writerText("The plan has more values than a plan file holds: %L1 attributes, at "
+                          "most %L2. Most of them are in <%3> elements: %L4.")
+                .arg(qint64(total))
+                .arg(qint64(MNPlanPrescan::MaxAttributes))
+                .arg(most)
+                .arg(qint64(mostCount));
+    return writerText("The plan has more elements than a plan file holds: %L1, at most %L2. "
+                      "Most of them are <%3> elements: %L4.")
+            .arg(qint64(total))
+            .arg(qint64(MNPlanPrescan::MaxElements))
+            .arg(most)
+            .arg(qint64(mostCount));
 }
 
 } // namespace
+
+void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element)
+{
+    if (!m_guestBeyondLimits.isEmpty())
+        return;
+    // The reader's own limits on one element, as it counts them.
+    const QList<QPair<QString, QString>> &values = element.attributes();
+    const qsizetype most = MNXmlLimits().maxElementAttributes;
+    if (values.size() > most) {
+        m_guestBeyondLimits =
+                writerText("Guest \"%1\" has too many values for a plan file: %L2, at most %L3 "
+                           "in one guest (the plan has %L4 custom fields).")
+                        .arg(guestLabel(guest))
+                        .arg(qint64(values.size()))
+                        .arg(qint64(most))
+                        .arg(qint64(m_doc.customFields().size()));
+        return;
+    }
+    for (const auto &value : values) {
+        if (value.second.size() > MNPlanPrescan::MaxValueBytes) {
+            m_guestBeyondLimits =
+                    writerText("Guest \"%1\": the value of \"%2\" is too long for a plan "
+                               "file: %L3 characters as stored, at most %L4.")
+                            .arg(guestLabel(guest), guestFieldLabel(m_doc, value.first))
+                            .arg(qint64(value.second.size()))
+                            .arg(qint64(MNPlanPrescan::MaxValueBytes));
+            return;
+        }
+    }
+}
 
 QReadWriteLock &planFileLock()
 {
@@ -259,15 +405,24 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
     prepareDocument(doc);
     SignalBlock block(doc);
     int total = 0;
-    const QByteArray text = buildText(doc, viewSettings, savedBy, progress, &total);
+    QString guestBeyondLimits;
+    const QByteArray text =
+            buildText(doc, viewSettings, savedBy, progress, &total, &guestBeyondLimits);
 
     const auto finish = [&](int result) {
         if (progress)
             progress(total, total);
         return result;
     };
-    if (const QString problem = planTextProblem(text); !problem.isEmpty()) {
-        setError(errorText, problem);
+    if (const PlanTextProblem problem = planTextProblem(text); !problem.message.isEmpty()) {
+        // A guest past the limits is named; a plan of too many parts by the
+        // kind that makes up most of them.
+        QString reason = guestBeyondLimits;
+        if (reason.isEmpty() && problem.refusal == MNXmlScan::TooManyElements)
+            reason = countedProblem(text, false);
+        else if (reason.isEmpty() && problem.refusal == MNXmlScan::TooManyAttributes)
+            reason = countedProblem(text, true);
+        setError(errorText, reason.isEmpty() ? problem.message : reason);
         block.release();
         return finish(PlanWriteTooLarge);
     }

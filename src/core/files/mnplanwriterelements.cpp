@@ -468,6 +468,7 @@ void MNPlanWriterPrivate::writeGuests()
             valueNames.append(QStringLiteral("custom_value_%1").arg(valueNames.size() + 1));
         for (int k = 0; k < values.size(); ++k)
             e.setString(valueNames.at(k), values.at(k).toString());
+        checkGuestLimits(*guest, e);
         container.append(e);
         step();
     }

@@ -45,6 +45,8 @@ public:
     void setFont(const QString &name, const QFont &font);
     void setStringList(const QString &name, const QStringList &list);
     void appendChild(MNPlanTextElement child) { m_children.append(std::move(child)); }
+    // Names and values as they go to the file, in their order.
+    const QList<QPair<QString, QString>> &attributes() const { return m_attributes; }
 
     // The element and its children, the element at depth.
     void write(QString &out, int depth) const;
@@ -83,6 +85,10 @@ public:
 
     int progressTotal() const { return m_total; }
     void showProgress(int done);
+    // The first guest written with more than a plan file holds (a value too
+    // long, too many values), named with the field and the limit; empty
+    // when none.
+    QString guestBeyondLimits() const { return m_guestBeyondLimits; }
 
 private:
     void step();
@@ -110,6 +116,8 @@ private:
     void writeCustomFields();
     void writePictures(TextBlock &store, const QString &tag, const QList<MNPixmap *> &pictures);
     void writeGuests();
+    // Notes the first guest whose element the reader would refuse.
+    void checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element);
     void writeGroups();
     void writeTables();
     void writeShapes();
@@ -147,4 +155,5 @@ private:
     int m_lastPercent = -1;
     QHash<const MNGuest *, int> m_guestIndex;
     QHash<const MNGroup *, int> m_groupIndex;
+    QString m_guestBeyondLimits;
 };

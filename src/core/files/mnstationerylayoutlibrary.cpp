@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -29,8 +30,17 @@ bool layoutLibraryLines(const QString &path, QStringList &lines, QString &proble
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, &problem))
         return false;
-    lines = decodeTextFile(bytes).text.split(QLatin1Char('\n'));
+    MNDecodedTextFile decoded = decodeTextFile(bytes);
     bytes.clear();
+    // A line that cannot be decoded is not read as some other text.
+    if (!decoded.problem.isEmpty()) {
+        problem = QCoreApplication::translate("MNStationeryLayoutLibrary",
+                                              "Unable to read '%1'. %2")
+                          .arg(QDir::toNativeSeparators(path), decoded.problem);
+        return false;
+    }
+    lines = decoded.text.split(QLatin1Char('\n'));
+    decoded.text.clear();
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -73,11 +83,16 @@ QString layoutKey(const QString &manufacturer, const QString &type, const QStrin
 
 } // namespace
 
-bool MNStationeryLayoutLibrary::parseLine(const QString &line)
+namespace {
+
+// The layout a library line holds: 13 non-empty fields, a page and an item
+// of some size, at least one item across and down; its values within the
+// library's ranges.
+std::optional<MNStationeryLayout> layoutOfLine(const QString &line)
 {
     const QStringList parts = line.split(LayoutLibrarySeparator, Qt::SkipEmptyParts);
     if (parts.size() < 13)
-        return false;
+        return std::nullopt;
     MNStationeryLayout layout;
     layout.manufacturer = parts.at(0);
     layout.type = parts.at(1);
@@ -95,8 +110,18 @@ bool MNStationeryLayoutLibrary::parseLine(const QString &line)
     // A sheet without a size would divide the canvas by zero.
     if (layout.pageWidth <= 0 || layout.pageHeight <= 0 || layout.itemWidth <= 0
         || layout.itemHeight <= 0 || layout.itemsAcross < 1 || layout.itemsDown < 1)
+        return std::nullopt;
+    return MNStationeryLayoutLibrary::clamped(layout);
+}
+
+} // namespace
+
+bool MNStationeryLayoutLibrary::parseLine(const QString &line)
+{
+    const std::optional<MNStationeryLayout> layout = layoutOfLine(line);
+    if (!layout)
         return false;
-    addLayout(clamped(layout));
+    addLayout(*layout);
     return true;
 }
 
@@ -220,7 +245,17 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
         return true;
     if (!update.exists() || update.lastModified() <= lastUpdate)
         return true;
-    lastUpdate = QDateTime::currentDateTime();
+
+    // The merge is whole or not at all: refused, it leaves the date, so the
+    // shipped layouts come once it can be made.
+    const auto refuse = [this](const QString &why) {
+        m_readProblem = why;
+        return true;
+    };
+    QStringList updateLines;
+    if (!layoutLibraryLines(updateFile, updateLines, problem))
+        return refuse(problem
+                      + layoutLibraryTr(" The layouts that come with the program are not added."));
 
     // The user's own layout of the same key wins over the shipped one; the
     // keys held are gathered once, so a long file merges in linear time.
@@ -232,25 +267,33 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
     for (const MNStationeryLayout &layout : std::as_const(m_layouts))
         keys.insert(key(layout.manufacturer, layout.type, layout.name));
     QStringList added;
-    QStringList updateLines;
-    if (!layoutLibraryLines(updateFile, updateLines, problem))
-        qWarning("Unable to read stationery layouts from '%s': %s", qUtf8Printable(updateFile),
-                 qUtf8Printable(problem));
+    QList<MNStationeryLayout> addedLayouts;
     for (const QString &raw : std::as_const(updateLines)) {
-        if (raw.size() > MaximumLineLength || m_layouts.size() >= MaximumLayouts)
+        if (raw.size() > MaximumLineLength)
             continue;
         const QString line = raw.trimmed();
-        const QStringList parts = line.split(LayoutLibrarySeparator, Qt::SkipEmptyParts);
-        if (parts.size() < 13 || keys.contains(key(parts.at(0), parts.at(1), parts.at(2))))
+        const std::optional<MNStationeryLayout> layout = layoutOfLine(line);
+        if (!layout || keys.contains(key(layout->manufacturer, layout->type, layout->name)))
             continue;
-        if (parseLine(line)) {
-            added.append(line);
-            const MNStationeryLayout &layout = m_layouts.constLast();
-            keys.insert(key(layout.manufacturer, layout.type, layout.name));
-        }
+        added.append(line);
+        addedLayouts.append(*layout);
+        keys.insert(key(layout->manufacturer, layout->type, layout->name));
     }
-    if (added.isEmpty())
+    updateLines.clear();
+    if (added.isEmpty()) {
+        lastUpdate = QDateTime::currentDateTime();
         return true;
+    }
+    // Never more than are listed: a layout past the most would stay in the
+    // file unlisted.
+    if (m_layouts.size() + addedLayouts.size() > MaximumLayouts)
+        return refuse(layoutLibraryTr("The %n layout(s) that come with the program are not added "
+                                      "to '%1': it would then hold more than %L2 layouts, more "
+                                      "than are listed. They are added once it has room for "
+                                      "them.",
+                                      int(addedLayouts.size()))
+                              .arg(QDir::toNativeSeparators(userFile))
+                              .arg(MaximumLayouts));
 
     // The file is added to in the encoding it is in.
     QString text;
@@ -260,6 +303,9 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
         if (!existing.open(QIODevice::ReadOnly)) {
             if (error)
                 *error = existing.errorString();
+            refuse(layoutLibraryTr("The layouts that come with the program could not be added "
+                                   "to '%1': %2")
+                           .arg(QDir::toNativeSeparators(userFile), existing.errorString()));
             return false;
         }
         const QByteArray data = existing.readAll();
@@ -270,19 +316,33 @@ bool MNStationeryLayoutLibrary::load(const QString &userFile, const QString &upd
         if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
             text += LayoutLibraryLineEnd;
     }
-    for (const QString &line : added)
+    for (const QString &line : std::as_const(added))
         text += line + LayoutLibraryLineEnd;
     const QByteArray data = encodeTextFileLossless(text, encoding);
+    text.clear();
+    QString why;
     // Never a file larger than is read: the user's file stays as it is.
     if (data.size() > MaxReadFileBytes) {
+        why = layoutLibraryTr("The library would be larger than %L1 MB, larger than is read. The "
+                              "file is left as it was.")
+                      .arg(MaxReadFileBytes >> 20);
+    } else {
+        QDir().mkpath(QFileInfo(userFile).absolutePath());
+        if (!writeFileAtomically(userFile, data, &why) && why.isEmpty())
+            why = layoutLibraryTr("The file could not be written.");
+    }
+    if (!why.isEmpty()) {
         if (error)
-            *error = layoutLibraryTr("The library would be larger than %L1 MB, larger than is "
-                                     "read. The file is left as it was.")
-                             .arg(MaxReadFileBytes >> 20);
+            *error = why;
+        refuse(layoutLibraryTr("The layouts that come with the program could not be added to "
+                               "'%1': %2")
+                       .arg(QDir::toNativeSeparators(userFile), why));
         return false;
     }
-    QDir().mkpath(QFileInfo(userFile).absolutePath());
-    return writeFileAtomically(userFile, data, error);
+    for (const MNStationeryLayout &layout : std::as_const(addedLayouts))
+        addLayout(layout);
+    lastUpdate = QDateTime::currentDateTime();
+    return true;
 }
 
 bool MNStationeryLayoutLibrary::write(const QString &path, QString *error) const

@@ -49,12 +49,16 @@ public:
 
     // The library read from userFile, after the first-run copy of
     // updateFile and the merge of its layouts with new keys when it is newer
-    // than lastUpdate (which then becomes now). False with error when the
-    // merged library could not be written.
+    // than lastUpdate (which then becomes now). The merge is whole or not at
+    // all: refused (an update file that cannot be read, a library that would
+    // list more than MaximumLayouts or be larger than is read, a file that
+    // cannot be written), it adds nothing, leaves lastUpdate and says why in
+    // readProblem. False with error when the merged library could not be
+    // written.
     bool load(const QString &userFile, const QString &updateFile, QDateTime &lastUpdate,
               QString *error = nullptr);
-    // What load left unlisted or could not read, in words for the user;
-    // empty when every line was read.
+    // What load left unlisted, could not read or could not merge, in words
+    // for the user; empty when every line was read and merged.
     const QString &readProblem() const { return m_readProblem; }
     // The whole library, written atomically with CR LF line ends. Lines of
     // the user's file that hold no usable layout are written back as read,

@@ -12,7 +12,9 @@
 #include "mntexthelpers.h"
 #include "mnxmldocument.h"
 
+#include <QColor>
 #include <QDomDocument>
+#include <QFont>
 #include <QImage>
 #include <QSet>
 
@@ -148,18 +150,157 @@ QDomElement imageElement(MNXMLDocument &xml, const MNPixmap &image)
     return e;
 }
 
-void writeBase(QDomElement &e, const MNStationeryDrawingItem &item, int zorder)
+// Where the items' elements go: the block's tree, or the signature that
+// tells whether the items changed since they were read. Values come as the
+// file holds them (MNXMLDocument's setters give the same texts).
+class ItemSink
 {
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("xpos"), item.x());
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("ypos"), item.y());
-    MNXMLDocument::setAttributeInt(e, QStringLiteral("zorder"), zorder);
-    MNXMLDocument::setAttributeInt(e, QStringLiteral("rotation"), item.rotation());
+public:
+    virtual ~ItemSink() = default;
+    // A new element of that tag in the container of that position.
+    virtual void start(int container, const QString &tag) = 0;
+    virtual void value(const QString &name, const QString &text) = 0;
+
+    void setString(const QString &name, const QString &text, bool skipEmpty = false)
+    {
+        if (!skipEmpty || !text.isEmpty())
+            value(name, MNXMLDocument::encoded(text));
+    }
+    void setDouble(const QString &name, double number)
+    {
+        setString(name, MNXMLDocument::doubleToText(number));
+    }
+    void setInt(const QString &name, int number) { value(name, QString::number(number)); }
+    void setBool(const QString &name, bool flag)
+    {
+        value(name, flag ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    void setColour(const QString &name, const QColor &colour)
+    {
+        if (colour.isValid())
+            setString(name, colourToText(colour));
+    }
+    void setFont(const QString &name, const QFont &font) { setString(name, font.toString()); }
+};
+
+// The elements of the block's tree, under its item containers.
+class TreeItemSink : public ItemSink
+{
+public:
+    TreeItemSink(MNXMLDocument &xml, QList<QDomElement> containers)
+        : m_xml(xml), m_containers(std::move(containers))
+    {
+    }
+    void start(int container, const QString &tag) override
+    {
+        m_element = m_xml.createElement(tag);
+        m_containers[container].appendChild(m_element);
+    }
+    void value(const QString &name, const QString &text) override
+    {
+        m_element.setAttribute(name, text);
+    }
+
+private:
+    MNXMLDocument &m_xml;
+    QList<QDomElement> m_containers;
+    QDomElement m_element;
+};
+
+// One line of text per item, each value with its length so that no text
+// can pass for another: far cheaper than a tree of thousands of items.
+class SignatureItemSink : public ItemSink
+{
+public:
+    explicit SignatureItemSink(QString &out) : m_out(out) { }
+    void start(int container, const QString &tag) override
+    {
+        m_out += QLatin1Char('\n') + QString::number(container) + tag;
+    }
+    void value(const QString &name, const QString &text) override
+    {
+        m_out += QLatin1Char(' ') + name + QLatin1Char('=') + QString::number(text.size())
+                + QLatin1Char(':') + text;
+    }
+
+private:
+    QString &m_out;
+};
+
+void writeBase(ItemSink &e, const MNStationeryDrawingItem &item, int zorder)
+{
+    e.setDouble(QStringLiteral("xpos"), item.x());
+    e.setDouble(QStringLiteral("ypos"), item.y());
+    e.setInt(QStringLiteral("zorder"), zorder);
+    e.setInt(QStringLiteral("rotation"), item.rotation());
 }
 
-void writeSize(QDomElement &e, const MNStationeryImageDrawingItem &item)
+void writeSize(ItemSink &e, const MNStationeryImageDrawingItem &item)
 {
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("width"), item.width());
-    MNXMLDocument::setAttributeDouble(e, QStringLiteral("height"), item.height());
+    e.setDouble(QStringLiteral("width"), item.width());
+    e.setDouble(QStringLiteral("height"), item.height());
+}
+
+// Every item of the design, in its order, into its container: 0 texts,
+// 1 pictures, 2 guest pictures, 3 "you are here" maps, 4 colour spots.
+void writeItemsTo(const MNStationeryDocument &design, ItemSink &e)
+{
+    const QList<MNStationeryDrawingItem *> &items = design.items();
+    for (int i = 0; i < items.size(); ++i) {
+        const MNStationeryDrawingItem *item = items.at(i);
+        switch (item->type()) {
+        case MNStationeryDrawingItem::Text: {
+            const auto *text = static_cast<const MNStationeryTextDrawingItem *>(item);
+            e.start(0, QStringLiteral("text_item"));
+            writeBase(e, *item, i);
+            e.setColour(QStringLiteral("colour"), text->colour());
+            e.setString(QStringLiteral("text"), text->text(), true);
+            e.setFont(QStringLiteral("font"), text->font());
+            e.setInt(QStringLiteral("hAlign"), text->alignment());
+            e.setBool(QStringLiteral("wrap"), text->wordWrap());
+            e.setBool(QStringLiteral("html"), text->isHtml());
+            break;
+        }
+        case MNStationeryDrawingItem::UserImage: {
+            const auto *image = static_cast<const MNStationeryUserImageDrawingItem *>(item);
+            // A picture-less image is no item; its place in the order goes unused.
+            if (!image->image())
+                break;
+            e.start(1, QStringLiteral("image_item"));
+            writeBase(e, *item, i);
+            const int index = design.imageIndex(image->image());
+            if (index >= 0)
+                e.setInt(QStringLiteral("image_index"), index);
+            writeSize(e, *image);
+            e.setBool(QStringLiteral("constrained"), image->isConstrained());
+            break;
+        }
+        case MNStationeryDrawingItem::GuestImage: {
+            const auto *image = static_cast<const MNStationeryGuestImageDrawingItem *>(item);
+            e.start(2, QStringLiteral("guest_image_item"));
+            writeBase(e, *item, i);
+            writeSize(e, *image);
+            e.setBool(QStringLiteral("circular"), image->isCircular());
+            break;
+        }
+        case MNStationeryDrawingItem::YouAreHere: {
+            e.start(3, QStringLiteral("yah_item"));
+            writeBase(e, *item, i);
+            writeSize(e, *static_cast<const MNStationeryImageDrawingItem *>(item));
+            break;
+        }
+        case MNStationeryDrawingItem::ColourSpot: {
+            const auto *spot = static_cast<const MNStationeryColourSpotDrawingItem *>(item);
+            e.start(4, QStringLiteral("cs_item"));
+            writeBase(e, *item, i);
+            writeSize(e, *spot);
+            e.setString(QStringLiteral("field_name"), spot->fieldName(), true);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 void writeLayout(QDomElement &e, const MNStationeryLayout &l)
@@ -251,82 +392,19 @@ void MNStationeryDocument::writeItems(MNXMLDocument &xml, QDomElement &element) 
         containers << xml.createElement(name);
         element.appendChild(containers.constLast());
     }
-    for (int i = 0; i < m_items.size(); ++i) {
-        const MNStationeryDrawingItem *item = m_items.at(i);
-        QDomElement e;
-        switch (item->type()) {
-        case MNStationeryDrawingItem::Text: {
-            const auto *text = static_cast<const MNStationeryTextDrawingItem *>(item);
-            e = xml.createElement(QStringLiteral("text_item"));
-            writeBase(e, *item, i);
-            MNXMLDocument::setAttributeColour(e, QStringLiteral("colour"), text->colour());
-            MNXMLDocument::setAttributeString(e, QStringLiteral("text"), text->text(), true);
-            MNXMLDocument::setAttributeFont(e, QStringLiteral("font"), text->font());
-            MNXMLDocument::setAttributeInt(e, QStringLiteral("hAlign"), text->alignment());
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("wrap"), text->wordWrap());
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("html"), text->isHtml());
-            containers[0].appendChild(e);
-            break;
-        }
-        case MNStationeryDrawingItem::UserImage: {
-            const auto *image = static_cast<const MNStationeryUserImageDrawingItem *>(item);
-            // A picture-less image is no item; its place in the order goes unused.
-            if (!image->image())
-                break;
-            e = xml.createElement(QStringLiteral("image_item"));
-            writeBase(e, *item, i);
-            const int index = imageIndex(image->image());
-            if (index >= 0)
-                MNXMLDocument::setAttributeInt(e, QStringLiteral("image_index"), index);
-            writeSize(e, *image);
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("constrained"),
-                                            image->isConstrained());
-            containers[1].appendChild(e);
-            break;
-        }
-        case MNStationeryDrawingItem::GuestImage: {
-            const auto *image = static_cast<const MNStationeryGuestImageDrawingItem *>(item);
-            e = xml.createElement(QStringLiteral("guest_image_item"));
-            writeBase(e, *item, i);
-            writeSize(e, *image);
-            MNXMLDocument::setAttributeBool(e, QStringLiteral("circular"), image->isCircular());
-            containers[2].appendChild(e);
-            break;
-        }
-        case MNStationeryDrawingItem::YouAreHere: {
-            e = xml.createElement(QStringLiteral("yah_item"));
-            writeBase(e, *item, i);
-            writeSize(e, *static_cast<const MNStationeryImageDrawingItem *>(item));
-            containers[3].appendChild(e);
-            break;
-        }
-        case MNStationeryDrawingItem::ColourSpot: {
-            const auto *spot = static_cast<const MNStationeryColourSpotDrawingItem *>(item);
-            e = xml.createElement(QStringLiteral("cs_item"));
-            writeBase(e, *item, i);
-            writeSize(e, *spot);
-            MNXMLDocument::setAttributeString(e, QStringLiteral("field_name"), spot->fieldName(),
-                                              true);
-            containers[4].appendChild(e);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    TreeItemSink sink(xml, containers);
+    writeItemsTo(*this, sink);
 }
 
 QString MNStationeryDocument::itemsSignature() const
 {
+    QString signature;
+    SignatureItemSink items(signature);
+    writeItemsTo(*this, items);
     MNXMLDocument xml;
-    QDomElement root = xml.createElement(QStringLiteral("s"));
-    xml.appendChild(root);
-    writeItems(xml, root);
     QDomElement layout = xml.createElement(LayoutTag);
     writeLayout(layout, m_layout);
-    root.appendChild(layout);
-    QString signature;
-    appendSignature(signature, root);
+    appendSignature(signature, layout);
     return signature;
 }
 

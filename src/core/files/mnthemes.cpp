@@ -173,8 +173,16 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
         return false;
     // In the encoding the file shows, else UTF-8 (or Windows-1252 for bytes
     // that are not UTF-8); the mark is skipped.
-    QString text = decodeTextFile(bytes).text;
+    MNDecodedTextFile decoded = decodeTextFile(bytes);
     bytes.clear();
+    // A line that cannot be decoded is not read as some other text.
+    if (!decoded.problem.isEmpty()) {
+        if (problem)
+            *problem = QCoreApplication::translate("MNThemeLibrary", "Unable to read '%1'. %2")
+                               .arg(QDir::toNativeSeparators(path), decoded.problem);
+        return false;
+    }
+    QString text = std::move(decoded.text);
     const bool endsWithLine = text.endsWith(QLatin1Char('\n'));
     lines = text.split(QLatin1Char('\n'));
     text.clear();

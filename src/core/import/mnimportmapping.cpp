@@ -825,8 +825,10 @@ QString builtInImportMappingName()
 }
 
 bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings,
-                           QStringList *problems)
+                           QStringList *problems, bool *parsed)
 {
+    if (parsed)
+        *parsed = false;
     if (!QFileInfo::exists(path))
         return false;
     MNImportMappingTree tree;
@@ -842,6 +844,8 @@ bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings
     }
     if (!ours)
         return false;
+    if (parsed)
+        *parsed = true;
     QSet<QString> names;
     for (const MNImportMapping &mapping : std::as_const(mappings))
         names.insert(mapping.name);
@@ -1115,8 +1119,8 @@ QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString
                                           QStringList *problems)
 {
     const QFileInfo update(updateFile);
-    if (update.exists() && !QFileInfo::exists(userFile)) {
-        copyFileTo(updateFile, userFile, true);
+    if (update.exists() && !QFileInfo::exists(userFile)
+        && copyFileTo(updateFile, userFile, true)) {
         lastUpdate = QDateTime::currentDateTime();
         if (setLastUpdate)
             setLastUpdate(lastUpdate);
@@ -1127,12 +1131,20 @@ QList<MNImportMapping> loadImportMappings(const QString &userFile, const QString
     mappings << builtIn;
     readImportMappingFile(userFile, mappings, problems);
     if (update.exists() && update.lastModified() > lastUpdate) {
+        // The date moves on only once the delivered settings are in the
+        // user's file: a file that could not be read, or a write refused,
+        // is tried again at the next start.
+        bool merged = false;
         QString error;
-        if (readImportMappingFile(updateFile, mappings, problems)
-            && !writeImportMappingFile(userFile, mappings, &error) && problems)
-            *problems << mappingTr("The delivered import settings could not be added to '%1': %2")
-                                 .arg(QDir::toNativeSeparators(userFile), error);
-        if (setLastUpdate)
+        if (readImportMappingFile(updateFile, mappings, problems, &merged)
+            && !writeImportMappingFile(userFile, mappings, &error)) {
+            merged = false;
+            if (problems)
+                *problems << mappingTr("The delivered import settings could not be added to "
+                                       "'%1': %2")
+                                     .arg(QDir::toNativeSeparators(userFile), error);
+        }
+        if (merged && setLastUpdate)
             setLastUpdate(QDateTime::currentDateTime());
     }
     return mappings;

@@ -60,9 +60,10 @@ QString builtInImportMappingName();
 // deeply), or is of another kind, adds nothing. A mapping asking for more
 // than any source needs (a column past a worksheet's last, more Selection
 // values or value proximities than a plan may hold) is skipped. problems
-// (optional) receives a line for the user per file or mapping not read.
+// (optional) receives a line for the user per file or mapping not read;
+// parsed (optional) is true when the file was read as mappings at all.
 bool readImportMappingFile(const QString &path, QList<MNImportMapping> &mappings,
-                           QStringList *problems = nullptr);
+                           QStringList *problems = nullptr, bool *parsed = nullptr);
 // Every mapping but the built-in one, written atomically, followed by the
 // mappings of the file there that were not read (damaged, or of the
 // built-in name), each in the text the file had for it (in UTF-8); false

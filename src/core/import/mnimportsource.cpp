@@ -126,7 +126,16 @@ std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding en
     QByteArray bytes;
     if (!readRegularFile(path, &bytes, message))
         return std::nullopt;
-    return decodeText(bytes, encoding);
+    MNDecodedTextFile decoded = decodeText(bytes, encoding);
+    bytes.clear();
+    // Nothing is read in place of what could not be decoded.
+    if (!decoded.problem.isEmpty()) {
+        if (message)
+            *message = QCoreApplication::translate("MNImportSource", "Unable to read '%1'. %2")
+                               .arg(path, decoded.problem);
+        return std::nullopt;
+    }
+    return std::move(decoded.text);
 }
 
 MNSourceTable readTextSource(const QString &text, const MNTextSourceSettings &settings,

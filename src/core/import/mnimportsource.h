@@ -37,7 +37,8 @@ struct MNSourceGuess
 MNSourceGuess guessSource(const QString &path, bool guessHeader);
 
 // The whole file decoded; nothing when it cannot be read (not a regular
-// file, larger than MaxReadFileBytes), with message (optional) saying why.
+// file, larger than MaxReadFileBytes, a line that cannot be decoded), with
+// message (optional) saying why.
 std::optional<QString> readTextSourceFile(const QString &path, MNTextEncoding encoding,
                                           QString *message = nullptr);
 

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -122,6 +123,16 @@ std::optional<QString> decodeCharset(const QByteArray &bytes, const QByteArray &
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// A phone's value as the number: vCard 4.0 writes it as a URI
+// ("tel:+1-555-555-0101"), whose scheme is no part of the number.
+QString vCardPhoneNumber(const QString &value)
+{
+    const QLatin1String scheme("tel:");
+    if (!value.startsWith(scheme, Qt::CaseInsensitive))
+        return value;
+    return QUrl::fromPercentEncoding(value.mid(scheme.size()).toUtf8()).trimmed();
 }
 
 // Quoted-printable codes undone, soft line breaks dropped: the raw bytes.
@@ -367,6 +378,18 @@ bool walkDecodedLines(const QByteArray &bytes, bool allUtf8, QString *problem, T
     return true;
 }
 
+// Whether a file read a line at a time as UTF-8 or in the sets its lines
+// name can be: no such text holds a zero byte, which would reach a name.
+bool eightBitFileReadable(QByteArrayView bytes, QString *problem)
+{
+    const QString zero = zeroByteProblem(bytes, QStringLiteral("UTF-8"));
+    if (zero.isEmpty())
+        return true;
+    if (problem)
+        *problem = zero;
+    return false;
+}
+
 } // namespace
 
 QStringList MNVCardReader::fileEntries(const QString &text)
@@ -448,12 +471,13 @@ std::optional<QString> MNVCardReader::decodeFile(const QByteArray &bytes, QStrin
         MNDecodedTextFile decoded = decodeTextFile(bytes, *encoding);
         if (!decoded.problem.isEmpty()) {
             if (problem)
-                *problem = vCardTr("The file is not valid %1 text.")
-                                   .arg(QString::fromLatin1(*encoding));
+                *problem = decoded.problem;
             return std::nullopt;
         }
         return std::move(decoded.text);
     }
+    if (!eightBitFileReadable(bytes, problem))
+        return std::nullopt;
     QString text;
     text.reserve(bytes.size());
     bool first = true;
@@ -481,6 +505,8 @@ bool MNVCardReader::readFile(const QByteArray &bytes, QString *problem)
     }
     // Checked first, so that a file that cannot be read adds nothing; then
     // read a line at a time, never holding the decoded text whole.
+    if (!eightBitFileReadable(bytes, problem))
+        return false;
     const bool allUtf8 = QByteArrayView(bytes).isValidUtf8();
     if (!allUtf8
         && !walkDecodedLines(bytes, false, problem, [](QStringView) { return true; }, false))
@@ -604,12 +630,13 @@ bool MNVCardReader::readLine(const QString &line)
         m_card.special = text();
     } else if (key == QLatin1String("TEL")) {
         const QStringList phoneTypes = types();
+        const QString phone = vCardPhoneNumber(text());
         if (phoneTypes.contains(QLatin1String("HOME")))
-            m_card.homePhone = text();
+            m_card.homePhone = phone;
         if (phoneTypes.contains(QLatin1String("WORK")))
-            m_card.workPhone = text();
+            m_card.workPhone = phone;
         if (phoneTypes.contains(QLatin1String("CELL")))
-            m_card.mobilePhone = text();
+            m_card.mobilePhone = phone;
     } else if (key == QLatin1String("EMAIL")) {
         m_card.email = text();
     } else if (key == QLatin1String("ADR") || key == QLatin1String("ITEM1.ADR")) {

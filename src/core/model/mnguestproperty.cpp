@@ -6,11 +6,18 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 constexpr int Neutral = 2;
+
+quint64 newFieldIdentity()
+{
+    static std::atomic<quint64> last { 0 };
+    return ++last;
+}
 
 const char *const TypeNames[] = { "Yes/No", "Text", "Number", "Currency", "Selection", "Tags" };
 
@@ -89,7 +96,8 @@ MNCustomGuestField::MNCustomGuestField(int type, const QString &name,
       m_allowedValues(allowedValues),
       m_defaultValue(defaultValue),
       m_notes(notes),
-      m_weighting(weighting)
+      m_weighting(weighting),
+      m_identity(newFieldIdentity())
 {
 }
 
@@ -98,7 +106,8 @@ MNCustomGuestField::MNCustomGuestField(const MNCustomGuestField &other)
       m_allowedValues(other.m_allowedValues),
       m_defaultValue(other.m_defaultValue),
       m_notes(other.m_notes),
-      m_weighting(other.m_weighting)
+      m_weighting(other.m_weighting),
+      m_identity(other.m_identity)
 {
     copyMatrixFrom(other);
 }
@@ -112,6 +121,7 @@ MNCustomGuestField &MNCustomGuestField::operator=(const MNCustomGuestField &othe
     m_defaultValue = other.m_defaultValue;
     m_notes = other.m_notes;
     m_weighting = other.m_weighting;
+    m_identity = other.m_identity;
     copyMatrixFrom(other);
     return *this;
 }

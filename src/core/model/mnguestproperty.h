@@ -124,6 +124,14 @@ public:
     // Called when a field before this one is deleted.
     void decrementIndex() { setIdValue(id() - 1); }
 
+    // Which field this is, for views that follow a field across edits: kept
+    // by copies (undo steps too), renames and moves, new for every field
+    // made afresh (a new one, or one read from a file). The index is no such
+    // mark: the fields after a deleted one move down. Never saved.
+    quint64 identity() const { return m_identity; }
+    // The edit of the field list keeps it on the field it rebuilds.
+    void setIdentity(quint64 identity) { m_identity = identity; }
+
     void appendAllowedValue(const QString &value);
 
     bool supportsAffinities() const { return type() == YesNo || type() == Selection; }
@@ -162,4 +170,5 @@ private:
     std::unique_ptr<int[]> m_affinities;
     int m_matrixSize = 0;
     double m_weighting = 1.0;
+    quint64 m_identity = 0;
 };

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <atomic>
+
 MNObject::MNObject(const QString &id, const QString &notes) : m_notes(notes), m_id(id) { }
 
 MNObject::MNObject(const MNObject &other) = default;
@@ -63,6 +66,21 @@ QString generateUniqueId()
     QString id = QStringLiteral("%1").arg(msecs / 1000, 8, 16, zero);
     id += QStringLiteral("%1").arg(msecs % 1000, 3, 16, zero);
     id += QStringLiteral("%1").arg(objectNumberPart(), 4, 16, zero);
+    return id.toUpper();
+}
+
+QString generatePlanId()
+{
+    static std::atomic<qint64> last { 0 };
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 previous = last.load();
+    qint64 msecs = 0;
+    do {
+        msecs = std::max(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, msecs));
+    const QLatin1Char zero('0');
+    QString id = QStringLiteral("%1").arg(msecs / 1000, 8, 16, zero);
+    id += QStringLiteral("%1").arg(msecs % 1000, 3, 16, zero);
     return id.toUpper();
 }
 

@@ -30,6 +30,10 @@ private:
 // 15 upper-case hex digits: seconds since 1970 (8), milliseconds (3) and the
 // next object number of the settings store modulo 0xFFFF (4).
 QString generateUniqueId();
+// A plan's identifier: 11 upper-case hex digits, seconds since 1970 (8) and
+// milliseconds (3). Never the same twice in a process: within one
+// millisecond the milliseconds count on past the clock.
+QString generatePlanId();
 QString newObjectId();
 // The stored id trimmed, or a fresh one when that leaves nothing.
 QString ensureObjectId(const QString &storedId);

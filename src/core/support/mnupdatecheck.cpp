@@ -11,6 +11,9 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 int s_updateWaitUnit = 1000;
@@ -29,6 +32,38 @@ bool updateIsLoopbackHost(const QString &host)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+// Stands for a chunk size of more hexadecimal digits than any reply needs.
+constexpr qint64 kUpdateChunkSizeTooLarge = std::numeric_limits<qint64>::max();
+
+// A chunk's size: hexadecimal digits only, as many leading zeros as the
+// server writes. Nothing for a text that is no size; a value past 15
+// digits (far past any cap) is kUpdateChunkSizeTooLarge.
+std::optional<qint64> updateChunkSize(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    int digits = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        if (value == 0 && digit == 0)
+            continue;
+        if (++digits > 15)
+            value = kUpdateChunkSizeTooLarge;
+        else
+            value = value * 16 + digit;
+    }
+    return value;
 }
 
 QString updateAttribute(const QXmlStreamAttributes &attributes, const QString &name)
@@ -428,16 +463,18 @@ bool HttpLoader::takeBody()
                 }
                 continue;
             }
-            bool ok = false;
             // The size, then any extensions after a ";".
             const qsizetype extensions = line.indexOf(';');
             const QByteArray size = (extensions < 0 ? line : line.left(extensions)).trimmed();
-            m_remaining = size.toLongLong(&ok, 16);
-            if (!ok || size.size() > 15 || m_remaining < 0) {
+            const std::optional<qint64> read = updateChunkSize(size);
+            if (!read) {
                 finish(false);
                 return false;
             }
-            if (m_maxBytes > 0 && m_body.size() + m_remaining > m_maxBytes) {
+            m_remaining = *read;
+            // A size past what any reply may hold, however it is written.
+            if (m_remaining == kUpdateChunkSizeTooLarge
+                || (m_maxBytes > 0 && m_body.size() + m_remaining > m_maxBytes)) {
                 m_tooLarge = true;
                 finish(false);
                 return false;

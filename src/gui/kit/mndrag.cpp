@@ -121,8 +121,8 @@ QString MNDrag::documentKey(const MNDocument *document)
 {
     if (!document)
         return QString();
-    // Plans made within the same millisecond share their id; the object's
-    // address tells them apart while both are alive.
+    // A copy of a plan (an undo step, a scratch plan) shares its id; the
+    // object's address tells them apart while both are alive.
     return QStringLiteral("%1-%2-%3")
             .arg(document->id())
             .arg(QCoreApplication::applicationPid())

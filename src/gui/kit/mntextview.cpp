@@ -595,6 +595,12 @@ void MNTextView::refresh()
     setRefreshPending(false);
 }
 
+bool MNTextView::rebuildNow()
+{
+    refresh();
+    return true;
+}
+
 void MNTextView::showContent()
 {
     m_printCopy.reset();

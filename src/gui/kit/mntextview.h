@@ -168,6 +168,8 @@ signals:
     void contentShown();
 
 protected:
+    // Builds the page through refresh, shown or not.
+    bool rebuildNow() override;
     // Fills page() for the current plan and options.
     virtual void buildContent() = 0;
     // Runs buildContent and counts it.

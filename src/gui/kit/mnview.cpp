@@ -45,6 +45,20 @@ void MNView::rebuildView(const std::function<void()> &rebuild)
     setRefreshPending(false);
 }
 
+void MNView::bringUpToDate()
+{
+    if (!isRefreshPending())
+        return;
+    MNBusyCursor busy;
+    if (rebuildNow())
+        setRefreshPending(false);
+}
+
+bool MNView::rebuildNow()
+{
+    return false;
+}
+
 void MNView::markNeedsSaving()
 {
     if (m_document)

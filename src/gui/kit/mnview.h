@@ -72,13 +72,21 @@ public:
     // The refresh rule of every pane: a change that arrives while the pane's
     // widget is hidden only marks a refresh pending, and the pane rebuilds
     // when it is shown. True when the change was deferred so; the handler
-    // then leaves it to the rebuild.
+    // then leaves it to the rebuild. What the plan deletes is the exception:
+    // it leaves the pane at once, hidden or not (the handlers of the
+    // eventBeforeDelete... signals never defer), so nothing a pane holds
+    // outlives its object.
     bool deferRefreshWhileHidden();
     // For showEvent: runs rebuild when a refresh is pending; true when it ran.
     bool refreshIfPending(const std::function<void()> &rebuild);
     // A pane's full rebuild under the refresh rule: deferred while hidden,
     // else run under a busy cursor, after which no refresh is pending.
     void rebuildView(const std::function<void()> &rebuild);
+    // Every command that reads what a pane holds (its rows and their order,
+    // its selection, its page) calls this first: a refresh deferred while
+    // the pane was hidden runs now, shown or not. Panes that lay out or draw
+    // what commands read (charts, cards) add that here.
+    virtual void bringUpToDate();
     virtual void markNeedsSaving();
 
     // Freeze drawing around a bulk change. Pairs nest; the depth is not
@@ -94,6 +102,12 @@ public:
     virtual void onDeactivate(MNView *newActive);
     // Drops everything shown: the plan is about to be replaced.
     virtual void clearView() = 0;
+
+protected:
+    // The pane's full rebuild for bringUpToDate, run whether the pane is
+    // shown or not; false when there is nothing to rebuild now, which leaves
+    // the refresh pending.
+    virtual bool rebuildNow();
 
 private:
     void applyUpdatesEnabled();

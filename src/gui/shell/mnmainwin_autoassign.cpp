@@ -73,11 +73,13 @@ bool checkAssignable(const MNDocument &document)
     return true;
 }
 
-// The Guests pane's order for the list-order method. A pane that has not
-// been rebuilt since the plan changed may lack guests: they follow in plan
-// order rather than being left out.
-QList<MNGuest *> guestsInPaneOrder(const MNDocument &document, const MNGuestsListView *pane)
+// The Guests pane's order for the list-order method, the pane brought up to
+// date first (it may have been hidden since the plan changed). Guests it
+// does not list all the same follow in plan order rather than being left out.
+QList<MNGuest *> guestsInPaneOrder(const MNDocument &document, MNGuestsListView *pane)
 {
+    if (pane)
+        pane->bringUpToDate();
     QList<MNGuest *> order = pane ? pane->guestsInListOrder(false, false) : QList<MNGuest *>();
     const QSet<MNGuest *> listed(order.cbegin(), order.cend());
     for (MNGuest *guest : document.guests()) {

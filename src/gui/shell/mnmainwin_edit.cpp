@@ -417,8 +417,11 @@ void MNMainWinImpl::editCopyToClipboard()
     if (!lock.acquired())
         return;
     MNBusyCursor busy;
-    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr)
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr) {
+        // The pane may be hidden behind another task, its page older than the plan.
+        view->bringUpToDate();
         view->copyToClipboard();
+    }
 }
 
 // The chart title and footer dialog, for the chart panes' bars.

@@ -242,17 +242,18 @@ void MNMainWinImpl::checkForNewerBackup()
                 const int answer = showWarningMessage(
                         tr("There is an automatic backup of '%1' that is %2 more recent than the "
                            "last save you made. Would you like to open it?")
-                                .arg(planPath, backupAgeText(seconds)),
+                                        .arg(planPath, backupAgeText(seconds))
+                                + namedPlanReplacedNote(planPath),
                         tr("Open backup"), tr("Ignore backup"));
-                if (answer == 0)
-                    openBackupOf(planPath, backupPath);
+                if (answer == 0 && openBackupOf(planPath, backupPath))
+                    m_startOfferOpened = true;
             }
         }
     }
     clearUnsavedBackupRecord();
 }
 
-void MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupPath)
+bool MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupPath)
 {
     // The backup stands in for the plan: Save goes to the plan's own file,
     // never into the backups folder, so the plan is the file locked. Its
@@ -263,11 +264,11 @@ void MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupP
     bool readOnly = false;
     if (locking && !planLock.lock(planPath, false)) {
         if (!askOpenReadOnly(planPath))
-            return;
+            return false;
         readOnly = true;
     }
     if (!openPlanFile(backupPath, readOnly, true))
-        return;
+        return false;
     m_document->setPath(QDir::toNativeSeparators(planPath));
     if (planLock.isLocked()) {
         if (!m_planLock)
@@ -277,6 +278,7 @@ void MNMainWinImpl::openBackupOf(const QString &planPath, const QString &backupP
     // The recovered changes still need saving to the plan.
     m_document->setNeedsSaving(true);
     updateCaption(m_document->path());
+    return true;
 }
 
 void MNMainWinImpl::recordPlanFileTime()

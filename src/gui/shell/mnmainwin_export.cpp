@@ -198,7 +198,10 @@ void MNMainWinImpl::fileExport()
             else if (same(static_cast<MNView *>(m_topPane->getDashboardView())))
                 facts.frontPane = MNExportChoiceFacts::DashboardPane;
         }
-        const MNDashboardView *dashboard = m_topPane->getDashboardView();
+        // Whether it has charts to draw, from the plan as it is now.
+        MNDashboardView *dashboard = m_topPane->getDashboardView();
+        if (dashboard)
+            dashboard->bringUpToDate();
         facts.dashboardHasContent = dashboard && !dashboard->isEmpty();
     }
     facts.webExportInProgress = isWebExportInProgress();
@@ -275,10 +278,20 @@ void MNMainWinImpl::fileExportVCard()
     QCoreApplication::processEvents();
     if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
         writeBackup(m_document->path(), 0);
+    // The guests selected where the user works: the left pane's list while
+    // it shows, else the pane in front. A hidden list's selection is one the
+    // user no longer sees.
     QList<MNGuest *> selected;
-    if (auto *list = qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView()
-                                                                 : nullptr))
+    auto *list =
+            qobject_cast<MNGuestsListView *>(m_leftPane ? m_leftPane->currentListView() : nullptr);
+    if (list && list->isVisible()) {
         selected = list->selectedGuests();
+    } else if (const QWidget *front = viewWidget(m_activeView); front && front->isVisible()) {
+        QList<MNGuest *> seated;
+        QList<MNTable *> tables;
+        QList<TableSeat> seats;
+        m_activeView->getSelection(selected, seated, tables, seats);
+    }
     MNExportVCardDlgImpl dialog(this, m_document.get(), selected, getExportFolder());
     connect(&dialog, &MNExportVCardDlgImpl::exportFolderChosen, this,
             &MNMainWinImpl::setExportFolder);
@@ -367,8 +380,7 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         extension = extensions.contains(chosen) ? chosen : QStringLiteral("htm");
     }
 
-    if (view->isRefreshPending())
-        view->refresh();
+    view->bringUpToDate();
 
     if (extension == QLatin1String("pdf")) {
         const QRectF rect = view->printRect();
@@ -671,7 +683,7 @@ void MNMainWinImpl::fileExportDashboard()
                 } else {
                     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                                            | QPainter::SmoothPixmapTransform);
-                    const QPixmap pixmap = view->grabDashboard();
+                    const QPixmap pixmap = view->picture();
                     const QImage image = pixmap.isNull() ? QImage() : pixmap.toImage();
                     if (pixmap.isNull()) {
                         failure = cannotConvert;
@@ -711,7 +723,7 @@ void MNMainWinImpl::fileExportDashboard()
         QString failure;
         {
             MNBusyCursor busy;
-            const QPixmap pixmap = view->grabDashboard();
+            const QPixmap pixmap = view->picture();
             const QImage image = pixmap.isNull() ? QImage() : pixmap.toImage();
             if (pixmap.isNull())
                 failure = cannotConvert;
@@ -770,7 +782,9 @@ void MNMainWinImpl::fileExportStationery()
         printer.setOutputFileName(path);
         const int width = printer.width();
         const int height = printer.height();
-        // Whole sheets whatever the preview showed, as printing counts them.
+        // Whole sheets whatever the preview showed, as printing counts them,
+        // of the plan as it is now, even when the pane was out of sight.
+        view->bringUpToDate();
         view->showWholePages();
         const int pages = view->pagesForScale(width, height, 1.0, nullptr, nullptr);
         QPainter painter;

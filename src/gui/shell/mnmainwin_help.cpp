@@ -506,14 +506,32 @@ void MNMainWinImpl::offerPlanOfCrash(const QString &planPath)
             ? tr("\nWould you like to open the plan as last saved, or its backup?")
             : (planThere ? tr("\nWould you like to open it again?")
                          : tr("\nThe plan's file is gone. Would you like to open its backup?"));
+    text += namedPlanReplacedNote(planPath);
     buttons << tr("Cancel");
     const int answer = showWarningMessage(text, buttons.value(0), buttons.value(1),
                                           buttons.value(2), int(buttons.size()) - 1);
     const QString chosen = buttons.value(answer);
     if (chosen == tr("Open plan"))
-        openPlanFile(planPath, false, true);
+        m_startOfferOpened = openPlanFile(planPath, false, true);
     else if (chosen == tr("Open backup"))
-        openBackupOf(planPath, backup);
+        m_startOfferOpened = openBackupOf(planPath, backup);
+}
+
+QString MNMainWinImpl::namedPlanReplacedNote(const QString &offeredPlan) const
+{
+    const QString named = parseCommandLine(m_arguments).plan;
+    if (named.isEmpty())
+        return QString();
+    const QFileInfo namedFile(named);
+    const QFileInfo offeredFile(offeredPlan);
+    const bool same = namedFile.exists() && offeredFile.exists()
+            ? namedFile.canonicalFilePath() == offeredFile.canonicalFilePath()
+            : QDir::cleanPath(namedFile.absoluteFilePath())
+                    == QDir::cleanPath(offeredFile.absoluteFilePath());
+    if (same)
+        return QString();
+    return tr("\nOpening it replaces '%1', the plan you asked to open.")
+            .arg(QDir::toNativeSeparators(named));
 }
 
 // Records crashes so that the next start can offer a problem report.

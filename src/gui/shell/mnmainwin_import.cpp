@@ -214,7 +214,17 @@ bool MNMainWinImpl::importVCardData(const QByteArray &data)
         return false;
     }
     MNBusyCursor busy;
-    const QString text = QString::fromUtf8(data);
+    // Decoded as a file of cards is: what cannot be is said with its line,
+    // never read as other text.
+    QString problem;
+    const std::optional<QString> decoded = MNVCardReader::decodeFile(data, &problem);
+    if (!decoded) {
+        MNArrowCursor arrow;
+        showCriticalMessage(tr("The dropped text could not be read as vCards. %1").arg(problem),
+                            tr("OK"));
+        return false;
+    }
+    const QString &text = *decoded;
     if (text.isEmpty())
         return false;
     if (!MNVCardReader::containsVCards(text)) {

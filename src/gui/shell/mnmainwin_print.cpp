@@ -81,9 +81,12 @@ void MNMainWinImpl::filePrint()
         return;
     if (MNUserSettings *settings = userSettings(); settings && settings->backupOnPrint())
         writeBackup(m_document->path(), 0);
-    // The pane in front prints itself.
-    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr; view && view->canPrint())
-        view->print();
+    // The pane in front prints itself, from what the plan holds now.
+    if (MNView *view = m_topPane ? m_topPane->currentView() : nullptr) {
+        view->bringUpToDate();
+        if (view->canPrint())
+            view->print();
+    }
     enableCommand(m_ui->m_filePageSetupAction, isPrinterUsable());
 }
 

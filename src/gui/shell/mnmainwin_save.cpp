@@ -192,11 +192,12 @@ bool MNMainWinImpl::saveToFile(const QString &path)
     stopExternalChangeWatch();
 
     int code = PlanWriteCannotOpen;
+    QString reason;
     {
         MNBusyCursor busy;
         if (m_statusBar)
             m_statusBar->showMessage(tr("Saving %1").arg(path), kStatusMilliseconds);
-        code = writePlanWithViewState(path, false);
+        code = writePlanWithViewState(path, false, &reason);
     }
 
     MNArrowCursor arrow;
@@ -237,10 +238,13 @@ bool MNMainWinImpl::saveToFile(const QString &path)
                             tr("OK"));
         return false;
     case PlanWriteTooLarge:
+        // The reason names what is too large and the limit.
         showCriticalMessage(tr("Unable to save plan to '%1'\nThe plan holds more than a plan file "
                                "can hold and open again, so nothing was written and the file "
                                "there is as it was.")
-                                    .arg(path),
+                                            .arg(path)
+                                    + (reason.isEmpty() ? QString()
+                                                        : QStringLiteral("\n") + reason),
                             tr("OK"));
         return false;
     case PlanWriteCannotCommit:
@@ -262,11 +266,11 @@ QString MNMainWinImpl::lastSavedString() const
                            QSysInfo::currentCpuArchitecture(), QDate::currentDate());
 }
 
-int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy)
+int MNMainWinImpl::writePlanWithViewState(const QString &path, bool isCopy, QString *errorText)
 {
     const MNViewSettings viewSettings = gatherViewState();
     const int code =
-            writePlanFile(*m_document, path, viewSettings, isCopy, lastSavedString(), nullptr,
+            writePlanFile(*m_document, path, viewSettings, isCopy, lastSavedString(), errorText,
                           [this](int done, int total) { setProgress(done, total); });
     if (m_statusBar)
         m_statusBar->setProgress(100);

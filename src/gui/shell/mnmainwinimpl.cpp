@@ -416,9 +416,9 @@ void MNMainWinImpl::initialise(QObject *splash, const QStringList &arguments)
     settings->initDefaultTitlesAndSuffixes();
 
     checkForNewerBackup();
-    if (isPlanEmpty())
+    if (!m_startOfferOpened && isPlanEmpty())
         processCommandLine();
-    if (isPlanEmpty())
+    if (!m_startOfferOpened && isPlanEmpty())
         showRecentPlansAtStart();
 
     m_ui->m_editRedoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));

@@ -512,8 +512,9 @@ public:
     // Writes the plan with the view state of its panes to path: the plan
     // itself (isCopy false) or a backup or numbered copy of it (isCopy true),
     // which leaves the plan's path and needs-saving flag alone. Returns the
-    // writer's code: 0 written, 4 cannot open, 5 write failed, 6 commit failed.
-    int writePlanWithViewState(const QString &path, bool isCopy);
+    // writer's code: 0 written, 4 cannot open, 5 write failed, 6 commit failed,
+    // 7 more than a plan file holds; errorText (optional) receives the reason.
+    int writePlanWithViewState(const QString &path, bool isCopy, QString *errorText = nullptr);
     // Saves the plan to path and tells the user what went wrong; true when
     // it was written.
     bool saveToFile(const QString &path);
@@ -635,6 +636,9 @@ public:
     // plan that was open then and its newest backup.
     void offerCrashReport();
     void offerPlanOfCrash(const QString &planPath);
+    // The line an offer of the start adds when opening offeredPlan would
+    // replace another plan named on the command line; empty otherwise.
+    QString namedPlanReplacedNote(const QString &offeredPlan) const;
     class MNHowDoIButton *howDoIButton() const { return m_howDoIButton; }
 
 public slots:
@@ -762,8 +766,9 @@ private:
     void hideEvent(class QHideEvent *event) override;
     // Writes a backup of the plan at path; filled when backups are written.
     bool writeBackup(const QString &path, int mode);
-    // Opens the backup in place of the plan it was made of.
-    void openBackupOf(const QString &planPath, const QString &backupPath);
+    // Opens the backup in place of the plan it was made of; false when it
+    // was not opened.
+    bool openBackupOf(const QString &planPath, const QString &backupPath);
     // Asked when a plan cannot be locked: true to open it read-only.
     bool askOpenReadOnly(const QString &path);
     // The active view's selected tables; empty without an active view.
@@ -858,6 +863,9 @@ private:
     QStringList m_recentPlans;
     // The command line the window was started with.
     QStringList m_arguments;
+    // An offer of the start (a crashed run's plan, a newer backup) opened a
+    // plan: it stands in for the command line's and the last one.
+    bool m_startOfferOpened = false;
 
     QString m_plansFolder;
     QString m_stationeryFolder;

@@ -21,7 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
+#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -78,6 +78,7 @@ private slots:
     void clearAnnouncesReset_data();
     void clearAnnouncesReset();
     void clearKeepsSettings();
+    void newPlansNeverShareAnIdentity();
     void completeClearIsSilent();
     void clearKeepsStationeryLayout_data();
     void clearKeepsStationeryLayout();
@@ -235,7 +236,6 @@ void tst_DocumentLifecycle::clearAnnouncesReset()
     doc.setPath(QStringLiteral("/tmp/plan.mnx"));
     const QString oldId = doc.id();
     QVERIFY(doc.needsSaving());
-    QThread::msleep(2); // the id counts milliseconds
 
     MNSignalLog log(&doc, kLifecycleSignals);
     log.describe = describeLifecycleSignal;
@@ -289,6 +289,31 @@ void tst_DocumentLifecycle::clearKeepsSettings()
     doc.clear(true, true);
     QVERIFY(doc.textures().isEmpty());
     QVERIFY(doc.texturesInUse().isEmpty());
+}
+
+// Plans made, emptied for File > New or renamed by Save As in the same
+// millisecond each get an identity of their own: the undo history is kept
+// or dropped by it.
+void tst_DocumentLifecycle::newPlansNeverShareAnIdentity()
+{
+    const QRegularExpression form(QStringLiteral("^[0-9A-F]{11}$"));
+    QSet<QString> seen;
+    const auto fresh = [&](const QString &id) {
+        if (!form.match(id).hasMatch() || seen.contains(id))
+            return false;
+        seen.insert(id);
+        return true;
+    };
+    MNDocument doc;
+    QVERIFY(fresh(doc.id()));
+    for (int i = 0; i < 300; ++i) {
+        doc.clear(false, true);
+        QVERIFY2(fresh(doc.id()), qPrintable(doc.id()));
+        doc.assignNewDocId();
+        QVERIFY2(fresh(doc.id()), qPrintable(doc.id()));
+        const MNDocument other;
+        QVERIFY2(fresh(other.id()), qPrintable(other.id()));
+    }
 }
 
 void tst_DocumentLifecycle::completeClearIsSilent()

@@ -3,6 +3,7 @@
 #include "mndelimitedtext.h"
 #include "mntestmain.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 class TestDelimitedText : public QObject
@@ -177,21 +178,35 @@ void TestDelimitedText::decoding_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QString>("text");
+    // Why the text cannot be read, naming its line; empty when it can.
+    QTest::addColumn<QString>("problem");
     const QString accented = QStringLiteral("Zo\u00eb");
     QByteArray utf16le("\xff\xfe", 2);
     for (const QChar c : accented) {
         utf16le.append(char(c.unicode() & 0xff));
         utf16le.append(char(c.unicode() >> 8));
     }
-    QTest::newRow("automatic utf-8") << accented.toUtf8() << 0 << accented;
-    QTest::newRow("automatic bom utf-16") << utf16le << 0 << accented;
-    QTest::newRow("utf-16") << utf16le << 2 << accented;
-    QTest::newRow("utf-8 skips its bom") << QByteArray("\xef\xbb\xbfZo\xc3\xab") << 1 << accented;
+    QTest::newRow("automatic utf-8") << accented.toUtf8() << 0 << accented << QString();
+    QTest::newRow("automatic bom utf-16") << utf16le << 0 << accented << QString();
+    QTest::newRow("utf-16") << utf16le << 2 << accented << QString();
+    QTest::newRow("utf-8 skips its bom")
+            << QByteArray("\xef\xbb\xbfZo\xc3\xab") << 1 << accented << QString();
+    // UTF-16 without a mark whose first 512 bytes hold no zero byte: told by
+    // the pattern of the whole text, whatever encoding is chosen.
+    const QString letters = QString(300, QChar(0x5c71)) + QStringLiteral(",1\nAnn,2\nBob,3\n");
+    for (const int encoding : { 0, 1, 4 }) {
+        QTest::addRow("utf-16le without a mark, 300 letters first, encoding %d", encoding)
+                << QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(letters))
+                << encoding << letters << QString();
+        QTest::addRow("utf-16be without a mark, 300 letters first, encoding %d", encoding)
+                << QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(letters))
+                << encoding << letters << QString();
+    }
 #ifndef Q_OS_WIN
     // An 8-bit export from a Windows spreadsheet: accents, curly quote, euro.
     QTest::newRow("system reads windows-1252")
             << QByteArray("Zo\xeb O\x92Neil \x80 5") << 4
-            << QStringLiteral("Zo\u00eb O\u2019Neil \u20ac 5");
+            << QStringLiteral("Zo\u00eb O\u2019Neil \u20ac 5") << QString();
     // Every byte where Windows-1252 differs from Latin-1, each between
     // letters; the five it leaves undefined keep their C1 code points.
     const QString high = QString::fromUtf8(
@@ -200,14 +215,50 @@ void TestDelimitedText::decoding_data()
     for (int byte = 0x80; byte < 0xA0; ++byte)
         QTest::addRow("windows-1252 byte 0x%X", byte)
                 << QByteArray("a") + char(byte) + "b" << 4
-                << QStringLiteral("a") + high.at(byte - 0x80) + QStringLiteral("b");
+                << QStringLiteral("a") + high.at(byte - 0x80) + QStringLiteral("b") << QString();
     QTest::newRow("automatic falls back to system for 8-bit bytes")
-            << QByteArray("Zo\xeb Bront\xeb") << 0 << QStringLiteral("Zo\u00eb Bront\u00eb");
+            << QByteArray("Zo\xeb Bront\xeb") << 0 << QStringLiteral("Zo\u00eb Bront\u00eb")
+            << QString();
+    // UTF-8 text with one stray byte stays UTF-8, and the byte is named.
     QTest::newRow("automatic keeps utf-8 with one stray byte")
-            << QByteArray("Zo\xc3\xab \xff") << 0 << QStringLiteral("Zo\u00eb \ufffd");
+            << QByteArray("Zo\xc3\xab \xff") << 0 << QStringLiteral("Zo\u00eb \ufffd")
+            << QStringLiteral("Line 1 is not valid UTF-8 text.");
+    QTest::newRow("stray byte on the third line, carriage returns alone")
+            << QByteArray("Zo\xc3\xab\rAnn\r\nBob \xff\n") << 0
+            << QStringLiteral("Zo\u00eb\rAnn\r\nBob \ufffd\n")
+            << QStringLiteral("Line 3 is not valid UTF-8 text.");
+    // A zero byte is no 8-bit text: it never reaches a name.
+    QTest::newRow("8-bit text with a zero byte")
+            << QByteArray("Zo\xeb\nAnn\0Lee\n", 12) << 4
+            << QStringLiteral("Zo\u00eb\nAnn\ufffdLee\n")
+            << QStringLiteral("Line 2 holds a null character (a zero byte), which no "
+                              "windows-1252 text holds: the encoding of the text cannot be "
+                              "told.");
 #endif
     QTest::newRow("utf-8 stays utf-8 whatever it holds")
-            << QByteArray("Zo\xeb") << 1 << QStringLiteral("Zo\ufffd");
+            << QByteArray("Zo\xeb") << 1 << QStringLiteral("Zo\ufffd")
+            << QStringLiteral("Line 1 is not valid UTF-8 text.");
+    QTest::newRow("utf-16 with an unpaired surrogate")
+            << QByteArray("\xff\xfe" "A\0\n\0B\0\x00\xd8\n\0", 12) << 0
+            << QStringLiteral("A\nB\ufffd\n")
+            << QStringLiteral("Line 2 is not valid UTF-16LE text.");
+    QTest::newRow("utf-16 cut short")
+            << QByteArray("\xff\xfe" "A\0\n\0B\0C", 9) << 0
+            << QStringLiteral("A\nB\ufffd")
+            << QStringLiteral("Line 2 is not valid UTF-16LE text.");
+    // Zero bytes on both sides of their pairs, lines of their own: no
+    // UTF-16, and the encoding cannot be told.
+    QTest::newRow("zero bytes in no pattern")
+            << QByteArray("Ann,1\nBob,\0\0\0\0\0\0\0\0,2\n", 21) << 0
+            << QStringLiteral("Ann,1\nBob,\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd,2\n")
+            << QStringLiteral("Line 2 holds a null character (a zero byte), which no UTF-8 text "
+                              "holds: the encoding of the text cannot be told.");
+    // A few zero bytes on one side in text of lines of its own: no UTF-16.
+    QTest::newRow("stray zero bytes on one side")
+            << QByteArray("Ann,1\nBox\0y\0z\0w\0,2\n", 19) << 0
+            << QStringLiteral("Ann,1\nBox\ufffdy\ufffdz\ufffdw\ufffd,2\n")
+            << QStringLiteral("Line 2 holds a null character (a zero byte), which no UTF-8 text "
+                              "holds: the encoding of the text cannot be told.");
 }
 
 void TestDelimitedText::decoding()
@@ -215,7 +266,11 @@ void TestDelimitedText::decoding()
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
     QFETCH(QString, text);
-    QCOMPARE(decodeText(bytes, MNTextEncoding(encoding)), text);
+    QFETCH(QString, problem);
+    const MNDecodedTextFile decoded = decodeText(bytes, MNTextEncoding(encoding));
+    QCOMPARE(decoded.problem, problem);
+    QCOMPARE(decoded.text, text);
+    QVERIFY(!decoded.text.contains(QChar(0)));
 }
 
 MN_TEST_GUILESS_MAIN(TestDelimitedText)

@@ -137,9 +137,6 @@ void TestPlanReader::resultCodes_data()
     QTest::newRow("other root element")
             << QByteArray("<!DOCTYPE korvel>\n<plan>\n <version value=\"23\"/>\n</plan>\n")
             << int(PlanReadBadFormat) << false;
-    QTest::newRow("version not a number")
-            << plan(QByteArray(), "<!DOCTYPE korvel>\n<root>\n <version value=\"2x\"/>\n")
-            << int(PlanReadBadFormat) << false;
     QTest::newRow("not XML") << QByteArray("PK\x03\x04 zip data") << int(PlanReadBadFormat) << true;
     // Values long enough to be read apart from the parser are judged as it
     // judges them.
@@ -216,6 +213,9 @@ void TestPlanReader::versions_data()
     QTest::newRow("current") << QByteArray(" <version value=\"23\"/>\n") << 23 << false;
     QTest::newRow("older") << QByteArray(" <version value=\"22\"/>\n") << 22 << true;
     QTest::newRow("newer") << QByteArray(" <version value=\"24\"/>\n") << 24 << true;
+    // Read as a plan of this version (none of the old-file conversions), and
+    // reported as another version.
+    QTest::newRow("not a number") << QByteArray(" <version value=\"2x\"/>\n") << 23 << true;
 }
 
 void TestPlanReader::versions()

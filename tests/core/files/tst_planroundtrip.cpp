@@ -474,7 +474,7 @@ void TestPlanRoundTrip::sameBytes()
 // and saver), read and written again: not a byte may change. A generated plan
 // with tables of every shape, pictures, textures, walls and custom fields;
 // one with every element kind and filters; kept stationery blocks, one with
-// what only a tree keeps (a comment, text, character data, an instruction,
+// values the design does not read, one with what only a tree keeps (a comment, text, character data, an instruction,
 // a namespace).
 void TestPlanRoundTrip::writesAsEarlierBuildsWrote_data()
 {
@@ -484,6 +484,9 @@ void TestPlanRoundTrip::writesAsEarlierBuildsWrote_data()
     QTest::newRow("stationery block") << QStringLiteral("stationery.mn");
     QTest::newRow("stationery block with more than elements")
             << QStringLiteral("stationery_more_than_elements.mn");
+    // Values the design does not read go back in their places.
+    QTest::newRow("stationery block with values the design does not read")
+            << QStringLiteral("stationery_unread_values.mn");
 }
 
 void TestPlanRoundTrip::writesAsEarlierBuildsWrote()

@@ -9,12 +9,14 @@
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
+#include "mnplanprescan.h"
 #include "mnplanwriter.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnxmldocument.h"
+#include "mnxmlscan.h"
 #include "mntestmain.h"
 
 #include <QDir>
@@ -22,11 +24,13 @@
 #include <QFile>
 #include <QHashSeed>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QReadWriteLock>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <csignal>
@@ -147,6 +151,98 @@ private:
     bool m_ok = false;
 };
 
+// What the reader's limits count in the file written for doc.
+struct WrittenCounts
+{
+    qsizetype elements = 0;
+    qsizetype attributes = 0;
+    // Of each guest element, in the order written.
+    QList<qsizetype> guestAttributes;
+};
+
+WrittenCounts countWritten(MNDocument &doc)
+{
+    WrittenCounts counts;
+    QXmlStreamReader reader(writeText(doc));
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        ++counts.elements;
+        const qsizetype own = reader.attributes().size();
+        counts.attributes += own;
+        if (reader.name() == QLatin1String("guest"))
+            counts.guestAttributes << own;
+    }
+    return counts;
+}
+
+MNCustomGuestField textField(const QString &name, int slot)
+{
+    return MNCustomGuestField(MNGuestProperty::Text, name, {}, QString(), QString(), 1.0, slot);
+}
+
+MNGuest *addVera(MNDocument &doc, const QString &special = QString(),
+                 const QList<QVariant> &values = {})
+{
+    return MNPlanBuilder(doc)
+            .guest(QStringLiteral("Vera"), QStringLiteral("Long"))
+            .special(special)
+            .customValues(values)
+            .add();
+}
+
+// The small plan grown to a limit of the reader (over 0) or one past it
+// (over 1): the length of a value, the elements, the attributes, or the
+// attributes of one guest.
+void buildPlanAtLimit(MNDocument &doc, const QString &kind, int over)
+{
+    buildSmallPlan(doc);
+    if (kind == QLatin1String("value")) {
+        addVera(doc, QString(MNPlanPrescan::MaxValueBytes + over, QLatin1Char('s')));
+    } else if (kind == QLatin1String("custom value")) {
+        doc.setCustomFields({ textField(QStringLiteral("Town"), 1),
+                              textField(QStringLiteral("Speech"), 0) },
+                            {}, false);
+        addVera(doc, QString(),
+                { QString(MNPlanPrescan::MaxValueBytes + over, QLatin1Char('s')),
+                  QStringLiteral("Leeds") });
+    } else if (kind == QLatin1String("elements")) {
+        // Each entry of the guest filter is an element of one attribute.
+        const qsizetype entries = MNPlanPrescan::MaxElements + over - countWritten(doc).elements;
+        doc.setGuestFilter(QList<MNGuest *>(entries, doc.guests().constFirst()));
+    } else if (kind == QLatin1String("attributes")) {
+        // Guests of 200 custom values come near; filter entries (one
+        // attribute each) make up the rest.
+        constexpr int Fields = 200;
+        QList<MNCustomGuestField> fields;
+        for (int slot = 0; slot < Fields; ++slot)
+            fields << textField(QStringLiteral("Field %1").arg(slot), slot);
+        doc.setCustomFields(fields, {}, false);
+        const QList<QVariant> values(Fields, QString());
+        const qsizetype before = countWritten(doc).attributes;
+        addVera(doc, QString(), values);
+        const qsizetype perGuest = countWritten(doc).attributes - before;
+        const qsizetype target = MNPlanPrescan::MaxAttributes + over;
+        doc.beginSignalBlock();
+        for (qsizetype n = (target - before) / perGuest - 2; n > 0; --n)
+            addVera(doc, QString(), values);
+        doc.endSignalBlock();
+        const qsizetype entries = target - countWritten(doc).attributes;
+        QVERIFY(entries >= 0);
+        doc.setGuestFilter(QList<MNGuest *>(entries, doc.guests().constFirst()));
+    } else if (kind == QLatin1String("guest values")) {
+        MNDocument probe;
+        addVera(probe);
+        const qsizetype own = countWritten(probe).guestAttributes.constLast();
+        const qsizetype values = MNXmlLimits().maxElementAttributes + over - own;
+        QList<MNCustomGuestField> fields;
+        for (int slot = 0; slot < values; ++slot)
+            fields << textField(QStringLiteral("Field %1").arg(slot), slot);
+        doc.setCustomFields(fields, {}, false);
+        addVera(doc, QString(), QList<QVariant>(values, QString()));
+    }
+}
+
 } // namespace
 
 class tst_PlanWriter : public QObject
@@ -167,6 +263,7 @@ private slots:
     void copyLeavesPathAndFlag();
     void failedWriteKeepsEarlierFile_data();
     void failedWriteKeepsEarlierFile();
+    void planTheReaderWouldRefuseIsNotWritten_data();
     void planTheReaderWouldRefuseIsNotWritten();
     void unwritableTargets();
     void replacedPlanKeepsGroupAndMode();
@@ -693,30 +790,105 @@ void tst_PlanWriter::copyLeavesPathAndFlag()
     QVERIFY(QFile::exists(path));
 }
 
-// The writer never leaves a file its reader refuses: a value past what a
-// plan may hold is named and nothing is written.
+void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("over"); // 0: just within the limit, 1: one past it
+    QTest::addColumn<QStringList>("reason");
+
+    const QLocale locale;
+    const auto number = [&locale](qint64 n) { return locale.toString(n); };
+    const qint64 valueBytes = MNPlanPrescan::MaxValueBytes;
+    QTest::newRow("a value just within") << "value" << 0 << QStringList();
+    QTest::newRow("a value past 2 MB")
+            << "value" << 1
+            << QStringList { QStringLiteral("Guest \"Vera Long\": the value of \"Special\" is too "
+                                            "long for a plan file: %1 characters as stored, at "
+                                            "most %2.")
+                                     .arg(number(valueBytes + 1), number(valueBytes)) };
+    // The fields stand in another order than their slots.
+    QTest::newRow("a custom value past 2 MB")
+            << "custom value" << 1
+            << QStringList { QStringLiteral("Guest \"Vera Long\": the value of \"Speech\"") };
+    QTest::newRow("elements just within") << "elements" << 0 << QStringList();
+    QTest::newRow("more than 500,000 elements")
+            << "elements" << 1
+            << QStringList { QStringLiteral("elements than a plan file holds: %1, at most %2.")
+                                     .arg(number(MNPlanPrescan::MaxElements + 1),
+                                          number(MNPlanPrescan::MaxElements)),
+                             QStringLiteral("Most of them are <selected> elements") };
+    QTest::newRow("attributes just within") << "attributes" << 0 << QStringList();
+    QTest::newRow("more than 1,000,000 attributes")
+            << "attributes" << 1
+            << QStringList { QStringLiteral("values than a plan file holds: %1 attributes, at "
+                                            "most %2.")
+                                     .arg(number(MNPlanPrescan::MaxAttributes + 1),
+                                          number(MNPlanPrescan::MaxAttributes)),
+                             QStringLiteral("Most of them are in <guest> elements") };
+    QTest::newRow("values of one guest just within") << "guest values" << 0 << QStringList();
+    QTest::newRow("too many values in one guest")
+            << "guest values" << 1
+            << QStringList { QStringLiteral("Guest \"Vera Long\" has too many values for a plan "
+                                            "file: %1, at most %2")
+                                     .arg(number(MNXmlLimits().maxElementAttributes + 1),
+                                          number(MNXmlLimits().maxElementAttributes)) };
+}
+
+// The writer never leaves a file its reader refuses: a plan past one of the
+// limits is refused, naming what is too large and the limit, and an earlier
+// file stays as it was; a plan just within is written and reads again.
 void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
 {
+    QFETCH(QString, kind);
+    QFETCH(int, over);
+    QFETCH(QStringList, reason);
+
     MNDocument doc;
-    buildSmallPlan(doc);
-    doc.guests().constFirst()->setSpecial(QString(3 << 20, QLatin1Char('s')));
+    buildPlanAtLimit(doc, kind, over);
+    if (QTest::currentTestFailed())
+        return;
+    // The counts the reader's limits are on, as the file has them.
+    const WrittenCounts counts = countWritten(doc);
+    if (kind == QLatin1String("elements"))
+        QCOMPARE(counts.elements, MNPlanPrescan::MaxElements + over);
+    else if (kind == QLatin1String("attributes"))
+        QCOMPARE(counts.attributes, MNPlanPrescan::MaxAttributes + over);
+    else if (kind == QLatin1String("guest values"))
+        QCOMPARE(counts.guestAttributes.constLast(), MNXmlLimits().maxElementAttributes + over);
+    QVERIFY(counts.elements <= MNPlanPrescan::MaxElements || kind == QLatin1String("elements"));
+    QVERIFY(counts.attributes <= MNPlanPrescan::MaxAttributes
+            || kind == QLatin1String("attributes"));
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.mn"));
+    MNDocument earlier;
+    buildSmallPlan(earlier);
+    QCOMPARE(writePlanFile(earlier, path, MNViewSettings(), true, savedBy), int(PlanWriteOk));
+    const QByteArray before = fileBytes(path);
+
     QString error;
-    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error),
-             int(PlanWriteTooLarge));
-    QVERIFY2(error.contains(QLatin1String("special")), qPrintable(error));
-    QVERIFY(!QFile::exists(path));
-    // Within the limits it is written and reads again.
-    doc.guests().constFirst()->setSpecial(QString(1 << 20, QLatin1Char('s')));
-    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error), int(PlanWriteOk));
+    const int result = writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error);
+    if (over) {
+        QCOMPARE(result, int(PlanWriteTooLarge));
+        for (const QString &words : std::as_const(reason))
+            QVERIFY2(error.contains(words), qPrintable(error));
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(doc.needsSaving());
+        return;
+    }
+    QCOMPARE(result, int(PlanWriteOk));
     MNDocument read;
     MNViewSettings view;
     bool differentVersion = false;
     bool alignmentChanged = false;
     QCOMPARE(readPlanFile(read, path, view, differentVersion, alignmentChanged, &error),
              int(PlanReadOk));
-    QCOMPARE(read.guests().constFirst()->special().size(), 1 << 20);
+    QCOMPARE(read.guestCount(), doc.guestCount());
+    QCOMPARE(read.guestFilter().size(), doc.guestFilter().size());
+    QCOMPARE(read.customFields().size(), doc.customFields().size());
+    const MNGuest *last = read.guests().constLast();
+    QCOMPARE(last->special(), doc.guests().constLast()->special());
+    QCOMPARE(last->customValues(), doc.guests().constLast()->customValues());
 }
 
 void tst_PlanWriter::failedWriteKeepsEarlierFile_data()

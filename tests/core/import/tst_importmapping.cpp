@@ -83,6 +83,8 @@ private slots:
     void readInOnePassAsWhole_data();
     void readInOnePassAsWhole();
     void updateFileMergedOnce();
+    void updateDateMovesOnlyWhenMerged_data();
+    void updateDateMovesOnlyWhenMerged();
     void damagedMappingsSkippedAndKept_data();
     void damagedMappingsSkippedAndKept();
     void columnsHeldSparselyWithinOneBudget();
@@ -282,6 +284,69 @@ void TestImportMapping::updateFileMergedOnce()
     QVERIFY(writeImportMappingFile(user, {}));
     QFile(update).setFileTime(stamp.addSecs(-60), QFileDevice::FileModificationTime);
     QCOMPARE(loadImportMappings(user, update, stamp, setStamp).size(), 1);
+}
+
+void TestImportMapping::updateDateMovesOnlyWhenMerged_data()
+{
+    QTest::addColumn<QByteArray>("userBytes");
+    QTest::addColumn<QByteArray>("updateBytes");
+    const QByteArray notXml("this is no settings file <<<");
+    QTest::newRow("delivered file unreadable") << QByteArray() << notXml;
+    QTest::newRow("user's file unreadable, so not written") << notXml << QByteArray();
+}
+
+// A merge that could not happen leaves the date, so the delivered settings
+// come at the next start once the files can be read.
+void TestImportMapping::updateDateMovesOnlyWhenMerged()
+{
+    QFETCH(QByteArray, userBytes);
+    QFETCH(QByteArray, updateBytes);
+    QTemporaryDir dir;
+    const QString user = dir.filePath(QStringLiteral("imports.xml"));
+    const QString update = dir.filePath(QStringLiteral("imports_update.xml"));
+    QVERIFY(writeImportMappingFile(user, {importMappingSample(QStringLiteral("Mine"))}));
+    QVERIFY(writeImportMappingFile(update, {importMappingSample(QStringLiteral("Delivered"))}));
+    const auto overwrite = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                && file.write(bytes) == bytes.size();
+    };
+    if (!userBytes.isEmpty())
+        QVERIFY(overwrite(user, userBytes));
+    if (!updateBytes.isEmpty())
+        QVERIFY(overwrite(update, updateBytes));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    QFile userFile(user);
+    QVERIFY(userFile.open(QIODevice::ReadOnly));
+    const QByteArray userBefore = userFile.readAll();
+    userFile.close();
+
+    const QDateTime start(QDate(2000, 1, 1), QTime(0, 0));
+    QDateTime stamp = start;
+    const auto setStamp = [&stamp](const QDateTime &when) { stamp = when; };
+    QStringList problems;
+    loadImportMappings(user, update, stamp, setStamp, &problems);
+    QCOMPARE(stamp, start);
+    QVERIFY(!problems.isEmpty());
+    QVERIFY(userFile.open(QIODevice::ReadOnly));
+    QCOMPARE(userFile.readAll(), userBefore);
+    userFile.close();
+
+    // Both readable again: merged, and the date moves on.
+    QFile::remove(user);
+    QFile::remove(update);
+    QVERIFY(writeImportMappingFile(user, {}));
+    QVERIFY(writeImportMappingFile(update, {importMappingSample(QStringLiteral("Delivered"))}));
+    QFile(update).setFileTime(QDateTime::currentDateTime().addSecs(60),
+                              QFileDevice::FileModificationTime);
+    problems.clear();
+    const QList<MNImportMapping> mappings = loadImportMappings(user, update, stamp, setStamp,
+                                                              &problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    QCOMPARE(mappings.size(), 2);
+    QCOMPARE(mappings.at(1).name, QStringLiteral("Delivered"));
+    QVERIFY(stamp > start);
 }
 
 void TestImportMapping::damagedMappingsSkippedAndKept_data()

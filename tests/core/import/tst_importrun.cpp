@@ -178,6 +178,14 @@ void TestImportRun::customValues_data()
             << QStringList{"'50%1,off' modified to '50%1 off' in the 'Field' column (max "
                            "selection length=30, commas not allowed)",
                            "Unrecognised Selection value '50%1,off' in the 'Field' column"};
+    // Cut to 30 characters at a blank: the blank goes too.
+    QTest::newRow("selection cut at a blank")
+            << 4 << "Friends of the bride from the old school" << QVariant(-1)
+            << QStringList{"'Friends of the bride from the old school' modified to 'Friends of "
+                           "the bride from the' in the 'Field' column (max selection length=30, "
+                           "commas not allowed)",
+                           "Unrecognised Selection value 'Friends of the bride from the old "
+                           "school' in the 'Field' column"};
     QTest::newRow("text empty") << 1 << "" << QVariant(QString()) << QStringList();
 }
 

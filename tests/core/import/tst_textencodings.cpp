@@ -12,13 +12,19 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QString encodingsName = QString::fromUtf8("M\xc3\xbcller Zo\xc3\xab");
+// Letters of Latin-1 and, from where Windows-1252 differs from it
+// (0x80-0x9F), curly quotes and the euro sign: an 8-bit file read as
+// Latin-1 would give control characters for them.
+const QString encodingsName = QString::fromUtf8("M\xc3\xbcller Zo\xc3\xab \xe2\x80\x9c"
+                                                "Bo\xe2\x80\x9d O\xe2\x80\x99Neil "
+                                                "\xe2\x82\xac\xe2\x80\x98");
 
 // The text in the named encoding, with or without its mark.
 QByteArray encodingsBytes(const QString &text, const QByteArray &encoding, bool mark)
@@ -55,6 +61,8 @@ private slots:
     void everyReaderDecodesAlike();
     void fileAddedToKeepsItsEncoding_data();
     void fileAddedToKeepsItsEncoding();
+    void everyReaderNamesTheLineItCannotDecode_data();
+    void everyReaderNamesTheLineItCannotDecode();
 };
 
 void tst_TextEncodings::everyReaderDecodesAlike_data()
@@ -62,16 +70,27 @@ void tst_TextEncodings::everyReaderDecodesAlike_data()
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<bool>("mark");
-    const QList<std::tuple<const char *, QByteArray, bool>> encodings {
-        { "UTF-8", "UTF-8", false },          { "UTF-8 with mark", "UTF-8", true },
-        { "UTF-16LE with mark", "UTF-16LE", true }, { "UTF-16BE with mark", "UTF-16BE", true },
-        { "UTF-16LE", "UTF-16LE", false },     { "UTF-16BE", "UTF-16BE", false },
-        { "UTF-32LE with mark", "UTF-32LE", true }, { "Windows-1252", "windows-1252", false },
+    QTest::addColumn<QString>("name");
+    // Hundreds of letters whose UTF-16 holds no zero byte, first in the file
+    // where the reader takes its name first.
+    const QString letters = QString(300, QChar(0x5c71)) + encodingsName;
+    const QList<std::tuple<const char *, QByteArray, bool, QString>> encodings {
+        { "UTF-8", "UTF-8", false, encodingsName },
+        { "UTF-8 with mark", "UTF-8", true, encodingsName },
+        { "UTF-16LE with mark", "UTF-16LE", true, encodingsName },
+        { "UTF-16BE with mark", "UTF-16BE", true, encodingsName },
+        { "UTF-16LE", "UTF-16LE", false, encodingsName },
+        { "UTF-16BE", "UTF-16BE", false, encodingsName },
+        { "UTF-16LE, 300 letters first", "UTF-16LE", false, letters },
+        { "UTF-16BE, 300 letters first", "UTF-16BE", false, letters },
+        { "UTF-32LE with mark", "UTF-32LE", true, encodingsName },
+        { "Windows-1252", "windows-1252", false, encodingsName },
     };
     for (const char *reader : { "delimited text", "vCard", "stationery layouts", "themes",
                                 "mappings" }) {
-        for (const auto &[name, encoding, mark] : encodings)
-            QTest::addRow("%s, %s", reader, name) << QString::fromLatin1(reader) << encoding << mark;
+        for (const auto &[row, encoding, mark, name] : encodings)
+            QTest::addRow("%s, %s", reader, row)
+                    << QString::fromLatin1(reader) << encoding << mark << name;
     }
 }
 
@@ -80,31 +99,33 @@ void tst_TextEncodings::everyReaderDecodesAlike()
     QFETCH(QString, reader);
     QFETCH(QByteArray, encoding);
     QFETCH(bool, mark);
+    QFETCH(QString, name);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("file.txt"));
     const bool eightBit = encoding == "windows-1252";
     if (reader == QLatin1String("delimited text")) {
-        encodingsWrite(path, encodingsBytes(QStringLiteral("name,table\n%1,3\n").arg(encodingsName),
-                                            encoding, mark));
+        const QString content = QStringLiteral("%1,3\nname,table\n").arg(name);
+        encodingsWrite(path, encodingsBytes(content, encoding, mark));
         // An 8-bit file is read in the encoding chosen for it.
+        QString problem;
         const std::optional<QString> text = readTextSourceFile(
-                path, eightBit ? MNTextEncoding::System : MNTextEncoding::Utf8);
-        QVERIFY(text);
-        QCOMPARE(*text, QStringLiteral("name,table\n%1,3\n").arg(encodingsName));
+                path, eightBit ? MNTextEncoding::System : MNTextEncoding::Utf8, &problem);
+        QVERIFY2(text, qPrintable(problem));
+        QCOMPARE(*text, content);
     } else if (reader == QLatin1String("vCard")) {
         // An 8-bit card declares its character set.
         const QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nFN%1:%2\r\nEND:VCARD\r\n")
                                      .arg(eightBit ? QStringLiteral(";CHARSET=WINDOWS-1252")
                                                    : QString(),
-                                          encodingsName);
+                                          name);
         QString problem;
         const std::optional<QString> text =
                 MNVCardReader::decodeFile(encodingsBytes(card, encoding, mark), &problem);
         QVERIFY2(text, qPrintable(problem));
-        QVERIFY2(text->contains(QStringLiteral("FN")) && text->contains(encodingsName),
+        QVERIFY2(text->contains(QStringLiteral("FN")) && text->contains(name),
                  qPrintable(*text));
     } else if (reader == QLatin1String("stationery layouts")) {
-        encodingsWrite(path, encodingsBytes(encodingsName + QLatin1String(encodingsLayoutTail)
+        encodingsWrite(path, encodingsBytes(name + QLatin1String(encodingsLayoutTail)
                                                     + QLatin1String("\r\n"),
                                             encoding, mark));
         MNStationeryLayoutLibrary library;
@@ -112,16 +133,16 @@ void tst_TextEncodings::everyReaderDecodesAlike()
         QVERIFY(library.load(path, QString(), lastUpdate));
         QCOMPARE(library.readProblem(), QString());
         QCOMPARE(library.layouts().size(), 1);
-        QCOMPARE(library.layouts().constFirst().manufacturer, encodingsName);
+        QCOMPARE(library.layouts().constFirst().manufacturer, name);
     } else if (reader == QLatin1String("themes")) {
-        const MNTheme theme = sampleTheme(encodingsName);
+        const MNTheme theme = sampleTheme(name);
         encodingsWrite(path, encodingsBytes(MNThemes::themeLine(theme) + QLatin1String("\r\n"),
                                             encoding, mark));
         MNThemeLibrary library(path, QString());
         QDateTime lastMerge = QDateTime::currentDateTime();
         const QStringList lines = library.populate(lastMerge);
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(MNThemes::themeLineName(lines.constFirst()), encodingsName);
+        QCOMPARE(MNThemes::themeLineName(lines.constFirst()), name);
     } else {
         // An 8-bit file declares its encoding.
         const QString text = (eightBit ? QStringLiteral("<?xml version=\"1.0\" "
@@ -130,14 +151,14 @@ void tst_TextEncodings::everyReaderDecodesAlike()
                 + QStringLiteral("<!DOCTYPE import_map>\n<root><mapping name=\"%1\"><field "
                                  "property_name=\"first_name\" field_index=\"0\"/></mapping>"
                                  "</root>\n")
-                          .arg(encodingsName);
+                          .arg(name);
         encodingsWrite(path, encodingsBytes(text, encoding, mark));
         QList<MNImportMapping> mappings;
         QStringList problems;
         QVERIFY2(readImportMappingFile(path, mappings, &problems),
                  qPrintable(problems.join(QLatin1Char('\n'))));
         QCOMPARE(mappings.size(), 1);
-        QCOMPARE(mappings.constFirst().name, encodingsName);
+        QCOMPARE(mappings.constFirst().name, name);
     }
 }
 
@@ -207,6 +228,83 @@ void tst_TextEncodings::fileAddedToKeepsItsEncoding()
     QCOMPARE(decoded.encoding.byteOrderMark, writtenMark);
     QCOMPARE(decoded.problem, QString());
     QCOMPARE(decoded.text, expected.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+}
+
+void tst_TextEncodings::everyReaderNamesTheLineItCannotDecode_data()
+{
+    QTest::addColumn<QString>("reader");
+    // Two lines of UTF-8, then one that is not, or one holding a zero byte.
+    QTest::addColumn<QByteArray>("third");
+    QTest::addColumn<QString>("problem");
+    for (const char *reader : { "delimited text", "vCard", "stationery layouts", "themes",
+                                "mappings" }) {
+        // The parser of XML says it in its own words.
+        const bool xml = qstrcmp(reader, "mappings") == 0;
+        QTest::addRow("%s, a stray byte", reader)
+                << QString::fromLatin1(reader) << QByteArray("Bront\xeb")
+                << (xml ? QStringLiteral("incorrectly encoded content. at line 3 column 21")
+                        : QStringLiteral("Line 3 is not"));
+        QTest::addRow("%s, a zero byte", reader)
+                << QString::fromLatin1(reader) << QByteArray("Bront\0e", 7)
+                << (xml ? QStringLiteral("at line 3 column 21")
+                        : QStringLiteral("Line 3 holds a null character (a zero byte)"));
+    }
+}
+
+// What a reader cannot decode it says, naming the line, and reads nothing in
+// its place.
+void tst_TextEncodings::everyReaderNamesTheLineItCannotDecode()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, third);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    const QByteArray first = QString(encodingsName).remove(QLatin1Char(',')).toUtf8();
+    QString said;
+    if (reader == QLatin1String("delimited text")) {
+        encodingsWrite(path, first + ",1\nAnn,2\n" + third + ",3\n");
+        QVERIFY(!readTextSourceFile(path, MNTextEncoding::Automatic, &said));
+    } else if (reader == QLatin1String("vCard")) {
+        QVERIFY(!MNVCardReader::decodeFile("BEGIN:VCARD\r\nFN:" + first + "\r\nN:" + third
+                                                   + ";Ann\r\nEND:VCARD\r\n",
+                                           &said));
+    } else if (reader == QLatin1String("stationery layouts")) {
+        encodingsWrite(path, first + encodingsLayoutTail + "\r\nAcme" + encodingsLayoutTail
+                               + "\r\n" + third + encodingsLayoutTail + "\r\n");
+        MNStationeryLayoutLibrary library;
+        QDateTime lastUpdate = QDateTime::currentDateTime();
+        QVERIFY(library.load(path, QString(), lastUpdate));
+        QVERIFY(library.layouts().isEmpty());
+        said = library.readProblem();
+        // Nothing is written over what could not be read.
+        library.addLayout(MNStationeryLayout());
+        QVERIFY(!library.write(path));
+    } else if (reader == QLatin1String("themes")) {
+        const MNTheme theme = sampleTheme(QStringLiteral("Plain"));
+        encodingsWrite(path, MNThemes::themeLine(sampleTheme(QString::fromUtf8(first))).toUtf8()
+                               + "\r\n" + MNThemes::themeLine(theme).toUtf8() + "\r\n"
+                               + MNThemes::themeLine(sampleTheme(QStringLiteral("Qzx"))).toUtf8()
+                                         .replace("Qzx", third)
+                               + "\r\n");
+        MNThemeLibrary library(path, QString());
+        QDateTime lastMerge = QDateTime::currentDateTime();
+        QString warning;
+        QVERIFY(library.populate(lastMerge, &warning, &said).isEmpty());
+        // Nothing is written over what could not be read.
+        QVERIFY(!library.saveTheme(theme));
+    } else {
+        encodingsWrite(path, "<!DOCTYPE import_map><root><mapping name=\"" + first
+                               + "\"/>\n<mapping name=\"Ann\"/>\n<mapping name=\"" + third
+                               + "\"/></root>\n");
+        QList<MNImportMapping> mappings;
+        QStringList problems;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not read")));
+        QVERIFY(!readImportMappingFile(path, mappings, &problems));
+        QVERIFY(mappings.isEmpty());
+        said = problems.join(QLatin1Char('\n'));
+    }
+    QVERIFY2(said.contains(problem, Qt::CaseInsensitive), qPrintable(said));
 }
 
 MN_TEST_MAIN(tst_TextEncodings)

@@ -238,6 +238,17 @@ void TestVCardReader::phoneTypes_data()
     QTest::newRow("two types") << "TEL;TYPE=WORK,CELL:123" << QStringList { "123", "", "123" };
     QTest::newRow("no type") << "TEL:123" << QStringList { "", "", "" };
     QTest::newRow("voice only") << "TEL;VOICE:123" << QStringList { "", "", "" };
+    // vCard 4.0 writes a number as a URI: the number is what follows its
+    // scheme.
+    QTest::newRow("URI value")
+            << "TEL;VALUE=uri;TYPE=home:tel:+1-555-555-0101"
+            << QStringList { "", "+1-555-555-0101", "" };
+    QTest::newRow("URI value, quoted types first")
+            << "TEL;TYPE=\"voice,cell\";PREF=1;VALUE=uri:TEL:+1-555-555-0102;ext=5"
+            << QStringList { "", "", "+1-555-555-0102;ext=5" };
+    QTest::newRow("URI value, other scheme kept")
+            << "TEL;VALUE=uri;TYPE=work:sip:ann@example.com"
+            << QStringList { "sip:ann@example.com", "", "" };
 }
 
 void TestVCardReader::phoneTypes()
@@ -409,6 +420,19 @@ void TestVCardReader::fileDecodedByMarkAndCharset_data()
     QTest::newRow("CHARSET=ISO-8859-1")
             << hi::card("N;CHARSET=ISO-8859-1:M\xfcller;Zo\xeb;;;\r\n")
             << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    // The value starts at the first colon outside quotes, the set named
+    // after a parameter that holds one.
+    QTest::newRow("CHARSET after a quoted colon")
+            << hi::card("N;X-SOURCE=\"a:b\";CHARSET=ISO-8859-1:M\xfcller;Zo\xeb;;;\r\n")
+            << QString::fromUtf8("M\u00fcller|Zo\u00eb|");
+    // A zero byte is no text of any card: it never reaches a name.
+    QTest::newRow("zero byte in a UTF-8 card")
+            << hi::card(QByteArray("N:Lee;Ann;;;\r\nNOTE:a\0b\r\n", 24))
+            << "problem:Line 4 holds a null character (a zero byte), which no UTF-8 text holds: "
+               "the encoding of the text cannot be told.";
+    QTest::newRow("UTF-16 LE without a mark, cut short")
+            << hi::utf16Card(false).mid(2).chopped(1)
+            << "problem:Line 5 is not valid UTF-16LE text.";
     QTest::newRow("8-bit text naming no charset")
             << hi::card("N:M\xfcller;Zo\xeb;;;\r\n")
             << "problem:Line 3 is not UTF-8 text and names no character set.";

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <sys/resource.h>
@@ -332,6 +333,13 @@ void tst_Support::chunkedRepliesAreRead_data()
                                    + "\r\n0\r\nX-Checksum: 1\r\nX-Other: 2\r\n\r\n" };
     QTest::newRow("end chunk of leading zeros")
             << QList<QByteArray> { head + "06b\r\n" + body + "\r\n000\r\n\r\n" };
+    // Leading zeros are as many as the server writes: the value counts.
+    QTest::newRow("sixteen digits, leading zeros")
+            << QList<QByteArray> { head + "000000000000006b\r\n" + body + end };
+    QTest::newRow("forty digits, leading zeros, in two writes")
+            << QList<QByteArray> { head + QByteArray(30, '0'), QByteArray(8, '0') + "40\r\n"
+                                           + body.left(64) + "\r\n0000000000000000002B\r\n"
+                                           + body.mid(64) + end };
 }
 
 // A chunked reply is read as the same body sent with its length.
@@ -372,6 +380,14 @@ void tst_Support::replyLimits_data()
     QTest::newRow("beyond the cap") << "large" << false << true << -1;
     QTest::newRow("at the cap") << "cap" << false << false << int(kUpdateReplyMaxBytes);
     QTest::newRow("redirect to another host") << "redirect" << false << false << -1;
+    // A chunk's size is its value, however many zeros stand before it.
+    QTest::newRow("chunk at the cap, leading zeros")
+            << "chunk 0000000000100000" << false << false << int(kUpdateReplyMaxBytes);
+    QTest::newRow("chunk past the cap, leading zeros")
+            << "chunk 0000000000100001" << false << true << -1;
+    QTest::newRow("chunk size of seventeen digits")
+            << "chunk 10000000000000000" << false << true << -1;
+    QTest::newRow("chunk size that is no number") << "chunk 6x" << false << false << -1;
 }
 
 void tst_Support::replyLimits()
@@ -388,6 +404,15 @@ void tst_Support::replyLimits()
         server.setReply(QByteArray(int(kUpdateReplyMaxBytes) + 1, 'x'));
     } else if (kind == QLatin1String("cap")) {
         server.setReply(QByteArray(int(kUpdateReplyMaxBytes), 'x'));
+    } else if (kind.startsWith(QLatin1String("chunk "))) {
+        const QByteArray size = kind.mid(6).toLatin1();
+        bool ok = false;
+        const qint64 bytes = size.toLongLong(&ok, 16);
+        server.setRawResponse("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"
+                              "Connection: close\r\n\r\n"
+                              + size + "\r\n"
+                              + QByteArray(ok ? int(std::min<qint64>(bytes, 2 << 20)) : 0, 'x')
+                              + "\r\n0\r\n\r\n");
     } else {
         // 127.0.0.1 and localhost are different hosts to a browser too.
         const QString target = elsewhere.address().replace(QLatin1String("127.0.0.1"),

@@ -25,6 +25,7 @@ mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
 mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
 mn_add_test(tst_reorderedfields shell GUI tst_reorderedfields.cpp)
 mn_add_test(tst_seatcommands shell GUI tst_seatcommands.cpp)
+mn_add_test(tst_hiddenpanes shell GUI tst_hiddenpanes.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)
 mn_add_test(tst_commandwalk shell GUI tst_commandwalk.cpp)
 # The walk runs as three CTest entries, each a share of its contexts.

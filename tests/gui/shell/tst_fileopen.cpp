@@ -730,22 +730,39 @@ void tst_FileOpen::lastPlanOpensAtStart()
 
 void tst_FileOpen::otherVersionIsReported_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("stationeryNotice");
 
-    QTest::newRow("older plan") << QStringLiteral("plans/plan_v22.mn") << false;
+    const auto bytesOf = [](const QString &name) {
+        QFile file(testDataPath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTest::newRow("older plan") << bytesOf(QStringLiteral("plans/plan_v22.mn")) << false;
     // Its design holds a text aligned right.
     QTest::newRow("older plan with aligned stationery text")
-            << QStringLiteral("plans/plan_v9.mn") << true;
+            << bytesOf(QStringLiteral("plans/plan_v9.mn")) << true;
+    // Read as a plan of this version, and reported like any other version.
+    QByteArray damaged = bytesOf(QStringLiteral("plans/plan_v22.mn"));
+    damaged.replace("<version value=\"22\"/>", "<version value=\"2x\"/>");
+    QTest::newRow("version not a number") << damaged << false;
 }
 
 void tst_FileOpen::otherVersionIsReported()
 {
-    QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
     QFETCH(bool, stationeryNotice);
 
+    QVERIFY(!contents.isEmpty());
+    const QString chosen = path(QStringLiteral("other.mn"));
+    writeBytes(chosen, contents);
+    MNMainWinImpl::setOpenFileDialogRunner(
+            [&](QWidget *, const QString &, const QString &filters, QString *selected) {
+                *selected = filters.split(QStringLiteral(";;")).value(0);
+                return chosen;
+            });
     m_answer = QStringLiteral("Continue");
-    QVERIFY(m_window->openPlanFile(testDataPath(file), true, true));
+    m_window->findChild<QAction *>(QStringLiteral("m_fileOpenAction"))->trigger();
+
     QStringList expected { QStringLiteral(
             "This plan was created with a different version of the software.\nSome information "
             "may not be readable and information may be lost if you overwrite the existing "
@@ -757,8 +774,11 @@ void tst_FileOpen::otherVersionIsReported()
                 "has changed since this plan was created. You will need to reposition any left "
                 "or right aligned text in the Stationery pane.|OK");
     }
-    QCOMPARE(m_messages, expected);
-    QVERIFY(!m_window->getDocument()->needsSaving());
+    QVERIFY2(m_messages == expected, qPrintable(m_messages.join(QLatin1Char('#'))));
+    MNDocument *doc = m_window->getDocument();
+    QCOMPARE(doc->path(), chosen);
+    QVERIFY(doc->guestCount() > 0);
+    QVERIFY(!doc->needsSaving());
 }
 
 void tst_FileOpen::recentDialogOpensTheChosenPlan()

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -311,7 +312,8 @@ void tst_FileSave::writerFailureMessage()
 }
 
 // A plan holding more than a plan file may (a value of 3 MB, where the
-// reader takes 2 MB) is not written: the file there stays as it was.
+// reader takes 2 MB) is not written: File > Save names the guest, the field
+// and the limit, and the file there stays as it was.
 void tst_FileSave::planPastTheReadersLimitsIsNotWritten()
 {
     startWindow();
@@ -322,14 +324,19 @@ void tst_FileSave::planPastTheReadersLimitsIsNotWritten()
     const QByteArray before = file.readAll();
     file.close();
     m_shell->messages().clear();
-    m_window->getDocument()->guests().constFirst()->setSpecial(QString(3 << 20, QLatin1Char('s')));
+    const qint64 size = 3 << 20;
+    m_window->getDocument()->guests().constFirst()->setSpecial(QString(size, QLatin1Char('s')));
     m_window->getDocument()->setNeedsSaving(true);
-    QVERIFY(!m_window->saveToFile(target));
+    m_window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"))->trigger();
+    const QLocale locale;
     QCOMPARE(m_shell->messages().texts(),
              QStringList { QStringLiteral("Unable to save plan to '%1'\nThe plan holds more than a "
                                           "plan file can hold and open again, so nothing was "
-                                          "written and the file there is as it was.")
-                                   .arg(target) });
+                                          "written and the file there is as it was.\nGuest \"Ann "
+                                          "Smith\": the value of \"Special\" is too long for a "
+                                          "plan file: %2 characters as stored, at most %3.")
+                                   .arg(target, locale.toString(size),
+                                        locale.toString(qint64(2) << 20)) });
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QVERIFY(m_window->getDocument()->needsSaving());

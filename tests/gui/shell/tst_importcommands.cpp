@@ -12,6 +12,7 @@
 #include "mnpanetabs.h"
 #include "mnimportchoicedlgimpl.h"
 #include "mnimportdatadlgimpl.h"
+#include "mnimportgridmodel.h"
 #include "mnimportwarningdlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
@@ -74,6 +75,7 @@ private slots:
     void picturesAreAcceptedButImportNothing();
     void droppedVCardText();
     void droppedTextWithoutCards();
+    void droppedTextThatCannotBeDecoded();
     void droppedTextTooLarge_data();
     void droppedTextTooLarge();
     void fileImportTakesTheUndoStepBeforeTheWizard();
@@ -87,6 +89,8 @@ private slots:
     void vCardGroupsWithoutDefaultsAreListed_data();
     void vCardGroupsWithoutDefaultsAreListed();
     void vCardFileInUtf16WithoutAMark();
+    void textFileDecodedWholeOrRefused_data();
+    void textFileDecodedWholeOrRefused();
     void quickAddIsOneUndoStep();
 
 private:
@@ -362,6 +366,24 @@ void tst_ImportCommands::droppedTextWithoutCards()
     MNDropDataEvent other(QStringLiteral("text/html"), QByteArray("<b>BEGIN:VCARD</b>"));
     QCoreApplication::sendEvent(window(), &other);
     QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+// Dropped bytes are decoded as a card file's are: a line that cannot be is
+// named, and no guest is made of it.
+void tst_ImportCommands::droppedTextThatCannotBeDecoded()
+{
+    QLocale::setDefault(QLocale::c());
+    QMimeData data;
+    data.setData(QStringLiteral("text/plain"),
+                 importCard(QStringLiteral("Ann"), QStringLiteral("Smith"), QString()).toUtf8()
+                         + "BEGIN:VCARD\nN:Jones;B\xf6\x62;;;\nEND:VCARD\n");
+    QVERIFY(window()->postDroppedData(&data));
+    QCoreApplication::sendPostedEvents(window());
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { QStringLiteral("The dropped text could not be read as vCards. Line 8 "
+                                          "is not UTF-8 text and names no character set.") });
+    QCOMPARE(document()->guestCount(), 0);
+    QCOMPARE(undoText(), QString());
 }
 
 void tst_ImportCommands::droppedTextTooLarge_data()
@@ -667,6 +689,90 @@ void tst_ImportCommands::vCardFileInUtf16WithoutAMark()
     QCOMPARE(document()->guestCount(), 2);
     QCOMPARE(document()->guests().at(1)->firstName(), QStringLiteral("Zo\u00eb"));
     QVERIFY(m_shell->messages().entries.isEmpty());
+}
+
+void tst_ImportCommands::textFileDecodedWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // The guests imported, "first last" each; the message when refused.
+    QTest::addColumn<QStringList>("guests");
+    QTest::addColumn<QString>("message");
+    // 300 letters whose UTF-16 holds no zero byte before the rows of ASCII
+    // names: the first 512 bytes show no pattern, the whole text does.
+    const QString text = QString(300, QChar(0x5c71))
+            + QStringLiteral(",Ann,Lee\n,Bob,Day\n,\u5c71,\u7530\n");
+    const QStringList guests { QStringLiteral("Ann Lee"), QStringLiteral("Bob Day"),
+                               QStringLiteral("\u5c71 \u7530") };
+    QTest::newRow("UTF-16 LE without a mark, letters first")
+            << "guests.csv" << QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text))
+            << guests << QString();
+    QTest::newRow("UTF-16 BE without a mark, letters first")
+            << "guests.csv" << QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text))
+            << guests << QString();
+    // A byte that is no UTF-8 after lines that are: named with its line, and
+    // nothing is imported in its place.
+    QByteArray stray = QByteArray("Zo\xc3\xab,Lee\n").repeated(2000);
+    stray += "Ann,D\xe9y\nBob,Day\n";
+    QTest::newRow("stray byte after UTF-8")
+            << "stray.csv" << stray << QStringList()
+            << "Unable to read '%1'. Line 2001 is not valid UTF-8 text.";
+    // Zero bytes in no pattern of UTF-16: the encoding cannot be told.
+    QTest::newRow("zero bytes")
+            << "zeros.txt" << QByteArray("Ann,Lee\nBob\0\0\0,Day\n", 19) << QStringList()
+            << "Unable to read '%1'. Line 2 holds a null character (a zero byte), which no UTF-8 "
+               "text holds: the encoding of the text cannot be told.";
+}
+
+// A text file imported through File > Import is decoded whole, in the
+// encoding its bytes show, or refused naming the line it cannot read: no
+// guest is made of what could not be decoded.
+void tst_ImportCommands::textFileDecodedWholeOrRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, guests);
+    QFETCH(QString, message);
+    QObject context;
+    QLocale::setDefault(QLocale::c());
+    const QString source = writeFile(name, bytes);
+    MNImportDataDlgImpl::setFileChooserTestHook(
+            [source](QWidget *, const QString &) { return source; });
+    onModalDialog<MNImportChoiceDlgImpl>(&context,
+                                         [](MNImportChoiceDlgImpl *choice) { choice->accept(); });
+    int rows = -1;
+    onModalDialog<MNImportDataDlgImpl>(&context, [&](MNImportDataDlgImpl *wizard) {
+        rows = wizard->gridModel()->rowCount();
+        if (!message.isEmpty()) {
+            wizard->reject();
+            return;
+        }
+        wizard->fieldCombo(0)->setCurrentIndex(14); // notes
+        wizard->fieldCombo(1)->setCurrentIndex(2); // first name
+        wizard->fieldCombo(2)->setCurrentIndex(3); // last name
+        wizard->findChild<QPushButton *>(QStringLiteral("m_nextButton"))->click();
+        QVERIFY(wizard->isOnResultPage());
+        wizard->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+    });
+    // The offer to keep the columns' fields as a mapping is declined.
+    m_shell->messages().answerWith(QStringLiteral("Don't save"));
+    window()->findChild<QAction *>(QStringLiteral("m_fileImportAction"))->trigger();
+    QCOMPARE(m_shell->messages().texts(),
+             QStringList { message.isEmpty() ? QStringLiteral("Save this import mapping to use "
+                                                              "again?")
+                                             : message.arg(source) });
+    QStringList imported;
+    for (const MNGuest *guest : document()->guests()) {
+        imported << guest->firstName() + QLatin1Char(' ') + guest->lastName();
+        QVERIFY(!imported.constLast().contains(QChar(0)));
+    }
+    QCOMPARE(imported, guests);
+    // The grid's first row holds the columns' fields.
+    QCOMPARE(rows, guests.isEmpty() ? 0 : int(guests.size()) + 1);
+    if (!guests.isEmpty())
+        QCOMPARE(document()->guests().constFirst()->notes(), QString(300, QChar(0x5c71)));
 }
 
 void tst_ImportCommands::vCardDuplicateIsAsked()

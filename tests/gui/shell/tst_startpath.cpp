@@ -11,6 +11,7 @@
 #include "mnguestproperty.h"
 #include "mnguestslistview.h"
 #include "mnmainwinimpl.h"
+#include "mnmessages.h"
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
@@ -23,6 +24,7 @@
 #include "mntestmain.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -89,6 +92,35 @@ QAction *customEntry(MNMainWinImpl *window, const QString &field, const QString 
     return nullptr;
 }
 
+// Leaves the lock of plan as a run that died leaves it: written by this
+// program, naming a process that has ended.
+void leaveLockOfEndedProcess(const QString &plan)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(ended.waitForFinished(30000));
+    const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 0;
+    QByteArray content;
+    {
+        QLockFile lock(MNPlanLock::lockFilePath(plan));
+        QVERIFY(lock.tryLock(0));
+        QFile file(MNPlanLock::lockFilePath(plan));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        content = file.readAll();
+        lock.unlock();
+    }
+    QList<QByteArray> lines = content.split('\n');
+    QVERIFY(lines.size() >= 3);
+    // processId() is 0 once the process is gone; a pid far past the
+    // system's limit names no process either.
+    lines[0] = QByteArray::number(endedPid > 0 ? endedPid : 4194304 * 4);
+    QFile file(MNPlanLock::lockFilePath(plan));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join('\n'));
+    file.close();
+    QVERIFY(isPlanLockLeftByEndedProcess(plan));
+}
+
 } // namespace
 
 class tst_StartPath : public QObject
@@ -100,6 +132,8 @@ private slots:
 
     void customEntriesSurviveTheNextCommand_data();
     void customEntriesSurviveTheNextCommand();
+    void namedPlanAfterARunThatDied_data();
+    void namedPlanAfterARunThatDied();
     void testFunctionNameIsNoPlan();
     void lockOfEndedProcessIsTakenOver();
 
@@ -128,22 +162,26 @@ void tst_StartPath::cleanup()
 
 void tst_StartPath::customEntriesSurviveTheNextCommand_data()
 {
-    QTest::addColumn<bool>("lastPlan"); // else named on the command line
+    QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("command");
 
-    for (const bool lastPlan : { false, true }) {
-        const char *start = lastPlan ? "last plan" : "command line";
+    // "after a run that died": the plan named on the command line, with the
+    // lock of another plan left by a run that ended without closing it.
+    for (const char *start : { "command line", "last plan", "command line after a run that died" }) {
         for (const char *command :
              { "undo", "redo", "new", "open", "backups", "custom fields ok" }) {
-            QTest::addRow("%s, %s", start, command) << lastPlan << QString::fromLatin1(command);
+            QTest::addRow("%s, %s", start, command)
+                    << QString::fromLatin1(start) << QString::fromLatin1(command);
         }
     }
 }
 
 void tst_StartPath::customEntriesSurviveTheNextCommand()
 {
-    QFETCH(bool, lastPlan);
+    QFETCH(QString, start);
     QFETCH(QString, command);
+    const bool lastPlan = start == QLatin1String("last plan");
+    const bool afterDeadRun = start.endsWith(QLatin1String("died"));
 
     const QString plan = path(QStringLiteral("event.mn"));
     writePlan(plan,
@@ -167,11 +205,34 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
     } else {
         arguments << plan;
     }
+    if (afterDeadRun) {
+        m_shell->settings()->setRecentFiles({ other });
+        leaveLockOfEndedProcess(other);
+        if (QTest::currentTestFailed())
+            return;
+        // The offer to open the dead run's plan is declined.
+        m_shell->messages().answerBy([](const MNMessageBoxRequest &request) {
+            return std::max(0, int(request.buttons.indexOf(QStringLiteral("Cancel"))));
+        });
+    }
     m_window = std::make_unique<MNMainWinImpl>();
     m_window->initialise(nullptr, arguments);
+    m_shell->messages().answerBy(nullptr);
     MNMainWinImpl *window = m_window.get();
     MNDocument *doc = window->getDocument();
     QCOMPARE(doc->path(), plan);
+    if (afterDeadRun) {
+        // The offer said which plan its answer would replace.
+        QCOMPARE(m_shell->messages().texts().size(), 1);
+        const QString offer = m_shell->messages().texts().constFirst();
+        QVERIFY2(offer.startsWith(QStringLiteral("Mensaro closed unexpectedly while '%1' was open.")
+                                          .arg(other))
+                         && offer.endsWith(
+                                 QStringLiteral("\nOpening it replaces '%1', the plan you asked "
+                                                "to open.")
+                                         .arg(plan)),
+                 qPrintable(offer));
+    }
     QVERIFY(customEntry(window, "Team", "Blue"));
 
     if (command == "undo" || command == "redo") {
@@ -249,6 +310,76 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
     QVERIFY(customEntry(window, "Team", values.at(1)));
 }
 
+void tst_StartPath::namedPlanAfterARunThatDied_data()
+{
+    QTest::addColumn<QString>("death"); // "lock": killed; "backup": a newer backup
+    QTest::addColumn<bool>("namedIsDeadPlan");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("opened"); // "named", "dead" or "backup"
+
+    QTest::newRow("killed, its plan opened") << "lock" << false << "Open plan" << "dead";
+    QTest::newRow("killed, declined") << "lock" << false << "Cancel" << "named";
+    QTest::newRow("killed while the named plan was open")
+            << "lock" << true << "Open plan" << "named";
+    QTest::newRow("newer backup opened") << "backup" << false << "Open backup" << "backup";
+    QTest::newRow("newer backup ignored") << "backup" << false << "Ignore backup" << "named";
+    QTest::newRow("newer backup of the named plan opened")
+            << "backup" << true << "Open backup" << "backup";
+}
+
+// A plan named on the command line after a run that died with another plan
+// open: the plan left open is the one named, unless the start's offer, which
+// then says so, is taken.
+void tst_StartPath::namedPlanAfterARunThatDied()
+{
+    QFETCH(QString, death);
+    QFETCH(bool, namedIsDeadPlan);
+    QFETCH(QString, answer);
+    QFETCH(QString, opened);
+
+    const QString named = path(QStringLiteral("named.mn"));
+    writePlan(named, { yesNoField(0, QStringLiteral("Vegan")) });
+    const QString dead = namedIsDeadPlan ? named : path(QStringLiteral("dead.mn"));
+    if (!namedIsDeadPlan)
+        writePlan(dead, { yesNoField(0, QStringLiteral("Shuttle")) });
+    m_shell->settings()->setRecentFiles({ dead });
+    const QString backups = path(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(backups));
+    m_shell->settings()->setBackupDir(backups);
+    if (death == QLatin1String("lock")) {
+        leaveLockOfEndedProcess(dead);
+        if (QTest::currentTestFailed())
+            return;
+    } else {
+        // Its changes were backed up an hour after the last save.
+        const QString backup = backups + QStringLiteral("/backup.mnb");
+        writePlan(backup, { yesNoField(0, QStringLiteral("Shuttle")),
+                            yesNoField(1, QStringLiteral("Parking")) });
+        QFile planFile(dead);
+        QVERIFY(planFile.open(QIODevice::ReadWrite));
+        QVERIFY(planFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+        planFile.close();
+        m_shell->settings()->setBackupCheckAtStartup(true);
+        m_shell->settings()->setLastUnsavedBackup(dead, backup);
+    }
+    m_shell->messages().answerWith(answer);
+
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise(nullptr, { QStringLiteral("mensaro"), named });
+    MNDocument *doc = m_window->getDocument();
+
+    const QStringList offers = m_shell->messages().texts();
+    QCOMPARE(offers.size(), 1);
+    const QString note =
+            QStringLiteral("\nOpening it replaces '%1', the plan you asked to open.").arg(named);
+    QCOMPARE(offers.constFirst().endsWith(note), !namedIsDeadPlan);
+    QCOMPARE(doc->path(), opened == QLatin1String("named") ? named : dead);
+    // The backup comes in with its second field, in place of the plan.
+    QCOMPARE(doc->customFields().size(), opened == QLatin1String("backup") ? 2 : 1);
+    QCOMPARE(doc->needsSaving(), opened == QLatin1String("backup"));
+}
+
 // A test function's name on the test's command line is no plan: the window
 // takes its arguments from main, never from the process.
 void tst_StartPath::testFunctionNameIsNoPlan()
@@ -265,32 +396,9 @@ void tst_StartPath::lockOfEndedProcessIsTakenOver()
 {
     const QString plan = path(QStringLiteral("left.mn"));
     writePlan(plan, { yesNoField(0, QStringLiteral("Vegan")) });
-
-    // A lock as this program writes it, naming a process that has ended.
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
-    QVERIFY(ended.waitForFinished(30000));
-    const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 0;
-    QByteArray content;
-    {
-        QLockFile lock(MNPlanLock::lockFilePath(plan));
-        QVERIFY(lock.tryLock(0));
-        QFile file(MNPlanLock::lockFilePath(plan));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        content = file.readAll();
-        lock.unlock();
-    }
-    QList<QByteArray> lines = content.split('\n');
-    QVERIFY(lines.size() >= 3);
-    // processId() is 0 once the process is gone; a pid far past the
-    // system's limit names no process either.
-    lines[0] = QByteArray::number(endedPid > 0 ? endedPid : 4194304 * 4);
-    {
-        QFile file(MNPlanLock::lockFilePath(plan));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(lines.join('\n'));
-    }
-    QVERIFY(isPlanLockLeftByEndedProcess(plan));
+    leaveLockOfEndedProcess(plan);
+    if (QTest::currentTestFailed())
+        return;
 
     m_window = std::make_unique<MNMainWinImpl>();
     m_window->initialise(nullptr, { QStringLiteral("mensaro"), plan });

@@ -13,16 +13,20 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGridLayout>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QMap>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -144,12 +148,6 @@ MNDashboardChart *MNDashboardChartView::dashboardChart() const
     return static_cast<MNDashboardChart *>(chart());
 }
 
-void MNDashboardChartView::resizeEvent(QResizeEvent *event)
-{
-    QChartView::resizeEvent(event);
-    fitLegend();
-}
-
 void MNDashboardChartView::attachLegendAgain()
 {
     if (!m_legendPlacedHere)
@@ -161,13 +159,13 @@ void MNDashboardChartView::attachLegendAgain()
     }
 }
 
-bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side)
+bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side, qreal pointSize)
 {
     QChart *c = chart();
     QLegend *legend = c->legend();
     legend->setAlignment(side);
     QFont font = legend->font();
-    font.setPointSizeF(m_legendPointSize);
+    font.setPointSizeF(pointSize);
     legend->setFont(font);
     const QMarginsF margins = c->margins();
     for (;;) {
@@ -203,12 +201,12 @@ bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side)
     }
 }
 
-bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side)
+bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side, qreal pointSize)
 {
     QChart *c = chart();
     QLegend *legend = c->legend();
     QFont font = legend->font();
-    font.setPointSizeF(m_legendPointSize);
+    font.setPointSizeF(pointSize);
     legend->setFont(font);
     legend->setAlignment(side);
     const QMarginsF margins = c->margins();
@@ -244,6 +242,17 @@ bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side)
             const QRectF pie = side == Qt::AlignTop
                     ? QRectF(room.left(), place.bottom(), room.width(), room.bottom() - place.bottom())
                     : QRectF(room.left(), room.top(), room.width(), place.top() - room.top());
+            // The rows centred under the pie, as a legend in one row stands;
+            // where they would wrap otherwise, across the whole width.
+            const qreal inset = used.left() - left;
+            const qreal needed = std::ceil(used.width() + 2 * inset);
+            if (needed < width) {
+                QRectF centred = place;
+                centred.setWidth(needed);
+                centred.moveLeft(left + std::floor((width - needed) / 2));
+                if (legendWholeAt(c, centred, pie))
+                    return true;
+            }
             if (legendWholeAt(c, place, pie))
                 return true;
         }
@@ -253,25 +262,51 @@ bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side)
     }
 }
 
-void MNDashboardChartView::fitLegend()
+QList<MNDashboardChartView::LegendPlacement> MNDashboardChartView::legendPlacements() const
+{
+    // Asked above or below, the legend stays there in rows before it goes
+    // beside; asked beside, it grows wider before it goes into rows.
+    if (m_legendAlignment & (Qt::AlignTop | Qt::AlignBottom))
+        return { LegendAtSide, LegendInRows, LegendBeside, LegendSqueezed };
+    return { LegendAtSide, LegendBeside, LegendInRows, LegendSqueezed };
+}
+
+MNDashboardChartView::LegendPlacement MNDashboardChartView::fitLegend()
+{
+    const QList<LegendPlacement> placements = legendPlacements();
+    for (LegendPlacement placement : placements) {
+        if (placeLegend(placement))
+            return placement;
+    }
+    return LegendSqueezed;
+}
+
+bool MNDashboardChartView::placeLegend(LegendPlacement placement, qreal pointSize)
 {
     QChart *c = chart();
     QLegend *legend = c ? c->legend() : nullptr;
     if (!legend)
-        return;
-    // Measured afresh in the chart's own layout.
+        return true;
+    // Measured afresh in the chart's own layout, its pie where the layout
+    // puts it: a chart whose pie was placed keeps its layout until told.
     attachLegendAgain();
+    c->setPlotArea(QRectF());
+    if (c->layout())
+        c->layout()->invalidate();
     QFont font = legend->font();
     if (m_legendPointSize <= 0)
         m_legendPointSize = font.pointSizeF();
-    if (font.pointSizeF() != m_legendPointSize) {
-        font.setPointSizeF(m_legendPointSize);
+    const qreal start = pointSize > 0 ? qMin(pointSize, m_legendPointSize) : m_legendPointSize;
+    if (font.pointSizeF() != start) {
+        font.setPointSizeF(start);
         legend->setFont(font);
     }
-    if (m_legendAlignment && legend->alignment() != m_legendAlignment)
+    if (legend->alignment() != m_legendAlignment)
         legend->setAlignment(m_legendAlignment);
-    if (!legend->isVisible() || !legend->isAttachedToChart())
-        return;
+    // A legend of nothing is whole in any place.
+    if (!legend->isVisible() || !dashboardChart()->hasSlices())
+        return true;
+
     // The layout elides what does not fit: measure, and shrink until nothing
     // is cut.
     const auto shrinkUntilWhole = [&] {
@@ -280,29 +315,61 @@ void MNDashboardChartView::fitLegend()
                 c->layout()->activate();
             if (legend->layout())
                 legend->layout()->activate();
-            if (!legendLabelCut(legend) || font.pointSizeF() <= kDashboardLegendLeastPoints)
-                return !legendLabelCut(legend);
-            font.setPointSizeF(qMax(kDashboardLegendLeastPoints, font.pointSizeF() - 0.5));
-            legend->setFont(font);
+            if (!legendLabelCut(legend))
+                return true;
+            if (!shrinkLegendFont(legend, font))
+                return false;
         }
     };
-    if (shrinkUntilWhole())
-        return;
-    // A row of many four-digit labels is wider than the chart: beside it
-    // they stand one under another, each whole.
-    const Qt::Alignment chosen = legend->alignment();
-    // Beside, as wide as the labels need; else, for a narrow chart, in
-    // rows under it (above it when asked to be there).
-    const Qt::Alignment beside = (chosen & Qt::AlignLeft) ? Qt::AlignLeft : Qt::AlignRight;
-    if (placeLegendBeside(beside))
-        return;
-    if (placeLegendInRows(chosen & Qt::AlignTop ? Qt::AlignTop : Qt::AlignBottom))
-        return;
-    // Too small for either: the place asked for.
-    legend->setAlignment(chosen);
-    font.setPointSizeF(m_legendPointSize);
-    legend->setFont(font);
-    shrinkUntilWhole();
+    switch (placement) {
+    case LegendAtSide:
+        return shrinkUntilWhole();
+    case LegendBeside:
+        // A row of many four-digit labels is wider than the chart: beside it
+        // they stand one under another, each whole.
+        return placeLegendBeside((m_legendAlignment & Qt::AlignLeft) ? Qt::AlignLeft
+                                                                      : Qt::AlignRight,
+                                 start);
+    case LegendInRows:
+        return placeLegendInRows((m_legendAlignment & Qt::AlignTop) ? Qt::AlignTop
+                                                                    : Qt::AlignBottom,
+                                 start);
+    case LegendSqueezed:
+        // Too small for any other way: the place asked for.
+        shrinkUntilWhole();
+        return true;
+    }
+    return true;
+}
+
+Qt::Alignment MNDashboardChartView::legendSide() const
+{
+    const QChart *c = chart();
+    if (!c || !c->legend()->isVisible() || !dashboardChart()->hasSlices())
+        return Qt::Alignment();
+    return c->legend()->alignment();
+}
+
+qreal MNDashboardChartView::legendPointSize() const
+{
+    const QChart *c = chart();
+    return c ? c->legend()->font().pointSizeF() : 0.0;
+}
+
+QString MNDashboardChartView::fitKey() const
+{
+    const QChart *c = chart();
+    if (!c)
+        return QString();
+    QStringList parts;
+    parts << QStringLiteral("%1x%2").arg(c->size().width()).arg(c->size().height())
+          << c->title() << QString::number(int(m_legendAlignment))
+          << QString::number(c->legend()->isVisible());
+    if (const QPieSeries *series = dashboardChart()->pieSeries()) {
+        for (const QPieSlice *slice : series->slices())
+            parts << slice->label();
+    }
+    return parts.join(QLatin1Char('\t'));
 }
 
 void MNDashboardChartView::setLegendAlignment(Qt::Alignment alignment)
@@ -315,12 +382,27 @@ void MNDashboardChartView::setLegendAlignment(Qt::Alignment alignment)
 void MNDashboardChartView::paintEvent(QPaintEvent *event)
 {
     QChartView::paintEvent(event);
+    QPainter painter(viewport());
+    paintNoData(painter, viewport()->rect());
+}
+
+void MNDashboardChartView::paintNoData(QPainter &painter, const QRect &area) const
+{
     const MNDashboardChart *dashboard = dashboardChart();
     if (dashboard && dashboard->hasSlices())
         return;
-    QPainter painter(viewport());
+    painter.save();
     painter.setPen(Qt::gray);
-    painter.drawText(viewport()->rect(), Qt::AlignCenter, tr("No data"));
+    painter.drawText(area, Qt::AlignCenter, tr("No data"));
+    painter.restore();
+}
+
+void MNDashboardChartView::drawInto(QPainter &painter, const QRect &place)
+{
+    painter.fillRect(place, palette().brush(backgroundRole()));
+    if (QGraphicsScene *drawn = scene())
+        drawn->render(&painter, QRectF(place), sceneRect(), Qt::IgnoreAspectRatio);
+    paintNoData(painter, place);
 }
 
 // ---- MNDashboardView
@@ -337,11 +419,18 @@ MNDashboardView::MNDashboardView(QWidget *parent, MNDocument *document)
     if (!document)
         return;
     const auto refresh = [this] { updateOnRefresh(); };
-    connect(document, &MNDocument::eventNewGuest, this, refresh);
-    connect(document, &MNDocument::eventEditGuests, this, refresh);
-    connect(document, &MNDocument::eventAfterDeleteGuest, this, refresh);
-    connect(document, &MNDocument::eventNewTable, this, refresh);
-    connect(document, &MNDocument::eventAfterDeleteTable, this, refresh);
+    // Every change that alters a count the charts show: guests, their seats
+    // and tables with their seat counts. A change sends several of them and
+    // ends with eventModified: the charts are rebuilt once, at its end.
+    const auto counts = [this] { countsChanged(); };
+    connect(document, &MNDocument::eventNewGuest, this, counts);
+    connect(document, &MNDocument::eventEditGuests, this, counts);
+    connect(document, &MNDocument::eventAfterDeleteGuest, this, counts);
+    connect(document, &MNDocument::eventEditSeats, this, counts);
+    connect(document, &MNDocument::eventNewTable, this, counts);
+    connect(document, &MNDocument::eventEditTables, this, counts);
+    connect(document, &MNDocument::eventAfterDeleteTable, this, counts);
+    connect(document, &MNDocument::eventModified, this, &MNDashboardView::rebuildIfDue);
     connect(document, &MNDocument::eventVisualizationColoursChanged, this, refresh);
     connect(document, &MNDocument::eventRefresh, this, refresh);
 }
@@ -356,6 +445,53 @@ void MNDashboardView::updateOnRefresh()
     setRefreshPending(false);
 }
 
+void MNDashboardView::countsChanged()
+{
+    if (deferRefreshWhileHidden() || m_rebuildDue)
+        return;
+    m_rebuildDue = true;
+    // Should a change end without eventModified, the charts still follow.
+    QTimer::singleShot(0, this, &MNDashboardView::rebuildIfDue);
+}
+
+void MNDashboardView::rebuildIfDue()
+{
+    if (m_rebuildDue)
+        updateOnRefresh();
+}
+
+void MNDashboardView::bringUpToDate()
+{
+    const QScopedValueRollback<bool> reading(m_reading, true);
+    if (isRefreshPending() || m_rebuildDue) {
+        rebuildCharts();
+        setRefreshPending(false);
+    } else {
+        layoutCharts();
+    }
+    finishAnimations();
+}
+
+QPixmap MNDashboardView::picture(const QSize &size)
+{
+    bringUpToDate();
+    if (!size.isValid() || size == this->size())
+        return grabDashboard();
+    // Laid out at the size asked for, then back at its own.
+    const QRect before = geometry();
+    QPixmap pixmap;
+    {
+        const QScopedValueRollback<bool> reading(m_reading, true);
+        resize(size);
+        layoutCharts();
+        finishAnimations();
+        pixmap = grabDashboard();
+    }
+    setGeometry(before);
+    layoutCharts();
+    return pixmap;
+}
+
 void MNDashboardView::refresh()
 {
     rebuildCharts();
@@ -367,6 +503,7 @@ void MNDashboardView::rebuildCharts()
     MNBusyCursor busy;
     MNUpdatesDisabler noUpdates(this);
     ++m_buildCount;
+    m_rebuildDue = false;
     const QList<DashboardChartData> records =
             document() ? document()->dashboardChartData(false) : QList<DashboardChartData>();
 
@@ -424,7 +561,6 @@ void MNDashboardView::rebuildCharts()
 
     applyChartType();
     applyLegend();
-    layoutCharts();
     emit chartsChanged();
 }
 
@@ -467,8 +603,8 @@ void MNDashboardView::applyLegend()
         default:
             break;
         }
-        view->fitLegend();
     }
+    layoutCharts();
 }
 
 void MNDashboardView::layoutCharts()
@@ -484,6 +620,144 @@ void MNDashboardView::layoutCharts()
         ++n;
     }
     update();
+    // A hidden pane does no layout work: it lays out when shown.
+    if (!laysOut())
+        return;
+    m_layout->activate();
+    if (!isVisible()) {
+        // Read while hidden: the charts take their places' sizes now, not
+        // when shown.
+        for (MNDashboardChartView *view : std::as_const(m_chartViews)) {
+            MNDashboardChart *chart = view->dashboardChart();
+            if (!view->isHidden() && chart->size() != QSizeF(view->size())) {
+                QResizeEvent resized(view->size(), chart->size().toSize());
+                QCoreApplication::sendEvent(view, &resized);
+            }
+        }
+    }
+    fitCharts();
+}
+
+bool MNDashboardView::laysOut() const
+{
+    return m_reading || isVisible();
+}
+
+bool MNDashboardView::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // The grid has just placed the charts again, as the pane's resize does
+    // (resizeEvent) and its own layout pass (layoutCharts).
+    if (event->type() == QEvent::LayoutRequest)
+        fitCharts();
+    return done;
+}
+
+void MNDashboardView::fitCharts()
+{
+    if (!laysOut())
+        return;
+    QMap<int, QList<MNDashboardChartView *>> rows;
+    for (int i = 0; i < m_chartViews.size(); ++i) {
+        if (m_chartViews.at(i)->isHidden())
+            continue;
+        const int row = gridCell(i).first;
+        if (row >= 0)
+            rows[row] << m_chartViews.at(i);
+    }
+    for (const QList<MNDashboardChartView *> &row : std::as_const(rows))
+        fitRow(row);
+}
+
+void MNDashboardView::fitRow(const QList<MNDashboardChartView *> &row)
+{
+    QString key;
+    for (const MNDashboardChartView *view : row)
+        key += view->fitKey() + QLatin1Char('\n');
+    bool same = true;
+    for (const MNDashboardChartView *view : row)
+        same = same && view->lastRowFit() == key;
+    if (same)
+        return;
+
+    // Each chart's own best way; the row takes the last of them, so that
+    // every legend of the row stands on the same side.
+    const QList<MNDashboardChartView::LegendPlacement> placements =
+            row.first()->legendPlacements();
+    QList<qsizetype> ways;
+    qsizetype way = 0;
+    for (MNDashboardChartView *view : row) {
+        ways << placements.indexOf(view->fitLegend());
+        way = std::max(way, ways.constLast());
+    }
+    // The others laid out that way too (a chart that cannot be whole that
+    // way moves the whole row on to the next).
+    for (bool whole = false; !whole;) {
+        whole = true;
+        for (int i = 0; i < row.size() && whole; ++i) {
+            if (ways.at(i) != way)
+                whole = row.at(i)->placeLegend(placements.at(way));
+            if (whole)
+                ways[i] = way;
+        }
+        if (!whole)
+            way = std::min(way + 1, placements.size() - 1);
+    }
+    // At one font size, the smallest any of them needs.
+    qreal pointSize = 0;
+    for (const MNDashboardChartView *view : row) {
+        const qreal own = view->legendPointSize();
+        pointSize = pointSize > 0 ? std::min(pointSize, own) : own;
+    }
+    for (MNDashboardChartView *view : row) {
+        if (view->legendPointSize() > pointSize)
+            view->placeLegend(placements.at(way), pointSize);
+    }
+    // Pies of one size: each plot as small as the smallest, where it was.
+    QSizeF least;
+    for (const MNDashboardChartView *view : row) {
+        const QSizeF plot = view->dashboardChart()->plotArea().size();
+        least = least.isValid() ? least.boundedTo(plot) : plot;
+    }
+    for (MNDashboardChartView *view : row) {
+        MNDashboardChart *chart = view->dashboardChart();
+        const QRectF plot = chart->plotArea();
+        if (plot.size() != least) {
+            // Kept to the side away from the legend, where the plots of the
+            // row line up, and centred along it.
+            QRectF smaller(QPointF(), least);
+            smaller.moveCenter(plot.center());
+            const Qt::Alignment side = view->legendSide();
+            if (side & Qt::AlignBottom)
+                smaller.moveTop(plot.top());
+            else if (side & Qt::AlignTop)
+                smaller.moveBottom(plot.bottom());
+            else if (side & Qt::AlignRight)
+                smaller.moveLeft(plot.left());
+            else if (side & Qt::AlignLeft)
+                smaller.moveRight(plot.right());
+            chart->setPlotArea(smaller);
+        }
+        view->setLastRowFit(key);
+    }
+}
+
+void MNDashboardView::finishAnimations()
+{
+    for (MNDashboardChartView *view : std::as_const(m_chartViews)) {
+        MNDashboardChart *chart = view->dashboardChart();
+        const QChart::AnimationOptions options = chart->animationOptions();
+        if (options == QChart::NoAnimation)
+            continue;
+        chart->setAnimationOptions(QChart::NoAnimation);
+        // Without animations, a new pie size lays the slices out at once.
+        if (QPieSeries *series = chart->pieSeries()) {
+            const qreal size = series->pieSize();
+            series->setPieSize(size / 2);
+            series->setPieSize(size);
+        }
+        chart->setAnimationOptions(options);
+    }
 }
 
 QPair<int, int> MNDashboardView::gridCell(int index) const
@@ -541,17 +815,35 @@ bool MNDashboardView::isEmpty() const
 
 void MNDashboardView::print()
 {
+    bringUpToDate();
     printThroughShell(this, this, document());
 }
 
 QPixmap MNDashboardView::grabDashboard()
 {
-    return grab();
+    if (isVisible())
+        return grab();
+    // Hidden, the pane is drawn here: Qt's grab of a hidden widget lays the
+    // whole window out again with its hidden panes shown for a moment.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size() * ratio);
+    if (pixmap.isNull())
+        return pixmap;
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(palette().color(backgroundRole()));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (MNDashboardChartView *view : std::as_const(m_chartViews)) {
+        if (!view->isHidden())
+            view->drawInto(painter, view->geometry());
+    }
+    paintHintAndFrame(painter);
+    return pixmap;
 }
 
 void MNDashboardView::copyToClipboard()
 {
-    const QPixmap pixmap = grabDashboard();
+    const QPixmap pixmap = picture();
     if (pixmap.isNull()) {
         showCriticalMessage(tr("Unable to copy dashboard pane to clipboard.\nYou may have "
                                "insufficient memory.\nTry closing some other applications."),
@@ -591,16 +883,27 @@ void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hA
     painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
     if (hAdjust != 0 || vAdjust != 0)
         painter->translate(hAdjust, vAdjust);
-    const QPixmap pixmap = grabDashboard();
+    // Laid out in the page's shape, the picture fills the page.
+    const QSize own = size();
+    QSize pageShaped = own;
+    if (!own.isEmpty()) {
+        const double page = double(pageWidth) / pageHeight;
+        if (double(own.width()) / own.height() > page)
+            pageShaped = QSize(own.width(), std::max(1, int(std::lround(own.width() / page))));
+        else
+            pageShaped = QSize(std::max(1, int(std::lround(own.height() * page))), own.height());
+    }
+    const QPixmap pixmap = picture(pageShaped);
     if (!pixmap.isNull()) {
-        const QPixmap scaled =
-                pixmap.scaled(pageWidth, pageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QRect target(0, 0, scaled.width(), scaled.height());
+        // Scaled as it is drawn: a copy at a printer's resolution would take
+        // hundreds of megabytes.
+        const QSize scaled = pixmap.size().scaled(pageWidth, pageHeight, Qt::KeepAspectRatio);
+        QRect target(QPoint(0, 0), scaled);
         if (pageWidth > scaled.width())
             target.moveLeft((pageWidth - scaled.width()) / 2);
         else
             target.moveTop((pageHeight - scaled.height()) / 2);
-        painter->drawPixmap(target, scaled);
+        painter->drawPixmap(target, pixmap);
     }
     painter->restore();
 }
@@ -614,21 +917,35 @@ void MNDashboardView::mousePressEvent(QMouseEvent *event)
 
 void MNDashboardView::showEvent(QShowEvent *event)
 {
-    if (isRefreshPending() && isVisible()) {
+    if ((isRefreshPending() || m_rebuildDue) && isVisible()) {
         rebuildCharts();
         setRefreshPending(false);
+    } else {
+        layoutCharts();
     }
-    layoutCharts();
     QWidget::showEvent(event);
+}
+
+void MNDashboardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout has given the charts their sizes already.
+    fitCharts();
 }
 
 void MNDashboardView::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
+    paintHintAndFrame(painter);
+}
+
+void MNDashboardView::paintHintAndFrame(QPainter &painter) const
+{
     bool anyShown = false;
     for (const MNDashboardChartView *view : std::as_const(m_chartViews))
         anyShown = anyShown || !view->isHidden();
+    painter.save();
     if (!anyShown) {
         QFont font = QApplication::font();
         font.setPointSize(10);
@@ -641,6 +958,7 @@ void MNDashboardView::paintEvent(QPaintEvent *event)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 QString MNDashboardView::emptyHint() const

@@ -30,34 +30,69 @@ class MNDashboardChartView : public QChartView
 {
     Q_OBJECT
 public:
+    // Where the legend goes when its labels are not whole at the side asked
+    // for; each later way is tried when the one before leaves a label cut.
+    enum LegendPlacement {
+        // At the side asked for, its font shrunk down to a readable least.
+        LegendAtSide,
+        // Above or below the chart in as many rows as its labels need.
+        LegendInRows,
+        // Beside the chart, as wide as its labels need.
+        LegendBeside,
+        // At the side asked for at the least font, cut where it must be.
+        LegendSqueezed
+    };
+
     MNDashboardChartView(MNDashboardChart *chart, QWidget *parent);
 
     MNDashboardChart *dashboardChart() const;
-    // Shrinks the legend's font, down to a readable least size, until no
-    // label is cut; from the chart's own size again at every call. A legend
-    // above or below that still cuts a label goes beside the chart, where
-    // its labels stand one under another.
-    void fitLegend();
     // Where the legend is asked to be (top, right, bottom or left).
     void setLegendAlignment(Qt::Alignment alignment);
 
+    // The ways to place the legend, best first, for the side asked for: a
+    // legend asked above or below goes into rows there before it goes beside.
+    QList<LegendPlacement> legendPlacements() const;
+    // Lays the legend out the first way that shows every label whole, from
+    // the chart's own size and font again at every call; the way taken.
+    LegendPlacement fitLegend();
+    // Lays the legend out this way, at most at pointSize (its own size when
+    // not positive), shrinking its font down to the least until every label
+    // is whole; false when the labels cannot be whole this way.
+    bool placeLegend(LegendPlacement placement, qreal pointSize = -1);
+    // The legend's font size now.
+    qreal legendPointSize() const;
+    // The side of the chart the legend stands on now; none when it shows
+    // nothing.
+    Qt::Alignment legendSide() const;
+    // What the legend's fit depends on: the chart's size, title, labels and
+    // the side asked for.
+    QString fitKey() const;
+    // Draws the chart into place as it shows on screen, whether shown or not.
+    void drawInto(QPainter &painter, const QRect &place);
+
+    // The row's fit this chart was last laid out with.
+    QString lastRowFit() const { return m_lastRowFit; }
+    void setLastRowFit(const QString &fit) { m_lastRowFit = fit; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // "No data" over a chart without a slice.
+    void paintNoData(QPainter &painter, const QRect &area) const;
     // Places the legend on side (left or right) as wide as its labels need,
     // shrinking its font down to the least; false when it cannot be whole.
-    bool placeLegendBeside(Qt::Alignment side);
+    bool placeLegendBeside(Qt::Alignment side, qreal pointSize);
     // Places the legend above or below the chart in as many rows as its
     // labels need; false when it cannot be whole there.
-    bool placeLegendInRows(Qt::Alignment side);
+    bool placeLegendInRows(Qt::Alignment side, qreal pointSize);
     void attachLegendAgain();
 
     qreal m_legendPointSize = -1;
-    Qt::Alignment m_legendAlignment;
+    Qt::Alignment m_legendAlignment = Qt::AlignBottom;
     // The legend is placed by this view, not by the chart's layout.
     bool m_legendPlacedHere = false;
+    QString m_lastRowFit;
 };
 
 class MNDashboardView : public QWidget, public MNView, public MNPrintable
@@ -72,6 +107,14 @@ public:
 
     // Rebuilds whether shown or not.
     void refresh();
+    // Brings the pane up to date for a command that reads it (copy, print,
+    // export), shown or hidden: a refresh still pending is done and the
+    // charts are laid out at the pane's size, their slices drawn at their
+    // final sizes.
+    void bringUpToDate() override;
+    // The pane up to date as a picture; laid out at size for it when one is
+    // given (the pane keeps its own size).
+    QPixmap picture(const QSize &size = QSize());
     void setChartType(int type);
     void setLegend(int mode);
     void setColumns(int columns);
@@ -135,7 +178,7 @@ public:
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust, int vAdjust,
                 int page, QPainter *painter) override;
 
-    // The whole pane as a picture; a test may make it fail.
+    // The whole pane as a picture, as it stands; a test may make it fail.
     virtual QPixmap grabDashboard();
 
 public slots:
@@ -148,13 +191,28 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void rebuildCharts();
     void applyChartType();
     void applyLegend();
     void layoutCharts();
+    // A change of the counts: the charts follow once the change is whole.
+    void countsChanged();
+    void rebuildIfDue();
+    // Lays out the shown charts' legends, the charts of a row alike (same
+    // legend side and font, same pie size). Layout work waits while the pane
+    // is hidden, unless a command reads it.
+    void fitCharts();
+    void fitRow(const QList<MNDashboardChartView *> &row);
+    bool laysOut() const;
+    // The hint of a pane without a shown chart, and the frame.
+    void paintHintAndFrame(QPainter &painter) const;
+    // Lets every slice stand at its final size at once.
+    void finishAnimations();
 
     QGridLayout *m_layout = nullptr;
     QList<MNDashboardChartView *> m_chartViews;
@@ -162,4 +220,8 @@ private:
     int m_legend = LegendBottom;
     int m_columns = 2;
     int m_buildCount = 0;
+    // A change of the counts waits for its end to rebuild once.
+    bool m_rebuildDue = false;
+    // A command reads the pane: lay out even while hidden.
+    bool m_reading = false;
 };

@@ -14,18 +14,19 @@
 
 namespace {
 
-// The charts every plan has, before those of its custom fields.
-constexpr int kDashboardBuiltInCharts = 8;
 constexpr int kDashboardBoxesPerRow = 4;
 constexpr int kDashboardInitiallyChecked = 4;
 
+// What each chart stands for: a built-in chart by its fixed name, a custom
+// field's chart by the field's identity, which a rename or a move keeps and
+// a new field never shares.
 QStringList dashboardChartKeys(const QList<DashboardChartData> &records)
 {
     QStringList keys;
-    for (int i = 0; i < records.size(); ++i) {
-        const QString prefix =
-                i < kDashboardBuiltInCharts ? QStringLiteral("chart:") : QStringLiteral("field:");
-        keys << prefix + records.at(i).name;
+    for (const DashboardChartData &record : records) {
+        keys << (record.fieldIdentity != 0
+                         ? QStringLiteral("field:%1").arg(record.fieldIdentity)
+                         : QStringLiteral("chart:") + record.name);
     }
     return keys;
 }
@@ -122,16 +123,12 @@ void MNDashboardViewFilterImpl::updateChartCheckBoxes(bool initial)
     if (!m_view || !m_view->document())
         return;
 
-    // A box follows its chart, not the chart's title: a changed term or a
-    // renamed field keeps it checked.
-    QSet<QString> checkedKeys;
-    QList<bool> oldFlags;
-    for (int i = 0; i < m_checkBoxes.size(); ++i) {
-        oldFlags << m_checkBoxes.at(i)->isChecked();
-        if (m_checkBoxes.at(i)->isChecked() && i < m_boxKeys.size())
-            checkedKeys.insert(m_boxKeys.at(i));
-    }
-    const QStringList oldKeys = m_boxKeys;
+    // A box follows its chart, not the chart's title or its place: a changed
+    // term, a renamed or moved field keeps its state, a new field comes
+    // unchecked, and a field that comes back (an undo) has the state it left
+    // with.
+    for (int i = 0; i < m_checkBoxes.size() && i < m_boxKeys.size(); ++i)
+        m_knownStates.insert(m_boxKeys.at(i), m_checkBoxes.at(i)->isChecked());
 
     const QList<DashboardChartData> records = m_view->document()->dashboardChartData(true);
     const QStringList keys = dashboardChartKeys(records);
@@ -159,17 +156,9 @@ void MNDashboardViewFilterImpl::updateChartCheckBoxes(bool initial)
         MNSignalBlocker blocker;
         for (QCheckBox *box : std::as_const(m_checkBoxes))
             blocker.add(box);
-        // With as many fields as before, a field no box knew by name is the
-        // one renamed in its place.
-        const bool sameCount = oldKeys.size() == keys.size();
         for (int i = 0; i < m_checkBoxes.size(); ++i) {
-            bool checked = false;
-            if (initial)
-                checked = i < kDashboardInitiallyChecked;
-            else if (checkedKeys.contains(keys.at(i)))
-                checked = true;
-            else if (sameCount && !oldKeys.contains(keys.at(i)) && i < oldFlags.size())
-                checked = oldFlags.at(i) && !keys.contains(oldKeys.at(i));
+            const bool checked = initial ? i < kDashboardInitiallyChecked
+                                         : m_knownStates.value(keys.at(i), false);
             m_checkBoxes.at(i)->setChecked(checked);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "mntermspane.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -44,7 +45,7 @@ public:
 
     // One box per chart the plan offers. The first time (initial) the first
     // four are checked; later a box keeps its state while its chart stays
-    // (see chartKeys).
+    // (see m_boxKeys).
     void updateChartCheckBoxes(bool initial);
 
 private slots:
@@ -70,6 +71,9 @@ private:
     QPointer<MNDashboardView> m_view;
     QList<QCheckBox *> m_checkBoxes;
     // What each box stands for: a built-in chart's fixed name or a custom
-    // field's name, never the shown title, which the terms change.
+    // field's identity, never the shown title, which the terms change.
     QStringList m_boxKeys;
+    // The last state of every chart a box stood for, kept when its field
+    // goes, so that an undo brings the field back with it.
+    QHash<QString, bool> m_knownStates;
 };

@@ -267,7 +267,7 @@ bool MNGroupsListView::canUnassign() const
         else if (MNGuest *guest = guestOfRow(item))
             guests.append(guest);
         for (MNGuest *guest : guests) {
-            if (guest && !guest->isLocked() && document()->findGuest(guest))
+            if (guest && document()->findGuest(guest) && !guest->isLocked())
                 return true;
         }
     }
@@ -411,8 +411,7 @@ void MNGroupsListView::updateOnNewGroup(MNGroup *group)
 
 void MNGroupsListView::updateOnDeleteGroup(MNGroup *group)
 {
-    if (deferRefreshWhileHidden())
-        return;
+    // Never deferred: the group's rows, its members' too, go with it.
     MNGroupListViewItem *row = group ? findGroupItem(group) : nullptr;
     if (!row)
         return;
@@ -451,20 +450,25 @@ void MNGroupsListView::updateOnGuestsChangeGroup(const QList<MNGuest *> &guests)
     }
 }
 
-void MNGroupsListView::updateOnRefresh()
+void MNGroupsListView::rebuildRows()
 {
-    rebuildView([this] {
-        withSortingDeferred([this] {
-            MNUpdatesSuspender frozen(this);
-            removeAllRows();
-            m_bulkRows = true;
-            for (int i = 0; i < document()->groupCount(); ++i)
-                updateOnNewGroup(document()->groupAt(i));
-            for (int i = 0; i < document()->guestCount(); ++i)
-                updateOnNewGuest(document()->guestAt(i));
-            m_bulkRows = false;
-            finishBulkRows();
-        });
+    withSortingDeferred([this] {
+        MNUpdatesSuspender frozen(this);
+        removeAllRows();
+        m_bulkRows = true;
+        for (int i = 0; i < document()->groupCount(); ++i) {
+            if (MNGroup *group = document()->groupAt(i); group && !findGroupItem(group))
+                applyFilterToItem(createGroupRow(group));
+        }
+        for (int i = 0; i < document()->guestCount(); ++i) {
+            MNGuest *guest = document()->guestAt(i);
+            if (!guest || findGuestItem(guest))
+                continue;
+            if (MNGroupListViewItem *groupRow = findGroupItem(document()->groupOf(guest)))
+                createGuestRow(guest, groupRow);
+        }
+        m_bulkRows = false;
+        finishBulkRows();
     });
 }
 

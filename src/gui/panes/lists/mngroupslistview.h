@@ -74,7 +74,6 @@ public slots:
     void updateOnNewGuest(MNGuest *guest) override;
     void updateOnEditGroups(const QList<MNGroup *> &groups) override;
     void updateOnGuestsChangeGroup(const QList<MNGuest *> &guests) override;
-    void updateOnRefresh() override;
     void populate() override;
     void onItemDoubleClick(QTreeWidgetItem *item) override;
 
@@ -86,6 +85,7 @@ protected:
                  const QModelIndex &index) const override;
     void forgetRow(QTreeWidgetItem *row) override;
     void removeAllRows() override;
+    void rebuildRows() override;
 
 private:
     MNGroupListViewItem *createGroupRow(MNGroup *group);

@@ -696,7 +696,8 @@ bool MNGuestsListView::canEditProperties() const
 bool MNGuestsListView::canUnassign() const
 {
     for (MNGuest *guest : selectedGuests()) {
-        if (!guest->isLocked() && document()->findGuest(guest))
+        // The plan is asked first, the guest's own flag after.
+        if (document()->findGuest(guest) && !guest->isLocked())
             return true;
     }
     return false;
@@ -831,8 +832,7 @@ void MNGuestsListView::updateOnNewGuest(MNGuest *guest)
 
 void MNGuestsListView::updateOnDeleteGuest(MNGuest *guest)
 {
-    if (deferRefreshWhileHidden())
-        return;
+    // Never deferred: a row kept while hidden would outlive its guest.
     MNGuestListViewItem *row = findGuestItem(guest);
     if (!row)
         return;
@@ -897,15 +897,26 @@ void MNGuestsListView::updateOnEditTables(const QList<MNTable *> &tables)
 
 void MNGuestsListView::updateOnRefresh()
 {
-    rebuildView([this] {
-        withSortingDeferred([this] {
-            MNUpdatesSuspender frozen(this);
-            removeAllRows();
-            const QList<MNGuest *> guests = document()->guestList();
-            for (MNGuest *guest : guests)
-                updateOnNewGuest(guest);
-        });
+    rebuildView([this] { rebuildRows(); });
+}
+
+void MNGuestsListView::rebuildRows()
+{
+    withSortingDeferred([this] {
+        MNUpdatesSuspender frozen(this);
+        removeAllRows();
+        const QList<MNGuest *> guests = document()->guestList();
+        for (MNGuest *guest : guests) {
+            if (guest)
+                applyFilterToItem(createGuestRow(guest, nullptr));
+        }
     });
+}
+
+bool MNGuestsListView::rebuildNow()
+{
+    rebuildRows();
+    return true;
 }
 
 void MNGuestsListView::updateOnClear()

@@ -235,6 +235,9 @@ protected:
     // selected; next is tried first, then previous.
     void deleteRowKeepingSelection(QTreeWidgetItem *row, QTreeWidgetItem *next,
                                    QTreeWidgetItem *previous);
+    // Every row made anew from the plan, whether the list is shown or not.
+    virtual void rebuildRows();
+    bool rebuildNow() override;
     // Runs fn with sorting off and sorts once afterwards; nests.
     void withSortingDeferred(const std::function<void()> &fn);
     // The header's sort indicator, without reacting to it.

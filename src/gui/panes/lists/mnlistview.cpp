@@ -140,6 +140,10 @@ void MNListView::setThisViewActive()
         return;
     if (selectionMode() == QAbstractItemView::NoSelection)
         return;
+    // A hidden list cannot be the one the user works in: a row its plan
+    // deleted moves its selection, which must not hand it the Edit menu.
+    if (!isVisible())
+        return;
     if (MNShellServices *services = shellServices())
         services->setActiveView(this);
 }

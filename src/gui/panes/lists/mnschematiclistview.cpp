@@ -439,35 +439,44 @@ void MNSchematicListView::updateOnClear()
 
 void MNSchematicListView::updateOnRefresh()
 {
-    rebuildView([this] {
-        const int scroll = verticalScrollBar()->value();
-        {
-            MNUpdatesSuspender frozen(this);
-            removeAllRows();
-            const QList<MNTable *> tables = document()->tableList();
-            QList<QTreeWidgetItem *> rows;
-            rows.reserve(tables.size());
-            // Rows are made outside the tree and join it in one insertion.
-            for (MNTable *table : tables)
-                rows.append(new MNTableListViewItem(document(), table, m_nameOrder));
-            addTopLevelItems(rows);
-            for (QTreeWidgetItem *row : std::as_const(rows)) {
-                row->setFirstColumnSpanned(true);
-                for (int i = 0; i < row->childCount(); ++i) {
-                    if (row->child(i)->type() == MNListViewItem::SectionItem)
-                        row->child(i)->setFirstColumnSpanned(true);
-                }
+    rebuildView([this] { rebuildRows(); });
+}
+
+bool MNSchematicListView::rebuildNow()
+{
+    rebuildRows();
+    return true;
+}
+
+void MNSchematicListView::rebuildRows()
+{
+    const int scroll = verticalScrollBar()->value();
+    {
+        MNUpdatesSuspender frozen(this);
+        removeAllRows();
+        const QList<MNTable *> tables = document()->tableList();
+        QList<QTreeWidgetItem *> rows;
+        rows.reserve(tables.size());
+        // Rows are made outside the tree and join it in one insertion.
+        for (MNTable *table : tables)
+            rows.append(new MNTableListViewItem(document(), table, m_nameOrder));
+        addTopLevelItems(rows);
+        for (QTreeWidgetItem *row : std::as_const(rows)) {
+            row->setFirstColumnSpanned(true);
+            for (int i = 0; i < row->childCount(); ++i) {
+                if (row->child(i)->type() == MNListViewItem::SectionItem)
+                    row->child(i)->setFirstColumnSpanned(true);
             }
-            // Only tables and sections have children, so this expands just
-            // them, in one layout instead of one per row.
-            expandAll();
-            for (QTreeWidgetItem *row : std::as_const(rows))
-                applyFilterToItem(row);
-            rememberTablePositions();
-            verticalScrollBar()->setValue(qMin(scroll, verticalScrollBar()->maximum()));
         }
-        updateUpDownStatus();
-    });
+        // Only tables and sections have children, so this expands just
+        // them, in one layout instead of one per row.
+        expandAll();
+        for (QTreeWidgetItem *row : std::as_const(rows))
+            applyFilterToItem(row);
+        rememberTablePositions();
+        verticalScrollBar()->setValue(qMin(scroll, verticalScrollBar()->maximum()));
+    }
+    updateUpDownStatus();
 }
 
 void MNSchematicListView::updateOnReorderTables(MNTable *, MNTable *)

@@ -112,6 +112,7 @@ protected slots:
     virtual void onItemClicked(QTreeWidgetItem *item);
 
 protected:
+    bool rebuildNow() override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -124,6 +125,8 @@ protected:
                  const QModelIndex &index) const override;
 
 private:
+    // Every row made anew from the plan, whether the pane is shown or not.
+    void rebuildRows();
     // Clears the re-order line, repainting the row that had it.
     void setReorderTargetItem(MNTableListViewItem *item);
     // Creates a table's row at its plan position, expanded with its sections.

@@ -32,8 +32,12 @@ MNAffinityView::MNAffinityView(QWidget *parent, MNDocument *document)
 {
     if (document) {
         connect(document, &MNDocument::eventNewGuest, this, &MNAffinityView::updateOnNewGuest);
+        connect(document, &MNDocument::eventBeforeDeleteGuest, this,
+                &MNAffinityView::updateOnDeleteGuest);
         connect(document, &MNDocument::eventAfterDeleteGuest, this,
                 &MNAffinityView::updateOnRefresh);
+        connect(document, &MNDocument::eventBeforeDeleteGroup, this,
+                &MNAffinityView::updateOnDeleteGroup);
         connect(document, &MNDocument::eventEditGuests, this, &MNAffinityView::updateOnEditGuests);
         connect(document, &MNDocument::eventGuestsChangeGroup, this,
                 &MNAffinityView::updateOnChangeGroup);
@@ -163,6 +167,31 @@ void MNAffinityView::rebuild()
 void MNAffinityView::updateOnRefresh()
 {
     rebuildView([this] { rebuild(); });
+}
+
+bool MNAffinityView::rebuildNow()
+{
+    rebuild();
+    return true;
+}
+
+void MNAffinityView::updateOnDeleteGuest(MNGuest *guest)
+{
+    // A shown grid is rebuilt as soon as the deletion is done, before the
+    // guest is freed. A hidden one owes a rebuild anyway: it lets go of all
+    // its guests now rather than keep one the plan no longer has.
+    if (isVisible() || !m_guests.contains(guest))
+        return;
+    MNUpdatesDisabler noUpdates(this);
+    clearView();
+    setRefreshPending(true);
+}
+
+void MNAffinityView::updateOnDeleteGroup(MNGroup *group)
+{
+    // A later group made at the same address must not take over the filter.
+    if (group && group == m_groupFilter)
+        m_groupFilter = nullptr;
 }
 
 int MNAffinityView::insertGuest(MNGuest *guest)

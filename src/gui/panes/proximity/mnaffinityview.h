@@ -106,6 +106,8 @@ public:
 
 public slots:
     void updateOnNewGuest(MNGuest *guest);
+    void updateOnDeleteGuest(MNGuest *guest);
+    void updateOnDeleteGroup(MNGroup *group);
     void updateOnEditGuests(const QList<MNGuest *> &guests);
     void updateOnChangeGroup(const QList<MNGuest *> &guests);
     void updateOnEditAffinity(MNGuest *guest1, MNGuest *guest2);
@@ -116,6 +118,7 @@ public slots:
     void checkForSetProximityBalloonTip();
 
 protected:
+    bool rebuildNow() override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

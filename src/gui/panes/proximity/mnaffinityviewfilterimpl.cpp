@@ -84,6 +84,8 @@ void MNAffinityViewFilterImpl::setView(MNView *view)
                              &MNDocument::eventRefresh })
             connect(document, signal, this, &MNAffinityViewFilterImpl::updateGroups,
                     Qt::UniqueConnection);
+        connect(document, &MNDocument::eventBeforeDeleteGroup, this,
+                &MNAffinityViewFilterImpl::forgetGroup, Qt::UniqueConnection);
         connect(document, &MNDocument::eventNewGroup, this,
                 &MNAffinityViewFilterImpl::updateGroups, Qt::UniqueConnection);
         connect(document, &MNDocument::eventEditGroups, this,
@@ -278,6 +280,27 @@ void MNAffinityViewFilterImpl::updateGroups()
     combo->setEnabled(showBy() != 0);
     groupSelected();
     m_groupsPending = false;
+}
+
+void MNAffinityViewFilterImpl::forgetGroup(MNGroup *group)
+{
+    // A shown bar fills its list anew once the group is gone; a hidden one,
+    // which fills it when next shown, drops the group's entry now.
+    if (isVisible())
+        return;
+    const int index = int(m_groups.indexOf(group));
+    if (index < 0)
+        return;
+    QComboBox *combo = m_ui->m_groupCombo;
+    MNSignalBlocker quiet(combo);
+    const bool current = combo->currentIndex() == index;
+    m_groups.removeAt(index);
+    combo->removeItem(index);
+    // The group shown is gone: the next fill starts at the first group, as
+    // any fill that no longer finds the group shown does.
+    if (current)
+        combo->setCurrentIndex(-1);
+    m_groupsPending = true;
 }
 
 void MNAffinityViewFilterImpl::onBulkEdit()

@@ -58,6 +58,7 @@ public slots:
     void assignableToggled();
     void reveal(bool show);
     void updateGroups();
+    void forgetGroup(MNGroup *group);
     void onBulkEdit();
 
 protected:

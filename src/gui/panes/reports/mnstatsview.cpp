@@ -244,6 +244,11 @@ void MNStatsView::updateOnRefresh()
     MNTextView::updateOnRefresh();
 }
 
+bool MNStatsView::rebuildNow()
+{
+    return !isMultiPlanCode(m_reportCode) && MNTextView::rebuildNow();
+}
+
 void MNStatsView::updateOnAffinityChange()
 {
     if (m_reportCode == Summary || m_reportCode == Troubleshooting)

@@ -78,6 +78,8 @@ public slots:
 
 protected:
     void buildContent() override;
+    // A multi-plan report stays as built, as it does for updateOnRefresh.
+    bool rebuildNow() override;
 
 private:
     void emptyPage();

@@ -43,6 +43,25 @@ QDoubleSpinBox *imagePanelSizeBox(QWidget *parent, const char *name, const QStri
     return box;
 }
 
+// The image list knows a pooled picture by the key of its pixels, which Qt
+// gives no other picture for the life of the process: an entry never comes
+// to mean another picture when the pool loses one or is rebuilt.
+qint64 imageListKey(const MNPixmap *picture)
+{
+    return picture->cacheKey();
+}
+
+MNPixmap *imageListPicture(const MNStationeryDocument &design, const QVariant &key)
+{
+    if (!key.isValid() || key.toLongLong() == -1)
+        return nullptr;
+    for (MNPixmap *picture : design.images()) {
+        if (imageListKey(picture) == key.toLongLong())
+            return picture;
+    }
+    return nullptr;
+}
+
 // Height over width of the picture; 1 without one.
 double imagePanelRatio(const MNPixmap *picture)
 {
@@ -167,6 +186,9 @@ MNStationeryImagePropertiesWidgetImpl::MNStationeryImagePropertiesWidgetImpl(
             &MNStationeryImagePropertiesWidgetImpl::onFieldChanged);
     connect(m_coloursButton, &QPushButton::clicked, this,
             &MNStationeryImagePropertiesWidgetImpl::onColoursClicked);
+    if (MNDocument *doc = m_label ? m_label->document() : nullptr)
+        connect(doc, &MNDocument::eventStationeryImagesChanged, this,
+                &MNStationeryImagePropertiesWidgetImpl::refreshImageList);
 }
 
 MNStationeryImageDrawingItem *MNStationeryImagePropertiesWidgetImpl::selectedImage() const
@@ -285,10 +307,8 @@ void MNStationeryImagePropertiesWidgetImpl::rebuildImageList(const MNPixmap *cur
         return;
     }
     const QList<MNPixmap *> &images = doc->stationeryDocument().images();
-    m_chooseImageCombo->addItem(tr("<Select image>"), -1);
-    bool met = false;
-    for (int i = 0; i < images.size(); ++i) {
-        const MNPixmap *picture = images.at(i);
+    m_chooseImageCombo->addItem(tr("<Select image>"), qint64(-1));
+    for (const MNPixmap *picture : images) {
         QString name = picture->name();
         if (name.size() > 18)
             name = name.left(15) + QStringLiteral("...");
@@ -297,14 +317,18 @@ void MNStationeryImagePropertiesWidgetImpl::rebuildImageList(const MNPixmap *cur
                && m_chooseImageCombo->itemText(at).toLower() <= name.toLower())
             ++at;
         const QIcon icon(picture->scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        m_chooseImageCombo->insertItem(at, icon, name, i);
-        if (picture == current)
-            met = true;
-        if (met)
-            m_chooseImageCombo->setCurrentIndex(
-                    m_chooseImageCombo->findData(images.indexOf(const_cast<MNPixmap *>(current))));
+        m_chooseImageCombo->insertItem(at, icon, name, imageListKey(picture));
     }
+    if (images.contains(const_cast<MNPixmap *>(current)))
+        m_chooseImageCombo->setCurrentIndex(m_chooseImageCombo->findData(imageListKey(current)));
     m_chooseImageCombo->setVisible(!images.isEmpty());
+}
+
+void MNStationeryImagePropertiesWidgetImpl::refreshImageList()
+{
+    MNStationeryImageDrawingItem *item = selectedImage();
+    if (item && item->type() == MNStationeryDrawingItem::UserImage)
+        rebuildImageList(static_cast<MNStationeryUserImageDrawingItem *>(item)->image());
 }
 
 void MNStationeryImagePropertiesWidgetImpl::onAcrossValueChanged()
@@ -433,15 +457,19 @@ void MNStationeryImagePropertiesWidgetImpl::onImageSelectedFromCombo(int index)
     MNDocument *doc = m_label ? m_label->document() : nullptr;
     if (!item || item->type() != MNStationeryDrawingItem::UserImage || !doc)
         return;
-    const QList<MNPixmap *> &images = doc->stationeryDocument().images();
-    const int picture = m_chooseImageCombo->itemData(index).toInt();
-    if (picture < 0 || picture >= images.size())
+    const QVariant key = m_chooseImageCombo->itemData(index);
+    MNPixmap *picture = imageListPicture(doc->stationeryDocument(), key);
+    if (!picture) {
+        // A picture the pool no longer holds: the list shows the pool again.
+        if (key.isValid() && key.toLongLong() != -1)
+            refreshImageList();
         return;
-    m_imagePreviewLabel->setPixmap(*images.at(picture));
+    }
+    m_imagePreviewLabel->setPixmap(*picture);
     auto *user = static_cast<MNStationeryUserImageDrawingItem *>(item);
-    user->setImage(images.at(picture));
+    user->setImage(picture);
     if (m_constrainCheckBox->isChecked())
-        m_sizeDownSpinBox->setValue(m_sizeAcrossSpinBox->value() * imagePanelRatio(images.at(picture)));
+        m_sizeDownSpinBox->setValue(m_sizeAcrossSpinBox->value() * imagePanelRatio(picture));
     applied();
 }
 

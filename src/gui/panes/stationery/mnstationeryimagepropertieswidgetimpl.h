@@ -52,6 +52,8 @@ private:
     void onImageShapeChanged();
     void takePicture(MNPixmap *picture);
     void rebuildImageList(const MNPixmap *current);
+    // The list again for the user image shown, after the pool changed.
+    void refreshImageList();
 
     MNStationeryLabel *m_label;
     int m_units = 0;

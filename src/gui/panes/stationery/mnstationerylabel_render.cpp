@@ -410,37 +410,9 @@ void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
     // and descent: clipped to T, tails and accents would be cut off.
     const int flags = int(alignment) | Qt::TextDontClip;
 
-    if (mode == MNStationeryLabel::DesignMode) {
-        painter->drawText(t, flags, text);
-        if (item.isSelected()) {
-            const QColor highlight = highlightColour();
-            painter->setPen(QPen(highlight, 3, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(t);
-            painter->setPen(QPen(highlight, 1));
-            const int cy = t.center().y();
-            if (item.alignment() == Qt::AlignLeft || item.alignment() == Qt::AlignRight) {
-                const int x = item.alignment() == Qt::AlignLeft ? t.left() : t.right();
-                const int s = item.alignment() == Qt::AlignLeft ? 1 : -1;
-                painter->drawLine(x, cy, x + s * 20, cy);
-                painter->drawLine(x, cy - 20, x, cy + 20);
-                painter->drawLine(x, cy - 13, x + s * 13, cy);
-                painter->drawLine(x + s * 13, cy, x, cy + 13);
-            } else {
-                const int cx = t.center().x();
-                painter->drawLine(cx - 20, cy, cx + 20, cy);
-                painter->drawLine(cx, cy - 20, cx, cy + 20);
-                const QPoint diamond[] = { { cx, cy - 13 }, { cx + 13, cy }, { cx, cy + 13 },
-                                           { cx - 13, cy } };
-                painter->drawPolygon(diamond, 4);
-            }
-        }
-        return;
-    }
-
     const QTextOption::WrapMode wrap =
             item.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap;
-    if (item.isHtml()) {
+    if (mode != MNStationeryLabel::DesignMode && item.isHtml()) {
         QString html = text;
         html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
         html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
@@ -453,7 +425,9 @@ void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
         return;
     }
     // Plain text too wide for the card shrinks by its overflow, doubled when
-    // it overflows at both ends.
+    // it overflows at both ends. The design view keeps to the same rule: the
+    // font drawn is wider than the width measured, so the text alone would
+    // run over the card's edge there while the printed card keeps it on.
     QTransform turn;
     if (r != 0) {
         turn.translate(px, py);
@@ -479,6 +453,30 @@ void drawText(QPainter *painter, const MNStationeryTextDrawingItem &item,
         }
     }
     painter->drawText(t, flags | (item.wordWrap() ? Qt::TextWordWrap : 0), text);
+
+    if (mode == MNStationeryLabel::DesignMode && item.isSelected()) {
+        const QColor highlight = highlightColour();
+        painter->setPen(QPen(highlight, 3, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(t);
+        painter->setPen(QPen(highlight, 1));
+        const int cy = t.center().y();
+        if (item.alignment() == Qt::AlignLeft || item.alignment() == Qt::AlignRight) {
+            const int x = item.alignment() == Qt::AlignLeft ? t.left() : t.right();
+            const int s = item.alignment() == Qt::AlignLeft ? 1 : -1;
+            painter->drawLine(x, cy, x + s * 20, cy);
+            painter->drawLine(x, cy - 20, x, cy + 20);
+            painter->drawLine(x, cy - 13, x + s * 13, cy);
+            painter->drawLine(x + s * 13, cy, x, cy + 13);
+        } else {
+            const int cx = t.center().x();
+            painter->drawLine(cx - 20, cy, cx + 20, cy);
+            painter->drawLine(cx, cy - 20, cx, cy + 20);
+            const QPoint diamond[] = { { cx, cy - 13 }, { cx + 13, cy }, { cx, cy + 13 },
+                                       { cx - 13, cy } };
+            painter->drawPolygon(diamond, 4);
+        }
+    }
 }
 
 void drawItem(QPainter *painter, const MNStationeryDrawingItem &item,

@@ -245,23 +245,17 @@ MNStationeryViewImpl::MNStationeryViewImpl(QWidget *parent, MNDocument *document
             &MNStationeryViewImpl::moveSelectedVCentre);
     connect(m_hSnapButton, &QPushButton::clicked, this, &MNStationeryViewImpl::moveSelectedHSnap);
     connect(m_vSnapButton, &QPushButton::clicked, this, &MNStationeryViewImpl::moveSelectedVSnap);
-    // The main window's commands take their own undo steps first.
-    const auto command = [this](MNCommand which, void (MNStationeryViewImpl::*own)()) {
-        MNShellServices *shell = shellServices();
-        QAction *action = shell ? shell->commandAction(which) : nullptr;
-        if (action && action->isEnabled())
-            action->trigger();
-        else
-            (this->*own)();
-    };
-    connect(m_moveBackButton, &QPushButton::clicked, this,
-            [command] { command(MNCommand::EditMoveToBack, &MNStationeryViewImpl::moveToBack); });
-    connect(m_rotateClockwiseButton, &QPushButton::clicked, this, [command] {
-        command(MNCommand::EditRotateClockwise, &MNStationeryViewImpl::rotateClockwise);
+    // The Edit menu's commands act on the window's active pane; the pane's
+    // own buttons act on this pane whichever is active, in a step of their own.
+    connect(m_moveBackButton, &QPushButton::clicked, this, [this] {
+        if (canMoveToBack())
+            checkpoint(tr("Move to back"));
+        moveToBack();
     });
-    connect(m_rotateAntiClockwiseButton, &QPushButton::clicked, this, [command] {
-        command(MNCommand::EditRotateAntiClockwise, &MNStationeryViewImpl::rotateAntiClockwise);
-    });
+    connect(m_rotateClockwiseButton, &QPushButton::clicked, this,
+            [this] { rotateClicked(true); });
+    connect(m_rotateAntiClockwiseButton, &QPushButton::clicked, this,
+            [this] { rotateClicked(false); });
     connect(m_startItemSpinBox, &QSpinBox::valueChanged, this,
             &MNStationeryViewImpl::startItemChangedAsynch);
     connect(m_textButton, &QPushButton::toggled, this, &MNStationeryViewImpl::textToggled);
@@ -383,17 +377,33 @@ void MNStationeryViewImpl::refresh()
 
 void MNStationeryViewImpl::updateOnRefresh()
 {
+    dropStaleTexts();
     rebuildView([this] { refresh(); });
 }
 
 void MNStationeryViewImpl::updateOnDocChange()
 {
+    dropStaleTexts();
     if (deferRefreshWhileHidden())
         return;
-    if (document())
-        document()->setStationeryTextsStale(true);
     m_previewLabel->update();
     updatePreviewControls();
+}
+
+// Hidden or not: the filled-in texts may name a guest, group or table the
+// plan no longer has, and a print or export may read them before the pane
+// is shown again.
+void MNStationeryViewImpl::dropStaleTexts()
+{
+    if (document())
+        document()->invalidateStationeryRecords();
+}
+
+bool MNStationeryViewImpl::rebuildNow()
+{
+    dropStaleTexts();
+    updatePreviewControls();
+    return false;
 }
 
 void MNStationeryViewImpl::showEvent(QShowEvent *event)
@@ -611,6 +621,14 @@ void MNStationeryViewImpl::rotateSelected(bool clockwise)
     setModified(true);
     m_rotateClockwiseButton->setEnabled(canRotate());
     m_rotateAntiClockwiseButton->setEnabled(canRotate());
+}
+
+void MNStationeryViewImpl::rotateClicked(bool clockwise)
+{
+    if (!m_designLabel->selectedItem())
+        return;
+    checkpoint(clockwise ? tr("Rotate clockwise") : tr("Rotate anti-clockwise"));
+    rotateSelected(clockwise);
 }
 
 void MNStationeryViewImpl::mirrorClicked()

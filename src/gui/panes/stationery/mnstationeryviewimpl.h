@@ -153,15 +153,21 @@ protected slots:
     void enableSnap();
 
 protected:
+    // What a print or export reads (the cards' texts and their count) follows
+    // the plan at once; the canvas itself still redraws when shown.
+    bool rebuildNow() override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void insertToggled(QPushButton *button, int kind, bool on);
     void rotateSelected(bool clockwise);
+    // The rotate buttons: the step, then the turn.
+    void rotateClicked(bool clockwise);
     void checkpoint(const QString &label);
     void repaintBoth();
     void refresh();
+    void dropStaleTexts();
     bool pageMode() const;
     int recordCount() const;
 

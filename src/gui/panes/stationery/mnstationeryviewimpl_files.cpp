@@ -300,6 +300,7 @@ QStringList MNStationeryViewImpl::pageSizeWarnings(const QPrinter &printer) cons
 
 void MNStationeryViewImpl::print()
 {
+    bringUpToDate();
     MNShellServices *shell = shellServices();
     if (shell)
         shell->checkStationeryBarcodeIds();
@@ -335,6 +336,7 @@ void MNStationeryViewImpl::showWholePages()
 
 bool MNStationeryViewImpl::printPages(QPrinter *printer)
 {
+    bringUpToDate();
     const int current = m_displayComboBox->currentIndex();
     m_displayComboBox->setCurrentIndex(0);
     const int pages = pagesForScale(0, 0, 1.0, nullptr, nullptr);

@@ -10,6 +10,7 @@
 #include "mnplanreader.h"
 #include "mnviewsettings.h"
 #include "mnexportroundtrip.h"
+#include "mnfiles.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldsedit.h"
 #include "mncustomfieldstable.h"
@@ -22,6 +23,7 @@
 #include "mnjoincolsdlgimpl.h"
 #include "mnmessages.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnguestslistview.h"
 #include "mngroupslistview.h"
 #include "mnimportrun.h"
@@ -224,6 +226,8 @@ private slots:
     void mappingFileStaysReadableAfterTheMerge();
     void mappingMergeRefusedPastTheLimits();
     void mappingSaveRefusedPastTheLimits();
+    void mappingSaveNeverPassesTheReadSize_data();
+    void mappingSaveNeverPassesTheReadSize();
     void mappingAfterEditsAsksOnce_data();
     void mappingAfterEditsAsksOnce();
     void workbookSizedByCellsThatExist();
@@ -1313,6 +1317,99 @@ void tst_ImportWizard::mappingSaveRefusedPastTheLimits()
     auto wizard = open(source);
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(wizard->savedMappings().size(), 10000);
+}
+
+void tst_ImportWizard::mappingSaveNeverPassesTheReadSize_data()
+{
+    // Bytes past the size any file is read to that the saved file would have.
+    QTest::addColumn<qint64>("over");
+    QTest::newRow("at the size read") << qint64(0);
+    QTest::newRow("one byte past it") << qint64(1);
+}
+
+// A mapping file of a few mappings with long notes, just under the size any
+// file is read to; one more mapping saved: a file the reader takes is
+// written, one byte more is refused and the file is left byte for byte.
+void tst_ImportWizard::mappingSaveNeverPassesTheReadSize()
+{
+    QFETCH(qint64, over);
+    MNTestHome home;
+    MNImportDataDlgImpl::setMappingUpdateFileTestHook(m_dir->filePath(QStringLiteral("none.xml")));
+    const QString source = writeSource(QStringLiteral("g.csv"), "Ann;Lee\n");
+    const QString mappingFile = writeUserMappings(home, QByteArray());
+    QVERIFY(!mappingFile.isEmpty());
+    QVERIFY(QFile::remove(mappingFile));
+    // Five mappings of eight Text fields, whose notes of plain letters hold
+    // the given bytes between them.
+    constexpr int fieldCount = 40;
+    const auto withNotes = [](qint64 noteBytes) {
+        QList<MNImportMapping> mappings;
+        for (int m = 0; m < fieldCount / 8; ++m) {
+            MNImportMapping mapping;
+            mapping.name = QStringLiteral("Long %1").arg(m);
+            mapping.setField(0, QStringLiteral("first_name"));
+            for (int f = 0; f < 8; ++f) {
+                const int i = m * 8 + f;
+                const qint64 length = noteBytes / fieldCount + (i == 0 ? noteBytes % fieldCount : 0);
+                mapping.customFields << MNCustomGuestField(MNGuestProperty::Text,
+                                                           QStringLiteral("F%1").arg(i), {},
+                                                           QVariant(QString()),
+                                                           QString(length, QLatin1Char('n')), 1.0, f);
+            }
+            mappings << mapping;
+        }
+        return mappings;
+    };
+    const auto saveNew = [&] {
+        auto wizard = open(source);
+        wizard->fieldCombo(0)->setCurrentIndex(2);
+        onModal<MNGetStringDlgImpl>(this, [](MNGetStringDlgImpl *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral("New"));
+            dialog->accept();
+        });
+        return wizard->saveMappingAs();
+    };
+    // What the file holds besides the notes, and what the new mapping
+    // adds, measured on a small one.
+    QVERIFY(writeImportMappingFile(mappingFile, withNotes(fieldCount)));
+    const qint64 small = QFileInfo(mappingFile).size();
+    QVERIFY(saveNew());
+    QCOMPARE(m_messages, QStringList());
+    const qint64 added = QFileInfo(mappingFile).size() - small;
+    QVERIFY(added > over);
+    const qint64 frame = small - fieldCount;
+    QVERIFY(QFile::remove(mappingFile));
+    QVERIFY(writeImportMappingFile(mappingFile,
+                                   withNotes(MaxReadFileBytes + over - added - frame)));
+    QFile file(mappingFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    file.close();
+    QCOMPARE(content.size(), MaxReadFileBytes + over - added);
+
+    QCOMPARE(saveNew(), over == 0);
+    if (over > 0) {
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.constFirst().startsWith(
+                         QStringLiteral("Your import settings could not be saved to '%1'.\n")
+                                 .arg(QDir::toNativeSeparators(mappingFile))),
+                 qPrintable(m_messages.constFirst()));
+        QVERIFY2(m_messages.constFirst().contains(QLatin1String("larger than the 64 MB")),
+                 qPrintable(m_messages.constFirst()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == content);
+        return;
+    }
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(QFileInfo(mappingFile).size(), MaxReadFileBytes);
+    // Read again whole, the new one with the others.
+    auto wizard = open(source);
+    QCOMPARE(m_messages, QStringList());
+    QStringList names;
+    for (const MNImportMapping &mapping : wizard->savedMappings())
+        names << mapping.name;
+    QCOMPARE(names, (QStringList { "custom", "Long 0", "Long 1", "Long 2", "Long 3", "Long 4",
+                                   "New" }));
 }
 
 void tst_ImportWizard::mappingSavedAppliedAndRefused()

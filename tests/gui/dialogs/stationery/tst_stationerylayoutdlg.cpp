@@ -11,16 +11,20 @@
 #include "mnstationerysavelayoutdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
+#include "mnusersettings.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +88,8 @@ private slots:
     void saveDialogRefusesUnstorableTexts();
     void copiesOnlyTheDesign();
     void unlistedLayoutsAreSaid();
+    void shippedLayoutsMergedWholeOrNotAtAll_data();
+    void shippedLayoutsMergedWholeOrNotAtAll();
     void shortcutsAreDistinct();
 
 private:
@@ -452,6 +458,79 @@ void TestStationeryLayoutDlg::unlistedLayoutsAreSaid()
     QCOMPARE(visibleEntries(&dialog).size(), 3);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.constFirst().contains("1 line(s) of"), qPrintable(m_messages.constFirst()));
+}
+
+void TestStationeryLayoutDlg::shippedLayoutsMergedWholeOrNotAtAll_data()
+{
+    QTest::addColumn<int>("layouts"); // in the user's library
+    QTest::addColumn<QByteArray>("shipped");
+    QTest::addColumn<QString>("refusal"); // empty: merged
+    QByteArray fourteen;
+    for (int i = 0; i < 14; ++i)
+        fourteen += QStringLiteral("Zeta^Card^Z%1^148^210^70^50^4^5^0^0^2^4\r\n").arg(i).toUtf8();
+    const int most = MNStationeryLayoutLibrary::MaximumLayouts;
+    QTest::newRow("room for all") << most - 14 << fourteen << QString();
+    QTest::newRow("room for five of fourteen")
+            << most - 5 << fourteen
+            << QStringLiteral("The 14 layout(s) that come with the program are not added to "
+                              "'<library>': it would then hold more than %1 layouts, more than are "
+                              "listed. They are added once it has room for them.")
+                       .arg(QLocale().toString(most));
+    // A line that cannot be decoded stops the merge, naming it.
+    QTest::newRow("shipped file with a stray byte")
+            << 3 << QByteArray("Zeta^Caf\xc3\xa9^Z1^148^210^70^50^4^5^0^0^2^4\r\n"
+                               "Zeta^Card^Z\xff^148^210^70^50^4^5^0^0^2^4\r\n")
+            << QStringLiteral("Unable to read '<update>'. Line 2 is not valid UTF-8 text. The "
+                              "layouts that come with the program are not added.");
+}
+
+// Opening the window merges the layouts that come with the program when
+// they are newer: all of them and the date moved on, or none, the library
+// left as it was, the date left for the next time, and the reason said.
+void TestStationeryLayoutDlg::shippedLayoutsMergedWholeOrNotAtAll()
+{
+    QFETCH(int, layouts);
+    QFETCH(QByteArray, shipped);
+    QFETCH(QString, refusal);
+    QByteArray bytes;
+    for (int i = 0; i < layouts; ++i)
+        bytes += QStringLiteral("Acme^Label^L%1^210^297^63.5^38.1^7.25^15.15^2.5^0^3^7\r\n")
+                         .arg(i)
+                         .toUtf8();
+    writeLibrary(bytes);
+    const QString update = m_dir->filePath("stationery_update.txt");
+    {
+        QFile file(update);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(shipped);
+    }
+    const QDateTime before(QDate(2020, 5, 1), QTime(12, 0));
+    userSettings()->setLastUpdateStationery(before);
+    MNDocument doc;
+    {
+        MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), update);
+        if (refusal.isEmpty()) {
+            QCOMPARE(m_messages, QStringList());
+            QCOMPARE(visibleEntries(&dialog).size(), layouts + 14);
+            QVERIFY(userSettings()->lastUpdateStationery() > before);
+            QCOMPARE(layoutDlgFileBytes(libraryPath()), bytes + shipped);
+            return;
+        }
+        QCOMPARE(m_messages,
+                 QStringList { QString(refusal)
+                                       .replace(QLatin1String("<library>"),
+                                                QDir::toNativeSeparators(libraryPath()))
+                                       .replace(QLatin1String("<update>"),
+                                                QDir::toNativeSeparators(update)) });
+        QCOMPARE(visibleEntries(&dialog).size(), layouts);
+    }
+    QCOMPARE(userSettings()->lastUpdateStationery(), before);
+    QCOMPARE(layoutDlgFileBytes(libraryPath()), bytes);
+    // The next window tries again, and says so again.
+    m_messages.clear();
+    MNStationeryLayoutDlgImpl again(nullptr, &doc, libraryPath(), update);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(userSettings()->lastUpdateStationery(), before);
 }
 
 void TestStationeryLayoutDlg::copiesOnlyTheDesign()

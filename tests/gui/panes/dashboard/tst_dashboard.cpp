@@ -1,9 +1,20 @@
 // The Dashboard pane with its filter bar over a plan: what it starts with,
 // which charts show where, how they are drawn, copied and printed, and how
-// the bar keeps its choices.
+// the bar keeps its choices; in the main window, how its counts follow the
+// plan and how the commands that read it find it up to date.
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldstable.h"
 #include "mndashboardview.h"
 #include "mndashboardviewfilterimpl.h"
 #include "mndocument.h"
+#include "mnedittableseatsdlgimpl.h"
+#include "mnexportchoicedlgimpl.h"
+#include "mnfloorplangraphicsview.h"
+#include "mnmainwinimpl.h"
+#include "mnmodaldialog.h"
+#include "mnpanetabs.h"
+#include "mnprintdlgimpl.h"
+#include "mnshellfixture.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnmessages.h"
@@ -15,8 +26,20 @@
 #include "mnviewandfilter.h"
 #include "ui_mndashboardviewfilter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QGraphicsTextItem>
+#include <QGridLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QtMath>
@@ -149,7 +172,13 @@ private slots:
     void copyAndRender();
     void legendsShowWholeFigures_data();
     void legendsShowWholeFigures();
+    void chartsOfARowLaidOutAlike_data();
+    void chartsOfARowLaidOutAlike();
     void hoverShowsTheSlicesFigure();
+    void countsFollowATablesSeats();
+    void readersFindThePaneUpToDate_data();
+    void readersFindThePaneUpToDate();
+    void printFillsThePage();
 
 private:
     void makePage(bool withPlan = true);
@@ -454,74 +483,167 @@ void tst_Dashboard::guestEditsRedraw()
     QCOMPARE(allSliceLabels(view), allSliceLabels(&fresh));
 }
 
+namespace {
+
+QAction *windowAction(MNMainWinImpl *window, const char *name)
+{
+    return window->findChild<QAction *>(QLatin1String(name));
+}
+
+// The texts, checks and shown charts of the custom fields' boxes (those
+// after the eight every plan has).
+struct FieldBoxes
+{
+    QStringList texts;
+    QList<bool> checked;
+    QList<bool> shown;
+};
+
+FieldBoxes fieldBoxes(const MNDashboardViewFilterImpl *bar)
+{
+    FieldBoxes boxes;
+    for (int i = 8; i < bar->chartCheckBoxes().size(); ++i) {
+        boxes.texts << bar->chartCheckBoxes().at(i)->text();
+        boxes.checked << bar->chartCheckBoxes().at(i)->isChecked();
+        boxes.shown << !bar->view()->chartViews().at(i)->isHidden();
+    }
+    return boxes;
+}
+
+// Edit > Custom Fields with the edits done in its grid as a user does them
+// ("rename A B", "up A", "delete A", "add A" for a new Yes/No field), then OK.
+void editCustomFields(QObject *context, MNMainWinImpl *window, const QStringList &edits)
+{
+    bool done = false;
+    onModalDialog<MNCustomFieldsDlgImpl>(context, [&](MNCustomFieldsDlgImpl *dialog) {
+        MNCustomFieldsTable *table = dialog->table();
+        const auto rowOf = [table](const QString &name) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->fieldName(row) == name)
+                    return row;
+            }
+            return -1;
+        };
+        const auto button = [dialog](const char *name) {
+            return dialog->findChild<QToolButton *>(QLatin1String(name));
+        };
+        for (const QString &edit : edits) {
+            const QStringList words = edit.split(QLatin1Char(' '));
+            const QString &what = words.at(0);
+            if (what == QLatin1String("add")) {
+                button("m_addButton")->click();
+                table->item(table->rowCount() - 1, 1)->setText(words.at(1));
+                continue;
+            }
+            const int row = rowOf(words.at(1));
+            QVERIFY2(row >= 0, qPrintable(edit));
+            if (what == QLatin1String("rename")) {
+                table->item(row, 1)->setText(words.at(2));
+            } else {
+                table->clearSelection();
+                table->setCurrentCell(row, 1);
+                table->selectRow(row);
+                button(what == QLatin1String("up") ? "m_upButton" : "m_deleteButton")->click();
+            }
+        }
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        done = true;
+    });
+    windowAction(window, "m_editCustomFieldsAction")->trigger();
+    QVERIFY(done);
+}
+
+} // namespace
+
 void tst_Dashboard::boxesFollowTheirCharts_data()
 {
-    QTest::addColumn<QStringList>("fieldsAfter");
+    QTest::addColumn<QList<bool>>("checkedBefore");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("checkedAfterOk");
     QTest::addColumn<QStringList>("boxesAfter");
     QTest::addColumn<QList<bool>>("checkedAfter");
 
-    // Before: "Colour" (checked) and "Vegan" (unchecked) after the built-in eight.
+    // Before: "Colour" and "Vegan" after the built-in eight; Edit > Undo
+    // brings both back as they were.
     QTest::newRow("renamed field keeps its box")
-            << QStringList({ "Shade", "Vegan" }) << QStringList({ "Shade", "Vegan" })
-            << QList<bool>({ true, false });
+            << QList<bool>({ true, false }) << QStringList({ "rename Colour Shade" }) << QString()
+            << QStringList({ "Shade", "Vegan" }) << QList<bool>({ true, false });
     QTest::newRow("fields swapped")
-            << QStringList({ "Vegan", "Colour" }) << QStringList({ "Vegan", "Colour" })
-            << QList<bool>({ false, true });
+            << QList<bool>({ true, false }) << QStringList({ "up Vegan" }) << QString()
+            << QStringList({ "Vegan", "Colour" }) << QList<bool>({ false, true });
     QTest::newRow("field before it deleted")
-            << QStringList({ "Colour" }) << QStringList({ "Colour" }) << QList<bool>({ true });
+            << QList<bool>({ false, true }) << QStringList({ "delete Colour" }) << QString()
+            << QStringList({ "Vegan" }) << QList<bool>({ true });
     QTest::newRow("new field comes unchecked")
-            << QStringList({ "Colour", "Vegan", "Size" })
+            << QList<bool>({ true, false }) << QStringList({ "add Size" }) << QString()
             << QStringList({ "Colour", "Vegan", "Size" }) << QList<bool>({ true, false, false });
+    QTest::newRow("field deleted and another added in the same OK")
+            << QList<bool>({ true, true }) << QStringList({ "delete Vegan", "add Size" })
+            << QString() << QStringList({ "Colour", "Size" }) << QList<bool>({ true, false });
+    // Undone, the deleted field comes back as it left, not as the new one.
+    QTest::newRow("the new field checked, then undone")
+            << QList<bool>({ true, false }) << QStringList({ "delete Vegan", "add Size" })
+            << QStringLiteral("Size") << QStringList({ "Colour", "Size" })
+            << QList<bool>({ true, true });
 }
 
+// A box follows its chart's field through Edit > Custom Fields and Undo,
+// whatever the field's place in the list or its name.
 void tst_Dashboard::boxesFollowTheirCharts()
 {
-    QFETCH(QStringList, fieldsAfter);
+    QFETCH(QList<bool>, checkedBefore);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, checkedAfterOk);
     QFETCH(QStringList, boxesAfter);
     QFETCH(QList<bool>, checkedAfter);
 
-    makePage();
-    const auto field = [](const QString &name, int index) {
-        if (name == QLatin1String("Vegan"))
-            return dashboardField(MNGuestProperty::YesNo, name, index);
-        return dashboardField(MNGuestProperty::Selection, name, index,
-                              { QStringLiteral("A"), QStringLiteral("B") });
-    };
-    m_doc->setCustomFields(
-            { field(QStringLiteral("Colour"), 0), field(QStringLiteral("Vegan"), 1) }, {}, true);
-    MNDashboardViewFilterImpl *bar = m_page->filter();
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    buildSmallPlan(*doc);
+    doc->setCustomFields({ dashboardField(MNGuestProperty::Selection, QStringLiteral("Colour"), 0,
+                                          { QStringLiteral("A"), QStringLiteral("B") }),
+                           dashboardField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
+                         {}, true);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getDashboardPane());
+    QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
+    MNDashboardViewFilterImpl *bar = top->getDashboardFilter();
     QCOMPARE(bar->chartCheckBoxes().size(), 10);
-    // The ninth box opens the third row of four.
-    QCOMPARE(bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)) >= 0, true);
+    // The ninth box opens the third row of four, unchecked.
+    QGridLayout *grid = bar->form()->m_checkBoxGridLayout;
     int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-    bar->form()->m_checkBoxGridLayout->getItemPosition(
-            bar->form()->m_checkBoxGridLayout->indexOf(bar->chartCheckBoxes().at(8)), &row, &column,
-            &rowSpan, &columnSpan);
+    grid->getItemPosition(grid->indexOf(bar->chartCheckBoxes().at(8)), &row, &column, &rowSpan,
+                          &columnSpan);
     QCOMPARE(qMakePair(row, column), qMakePair(2, 0));
-    QVERIFY(!bar->chartCheckBoxes().at(8)->isChecked());
-    QVERIFY(m_page->view()->chartViews().at(8)->isHidden());
-    bar->chartCheckBoxes().at(8)->setChecked(true);
-    QVERIFY(!m_page->view()->chartViews().at(8)->isHidden());
+    QCOMPARE(fieldBoxes(bar).checked, QList<bool>({ false, false }));
+    for (int i = 0; i < 2; ++i)
+        bar->chartCheckBoxes().at(8 + i)->setChecked(checkedBefore.at(i));
+    QCOMPARE(fieldBoxes(bar).shown, checkedBefore);
 
-    QList<MNCustomGuestField> fields;
-    for (int i = 0; i < fieldsAfter.size(); ++i)
-        fields << field(fieldsAfter.at(i), i);
-    m_doc->setCustomFields(fields, {}, true);
-
-    QStringList boxes;
-    QList<bool> checked;
-    QList<bool> shown;
-    for (int i = 8; i < bar->chartCheckBoxes().size(); ++i) {
-        boxes << bar->chartCheckBoxes().at(i)->text();
-        checked << bar->chartCheckBoxes().at(i)->isChecked();
-        shown << !m_page->view()->chartViews().at(i)->isHidden();
+    shell.messages().answerWith(QStringLiteral("Continue"));
+    editCustomFields(this, window, edits);
+    FieldBoxes after = fieldBoxes(bar);
+    QCOMPARE(after.texts, boxesAfter);
+    if (!checkedAfterOk.isEmpty()) {
+        QCOMPARE(after.checked.at(after.texts.indexOf(checkedAfterOk)), false);
+        bar->chartCheckBoxes().at(8 + int(after.texts.indexOf(checkedAfterOk)))->setChecked(true);
+        after = fieldBoxes(bar);
     }
-    QCOMPARE(boxes, boxesAfter);
-    QCOMPARE(checked, checkedAfter);
-    QCOMPARE(shown, checkedAfter);
-    QCOMPARE(m_page->view()->chartViews().size(), 8 + int(fieldsAfter.size()));
+    QCOMPARE(after.checked, checkedAfter);
+    QCOMPARE(after.shown, checkedAfter);
+    QCOMPARE(bar->view()->chartViews().size(), 8 + int(boxesAfter.size()));
     // The built-in charts keep their states.
-    QCOMPARE(shownCharts(m_page->view()).mid(0, 4), QList<int>({ 0, 1, 2, 3 }));
+    QCOMPARE(shownCharts(bar->view()).mid(0, 4), QList<int>({ 0, 1, 2, 3 }));
+
+    windowAction(window, "m_editUndoAction")->trigger();
+    const FieldBoxes undone = fieldBoxes(bar);
+    QCOMPARE(undone.texts, QStringList({ "Colour", "Vegan" }));
+    QCOMPARE(undone.checked, checkedBefore);
+    QCOMPARE(undone.shown, checkedBefore);
 }
 
 void tst_Dashboard::restoredChoices_data()
@@ -712,6 +834,334 @@ void tst_Dashboard::hoverShowsTheSlicesFigure()
     const QString expected = QStringLiteral("Accepted: 1311 (%1%)")
                                      .arg(100.0 * 1311 / 1575, 0, 'f', 1);
     QTRY_COMPARE_WITH_TIMEOUT(hoverText(), expected, 30000);
+}
+
+void tst_Dashboard::chartsOfARowLaidOutAlike_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("legend");
+    QTest::addColumn<bool>("everyReply");
+    for (const int columns : { 4, 5, 6 }) {
+        for (const bool everyReply : { false, true }) {
+            for (const QSize &size : { QSize(1024, 700), QSize(1600, 1000) }) {
+                const QString name = QStringLiteral("%1 x %2, %3 columns%4")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(columns)
+                                             .arg(everyReply ? QStringLiteral(", every reply")
+                                                             : QString());
+                QTest::newRow(qPrintable(name))
+                        << size << columns << int(MNDashboardView::LegendBottom) << everyReply;
+            }
+        }
+    }
+    QTest::newRow("1024 x 700, 4 columns, legend on top")
+            << QSize(1024, 700) << 4 << int(MNDashboardView::LegendTop) << true;
+    QTest::newRow("1024 x 700, 4 columns, legend at the right")
+            << QSize(1024, 700) << 4 << int(MNDashboardView::LegendRight) << true;
+}
+
+// The charts of one row: their legends on one side at one font size, their
+// pies of one size, where the legend leaves them.
+void tst_Dashboard::chartsOfARowLaidOutAlike()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, columns);
+    QFETCH(int, legend);
+    QFETCH(bool, everyReply);
+    addLargeParty(*m_doc, everyReply);
+    // A hall of tables of twelve, nearly all of them full.
+    const QList<MNGuest *> guests = m_doc->guests();
+    MNPlanBuilder plan(*m_doc);
+    for (int t = 0; t < 100; ++t) {
+        MNTable *table = plan.table(QStringLiteral("Table %1").arg(t + 1), 12)
+                                 .at(300 + 400 * (t % 10), 300 + 400 * (t / 10))
+                                 .add();
+        for (int seat = 0; seat < (t < 91 ? 12 : 2); ++seat)
+            m_doc->setOccupant(table, seat, guests.at(t * 12 + seat));
+    }
+    makePage(false);
+    m_page->resize(size);
+    const Ui::MNDashboardViewFilter *form = m_page->filter()->form();
+    form->m_numColsSpinBox->setValue(columns);
+    form->m_legendComboBox->setCurrentIndex(legend);
+    const QList<QCheckBox *> &boxes = m_page->filter()->chartCheckBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes.at(i)->setChecked(i < columns);
+    QCoreApplication::processEvents();
+    const MNDashboardView *view = m_page->view();
+    QCOMPARE(shownCharts(view).size(), columns);
+
+    struct Placed
+    {
+        QRectF plot;
+        QRectF legend;
+        qreal pointSize;
+        QSizeF chart;
+    };
+    QList<Placed> row;
+    for (int i : shownCharts(view)) {
+        QCOMPARE(view->gridCell(i).first, 0);
+        const MNDashboardChart *chart = view->chartViews().at(i)->dashboardChart();
+        QRectF legendBox;
+        for (const QRectF &box : drawnLegendBoxes(chart->legend()))
+            legendBox |= box;
+        row.append({ chart->plotArea(), legendBox, chart->legend()->font().pointSizeF(),
+                     chart->size() });
+        // Every label whole.
+        QStringList drawn = drawnLegendTexts(chart->legend());
+        QStringList labels = sliceLabels(view, i);
+        drawn.sort();
+        labels.sort();
+        QCOMPARE(drawn, labels);
+    }
+    const auto sideOf = [legend](const Placed &p) {
+        if (p.legend.top() >= p.plot.bottom() - 1)
+            return QStringLiteral("below");
+        if (p.legend.bottom() <= p.plot.top() + 1)
+            return QStringLiteral("above");
+        if (p.legend.left() >= p.plot.right() - 1)
+            return QStringLiteral("right");
+        if (p.legend.right() <= p.plot.left() + 1)
+            return QStringLiteral("left");
+        return QStringLiteral("over the pie (%1)").arg(legend);
+    };
+    const QString side = sideOf(row.first());
+    // Asked below or above, the legends stay there.
+    if (legend == MNDashboardView::LegendBottom)
+        QCOMPARE(side, QStringLiteral("below"));
+    else if (legend == MNDashboardView::LegendTop)
+        QCOMPARE(side, QStringLiteral("above"));
+    for (int i = 0; i < row.size(); ++i) {
+        const Placed &p = row.at(i);
+        const QString where = QStringLiteral("chart %1 of the row").arg(i);
+        QVERIFY2(sideOf(p) == side,
+                 qPrintable(where + QStringLiteral(": ") + sideOf(p) + QStringLiteral(", not ")
+                            + side));
+        QCOMPARE(p.pointSize, row.first().pointSize);
+        QVERIFY2(qAbs(p.plot.width() - row.first().plot.width()) <= 1
+                         && qAbs(p.plot.height() - row.first().plot.height()) <= 1,
+                 qPrintable(where));
+        // With the legend above or below, the pie stands in the middle, the
+        // pies of the row level.
+        if (side == QLatin1String("below") || side == QLatin1String("above")) {
+            QVERIFY2(qAbs(p.plot.center().x() - p.chart.width() / 2) <= 2, qPrintable(where));
+            QVERIFY2(qAbs(p.plot.center().y() - row.first().plot.center().y()) <= 1,
+                     qPrintable(where));
+        }
+    }
+}
+
+namespace {
+
+// The page's picture as pdftoppm draws it at 40 dots an inch; null when the
+// file or the tool (poppler-utils) is missing.
+QImage pdfPagePicture(const QString &pdf, const QString &folder)
+{
+    const QString base = QDir(folder).filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  { QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                    QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base });
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// The box of what is drawn on a page: neither the paper's white nor the
+// pane's background.
+QRect inkedBox(const QImage &page, const QColor &background)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const auto near = [&c](const QColor &other) {
+                return qAbs(c.red() - other.red()) + qAbs(c.green() - other.green())
+                        + qAbs(c.blue() - other.blue())
+                        < 40;
+            };
+            if (!near(Qt::white) && !near(background))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+// Edit > Table Property > Seats while the Dashboard is behind the Floor
+// Plan: shown again, its seat and table counts are the plan's.
+void tst_Dashboard::countsFollowATablesSeats()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    const MNPlanFixture plan = buildSmallPlan(*shell.document());
+    emit shell.document()->eventRefresh();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getDashboardPane());
+    QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
+    MNDashboardView *view = top->getDashboardView();
+    // The small plan: 8 + 6 seats, 6 of them taken (4 at the round table).
+    QCOMPARE(sliceLabels(view, 1), QStringList({ "Assigned (6)", "Unassigned (8)" }));
+    QCOMPARE(sliceLabels(view, 2), QStringList({ "Unfilled (2)" }));
+
+    top->setCurrentPage(top->getFloorPlanPane());
+    MNFloorPlanGraphicsView *floorPlan = top->getFloorPlanView();
+    floorPlan->selectObjects({}, {}, { plan.roundTable }, true);
+    window->setActiveView(floorPlan);
+    bool shown = false;
+    onModalDialog<MNEditTableSeatsDlgImpl>(this, [&shown](MNEditTableSeatsDlgImpl *dialog) {
+        shown = true;
+        dialog->findChild<QSpinBox *>(QStringLiteral("m_seatsTotalSpinBox"))->setValue(4);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    windowAction(window, "m_editTableSeatsAction")->trigger();
+    QVERIFY(shown);
+    QVERIFY2(shell.messages().texts().isEmpty(),
+             qPrintable(shell.messages().texts().join(QLatin1Char('\n'))));
+    QCOMPARE(plan.roundTable->seatCount(), 4);
+    QVERIFY(!view->isVisible());
+
+    top->setCurrentPage(top->getDashboardPane());
+    QCOMPARE(sliceLabels(view, 1), QStringList({ "Assigned (6)", "Unassigned (4)" }));
+    QCOMPARE(sliceLabels(view, 2), QStringList({ "Filled (1)", "Unfilled (1)" }));
+}
+
+void tst_Dashboard::readersFindThePaneUpToDate_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("File > Export, the Dashboard behind") << QStringLiteral("export");
+    QTest::newRow("Edit > Copy, the top pane hidden") << QStringLiteral("copy");
+}
+
+// A command that reads the Dashboard while it is hidden finds it up to date
+// with a change made meanwhile.
+void tst_Dashboard::readersFindThePaneUpToDate()
+{
+    QFETCH(QString, reader);
+
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    const MNPlanFixture plan = buildSmallPlan(*doc);
+    emit doc->eventRefresh();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getDashboardPane());
+    QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
+    MNDashboardView *view = top->getDashboardView();
+    const QStringList replies = { "Unset (1)", "Sent (1)", "Accepted (3)", "Declined (1)",
+                                  "Cancelled (1)", "Arrived (1)" };
+    QCOMPARE(sliceLabels(view, 3), replies);
+    const QImage before = view->picture().toImage();
+
+    if (reader == QLatin1String("copy"))
+        windowAction(window, "m_addGuestsTaskAction")->trigger();
+    else
+        top->setCurrentPage(top->getFloorPlanPane());
+    QVERIFY(!view->isVisible());
+    doc->setGuestRsvp(plan.guests.first(), MNGuest::RsvpDeclined);
+
+    QImage read;
+    if (reader == QLatin1String("copy")) {
+        QApplication::clipboard()->clear();
+        QAction *copy = windowAction(window, "m_editCopyAction");
+        QVERIFY(copy->isEnabled());
+        copy->trigger();
+        read = QApplication::clipboard()->image();
+    } else {
+        const QString path = dir.filePath(QStringLiteral("charts.png"));
+        MNMainWinImpl::setExportFileDialogRunner(
+                [path](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                    return path;
+                });
+        onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+            auto *dashboard =
+                    dialog->findChild<QRadioButton *>(QStringLiteral("m_dashboardButton"));
+            QVERIFY(dashboard->isEnabled());
+            dashboard->setChecked(true);
+            dialog->accept();
+        });
+        windowAction(window, "m_fileExportAction")->trigger();
+        MNMainWinImpl::setExportFileDialogRunner(nullptr);
+        read = QImage(path);
+    }
+    QVERIFY2(shell.messages().texts().isEmpty(),
+             qPrintable(shell.messages().texts().join(QLatin1Char('\n'))));
+    QVERIFY(!view->isVisible());
+    QVERIFY(!read.isNull());
+    QCOMPARE(sliceLabels(view, 3),
+             QStringList({ "Unset (1)", "Sent (1)", "Accepted (2)", "Declined (2)",
+                           "Cancelled (1)", "Arrived (1)" }));
+    // What was read is the pane as it stands now, not as it stood before.
+    const QImage now = view->picture().toImage();
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), now.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(read.convertToFormat(QImage::Format_RGB32)
+            != before.convertToFormat(QImage::Format_RGB32));
+}
+
+// File > Print of the Dashboard on a small screen: the picture takes the
+// page's shape and fills it.
+void tst_Dashboard::printFillsThePage()
+{
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl::setPrintersInstalledTestHook([] { return true; });
+    MNMainWinImpl *window = shell.window();
+    buildSmallPlan(*shell.document());
+    emit shell.document()->eventRefresh();
+    window->resize(1024, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    windowAction(window, "m_printTaskAction")->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getDashboardPane());
+    QTRY_VERIFY(!top->getDashboardView()->size().isEmpty());
+    MNDashboardView *view = top->getDashboardView();
+    QVERIFY(view->width() > view->height());
+    const QSize own = view->size();
+    const QString pdf = dir.filePath(QStringLiteral("dashboard.pdf"));
+    QPrinter *printer = window->getPrinter();
+    QVERIFY(printer);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    bool printed = false;
+    onModalDialog<MNPrintDlgImpl>(this, [&printed](MNPrintDlgImpl *dialog) {
+        printed = true;
+        dialog->printButton()->click();
+    });
+    QAction *print = windowAction(window, "m_filePrintAction");
+    QVERIFY(print->isEnabled());
+    print->trigger();
+    QVERIFY(printed);
+    MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
+    QVERIFY2(shell.messages().texts().isEmpty(),
+             qPrintable(shell.messages().texts().join(QLatin1Char('\n'))));
+    // The pane keeps its own shape on screen.
+    QCOMPARE(view->size(), own);
+
+    const QImage page = pdfPagePicture(pdf, dir.path());
+    QVERIFY2(!page.isNull(), "pdftoppm (poppler-utils) draws the PDF's page");
+    QVERIFY(page.height() > page.width());
+    const QRect inked = inkedBox(page, view->backgroundBrush().color());
+    const QRectF paintArea = printer->pageLayout().paintRect(QPageLayout::Inch);
+    const QSizeF area(paintArea.width() * 40, paintArea.height() * 40);
+    QVERIFY2(inked.width() >= 0.75 * area.width() && inked.height() >= 0.75 * area.height(),
+             qPrintable(QStringLiteral("%1 x %2 drawn on %3 x %4")
+                                .arg(inked.width())
+                                .arg(inked.height())
+                                .arg(area.width())
+                                .arg(area.height())));
 }
 
 MN_TEST_MAIN(tst_Dashboard)

@@ -1,6 +1,7 @@
 // The Stationery pane: what its renderer draws where, design files, the
 // printer's page checks, printing into a PDF, and its undo steps in the
 // main window.
+#include "../../dialogs/print/mnprinttestsupport.h"
 #include "mndocument.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
@@ -16,6 +17,9 @@
 #include "mnpixmap.h"
 #include "mnplanreader.h"
 #include "mnplanwriter.h"
+#include "mnexportchoicedlgimpl.h"
+#include "mnexportpdfdlgimpl.h"
+#include "mnguestslistview.h"
 #include "mnguest.h"
 #include "mngroup.h"
 #include "mntable.h"
@@ -45,6 +49,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStringEncoder>
@@ -107,6 +113,9 @@ QPair<int, int> inkRows(const QImage &image)
     return { top, bottom };
 }
 
+// Where a text's anchor stands on its card.
+enum TextEdge { CardLeftEdge, CardRightEdge, SafeLeftEdge, SafeRightEdge };
+
 // The plan's stationery design written to a file as its pane saves it.
 bool saveDesignOf(MNDocument &plan, const QString &path)
 {
@@ -144,6 +153,12 @@ private slots:
     void previewBoxesApplyOnce();
     void pendingRefreshClearedAfterShowing();
     void undoSteps();
+    void everyDesignChangeTakesItsStep_data();
+    void everyDesignChangeTakesItsStep();
+    void exportFollowsChangesMadeOutOfSight_data();
+    void exportFollowsChangesMadeOutOfSight();
+    void pictureListFollowsThePoolAfterAWrite_data();
+    void pictureListFollowsThePoolAfterAWrite();
     void undoKeepsOnlyThePicturesShown();
     void undoAndRedoReloadTheBar();
     void newPlanKeepsTheSheetTheBarShows();
@@ -359,7 +374,7 @@ void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("alignment");
-    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("edge");
     const QList<QPair<const char *, int>> modes = {
         { "design view", MNStationeryLabel::DesignMode },
         { "preview", MNStationeryLabel::RecordMode },
@@ -368,22 +383,29 @@ void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard_data()
     const QList<QPair<const char *, int>> alignments = {
         { "left", Qt::AlignLeft }, { "right", Qt::AlignRight }, { "centred", Qt::AlignHCenter }
     };
+    const QList<QPair<const char *, int>> edges = {
+        { "card's left edge", CardLeftEdge },
+        { "card's right edge", CardRightEdge },
+        { "safe left edge", SafeLeftEdge },
+        { "safe right edge", SafeRightEdge },
+    };
     for (const auto &mode : modes)
         for (const auto &alignment : alignments)
-            for (double x : { -30.0, 130.0 })
-                QTest::addRow("%s, %s, %s edge", mode.first, alignment.first,
-                              x < 0 ? "left" : "right")
-                        << mode.second << alignment.second << x;
+            for (const auto &edge : edges)
+                QTest::addRow("%s, %s, %s", mode.first, alignment.first, edge.first)
+                        << mode.second << alignment.second << edge.second;
 }
 
 // A new layout brings a text back onto the card with its anchor on the
-// card's edge; it is still drawn on its card, in every view and on the
-// printed and exported page, not at the page's corner.
+// card's edge, or the anchor stands exactly on the edge of the card's safe
+// margin: the text is still drawn on its card, in every view and on the
+// printed and exported page, not at the page's corner nor over the card's
+// edge, and not left out.
 void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard()
 {
     QFETCH(int, mode);
     QFETCH(int, alignment);
-    QFETCH(double, x);
+    QFETCH(int, edge);
 
     MNDocument doc;
     addGuests(doc, 1);
@@ -394,18 +416,40 @@ void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard()
     layout.leftMargin = 55;
     layout.topMargin = 110;
     d.setLayout(layout);
-    MNStationeryTextDrawingItem *item = d.addText(x, 35, QStringLiteral("EDGE TEXT"));
-    item->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-    item->setAlignment(alignment);
-    QVERIFY(d.keepItemsInside());
-    QCOMPARE(item->x(), x < 0 ? 0.0 : 100.0);
-    doc.setStationeryTextsStale(true);
 
-    const QSize device = mode == MNStationeryLabel::PageMode ? QSize(1240, 1754) : QSize(400, 280);
-    QImage image(device, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // The card with room around it on every device: ink over its edge shows.
+    const QSize device = mode == MNStationeryLabel::PageMode ? QSize(1240, 1754) : QSize(500, 280);
     MNStationeryLabel label;
     label.setDocument(&doc, mode);
+    const QPoint origin = mode == MNStationeryLabel::PageMode ? QPoint(55, 110) : QPoint(0, 0);
+    const QRect card(label.mmToPixel(origin.x(), origin.y(), device.width(), device.height()),
+                     label.mmToPixel(origin.x() + 100, origin.y() + 70, device.width(),
+                                     device.height()));
+    // The safe margin: 2 % of the card's shorter side in pixels.
+    const int inset = std::min(int(card.height() * 0.02), int(card.width() * 0.02));
+    const bool left = edge == CardLeftEdge || edge == SafeLeftEdge;
+    double x = left ? -30.0 : 130.0;
+    if (edge == SafeLeftEdge || edge == SafeRightEdge) {
+        const int px = left ? card.left() + inset : card.right() - inset;
+        x = label.pixelToMm(px, card.center().y(), device.width(), device.height()).x()
+                - origin.x();
+    }
+    MNStationeryTextDrawingItem *item = d.addText(x, 35, QStringLiteral("EDGE OF THE CARD"));
+    item->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+    item->setAlignment(alignment);
+    if (edge == CardLeftEdge || edge == CardRightEdge) {
+        QVERIFY(d.keepItemsInside());
+        QCOMPARE(item->x(), left ? 0.0 : 100.0);
+    } else {
+        QVERIFY(!d.keepItemsInside());
+        const QPoint anchor = label.mmToPixel(origin.x() + item->x(), origin.y() + item->y(),
+                                              device.width(), device.height());
+        QCOMPARE(anchor.x(), left ? card.left() + inset : card.right() - inset);
+    }
+    doc.setStationeryTextsStale(true);
+
+    QImage image(device, QImage::Format_RGB32);
+    image.fill(Qt::white);
     {
         QPainter painter(&image);
         if (mode == MNStationeryLabel::PageMode) {
@@ -415,10 +459,6 @@ void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard()
             label.render(&painter, device.width(), device.height(), false, 1);
         }
     }
-    const QPoint origin = mode == MNStationeryLabel::PageMode ? QPoint(55, 110) : QPoint(0, 0);
-    const QRect card(label.mmToPixel(origin.x(), origin.y(), device.width(), device.height()),
-                     label.mmToPixel(origin.x() + 100, origin.y() + 70, device.width(),
-                                     device.height()));
     // The dark ink, the canvas's frame along the device's edges left out.
     QRect ink;
     for (int py = 3; py < image.height() - 3; ++py)
@@ -440,7 +480,7 @@ void TestStationeryPane::textOnTheCardsEdgeStaysOnTheCard()
              qPrintable(QStringLiteral("text's middle at %1, its line at %2")
                                 .arg(ink.center().y())
                                 .arg(anchor.y())));
-    if (x < 0)
+    if (left)
         QVERIFY(ink.left() < card.center().x());
     else
         QVERIFY(ink.right() > card.center().x());
@@ -1008,6 +1048,303 @@ void TestStationeryPane::undoSteps()
     window->editUndo();
     QCOMPARE(doc->stationeryDocument().items().size(), 1);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Open stationery design"));
+}
+
+void TestStationeryPane::everyDesignChangeTakesItsStep_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("label");
+    // The pane's buttons, pressed while another pane (the Guests list) has
+    // the window's Edit menu.
+    QTest::newRow("rotate clockwise button") << "m_rotateClockwiseButton" << "Rotate clockwise";
+    QTest::newRow("rotate anti-clockwise button")
+            << "m_rotateAntiClockwiseButton" << "Rotate anti-clockwise";
+    QTest::newRow("move to back button") << "m_moveBackButton" << "Move to back";
+    QTest::newRow("centre horizontally button")
+            << "m_hCentreButton" << "Horizontally centre stationery item";
+    QTest::newRow("centre vertically button")
+            << "m_vCentreButton" << "Vertically centre stationery item";
+    QTest::newRow("snap horizontally button")
+            << "m_hSnapButton" << "Horizontally snap stationery item";
+    QTest::newRow("snap vertically button") << "m_vSnapButton" << "Vertically snap stationery item";
+    QTest::newRow("mirror button") << "m_mirrorButton" << "Mirror stationery item";
+    QTest::newRow("delete button") << "m_delButton" << "Delete stationery item";
+    // Insertions: the insert button, then a click on the canvas.
+    QTest::newRow("text inserted") << "m_textButton" << "Add stationery text";
+    QTest::newRow("picture inserted") << "m_userImageButton" << "Add stationery image";
+    QTest::newRow("guest picture inserted")
+            << "m_guestImageButton" << "Add stationery guest image";
+    QTest::newRow("map inserted")
+            << "m_youAreHereImageButton" << "Add stationery 'you are here' image";
+    QTest::newRow("colour spot inserted") << "m_colourSpotButton" << "Add stationery colour spot";
+    QTest::newRow("item dragged on the canvas") << "drag" << "Move stationery item";
+    // The Edit menu, with the pane in charge of it.
+    QTest::newRow("Edit > Rotate clockwise") << "m_editRotateClockwiseAction" << "Rotate clockwise";
+    QTest::newRow("Edit > Move to Back") << "m_editMoveToBackAction" << "Move to back";
+}
+
+// Whichever control changes a design, the change is one step of its own,
+// named for what it did, and its Undo gives back the design as it was, with
+// the step before it offered again.
+void TestStationeryPane::everyDesignChangeTakesItsStep()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, label);
+
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The task that shows the lists beside the top pane.
+    window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    MNStationeryLabel *canvas = pane->designLabel();
+    QTRY_VERIFY(canvas->isVisible() && canvas->width() > 100 && canvas->height() > 100);
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QVERIFY(undo);
+
+    // Two items, so that the order counts: the selected one in front.
+    MNStationeryDocument &d = doc->stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(50);
+    d.addText(70, 35, QStringLiteral("Back"));
+    d.addText(33, 13, QStringLiteral("Front"));
+    pane->m_guidesSpinBox->setValue(4);
+    const auto at = [canvas](double x, double y) {
+        return canvas->mmToPixel(x, y, canvas->width(), canvas->height());
+    };
+    const bool editMenu = control.startsWith(QLatin1String("m_edit"));
+    // The front item chosen on the canvas; for the pane's buttons the Guests
+    // list then takes the Edit menu, whose commands leave the stationery alone.
+    const auto choose = [&] {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(33, 13));
+        QVERIFY(doc->stationeryDocument().selectedItem());
+        QCOMPARE(doc->stationeryDocument().selectedItem()->text(), QStringLiteral("Front"));
+        if (editMenu)
+            return;
+        MNGuestsListView *guests = window->getLeftPane()->getGuestsView();
+        QTest::mouseClick(guests->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(window->getActiveView(), static_cast<MNView *>(guests));
+        QVERIFY(!window->findChild<QAction *>(QStringLiteral("m_editRotateClockwiseAction"))
+                         ->isEnabled());
+    };
+    static const QStringList inserts = { QStringLiteral("m_textButton"),
+                                         QStringLiteral("m_userImageButton"),
+                                         QStringLiteral("m_guestImageButton"),
+                                         QStringLiteral("m_youAreHereImageButton"),
+                                         QStringLiteral("m_colourSpotButton") };
+    const auto act = [&] {
+        if (editMenu) {
+            QAction *action = window->findChild<QAction *>(control);
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+        } else if (control == QLatin1String("drag")) {
+            QTest::mousePress(canvas, Qt::LeftButton, {}, at(33, 13));
+            QTest::mouseMove(canvas, at(40, 13));
+            QTest::mouseMove(canvas, at(45, 20));
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(45, 20));
+        } else {
+            auto *button = pane->findChild<QPushButton *>(control);
+            QVERIFY(button && button->isEnabled());
+            button->click();
+            if (inserts.contains(control))
+                QTest::mouseClick(canvas, Qt::LeftButton, {}, at(85, 42));
+        }
+    };
+    const auto state = [doc] {
+        QStringList items;
+        for (const MNStationeryDrawingItem *item : doc->stationeryDocument().items())
+            items << QStringLiteral("%1 '%2' at %3,%4 turned %5")
+                             .arg(item->type())
+                             .arg(item->text())
+                             .arg(item->x())
+                             .arg(item->y())
+                             .arg(item->rotation());
+        return items.join(QLatin1String(" | "));
+    };
+
+    // Twice: the second time on the items the Undo put back.
+    const QString before = state();
+    const QString stepBefore = undo->text();
+    for (int round = 0; round < 2; ++round) {
+        choose();
+        act();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(state() != before, qPrintable(before));
+        QCOMPARE(undo->text(), QStringLiteral("&Undo %1").arg(label));
+
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(state(), before);
+        // (After the second, the history still holds the first, undone step.)
+        if (round == 0)
+            QCOMPARE(undo->text(), stepBefore);
+    }
+}
+
+void TestStationeryPane::exportFollowsChangesMadeOutOfSight_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("cards");
+    QTest::newRow("guest deleted") << "delete" << QStringList{ "Ann", "Cy" };
+    QTest::newRow("guest added") << "add" << QStringList{ "Ann", "Bob", "Cy", "Dee" };
+    QTest::newRow("guest renamed") << "rename" << QStringList{ "Ann", "Bert", "Cy" };
+}
+
+// The Stationery page was shown once, then another page put in front; the
+// plan changed meanwhile. File > Export > stationery writes the cards of the
+// plan as it is now: one page a card, none for a deleted guest.
+void TestStationeryPane::exportFollowsChangesMadeOutOfSight()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, cards);
+
+    QTemporaryDir dir;
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    MNPlanBuilder plan(*doc);
+    plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNGuest *bob = plan.guest(QStringLiteral("Bob"), QStringLiteral("Lee")).add();
+    plan.guest(QStringLiteral("Cy"), QStringLiteral("Lee")).add();
+    doc->stationeryDocument().addText(105, 148, QStringLiteral("Card of {guest_first_name}"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The task that shows the lists beside the top pane.
+    window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    QTRY_VERIFY(pane->isVisible());
+    auto *of = pane->findChild<QSpinBox *>(QStringLiteral("m_displayForSpinBox"));
+    QCOMPARE(of->maximum(), 3);
+    top->setCurrentPage(top->getFloorPlanPane());
+    QTRY_VERIFY(!pane->isVisible());
+
+    if (change == QLatin1String("delete")) {
+        MNGuestsListView *guests = window->getLeftPane()->getGuestsView();
+        guests->selectObjects({ bob }, {}, {}, true);
+        window->setActiveView(guests);
+        QAction *remove = window->findChild<QAction *>(QStringLiteral("m_editDeleteAction"));
+        QVERIFY(remove && remove->isEnabled());
+        // "Delete 1 guest(s)?" answered Yes.
+        setConfigurableWarningTestHook([](MNConfigurableWarningDlgImpl &) { return 0; });
+        remove->trigger();
+        QCOMPARE(doc->guestCount(), 2);
+    } else if (change == QLatin1String("add")) {
+        plan.guest(QStringLiteral("Dee"), QStringLiteral("Lee")).add();
+    } else {
+        doc->setGuestsProperty({ bob }, MNGuestProperty::FirstNameId, QStringLiteral("Bert"));
+    }
+    QVERIFY(!pane->isVisible());
+
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    MNMainWinImpl::setExportFileDialogRunner(
+            [path](QWidget *, const QString &, const QString &, const QString &, QString *) {
+                return path;
+            });
+    onModalDialog<MNExportChoiceDlgImpl>(this, [](MNExportChoiceDlgImpl *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("m_stationeryButton"))->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(this, [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    MNMainWinImpl::setExportFileDialogRunner({});
+
+    QCOMPARE(pdfPageCount(path), int(cards.size()));
+    QStringList written;
+    for (int page = 1; page <= cards.size(); ++page)
+        written << pdfText(path, page).simplified();
+    QStringList expected;
+    for (const QString &first : std::as_const(cards))
+        expected << QStringLiteral("Card of %1").arg(first);
+    QCOMPARE(written, expected);
+}
+
+void TestStationeryPane::pictureListFollowsThePoolAfterAWrite_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("File > Save") << "save";
+    QTest::newRow("automatic backup") << "backup";
+}
+
+// A plan write drops the pictures no item shows. The picture list of the
+// selected item then offers the pictures the design still holds, and each
+// entry gives the item the picture it names.
+void TestStationeryPane::pictureListFollowsThePoolAfterAWrite()
+{
+    QFETCH(QString, write);
+
+    QTemporaryDir dir;
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    MNPlanBuilder(*doc).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    MNStationeryDocument &d = doc->stationeryDocument();
+    const auto solid = [](Qt::GlobalColor colour, const QString &name) {
+        QPixmap pixels(4, 4);
+        pixels.fill(colour);
+        return MNPixmap(pixels, name, QStringLiteral("PNG"));
+    };
+    d.addImage(solid(Qt::red, QStringLiteral("apple")));
+    MNPixmap *banana = d.addImage(solid(Qt::yellow, QStringLiteral("banana")));
+    MNPixmap *cherry = d.addImage(solid(Qt::darkRed, QStringLiteral("cherry")));
+    auto *x = new MNStationeryUserImageDrawingItem(20, 20, 0, banana, 10, 10, true);
+    auto *y = new MNStationeryUserImageDrawingItem(60, 20, 0, cherry, 10, 10, true);
+    d.appendItem(x);
+    d.appendItem(y);
+
+    auto *list = pane->propertiesWidget()->imagePanel()->findChild<QComboBox *>(
+            QStringLiteral("m_chooseImageCombo"));
+    QVERIFY(list);
+    const auto entries = [list] {
+        QStringList names;
+        for (int i = 1; i < list->count(); ++i)
+            names << list->itemText(i);
+        return names;
+    };
+    const auto choose = [list](const QString &name) {
+        const int index = list->findText(name);
+        QVERIFY2(index > 0, qPrintable(name));
+        list->setCurrentIndex(index);
+    };
+    pane->designLabel()->selectItem(x);
+    QCOMPARE(entries(), QStringList({ "apple", "banana", "cherry" }));
+    QCOMPARE(list->currentText(), QStringLiteral("banana"));
+    choose(QStringLiteral("apple"));
+    QCOMPARE(x->image()->name(), QStringLiteral("apple"));
+
+    if (write == QLatin1String("save")) {
+        doc->setPath(dir.filePath(QStringLiteral("party.mn")));
+        doc->setNeedsSaving(true);
+        window->findChild<QAction *>(QStringLiteral("m_fileSaveAction"))->trigger();
+        QVERIFY(QFileInfo::exists(doc->path()));
+    } else {
+        emit doc->eventModified();
+        window->autoSave();
+    }
+    QVERIFY2(shell.messages().texts().isEmpty(),
+             qPrintable(shell.messages().texts().join(QLatin1Char('\n'))));
+    QStringList pool;
+    for (const MNPixmap *picture : d.images())
+        pool << picture->name();
+    QCOMPARE(pool, QStringList({ "apple", "cherry" }));
+
+    QCOMPARE(entries(), QStringList({ "apple", "cherry" }));
+    QCOMPARE(list->currentText(), QStringLiteral("apple"));
+    for (const QString &name : { QStringLiteral("cherry"), QStringLiteral("apple") }) {
+        choose(name);
+        QCOMPARE(x->image()->name(), name);
+        QCOMPARE(list->currentText(), name);
+    }
+    QCOMPARE(y->image()->name(), QStringLiteral("cherry"));
 }
 
 // Undo and Redo of an opened design bring its options back and the bar
