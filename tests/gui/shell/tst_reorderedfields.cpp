@@ -38,9 +38,10 @@
 #include "mnshellfixture.h"
 #include "mnsummaryreport.h"
 #include "mntable.h"
+#include "mntestmain.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
-#include "mntestmain.h"
+#include "mnvduchartview.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -376,6 +377,8 @@ void tst_ReorderedFields::eachPathFollowsTheField_data()
                                  << "Ann Lee / T1 / Red";
     QTest::newRow("group summaries") << "group summaries"
                                      << "Ann Lee & Cy Dee ( 8 )";
+    QTest::newRow("VDU chart") << "vdu chart"
+                               << "Groom|T1";
 }
 
 // Runs the path on the plan as it is and gives what it shows or leaves.
@@ -670,6 +673,19 @@ QString tst_ReorderedFields::probe(const QString &path)
                                       .replace(QChar::LineSeparator, QLatin1Char('\n'));
         }
         return rfSorted(lines);
+    }
+    if (path == QLatin1String("vdu chart")) {
+        // Each Side value with the tables of its holders; the chart is
+        // chosen by the field's place in the list now.
+        MNVduChartView view(nullptr, &doc);
+        view.resize(800, 600);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return QStringLiteral("not shown");
+        view.onSetDisplay(4 + doc.customFieldPosition(rfField(doc, QStringLiteral("Side")).id()));
+        for (const MNMarqueeRow &row : view.rows())
+            lines << row.first.join(QLatin1Char('|'));
+        return lines.join(QLatin1Char('\n'));
     }
     Q_UNUSED(ann)
     return QStringLiteral("unknown path");
