@@ -38,8 +38,7 @@ std::unique_ptr<MNDocument> planWithFields(int guests, int fields)
     int i = 0;
     for (MNGuest *guest : doc->guestList()) {
         for (int f = first; f < fields; ++f) {
-            guest->setCustomValue(list.at(f),
-                                  QStringLiteral("value %1 of guest %2").arg(f).arg(i));
+            guest->setCustomValue(list.at(f), QStringLiteral("value %1 of guest %2").arg(f).arg(i));
         }
         ++i;
     }

@@ -40,8 +40,8 @@ void insertGuest(MNDocument &doc, int n, bool rescore)
     values.setValue(doc.customField(1), 1);
     doc.addGuest(newObjectId(), false, first + QStringLiteral(" Guest"), QString(), first,
                  QStringLiteral("Guest"), QString(), QString(), 1, 0, false, QString(), MNPixmap(),
-                 false, MNGuest::RsvpAccepted, QString(), MNGuestContact(),
-                 values, nullptr, rescore);
+                 false, MNGuest::RsvpAccepted, QString(), MNGuestContact(), values, nullptr,
+                 rescore);
 }
 
 // Resident memory in bytes.

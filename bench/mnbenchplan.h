@@ -59,11 +59,11 @@ inline void buildBenchPlan(MNDocument &doc, int guestCount)
         MNCustomValues values;
         values.setValue(fields.at(0), randomIndex(4));
         values.setValue(fields.at(1), randomIndex(4));
-        guests.append(doc.addGuest(
-                newObjectId(), false, first + QLatin1Char(' ') + last, QString(), first, last,
-                QString(), QString(), 1 + randomIndex(2), 0, false, QString(), MNPixmap(),
-                randomIndex(50) == 0, MNGuest::RsvpAccepted, QString(), MNGuestContact(),
-                values, group, false));
+        guests.append(doc.addGuest(newObjectId(), false, first + QLatin1Char(' ') + last, QString(),
+                                   first, last, QString(), QString(), 1 + randomIndex(2), 0, false,
+                                   QString(), MNPixmap(), randomIndex(50) == 0,
+                                   MNGuest::RsvpAccepted, QString(), MNGuestContact(), values,
+                                   group, false));
     }
 
     // Wishes mostly between guests who sit at the same or a close table.

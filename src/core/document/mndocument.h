@@ -760,8 +760,8 @@ public:
     // The plan's field with the given field's id takes the value. A change
     // marks the plan as needing saving; with notify it rescores when the field
     // carries proximities and emits eventEditGuests and eventModified.
-    void setGuestCustomValue(MNGuest *guest, const MNCustomGuestField &field,
-                             const QVariant &value, bool notify);
+    void setGuestCustomValue(MNGuest *guest, const MNCustomGuestField &field, const QVariant &value,
+                             bool notify);
     // Seated at the same table, and in the same section of a sectioned one.
     bool seatedTogether(const MNGuest *guest1, const MNGuest *guest2) const;
 
@@ -877,8 +877,9 @@ public:
                                      const QString &lastSeparator) const;
 
     // Sets a built-in property (negative ids) or the custom field whose id is
-    // id (a property's own id, never its place in the list) on each guest of this plan in the list, with what the change drags
-    // along (display names, anonymity, unseating, group kinds). A change
+    // id (a property's own id, never its place in the list) on each guest of
+    // this plan in the list, with what the change drags along (display names,
+    // anonymity, unseating, group kinds). A change
     // rescores where it can change the score, then emits eventEditGuests,
     // eventEditGroups and eventModified; no change emits nothing. For the
     // picture (-17) the value -1 takes the picture from pictureFile, which the

@@ -114,8 +114,7 @@ MNGuest *MNDocument::createGuest(const QString &id, bool anonymous, const QStrin
     auto *guest = new MNGuest(id, anonymous, singleLine(displayName), singleLine(title),
                               singleLine(firstName), singleLine(lastName), singleLine(suffix),
                               singleLine(meal), gender, age, locked, notes, picture, vip, rsvp,
-                              singleLine(special), contact.singleLined(),
-                              values);
+                              singleLine(special), contact.singleLined(), values);
     m_guests.append(guest);
     if (group) {
         group->appendGuest(guest);

@@ -130,11 +130,8 @@ QString guestFieldLabel(const MNDocument &doc, const QString &attribute)
         bool ok = false;
         // The n-th value is the one of the field in slot n - 1.
         const int slot = attribute.mid(customPrefix.size()).toInt(&ok) - 1;
-        for (const MNCustomGuestField &field : doc.customFields()) {
-            if (ok && field.id() == slot)
-                return field.name();
-        }
-        return attribute;
+        const MNCustomGuestField *field = ok ? doc.customFieldById(slot) : nullptr;
+        return field ? field->name() : attribute;
     }
     static const QHash<QString, int> builtIn = {
         { QStringLiteral("display_name"), MNGuestProperty::DisplayNameId },

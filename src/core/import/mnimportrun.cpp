@@ -246,7 +246,7 @@ void MNImportRun::readRows()
     std::vector<CustomColumns> customs;
     const QList<MNCustomGuestField> fields = m_plan.customFields();
     for (int k = 0; k < fields.size(); ++k)
-        customs.push_back({fields.at(k), columnsOf(m_settings.firstCustomFieldIndex + k), {}});
+        customs.push_back({ fields.at(k), columnsOf(m_settings.firstCustomFieldIndex + k), {} });
     const bool displayNameMapped = !fullColumns.isEmpty();
 
     const QStringList titles = m_plan.titleChoices(true, true, false, false, true);
@@ -359,8 +359,8 @@ void MNImportRun::readRows()
             custom.rowValues.clear();
             for (int column : std::as_const(custom.columns)) {
                 QStringList texts;
-                QVariant value = importCustomValue(field, field.defaultValue(), cell(row, column),
-                                                   &texts);
+                QVariant value =
+                        importCustomValue(field, field.defaultValue(), cell(row, column), &texts);
                 if (value == QVariant(kImportNoSelectionValue)
                     && m_settings.selectionDefaultFields.contains(field.name()))
                     value = field.defaultValue();
@@ -458,8 +458,8 @@ void MNImportRun::readRows()
             }
             MNCustomValues values;
             for (const CustomColumns &custom : customs) {
-                values.setValue(custom.field, importValueFor(custom.rowValues, i,
-                                                             custom.field.defaultValue()));
+                values.setValue(custom.field,
+                                importValueFor(custom.rowValues, i, custom.field.defaultValue()));
             }
             const MNGuestContact contact(importValueFor(workPhones, i, QString()),
                                          importValueFor(homePhones, i, QString()),

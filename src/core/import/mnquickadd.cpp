@@ -79,11 +79,11 @@ QList<MNGuest *> addLines(const MNDocument &openPlan, MNDocument &scratch, const
                     groupName = QStringLiteral("import");
                 group = scratch.addGroup(newObjectId(), MNGroupContact(), groupName, QString());
             }
-            MNGuest *guest = scratch.addGuest(
-                    newObjectId(), name.anonymous, name.displayName, name.title, name.firstName,
-                    name.lastName, name.suffix, QString(), gender, age, false, QString(),
-                    MNPixmap(), vip, MNGuest::RsvpUnset, QString(), MNGuestContact(),
-                    MNCustomValues(), group, false);
+            MNGuest *guest =
+                    scratch.addGuest(newObjectId(), name.anonymous, name.displayName, name.title,
+                                     name.firstName, name.lastName, name.suffix, QString(), gender,
+                                     age, false, QString(), MNPixmap(), vip, MNGuest::RsvpUnset,
+                                     QString(), MNGuestContact(), MNCustomValues(), group, false);
             if (guest) {
                 // The scratch plan has no fields of its own: the guest moves
                 // into the open plan with the defaults of that plan's fields.

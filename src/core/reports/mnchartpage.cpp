@@ -111,8 +111,8 @@ void TableChartWriter::guestLines(QDomElement inner, MNTable *table, int section
         }
         for (qsizetype j = 0; j < fields.size(); ++j) {
             if (fieldShown(m_options, j))
-                line += QStringLiteral(" ( %1 )")
-                                .arg(m_document.customValueText(guest, fields.at(j), false));
+                line += QStringLiteral(" ( %1 )").arg(
+                        m_document.customValueText(guest, fields.at(j), false));
         }
         m_page.addSecondaryCell(row, line);
     }

@@ -238,8 +238,7 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
             }
             for (qsizetype j = 0; j < fields.size(); ++j) {
                 if (guestChartFieldShown(options, j))
-                    page.addSecondaryCell(row,
-                                          document.customValueText(guest, fields.at(j), true));
+                    page.addSecondaryCell(row, document.customValueText(guest, fields.at(j), true));
             }
             writer.endRow(i + 1 == guests.size());
         }
@@ -296,8 +295,7 @@ int buildGuestChartPage(MNHTMLDocument &page, const MNDocument &document,
                 page.addSecondaryCell(row, QString::number(members.size()));
             for (qsizetype j = 0; j < fields.size(); ++j) {
                 if (guestChartFieldShown(options, j))
-                    page.addSecondaryCell(row,
-                                          document.customFieldSummary(*partial, fields.at(j)));
+                    page.addSecondaryCell(row, document.customFieldSummary(*partial, fields.at(j)));
             }
             writer.endRow(i + 1 == partials.count());
         }

@@ -176,8 +176,8 @@ QString MNLegendGraphicsItem::legendHtml(const MNDocument *document, const MNTab
             if (o.group)
                 cells += valueCell(guest->group() ? esc(guest->group()->name()) : QString());
             for (int i : std::as_const(shownFields))
-                cells += valueCell(esc(document->customValueText(guest, document->customField(i),
-                                                                 true)));
+                cells += valueCell(
+                        esc(document->customValueText(guest, document->customField(i), true)));
             if (sectioned)
                 cells += td(QString());
             rows += row(cells);

@@ -5,12 +5,12 @@
 #include "mndocument.h"
 #include "mngaevent.h"
 #include "mnguestproperty.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnsearchevents.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QCryptographicHash>
@@ -233,7 +233,8 @@ void TestAutoAssign::solverMatrices()
     doc.setCustomFields(fields, {}, false);
     // Guests made before the fields have no values yet: given directly.
     for (int i = 0; i < plan.guests.size(); ++i)
-        setGuestCustomValues(plan.guests.at(i), doc.customFields(), { QVariant(i % 2), QVariant(0) });
+        setGuestCustomValues(plan.guests.at(i), doc.customFields(),
+                             { QVariant(i % 2), QVariant(0) });
 
     doc.buildSolverProximityMatrices();
     for (MNGuest *a : doc.guests()) {

@@ -6,11 +6,11 @@
 #include "mngeneticsolver.h"
 #include "mngroup.h"
 #include "mnguestproperty.h"
+#include "mnplanbuilder.h"
 #include "mnseatingsolution.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QtTest>
@@ -59,12 +59,12 @@ void buildRandomSolverPlan(MNDocument &doc, quint32 seed, int guestCount)
         const int draw = randomIndex(10);
         const int rsvp = draw == 0 ? MNGuest::RsvpDeclined
                                    : (draw == 1 ? MNGuest::RsvpCancelled : MNGuest::RsvpAccepted);
-        guests.append(doc.addGuest(newObjectId(), false, QStringLiteral("Guest %1").arg(i),
-                                   QString(), QStringLiteral("Guest%1").arg(i), QStringLiteral("X"),
-                                   QString(), QString(), 1 + randomIndex(2), 0, false, QString(),
-                                   MNPixmap(), randomIndex(8) == 0, rsvp, QString(),
-                                   MNGuestContact(), customValuesById(doc, { QVariant(randomIndex(3)) }),
-                                   group, false));
+        guests.append(
+                doc.addGuest(newObjectId(), false, QStringLiteral("Guest %1").arg(i), QString(),
+                             QStringLiteral("Guest%1").arg(i), QStringLiteral("X"), QString(),
+                             QString(), 1 + randomIndex(2), 0, false, QString(), MNPixmap(),
+                             randomIndex(8) == 0, rsvp, QString(), MNGuestContact(),
+                             customValuesById(doc, { QVariant(randomIndex(3)) }), group, false));
     }
     const QList<int> levels = { 0, 1, 3, 4, 5 };
     for (int i = 0; i < guestCount; ++i) {

@@ -959,8 +959,10 @@ void tst_Edits::usedValues()
                              MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Tags"), {},
                                                 QVariant(), QString(), 1.0, 1) },
                            {}, false);
-    setGuestCustomValues(g.at(0), m_doc->customFields(), { QStringLiteral("x, y"), QStringLiteral("band, ,choir") });
-    setGuestCustomValues(g.at(1), m_doc->customFields(), { QString(), QStringLiteral(" choir,Band") });
+    setGuestCustomValues(g.at(0), m_doc->customFields(),
+                         { QStringLiteral("x, y"), QStringLiteral("band, ,choir") });
+    setGuestCustomValues(g.at(1), m_doc->customFields(),
+                         { QString(), QStringLiteral(" choir,Band") });
     QCOMPARE(m_doc->usedTagValues(m_doc->customField(1)), QStringList({ "Band", "band", "choir" }));
     QVERIFY(m_doc->usedTagValues(m_doc->customField(0)).isEmpty());
     QVERIFY(m_doc->usedTagValues(m_doc->customField(7)).isEmpty());

@@ -5,12 +5,12 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mntexthelpers.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QImage>
@@ -485,7 +485,8 @@ void tst_FillText::customFieldColours()
                              MNCustomGuestField(MNGuestProperty::Tags, QStringLiteral("Likes"), {},
                                                 QVariant(), QString(), 1.0, 1) },
                            {}, false);
-    setGuestCustomValues(ann, m_doc->customFields(), { QVariant(2), QVariant(QStringLiteral("jazz, tea,,golf")) });
+    setGuestCustomValues(ann, m_doc->customFields(),
+                         { QVariant(2), QVariant(QStringLiteral("jazz, tea,,golf")) });
     m_doc->updateVisualizationColours(false);
     MNVisualizationColours table = m_doc->visualizationColours();
 

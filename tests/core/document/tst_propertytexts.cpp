@@ -406,13 +406,11 @@ void tst_PropertyTexts::displayNames()
     m_doc->setCustomFields({ textField(MNGuestProperty::Text, QStringLiteral("Nick"), 0),
                              textField(MNGuestProperty::YesNo, QStringLiteral("Vegan"), 1) },
                            {}, false);
-    MNGuest *guest =
-            m_doc->addGuest(QString(), false, QStringLiteral("x"), QStringLiteral("Dr"),
-                            QStringLiteral("Ann"), QStringLiteral("van Dyke"), QStringLiteral("Jr"),
-                            QString(), 0, 0, false, QString(), MNPixmap(), false, 0, QString(),
-                            MNGuestContact(),
-                            customValuesById(*m_doc, { QStringLiteral("Bunny"), true }), nullptr,
-                            false);
+    MNGuest *guest = m_doc->addGuest(
+            QString(), false, QStringLiteral("x"), QStringLiteral("Dr"), QStringLiteral("Ann"),
+            QStringLiteral("van Dyke"), QStringLiteral("Jr"), QString(), 0, 0, false, QString(),
+            MNPixmap(), false, 0, QString(), MNGuestContact(),
+            customValuesById(*m_doc, { QStringLiteral("Bunny"), true }), nullptr, false);
 
     QCOMPARE(m_doc->formatDisplayName(guest, QStringLiteral("{first} ({Nick}) {last} {Vegan}"),
                                       true),

@@ -487,8 +487,9 @@ void tst_SeatingQueries::customFieldPairsMatchEveryPair()
         tables.append(seating.addTable(MNTable::Circular, 8, QPointF(1000 * t, 0)));
     for (int i = 0; i < 40; ++i) {
         MNGuest *guest = seating.addGuest(QStringLiteral("G%1").arg(i));
-        setGuestCustomValues(guest, seating.customFields(), { values.at(randomIndex(3)), values.at(randomIndex(3)),
-                                 values.at(randomIndex(3)) });
+        setGuestCustomValues(guest, seating.customFields(),
+                             { values.at(randomIndex(3)), values.at(randomIndex(3)),
+                               values.at(randomIndex(3)) });
         if (i % 4 != 0)
             seating.setOccupant(tables.at(i % 4), (i / 4) % 8, guest);
     }

@@ -2,12 +2,12 @@
 #include "mnfakeseating.h"
 #include "mnobject.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnseating.h"
 #include "mnsystem.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QSignalSpy>
@@ -714,7 +714,8 @@ void tst_SeatingScore::incrementalEqualsFullRescore()
         MNGuest *guest = seating.addGuest(QStringLiteral("G%1").arg(i), QStringLiteral("Guest"),
                                           randomIndex(3), randomIndex(10) == 0,
                                           randomIndex(20) == 0, randomIndex(6));
-        setGuestCustomValues(guest, seating.customFields(), { values.at(randomIndex(3)), values.at(randomIndex(3)) });
+        setGuestCustomValues(guest, seating.customFields(),
+                             { values.at(randomIndex(3)), values.at(randomIndex(3)) });
         if (randomIndex(4) != 0)
             seating.setGroup(guest, groups.at(randomIndex(int(groups.size()))));
     }

@@ -6,11 +6,11 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mntable.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QTest>
@@ -449,7 +449,8 @@ void TestSeatOperations::proximityPairsFromCustomFields()
     m_doc->setCustomFields({ selection, yesNo }, {}, false);
     const QList<MNGuest *> &g = m_plan.guests;
     for (int i = 0; i < g.size(); ++i)
-        setGuestCustomValues(g.at(i), m_doc->customFields(), { QVariant(i % 3), QVariant(i % 2 == 1) });
+        setGuestCustomValues(g.at(i), m_doc->customFields(),
+                             { QVariant(i % 3), QVariant(i % 2 == 1) });
 
     for (const bool seatedOnly : { false, true }) {
         QSet<MNGuestPair> sets[5];
@@ -588,10 +589,10 @@ void TestSeatOperations::singleLineValues()
     m_doc->editGuest(edited, false, edited->displayName(), QString(), edited->firstName(),
                      QString(), QString(), QString(), 0, 0, false, QString(), MNPixmap(), false, 0,
                      QString(), MNGuestContact(), values);
-    MNGuest *added = m_doc->addGuest(QString(), false, QStringLiteral("Cy"), QString(),
-                                     QStringLiteral("Cy"), QString(), QString(), QString(), 0, 0,
-                                     false, QString(), MNPixmap(), false, 0, QString(),
-                                     MNGuestContact(), values, nullptr, false);
+    MNGuest *added =
+            m_doc->addGuest(QString(), false, QStringLiteral("Cy"), QString(), QStringLiteral("Cy"),
+                            QString(), QString(), QString(), 0, 0, false, QString(), MNPixmap(),
+                            false, 0, QString(), MNGuestContact(), values, nullptr, false);
     for (MNGuest *each : { edited, added }) {
         QCOMPARE(each->customValue(fields.at(0)), QVariant(QStringLiteral("two lines")));
         QCOMPARE(each->customValue(fields.at(1)), QVariant(3));

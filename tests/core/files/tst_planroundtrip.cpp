@@ -91,8 +91,9 @@ void buildFullPlan(MNDocument &doc)
             QStringLiteral("vegan"),
             MNGuestContact(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                            QStringLiteral("ina@example.org")),
-            customValuesById(doc, { QVariant(QStringLiteral("1")), QVariant(true),
-                                    QVariant(QStringLiteral("x,y")) }),
+            customValuesById(doc,
+                             { QVariant(QStringLiteral("1")), QVariant(true),
+                               QVariant(QStringLiteral("x,y")) }),
             doc.groups().at(1), false);
     doc.assignGuest(guest, doc.tables().last(), 1, false, false);
     doc.setProximity(guest, doc.guests().at(0), 5, false, false);

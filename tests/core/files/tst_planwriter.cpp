@@ -507,11 +507,10 @@ void tst_PlanWriter::guestsAndGroups()
     ivyValues.setValue(doc.customField(0), QStringLiteral("12, east"));
     ivyValues.setValue(doc.customField(1), true);
     ivyValues.setValue(doc.customField(2), QVariant());
-    MNGuest *ivy = doc.addGuest(QString(), false, QStringLiteral("Ivy"), QString(),
-                                QStringLiteral("Ivy"), QString(), QString(), QString(),
-                                MNGuest::Female, MNGuest::Adult, false, QString(), MNPixmap(),
-                                false, MNGuest::RsvpSent, QString(), MNGuestContact(),
-                                ivyValues, nullptr, false);
+    MNGuest *ivy = doc.addGuest(
+            QString(), false, QStringLiteral("Ivy"), QString(), QStringLiteral("Ivy"), QString(),
+            QString(), QString(), MNGuest::Female, MNGuest::Adult, false, QString(), MNPixmap(),
+            false, MNGuest::RsvpSent, QString(), MNGuestContact(), ivyValues, nullptr, false);
     QCOMPARE(MNCustomValueSlots::of(*ivy).size(), 3);
 
     const QDomElement root = parseRoot(writeText(doc));

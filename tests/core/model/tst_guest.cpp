@@ -1,8 +1,8 @@
 #include "mncontact.h"
 #include "mngroup.h"
 #include "mnguest.h"
-#include "mnguestproperty.h"
 #include "mnguestnames.h"
+#include "mnguestproperty.h"
 #include "mnpixmap.h"
 #include "mntestsupport.h"
 #include "mnusersettings.h"
@@ -162,16 +162,16 @@ void tst_Guest::customValues()
     // A value belongs to its field's id, wherever the field stands in a list.
     const MNCustomGuestField town(MNGuestProperty::Text, QStringLiteral("Town"), {}, QVariant(),
                                   QString(), 1.0, 0);
-    const MNCustomGuestField colour(MNGuestProperty::Text, QStringLiteral("Colour"), {},
-                                    QVariant(), QString(), 1.0, 1);
+    const MNCustomGuestField colour(MNGuestProperty::Text, QStringLiteral("Colour"), {}, QVariant(),
+                                    QString(), 1.0, 1);
     const MNCustomGuestField size(MNGuestProperty::Number, QStringLiteral("Size"), {}, QVariant(),
                                   QString(), 1.0, 2);
     MNCustomValues given;
     given.setValue(colour, QStringLiteral("Red"));
     given.setValue(town, QStringLiteral("Leeds"));
-    MNGuest guest(QStringLiteral("G"), false, QString(), QString(), QString(), QString(),
-                  QString(), QString(), 0, 0, false, QString(), nullptr, false, 0, QString(),
-                  MNGuestContact(), given);
+    MNGuest guest(QStringLiteral("G"), false, QString(), QString(), QString(), QString(), QString(),
+                  QString(), 0, 0, false, QString(), nullptr, false, 0, QString(), MNGuestContact(),
+                  given);
     QCOMPARE(guest.customValue(town), QVariant(QStringLiteral("Leeds")));
     QCOMPARE(guest.customValue(colour), QVariant(QStringLiteral("Red")));
     QCOMPARE(guest.customValues(), given);

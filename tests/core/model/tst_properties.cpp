@@ -1,5 +1,5 @@
-#include "mnfixedpoint.h"
 #include "mncustomvalues.h"
+#include "mnfixedpoint.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mntestmain.h"

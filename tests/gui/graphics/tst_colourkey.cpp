@@ -8,12 +8,12 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
 #include "mntable.h"
 #include "mntestgraphicsscene.h"
-#include "mntestsupport.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QtTest>
@@ -56,13 +56,12 @@ KeyPlan buildKeyPlan(int guests, const QStringList &tags = {})
                               {}, 1, true, false, true, MNGradient(), 0, 0);
     for (int i = 0; i < guests; ++i) {
         const QString name = QStringLiteral("Guest %1").arg(i);
-        MNGuest *guest =
-                doc.addGuest(QString(), false, name, QString(), name, QString(), QString(),
-                             i % 2 ? QStringLiteral("Fish, Cake") : QStringLiteral("Beef"), i % 2,
-                             0, false, QString(), MNPixmap(), false, 1, QString(), MNGuestContact(),
-                             customValuesById(doc, { QVariant(i), QVariant(tags.value(i)),
-                                                     QVariant() }),
-                             group, false);
+        MNGuest *guest = doc.addGuest(
+                QString(), false, name, QString(), name, QString(), QString(),
+                i % 2 ? QStringLiteral("Fish, Cake") : QStringLiteral("Beef"), i % 2, 0, false,
+                QString(), MNPixmap(), false, 1, QString(), MNGuestContact(),
+                customValuesById(doc, { QVariant(i), QVariant(tags.value(i)), QVariant() }), group,
+                false);
         doc.assignGuest(guest, plan.table, i, false, false);
         plan.guests << guest;
     }

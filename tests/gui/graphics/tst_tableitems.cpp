@@ -9,6 +9,7 @@
 #include "mnguestproperty.h"
 #include "mnmarkergraphicsitem.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnrecordingshell.h"
 #include "mnseatgraphicsitem.h"
 #include "mnseattextgraphicsitem.h"
@@ -17,9 +18,8 @@
 #include "mntablegeometry.h"
 #include "mntablegraphicsitem.h"
 #include "mntestgraphicsscene.h"
-#include "mntestsupport.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>

@@ -2,6 +2,8 @@
 // fields up or down: every reader and writer of a guest's values shows and
 // writes the same values before and after the move, and the guest import
 // puts each value into the field its column names.
+#include "mnchartoptions.h"
+#include "mnchartpage.h"
 #include "mncheckin.h"
 #include "mncustomfieldsdlgimpl.h"
 #include "mncustomfieldstable.h"
@@ -14,6 +16,7 @@
 #include "mnfloorplangraphicsviewfilterimpl.h"
 #include "mngraphicsscene.h"
 #include "mnguest.h"
+#include "mnguestchartpage.h"
 #include "mnguestdlgimpl.h"
 #include "mnguestfamilydlgimpl.h"
 #include "mnguestproperty.h"
@@ -33,14 +36,12 @@
 #include "mnreportframe.h"
 #include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
-#include "mnchartoptions.h"
-#include "mnchartpage.h"
-#include "mnguestchartpage.h"
 #include "mnsummaryreport.h"
 #include "mntable.h"
+#include "mntestmain.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
-#include "mntestmain.h"
+#include "mnvduchartview.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -74,21 +75,20 @@ const QStringList rfFieldNames = { QStringLiteral("Town"), QStringLiteral("Colou
 
 void rfBuildPlan(MNDocument &doc)
 {
-    MNCustomGuestField side(MNGuestProperty::Selection, QStringLiteral("Side"),
-                            { QStringLiteral("Bride"), QStringLiteral("Groom"),
-                              QStringLiteral("Both") },
-                            QVariant(0), QString(), 1.0, 3);
+    MNCustomGuestField side(
+            MNGuestProperty::Selection, QStringLiteral("Side"),
+            { QStringLiteral("Bride"), QStringLiteral("Groom"), QStringLiteral("Both") },
+            QVariant(0), QString(), 1.0, 3);
     side.setAffinity(1, 1, MNGuest::NextTo);
     side.setAffinity(0, 1, MNGuest::NotNearTo);
-    doc.setCustomFields(
-            { MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Town"), {},
-                                 QVariant(QStringLiteral("Rome")), QString(), 1.0, 0),
-              MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Colour"), {}, QVariant(),
-                                 QString(), 1.0, 1),
-              MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Number"), {},
-                                 QVariant(7), QString(), 1.0, 2),
-              side },
-            {}, false);
+    doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Town"), {},
+                                             QVariant(QStringLiteral("Rome")), QString(), 1.0, 0),
+                          MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Colour"), {},
+                                             QVariant(), QString(), 1.0, 1),
+                          MNCustomGuestField(MNGuestProperty::Number, QStringLiteral("Number"), {},
+                                             QVariant(7), QString(), 1.0, 2),
+                          side },
+                        {}, false);
     const QList<MNCustomGuestField> fields = doc.customFields();
     MNPlanBuilder plan(doc);
     MNTable *table = plan.table(QStringLiteral("T1"), 8).at(1500, 1500).add();
@@ -342,26 +342,43 @@ void tst_ReorderedFields::eachPathFollowsTheField_data()
     QTest::newRow("couple dialog") << "couple dialog"
                                    << "Di Fox: Colour=Green Number=7 Side=Bride Town=Rome";
     QTest::newRow("Edit > Guest Property > Custom")
-            << "guest property" << "Ann Lee: Colour=Green Number=3 Side=Both Town=Leeds";
+            << "guest property"
+            << "Ann Lee: Colour=Green Number=3 Side=Both Town=Leeds";
     QTest::newRow("Edit > Replace") << "replace"
                                     << "Cy Dee: Colour=Green Number=5 Side=Groom Town=Hull";
     // Readers: what each shows, by field name.
-    QTest::newRow("Guests pane columns") << "guests columns" << "Ann: Colour=Red";
-    QTest::newRow("guest dialog shows") << "guest dialog shows" << "Colour=Red";
-    QTest::newRow("Export Data columns") << "export data" << "Ann Lee: Colour=Red";
-    QTest::newRow("Summary report")
-            << "summary" << "Number | Accepted | Assigned | Total / Sum | 12 | 12 | 12";
-    QTest::newRow("Dashboard charts") << "dashboard" << "Side: Bride 1, Groom 2";
-    QTest::newRow("seat labels") << "seat labels" << "Colour: Ann Lee: Red";
-    QTest::newRow("floor plan colouring") << "colouring" << "Side";
-    QTest::newRow("proximity lines") << "proximity lines" << "next to: Ann Lee + Cy Dee";
-    QTest::newRow("score") << "score" << "";
-    QTest::newRow("stationery") << "stationery" << "Ann Lee: Leeds|Red|3|Groom";
-    QTest::newRow("web description") << "web" << "Ann Lee: Colour=Red";
-    QTest::newRow("check-in") << "check-in" << "Ann Lee: Colour=Red";
-    QTest::newRow("Table Chart") << "table chart" << "Ann Lee ( Red )";
-    QTest::newRow("Guest Chart") << "guest chart" << "Ann Lee / T1 / Red";
-    QTest::newRow("group summaries") << "group summaries" << "Ann Lee & Cy Dee ( 8 )";
+    QTest::newRow("Guests pane columns") << "guests columns"
+                                         << "Ann: Colour=Red";
+    QTest::newRow("guest dialog shows") << "guest dialog shows"
+                                        << "Colour=Red";
+    QTest::newRow("Export Data columns") << "export data"
+                                         << "Ann Lee: Colour=Red";
+    QTest::newRow("Summary report") << "summary"
+                                    << "Number | Accepted | Assigned | Total / Sum | 12 | 12 | 12";
+    QTest::newRow("Dashboard charts") << "dashboard"
+                                      << "Side: Bride 1, Groom 2";
+    QTest::newRow("seat labels") << "seat labels"
+                                 << "Colour: Ann Lee: Red";
+    QTest::newRow("floor plan colouring") << "colouring"
+                                          << "Side";
+    QTest::newRow("proximity lines") << "proximity lines"
+                                     << "next to: Ann Lee + Cy Dee";
+    QTest::newRow("score") << "score"
+                           << "";
+    QTest::newRow("stationery") << "stationery"
+                                << "Ann Lee: Leeds|Red|3|Groom";
+    QTest::newRow("web description") << "web"
+                                     << "Ann Lee: Colour=Red";
+    QTest::newRow("check-in") << "check-in"
+                              << "Ann Lee: Colour=Red";
+    QTest::newRow("Table Chart") << "table chart"
+                                 << "Ann Lee ( Red )";
+    QTest::newRow("Guest Chart") << "guest chart"
+                                 << "Ann Lee / T1 / Red";
+    QTest::newRow("group summaries") << "group summaries"
+                                     << "Ann Lee & Cy Dee ( 8 )";
+    QTest::newRow("VDU chart") << "vdu chart"
+                               << "Groom|T1";
 }
 
 // Runs the path on the plan as it is and gives what it shows or leaves.
@@ -590,10 +607,9 @@ QString tst_ReorderedFields::probe(const QString &path)
     }
     if (path == QLatin1String("proximity lines")) {
         QSet<MNGuestPair> levels[5];
-        doc.proximityPairsByLevel(true, true, false, {}, levels[0], levels[1], levels[2],
-                                  levels[3], levels[4]);
-        const char *names[] = { "next to", "near", "not next to", "not near",
-                                "near not next to" };
+        doc.proximityPairsByLevel(true, true, false, {}, levels[0], levels[1], levels[2], levels[3],
+                                  levels[4]);
+        const char *names[] = { "next to", "near", "not next to", "not near", "near not next to" };
         for (int level = 0; level < 5; ++level) {
             for (const MNGuestPair &pair : std::as_const(levels[level])) {
                 QStringList two { pair.first->name(), pair.second->name() };
@@ -621,8 +637,8 @@ QString tst_ReorderedFields::probe(const QString &path)
         for (const MNGuest *guest : doc.guestList()) {
             for (const MNDocument::WebField &field : doc.webGuestFields(guest, true)) {
                 if (rfFieldNames.contains(field.first))
-                    lines << guest->name() + QStringLiteral(": ") + field.first
-                                    + QLatin1Char('=') + field.second;
+                    lines << guest->name() + QStringLiteral(": ") + field.first + QLatin1Char('=')
+                                    + field.second;
             }
         }
         return rfSorted(lines);
@@ -631,8 +647,8 @@ QString tst_ReorderedFields::probe(const QString &path)
         for (const MNGuest *guest : doc.guestList()) {
             for (const MNCheckInDetail &detail : checkInDetails(doc, guest, {})) {
                 if (rfFieldNames.contains(detail.label))
-                    lines << guest->name() + QStringLiteral(": ") + detail.label
-                                    + QLatin1Char('=') + detail.value;
+                    lines << guest->name() + QStringLiteral(": ") + detail.label + QLatin1Char('=')
+                                    + detail.value;
             }
         }
         return rfSorted(lines);
@@ -657,6 +673,19 @@ QString tst_ReorderedFields::probe(const QString &path)
                                       .replace(QChar::LineSeparator, QLatin1Char('\n'));
         }
         return rfSorted(lines);
+    }
+    if (path == QLatin1String("vdu chart")) {
+        // Each Side value with the tables of its holders; the chart is
+        // chosen by the field's place in the list now.
+        MNVduChartView view(nullptr, &doc);
+        view.resize(800, 600);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return QStringLiteral("not shown");
+        view.onSetDisplay(4 + doc.customFieldPosition(rfField(doc, QStringLiteral("Side")).id()));
+        for (const MNMarqueeRow &row : view.rows())
+            lines << row.first.join(QLatin1Char('|'));
+        return lines.join(QLatin1Char('\n'));
     }
     Q_UNUSED(ann)
     return QStringLiteral("unknown path");

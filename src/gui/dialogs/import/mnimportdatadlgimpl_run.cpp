@@ -245,7 +245,7 @@ void MNImportDataDlgImpl::markResultLists(int &struckOut, int &flaggedItems, int
                         tip = run.groupMoves.value(guest);
                     else
                         tip = run.propertyChanges.value(
-                                {guest, importRunColumnProperty(m_scratchDocument, column)});
+                                { guest, importRunColumnProperty(m_scratchDocument, column) });
                     // Most cells have no tip to give or take: they are left alone.
                     if (!tip.isEmpty() || !item->toolTip(column).isEmpty())
                         item->setToolTip(column, tip);

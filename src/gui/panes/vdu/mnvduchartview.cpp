@@ -353,8 +353,7 @@ void MNVduChartView::buildRows()
                 QHash<QString, QList<MNGuest *>> holders;
                 for (MNTable *table : tables) {
                     for (MNGuest *guest : doc->guestsAtTable(table, 3)) {
-                        const QString value =
-                                doc->customValueText(guest, fields.at(field), false);
+                        const QString value = doc->customValueText(guest, fields.at(field), false);
                         if (!holders.contains(value))
                             values.append(value);
                         holders[value].append(guest);

@@ -352,7 +352,8 @@ void tst_GuestDlg::newSelectionValueJoinsTheUndoStep()
             {}, false);
     MNGuest *guest = addGuest(*m_doc, QString(), QStringLiteral("Al"), QStringLiteral("Brown"));
     MNGuestDlgImpl dialog(m_shell->window(), m_doc, guest);
-    auto *combo = qobject_cast<QComboBox *>(dialog.guestWidget()->customFieldEditor(m_doc->customField(0)));
+    auto *combo = qobject_cast<QComboBox *>(
+            dialog.guestWidget()->customFieldEditor(m_doc->customField(0)));
     QVERIFY(combo);
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->currentIndex(), -1);

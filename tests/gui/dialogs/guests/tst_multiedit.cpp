@@ -212,9 +212,10 @@ void tst_MultiEdit::spinBoxStartsFromFirstOfEquals()
     const QList<MNGuest *> all = guests(int(values.size()));
     for (int i = 0; i < values.size(); ++i) {
         const double value = values.at(i);
-        setGuestCustomValues(all.at(i), m_doc->customFields(), { type == MNGuestProperty::Number
-                                             ? QVariant(int(value))
-                                             : MNFixedPoint::fromDouble(value).toVariant() });
+        setGuestCustomValues(all.at(i), m_doc->customFields(),
+                             { type == MNGuestProperty::Number
+                                       ? QVariant(int(value))
+                                       : MNFixedPoint::fromDouble(value).toVariant() });
     }
     MNMultiEditGuestPropertiesDlgImpl dialog(m_shell->window(), m_doc, all, 0);
     // The first step of the arrows leaves the marker for the most common value.

@@ -1130,7 +1130,8 @@ void tst_ImportWizard::customFieldFromColumn()
     wizard->accept();
     QCOMPARE(m_plan.customFields().size(), 2);
     QCOMPARE(m_plan.guests().size(), 3);
-    QCOMPARE(m_plan.customValueText(m_plan.guests().at(1), m_plan.customField(1), false), QStringLiteral("B"));
+    QCOMPARE(m_plan.customValueText(m_plan.guests().at(1), m_plan.customField(1), false),
+             QStringLiteral("B"));
 }
 
 void tst_ImportWizard::customFieldCancelledIgnoresColumn()
@@ -2135,7 +2136,8 @@ void tst_ImportWizard::unknownSelectionValuesOfASavedMapping()
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('|'))));
     QMap<QString, QString> circles;
     for (MNGuest *guest : m_plan.guests())
-        circles.insert(guest->displayName(), m_plan.customValueText(guest, m_plan.customField(0), false));
+        circles.insert(guest->displayName(),
+                       m_plan.customValueText(guest, m_plan.customField(0), false));
     QCOMPARE(circles, (QMap<QString, QString>{{"Ann Lee", "Work"},
                                                 {"Bo Day", golfer},
                                                 {"Cy Fox", "Family"}}));

@@ -17,12 +17,12 @@
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnpixmap.h"
+#include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnshellfixture.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
 #include "mnusersettings.h"
-#include "mnplanbuilder.h"
 #include "mntestmain.h"
 
 #include <QComboBox>
@@ -142,7 +142,8 @@ void tst_Delegates::buildWindow()
             {}, false);
     // A value slot per field, as guests read from a plan have them.
     for (MNGuest *guest : m_doc->guestList())
-        setGuestCustomValues(guest, m_doc->customFields(), { QVariant(0), QVariant(0), QVariant(0), QVariant(false) });
+        setGuestCustomValues(guest, m_doc->customFields(),
+                             { QVariant(0), QVariant(0), QVariant(0), QVariant(false) });
     auto *left = m_window->findChild<MNLeftTab *>(QStringLiteral("leftPane"));
     QVERIFY(left);
     left->show();
