@@ -589,6 +589,22 @@ void MNMainWinImpl::exportGraphicsScene(MNGraphicsScene *scene, const QString &c
     setExportFolder(QFileInfo(path).absolutePath());
 }
 
+QString MNMainWinImpl::askPdfExportPath(const QString &caption, const QString &nameEnd)
+{
+    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
+        writeBackup(m_document->path(), 0);
+    QString path = askExportFileName(caption,
+                                     getExportFolder() + exportBaseName() + nameEnd
+                                             + QStringLiteral("pdf"),
+                                     {exportFilter(tr("PDF"), QStringLiteral("pdf"))}, nullptr);
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QCoreApplication::processEvents();
+    return path;
+}
+
 // ---- all tables ----
 
 void MNMainWinImpl::fileExportKorvelAll()
@@ -600,17 +616,9 @@ void MNMainWinImpl::fileExportKorvelAll()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
-    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
-        writeBackup(m_document->path(), 0);
-    QString path = askExportFileName(tr("Export table plan"),
-                                     getExportFolder() + exportBaseName()
-                                             + tr(" table plan.") + QStringLiteral("pdf"),
-                                     {exportFilter(tr("PDF"), QStringLiteral("pdf"))}, nullptr);
+    const QString path = askPdfExportPath(tr("Export table plan"), tr(" table plan."));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    QCoreApplication::processEvents();
 
     const QRectF rect = scene->printRect();
     const bool feet = m_document->units() == 1;
@@ -759,17 +767,9 @@ void MNMainWinImpl::fileExportStationery()
     MNCommandLock lock;
     if (!lock.acquired())
         return;
-    if (MNUserSettings *settings = userSettings(); settings && settings->backupOnExport())
-        writeBackup(m_document->path(), 0);
-    QString path = askExportFileName(tr("Export stationery"),
-                                     getExportFolder() + exportBaseName()
-                                             + tr(" stationery.") + QStringLiteral("pdf"),
-                                     {exportFilter(tr("PDF"), QStringLiteral("pdf"))}, nullptr);
+    const QString path = askPdfExportPath(tr("Export stationery"), tr(" stationery."));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    QCoreApplication::processEvents();
     checkStationeryBarcodeIds();
 
     // The whole sheet is paintable: the design places its items from the

@@ -749,6 +749,9 @@ private:
                               const QStringList &filters, QString *selectedFilter,
                               QWidget *parent = nullptr);
     QString exportBaseName() const;
+    // The backup an export takes, then the PDF file asked for (".pdf" added
+    // when no suffix is typed); empty when cancelled.
+    QString askPdfExportPath(const QString &caption, const QString &nameEnd);
     // ---- private: drag formats, task tool bar ----
     // Created by the set-up; re-installed on the insert tool bar's buttons
     // whenever the bar is rebuilt.

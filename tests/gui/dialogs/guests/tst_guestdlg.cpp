@@ -13,6 +13,7 @@
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmodaldialog.h"
+#include "mnnewvaluetyping.h"
 #include "mnobject.h"
 #include "mnshellfixture.h"
 #include "mnusersettings.h"
@@ -60,25 +61,6 @@ QPushButton *button(const QDialog *dialog, const QString &text)
     }
     qFatal("no button %s", qPrintable(text));
     return nullptr;
-}
-
-// Picks "<new value>" in a Selection editor by keyboard and types the text
-// into the window that asks for it.
-void typeNewValue(QComboBox *combo, const QString &text)
-{
-    QObject context;
-    auto *timer = new QTimer(&context);
-    QObject::connect(timer, &QTimer::timeout, &context, [timer, text] {
-        auto *ask = qobject_cast<MNGetStringDlgImpl *>(QApplication::activeModalWidget());
-        if (!ask)
-            return;
-        timer->stop();
-        QTest::keyClicks(ask->findChild<QLineEdit *>(QStringLiteral("m_stringEdit")), text);
-        ask->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-    });
-    timer->start(20);
-    QTest::keyClick(combo, Qt::Key_End);
-    QCOMPARE(combo->currentText(), text);
 }
 
 void typeNames(MNGuestDlgImpl &dialog, const QString &first, const QString &last)
