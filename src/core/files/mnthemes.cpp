@@ -87,6 +87,30 @@ bool themesAsciiOnly(QByteArrayView bytes)
     return any < 0x80;
 }
 
+// Calls f(from, to) for each line of an ASCII text, trimmed of blanks; a
+// line break at the end adds no empty line.
+template <typename F>
+void forEachTrimmedAsciiLine(QByteArrayView text, F &&f)
+{
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype from = start;
+        qsizetype to = end;
+        while (from < to && isSpace(text.at(from)))
+            ++from;
+        while (to > from && isSpace(text.at(to - 1)))
+            --to;
+        f(from, to);
+        start = end + 1;
+    }
+}
+
 // The first field of the trimmed line, and whether it has at least `wanted`
 // fields (empty ones never count), found without a list of them.
 QStringView themesFirstField(QStringView line, int wanted, bool *enough)
@@ -226,24 +250,10 @@ bool MNThemeLibrary::readLines(const QString &path, QStringList &lines, QString 
         if (encoding)
             *encoding = MNTextFileEncoding();
         lines.clear();
-        const auto isSpace = [](char c) {
-            return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-        };
         const QByteArrayView text(bytes);
-        qsizetype start = 0;
-        while (start < text.size()) {
-            qsizetype end = text.indexOf('\n', start);
-            if (end < 0)
-                end = text.size();
-            qsizetype from = start;
-            qsizetype to = end;
-            while (from < to && isSpace(text.at(from)))
-                ++from;
-            while (to > from && isSpace(text.at(to - 1)))
-                --to;
+        forEachTrimmedAsciiLine(text, [&](qsizetype from, qsizetype to) {
             lines.append(QString::fromLatin1(text.sliced(from, to - from)));
-            start = end + 1;
-        }
+        });
         return true;
     }
     // In the encoding the file shows, else UTF-8 (or Windows-1252 for bytes
@@ -434,21 +444,7 @@ QString MNThemeLibrary::sizeRefusalOfSave(const QByteArray &bytes, const QString
     if (!themesAsciiOnly(text))
         return QString();
     const QByteArray wanted = name.toLatin1().toLower();
-    const auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = text.size();
-        qsizetype from = start;
-        qsizetype to = end;
-        while (from < to && isSpace(text.at(from)))
-            ++from;
-        while (to > from && isSpace(text.at(to - 1)))
-            --to;
+    forEachTrimmedAsciiLine(text, [&](qsizetype from, qsizetype to) {
         // A line of the theme's name gives way to the new one.
         bool replaced = false;
         if (to > from) {
@@ -467,8 +463,7 @@ QString MNThemeLibrary::sizeRefusalOfSave(const QByteArray &bytes, const QString
         // ending line break adds no empty line.
         if (!replaced)
             projected += (to - from) + 2;
-        start = end + 1;
-    }
+    });
     projected += line.size() + 2;
     return projected > MaxReadFileBytes ? themesTooLargeText() : QString();
 }
