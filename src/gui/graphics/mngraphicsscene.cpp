@@ -431,17 +431,20 @@ void MNGraphicsScene::sendItemToBack(QGraphicsItem *item)
     target->changeZ(-v);
 }
 
-void MNGraphicsScene::bringItemToFront(QGraphicsItem *item)
+double MNGraphicsScene::frontZDelta(MNGraphicsItem *target) const
 {
-    auto *target = dynamic_cast<MNGraphicsItem *>(item);
-    if (!target)
-        return;
     const double v = target->zValue();
     double high = v;
     const QList<MNGraphicsItem *> overlapping = overlappingItems(target, true);
     for (MNGraphicsItem *other : overlapping)
         high = qMax(high, other->zValue());
-    target->changeZ(high + 1.0 - v);
+    return high + 1.0 - v;
+}
+
+void MNGraphicsScene::bringItemToFront(QGraphicsItem *item)
+{
+    if (auto *target = dynamic_cast<MNGraphicsItem *>(item))
+        target->changeZ(frontZDelta(target));
 }
 
 void MNGraphicsScene::bringItemToFrontOnScreen(QGraphicsItem *item)
@@ -449,11 +452,7 @@ void MNGraphicsScene::bringItemToFrontOnScreen(QGraphicsItem *item)
     auto *target = dynamic_cast<MNGraphicsItem *>(item);
     if (!target)
         return;
-    const double v = target->zValue();
-    double high = v;
-    for (MNGraphicsItem *other : overlappingItems(target, true))
-        high = qMax(high, other->zValue());
-    const double delta = high + 1.0 - v;
+    const double delta = frontZDelta(target);
     // Its children move with it, as they do when the plan's value changes.
     QList<QGraphicsItem *> raised { item };
     for (int i = 0; i < raised.size(); ++i) {

@@ -159,6 +159,8 @@ public:
     void selectObjectItems(const QList<MNGraphicalObject *> &objects);
     QGraphicsItem *topSelectableItemAt(const QPointF &point) const;
     QList<MNGraphicsItem *> overlappingItems(QGraphicsItem *item, bool topLevelOnly) const;
+    // What the item's stacking value must rise by to stand one above all it overlaps.
+    double frontZDelta(MNGraphicsItem *target) const;
     // The document's chair size in whole plan units.
     int chairSizeInPlanUnits() const;
     void setBackgroundFill(const MNGradient &fill);
