@@ -173,6 +173,11 @@ public:
     const QList<MNGuest *> &guestFilter() const { return m_guestFilter; }
     const QList<MNGroup *> &groupFilter() const { return m_groupFilter; }
     const MNProximityTable &proximityTable() const { return m_proximities; }
+    // The element with this id (kept by undo snapshots, redo and import, so a
+    // window's choice follows its element by it); null when none has it.
+    MNTable *tableWithId(const QString &id) const;
+    MNGroup *groupWithId(const QString &id) const;
+    MNGuest *guestWithId(const QString &id) const;
     // Guests or groups of other plans are left out; a change marks the plan as
     // needing saving and emits eventModified.
     void setGuestFilter(const QList<MNGuest *> &guests);
@@ -949,6 +954,10 @@ public:
     // Where the field with this id stands in the list now; -1 when no field
     // has it.
     int customFieldPosition(int id) const;
+    // The field with this identity (MNCustomGuestField::identity()) and where
+    // it stands now; null and -1 when no field of the plan has it.
+    const MNCustomGuestField *customFieldByIdentity(quint64 identity) const;
+    int customFieldPositionOfIdentity(quint64 identity) const;
     // Detaches the list first, so snapshots keep their copy.
     MNCustomGuestField &modifiableCustomField(int index);
     const QList<MNCustomGuestField> &customFields() const override;

@@ -272,6 +272,23 @@ int MNDocument::customFieldPosition(int id) const
     return -1;
 }
 
+const MNCustomGuestField *MNDocument::customFieldByIdentity(quint64 identity) const
+{
+    const int at = customFieldPositionOfIdentity(identity);
+    return at >= 0 ? &m_customFields.at(at) : nullptr;
+}
+
+int MNDocument::customFieldPositionOfIdentity(quint64 identity) const
+{
+    if (identity == 0)
+        return -1;
+    for (int i = 0; i < m_customFields.size(); ++i) {
+        if (m_customFields.at(i).identity() == identity)
+            return i;
+    }
+    return -1;
+}
+
 MNCustomValues MNDocument::customFieldDefaults() const
 {
     MNCustomValues defaults;

@@ -87,6 +87,35 @@ QStringList MNDocument::groupNames(bool sorted) const
     return names;
 }
 
+namespace {
+template<typename T>
+T *elementWithId(const QList<T *> &elements, const QString &id)
+{
+    if (id.isEmpty())
+        return nullptr;
+    for (T *element : elements) {
+        if (element->id() == id)
+            return element;
+    }
+    return nullptr;
+}
+} // namespace
+
+MNTable *MNDocument::tableWithId(const QString &id) const
+{
+    return elementWithId(m_tables, id);
+}
+
+MNGroup *MNDocument::groupWithId(const QString &id) const
+{
+    return elementWithId(m_groups, id);
+}
+
+MNGuest *MNDocument::guestWithId(const QString &id) const
+{
+    return elementWithId(m_guests, id);
+}
+
 MNGroup *MNDocument::findGroupByName(const QString &name) const
 {
     return indexedGroupByName(*this, name);

@@ -14,6 +14,8 @@
 #include "mntestmain.h"
 
 #include <QElapsedTimer>
+#include "mnpropertychoice.h"
+
 #include <QSet>
 #include <QTest>
 
@@ -71,6 +73,8 @@ private slots:
     void budgetEstimate();
     void budgetRoundingAndWideCosts();
     void sortLevels();
+    void propertyChoiceFollowsItsField_data();
+    void propertyChoiceFollowsItsField();
 };
 
 void TestGuestBulkEdits::customFieldChecks_data()
@@ -455,3 +459,63 @@ void TestGuestBulkEdits::sortLevels()
 
 MN_TEST_GUILESS_MAIN(TestGuestBulkEdits)
 #include "tst_guestbulkedits.moc"
+
+void TestGuestBulkEdits::propertyChoiceFollowsItsField_data()
+{
+    // Edits of the list "A", "B", "C" with "B" chosen: the rows as left by the
+    // user (by the name they had), and where "B" stands afterwards.
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QString>("renameB");
+    QTest::addColumn<int>("position");
+    QTest::newRow("unchanged") << QStringList { "A", "B", "C" } << QString() << 1;
+    QTest::newRow("up") << QStringList { "B", "A", "C" } << QString() << 0;
+    QTest::newRow("down") << QStringList { "A", "C", "B" } << QString() << 2;
+    QTest::newRow("another deleted") << QStringList { "B", "C" } << QString() << 0;
+    QTest::newRow("another deleted, one added") << QStringList { "B", "C", "D" } << QString() << 0;
+    QTest::newRow("renamed") << QStringList { "A", "B", "C" } << QString("Bee") << 1;
+    QTest::newRow("deleted") << QStringList { "A", "C" } << QString() << -1;
+}
+
+void TestGuestBulkEdits::propertyChoiceFollowsItsField()
+{
+    QFETCH(QStringList, order);
+    QFETCH(QString, renameB);
+    QFETCH(int, position);
+
+    MNDocument doc;
+    doc.setCustomFields({ bulkField(0, "A"), bulkField(1, "B"), bulkField(2, "C") }, {}, false);
+    const MNPropertyChoice chosen = MNPropertyChoice::fieldAt(&doc, 1);
+    const MNPropertyChoice gender = MNPropertyChoice::builtIn(MNGuestProperty::GenderId);
+    QCOMPARE(chosen, MNPropertyChoice::of(&doc, doc.customField(1)));
+
+    QList<MNCustomFieldRow> rows;
+    int next = doc.customFields().size();
+    for (const QString &name : order) {
+        const MNCustomGuestField *field = nullptr;
+        for (const MNCustomGuestField &f : doc.customFields())
+            if (f.name() == name)
+                field = &f;
+        MNCustomFieldRow r = field ? rowOf(*field) : row(next++, name);
+        if (name == "B" && !renameB.isEmpty())
+            r.name = renameB;
+        rows << r;
+    }
+    MNCustomFieldsEdit::apply(doc, MNCustomFieldsEdit::rebuild(doc, rows));
+    // An undo step copies the plan back whole.
+    const MNDocument copy(doc);
+
+    for (const MNDocument *plan : { static_cast<const MNDocument *>(&doc), &copy }) {
+        QCOMPARE(chosen.fieldPosition(plan), position);
+        QCOMPARE(chosen.isIn(plan), position >= 0);
+        if (position >= 0) {
+            QCOMPARE(chosen.findField(plan), &plan->customField(position));
+            QCOMPARE(chosen.find(plan)->name(), renameB.isEmpty() ? QString("B") : renameB);
+        } else {
+            QVERIFY(!chosen.findField(plan));
+        }
+        QCOMPARE(gender.find(plan)->id(), int(MNGuestProperty::GenderId));
+        QVERIFY(!gender.findField(plan));
+    }
+    QVERIFY(MNPropertyChoice().isNone());
+    QVERIFY(MNPropertyChoice::fieldAt(&doc, 7).isNone());
+}
