@@ -105,6 +105,13 @@ public:
     MNDocument();
     MNDocument(const MNDocument &other);
     MNDocument &operator=(const MNDocument &other);
+    // Whether other holds the same plan: every element in the same order with
+    // the same values, seats, groups, proximities, floor-plan objects, custom
+    // fields, appearance and stationery design. Custom values are compared as
+    // values of their field's type ("60" and "60.00" are one amount). What is
+    // worked out or only looked at (scores, caches, the file's path, the undo
+    // label, the needs-saving mark, pictures nothing shows) is not compared.
+    bool sameContent(const MNDocument &other) const;
     ~MNDocument() override;
 
     // Canonical key of a guest pair.

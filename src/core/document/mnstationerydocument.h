@@ -40,6 +40,10 @@ public:
 
     // Deletes every item and pooled picture; the layout and options stay.
     void clear();
+    // The same design: layout, options, items and the pictures they show. The
+    // view choices (filter, sort, units, the record shown) and the selection
+    // are not the design's.
+    bool sameDesign(const MNStationeryDocument &other) const;
 
     // ---- layout
     const MNStationeryLayout &layout() const { return m_layout; }
