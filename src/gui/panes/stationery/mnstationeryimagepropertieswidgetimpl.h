@@ -4,7 +4,6 @@
 // property and its colours for a colour spot; the shape of a guest image.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class MNImagePreview;
