@@ -854,6 +854,10 @@ public:
     // The raw text itself for an index beyond the cards, a text without "{"
     // or one that no text item of the design holds.
     QString substitutedStationeryText(int index, const QString &rawText);
+    // The id of the guest, group or table of a card; empty outside the cards.
+    QString stationeryRecordId(int index);
+    // The card of the guest, group or table with that id; -1 when none.
+    int stationeryRecordOfId(const QString &id);
     void rebuildStationeryTexts();
     void setStationeryTextsStale(bool stale) { m_stationeryTextsStale = stale; }
     // The design's group cards, sorted by group name, appended to groups

@@ -58,6 +58,7 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
                     source->x(), source->y(), source->rotation(), picture, source->width(),
                     source->height(), source->isConstrained());
             copy->setSelected(source->isSelected());
+            copy->setIdentity(source->identity());
             m_items.append(copy);
         } else {
             m_items.append(item->clone(*this));
@@ -277,6 +278,15 @@ void MNStationeryDocument::moveToBack(MNStationeryDrawingItem *item)
 bool MNStationeryDocument::isBackItem(const MNStationeryDrawingItem *item) const
 {
     return item && !m_items.isEmpty() && m_items.constLast() == item;
+}
+
+MNStationeryDrawingItem *MNStationeryDocument::itemWithIdentity(quint64 identity) const
+{
+    for (MNStationeryDrawingItem *item : m_items) {
+        if (item->identity() == identity)
+            return item;
+    }
+    return nullptr;
 }
 
 MNStationeryDrawingItem *MNStationeryDocument::selectedItem() const
