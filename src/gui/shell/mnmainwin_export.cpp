@@ -405,7 +405,8 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         if (needed > 0)
             showCriticalMessage(tr("The %1 is too large for pages: at a size that can be read it "
                                    "takes %L2 pages, more than the %L3 a PDF is written with. "
-                                   "Nothing was written to '%4'.")
+                                   "Nothing was written to '%4'. Export it with the \"Excel\" "
+                                   "file type, a workbook that holds it whole.")
                                         .arg(view->viewTitle())
                                         .arg(needed)
                                         .arg(MNPrintPages::kMaxPdfPages)

@@ -7,6 +7,7 @@
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnprintpages.h"
 #include "mnseatgraphicsitem.h"
 #include "mnselectionbatch.h"
 #include "mntable.h"
@@ -785,6 +786,16 @@ void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, 
         emit currentTableChanged();
     }
     rebuild();
+    // A table has its page and no other: moved, it stays whole on it.
+    if (scale > 0.0) {
+        const QRectF r = printRect();
+        const double w = pageWidth / scale;
+        const double h = pageHeight / scale;
+        hAdjust = int(std::trunc(MNPrintPages::heldAdjustment(
+                hAdjust, centred ? (w - r.width()) / 2.0 : 0.0, r.width(), w)));
+        vAdjust = int(std::trunc(MNPrintPages::heldAdjustment(
+                vAdjust, centred ? (h - r.height()) / 2.0 : 0.0, r.height(), h)));
+    }
     // The one table is the first page of a one-page grid.
     m_renderingOnePage = true;
     MNGraphicsScene::render(pageWidth, pageHeight, scale, centred, hAdjust, vAdjust, 1, painter);

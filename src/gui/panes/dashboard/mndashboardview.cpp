@@ -5,6 +5,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mntable.h"
@@ -881,8 +882,6 @@ void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hA
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setBackground(backgroundBrush());
     painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
-    if (hAdjust != 0 || vAdjust != 0)
-        painter->translate(hAdjust, vAdjust);
     // Laid out in the page's shape, the picture fills the page.
     const QSize own = size();
     QSize pageShaped = own;
@@ -903,6 +902,12 @@ void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hA
             target.moveLeft((pageWidth - scaled.width()) / 2);
         else
             target.moveTop((pageHeight - scaled.height()) / 2);
+        // Moved only within the room the page leaves: past its edge the
+        // charts and their keys would be cut off.
+        target.translate(int(MNPrintPages::heldAdjustment(hAdjust, target.left(), target.width(),
+                                                          pageWidth)),
+                         int(MNPrintPages::heldAdjustment(vAdjust, target.top(), target.height(),
+                                                          pageHeight)));
         painter->drawPixmap(target, pixmap);
     }
     painter->restore();

@@ -9,6 +9,7 @@
 #include "mntable.h"
 #include "mnmessages.h"
 #include "mnpagesizes.h"
+#include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryfile.h"
@@ -990,8 +991,21 @@ void MNStationeryViewImpl::render(int pageWidth, int pageHeight, double, bool, i
     if (pageWidth > 0 && pageHeight > 0) {
         painter->setBackground(backgroundBrush());
         painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
-        if (hAdjust != 0 || vAdjust != 0)
-            painter->translate(hAdjust, vAdjust);
+        // Moved, the sheet's cards stay whole on the paper: a card pushed
+        // past its edge would lose its guest.
+        if (document() && (hAdjust != 0 || vAdjust != 0)) {
+            const MNStationeryDocument &d = document()->stationeryDocument();
+            const double perWidth = d.pageWidth() > 0.0 ? pageWidth / d.pageWidth() : 0.0;
+            const double perHeight = d.pageHeight() > 0.0 ? pageHeight / d.pageHeight() : 0.0;
+            const int across = std::max(1, d.itemsAcross());
+            const int down = std::max(1, d.itemsDown());
+            const double wide = across * d.itemWidth() + (across - 1) * d.hGap();
+            const double high = down * d.itemHeight() + (down - 1) * d.vGap();
+            painter->translate(MNPrintPages::heldAdjustment(hAdjust, d.leftMargin() * perWidth,
+                                                            wide * perWidth, pageWidth),
+                               MNPrintPages::heldAdjustment(vAdjust, d.topMargin() * perHeight,
+                                                            high * perHeight, pageHeight));
+        }
         const int mode = m_previewLabel->displayMode();
         // The renderer works on whole pages; the canvas is put back unpainted.
         if (mode != MNStationeryLabel::PageMode)
