@@ -137,8 +137,8 @@ private:
     void changeTables(const QString &change);
     void undoRedoOrReopen(const QString &change);
     void importAlpha();
-    // Selects the item in the Floor Plan and runs Edit > Delete on it.
-    void deleteOnFloorPlan(QGraphicsItem *item);
+    // Selects the item in the Floor Plan and runs the Edit menu's command.
+    void editOnFloorPlan(QGraphicsItem *item, const char *command);
     // The choice made on the bar's own control, and what the bar and its
     // picture show of it.
     void choose(const QString &choice, const QString &field);
@@ -281,7 +281,7 @@ void tst_PlanBarChoices::undoRedoOrReopen(const QString &change)
     }
 }
 
-void tst_PlanBarChoices::deleteOnFloorPlan(QGraphicsItem *item)
+void tst_PlanBarChoices::editOnFloorPlan(QGraphicsItem *item, const char *command)
 {
     MNFloorPlanGraphicsView *floor = top()->getFloorPlanView();
     top()->setCurrentWidget(top()->getFloorPlanPane());
@@ -289,9 +289,9 @@ void tst_PlanBarChoices::deleteOnFloorPlan(QGraphicsItem *item)
     floor->floorPlanScene()->clearSelection();
     item->setSelected(true);
     window()->setActiveView(floor);
-    QAction *remove = action("m_editDeleteAction");
-    QTRY_VERIFY(remove->isEnabled());
-    remove->trigger();
+    QAction *edit = action(command);
+    QTRY_VERIFY(edit->isEnabled());
+    edit->trigger();
     top()->setCurrentWidget(top()->getKorvelPane());
 }
 
@@ -322,9 +322,13 @@ void tst_PlanBarChoices::changeTables(const QString &change)
         const QString name = change.section(QLatin1Char(' '), -1);
         MNFloorPlanGraphicsScene *floor = top()->getFloorPlanView()->floorPlanScene();
         if (change.contains(QLatin1String("a seat of")))
-            deleteOnFloorPlan(floor->seatItem(table(name), 4));
+            editOnFloorPlan(floor->seatItem(table(name), 4), "m_editDeleteAction");
         else
-            deleteOnFloorPlan(floor->findTableItem(table(name)));
+            editOnFloorPlan(floor->findTableItem(table(name)), "m_editDeleteAction");
+    } else if (change == QLatin1String("Edit > Insert Seat at a seat of T3")) {
+        MNFloorPlanGraphicsScene *floor = top()->getFloorPlanView()->floorPlanScene();
+        editOnFloorPlan(floor->seatItem(table(QStringLiteral("T3")), 0), "m_editInsertSeatAction");
+        QCOMPARE(table(QStringLiteral("T3"))->seatCount(), 7);
     } else if (change == QLatin1String("Edit > Remove Empty Seats")) {
         action("m_editRemoveEmptySeatsAction")->trigger();
         QCOMPARE(table(QStringLiteral("T3"))->seatCount(), 1);
@@ -483,6 +487,8 @@ void tst_PlanBarChoices::tableChoicesFollowTheirTable_data()
     QTest::newRow("Edit > Delete of T1") << "Edit > Delete of T1" << kept;
     QTest::newRow("Edit > Delete of a seat of T3") << "Edit > Delete of a seat of T3" << kept;
     QTest::newRow("Edit > Delete of a seat of T1") << "Edit > Delete of a seat of T1" << kept;
+    QTest::newRow("Edit > Insert Seat at a seat of T3")
+            << "Edit > Insert Seat at a seat of T3" << kept;
     QTest::newRow("Edit > Remove Empty Seats") << "Edit > Remove Empty Seats" << kept;
     QTest::newRow("Tables pane Up on T2, Undo") << "Tables pane Up on T2, Undo" << kept;
     QTest::newRow("Tables pane Up on T2, Undo, Redo")
