@@ -204,8 +204,8 @@ void MNBottomTab::onCustomFieldChange()
     // A custom-field page that was current is replaced whatever happens.
     const bool replacesCurrent = currentWidget() != m_affinityPage;
     const auto *currentPage = qobject_cast<const MNCustomFieldPage *>(currentWidget());
-    const MNPropertyChoice shownField = currentPage ? currentPage->fieldChoice()
-                                                    : MNPropertyChoice();
+    const MNPropertyChoice shownField =
+            currentPage ? currentPage->fieldChoice() : MNPropertyChoice();
 
     {
         // Removing tabs one by one would make a page current for a moment each

@@ -54,19 +54,19 @@ const QStringList pcGuests = { QStringLiteral("Ann"), QStringLiteral("Bob"), QSt
 void pcBuildPlan(MNDocument &doc)
 {
     using P = MNGuestProperty;
-    doc.setCustomFields(
-            { MNCustomGuestField(P::Text, QStringLiteral("Town"), {}, QVariant(), QString(), 1.0, 0),
-              MNCustomGuestField(P::Selection, QStringLiteral("Colour"),
-                                 { QStringLiteral("Red"), QStringLiteral("Blue"),
-                                   QStringLiteral("Green"), QStringLiteral("Pink") },
-                                 QVariant(0), QString(), 1.0, 1),
-              MNCustomGuestField(P::Selection, QStringLiteral("Side"),
-                                 { QStringLiteral("Bride"), QStringLiteral("Groom"),
-                                   QStringLiteral("Both"), QStringLiteral("Staff") },
-                                 QVariant(0), QString(), 1.0, 2),
-              MNCustomGuestField(P::YesNo, QStringLiteral("Vegan"), {}, QVariant(false), QString(),
-                                 1.0, 3) },
-            {}, false);
+    doc.setCustomFields({ MNCustomGuestField(P::Text, QStringLiteral("Town"), {}, QVariant(),
+                                             QString(), 1.0, 0),
+                          MNCustomGuestField(P::Selection, QStringLiteral("Colour"),
+                                             { QStringLiteral("Red"), QStringLiteral("Blue"),
+                                               QStringLiteral("Green"), QStringLiteral("Pink") },
+                                             QVariant(0), QString(), 1.0, 1),
+                          MNCustomGuestField(P::Selection, QStringLiteral("Side"),
+                                             { QStringLiteral("Bride"), QStringLiteral("Groom"),
+                                               QStringLiteral("Both"), QStringLiteral("Staff") },
+                                             QVariant(0), QString(), 1.0, 2),
+                          MNCustomGuestField(P::YesNo, QStringLiteral("Vegan"), {}, QVariant(false),
+                                             QString(), 1.0, 3) },
+                        {}, false);
     const QList<MNCustomGuestField> fields = doc.customFields();
     MNPlanBuilder plan(doc);
     plan.group(QStringLiteral("Dee"));
@@ -372,8 +372,10 @@ void tst_PaneChoices::makeChoice(const QString &choice)
             }
             dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
         });
-        window()->getLeftPane()->getGuestsFilter()->findChild<QPushButton *>(
-                QStringLiteral("m_sortButton"))->click();
+        window()->getLeftPane()
+                ->getGuestsFilter()
+                ->findChild<QPushButton *>(QStringLiteral("m_sortButton"))
+                ->click();
     } else if (choice == QLatin1String("hidden column")) {
         showGuests();
         MNGuestViewFilterImpl *bar = window()->getLeftPane()->getGuestsFilter();
@@ -429,8 +431,10 @@ QString tst_PaneChoices::choiceShown(const QString &choice)
             }
             dialog->m_buttonBox->button(QDialogButtonBox::Cancel)->click();
         });
-        window()->getLeftPane()->getGuestsFilter()->findChild<QPushButton *>(
-                QStringLiteral("m_sortButton"))->click();
+        window()->getLeftPane()
+                ->getGuestsFilter()
+                ->findChild<QPushButton *>(QStringLiteral("m_sortButton"))
+                ->click();
         QList<QTreeWidgetItem *> rows;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             rows << list->topLevelItem(i);
@@ -490,9 +494,10 @@ void tst_PaneChoices::choicesStayOnTheirField_data()
         // The page at the same place.
         { "proximity page", "%1", "Vegan" },
     };
-    const QStringList changes = { "Up",   "Down", "delete another", "delete and add", "rename",
-                                  "Undo", "Redo", "Import OK",      "Save and re-open",
-                                  "delete it" };
+    const QStringList changes = {
+        "Up",   "Down", "delete another", "delete and add",   "rename",
+        "Undo", "Redo", "Import OK",      "Save and re-open", "delete it"
+    };
     for (const auto &choice : choices) {
         for (const QString &change : changes) {
             // The page in front of the bottom pane is not kept with the plan.
@@ -557,12 +562,18 @@ void tst_PaneChoices::proximityGridStaysOnItsGroup_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("renamed in the Groups pane") << "rename" << "Rayner: Ray, Bob";
-    QTest::newRow("another group deleted") << "delete another" << "Ray: Ray, Bob";
-    QTest::newRow("Undo") << "Undo" << "Ray: Ray, Bob";
-    QTest::newRow("Redo") << "Redo" << "Rayner: Ray, Bob";
-    QTest::newRow("Import OK") << "Import OK" << "Ray: Ray, Bob";
-    QTest::newRow("Save and re-open") << "Save and re-open" << "Ray: Ray, Bob";
+    QTest::newRow("renamed in the Groups pane") << "rename"
+                                                << "Rayner: Ray, Bob";
+    QTest::newRow("another group deleted") << "delete another"
+                                           << "Ray: Ray, Bob";
+    QTest::newRow("Undo") << "Undo"
+                          << "Ray: Ray, Bob";
+    QTest::newRow("Redo") << "Redo"
+                          << "Rayner: Ray, Bob";
+    QTest::newRow("Import OK") << "Import OK"
+                               << "Ray: Ray, Bob";
+    QTest::newRow("Save and re-open") << "Save and re-open"
+                                      << "Ray: Ray, Bob";
 }
 
 void tst_PaneChoices::proximityGridStaysOnItsGroup()
