@@ -286,7 +286,8 @@ void MNAffinityViewFilterImpl::updateGroups()
                 combo->addItem(group->name());
             }
             // The group shown before, renamed or not; else the first.
-            const int same = m_shownGroupId.isEmpty() ? -1 : int(m_groupIds.indexOf(m_shownGroupId));
+            const int same =
+                    m_shownGroupId.isEmpty() ? -1 : int(m_groupIds.indexOf(m_shownGroupId));
             combo->setCurrentIndex(same >= 0 ? same : (groups.isEmpty() ? -1 : 0));
         } else {
             m_shownGroupId.clear();
