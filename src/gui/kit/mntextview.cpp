@@ -7,6 +7,7 @@
 #include "mngridrows.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnprintpages.h"
 #include "mnshellservices.h"
@@ -235,6 +236,8 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     connect(document, &MNDocument::eventClear, this, &MNTextView::updateOnClear);
     connect(document, &MNDocument::eventEditGroups, this, &MNTextView::updateOnEditGroup);
     connect(document, &MNDocument::eventGuestsChangeGroup, this, &MNTextView::updateOnEditGroup);
+    // Before any bar hears of it: the bars show the view's flags.
+    connect(document, &MNDocument::eventEditCustomFields, this, &MNTextView::followCustomFields);
 }
 
 MNTextView::~MNTextView() = default;
@@ -243,6 +246,7 @@ void MNTextView::restoreOptions(const MNChartOptions &options)
 {
     m_options = options;
     m_options.nameOrder = qBound(0, m_options.nameOrder, 10);
+    pinCustomFields();
     setRefreshPending(true);
 }
 
@@ -318,6 +322,39 @@ void MNTextView::setBackgroundColour(const QColor &colour)
 void MNTextView::setCustomFieldsShown(const QList<bool> &flags)
 {
     m_options.customFields = flags;
+    pinCustomFields();
+}
+
+void MNTextView::pinCustomFields()
+{
+    const MNDocument *plan = MNView::document();
+    if (!plan)
+        return;
+    const QList<MNCustomGuestField> &fields = plan->customFields();
+    m_options.customFields.resize(fields.size(), false);
+    m_flagFields.clear();
+    for (const MNCustomGuestField &field : fields)
+        m_flagFields << field.identity();
+}
+
+void MNTextView::followCustomFields()
+{
+    const MNDocument *plan = MNView::document();
+    if (!plan)
+        return;
+    const QList<MNCustomGuestField> &fields = plan->customFields();
+    QList<quint64> identities;
+    for (const MNCustomGuestField &field : fields)
+        identities << field.identity();
+    if (identities == m_flagFields && m_options.customFields.size() == fields.size())
+        return;
+    QList<bool> flags;
+    for (const quint64 identity : std::as_const(identities)) {
+        const qsizetype was = m_flagFields.indexOf(identity);
+        flags << (was >= 0 && was < m_options.customFields.size() && m_options.customFields.at(was));
+    }
+    m_options.customFields = flags;
+    m_flagFields = identities;
 }
 
 void MNTextView::print()
@@ -768,6 +805,8 @@ void MNTextView::setSortOrder(int order)
 
 void MNTextView::setShowCustomField(int index, bool shown)
 {
+    // The index is a place in the plan's list now.
+    followCustomFields();
     if (index >= 0 && index < m_options.customFields.size())
         m_options.customFields[index] = shown;
     optionChanged();
@@ -809,6 +848,8 @@ void MNTextView::showContent()
 
 void MNTextView::buildPage()
 {
+    // An undo brings its fields back before it says so.
+    followCustomFields();
     ++m_buildCount;
     buildContent();
 }

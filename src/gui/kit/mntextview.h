@@ -57,7 +57,13 @@ public:
     QString shownText() const;
     // Fills the widget's background role with the colour.
     void setBackgroundColour(const QColor &colour);
+    // One flag per custom field at its place in the plan's list now; each
+    // stays with its field from then on (see followCustomFields).
     void setCustomFieldsShown(const QList<bool> &flags);
+    // Moves each custom-field flag to where its field stands now: a field
+    // moved, renamed, brought back by an undo keeps its flag, a new one
+    // comes unshown, a deleted one takes its flag with it.
+    void followCustomFields();
 
     virtual MNHeaderFooter header() const = 0;
     virtual void setHeader(const MNHeaderFooter &header) = 0;
@@ -205,7 +211,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The flags of m_options.customFields were given for these fields.
+    void pinCustomFields();
+
     MNChartOptions m_options;
+    // The identity of the field each custom-field flag stands for.
+    QList<quint64> m_flagFields;
     MNHTMLDocument m_page;
     int m_buildCount = 0;
     int m_holdDepth = 0;

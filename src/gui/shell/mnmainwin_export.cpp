@@ -177,7 +177,11 @@ void MNMainWinImpl::fileExport()
 {
     MNExportChoiceFacts facts;
     if (m_topPane) {
+        // Whether each has something to export, from the plan as it is now,
+        // even when the pane was never shown.
         MNStatsView *report = m_topPane->getStatsView();
+        if (report)
+            report->bringUpToDate();
         facts.reportHasText = report && !report->isEmptyText();
         facts.guestChartExists = exportTextViewOf(m_topPane->getGuestChartView()) != nullptr;
         if (m_topPane->isVisible() && m_leftPane && !m_leftPane->isVisible()) {
@@ -199,7 +203,6 @@ void MNMainWinImpl::fileExport()
             else if (same(static_cast<MNView *>(m_topPane->getDashboardView())))
                 facts.frontPane = MNExportChoiceFacts::DashboardPane;
         }
-        // Whether it has charts to draw, from the plan as it is now.
         MNDashboardView *dashboard = m_topPane->getDashboardView();
         if (dashboard)
             dashboard->bringUpToDate();

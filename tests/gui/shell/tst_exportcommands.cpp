@@ -157,6 +157,7 @@ private slots:
     void stationeryFailedFileRunsNoAfterExportAction();
     void dashboardChoiceWritesFile_data();
     void dashboardChoiceWritesFile();
+    void reportOfferedBeforeItsPageIsShown();
     void emailPlanNeedsSavedPlan();
     void emailPlanAttachesThePlan();
     void statsPaneToWorkbook_data();
@@ -809,6 +810,41 @@ void tst_ExportCommands::dashboardChoiceWritesFile()
     QCOMPARE(m_openedFiles, QStringList{path});
     QCOMPARE(QDir::fromNativeSeparators(window->getExportFolder()),
              QDir::fromNativeSeparators(m_dir->path()) + QLatin1Char('/'));
+}
+
+// File > Export offers the report of a plan with a guest and a table while
+// the Report page was never shown, and writes it; looking marks nothing.
+void tst_ExportCommands::reportOfferedBeforeItsPageIsShown()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNPlanBuilder plan(m_shell->document());
+    plan.table(QStringLiteral("T1"), 4).add();
+    plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    m_shell->document()->setNeedsSaving(false);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    emit m_shell->document()->eventRefresh();
+    MNStatsView *report = window->getTopPane()->getStatsView();
+    QVERIFY(!report->isVisible());
+
+    const QString path = m_dir->filePath(QStringLiteral("report.csv"));
+    answerSaveDialog(path);
+    bool offered = false;
+    onModalDialog<MNExportChoiceDlgImpl>(this, [&offered](MNExportChoiceDlgImpl *dialog) {
+        auto *stats = dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"));
+        offered = stats->isEnabled();
+        stats->setChecked(true);
+        dialog->accept();
+    });
+    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    QVERIFY(offered);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("Mensaro Summary"));
+    QVERIFY(!report->isVisible());
+    QVERIFY(!m_shell->document()->needsSaving());
 }
 
 // A file that cannot be written is reported, and nothing opens what may be

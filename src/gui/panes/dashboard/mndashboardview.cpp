@@ -155,9 +155,24 @@ void MNDashboardChartView::attachLegendAgain()
         return;
     m_legendPlacedHere = false;
     if (QChart *c = chart()) {
+        c->legend()->setAlignment(m_placedSide);
         c->legend()->attachToChart();
         c->setPlotArea(QRectF());
     }
+}
+
+void MNDashboardChartView::detachLegend(Qt::Alignment side)
+{
+    m_placedSide = side;
+    QLegend *legend = chart()->legend();
+    if (!m_legendPlacedHere) {
+        legend->detachFromChart();
+        m_legendPlacedHere = true;
+    }
+    // A legend aligned to the bottom fills its rows from the bottom up;
+    // from the top down they read in the slices' order.
+    if (side & Qt::AlignBottom)
+        legend->setAlignment(Qt::AlignTop);
 }
 
 bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side, qreal pointSize)
@@ -191,8 +206,7 @@ bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side, qreal pointSize
             const QRectF pie = side == Qt::AlignLeft
                     ? QRectF(place.right(), plot.top(), right - place.right(), plot.height())
                     : QRectF(left, plot.top(), place.left() - left, plot.height());
-            legend->detachFromChart();
-            m_legendPlacedHere = true;
+            detachLegend(side);
             if (legendWholeAt(c, place, pie))
                 return true;
             attachLegendAgain();
@@ -220,8 +234,7 @@ bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side, qreal pointSize
             c->layout()->activate();
         const QRectF room = c->plotArea().united(legend->geometry());
         // Laid out by itself, the legend wraps its labels into rows.
-        legend->detachFromChart();
-        m_legendPlacedHere = true;
+        detachLegend(side);
         legend->setGeometry(QRectF(left, room.top(), width, room.height()));
         if (legend->layout())
             legend->layout()->activate();
@@ -348,7 +361,62 @@ Qt::Alignment MNDashboardChartView::legendSide() const
     const QChart *c = chart();
     if (!c || !c->legend()->isVisible() || !dashboardChart()->hasSlices())
         return Qt::Alignment();
-    return c->legend()->alignment();
+    return m_legendPlacedHere ? m_placedSide : c->legend()->alignment();
+}
+
+qreal MNDashboardChartView::legendReach() const
+{
+    const Qt::Alignment side = legendSide();
+    if (!side)
+        return 0.0;
+    const QRectF place = chart()->legend()->geometry();
+    return (side & (Qt::AlignTop | Qt::AlignBottom)) ? place.height() : place.width();
+}
+
+void MNDashboardChartView::bringLegendToPie(qreal reach)
+{
+    const Qt::Alignment side = legendSide();
+    if (!(side & (Qt::AlignTop | Qt::AlignBottom)))
+        return;
+    QChart *c = chart();
+    QLegend *legend = c->legend();
+    const QRectF plot = c->plotArea();
+    const QRectF was = legend->geometry();
+    // The pie is as wide as the plot, in its middle: a plot taller than
+    // wide leaves a gap between the pie and a legend above or below it.
+    const qreal pie = plot.width();
+    if (plot.height() - pie < 1.0)
+        return;
+    reach = std::max(reach, was.height());
+    // From under the title to the chart's margin, alike for every chart of
+    // the row, whichever way each legend was laid out.
+    const qreal roomTop = std::min(plot.top(), was.top());
+    const qreal roomBottom = c->size().height() - c->margins().bottom();
+    const qreal top = roomTop + std::floor((roomBottom - roomTop - pie - reach) / 2);
+    QRectF square = plot;
+    QRectF place = was;
+    if (side & Qt::AlignBottom) {
+        square.moveTop(top);
+        square.setHeight(pie);
+        place.moveTop(square.bottom());
+    } else {
+        square.moveTop(top + reach);
+        square.setHeight(pie);
+        place.moveBottom(square.top());
+    }
+    detachLegend(side);
+    legend->setGeometry(place);
+    if (legend->layout())
+        legend->layout()->activate();
+    if (legendLabelCut(legend)) {
+        // Laid out by itself it needs more room than the chart gave it:
+        // where it was.
+        legend->setGeometry(was);
+        if (legend->layout())
+            legend->layout()->activate();
+        return;
+    }
+    c->setPlotArea(square);
 }
 
 qreal MNDashboardChartView::legendPointSize() const
@@ -741,6 +809,12 @@ void MNDashboardView::fitRow(const QList<MNDashboardChartView *> &row)
         }
         view->setLastRowFit(key);
     }
+    // Each legend by its pie, however tall the charts' boxes.
+    qreal reach = 0.0;
+    for (const MNDashboardChartView *view : row)
+        reach = std::max(reach, view->legendReach());
+    for (MNDashboardChartView *view : row)
+        view->bringLegendToPie(reach);
 }
 
 void MNDashboardView::finishAnimations()
