@@ -154,6 +154,25 @@ QString MNPlanTree::name(QStringView text)
     return copy;
 }
 
+QString MNPlanTree::value(QStringView text)
+{
+    // Numbers, flags and colours repeat all over a plan and a design, an
+    // allocation each when taken one by one; names and texts seldom do.
+    constexpr qsizetype MaxSharedLength = 24;
+    constexpr qsizetype MaxShared = qsizetype(1) << 16;
+    if (text.size() > MaxSharedLength)
+        return text.toString();
+    const QString key = QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()),
+                                             text.size());
+    const auto it = m_values.constFind(key);
+    if (it != m_values.cend())
+        return it.value();
+    const QString copy = text.toString();
+    if (m_values.size() < MaxShared)
+        m_values.insert(copy, copy);
+    return copy;
+}
+
 void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
 {
     const int index = int(m_nodes.size());
@@ -179,7 +198,7 @@ void MNPlanTree::add(const QXmlStreamReader &reader, int depth)
             m_lastNames.resize(i + 1);
         if (m_lastNames.at(i) != text)
             m_lastNames[i] = name(text);
-        node.attributes.append({ m_lastNames.at(i), value.value().toString() });
+        node.attributes.append({ m_lastNames.at(i), this->value(value.value()) });
     }
     if (previous >= 0)
         m_nodes[previous].nextSibling = index;
