@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 QString MNPlanElement::tagName() const
 {
@@ -278,28 +279,28 @@ bool xmlHoldsMoreThanElements(const QByteArray &text)
             return true;
         i = end + 2;
     }
-    bool inTag = false;
-    char quote = 0;
     for (; i < size; ++i) {
         const char c = data[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (inTag) {
-            if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                inTag = false;
-        } else if (c == '<') {
-            const char after = i + 1 < size ? data[i + 1] : 0;
-            if (after == '?')
+        if (c != '<') {
+            if (!std::isspace(static_cast<unsigned char>(c)))
                 return true;
-            // Only the document type may start "<!".
-            if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
-                return true;
-            inTag = true;
-        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            continue;
+        }
+        const char after = i + 1 < size ? data[i + 1] : 0;
+        if (after == '?')
             return true;
+        // Only the document type may start "<!".
+        if (after == '!' && text.mid(i, 9) != "<!DOCTYPE")
+            return true;
+        // The rest of the tag; its quoted values, most of a file, are
+        // passed over whole.
+        for (++i; i < size && data[i] != '>'; ++i) {
+            if (data[i] != '"' && data[i] != '\'')
+                continue;
+            const void *close = std::memchr(data + i + 1, data[i], size_t(size - i - 1));
+            if (!close)
+                return false;
+            i = static_cast<const char *>(close) - data;
         }
     }
     return false;
