@@ -842,6 +842,9 @@ private:
     std::unique_ptr<Ui::MNMainWin> m_ui;
 
     QActionGroup *m_taskActions = nullptr;
+    // The task the tool bars were last built for: choosing it again is no
+    // change to save.
+    QAction *m_builtTask = nullptr;
     QActionGroup *m_proximityActions = nullptr;
     // Actions whose command exists; every other command action stays disabled.
     QSet<QAction *> m_commandActions;

@@ -281,10 +281,11 @@ void MNSchematicListView::dropEvent(QDropEvent *event)
     MNEditableListView::dropEvent(event);
     if (!isMainWindowDocument())
         return;
-    if (refuseIfBusy())
-        return;
     {
-        MNBusyLock lock;
+        // A drop that leaves every guest and table where it was is no step.
+        MNCommandLock lock;
+        if (!lock.acquired())
+            return;
         const QMimeData *data = event->mimeData();
         if (m_reorderTargetItem) {
             MNTable *dragged = MNDrag::draggedTables(document(), data);

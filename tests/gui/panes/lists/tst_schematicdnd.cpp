@@ -59,7 +59,7 @@ private slots:
     void guestDropRefusals();
     void dropOnSeatGoesRoundPastLockedSeat();
     void dropOnTableRowStartsAtLongestEmptyRun();
-    void dropOnOwnSeatStillTakesUndoStep();
+    void dropOnOwnSeatTakesNoStep();
     void dropsThatChangeNothing();
     void filesAreHandedToImport();
     void tableDropReordersAndDrawsLine();
@@ -499,7 +499,7 @@ void tst_SchematicDnd::dropOnTableRowStartsAtLongestEmptyRun()
     QCOMPARE(seatNumber, 1);
 }
 
-void tst_SchematicDnd::dropOnOwnSeatStillTakesUndoStep()
+void tst_SchematicDnd::dropOnOwnSeatTakesNoStep()
 {
     seat(m_ann, m_six, 2, false);
     m_plan->rescore();
@@ -507,8 +507,9 @@ void tst_SchematicDnd::dropOnOwnSeatStillTakesUndoStep()
     const int steps = undoCount();
     drop(guestData({ m_ann }), rowPoint(seatRow(m_six, 2)));
     QCOMPARE(seats(), before);
-    QCOMPARE(undoCount(), steps + 1);
-    QCOMPARE(undoLabel(), QStringLiteral("Drag guest(s)"));
+    // Where the guest sat already: no change, so no step, as on the picture
+    // panes.
+    QCOMPARE(undoCount(), steps);
 
     // Dropped on an occupied seat, a seated guest changes places with its occupant.
     seat(m_bob, m_two, 0, false);
