@@ -345,6 +345,15 @@ QPoint tst_NoChangeSteps::seatPoint(QGraphicsView *view, MNTable *at, int seat)
 
 void tst_NoChangeSteps::prepare(const QString &command)
 {
+    if (command.startsWith(QLatin1String("in-place edit"))) {
+        // The bar's mode list: the list edits in place.
+        showGuestsPane();
+        auto *mode = window()->getLeftPane()->getGuestsPane()->findChild<QComboBox *>(
+                QStringLiteral("m_modeCombo"));
+        QVERIFY(mode);
+        mode->setCurrentIndex(1);
+        emit mode->activated(1);
+    }
     if (command.startsWith(QLatin1String("proximity, grid"))
         || command.startsWith(QLatin1String("proximity, Bulk")))
         action("m_setProximityTaskAction")->trigger();
@@ -523,6 +532,24 @@ void tst_NoChangeSteps::run(const QString &command)
         selectGuests({ ann });
         action("m_editUnassignSeatAction")->trigger();
 
+        // -- In-place edit of a custom value --
+    } else if (command.startsWith(QLatin1String("in-place edit"))) {
+        MNGuestsListView *list = window()->getLeftPane()->getGuestsView();
+        QVERIFY(list->allowEdits());
+        const int giftColumn = MNGuestsListView::FixedColumnCount + 3;
+        QVERIFY(!list->isColumnHidden(giftColumn));
+        const QModelIndex cell = list->indexFromItem(list->findGuestItem(ann), giftColumn);
+        list->scrollTo(cell);
+        list->setFocus();
+        list->setCurrentIndex(cell);
+        QCoreApplication::processEvents();
+        auto *amount = list->viewport()->findChild<QDoubleSpinBox *>();
+        QVERIFY(amount);
+        QCOMPARE(amount->value(), 60.0);
+        if (command.endsWith(QLatin1String("changed")))
+            amount->setValue(61.0);
+        QTest::keyClick(amount, Qt::Key_Return);
+
         // -- Quick Add --
     } else if (command == QLatin1String("quick add, nothing typed")) {
         onDialog<MNQuickInsertGuestsDlgImpl>([](MNQuickInsertGuestsDlgImpl *dialog) {
@@ -626,6 +653,7 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("proximity, Bulk Edit"),
         QStringLiteral("unassign, Edit menu"),
         QStringLiteral("unassign, list's context menu"),
+        QStringLiteral("in-place edit, amount left as shown"),
         QStringLiteral("quick add, nothing typed"),
         QStringLiteral("drop onto own group"),
         QStringLiteral("drop onto own seat, Schematic"),
@@ -641,6 +669,9 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
     QTest::newRow("control: guest's amount changed")
             << QStringLiteral("guest properties, amount changed") << QStringLiteral("Edit guest")
             << true;
+    QTest::newRow("control: amount changed in place")
+            << QStringLiteral("in-place edit, amount changed")
+            << QStringLiteral("Edit custom field Gift") << true;
     QTest::newRow("control: group's notes changed")
             << QStringLiteral("group properties, notes changed") << QStringLiteral("Edit group")
             << true;
