@@ -15,6 +15,7 @@
 #include "mnguest.h"
 #include "mnguestdlgimpl.h"
 #include "mnguestslistview.h"
+#include "mnheaderfooterdlgimpl.h"
 #include "mnguestwidgetimpl.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
@@ -32,6 +33,7 @@
 #include "mntable.h"
 #include "mntabledlgimpl.h"
 #include "mntablegraphicsitem.h"
+#include "mntitlefooterdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
 
@@ -550,6 +552,30 @@ void tst_NoChangeSteps::run(const QString &command)
             amount->setValue(61.0);
         QTest::keyClick(amount, Qt::Key_Return);
 
+        // -- Chart titles --
+    } else if (command.startsWith(QLatin1String("chart title"))
+               || command.startsWith(QLatin1String("VDU chart title"))) {
+        const bool vdu = command.startsWith(QLatin1String("VDU"));
+        const bool changed = command.endsWith(QLatin1String("changed"));
+        MNTopTab *tabs = window()->getTopPane();
+        QWidget *page = vdu ? static_cast<QWidget *>(tabs->getVduChartPane())
+                            : static_cast<QWidget *>(tabs->getTableChartPane());
+        tabs->setCurrentPage(page);
+        QCoreApplication::processEvents();
+        const auto edit = [changed](QDialog *dialog) {
+            if (changed)
+                dialog->findChild<QLineEdit *>(QStringLiteral("m_lineEdit"))
+                        ->setText(QStringLiteral("Welcome"));
+            pressOk(dialog);
+        };
+        if (vdu)
+            onDialog<MNTitleFooterDlgImpl>(edit);
+        else
+            onDialog<MNHeaderFooterDlgImpl>(edit);
+        auto *title = page->findChild<QPushButton *>(QStringLiteral("m_titleButton"));
+        QVERIFY(title && title->isEnabled());
+        title->click();
+
         // -- Quick Add --
     } else if (command == QLatin1String("quick add, nothing typed")) {
         onDialog<MNQuickInsertGuestsDlgImpl>([](MNQuickInsertGuestsDlgImpl *dialog) {
@@ -655,6 +681,8 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("unassign, list's context menu"),
         QStringLiteral("in-place edit, amount left as shown"),
         QStringLiteral("quick add, nothing typed"),
+        QStringLiteral("chart title, OK as it was"),
+        QStringLiteral("VDU chart title, OK as it was"),
         QStringLiteral("drop onto own group"),
         QStringLiteral("drop onto own seat, Schematic"),
         QStringLiteral("drop onto own seat, floor plan"),
@@ -672,6 +700,11 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
     QTest::newRow("control: amount changed in place")
             << QStringLiteral("in-place edit, amount changed")
             << QStringLiteral("Edit custom field Gift") << true;
+    QTest::newRow("control: chart title changed") << QStringLiteral("chart title changed")
+                                                  << QStringLiteral("Change chart title") << true;
+    QTest::newRow("control: VDU chart title changed")
+            << QStringLiteral("VDU chart title changed") << QStringLiteral("Change VDU chart title")
+            << true;
     QTest::newRow("control: group's notes changed")
             << QStringLiteral("group properties, notes changed") << QStringLiteral("Edit group")
             << true;

@@ -461,6 +461,9 @@ void MNChartViewFilterImpl::editHeaderOrFooter(bool title)
         m_view->setHeader(value);
     else
         m_view->setFooter(value);
+    // A bar button holds no command lock: OK with the text as it was is no
+    // step and no change to save.
+    shell->dropUnchangedUndoCheckpointFor(m_view->document());
     m_view->updateOnRefresh();
 }
 
