@@ -13,6 +13,8 @@
 #include "mngroup.h"
 #include "mngroupslistview.h"
 #include "mnguest.h"
+#include "mnfloorplanobjects.h"
+#include "mngraphicsitem.h"
 #include "mnguestdlgimpl.h"
 #include "mnguestslistview.h"
 #include "mnheaderfooterdlgimpl.h"
@@ -459,6 +461,33 @@ void tst_NoChangeSteps::run(const QString &command)
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
         }
 
+        // -- Shape and text Properties --
+    } else if (command.startsWith(QLatin1String("shape properties"))
+               || command.startsWith(QLatin1String("text properties"))
+               || command.startsWith(QLatin1String("image properties"))) {
+        showFloorPlan();
+        MNGraphicalObject *object = nullptr;
+        if (command.startsWith(QLatin1String("shape")))
+            object = plan()->shapes().first();
+        else if (command.startsWith(QLatin1String("text")))
+            object = plan()->texts().first();
+        else
+            object = plan()->floorPlanImages().first();
+        QGraphicsView *view = window()->getTopPane()->getFloorPlanView();
+        auto *scene = qobject_cast<MNGraphicsScene *>(view->scene());
+        MNGraphicsItem *item = scene->findObjectItem(object);
+        QVERIFY(item);
+        view->ensureVisible(item);
+        const QPoint at = view->mapFromScene(item->sceneBoundingRect().center());
+        if (command.endsWith(QLatin1String("double-click"))) {
+            onDialog<QDialog>([](QDialog *dialog) { pressOk(dialog); });
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            onDialog<QDialog>([](QDialog *dialog) { pressOk(dialog); });
+            action("m_editPropertiesAction")->trigger();
+        }
+
         // -- Proximity --
     } else if (command == QLatin1String("proximity, Edit menu")) {
         selectGuests({ ann, bob });
@@ -674,6 +703,12 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("table properties, Edit menu"),
         QStringLiteral("table properties, double-click in Schematic"),
         QStringLiteral("table properties, double-click on the floor plan"),
+        QStringLiteral("shape properties, Edit menu"),
+        QStringLiteral("shape properties, double-click"),
+        QStringLiteral("text properties, Edit menu"),
+        QStringLiteral("text properties, double-click"),
+        QStringLiteral("image properties, Edit menu"),
+        QStringLiteral("image properties, double-click"),
         QStringLiteral("proximity, Edit menu"),
         QStringLiteral("proximity, grid's cell list"),
         QStringLiteral("proximity, Bulk Edit"),
