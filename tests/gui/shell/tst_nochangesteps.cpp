@@ -7,6 +7,8 @@
 #include "mnaffinityview.h"
 #include "mnaffinityviewfilterimpl.h"
 #include "mnbulkeditproximitydialogimpl.h"
+#include "mncoloursandfontsdlgimpl.h"
+#include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
 #include "mndrag.h"
 #include "mngraphicsscene.h"
@@ -605,6 +607,30 @@ void tst_NoChangeSteps::run(const QString &command)
         QVERIFY(title && title->isEnabled());
         title->click();
 
+        // -- Room dimensions, colours and fonts (bar buttons) --
+    } else if (command.startsWith(QLatin1String("room dimensions"))) {
+        showFloorPlan();
+
+        const bool wider = command.endsWith(QLatin1String("wider"));
+        onDialog<MNDimensionsDlgImpl>([wider](MNDimensionsDlgImpl *dialog) {
+            if (wider)
+                dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"))->setValue(21.0);
+            pressOk(dialog);
+        });
+        auto *size = window()->getTopPane()->getFloorPlanPane()->findChild<QPushButton *>(
+                QStringLiteral("m_dimensionsButton"));
+        QVERIFY(size && size->isEnabled());
+        size->click();
+    } else if (command.startsWith(QLatin1String("chart colours and fonts"))) {
+        MNTopTab *tabs = window()->getTopPane();
+        tabs->setCurrentPage(tabs->getTableChartPane());
+        QCoreApplication::processEvents();
+        onDialog<MNColoursAndFontsDlgImpl>([](MNColoursAndFontsDlgImpl *dialog) { pressOk(dialog); });
+        auto *colours = tabs->getTableChartPane()->findChild<QPushButton *>(
+                QStringLiteral("m_coloursAndFontsButton"));
+        QVERIFY(colours && colours->isEnabled());
+        colours->click();
+
         // -- Quick Add --
     } else if (command == QLatin1String("quick add, nothing typed")) {
         onDialog<MNQuickInsertGuestsDlgImpl>([](MNQuickInsertGuestsDlgImpl *dialog) {
@@ -718,6 +744,8 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("quick add, nothing typed"),
         QStringLiteral("chart title, OK as it was"),
         QStringLiteral("VDU chart title, OK as it was"),
+        QStringLiteral("room dimensions, OK as they were"),
+        QStringLiteral("chart colours and fonts, OK as they were"),
         QStringLiteral("drop onto own group"),
         QStringLiteral("drop onto own seat, Schematic"),
         QStringLiteral("drop onto own seat, floor plan"),
@@ -740,6 +768,8 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
     QTest::newRow("control: VDU chart title changed")
             << QStringLiteral("VDU chart title changed") << QStringLiteral("Change VDU chart title")
             << true;
+    QTest::newRow("control: a wider room") << QStringLiteral("room dimensions, wider")
+                                           << QStringLiteral("Change dimensions") << true;
     QTest::newRow("control: group's notes changed")
             << QStringLiteral("group properties, notes changed") << QStringLiteral("Edit group")
             << true;
