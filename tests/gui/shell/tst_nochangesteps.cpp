@@ -361,7 +361,8 @@ void tst_NoChangeSteps::prepare(const QString &command)
         emit mode->activated(1);
     }
     if (command.startsWith(QLatin1String("proximity, grid"))
-        || command.startsWith(QLatin1String("proximity, Bulk")))
+        || command.startsWith(QLatin1String("proximity, Bulk"))
+        || command.startsWith(QLatin1String("name order, proximity grid")))
         action("m_setProximityTaskAction")->trigger();
     QCoreApplication::processEvents();
 }
@@ -631,6 +632,30 @@ void tst_NoChangeSteps::run(const QString &command)
         QVERIFY(colours && colours->isEnabled());
         colours->click();
 
+        // -- A bar's name order chosen (again) --
+    } else if (command.startsWith(QLatin1String("name order"))) {
+        MNTopTab *tabs = window()->getTopPane();
+        QWidget *page = nullptr;
+        if (command.contains(QLatin1String("Table Chart"))) {
+            page = tabs->getTableChartPane();
+            tabs->setCurrentPage(page);
+        } else if (command.contains(QLatin1String("Schematic"))) {
+            page = tabs->getSchematicPane();
+            tabs->setCurrentPage(page);
+        } else {
+            QVERIFY(showProximityGrid());
+            page = window()->getBottomPane()->getAffinityPane();
+        }
+        QCoreApplication::processEvents();
+        auto *order = page->findChild<QComboBox *>(QStringLiteral("m_nameOrderComboBox"));
+        QVERIFY(order && order->count() > 1);
+        // The user picks the entry shown, or the next one.
+        int entry = order->currentIndex();
+        if (command.endsWith(QLatin1String("another")))
+            entry = (entry + 1) % order->count();
+        order->setCurrentIndex(entry);
+        emit order->activated(entry);
+
         // -- Quick Add --
     } else if (command == QLatin1String("quick add, nothing typed")) {
         onDialog<MNQuickInsertGuestsDlgImpl>([](MNQuickInsertGuestsDlgImpl *dialog) {
@@ -752,6 +777,9 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("drop onto own seat, Table Plan"),
         QStringLiteral("multi-level sort"),
         QStringLiteral("the task already checked"),
+        QStringLiteral("name order, Table Chart, the one shown"),
+        QStringLiteral("name order, Schematic, the one shown"),
+        QStringLiteral("name order, proximity grid, the one shown"),
     };
     for (const QString &command : unchanged)
         QTest::newRow(qPrintable(command)) << command << QString() << false;
@@ -792,6 +820,13 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
     QTest::newRow("control: multi-level sort with another level")
             << QStringLiteral("multi-level sort, another order")
             << QStringLiteral("Multi-level sort") << true;
+    // Kept with the plan's view: saved, yet no step.
+    QTest::newRow("control: another name order in the Table Chart")
+            << QStringLiteral("name order, Table Chart, another") << QString() << true;
+    QTest::newRow("control: another name order in the Schematic")
+            << QStringLiteral("name order, Schematic, another") << QString() << true;
+    QTest::newRow("control: another name order in the proximity grid")
+            << QStringLiteral("name order, proximity grid, another") << QString() << true;
     // The task is saved with the plan, yet it is no step.
     QTest::newRow("control: another task") << QStringLiteral("another task") << QString() << true;
 }
