@@ -33,6 +33,10 @@
 #include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mnsortguestsdlgimpl.h"
+#include "mnstationerydocument.h"
+#include "mnstationeryitems.h"
+#include "mnstationerylabel.h"
+#include "mnstationeryviewimpl.h"
 #include "mnsortgueststable.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
@@ -656,6 +660,21 @@ void tst_NoChangeSteps::run(const QString &command)
         order->setCurrentIndex(entry);
         emit order->activated(entry);
 
+        // -- Stationery: an item centred where it is --
+    } else if (command.startsWith(QLatin1String("stationery"))) {
+        MNTopTab *tabs = window()->getTopPane();
+        tabs->setCurrentPage(tabs->getStationeryPane());
+        QCoreApplication::processEvents();
+        MNStationeryViewImpl *design = tabs->getStationeryView();
+        const QList<MNStationeryDrawingItem *> items = plan()->stationeryDocument().items();
+        QCOMPARE(items.size(), 1);
+        design->designLabel()->selectItem(items.first());
+        const bool across = command.contains(QLatin1String("across"));
+        auto *centre = design->findChild<QPushButton *>(
+                across ? QStringLiteral("m_hCentreButton") : QStringLiteral("m_vCentreButton"));
+        QVERIFY(centre && centre->isEnabled());
+        centre->click();
+
         // -- Quick Add --
     } else if (command == QLatin1String("quick add, nothing typed")) {
         onDialog<MNQuickInsertGuestsDlgImpl>([](MNQuickInsertGuestsDlgImpl *dialog) {
@@ -771,6 +790,7 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
         QStringLiteral("VDU chart title, OK as it was"),
         QStringLiteral("room dimensions, OK as they were"),
         QStringLiteral("chart colours and fonts, OK as they were"),
+        QStringLiteral("stationery, centred across where it is"),
         QStringLiteral("drop onto own group"),
         QStringLiteral("drop onto own seat, Schematic"),
         QStringLiteral("drop onto own seat, floor plan"),
@@ -795,6 +815,9 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
                                                   << QStringLiteral("Change chart title") << true;
     QTest::newRow("control: VDU chart title changed")
             << QStringLiteral("VDU chart title changed") << QStringLiteral("Change VDU chart title")
+            << true;
+    QTest::newRow("control: a stationery item centred down")
+            << QStringLiteral("stationery, centred down") << QStringLiteral("Vertically centre stationery item")
             << true;
     QTest::newRow("control: a wider room") << QStringLiteral("room dimensions, wider")
                                            << QStringLiteral("Change dimensions") << true;
