@@ -16,8 +16,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 bool hasSeats(const MNTable *table)
@@ -116,17 +114,17 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     m_nudgeBurst.objects = objects;
     m_nudgeBurst.clock.start();
 
-    // Stored together, so the plan is rescored once per press.
-    QList<QPair<MNGraphicalObject *, QPoint>> positions;
+    // Stored together, so the plan is rescored once per press; exactly where
+    // the items stand, as a drag stores them.
+    QList<QPair<MNGraphicalObject *, QPointF>> positions;
     positions.reserve(items.size());
     for (MNGraphicsItem *item : std::as_const(items)) {
         item->setPos(item->pos() + delta);
         if (snapping)
             graphicsScene()->snapToGrid(item);
-        positions.append(qMakePair(item->graphicalObject(),
-                                   QPoint(int(std::lround(item->x())), int(std::lround(item->y())))));
+        positions.append(qMakePair(item->graphicalObject(), item->pos()));
     }
-    doc->setObjectPositions(positions);
+    doc->setExactObjectPositions(positions);
     doc->setNeedsSaving(true);
 
     if (m_showGuideLinesOn && items.size() == 1) {

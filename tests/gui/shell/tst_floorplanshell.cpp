@@ -511,7 +511,7 @@ void tst_FloorPlanShell::nudgeAfterAnotherStepTakesItsOwn()
     select();
     QTest::keyClick(view, Qt::Key_Right);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Move item"));
-    QCOMPARE(table()->position(), QPointF(608, 600));
+    QCOMPARE(table()->position(), QPointF(608.35, 600));
     QPointF before = table()->position();
     int angle = 0;
     if (between == QLatin1String("rotate")) {
