@@ -688,8 +688,7 @@ public:
     // Several objects moved at once (plan units): one rescoring, one change.
     void setObjectPositions(const QList<QPair<class MNGraphicalObject *, QPoint>> &positions);
     // The same at the exact positions given, not rounded to whole units.
-    void setExactObjectPositions(
-            const QList<QPair<class MNGraphicalObject *, QPointF>> &positions);
+    void setExactObjectPositions(const QList<QPair<class MNGraphicalObject *, QPointF>> &positions);
     void setObjectZ(class MNGraphicalObject *object, double z);
     // What the object covers on the floor plan round its position, in plan
     // units and as turned: a table with its chairs. Empty for a colour key.

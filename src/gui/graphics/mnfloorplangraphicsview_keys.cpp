@@ -109,10 +109,7 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     if (!sameBurst && shell)
         shell->addUndoCheckpointFor(doc,
                                     QCoreApplication::translate("MNGraphicsItem", "Move item"));
-    m_nudgeBurst.undoStep = shell ? shell->currentUndoStep() : 0;
-    m_nudgeBurst.sceneClears = sceneClears;
-    m_nudgeBurst.objects = objects;
-    m_nudgeBurst.clock.start();
+    const quint64 burstStep = shell ? shell->currentUndoStep() : 0;
 
     // Stored together, so the plan is rescored once per press; exactly where
     // the items stand, as a drag stores them.
@@ -126,6 +123,19 @@ bool MNFloorPlanGraphicsView::nudgeSelection(int key, Qt::KeyboardModifiers modi
     }
     doc->setExactObjectPositions(positions);
     doc->setNeedsSaving(true);
+
+    // Each press may end the burst: one that brought everything back where
+    // it was leaves no step, and the next press starts a burst of its own.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(doc);
+    if (shell && shell->currentUndoStep() != burstStep) {
+        m_nudgeBurst = NudgeBurst();
+    } else {
+        m_nudgeBurst.undoStep = burstStep;
+        m_nudgeBurst.sceneClears = sceneClears;
+        m_nudgeBurst.objects = objects;
+        m_nudgeBurst.clock.start();
+    }
 
     if (m_showGuideLinesOn && items.size() == 1) {
         m_guideItem = items.first();

@@ -1,6 +1,7 @@
 #include "mnfloorplangraphicsviewfilterimpl.h"
 
 #include "mnballoontips.h"
+#include "mnbusylock.h"
 #include "mncursors.h"
 #include "mncustomvizbuttonswidget.h"
 #include "mndialoghelpers.h"
@@ -889,22 +890,34 @@ void MNFloorPlanGraphicsViewFilterImpl::zoomOut()
         m_view->zoomOut();
 }
 
-void MNFloorPlanGraphicsViewFilterImpl::rotateClockwise()
+// As the Edit menu runs the same commands: not while another task runs, and
+// one that changes nothing (refused on a frozen plan) leaves no step.
+void MNFloorPlanGraphicsViewFilterImpl::runViewCommand(const QString &undoLabel,
+                                                       void (MNFloorPlanGraphicsView::*command)())
 {
     if (!m_view)
         return;
-    if (MNShellServices *shell = shellServices())
-        shell->addUndoCheckpointFor(m_view->document(), tr("Rotate clockwise"));
-    m_view->rotateClockwise();
+    MNCommandLock lock;
+    if (!lock.acquired())
+        return;
+    MNBusyCursor busy;
+    MNShellServices *shell = shellServices();
+    MNDocument *doc = m_view->document();
+    if (shell)
+        shell->addUndoCheckpointFor(doc, undoLabel);
+    (m_view->*command)();
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(doc);
+}
+
+void MNFloorPlanGraphicsViewFilterImpl::rotateClockwise()
+{
+    runViewCommand(tr("Rotate clockwise"), &MNFloorPlanGraphicsView::rotateClockwise);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::rotateAntiClockwise()
 {
-    if (!m_view)
-        return;
-    if (MNShellServices *shell = shellServices())
-        shell->addUndoCheckpointFor(m_view->document(), tr("Rotate anti-clockwise"));
-    m_view->rotateAntiClockwise();
+    runViewCommand(tr("Rotate anti-clockwise"), &MNFloorPlanGraphicsView::rotateAntiClockwise);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::freezeFloorPlan(bool on)
@@ -964,19 +977,22 @@ void MNFloorPlanGraphicsViewFilterImpl::layoutTables()
 
 void MNFloorPlanGraphicsViewFilterImpl::align(bool horizontally)
 {
-    if (!m_view || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
+    if (!m_view)
+        return;
+    MNCommandLock lock;
+    if (!lock.acquired() || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
         return;
     MNBusyCursor busy;
     MNShellServices *shell = shellServices();
+    MNDocument *doc = m_view->document();
     if (shell)
-        shell->addUndoCheckpointFor(m_view->document(),
+        shell->addUndoCheckpointFor(doc,
                                     horizontally ? tr("Align horizontal") : tr("Align vertical"));
-    const bool moved = horizontally ? m_view->alignHorizontally() : m_view->alignVertically();
-    if (moved)
+    if (horizontally ? m_view->alignHorizontally() : m_view->alignVertically())
         markNeedsSaving();
-    else if (shell)
-        // Nothing moved: the step would only push real history out.
-        shell->dropUnchangedUndoCheckpointFor(m_view->document());
+    // Already in line: the step would only push real history out.
+    if (shell)
+        shell->dropUnchangedUndoCheckpointFor(doc);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::onHorizAlign()
@@ -991,11 +1007,7 @@ void MNFloorPlanGraphicsViewFilterImpl::onVertAlign()
 
 void MNFloorPlanGraphicsViewFilterImpl::moveToBack()
 {
-    if (!m_view)
-        return;
-    if (MNShellServices *shell = shellServices())
-        shell->addUndoCheckpointFor(m_view->document(), tr("Move to back"));
-    m_view->moveToBack();
+    runViewCommand(tr("Move to back"), &MNFloorPlanGraphicsView::moveToBack);
 }
 
 // View settings

@@ -515,7 +515,7 @@ void tst_FloorPlanView::alignOnTheLeftmostRow()
     QVERIFY(!m_doc->needsSaving());
     scene->findTableItem(m_a)->setPos(300, 900);
     bar.findChild<QPushButton *>(QStringLiteral("m_horizAlignButton"))->click();
-    QCOMPARE(m_shell->droppedCheckpoints, 1);
+    QCOMPARE(m_shell->checkpoints, QStringList({ "Align vertical", "Align horizontal" }));
     QCOMPARE(m_a->position(), QPointF(300, 700));
     QVERIFY(m_doc->needsSaving());
 }

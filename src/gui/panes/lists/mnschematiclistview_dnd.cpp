@@ -360,5 +360,8 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
     for (int i = 0; i < count && i < seats.size(); ++i)
         requests.append({ guests.at(i), table, seats.at(i) });
     document()->seatGuests(requests, true, true);
+    // Guests dropped onto the seats they have: no step and no mark.
+    if (MNShellServices *shell = this->shell())
+        shell->dropUnchangedUndoCheckpoint();
     return true;
 }
