@@ -3,6 +3,7 @@
 #include "mndocument.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnobject.h"
 
 MNGuestBuilder::MNGuestBuilder(MNDocument &doc, const QString &first, const QString &last)
     : m_doc(&doc), m_first(first), m_last(last)
@@ -50,5 +51,5 @@ MNTable *MNTableBuilder::add() const
 
 MNGroup *MNPlanBuilder::group(const QString &name, const QString &id) const
 {
-    return m_doc->addGroup(id, MNGroupContact(), name, QString());
+    return m_doc->addGroup(id.isEmpty() ? newObjectId() : id, MNGroupContact(), name, QString());
 }
