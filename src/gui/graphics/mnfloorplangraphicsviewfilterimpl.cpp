@@ -901,7 +901,8 @@ void MNFloorPlanGraphicsViewFilterImpl::zoomOut()
 }
 
 // As the Edit menu runs the same commands: not while another task runs, and
-// one that changes nothing (refused on a frozen plan) leaves no step.
+// one that changes nothing (refused on a frozen plan) leaves no step once its
+// command lock ends.
 void MNFloorPlanGraphicsViewFilterImpl::runViewCommand(const QString &undoLabel,
                                                        void (MNFloorPlanGraphicsView::*command)())
 {
@@ -911,13 +912,9 @@ void MNFloorPlanGraphicsViewFilterImpl::runViewCommand(const QString &undoLabel,
     if (!lock.acquired())
         return;
     MNBusyCursor busy;
-    MNShellServices *shell = shellServices();
-    MNDocument *doc = m_view->document();
-    if (shell)
-        shell->addUndoCheckpointFor(doc, undoLabel);
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(), undoLabel);
     (m_view->*command)();
-    if (shell)
-        shell->dropUnchangedUndoCheckpointFor(doc);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::rotateClockwise()
@@ -993,16 +990,12 @@ void MNFloorPlanGraphicsViewFilterImpl::align(bool horizontally)
     if (!lock.acquired() || refuseWhileFrozen(tr("Uncheck '%1' to align items.")))
         return;
     MNBusyCursor busy;
-    MNShellServices *shell = shellServices();
-    MNDocument *doc = m_view->document();
-    if (shell)
-        shell->addUndoCheckpointFor(doc,
-                                    horizontally ? tr("Align horizontal") : tr("Align vertical"));
+    // Already in line, the step goes again when the lock ends.
+    if (MNShellServices *shell = shellServices())
+        shell->addUndoCheckpointFor(m_view->document(), horizontally ? tr("Align horizontal")
+                                                                     : tr("Align vertical"));
     if (horizontally ? m_view->alignHorizontally() : m_view->alignVertically())
         markNeedsSaving();
-    // Already in line: the step would only push real history out.
-    if (shell)
-        shell->dropUnchangedUndoCheckpointFor(doc);
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::onHorizAlign()
