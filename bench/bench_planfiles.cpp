@@ -1,7 +1,9 @@
 // Writing and reading plan files of generated plans: 500 to 5,000 guests
 // with 500 guest pictures, and a small plan for comparison; a plan read and
 // written again, as opening and saving it does; reading plans of 30 to 150
-// distinct 5000 x 5000 pictures, far past the picture budget.
+// distinct 5000 x 5000 pictures, far past the picture budget; a save refused
+// because the guests' notes would make the file larger than a plan is read
+// to (about 86 MB written), over a plan file that stays as it was.
 #include "mnbenchmain.h"
 #include "mnhostileplans.h"
 #include "mnplangenerator.h"
@@ -175,6 +177,47 @@ void readLargePictures(benchmark::State &state)
     state.counters["left out"] = dropped;
 }
 
+// A plan of 2,000 guests whose notes, as written (their blanks and
+// punctuation percent-encoded), come to about 86 MB: more than a plan file
+// holds.
+std::unique_ptr<MNDocument> g_notesPlan;
+
+MNDocument &notesPlan()
+{
+    if (!g_notesPlan) {
+        g_notesPlan = std::make_unique<MNDocument>();
+        MNPlanGeneratorOptions options;
+        options.guestCount = 2000;
+        options.pictureCount = 0;
+        options.seed = 7;
+        buildGeneratedPlan(*g_notesPlan, options);
+        // 63 bytes written for its 43 characters: blanks and punctuation encoded.
+        const QString sentence = QStringLiteral("Arrives late, sits near the door; no nuts. ");
+        const QString note = sentence.repeated(715);
+        g_notesPlan->beginSignalBlock();
+        for (MNGuest *guest : g_notesPlan->guests())
+            g_notesPlan->setGuestNotes(guest, note);
+        g_notesPlan->endSignalBlock();
+    }
+    return *g_notesPlan;
+}
+
+void refusedSave(benchmark::State &state)
+{
+    MNDocument &doc = notesPlan();
+    const QString path = g_dir->filePath(QStringLiteral("kept.mn"));
+    BenchFile &small = benchFile(100, 20);
+    QFile::remove(path);
+    QFile::copy(small.path, path);
+    const MNViewSettings view;
+    QString error;
+    for (auto _ : state) {
+        if (writePlanFile(doc, path, view, false, QString(), &error) != PlanWriteTooLarge)
+            state.SkipWithError("the save was not refused");
+    }
+    state.counters["kept MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Args({ 100, 20 })
@@ -192,10 +235,11 @@ BENCHMARK(writePlan)->Apply(sizes);
 BENCHMARK(readPlan)->Apply(sizes);
 BENCHMARK(readWritePlan)->Apply(sizes);
 BENCHMARK(readLargePictures)->Arg(30)->Arg(75)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(refusedSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
     return runBenchmarks<QGuiApplication>(
-            argc, argv, [] { g_files.clear(); g_picturePlans.clear(); },
+            argc, argv, [] { g_files.clear(); g_picturePlans.clear(); g_notesPlan.reset(); },
             [](MNBenchEnvironment &environment) { g_dir = &environment.dir; });
 }

@@ -1,8 +1,10 @@
 // What undo costs on every change: inserting a guest together with the
-// snapshot taken before it, restoring a snapshot, and the memory that ten
-// snapshots hold. Argument 1 adds the rescore that each of them may run.
+// snapshot taken before it, the check at a command's end that it changed
+// something, restoring a snapshot, and the memory that ten snapshots hold. Argument 1 adds the rescore that each of them may run.
 #include "mnbenchmain.h"
 #include "mnbenchplan.h"
+#include "mnguest.h"
+#include "mnundostack.h"
 #include "mnusersettings.h"
 
 #include <QFile>
@@ -108,8 +110,41 @@ void holdTenSnapshots(benchmark::State &state)
     state.counters["MiB"] = bytes / (1024.0 * 1024.0);
 }
 
+// Where every command ends: the check that the plan still holds what the
+// newest snapshot holds. Argument 0: a command that changed nothing (a
+// guest's notes changed and changed back), so every element is compared; 1:
+// the last guest's notes really changed, found only at the end of the list.
+void checkStepAtCommandEnd(benchmark::State &state)
+{
+    MNDocument live(benchPlan());
+    MNUndoStack stack(&live);
+    MNGuest *last = live.guests().constLast();
+    const QString notes = last->notes();
+    const bool change = state.range(0) != 0;
+    bool dropped = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stack.addCheckpoint(QStringLiteral("Guest notes"));
+        live.setGuestNotes(last, notes + QStringLiteral("x"));
+        if (!change)
+            live.setGuestNotes(last, notes);
+        state.ResumeTiming();
+        dropped = stack.dropCheckpointIfUnchanged();
+        state.PauseTiming();
+        if (change) {
+            live.setGuestNotes(last, notes);
+            stack.clear();
+        }
+        state.ResumeTiming();
+    }
+    if (dropped == change)
+        state.SkipWithError("the check gave the wrong answer");
+    state.counters["guests"] = double(live.guestCount());
+}
+
 } // namespace
 
+BENCHMARK(checkStepAtCommandEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(insertGuestWithSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoOneChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(holdTenSnapshots)->Iterations(3)->Unit(benchmark::kMillisecond);

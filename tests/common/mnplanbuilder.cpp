@@ -52,5 +52,5 @@ MNTable *MNTableBuilder::add() const
 
 MNGroup *MNPlanBuilder::group(const QString &name, const QString &id) const
 {
-    return m_doc->addGroup(id, MNGroupContact(), name, QString());
+    return m_doc->addGroup(id.isEmpty() ? newObjectId() : id, MNGroupContact(), name, QString());
 }

@@ -341,6 +341,8 @@ public:
     {
         return MNTableBuilder(*m_doc, name, seats);
     }
+    // Without an id the group takes a fresh one, as every group the program
+    // makes does.
     MNGroup *group(const QString &name, const QString &id = QString()) const;
 
 private:

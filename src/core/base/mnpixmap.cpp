@@ -138,7 +138,8 @@ bool pixmapsMatch(const MNPixmap &a, const MNPixmap &b, bool compareNames)
         return false;
     if (compareNames && a.name() != b.name())
         return false;
-    return a.toImage() == b.toImage();
+    // Copies share their pixels: no need to convert and compare them.
+    return a.cacheKey() == b.cacheKey() || a.toImage() == b.toImage();
 }
 
 bool samePixmap(const MNPixmap *a, const MNPixmap *b, bool compareNames)

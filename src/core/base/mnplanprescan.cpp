@@ -138,6 +138,59 @@ QString tooLongValueMessage(const QString &tag, const QString &attribute, qint64
             .arg(qint64(MNPlanPrescan::MaxValueBytes));
 }
 
+QHash<QByteArray, QString> elementAttributeValues(const QByteArray &bytes, qsizetype offset,
+                                                  const QList<QByteArray> &names,
+                                                  qsizetype maxBytes)
+{
+    QHash<QByteArray, QString> values;
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    if (offset < 0 || offset >= size || data[offset] != '<')
+        return values;
+    qsizetype i = offset + 1;
+    while (i < size && !isSpace(data[i]) && data[i] != '/' && data[i] != '>')
+        ++i;
+    while (i < size) {
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i >= size || data[i] == '>' || data[i] == '/')
+            break;
+        const qsizetype nameStart = i;
+        while (i < size && !isSpace(data[i]) && data[i] != '=' && data[i] != '>' && data[i] != '/')
+            ++i;
+        const QByteArrayView name(data + nameStart, i - nameStart);
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (name.isEmpty() || i >= size || data[i] != '=')
+            break;
+        ++i;
+        while (i < size && isSpace(data[i]))
+            ++i;
+        if (i >= size || (data[i] != '"' && data[i] != '\''))
+            break;
+        const char quote = data[i++];
+        const char *close = static_cast<const char *>(std::memchr(data + i, quote, size_t(size - i)));
+        if (!close)
+            break;
+        qsizetype valueSize = close - data - i;
+        if (valueSize > maxBytes) {
+            // Its start, cut before a reference or character left unfinished.
+            valueSize = maxBytes;
+            const QByteArrayView start(data + i, valueSize);
+            const qsizetype amp = start.lastIndexOf('&');
+            if (amp >= 0 && start.indexOf(';', amp) < 0)
+                valueSize = amp;
+            while (valueSize > 0 && (uchar(data[i + valueSize]) & 0xC0) == 0x80)
+                --valueSize;
+        }
+        QString value;
+        if (names.contains(name.toByteArray()) && decodeValue(data + i, valueSize, value))
+            values.insert(name.toByteArray(), value);
+        i = close - data + 1;
+    }
+    return values;
+}
+
 MNPlanPrescan prescanPlan(const QByteArray &bytes)
 {
     MNPlanPrescan scan;
@@ -198,6 +251,7 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
             pos = close && --depth > 0 ? close - data + 1 : -1;
         } else {
             ++elements;
+            const qsizetype elementStart = pos;
             qsizetype i = pos + 1;
             const qsizetype tagStart = i;
             while (i < size && !isSpace(data[i]) && data[i] != '/' && data[i] != '>')
@@ -245,6 +299,10 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes)
                         scan.refused = true;
                         scan.message = tooLongValueMessage(QString::fromUtf8(tag),
                                                            QString::fromUtf8(name), valueSize);
+                        scan.refusedElement = elementStart;
+                        scan.refusedTag = tag.toByteArray();
+                        scan.refusedAttribute = name.toByteArray();
+                        scan.refusedSize = valueSize;
                         scan.text.clear();
                         scan.longValues.clear();
                         return scan;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -40,6 +41,12 @@ struct MNPlanPrescan
     bool refused = false;
     // Why the file is refused, for the user.
     QString message;
+    // A value refused for its length: where its element starts in the
+    // bytes (-1 for none), its tag and attribute, and its size.
+    qsizetype refusedElement = -1;
+    QByteArray refusedTag;
+    QByteArray refusedAttribute;
+    qint64 refusedSize = 0;
     // The bytes with each long value replaced by a stand-in that holds only
     // its line breaks, so the parser's line numbers stay right; the bytes
     // themselves when nothing was taken out.
@@ -57,6 +64,13 @@ MNPlanPrescan prescanPlan(const QByteArray &bytes);
 
 // The message for a value over MaxValueBytes.
 QString tooLongValueMessage(const QString &tag, const QString &attribute, qint64 size);
+
+// The values of the named attributes of the element whose "<" is at offset
+// in UTF-8 bytes, as the parser gives values; one longer than maxBytes by
+// its start, one missing or not well-formed left out.
+QHash<QByteArray, QString> elementAttributeValues(const QByteArray &bytes, qsizetype offset,
+                                                  const QList<QByteArray> &names,
+                                                  qsizetype maxBytes);
 
 // The text of a long value as the parser gives values. False when the value
 // is not well-formed XML; message, line and column then say which value, as

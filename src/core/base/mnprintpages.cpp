@@ -39,6 +39,12 @@ int fitPercentage(double scale)
     return qBound(kMinPercentage, percentage, kMaxPercentage);
 }
 
+double heldAdjustment(double adjust, double placed, double extent, double span)
+{
+    const double room = span - extent;
+    return std::clamp(placed + adjust, std::min(0.0, room), std::max(0.0, room)) - placed;
+}
+
 Range clampRange(const Range &range, int pages)
 {
     return { qMin(range.from, pages), qMin(range.to, pages) };

@@ -33,6 +33,11 @@ constexpr int kMaxPercentage = 1000;
 // on the sheets drawn: the thousandth page starts where the first does.
 double sheetHeight(double pageHeight, double scale);
 
+// A fine adjustment held so that content extent units long, placed at
+// placed units into a page span units long and moved by it, stays on the
+// page (content longer than the page keeps covering it).
+double heldAdjustment(double adjust, double placed, double extent, double span);
+
 // A printer's page range brought within a printout of pages pages.
 struct Range
 {

@@ -49,6 +49,20 @@ qsizetype replaceUnpairedSurrogates(QString &text)
     return first;
 }
 
+// The place of the first character of the Basic Multilingual Plane that
+// Unicode leaves unassigned, or -1. Bytes of another encoding read under a
+// UTF-16 mark pair into such characters (UTF-8's CR LF into U+0A0D); the
+// planes beyond, where new characters are added, are not judged.
+qsizetype firstUnassignedCharacter(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate() && c.category() == QChar::Other_NotAssigned)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString decodeWindows1252(QByteArrayView bytes)
@@ -206,6 +220,15 @@ MNDecodedTextFile decodeTextFile(const QByteArray &bytes, const QByteArray &fall
     // Some decoders mark what they cannot read whatever they are asked.
     if (at < 0 && invalid)
         at = result.text.indexOf(QChar::ReplacementCharacter);
+    // A mark its bytes contradict reads as characters no text holds.
+    if (unit > 1) {
+        const qsizetype unassigned = firstUnassignedCharacter(result.text);
+        if (unassigned >= 0) {
+            if (at < 0 || unassigned < at)
+                at = unassigned;
+            invalid = true;
+        }
+    }
     // UTF-16 decoders pass a half of a pair through as it is.
     if (unit > 1 && !QStringView(result.text).isValidUtf16()) {
         const qsizetype half = replaceUnpairedSurrogates(result.text);

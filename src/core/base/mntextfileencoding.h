@@ -40,8 +40,10 @@ struct MNDecodedTextFile
     MNTextFileEncoding encoding;
     // Why the bytes could not be read in that encoding, naming the first
     // line that could not (what could not be decoded, or a null character,
-    // which no text holds); empty when they could (the text is then whole,
-    // without the mark). A text with a problem holds no null character.
+    // which no text holds; in UTF-16 or UTF-32, also a character Unicode
+    // leaves unassigned, as bytes its mark contradicts give); empty when
+    // they could (the text is then whole, without the mark). A text with a
+    // problem holds no null character.
     QString problem;
 };
 

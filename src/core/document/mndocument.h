@@ -105,6 +105,13 @@ public:
     MNDocument();
     MNDocument(const MNDocument &other);
     MNDocument &operator=(const MNDocument &other);
+    // Whether other holds the same plan: every element in the same order with
+    // the same values, seats, groups, proximities, floor-plan objects, custom
+    // fields, appearance and stationery design. Custom values are compared as
+    // values of their field's type ("60" and "60.00" are one amount). What is
+    // worked out or only looked at (scores, caches, the file's path, the undo
+    // label, the needs-saving mark, pictures nothing shows) is not compared.
+    bool sameContent(const MNDocument &other) const;
     ~MNDocument() override;
 
     // Canonical key of a guest pair.
@@ -847,6 +854,10 @@ public:
     // The raw text itself for an index beyond the cards, a text without "{"
     // or one that no text item of the design holds.
     QString substitutedStationeryText(int index, const QString &rawText);
+    // The id of the guest, group or table of a card; empty outside the cards.
+    QString stationeryRecordId(int index);
+    // The card of the guest, group or table with that id; -1 when none.
+    int stationeryRecordOfId(const QString &id);
     void rebuildStationeryTexts();
     void setStationeryTextsStale(bool stale) { m_stationeryTextsStale = stale; }
     // The design's group cards, sorted by group name, appended to groups

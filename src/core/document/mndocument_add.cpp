@@ -257,7 +257,6 @@ bool MNDocument::insertSeat(MNTable *table, int seatIndex, bool rescore)
 {
     if (!table || !m_tables.contains(table) || seatIndex < 0 || seatIndex >= table->seatCount())
         return false;
-    emit eventBeforeDeleteTable(table);
     table->insertSeat(seatIndex);
     QList<MNSeatScoreVector> &vectors = m_seatScoreVectors[table];
     while (vectors.size() < table->seatCount())
@@ -265,7 +264,8 @@ bool MNDocument::insertSeat(MNTable *table, int seatIndex, bool rescore)
     m_needsSaving = true;
     if (rescore)
         this->rescore();
-    emit eventNewTable(table);
+    // The table stays: it is changed, not deleted and made again.
+    emit eventEditTables({ table });
     emit eventModified();
     return true;
 }

@@ -301,15 +301,15 @@ void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
         return ta != tb ? ta < tb : a.seat > b.seat;
     });
 
+    // The tables stay: each is announced as changed once its seats are gone,
+    // never as deleted and new, so whatever follows a table keeps it.
     QList<MNTable *> affected;
     QList<MNGuest *> unseated;
     QSet<MNGuest *> unseatedSet;
     for (const TableSeat &entry : std::as_const(ordered)) {
         MNTable *table = entry.table;
-        if (affected.isEmpty() || affected.constLast() != table) {
+        if (affected.isEmpty() || affected.constLast() != table)
             affected << table;
-            emit eventBeforeDeleteTable(table);
-        }
         if (MNGuest *guest = table->guest(entry.seat)) {
             if (!unseatedSet.contains(guest)) {
                 unseatedSet.insert(guest);
@@ -325,8 +325,8 @@ void MNDocument::deleteSeats(const QList<TableSeat> &seats, bool rescore)
     }
 
     finishRemoval(rescore, {}, unseated, [&] {
-        for (MNTable *table : std::as_const(affected))
-            emit eventNewTable(table);
+        if (!affected.isEmpty())
+            emit eventEditTables(affected);
     });
 }
 

@@ -721,8 +721,9 @@ void MNDocument::rebuildStationeryTexts()
             rawTexts << raw;
     }
 
-    const auto addRecord = [&](const auto &substitute) {
+    const auto addRecord = [&](const QString &objectId, const auto &substitute) {
         auto *record = new MNStationeryRecord;
+        record->objectId = objectId;
         for (const QString &raw : std::as_const(rawTexts))
             record->texts.insert(raw, substitute(raw));
         m_stationeryRecords << record;
@@ -733,7 +734,8 @@ void MNDocument::rebuildStationeryTexts()
         const QList<MNGuest *> guests = stationeryGuests();
         m_stationeryRecords.reserve(guests.size());
         for (const MNGuest *guest : guests)
-            addRecord([&](const QString &raw) { return substituteGuestFields(raw, guest); });
+            addRecord(guest->id(),
+                      [&](const QString &raw) { return substituteGuestFields(raw, guest); });
         break;
     }
     case 1: {
@@ -742,8 +744,10 @@ void MNDocument::rebuildStationeryTexts()
         m_stationeryRecords.reserve(groups.count());
         for (int i = 0; i < groups.count(); ++i) {
             const MNPartialGroup *members = groups.at(i);
-            addRecord(
-                    [&](const QString &raw) { return substituteGroupMemberFields(raw, *members); });
+            const MNGroup *group = members->group();
+            addRecord(group ? group->id() : QString(), [&](const QString &raw) {
+                return substituteGroupMemberFields(raw, *members);
+            });
         }
         break;
     }
@@ -751,7 +755,8 @@ void MNDocument::rebuildStationeryTexts()
         const QList<MNTable *> tables = filteredTables(false, false);
         m_stationeryRecords.reserve(tables.size());
         for (MNTable *table : tables)
-            addRecord([&](const QString &raw) { return substituteTableFields(raw, table); });
+            addRecord(table->id(),
+                      [&](const QString &raw) { return substituteTableFields(raw, table); });
         break;
     }
     default:
@@ -784,6 +789,28 @@ int MNDocument::stationeryItemCount()
     if (m_stationeryTextsStale)
         rebuildStationeryTexts();
     return int(m_stationeryRecords.size());
+}
+
+QString MNDocument::stationeryRecordId(int index)
+{
+    if (m_stationeryTextsStale)
+        rebuildStationeryTexts();
+    return index >= 0 && index < m_stationeryRecords.size()
+            ? m_stationeryRecords.at(index)->objectId
+            : QString();
+}
+
+int MNDocument::stationeryRecordOfId(const QString &id)
+{
+    if (m_stationeryTextsStale)
+        rebuildStationeryTexts();
+    if (id.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < m_stationeryRecords.size(); ++i) {
+        if (m_stationeryRecords.at(i)->objectId == id)
+            return int(i);
+    }
+    return -1;
 }
 
 QString MNDocument::substitutedStationeryText(int index, const QString &rawText)

@@ -58,6 +58,7 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
                     source->x(), source->y(), source->rotation(), picture, source->width(),
                     source->height(), source->isConstrained());
             copy->setSelected(source->isSelected());
+            copy->setIdentity(source->identity());
             m_items.append(copy);
         } else {
             m_items.append(item->clone(*this));
@@ -90,6 +91,62 @@ MNStationeryDocument &MNStationeryDocument::operator=(const MNStationeryDocument
 MNStationeryDocument::~MNStationeryDocument()
 {
     clear();
+}
+
+namespace {
+
+bool sameStationeryItem(const MNStationeryDrawingItem *a, const MNStationeryDrawingItem *b)
+{
+    if (a->type() != b->type() || a->x() != b->x() || a->y() != b->y()
+        || a->rotation() != b->rotation())
+        return false;
+    if (a->type() == MNStationeryDrawingItem::Text) {
+        const auto *ta = static_cast<const MNStationeryTextDrawingItem *>(a);
+        const auto *tb = static_cast<const MNStationeryTextDrawingItem *>(b);
+        return ta->text() == tb->text() && ta->font() == tb->font()
+                && ta->alignment() == tb->alignment() && ta->colour() == tb->colour()
+                && ta->wordWrap() == tb->wordWrap() && ta->isHtml() == tb->isHtml();
+    }
+    const auto *ia = static_cast<const MNStationeryImageDrawingItem *>(a);
+    const auto *ib = static_cast<const MNStationeryImageDrawingItem *>(b);
+    if (ia->width() != ib->width() || ia->height() != ib->height())
+        return false;
+    switch (a->type()) {
+    case MNStationeryDrawingItem::UserImage: {
+        const auto *ua = static_cast<const MNStationeryUserImageDrawingItem *>(a);
+        const auto *ub = static_cast<const MNStationeryUserImageDrawingItem *>(b);
+        return ua->isConstrained() == ub->isConstrained()
+                && samePixmap(ua->image(), ub->image(), true);
+    }
+    case MNStationeryDrawingItem::ColourSpot:
+        return static_cast<const MNStationeryColourSpotDrawingItem *>(a)->fieldName()
+                == static_cast<const MNStationeryColourSpotDrawingItem *>(b)->fieldName();
+    case MNStationeryDrawingItem::GuestImage:
+        return static_cast<const MNStationeryGuestImageDrawingItem *>(a)->isCircular()
+                == static_cast<const MNStationeryGuestImageDrawingItem *>(b)->isCircular();
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool MNStationeryDocument::sameDesign(const MNStationeryDocument &other) const
+{
+    if (!(m_layout == other.m_layout) || m_guides != other.m_guides
+        || m_borderThickness != other.m_borderThickness || m_borderColour != other.m_borderColour
+        || m_hFold != other.m_hFold || m_vFold != other.m_vFold
+        || m_backgroundColour != other.m_backgroundColour || m_cutMarks != other.m_cutMarks
+        || m_itemPer != other.m_itemPer || m_startPosition != other.m_startPosition
+        || m_items.size() != other.m_items.size())
+        return false;
+    // Pictures no item shows are dropped from the pool at the next write, so
+    // only those the items show count.
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (!sameStationeryItem(m_items.at(i), other.m_items.at(i)))
+            return false;
+    }
+    return true;
 }
 
 void MNStationeryDocument::clear()
@@ -221,6 +278,15 @@ void MNStationeryDocument::moveToBack(MNStationeryDrawingItem *item)
 bool MNStationeryDocument::isBackItem(const MNStationeryDrawingItem *item) const
 {
     return item && !m_items.isEmpty() && m_items.constLast() == item;
+}
+
+MNStationeryDrawingItem *MNStationeryDocument::itemWithIdentity(quint64 identity) const
+{
+    for (MNStationeryDrawingItem *item : m_items) {
+        if (item->identity() == identity)
+            return item;
+    }
+    return nullptr;
 }
 
 MNStationeryDrawingItem *MNStationeryDocument::selectedItem() const

@@ -25,6 +25,8 @@ class QRegularExpression;
 struct MNStationeryRecord
 {
     QHash<QString, QString> texts;
+    // The id of the guest, group or table the card is for.
+    QString objectId;
 };
 
 class MNStationeryDocument
@@ -40,6 +42,10 @@ public:
 
     // Deletes every item and pooled picture; the layout and options stay.
     void clear();
+    // The same design: layout, options, items and the pictures they show. The
+    // view choices (filter, sort, units, the record shown) and the selection
+    // are not the design's.
+    bool sameDesign(const MNStationeryDocument &other) const;
 
     // ---- layout
     const MNStationeryLayout &layout() const { return m_layout; }
@@ -120,6 +126,8 @@ public:
     void moveToBack(MNStationeryDrawingItem *item);
     bool isBackItem(const MNStationeryDrawingItem *item) const;
     MNStationeryDrawingItem *selectedItem() const;
+    // The item (MNStationeryDrawingItem::identity()), or null.
+    MNStationeryDrawingItem *itemWithIdentity(quint64 identity) const;
     // Rearmost first.
     QList<MNStationeryDrawingItem *> itemsInDrawingOrder() const;
     // Clamps every item's centre into the card; true when one moved.

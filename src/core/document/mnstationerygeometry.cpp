@@ -87,6 +87,8 @@ MNStationeryDrawingItem *mirrorStationeryItem(MNStationeryDocument &design,
                                               const MNStationeryDrawingItem &item)
 {
     MNStationeryDrawingItem *copy = item.clone(design);
+    // A new item, not the one it copies.
+    copy->setIdentity(MNStationeryDrawingItem::newIdentity());
     copy->setPosition(design.itemWidth() - item.x(), design.itemHeight() - item.y());
     copy->setRotation(normalizedAngle(item.rotation() + 180));
     design.insertItem(copy);

@@ -7,9 +7,17 @@
 #include <QFontMetrics>
 #include <QRegularExpression>
 
+#include <atomic>
+
 MNStationeryDrawingItem::MNStationeryDrawingItem(double x, double y, int rotation)
-    : m_x(x), m_y(y), m_rotation(rotation)
+    : m_x(x), m_y(y), m_rotation(rotation), m_identity(newIdentity())
 {
+}
+
+quint64 MNStationeryDrawingItem::newIdentity()
+{
+    static std::atomic<quint64> next { 1 };
+    return next++;
 }
 
 MNStationeryDrawingItem::~MNStationeryDrawingItem() = default;
@@ -47,6 +55,7 @@ void MNStationeryDrawingItem::copyBaseTo(MNStationeryDrawingItem &copy) const
     copy.m_y = m_y;
     copy.m_rotation = m_rotation;
     copy.m_selected = m_selected;
+    copy.m_identity = m_identity;
 }
 
 // ---- text

@@ -19,8 +19,13 @@ public:
     virtual ~MNStationeryDrawingItem();
 
     // A new item of the same kind and settings for target, selected flag
-    // included; a user image pools its picture in target.
+    // and identity included; a user image pools its picture in target.
     virtual MNStationeryDrawingItem *clone(MNStationeryDocument &target) const = 0;
+    // Who the item is, kept by its copies in undo steps; never given to
+    // another item in the same run.
+    quint64 identity() const { return m_identity; }
+    void setIdentity(quint64 identity) { m_identity = identity; }
+    static quint64 newIdentity();
     virtual int type() const = 0;
     virtual void setSelected(bool selected) { m_selected = selected; }
     virtual bool isSelected() const { return m_selected; }
@@ -47,6 +52,7 @@ private:
     double m_y;
     int m_rotation;
     bool m_selected = false;
+    quint64 m_identity;
 };
 
 class MNStationeryTextDrawingItem : public MNStationeryDrawingItem

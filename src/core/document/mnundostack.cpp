@@ -119,11 +119,17 @@ bool MNUndoStack::dropCheckpointIfUnchanged()
     if (!m_displaced.valid || m_index != -1 || m_snapshots.empty() || m_planId != m_live->id())
         return false;
     const Snapshot &newest = m_snapshots.front();
-    // A change that bypassed the signals still shows in the flag.
-    if (newest.generation != m_liveGeneration
-        || newest.plan->needsSaving() != m_live->needsSaving())
+    if (newest.kept)
+        return false;
+    // The plan's content decides, not whether anything said it changed: a
+    // table dragged away and back, or a value written again in another form,
+    // is no change, and some edits tell the panes without a word to the
+    // undo history.
+    if (!newest.plan->sameContent(*m_live))
         return false;
 
+    const quint64 before = newest.generation;
+    const bool markedBefore = newest.plan->needsSaving();
     Displaced displaced = std::move(m_displaced);
     m_displaced = Displaced();
     m_snapshots.erase(m_snapshots.begin());
@@ -132,7 +138,24 @@ bool MNUndoStack::dropCheckpointIfUnchanged()
     for (auto it = displaced.newer.rbegin(); it != displaced.newer.rend(); ++it)
         m_snapshots.insert(m_snapshots.begin(), std::move(*it));
     m_index = displaced.index;
+
+    // The plan is the one it was before the command, so it takes back the
+    // mark it had then, unless it was saved since (then it is the saved one).
+    if (m_savedGeneration != m_liveGeneration) {
+        m_liveGeneration = before;
+        if (!markedBefore && m_live->needsSaving()) {
+            const QScopedValueRollback<bool> restoring(m_restoring, true);
+            m_live->setNeedsSaving(false);
+            m_savedGeneration = before;
+        }
+    }
     return true;
+}
+
+void MNUndoStack::keepNewestStep()
+{
+    if (m_index == -1 && !m_snapshots.empty() && m_snapshots.front().step != 0)
+        m_snapshots.front().kept = true;
 }
 
 bool MNUndoStack::canUndo() const
@@ -229,8 +252,8 @@ void MNUndoStack::onModified()
     if (m_restoring)
         return;
     m_liveGeneration = m_nextGeneration++;
-    // The newest snapshot now holds a state worth keeping.
-    m_displaced = Displaced();
+    // What the newest snapshot displaced stays until the next step, undo or
+    // redo: a change may still turn out to leave the plan as it was.
     // A plan that reports no unsaved changes after a change (a new or just
     // read plan) is the saved state.
     if (!m_live->needsSaving())
@@ -243,8 +266,6 @@ void MNUndoStack::onNeedsSavingChange()
         return;
     if (!m_live->needsSaving())
         m_savedGeneration = m_liveGeneration;
-    else if (m_liveGeneration == m_savedGeneration) {
+    else if (m_liveGeneration == m_savedGeneration)
         m_liveGeneration = m_nextGeneration++;
-        m_displaced = Displaced();
-    }
 }

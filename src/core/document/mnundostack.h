@@ -36,11 +36,16 @@ public:
     // made. Snapshots newer than the state shown are dropped first, the
     // oldest ones beyond ten last.
     void addCheckpoint(const QString &label);
-    // Takes the newest snapshot back when the live plan has not changed since
-    // it was taken, as if it had never been taken: the states it dropped for
-    // redo and for the limit of ten return. False, and nothing changes, when
-    // the plan changed or undo, redo or another snapshot came in between.
+    // Where every command ends: takes the newest snapshot back when the live
+    // plan holds the same content as it (MNDocument::sameContent), as if it
+    // had never been taken: the states it dropped for redo and for the limit
+    // of ten return, and the plan takes back the needs-saving mark it had
+    // before (unless it was saved since). False, and nothing changes, when
+    // the content differs or undo, redo or another snapshot came in between.
     bool dropCheckpointIfUnchanged();
+    // The newest step stands for a change the content does not show (the
+    // sort order kept with the plan's view): it stays.
+    void keepNewestStep();
     bool canUndo() const;
     bool canRedo() const;
     // The step the live plan continues from: the newest one, while nothing
@@ -73,10 +78,11 @@ private:
         quint64 generation = 0;
         // 0 for the state left by an undo, which is no step.
         quint64 step = 0;
+        bool kept = false;
     };
 
-    // What the newest snapshot displaced, kept until the plan changes so
-    // that an unneeded snapshot can be taken back.
+    // What the newest snapshot displaced, kept until the next snapshot, undo
+    // or redo, so that an unneeded snapshot can be taken back.
     struct Displaced
     {
         bool valid = false;

@@ -3,6 +3,7 @@
 #include "mnplanreader.h"
 
 #include "mndocument.h"
+#include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanreaderprivate.h"
 #include "mnplantree.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -178,6 +180,67 @@ void reportFormatError(const QString &message, int line, int column, QString *er
     }
 }
 
+// The name of the field whose values the file's guests hold as
+// custom_value_<n>, found as the reader finds it: by the fields' indexes when
+// they are 0 to count - 1 each once, else by position.
+QString customFieldNameInFile(const QByteArray &bytes, int n)
+{
+    QList<int> indexes;
+    QStringList names;
+    const QByteArrayView tag("<guest_custom_field");
+    for (qsizetype at = bytes.indexOf(tag); at >= 0; at = bytes.indexOf(tag, at + tag.size())) {
+        const qsizetype after = at + tag.size();
+        if (after < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes.at(after)))
+            && bytes.at(after) != '/' && bytes.at(after) != '>')
+            continue;
+        const QHash<QByteArray, QString> values = elementAttributeValues(
+                bytes, at, { QByteArrayLiteral("index"), QByteArrayLiteral("name") },
+                MNPlanPrescan::MaxValueBytes);
+        bool ok = false;
+        const int index = values.value(QByteArrayLiteral("index")).trimmed().toInt(&ok, 10);
+        indexes << (ok ? index : 0);
+        names << values.value(QByteArrayLiteral("name"));
+    }
+    const QSet<int> distinct(indexes.cbegin(), indexes.cend());
+    const bool valid = distinct.size() == indexes.size()
+            && std::all_of(indexes.cbegin(), indexes.cend(), [&](int index) {
+                   return index >= 0 && index < indexes.size();
+               });
+    const int position = valid ? int(indexes.indexOf(n - 1)) : n - 1;
+    return names.value(position);
+}
+
+// For a guest's value too long to read, the message that names the guest and
+// the field as the user knows them; empty for a value of another element.
+QString tooLongGuestValueMessage(const MNDocument &doc, const QByteArray &bytes,
+                                 const MNPlanPrescan &prescan)
+{
+    if (prescan.refusedElement < 0 || prescan.refusedTag != "guest")
+        return QString();
+    const QHash<QByteArray, QString> names = elementAttributeValues(
+            bytes, prescan.refusedElement,
+            { QByteArrayLiteral("first_name"), QByteArrayLiteral("last_name"),
+              QByteArrayLiteral("display_name") },
+            1024);
+    const QString guest = planGuestLabel(names.value(QByteArrayLiteral("first_name")),
+                                         names.value(QByteArrayLiteral("last_name")),
+                                         names.value(QByteArrayLiteral("display_name")));
+    const QString field = planGuestFieldLabel(doc, QString::fromUtf8(prescan.refusedAttribute),
+                                              [&bytes](int n) {
+                                                  return customFieldNameInFile(bytes, n);
+                                              });
+    const QString message = guest.isEmpty()
+            ? QCoreApplication::translate("MNPlanReader",
+                                          "A guest's value of \"%1\" is too long to read: %L2 "
+                                          "characters, at most %L3.")
+                      .arg(field)
+            : QCoreApplication::translate("MNPlanReader",
+                                          "Guest \"%1\": the value of \"%2\" is too long to "
+                                          "read: %L3 characters, at most %L4.")
+                      .arg(guest, field);
+    return message.arg(prescan.refusedSize).arg(qint64(MNPlanPrescan::MaxValueBytes));
+}
+
 std::atomic<qint64> pictureBudget { MNPlanReaderPrivate::MaxPictureBytes };
 
 } // namespace
@@ -239,6 +302,11 @@ int readPlanFile(MNDocument &doc, const QString &path, MNViewSettings &viewSetti
     MNPlanPrescan prescan = prescanPlan(bytes);
     if (prescan.refused) {
         reportRefusal(prescan.message, errorText);
+        // The user is told the guest and the field by name; the log keeps to
+        // the file's own terms, never its text.
+        if (const QString named = tooLongGuestValueMessage(doc, bytes, prescan);
+            errorText && !named.isEmpty())
+            *errorText = named;
         return PlanReadBadFormat;
     }
     QByteArray &text = prescan.text;

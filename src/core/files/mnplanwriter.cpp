@@ -2,10 +2,9 @@
 
 #include "mndocument.h"
 #include "mnguest.h"
-#include "mnguestproperty.h"
+#include "mnplanguestnames.h"
 #include "mnplanprescan.h"
 #include "mnplanwriterprivate.h"
-#include "mnusersettings.h"
 #include "mnviewsettings.h"
 #include "mnxmlscan.h"
 
@@ -85,6 +84,50 @@ void prepareDocument(MNDocument &doc)
         doc.assignNewDocId();
 }
 
+// The file is too large to be a plan: the reader's words, for a file of so
+// many bytes.
+QString tooLargePlanText(qint64 bytes)
+{
+    return QCoreApplication::translate("MNPlanReader",
+                                       "The file is too large to be a plan: %L1 MB, at most %L2 "
+                                       "MB.")
+            .arg(double(bytes) / (1 << 20), 0, 'f', 1)
+            .arg(MNPlanPrescan::MaxFileBytes >> 20);
+}
+
+// Why a plan is refused before its text is made: a quick pass sizes its
+// guests, who hold nearly all of a large plan's text. Past a limit of
+// theirs, or with the file past its size, the refusal is the one the text
+// would give; empty when the text must be made to tell.
+QString refusalBeforeText(MNDocument &doc, const MNViewSettings &viewSettings,
+                          const QString &savedBy, int *total)
+{
+    const MNDeterministicHashSeed seed;
+    MNPlanWriterPrivate writer(doc, MNPlanWriteProgress());
+    if (total)
+        *total = writer.progressTotal();
+    if (writer.guestsSurelyWithinLimits())
+        return QString();
+    const qsizetype guestBytes = writer.sizeGuests();
+    if (total)
+        *total = writer.progressTotal();
+    if (!writer.guestBeyondLimits().isEmpty())
+        return writer.guestBeyondLimits();
+    if (guestBytes <= MNPlanPrescan::MaxFileBytes)
+        return QString();
+    // The rest of the plan is small: its text is made, the guests' sized.
+    writer.leaveGuestsOut();
+    writer.writeHeader(savedBy);
+    writer.writeBackgroundImage();
+    writer.writeViewState(viewSettings);
+    writer.writeAppearance();
+    writer.writeElements();
+    finishPlanPictureWrite();
+    const qsizetype rest = writer.text().size();
+    return tooLargePlanText(
+            rest + MNPlanWriterPrivate::filledBlockBytes(QStringLiteral("guests"), guestBytes));
+}
+
 QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const QString &savedBy,
                      const MNPlanWriteProgress &progress, int *total = nullptr,
                      QString *guestBeyondLimits = nullptr)
@@ -108,52 +151,6 @@ QByteArray buildText(MNDocument &doc, const MNViewSettings &viewSettings, const 
 QString writerText(const char *text)
 {
     return QCoreApplication::translate("MNPlanWriter", text);
-}
-
-// A guest as the user knows it, short enough for a message.
-QString guestLabel(const MNGuest &guest)
-{
-    QString name = (guest.firstName() + QLatin1Char(' ') + guest.lastName()).simplified();
-    if (name.isEmpty())
-        name = guest.displayName().simplified();
-    constexpr int Longest = 60;
-    if (name.size() > Longest)
-        name = name.left(Longest - 1) + QChar(0x2026);
-    return name;
-}
-
-// The field a guest's attribute holds, under the name the user sees.
-QString guestFieldLabel(const MNDocument &doc, const QString &attribute)
-{
-    const QString customPrefix = QStringLiteral("custom_value_");
-    if (attribute.startsWith(customPrefix)) {
-        bool ok = false;
-        // The n-th value is the one of the field in slot n - 1.
-        const int slot = attribute.mid(customPrefix.size()).toInt(&ok) - 1;
-        const MNCustomGuestField *field = ok ? doc.customFieldById(slot) : nullptr;
-        return field ? field->name() : attribute;
-    }
-    static const QHash<QString, int> builtIn = {
-        { QStringLiteral("display_name"), MNGuestProperty::DisplayNameId },
-        { QStringLiteral("title"), MNGuestProperty::TitleId },
-        { QStringLiteral("first_name"), MNGuestProperty::FirstNameId },
-        { QStringLiteral("last_name"), MNGuestProperty::LastNameId },
-        { QStringLiteral("suffix"), MNGuestProperty::SuffixId },
-        { QStringLiteral("meal"), MNGuestProperty::MealId },
-        { QStringLiteral("notes"), MNGuestProperty::NotesId },
-        { QStringLiteral("special"), MNGuestProperty::SpecialId },
-        { QStringLiteral("guest_work_phone"), MNGuestProperty::WorkPhoneId },
-        { QStringLiteral("guest_home_phone"), MNGuestProperty::HomePhoneId },
-        { QStringLiteral("guest_mobile_phone"), MNGuestProperty::MobileId },
-        { QStringLiteral("guest_email"), MNGuestProperty::EmailId },
-    };
-    const int id = builtIn.value(attribute, MNGuestProperty::InvalidId);
-    const MNGuestProperty *property =
-            id == MNGuestProperty::InvalidId ? nullptr : doc.guestPropertyById(id);
-    if (!property)
-        return attribute;
-    const MNUserSettings *settings = userSettings();
-    return settings ? settings->term(property->name()) : property->name();
 }
 
 // Whether the text the writer made is surely within the reader's limits:
@@ -233,11 +230,7 @@ PlanTextProblem planTextProblem(const QByteArray &text)
     if (text.size() <= MNPlanPrescan::MaxFileBytes && planTextSurelyWithinLimits(text))
         return problem;
     if (text.size() > MNPlanPrescan::MaxFileBytes) {
-        problem.message = QCoreApplication::translate("MNPlanReader",
-                                                      "The file is too large to be a plan: %L1 "
-                                                      "MB, at most %L2 MB.")
-                                  .arg(double(text.size()) / (1 << 20), 0, 'f', 1)
-                                  .arg(MNPlanPrescan::MaxFileBytes >> 20);
+        problem.message = tooLargePlanText(text.size());
         return problem;
     }
     const MNPlanPrescan prescan = prescanPlan(text);
@@ -296,6 +289,20 @@ QString countedProblem(const QByteArray &text, bool attributes)
             .arg(qint64(mostCount));
 }
 
+QString writerGuestLabel(const MNGuest &guest)
+{
+    return planGuestLabel(guest.firstName(), guest.lastName(), guest.displayName());
+}
+
+// The n-th value is the one of the field in slot n - 1.
+QString writerFieldLabel(const MNDocument &doc, const QString &attribute)
+{
+    return planGuestFieldLabel(doc, attribute, [&doc](int n) {
+        const MNCustomGuestField *field = doc.customFieldById(n - 1);
+        return field ? field->name() : QString();
+    });
+}
+
 } // namespace
 
 void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element)
@@ -309,19 +316,21 @@ void MNPlanWriterPrivate::checkGuestLimits(const MNGuest &guest, const MNPlanTex
         m_guestBeyondLimits =
                 writerText("Guest \"%1\" has too many values for a plan file: %L2, at most %L3 "
                            "in one guest (the plan has %L4 custom fields).")
-                        .arg(guestLabel(guest))
+                        .arg(writerGuestLabel(guest))
                         .arg(qint64(values.size()))
                         .arg(qint64(most))
                         .arg(qint64(m_doc.customFields().size()));
         return;
     }
-    for (const auto &value : values) {
-        if (value.second.size() > MNPlanPrescan::MaxValueBytes) {
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const qsizetype size = element.valueSize(i);
+        if (size > MNPlanPrescan::MaxValueBytes) {
             m_guestBeyondLimits =
                     writerText("Guest \"%1\": the value of \"%2\" is too long for a plan "
                                "file: %L3 characters as stored, at most %L4.")
-                            .arg(guestLabel(guest), guestFieldLabel(m_doc, value.first))
-                            .arg(qint64(value.second.size()))
+                            .arg(writerGuestLabel(guest),
+                                 writerFieldLabel(m_doc, values.at(i).first))
+                            .arg(qint64(size))
                             .arg(qint64(MNPlanPrescan::MaxValueBytes));
             return;
         }
@@ -402,15 +411,21 @@ int writePlanFile(MNDocument &doc, const QString &path, const MNViewSettings &vi
     prepareDocument(doc);
     SignalBlock block(doc);
     int total = 0;
-    QString guestBeyondLimits;
-    const QByteArray text =
-            buildText(doc, viewSettings, savedBy, progress, &total, &guestBeyondLimits);
-
     const auto finish = [&](int result) {
         if (progress)
             progress(total, total);
         return result;
     };
+    if (const QString refusal = refusalBeforeText(doc, viewSettings, savedBy, &total);
+        !refusal.isEmpty()) {
+        setError(errorText, refusal);
+        block.release();
+        return finish(PlanWriteTooLarge);
+    }
+    QString guestBeyondLimits;
+    const QByteArray text =
+            buildText(doc, viewSettings, savedBy, progress, &total, &guestBeyondLimits);
+
     if (const PlanTextProblem problem = planTextProblem(text); !problem.message.isEmpty()) {
         // A guest past the limits is named; a plan of too many parts by the
         // kind that makes up most of them.

@@ -10,9 +10,11 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnpixmap.h"
+#include "mnplanprescan.h"
 #include "mnsystem.h"
 #include "mntable.h"
 #include "mntexthelpers.h"
+#include "mnxmlscan.h"
 
 #include <QColor>
 #include <QFont>
@@ -193,17 +195,92 @@ const QList<int> &attributeOrder(const QList<QPair<QString, QString>> &attribute
     return it.value();
 }
 
+// The UTF-8 bytes of a character that is not escaped; a half of a pair
+// standing alone is written as U+FFFD.
+qsizetype planCharacterBytes(QStringView text, qsizetype &i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        ++i;
+        return 4;
+    }
+    return 3;
+}
+
+// The UTF-8 bytes of a value escaped as an attribute's (appendEscaped).
+qsizetype planEscapedBytes(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case u'<':
+            bytes += 4;
+            break;
+        case u'&':
+            bytes += 5;
+            break;
+        case u'>':
+            bytes += i >= 2 && text.at(i - 1) == u']' && text.at(i - 2) == u']' ? 4 : 1;
+            break;
+        case u'"':
+            bytes += 6;
+            break;
+        case u'\n':
+        case u'\r':
+        case u'\t':
+            bytes += 5;
+            break;
+        default:
+            bytes += planCharacterBytes(text, i);
+            break;
+        }
+    }
+    return bytes;
+}
+
+// The characters percentEncode makes of a value: each UTF-8 byte of a
+// character other than the unreserved ones as "%" and two digits. What it
+// makes holds nothing to escape.
+qsizetype planEncodedBytes(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool unreserved = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'_' || c == u'~';
+        bytes += unreserved ? 1 : 3 * planCharacterBytes(text, i);
+    }
+    return bytes;
+}
+
 } // namespace
 
-void MNPlanTextElement::setAttribute(const QString &name, const QString &value)
+void MNPlanTextElement::addValue(const QString &name, const QString &value, qsizetype size,
+                                 qsizetype bytes)
 {
-    for (auto &attribute : m_attributes) {
-        if (attribute.first == name) {
-            attribute.second = value;
+    for (qsizetype i = 0; i < m_attributes.size(); ++i) {
+        if (m_attributes.at(i).first == name) {
+            m_attributes[i].second = value;
+            m_valueSizes[i] = size;
+            m_valueBytes[i] = bytes;
             return;
         }
     }
     m_attributes.append({ name, value });
+    m_valueSizes.append(size);
+    m_valueBytes.append(bytes);
+}
+
+void MNPlanTextElement::setAttribute(const QString &name, const QString &value)
+{
+    if (m_sizing)
+        addValue(name, QString(), value.size(), planEscapedBytes(value));
+    else
+        addValue(name, value, value.size(), 0);
 }
 
 void MNPlanTextElement::setString(const QString &name, const QString &value, bool skipEmpty,
@@ -211,6 +288,11 @@ void MNPlanTextElement::setString(const QString &name, const QString &value, boo
 {
     if (skipEmpty && value.isEmpty())
         return;
+    if (m_sizing && encode) {
+        const qsizetype bytes = planEncodedBytes(value);
+        addValue(name, QString(), bytes, bytes);
+        return;
+    }
     setAttribute(name, encode ? MNXMLDocument::encoded(value) : value);
 }
 
@@ -240,8 +322,26 @@ void MNPlanTextElement::setStringList(const QString &name, const QStringList &li
     setString(name, MNXMLDocument::joinList(list), true);
 }
 
+qsizetype MNPlanTextElement::writtenSize(int depth) const
+{
+    // As write() lays it out; tags and names are ASCII.
+    qsizetype bytes = depth + 1 + m_tag.size();
+    for (qsizetype i = 0; i < m_attributes.size(); ++i) {
+        const qsizetype value = m_sizing ? m_valueBytes.at(i)
+                                         : planEscapedBytes(m_attributes.at(i).second);
+        bytes += 1 + m_attributes.at(i).first.size() + 2 + value + 1;
+    }
+    if (m_children.isEmpty())
+        return bytes + 3;
+    bytes += 2;
+    for (const MNPlanTextElement &child : m_children)
+        bytes += child.writtenSize(depth + 1);
+    return bytes + depth + 2 + m_tag.size() + 2;
+}
+
 void MNPlanTextElement::write(QString &out, int depth) const
 {
+    Q_ASSERT(!m_sizing);
     const auto indent = [&out](int spaces) {
         for (int i = 0; i < spaces; ++i)
             out += QLatin1Char(' ');
@@ -327,14 +427,27 @@ void MNPlanWriterPrivate::setPosition(QDomElement &element, const QPointF &posit
                                       convertLength(position.y(), MNUnitPlan, MNUnitMetres));
 }
 
-void MNPlanWriterPrivate::writeElements()
+void MNPlanWriterPrivate::indexElements()
 {
+    if (!m_guestIndex.isEmpty() || !m_groupIndex.isEmpty())
+        return;
     const QList<MNGuest *> &guests = m_doc.guests();
     for (int i = 0; i < guests.size(); ++i)
         m_guestIndex.insert(guests.at(i), i);
     const QList<MNGroup *> &groups = m_doc.groups();
     for (int i = 0; i < groups.size(); ++i)
         m_groupIndex.insert(groups.at(i), i);
+}
+
+qsizetype MNPlanWriterPrivate::filledBlockBytes(const QString &tag, qsizetype children)
+{
+    // "<tag>\n", the children, " </tag>" in place of "<tag/>".
+    return children > 0 ? 2 + children + 1 + 2 + tag.size() + 1 - 2 : 0;
+}
+
+void MNPlanWriterPrivate::writeElements()
+{
+    indexElements();
 
     writeCustomFields();
     TextBlock images = appendTextBlock(QStringLiteral("images"));
@@ -425,49 +538,103 @@ void MNPlanWriterPrivate::writePictures(TextBlock &store, const QString &tag,
     }
 }
 
+MNPlanTextElement MNPlanWriterPrivate::guestElement(const MNGuest &guest, bool sizing)
+{
+    MNPlanTextElement e(QStringLiteral("guest"), sizing);
+    e.setText(QStringLiteral("id"), guest.id());
+    e.setBool(QStringLiteral("anon"), guest.isAnon());
+    e.setText(QStringLiteral("display_name"), guest.displayName());
+    e.setText(QStringLiteral("title"), guest.title());
+    e.setText(QStringLiteral("first_name"), guest.firstName());
+    e.setText(QStringLiteral("last_name"), guest.lastName(false));
+    e.setText(QStringLiteral("suffix"), guest.suffix());
+    e.setText(QStringLiteral("meal"), guest.meal());
+    e.setText(QStringLiteral("gender"), genderText(guest.gender()));
+    e.setText(QStringLiteral("age"), ageText(guest.age()));
+    e.setBool(QStringLiteral("locked"), guest.isLocked());
+    e.setText(QStringLiteral("notes"), guest.notes());
+    e.setBool(QStringLiteral("vip"), guest.isVip());
+    e.setInt(QStringLiteral("accepted"), guest.rsvp());
+    e.setText(QStringLiteral("special"), guest.special());
+    const MNGuestContact contact = guest.contact();
+    e.setText(QStringLiteral("guest_work_phone"), contact.workPhone());
+    e.setText(QStringLiteral("guest_home_phone"), contact.homePhone());
+    e.setText(QStringLiteral("guest_mobile_phone"), contact.mobilePhone());
+    e.setText(QStringLiteral("guest_email"), contact.email());
+    const MNGroup *group = guest.group();
+    const int groupPosition = groupIndex(group);
+    if (group && groupPosition >= 0)
+        e.setInt(QStringLiteral("group_member"), int(group->guests().indexOf(&guest)));
+    e.setInt(QStringLiteral("image"), m_doc.guestPicturePixmapIndex(guest.picture()));
+    if (group && groupPosition >= 0)
+        e.setInt(QStringLiteral("group"), groupPosition);
+    // In slot order, each under its field's id counted from 1.
+    const QList<QVariant> values = MNCustomValueSlots::of(guest);
+    while (m_valueNames.size() < values.size())
+        m_valueNames.append(QStringLiteral("custom_value_%1").arg(m_valueNames.size() + 1));
+    for (int k = 0; k < values.size(); ++k)
+        e.setString(m_valueNames.at(k), values.at(k).toString());
+    return e;
+}
+
+bool MNPlanWriterPrivate::guestsSurelyWithinLimits() const
+{
+    // A character is written as at most nine (three UTF-8 bytes, each
+    // percent-encoded); an attribute's name, quotes and a number at most
+    // forty, and a guest has fewer than thirty attributes besides its custom
+    // values.
+    constexpr qint64 MostPerCharacter = 9;
+    constexpr qint64 MostPerAttribute = 40;
+    constexpr qsizetype OwnAttributes = 30;
+    qint64 bound = 0;
+    for (const MNGuest *guest : m_doc.guests()) {
+        const QList<QVariant> values = MNCustomValueSlots::of(*guest);
+        if (OwnAttributes + values.size() > MNXmlLimits().maxElementAttributes)
+            return false;
+        const MNGuestContact contact = guest->contact();
+        qsizetype longest = 0;
+        qint64 characters = 0;
+        const auto add = [&](qsizetype size) {
+            longest = std::max(longest, size);
+            characters += size;
+        };
+        for (const QString &text :
+             { guest->id(), guest->displayName(), guest->title(), guest->firstName(),
+               guest->lastName(false), guest->suffix(), guest->meal(), guest->notes(),
+               guest->special(), contact.workPhone(), contact.homePhone(), contact.mobilePhone(),
+               contact.email() })
+            add(text.size());
+        for (const QVariant &value : values)
+            add(value.toString().size());
+        if (MostPerCharacter * longest > MNPlanPrescan::MaxValueBytes)
+            return false;
+        bound += MostPerCharacter * characters
+                + MostPerAttribute * (OwnAttributes + values.size());
+        if (bound > MNPlanPrescan::MaxFileBytes)
+            return false;
+    }
+    return true;
+}
+
+qsizetype MNPlanWriterPrivate::sizeGuests()
+{
+    indexElements();
+    qsizetype bytes = 0;
+    for (const MNGuest *guest : m_doc.guests()) {
+        const MNPlanTextElement e = guestElement(*guest, true);
+        checkGuestLimits(*guest, e);
+        bytes += e.writtenSize(2);
+    }
+    return bytes;
+}
+
 void MNPlanWriterPrivate::writeGuests()
 {
     TextBlock container = appendTextBlock(QStringLiteral("guests"));
-    // Made once, not per guest.
-    QStringList valueNames;
+    if (m_guestsLeftOut)
+        return;
     for (const MNGuest *guest : m_doc.guests()) {
-        MNPlanTextElement e(QStringLiteral("guest"));
-        e.setText(QStringLiteral("id"), guest->id());
-        e.setBool(QStringLiteral("anon"), guest->isAnon());
-        e.setText(QStringLiteral("display_name"), guest->displayName());
-        e.setText(QStringLiteral("title"), guest->title());
-        e.setText(QStringLiteral("first_name"), guest->firstName());
-        e.setText(QStringLiteral("last_name"), guest->lastName(false));
-        e.setText(QStringLiteral("suffix"), guest->suffix());
-        e.setText(QStringLiteral("meal"), guest->meal());
-        e.setText(QStringLiteral("gender"), genderText(guest->gender()));
-        e.setText(QStringLiteral("age"), ageText(guest->age()));
-        e.setBool(QStringLiteral("locked"), guest->isLocked());
-        e.setText(QStringLiteral("notes"), guest->notes());
-        e.setBool(QStringLiteral("vip"), guest->isVip());
-        e.setInt(QStringLiteral("accepted"), guest->rsvp());
-        e.setText(QStringLiteral("special"), guest->special());
-        const MNGuestContact contact = guest->contact();
-        e.setText(QStringLiteral("guest_work_phone"), contact.workPhone());
-        e.setText(QStringLiteral("guest_home_phone"), contact.homePhone());
-        e.setText(QStringLiteral("guest_mobile_phone"),
-                                        contact.mobilePhone());
-        e.setText(QStringLiteral("guest_email"), contact.email());
-        const MNGroup *group = guest->group();
-        const int groupPosition = groupIndex(group);
-        if (group && groupPosition >= 0)
-            e.setInt(QStringLiteral("group_member"),
-                                           int(group->guests().indexOf(guest)));
-        e.setInt(QStringLiteral("image"),
-                                       m_doc.guestPicturePixmapIndex(guest->picture()));
-        if (group && groupPosition >= 0)
-            e.setInt(QStringLiteral("group"), groupPosition);
-        // In slot order, each under its field's id counted from 1.
-        const QList<QVariant> values = MNCustomValueSlots::of(*guest);
-        while (valueNames.size() < values.size())
-            valueNames.append(QStringLiteral("custom_value_%1").arg(valueNames.size() + 1));
-        for (int k = 0; k < values.size(); ++k)
-            e.setString(valueNames.at(k), values.at(k).toString());
+        const MNPlanTextElement e = guestElement(*guest, false);
         checkGuestLimits(*guest, e);
         container.append(e);
         step();

@@ -31,7 +31,12 @@ class QPointF;
 class MNPlanTextElement
 {
 public:
-    explicit MNPlanTextElement(const QString &tag) : m_tag(tag) { }
+    // A sizing element keeps only how long each value is and is written as
+    // it would be: nothing, only writtenSize() (its values are never made).
+    explicit MNPlanTextElement(const QString &tag, bool sizing = false)
+        : m_tag(tag), m_sizing(sizing)
+    {
+    }
 
     // A value as it goes to the file; a name set before keeps its place.
     void setAttribute(const QString &name, const QString &value);
@@ -45,15 +50,27 @@ public:
     void setFont(const QString &name, const QFont &font);
     void setStringList(const QString &name, const QStringList &list);
     void appendChild(MNPlanTextElement child) { m_children.append(std::move(child)); }
-    // Names and values as they go to the file, in their order.
+    // Names and values as they go to the file, in their order (a sizing
+    // element's values are empty).
     const QList<QPair<QString, QString>> &attributes() const { return m_attributes; }
+    // The characters of the attribute's value as stored, before escaping.
+    qsizetype valueSize(qsizetype attribute) const { return m_valueSizes.at(attribute); }
 
     // The element and its children, the element at depth.
     void write(QString &out, int depth) const;
+    // The UTF-8 bytes write() gives.
+    qsizetype writtenSize(int depth) const;
 
 private:
+    void addValue(const QString &name, const QString &value, qsizetype size, qsizetype bytes);
+
     QString m_tag;
+    bool m_sizing = false;
     QList<QPair<QString, QString>> m_attributes;
+    // Of each attribute: the value's characters as stored and its bytes as
+    // written (escaped, in UTF-8).
+    QList<qsizetype> m_valueSizes;
+    QList<qsizetype> m_valueBytes;
     QList<MNPlanTextElement> m_children;
 };
 
@@ -90,6 +107,20 @@ public:
     // when none.
     QString guestBeyondLimits() const { return m_guestBeyondLimits; }
 
+    // Whether the guests' values are, by their lengths alone, too short to
+    // take a value or the file past a limit: nothing needs sizing then.
+    bool guestsSurelyWithinLimits() const;
+    // The quick pass: the bytes the guests' elements will take in the file,
+    // found without making their text; it notes the first guest beyond
+    // the limits as writing them does.
+    qsizetype sizeGuests();
+    // The guests are left out of the text (their container stays, empty):
+    // a plan refused for them is sized without their text.
+    void leaveGuestsOut() { m_guestsLeftOut = true; }
+    // The bytes a root container of text adds, its children's included,
+    // when it holds children of that size rather than none.
+    static qsizetype filledBlockBytes(const QString &tag, qsizetype children);
+
 private:
     void step();
     QDomElement appendContainer(const QString &tag);
@@ -115,6 +146,8 @@ private:
     TextBlock appendTextBlock(const QString &tag);
     void writeCustomFields();
     void writePictures(TextBlock &store, const QString &tag, const QList<MNPixmap *> &pictures);
+    void indexElements();
+    MNPlanTextElement guestElement(const MNGuest &guest, bool sizing);
     void writeGuests();
     // Notes the first guest whose element the reader would refuse.
     void checkGuestLimits(const MNGuest &guest, const MNPlanTextElement &element);
@@ -156,4 +189,7 @@ private:
     QHash<const MNGuest *, int> m_guestIndex;
     QHash<const MNGroup *, int> m_groupIndex;
     QString m_guestBeyondLimits;
+    // "custom_value_<n>", made once for every guest.
+    QStringList m_valueNames;
+    bool m_guestsLeftOut = false;
 };

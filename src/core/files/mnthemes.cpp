@@ -308,8 +308,22 @@ bool MNThemeLibrary::writeLines(const QStringList &lines, const MNTextFileEncodi
     return writeFileAtomically(m_userFile, data, error);
 }
 
+QString MNThemeLibrary::mergeFiles() const
+{
+    QStringList files;
+    for (const QString &path : { m_userFile, m_updateFile }) {
+        const QFileInfo info(path);
+        files << (info.exists() ? QStringLiteral("%1 bytes, %2")
+                                          .arg(info.size())
+                                          .arg(info.lastModified().toUTC().toString(
+                                                  Qt::ISODateWithMs))
+                                : QStringLiteral("none"));
+    }
+    return files.join(QLatin1String("; "));
+}
+
 QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QString *unlisted,
-                                     QStringList *namesOut) const
+                                     QStringList *namesOut, MNThemeMergeRefusal *refusal) const
 {
     const QFileInfo update(m_updateFile);
     if (update.exists() && !QFileInfo::exists(m_userFile)) {
@@ -365,12 +379,29 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QSt
 
     // The user's file is merged into only when it was read whole.
     // The date moves on only once the delivered themes are in the user's
-    // file: one that could not be read or written is tried at the next show.
-    if (userRead && update.exists() && update.lastModified() > lastMerge) {
+    // file; a merge refused for these very files is not tried again.
+    const bool due = userRead && update.exists() && update.lastModified() > lastMerge;
+    const QString files = due && refusal ? mergeFiles() : QString();
+    if (due && (!refusal || files != refusal->refusedFiles)) {
+        const auto refuse = [&](const QString &log, const QString &why) {
+            if (warning)
+                *warning = log;
+            if (refusal) {
+                refusal->refusedFiles = files;
+                refusal->problem = why;
+            }
+        };
         QStringList updateLines;
-        bool merged = readLines(m_updateFile, updateLines);
-        if (!merged && warning)
-            *warning = QStringLiteral("Unable to read themes from '%1'").arg(m_updateFile);
+        QString problem;
+        bool merged = readLines(m_updateFile, updateLines, &problem);
+        if (!merged) {
+            if (problem.isEmpty())
+                problem = themesTr("Unable to read '%1'.")
+                                  .arg(QDir::toNativeSeparators(m_updateFile));
+            refuse(QStringLiteral("Unable to read themes from '%1': %2").arg(m_updateFile, problem),
+                   problem
+                           + themesTr(" The themes that come with the program are not added."));
+        }
         if (merged) {
             // The user's names, known only when a merge may add to them.
             QSet<QString> known;
@@ -397,13 +428,21 @@ QStringList MNThemeLibrary::populate(QDateTime &lastMerge, QString *warning, QSt
                     merged = false;
                     listed.resize(listed.size() - added.size());
                     names.resize(names.size() - added.size());
-                    if (warning)
-                        *warning = QStringLiteral("Unable to write themes to '%1'").arg(m_userFile);
+                    if (error.isEmpty())
+                        error = themesTr("The file could not be written.");
+                    refuse(QStringLiteral("Unable to write themes to '%1': %2")
+                                   .arg(m_userFile, error),
+                           themesTr("The themes that come with the program could not be added "
+                                    "to '%1': %2")
+                                   .arg(QDir::toNativeSeparators(m_userFile), error));
                 }
             }
         }
-        if (merged)
+        if (merged) {
             lastMerge = QDateTime::currentDateTime();
+            if (refusal)
+                refusal->refusedFiles.clear();
+        }
     }
 
     std::vector<qsizetype> order(size_t(listed.size()));

@@ -48,6 +48,21 @@ QString cleanThemeName(const QString &typed);
 
 } // namespace MNThemes
 
+// A merge of the delivered themes into the user's that could not be made
+// (the user's file would pass the size it is read to, the delivered file
+// cannot be read, the write failed) is remembered by both files' sizes and
+// times: it is said once and not tried again until one of them changes.
+struct MNThemeMergeRefusal
+{
+    // In: the files as they were when a merge was last refused (empty:
+    // none). Out: as they are now when this merge was refused, empty when
+    // it was made.
+    QString refusedFiles;
+    // Out: why this merge was refused, in the user's words; empty when it
+    // was made or not tried.
+    QString problem;
+};
+
 class MNThemeLibrary
 {
 public:
@@ -75,9 +90,13 @@ public:
     // case. A problem goes to warning (the log's text), not to the user;
     // lines of the user's file left unlisted for their length are told in
     // unlisted (the user's words). names (optional) receives each listed
-    // line's name, in the same order.
+    // line's name, in the same order. refusal (optional) keeps a refused
+    // merge from being tried again for the same files.
     QStringList populate(QDateTime &lastMerge, QString *warning = nullptr,
-                         QString *unlisted = nullptr, QStringList *names = nullptr) const;
+                         QString *unlisted = nullptr, QStringList *names = nullptr,
+                         MNThemeMergeRefusal *refusal = nullptr) const;
+    // The sizes and times of both files, which a refused merge is known by.
+    QString mergeFiles() const;
     // The last line carrying the name (without regard to case); false when
     // the file cannot be read (error set) or has no such theme. What of the
     // theme cannot be shown (a texture too large) goes to problem.

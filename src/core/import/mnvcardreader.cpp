@@ -125,14 +125,55 @@ std::optional<QString> decodeCharset(const QByteArray &bytes, const QByteArray &
     return text;
 }
 
-// A phone's value as the number: vCard 4.0 writes it as a URI
-// ("tel:+1-555-555-0101"), whose scheme is no part of the number.
-QString vCardPhoneNumber(const QString &value)
+// The scheme a value opens with ("tel", "sip"), or nothing when it is no URI.
+// A value is a URI when the card says so (VALUE=uri); without that only
+// "tel:" is taken for one: "Ext:12" written as text stays a number.
+QString vCardUriScheme(const QString &value, bool uriValue)
 {
-    const QLatin1String scheme("tel:");
-    if (!value.startsWith(scheme, Qt::CaseInsensitive))
+    const qsizetype colon = value.indexOf(QLatin1Char(':'));
+    if (colon < 1)
+        return QString();
+    const QString scheme = value.left(colon);
+    const bool schemeForm = scheme.at(0).isLetter() && scheme.at(0).unicode() < 0x80
+            && std::all_of(scheme.cbegin(), scheme.cend(), [](QChar c) {
+                   return c.unicode() < 0x80
+                           && (c.isLetterOrNumber() || c == QLatin1Char('+')
+                               || c == QLatin1Char('.') || c == QLatin1Char('-'));
+               });
+    if (!schemeForm)
+        return QString();
+    const bool tel = scheme.compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0;
+    if (!tel && !uriValue)
+        return QString();
+    return scheme.toLower();
+}
+
+// A phone's value as the number. vCard 4.0 writes it as a URI
+// ("tel:+1-555-555-0101;ext=5;phone-context=example.com"): its scheme and
+// parameters are no part of the number, and an extension is kept as a
+// number written as text shows it ("+1-555-555-0101 ext. 5"). Nothing for a
+// URI of another kind (sip:, mailto:): it is no phone.
+std::optional<QString> vCardPhoneNumber(const QString &value, bool uriValue)
+{
+    const QString scheme = vCardUriScheme(value, uriValue);
+    if (scheme.isEmpty())
         return value;
-    return QUrl::fromPercentEncoding(value.mid(scheme.size()).toUtf8()).trimmed();
+    if (scheme != QLatin1String("tel"))
+        return std::nullopt;
+    const auto decoded = [](QStringView text) {
+        return QUrl::fromPercentEncoding(text.toUtf8()).trimmed();
+    };
+    const QStringList parts = value.mid(scheme.size() + 1).split(QLatin1Char(';'));
+    QString number = decoded(parts.constFirst());
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString &parameter = parts.at(i);
+        if (!parameter.startsWith(QLatin1String("ext="), Qt::CaseInsensitive))
+            continue;
+        const QString extension = decoded(QStringView(parameter).sliced(4));
+        if (!extension.isEmpty())
+            number += QLatin1String(" ext. ") + extension;
+    }
+    return number;
 }
 
 // Quoted-printable codes undone, soft line breaks dropped: the raw bytes.
@@ -630,13 +671,14 @@ bool MNVCardReader::readLine(const QString &line)
         m_card.special = text();
     } else if (key == QLatin1String("TEL")) {
         const QStringList phoneTypes = types();
-        const QString phone = vCardPhoneNumber(text());
-        if (phoneTypes.contains(QLatin1String("HOME")))
-            m_card.homePhone = phone;
-        if (phoneTypes.contains(QLatin1String("WORK")))
-            m_card.workPhone = phone;
-        if (phoneTypes.contains(QLatin1String("CELL")))
-            m_card.mobilePhone = phone;
+        const std::optional<QString> phone =
+                vCardPhoneNumber(text(), phoneTypes.contains(QLatin1String("VALUE=URI")));
+        if (phone && phoneTypes.contains(QLatin1String("HOME")))
+            m_card.homePhone = *phone;
+        if (phone && phoneTypes.contains(QLatin1String("WORK")))
+            m_card.workPhone = *phone;
+        if (phone && phoneTypes.contains(QLatin1String("CELL")))
+            m_card.mobilePhone = *phone;
     } else if (key == QLatin1String("EMAIL")) {
         m_card.email = text();
     } else if (key == QLatin1String("ADR") || key == QLatin1String("ITEM1.ADR")) {

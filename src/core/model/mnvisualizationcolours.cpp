@@ -38,6 +38,23 @@ QStringList MNVisualizationColours::propertyNames(bool onlyColoured, bool sorted
     return names;
 }
 
+bool MNVisualizationColours::sameEntries(const MNVisualizationColours &other) const
+{
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const auto there = other.m_entries.constFind(it.key());
+        if (there == other.m_entries.cend())
+            continue;
+        if (it->numColours != there->numColours)
+            return false;
+        for (auto value = it->colours.cbegin(); value != it->colours.cend(); ++value) {
+            const auto match = there->colours.constFind(value.key());
+            if (match != there->colours.cend() && match.value() != value.value())
+                return false;
+        }
+    }
+    return true;
+}
+
 MNColourPair MNVisualizationColours::colours(const QString &property, const QString &value)
 {
     MNVisualizationEntry &e = entry(property);

@@ -321,6 +321,11 @@ public:
     void setLastImportType(const QString &type);
     QDateTime lastUpdatedThemes() const;
     void setLastUpdatedThemes(const QDateTime &when);
+    // The themes files as they were when the merge of the delivered themes
+    // into the user's was refused (empty: none), so it is not tried again
+    // until one of them changes.
+    QString refusedThemesMerge() const;
+    void setRefusedThemesMerge(const QString &files);
     QDateTime lastUpdateStationery() const;
     void setLastUpdateStationery(const QDateTime &when);
     QDateTime lastUpdateImportMappings() const;

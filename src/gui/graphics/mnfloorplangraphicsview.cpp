@@ -407,9 +407,9 @@ void MNFloorPlanGraphicsView::paintEvent(QPaintEvent *event)
         QPainter painter(viewport());
         paintMagnifier(painter);
     }
-    if (m_guideItem && graphicsScene()->items().contains(m_guideItem)) {
+    if (MNGraphicsItem *guide = shownGuideItem()) {
         QPainter painter(viewport());
-        paintGuideLines(painter);
+        paintGuideLines(painter, guide);
     }
     if (m_sizingState >= 2) {
         QPainter painter(viewport());
@@ -434,11 +434,28 @@ void MNFloorPlanGraphicsView::onHideGuideLines()
     viewport()->update();
 }
 
-void MNFloorPlanGraphicsView::paintGuideLines(QPainter &painter)
+MNFloorPlanGraphicsView::GuideItem &MNFloorPlanGraphicsView::GuideItem::operator=(QGraphicsItem *shown)
 {
-    auto *item = dynamic_cast<MNGraphicsItem *>(m_guideItem);
-    if (!item)
-        return;
+    item = shown;
+    auto *graphicsItem = dynamic_cast<MNGraphicsItem *>(shown);
+    serial = graphicsItem ? graphicsItem->serial() : 0;
+    return *this;
+}
+
+MNGraphicsItem *MNFloorPlanGraphicsView::shownGuideItem() const
+{
+    if (!m_guideItem.serial)
+        return nullptr;
+    for (QGraphicsItem *selected : graphicsScene()->selectedItems()) {
+        auto *item = dynamic_cast<MNGraphicsItem *>(selected);
+        if (item && item->serial() == m_guideItem.serial)
+            return item;
+    }
+    return nullptr;
+}
+
+void MNFloorPlanGraphicsView::paintGuideLines(QPainter &painter, MNGraphicsItem *item)
+{
     QPen pen(QBrush(graphicsScene()->selectedColour()), 2, Qt::SolidLine, Qt::SquareCap,
              Qt::BevelJoin);
     QTransform turn;

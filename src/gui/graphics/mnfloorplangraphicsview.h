@@ -13,6 +13,7 @@
 #include <QSet>
 
 class MNGraphicalObject;
+class MNGraphicsItem;
 class MNFloorPlanGraphicsScene;
 class MNPixmap;
 class QTimer;
@@ -75,7 +76,7 @@ public:
     // Guide lines through the key points of the one item being dragged.
     bool showGuideLines() const { return m_showGuideLinesOn; }
     void setShowGuideLines(bool on);
-    QGraphicsItem *guideItem() const { return m_guideItem; }
+    QGraphicsItem *guideItem() const { return m_guideItem.item; }
     // Lining up the selected items on the row of the leftmost, or the column
     // of the topmost; true when one moved.
     bool canAlignSelection() const;
@@ -117,7 +118,7 @@ private:
     // The critical refusal of a command while frozen; true when refused.
     bool refuseWhileFrozen(const QString &message) const;
     QPointer<QWidget> &toolWindowPointer(ToolWindow kind);
-    void paintGuideLines(QPainter &painter);
+    void paintGuideLines(QPainter &painter, MNGraphicsItem *item);
     bool align(bool horizontally);
 
     MNFloorPlanGraphicsScene *m_floorPlanScene;
@@ -131,8 +132,19 @@ private:
     QPointer<QWidget> m_backgroundSizingWindow;
     bool m_frozen = false;
     bool m_showGuideLinesOn = true;
-    // Not owned: checked against the scene's items before use.
-    QGraphicsItem *m_guideItem = nullptr;
+    // The item the guide lines follow, not owned, with its serial: it is
+    // found again among the selected items before it is drawn, never by its
+    // address alone, which a new item may take over from a deleted one.
+    struct GuideItem
+    {
+        GuideItem &operator=(QGraphicsItem *item);
+        explicit operator bool() const { return item != nullptr; }
+        QGraphicsItem *item = nullptr;
+        quint64 serial = 0;
+    };
+    GuideItem m_guideItem;
+    // The guide item while it is still selected; null otherwise.
+    MNGraphicsItem *shownGuideItem() const;
 
     // ---- Renumbering tool: each table clicked while its window is open gets
     // the window's next name; all of it is one undo step.

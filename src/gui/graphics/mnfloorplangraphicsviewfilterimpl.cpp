@@ -521,16 +521,14 @@ void MNFloorPlanGraphicsViewFilterImpl::updateCustomFields()
     if (!m_scene || !m_view->document())
         return;
     MNBusyCursor busy;
-    // Only a colouring that goes away changes the plan: a plan that is
-    // opened or undone announces its fields too.
-    if (m_customVizButtons->anyChecked() || m_scene->shownCustomField() >= 0) {
-        m_scene->setShownCustomField(-1);
-        updateColourKeyStatus();
-        markNeedsSaving();
-    }
-    // A button standing again where the checked one stood is checked again
-    // and shows its field.
+    // The button of the field shown is pressed again wherever the field now
+    // stands, and shows it again; a colouring whose field is gone goes. The
+    // plan is not marked: whatever changed the fields has marked it already,
+    // and a plan opened or undone announces its fields too.
     m_customVizButtons->setFields(m_view->document()->customFields(), m_ui->m_tableSpacingButton);
+    if (!m_customVizButtons->anyChecked())
+        m_scene->setShownCustomField(-1);
+    updateColourKeyStatus();
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::updateMarkerButtons()
@@ -743,9 +741,13 @@ void MNFloorPlanGraphicsViewFilterImpl::showCustomField(int index)
     MNBusyCursor busy;
     if (index != -1)
         uncheckOtherColourings(nullptr);
+    // The strip shows its field again after the fields changed: the same
+    // choice, nothing to save.
+    const bool changed = index != m_scene->shownCustomField();
     m_scene->setShownCustomField(index);
     updateColourKeyStatus();
-    markNeedsSaving();
+    if (changed)
+        markNeedsSaving();
 }
 
 void MNFloorPlanGraphicsViewFilterImpl::showAge(bool show)
@@ -837,7 +839,15 @@ void MNFloorPlanGraphicsViewFilterImpl::nameOrderChanged(int nameOrder)
 void MNFloorPlanGraphicsViewFilterImpl::fillNameOrderCombo()
 {
     const MNDocument *document = m_view ? m_view->document() : nullptr;
-    if (!::fillNameOrderCombo(m_ui->m_nameOrderComboBox, document) && m_view && m_scene)
+    QComboBox *names = m_ui->m_nameOrderComboBox;
+    // The scene holds a custom field's name order by the field, wherever the
+    // field stands now; once the field is gone the labels go back to the
+    // first order.
+    const int shown = m_scene ? m_scene->nameOrder()
+                              : MNGuest::nameOrderFromIndex(names->currentIndex());
+    const bool fieldGone = m_scene && m_scene->nameOrderField().isField()
+            && !m_scene->nameOrderField().isIn(document);
+    if ((!::fillNameOrderCombo(names, document, shown) || fieldGone) && m_view && m_scene)
         m_view->setNameOrder(0);
 }
 

@@ -29,6 +29,8 @@ MNGraphicsItem::MNGraphicsItem(QGraphicsItem *parent, MNGraphicsScene *scene, MN
       m_movable(movable),
       m_selectable(selectable)
 {
+    static quint64 made = 0;
+    m_serial = ++made;
 }
 
 MNGraphicsItem::~MNGraphicsItem()

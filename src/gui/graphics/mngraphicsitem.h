@@ -68,6 +68,9 @@ public:
 
     MNDocument *document() const { return m_document; }
     bool isMovable() const { return m_movable; }
+    // Never the same for two items of a run, unlike an address, which a
+    // new item may take over from a deleted one.
+    quint64 serial() const { return m_serial; }
 
     // A texture fill starts at the rectangle's top-left corner.
     static void setFillBrush(QPainter *painter, const MNGradient &fill, const QRectF &rect);
@@ -92,6 +95,7 @@ private:
     bool m_movable;
     bool m_selectable;
     int m_angle = 0;
+    quint64 m_serial = 0;
     // The scene's lookup entry of this item, kept so that it can be dropped
     // without asking the (possibly half-destroyed) item for its object.
     MNGraphicsScene *m_listedIn = nullptr;

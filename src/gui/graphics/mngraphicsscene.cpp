@@ -7,6 +7,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnguestproperty.h"
+#include "mnnameordercombo.h"
 #include "mnseatgraphicsitem.h"
 #include "mnselectionbatch.h"
 #include "mntable.h"
@@ -84,7 +85,18 @@ MNGraphicsScene::~MNGraphicsScene()
 void MNGraphicsScene::setNameOrder(int order)
 {
     m_nameOrder = order;
+    m_nameOrderField = order >= kFirstFieldNameOrder
+            ? MNPropertyChoice::fieldAt(m_document, order - kFirstFieldNameOrder)
+            : MNPropertyChoice();
     update();
+}
+
+int MNGraphicsScene::nameOrder() const
+{
+    if (!m_nameOrderField.isField())
+        return m_nameOrder;
+    const int position = m_nameOrderField.fieldPosition(m_document);
+    return position >= 0 ? kFirstFieldNameOrder + position : 0;
 }
 
 void MNGraphicsScene::setShowPlaceSettings(int mode)
@@ -177,10 +189,15 @@ void MNGraphicsScene::setHideEmptySeats(bool hide)
 
 void MNGraphicsScene::setShownCustomField(int index)
 {
-    m_shownCustomField = index;
-    if (index >= 0 && m_document && index < m_document->customFields().size())
-        refreshColourKey(m_document->customField(index).name());
+    m_shownField = MNPropertyChoice::fieldAt(m_document, index);
+    if (const MNCustomGuestField *field = m_shownField.findField(m_document))
+        refreshColourKey(field->name());
     update();
+}
+
+int MNGraphicsScene::shownCustomField() const
+{
+    return m_shownField.fieldPosition(m_document);
 }
 
 bool MNGraphicsScene::seatDisplayShowsName() const
@@ -651,9 +668,8 @@ QString MNGraphicsScene::colourKeyProperty() const
         return QStringLiteral("Gender");
     if (m_showGroups)
         return QStringLiteral("Group");
-    if (m_shownCustomField != -1 && m_document && m_shownCustomField >= 0
-        && m_shownCustomField < m_document->customFields().size())
-        return m_document->customField(m_shownCustomField).name();
+    if (const MNCustomGuestField *field = m_shownField.findField(m_document))
+        return field->name();
     return QString();
 }
 

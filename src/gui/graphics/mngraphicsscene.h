@@ -7,6 +7,7 @@
 
 #include "mngradient.h"
 #include "mnprintable.h"
+#include "mnpropertychoice.h"
 #include "mnseatdisplay.h"
 
 #include <QColor>
@@ -87,7 +88,11 @@ public:
     virtual void setTableSpacing(int mode);
     virtual void setShowColourKey(bool show);
     virtual void setHideEmptySeats(bool hide);
-    virtual int nameOrder() const { return m_nameOrder; }
+    // A custom field's code (17 + its place) follows the field as the
+    // fields are moved, deleted or added; 0 once the field is gone.
+    virtual int nameOrder() const;
+    // The custom field of such a name order, kept when the field goes.
+    const MNPropertyChoice &nameOrderField() const { return m_nameOrderField; }
     virtual int showPlaceSettings() const { return m_placeSettings; }
     virtual bool showHeatmap() const { return m_showHeatmap; }
     virtual bool showGender() const { return m_showGender; }
@@ -103,9 +108,10 @@ public:
     virtual bool showColourKey() const { return m_showColourKey; }
     virtual bool hideEmptySeats() const { return m_hideEmptySeats; }
     // Index in the document's custom fields of the field that colours the
-    // seats; -1 for none.
+    // seats; -1 for none. The scene keeps the field itself: the index read
+    // back is where that field stands now, -1 once it is gone.
     virtual void setShownCustomField(int index);
-    int shownCustomField() const { return m_shownCustomField; }
+    int shownCustomField() const;
 
     // Rounds one item's position to the snap grid; the base does nothing.
     virtual void snapToGrid(QGraphicsItem *item);
@@ -261,6 +267,8 @@ private:
 
     MNSeatDisplay::Enum m_seatDisplay = MNSeatDisplay::CircularName;
     int m_nameOrder = 0;
+    // The field a name order of a custom field shows.
+    MNPropertyChoice m_nameOrderField;
     bool m_showHeatmap = false;
     bool m_showGender = false;
     bool m_showAge = false;
@@ -272,7 +280,7 @@ private:
     bool m_showRsvp = false;
     int m_tableDisplay = 0;
     int m_placeSettings = 0;
-    int m_shownCustomField = -1;
+    MNPropertyChoice m_shownField;
     int m_tableSpacing = 0;
     bool m_showColourKey = false;
     bool m_hideEmptySeats = false;

@@ -46,11 +46,11 @@ bool MNGraphicsTip::showTip(const QPoint &viewPos, const QPoint &globalPos)
         QToolTip::hideText();
         return false;
     }
-    if (item != m_lastItem) {
+    if (item->serial() != m_lastItem) {
         QString text = item->toolTipText(m_nameOrder);
         if (!text.isEmpty())
             text = shapedText(text);
-        m_lastItem = item;
+        m_lastItem = item->serial();
         m_lastText = text;
     }
     const QRect rect = m_view->mapFromScene(item->mapToScene(item->objectRect())).boundingRect();
@@ -60,6 +60,6 @@ bool MNGraphicsTip::showTip(const QPoint &viewPos, const QPoint &globalPos)
 
 void MNGraphicsTip::reset()
 {
-    m_lastItem = nullptr;
+    m_lastItem = 0;
     m_lastText.clear();
 }

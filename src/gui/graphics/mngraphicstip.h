@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QtGlobal>
 
 class MNGraphicsItem;
 class QGraphicsView;
@@ -26,7 +27,8 @@ public:
 private:
     QGraphicsView *m_view;
     int m_nameOrder = 0;
-    // Compared with the item under the mouse only, never dereferenced.
-    const MNGraphicsItem *m_lastItem = nullptr;
+    // The item whose text was made last, by its serial: the items of a
+    // rebuild are new ones, even where one takes a deleted one's address.
+    quint64 m_lastItem = 0;
     QString m_lastText;
 };

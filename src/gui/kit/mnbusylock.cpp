@@ -1,6 +1,7 @@
 #include "mnbusylock.h"
 
 #include "mnmessages.h"
+#include "mnshellservices.h"
 
 #include <QCoreApplication>
 
@@ -47,4 +48,15 @@ MNCommandLock::MNCommandLock()
 {
     if (!refuseIfBusy())
         m_lock.emplace();
+}
+
+MNCommandLock::~MNCommandLock()
+{
+    if (!m_lock)
+        return;
+    m_lock.reset();
+    if (isApplicationBusy())
+        return;
+    if (MNShellServices *shell = shellServices())
+        shell->dropUnchangedUndoCheckpoint();
 }

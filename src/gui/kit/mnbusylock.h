@@ -28,10 +28,14 @@ public:
 //     MNCommandLock lock;
 //     if (!lock.acquired())
 //         return;
+//
+// Every command ends when its outermost lock does: an undo step it took that
+// left the plan's content as it was goes again then (and with it the mark).
 class MNCommandLock
 {
 public:
     MNCommandLock();
+    ~MNCommandLock();
     MNCommandLock(const MNCommandLock &) = delete;
     MNCommandLock &operator=(const MNCommandLock &) = delete;
 

@@ -32,13 +32,13 @@ void MNCustomVizButtonsWidget::setFields(const QList<MNCustomGuestField> &fields
     MNUpdatesDisabler noUpdates(this);
     delete layout();
 
-    int downPosition = -1;
-    int position = 0;
+    // The choice stays with its field, not with the button's place: fields
+    // added, deleted or moved before it would hand it to another field.
+    quint64 downField = 0;
     const QList<QPushButton *> old = findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
     for (QPushButton *button : old) {
         if (button->isChecked())
-            downPosition = position;
-        ++position;
+            downField = m_buttons.value(button).identity;
     }
     qDeleteAll(old);
     m_buttons.clear();
@@ -64,13 +64,13 @@ void MNCustomVizButtonsWidget::setFields(const QList<MNCustomGuestField> &fields
         button->setToolTip(
                 tr("Show custom fields in different colours.<br>Change the colours by clicking "
                    "the 'Vizualization' button in the 'Fonts and colours' window."));
-        m_buttons.insert(button, j);
+        m_buttons.insert(button, ButtonField { j, fields.at(j).identity() });
         connect(button, &QPushButton::clicked, this, &MNCustomVizButtonsWidget::onButtonClicked);
         grid->addWidget(button, k / kButtonsPerRow, k % kButtonsPerRow);
         if (previous)
             setTabOrder(previous, button);
         previous = button;
-        if (k == downPosition) {
+        if (downField != 0 && fields.at(j).identity() == downField) {
             button->setChecked(true);
             emit showCustomType(j);
         }
@@ -92,9 +92,10 @@ int MNCustomVizButtonsWidget::checkedIndex() const
 {
     int lowest = -1;
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        if (it.key()->isChecked() && it.value() >= 0 && it.value() < m_fieldCount
-            && (lowest < 0 || it.value() < lowest))
-            lowest = it.value();
+        const int index = it.value().index;
+        if (it.key()->isChecked() && index >= 0 && index < m_fieldCount
+            && (lowest < 0 || index < lowest))
+            lowest = index;
     }
     return lowest;
 }
@@ -103,8 +104,9 @@ QList<bool> MNCustomVizButtonsWidget::checkedStates() const
 {
     QList<bool> states(m_fieldCount, false);
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        if (it.value() >= 0 && it.value() < m_fieldCount)
-            states[it.value()] = it.key()->isChecked();
+        const int index = it.value().index;
+        if (index >= 0 && index < m_fieldCount)
+            states[index] = it.key()->isChecked();
     }
     return states;
 }
@@ -135,7 +137,7 @@ void MNCustomVizButtonsWidget::uncheckAll()
 QAbstractButton *MNCustomVizButtonsWidget::buttonForField(int fieldIndex) const
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        if (it.value() == fieldIndex)
+        if (it.value().index == fieldIndex)
             return it.key();
     }
     return nullptr;
@@ -155,5 +157,5 @@ void MNCustomVizButtonsWidget::onButtonClicked(bool checked)
         if (other.key() != button && other.key()->isChecked())
             other.key()->setChecked(false);
     }
-    emit showCustomType(it.value());
+    emit showCustomType(it.value().index);
 }

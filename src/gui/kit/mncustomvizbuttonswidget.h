@@ -17,8 +17,9 @@ public:
     explicit MNCustomVizButtonsWidget(QWidget *parent = nullptr);
 
     // Rebuilds the buttons, five to a row; the first follows tabPredecessor
-    // in the tab order. The button at the position of the one that was down
-    // is pressed again and its field announced.
+    // in the tab order. The button of the field whose button was down is
+    // pressed again and its field announced, wherever the field stands now;
+    // none is when that field is gone.
     void setFields(const QList<MNCustomGuestField> &fields, QWidget *tabPredecessor);
     bool anyChecked() const;
     // The lowest field index whose button is down; -1 for none.
@@ -40,7 +41,13 @@ public slots:
     void onButtonClicked(bool checked);
 
 private:
-    QMap<QAbstractButton *, int> m_buttons;
+    struct ButtonField
+    {
+        int index = -1;
+        // Which field it is, whatever its place after an edit of the fields.
+        quint64 identity = 0;
+    };
+    QMap<QAbstractButton *, ButtonField> m_buttons;
     int m_fieldCount = 0;
 };
 

@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-bool fillNameOrderCombo(QComboBox *combo, const MNDocument *document)
+bool fillNameOrderCombo(QComboBox *combo, const MNDocument *document, int nameOrder)
 {
-    const int position = combo->currentIndex();
+    const int position = MNGuest::nameOrderToIndex(nameOrder);
     MNSignalBlocker quiet(combo);
     combo->clear();
     combo->addItems(MNGuest::nameOrderNames());

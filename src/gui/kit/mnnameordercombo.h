@@ -4,7 +4,12 @@
 class MNDocument;
 class QComboBox;
 
+// The name order code of the plan's first custom field; each next field
+// counts one more.
+constexpr int kFirstFieldNameOrder = 17;
+
 // Fills the combo with the guest name orders, the other seat labels,
-// "Custom name..." and the plan's custom fields, without signals. Keeps the
-// position shown while it still exists; false when it went back to the first.
-bool fillNameOrderCombo(QComboBox *combo, const MNDocument *document);
+// "Custom name..." and the plan's custom fields, without signals, and shows
+// the item of the name order code; false, with the first item shown, when
+// the combo has none for it.
+bool fillNameOrderCombo(QComboBox *combo, const MNDocument *document, int nameOrder);

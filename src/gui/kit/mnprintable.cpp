@@ -27,6 +27,12 @@ int MNPrintable::pagesForScale(int pageWidth, int pageHeight, double scale, int 
     return a * d;
 }
 
+int MNPrintable::pagesForPrintout(int pageWidth, int pageHeight, double scale, bool, int, int,
+                                  int *across, int *down) const
+{
+    return pagesForScale(pageWidth, pageHeight, scale, across, down);
+}
+
 double MNPrintable::fitScale(int pageWidth, int pageHeight)
 {
     const QRectF r = printRect();

@@ -25,6 +25,15 @@ public:
     // may be null. Returns across x down.
     virtual int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
                               int *down) const;
+    // The pages of the printout render draws: its content placed as render
+    // places it, centred or not and moved by the fine adjustments. Those of
+    // pagesForScale unless a move can take the content onto more pages.
+    virtual int pagesForPrintout(int pageWidth, int pageHeight, double scale, bool centred,
+                                 int hAdjust, int vAdjust, int *across, int *down) const;
+    // The smallest scale whose printout can still be read; 0 when any will do.
+    virtual double smallestScale() const { return 0.0; }
+    // The most pages a printout may run to; 0 for no limit.
+    virtual int pageLimit() const { return 0; }
     // The largest scale at which the print rectangle fits one page; 1.0 for
     // an empty one.
     virtual double fitScale(int pageWidth, int pageHeight);

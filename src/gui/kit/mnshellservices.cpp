@@ -241,6 +241,7 @@ MNShellServices *shellServices()
 }
 
 void MNShellServices::dropUnchangedUndoCheckpoint() { }
+void MNShellServices::keepNewestUndoStep() { }
 bool MNShellServices::runColoursAndFontsDialog(QWidget *, MNDocument *, int, const QString &)
 {
     return false;

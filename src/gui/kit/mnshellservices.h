@@ -200,9 +200,15 @@ public:
     // Proximity grid: the task tool bar's tip about adding tables, once the
     // user has set ten proximities.
     virtual void checkShowAddTablesBalloonTip();
-    // Bulk guest editing: takes back the newest undo step when the plan has
-    // not changed since it was taken. The base keeps no undo steps.
+    // Where a command ends: takes back the newest undo step when the plan's
+    // content is the same as when it was taken (and the plan's mark with
+    // it). The outermost MNCommandLock calls it as it ends; a pane's own
+    // paths (a drag's release, a bar button) call it themselves. The base
+    // keeps no undo steps.
     virtual void dropUnchangedUndoCheckpoint();
+    // The newest undo step stands for a change the plan's content does not
+    // show (a sort order kept with the view): it stays.
+    virtual void keepNewestUndoStep();
     // Bulk table dialogs, renumbering tool and the guest and group choosers.
     // After a change whose snapshot was taken first: the snapshot goes again
     // when the plan did not change after all.

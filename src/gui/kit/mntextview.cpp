@@ -7,6 +7,7 @@
 #include "mngridrows.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnprintpages.h"
 #include "mnshellservices.h"
@@ -25,10 +26,13 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -109,6 +113,75 @@ void keepHeadingsWithTheirRows(QTextDocument &text, double sheet)
     }
 }
 
+// Whether a stretch of text holds anything but blanks and line breaks.
+bool holdsInk(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+// The sheet, from 0, of a text laid out in sheets of the given height on
+// which the first (or the last) marked line of a block lies; -1 for a
+// block of blanks.
+int sheetOfMarkedLine(const QTextDocument &text, const QTextBlock &block, double sheet, bool last)
+{
+    const QTextLayout *lines = block.layout();
+    if (!lines || !holdsInk(block.text()))
+        return -1;
+    const QRectF box = text.documentLayout()->blockBoundingRect(block);
+    const QString content = block.text();
+    const int count = lines->lineCount();
+    for (int k = 0; k < count; ++k) {
+        const QTextLine line = lines->lineAt(last ? count - 1 - k : k);
+        if (holdsInk(content.mid(line.textStart(), line.textLength()))) {
+            const double top = box.top() - lines->boundingRect().top() + line.y();
+            return std::max(0, int(std::floor(top / sheet + 1e-9)));
+        }
+    }
+    return -1;
+}
+
+// The first and last sheets, from 0, that a text laid out in sheets of the
+// given height marks: blank lines before its first mark or after its last
+// (a page's closing breaks) take no sheet of their own.
+struct MarkedSheets
+{
+    int first = 0;
+    int last = 0;
+};
+MarkedSheets markedSheets(const QTextDocument &text, double sheet)
+{
+    MarkedSheets sheets;
+    if (sheet <= 0.0)
+        return sheets;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const int at = sheetOfMarkedLine(text, block, sheet, false);
+        if (at >= 0) {
+            sheets.first = at;
+            break;
+        }
+    }
+    for (QTextBlock block = text.lastBlock(); block.isValid(); block = block.previous()) {
+        const int at = sheetOfMarkedLine(text, block, sheet, true);
+        if (at >= 0) {
+            sheets.last = std::max(sheets.first, at);
+            break;
+        }
+    }
+    return sheets;
+}
+
+// Starts a text with a blank of the given height, laid out before its first
+// line on the first sheet.
+void startWithBlank(QTextDocument &text, double height)
+{
+    if (height <= 0.0)
+        return;
+    QTextCursor cursor(text.begin());
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setTopMargin(format.topMargin() + height);
+    cursor.setBlockFormat(format);
+}
+
 // The smallest size, in points, the document's text is written in.
 double smallestPointSize(const QTextDocument &text)
 {
@@ -163,6 +236,8 @@ MNTextView::MNTextView(QWidget *parent, MNDocument *document)
     connect(document, &MNDocument::eventClear, this, &MNTextView::updateOnClear);
     connect(document, &MNDocument::eventEditGroups, this, &MNTextView::updateOnEditGroup);
     connect(document, &MNDocument::eventGuestsChangeGroup, this, &MNTextView::updateOnEditGroup);
+    // Before any bar hears of it: the bars show the view's flags.
+    connect(document, &MNDocument::eventEditCustomFields, this, &MNTextView::followCustomFields);
 }
 
 MNTextView::~MNTextView() = default;
@@ -171,6 +246,7 @@ void MNTextView::restoreOptions(const MNChartOptions &options)
 {
     m_options = options;
     m_options.nameOrder = qBound(0, m_options.nameOrder, 10);
+    pinCustomFields();
     setRefreshPending(true);
 }
 
@@ -246,6 +322,39 @@ void MNTextView::setBackgroundColour(const QColor &colour)
 void MNTextView::setCustomFieldsShown(const QList<bool> &flags)
 {
     m_options.customFields = flags;
+    pinCustomFields();
+}
+
+void MNTextView::pinCustomFields()
+{
+    const MNDocument *plan = MNView::document();
+    if (!plan)
+        return;
+    const QList<MNCustomGuestField> &fields = plan->customFields();
+    m_options.customFields.resize(fields.size(), false);
+    m_flagFields.clear();
+    for (const MNCustomGuestField &field : fields)
+        m_flagFields << field.identity();
+}
+
+void MNTextView::followCustomFields()
+{
+    const MNDocument *plan = MNView::document();
+    if (!plan)
+        return;
+    const QList<MNCustomGuestField> &fields = plan->customFields();
+    QList<quint64> identities;
+    for (const MNCustomGuestField &field : fields)
+        identities << field.identity();
+    if (identities == m_flagFields && m_options.customFields.size() == fields.size())
+        return;
+    QList<bool> flags;
+    for (const quint64 identity : std::as_const(identities)) {
+        const qsizetype was = m_flagFields.indexOf(identity);
+        flags << (was >= 0 && was < m_options.customFields.size() && m_options.customFields.at(was));
+    }
+    m_options.customFields = flags;
+    m_flagFields = identities;
 }
 
 void MNTextView::print()
@@ -301,8 +410,8 @@ QRectF MNTextView::printRect() const
                   wholeAwayFromZero(text->size().height()));
 }
 
-QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale, int *across,
-                                     int *down) const
+QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale, bool centred,
+                                     int vAdjust, int *across, int *down) const
 {
     if (scale <= 0.0 || pageWidth <= 0 || pageHeight <= 0)
         return nullptr;
@@ -318,15 +427,29 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
     // every sheet.
     const bool paged = m_gridRows->hasHeadedGrid();
     const double laidOut = paged ? std::max(1.0, std::floor(pageWidth / scale)) : width;
-    if (!m_printCopy || m_printCopyWidth != laidOut || m_printCopySheet != sheet) {
+    // Where the printout starts on its sheets: moved by the fine
+    // adjustment, and a page that fits one sheet centred on it. A move of
+    // whole sheets only skips blank ones.
+    double offset = vAdjust;
+    if (centred && rect.height() <= sheet
+        && (paged || MNPrintPages::pagesToCover(width, scale, pageWidth) <= 1))
+        offset += (sheet - rect.height()) * 0.5;
+    const double lead = offset - std::floor(offset / sheet) * sheet;
+    if (!m_printCopy || m_printCopyWidth != laidOut || m_printCopySheet != sheet
+        || m_printCopyLead != lead) {
         m_printCopy.reset();
         m_printRows.reset(paged ? new MNGridRows : nullptr);
         m_printCopy = shownCopy(m_printRows.get());
+        startWithBlank(*m_printCopy, lead);
         m_printCopy->setPageSize(QSizeF(laidOut, sheet));
         m_printBands = paged ? m_printRows->paginate(*m_printCopy) : 1;
         keepHeadingsWithTheirRows(*m_printCopy, sheet);
+        const MarkedSheets marked = markedSheets(*m_printCopy, sheet);
+        m_printFirstSheet = marked.first;
+        m_printSheets = marked.last - marked.first + 1;
         m_printCopyWidth = laidOut;
         m_printCopySheet = sheet;
+        m_printCopyLead = lead;
     }
     const double wide = paged ? std::max(1.0, m_printCopy->idealWidth()) : width;
     if (across)
@@ -334,22 +457,40 @@ QTextDocument *MNTextView::printCopy(int pageWidth, int pageHeight, double scale
                 ? m_printBands
                 : std::max(1, MNPrintPages::pagesToCover(wide, scale, pageWidth));
     if (down)
-        *down = std::max(1, m_printCopy->pageCount());
+        *down = std::max(1, m_printSheets);
     return m_printCopy.get();
 }
 
 int MNTextView::pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
                               int *down) const
 {
+    return pagesForPrintout(pageWidth, pageHeight, scale, false, 0, 0, across, down);
+}
+
+int MNTextView::pagesForPrintout(int pageWidth, int pageHeight, double scale, bool centred, int,
+                                 int vAdjust, int *across, int *down) const
+{
     int a = 0;
     int d = 0;
-    if (!printCopy(pageWidth, pageHeight, scale, &a, &d))
+    if (!printCopy(pageWidth, pageHeight, scale, centred, vAdjust, &a, &d))
         return MNPrintable::pagesForScale(pageWidth, pageHeight, scale, across, down);
     if (across)
         *across = a;
     if (down)
         *down = d;
     return a * d;
+}
+
+double MNTextView::smallestScale() const
+{
+    if (!m_gridRows->hasHeadedGrid())
+        return 0.0;
+    return MNPrintPages::kReadablePoints / smallestPointSize(*QTextEdit::document());
+}
+
+int MNTextView::pageLimit() const
+{
+    return MNPrintPages::kMaxPdfPages;
 }
 
 double MNTextView::startScale(int pageWidth, int pageHeight)
@@ -365,10 +506,7 @@ double MNTextView::startScale(int pageWidth, int pageHeight)
     const double narrowed = std::min(1.0, pageWidth / rect.width());
     // A headed table goes over bands of columns rather than shrink below a
     // readable size.
-    if (m_gridRows->hasHeadedGrid())
-        return std::max(narrowed,
-                        MNPrintPages::kReadablePoints / smallestPointSize(*QTextEdit::document()));
-    return narrowed;
+    return std::max(narrowed, smallestScale());
 }
 
 void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
@@ -379,12 +517,13 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
     painter->save();
     int across = 0;
     int down = 0;
-    QTextDocument *clone = printCopy(pageWidth, pageHeight, scale, &across, &down);
-    if (clone) {
+    QTextDocument *clone =
+            printCopy(pageWidth, pageHeight, scale, centred, vAdjust, &across, &down);
+    if (clone && page >= 1 && page <= across * down) {
         QRectF rect = printRect();
         painter->setBackground(backgroundBrush());
         painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
-        const int row = (page - 1) / across;
+        const int row = m_printFirstSheet + (page - 1) / across;
         const int column = (page - 1) % across;
         const double sheet = m_printCopySheet;
         // Bands of columns each fill a page across, all laid out from the left.
@@ -395,21 +534,14 @@ void MNTextView::render(int pageWidth, int pageHeight, double scale, bool centre
             rect = QRectF(0, 0, clone->idealWidth(), clone->size().height());
         const double left = banded ? 0.0 : column * double(pageWidth) / scale;
         const double top = row * sheet;
-        double x = -left;
-        double y = -top;
-        if (centred) {
-            x += ((banded ? 1 : across) * pageWidth / scale - rect.width()) * 0.5;
-            // Down only on a single page: a longer printout keeps its pages
-            // of whole lines, each starting at the top.
-            if (across * down == 1)
-                y += (pageHeight / scale - rect.height()) * 0.5;
-        }
-        x += hAdjust;
-        y += vAdjust;
+        // Across, the text moves within the room its pages leave beside it:
+        // moved further, letters would go past the outer pages' edges.
+        const double room = std::max(0.0, (banded ? 1 : across) * pageWidth / scale - rect.width());
+        const double shift = std::clamp((centred ? room * 0.5 : 0.0) + hAdjust, 0.0, room);
         if (std::abs(scale - 1.0) > 0.005)
             painter->scale(scale, scale);
-        const int shiftX = roundHalfAwayFromZero(x);
-        painter->translate(shiftX, roundHalfAwayFromZero(y));
+        const int shiftX = roundHalfAwayFromZero(shift - left);
+        painter->translate(shiftX, -top);
         // Only this page's sheet is drawn: the lines moved to the next
         // sheet never show at the foot of this one. Across, what the page
         // shows after the shift.
@@ -441,6 +573,7 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
     const bool oneSheet = size.width() * natural <= pageWidth && size.height() * natural <= pageHeight;
     double s = std::min(natural, pageWidth / width);
     double sheet = 0.0;
+    int first = 0;
     int down = 1;
     int bands = 1;
     if (!oneSheet) {
@@ -458,7 +591,9 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
         if (paperRows)
             bands = paperRows->paginate(*copy);
         keepHeadingsWithTheirRows(*copy, sheet);
-        down = std::max(1, copy->pageCount());
+        const MarkedSheets marked = markedSheets(*copy, sheet);
+        first = marked.first;
+        down = marked.last - marked.first + 1;
         // Checked before the file is begun: a refused page writes nothing.
         if (qint64(down) * bands > MNPrintPages::kMaxPdfPages) {
             if (needed)
@@ -486,7 +621,7 @@ int MNTextView::paintPages(QPagedPaintDevice *device, int *needed)
                 painter.end();
                 return 0;
             }
-            const int row = page / bands;
+            const int row = first + page / bands;
             if (paperRows)
                 paperRows->setBand(page % bands);
             painter.save();
@@ -670,6 +805,8 @@ void MNTextView::setSortOrder(int order)
 
 void MNTextView::setShowCustomField(int index, bool shown)
 {
+    // The index is a place in the plan's list now.
+    followCustomFields();
     if (index >= 0 && index < m_options.customFields.size())
         m_options.customFields[index] = shown;
     optionChanged();
@@ -711,6 +848,8 @@ void MNTextView::showContent()
 
 void MNTextView::buildPage()
 {
+    // An undo brings its fields back before it says so.
+    followCustomFields();
     ++m_buildCount;
     buildContent();
 }

@@ -57,7 +57,13 @@ public:
     QString shownText() const;
     // Fills the widget's background role with the colour.
     void setBackgroundColour(const QColor &colour);
+    // One flag per custom field at its place in the plan's list now; each
+    // stays with its field from then on (see followCustomFields).
     void setCustomFieldsShown(const QList<bool> &flags);
+    // Moves each custom-field flag to where its field stands now: a field
+    // moved, renamed, brought back by an undo keeps its flag, a new one
+    // comes unshown, a deleted one takes its flag with it.
+    void followCustomFields();
 
     virtual MNHeaderFooter header() const = 0;
     virtual void setHeader(const MNHeaderFooter &header) = 0;
@@ -125,6 +131,15 @@ public:
     // Pages are sheets of whole lines, as the PDF export lays them out.
     int pagesForScale(int pageWidth, int pageHeight, double scale, int *across,
                       int *down) const override;
+    // Moved down or up, the whole printout moves over its sheets: the lines
+    // pushed past a sheet's foot start the next, those moved above the first
+    // sheet's top end a sheet before it, and sheets left blank are no pages.
+    // Across, the move is held within the pages the text's width takes.
+    int pagesForPrintout(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
+                         int vAdjust, int *across, int *down) const override;
+    // A headed table is printed no smaller than it can be read.
+    double smallestScale() const override;
+    int pageLimit() const override;
     double startScale(int pageWidth, int pageHeight) override;
     void render(int pageWidth, int pageHeight, double scale, bool centred, int hAdjust,
                 int vAdjust, int page, QPainter *painter) override;
@@ -196,7 +211,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The flags of m_options.customFields were given for these fields.
+    void pinCustomFields();
+
     MNChartOptions m_options;
+    // The identity of the field each custom-field flag stands for.
+    QList<quint64> m_flagFields;
     MNHTMLDocument m_page;
     int m_buildCount = 0;
     int m_holdDepth = 0;
@@ -210,8 +230,13 @@ private:
     MNGridRows *m_gridRows = nullptr;
     mutable qreal m_printCopyWidth = -1.0;
     mutable qreal m_printCopySheet = -1.0;
+    // The blank the first sheet starts with, and the first sheet with ink.
+    mutable qreal m_printCopyLead = 0.0;
+    mutable int m_printFirstSheet = 0;
+    mutable int m_printSheets = 1;
     // The page laid out for printing at a scale, in sheets of the page's
-    // height; null when nothing can be printed at it.
-    QTextDocument *printCopy(int pageWidth, int pageHeight, double scale, int *across,
-                             int *down) const;
+    // height, moved down by vAdjust (and centred on a one-sheet page);
+    // null when nothing can be printed at it.
+    QTextDocument *printCopy(int pageWidth, int pageHeight, double scale, bool centred,
+                             int vAdjust, int *across, int *down) const;
 };

@@ -2,17 +2,19 @@
 
 #include "mnappinfo.h"
 #include "mnballoontips.h"
+#include "mnfiles.h"
 #include "mncursors.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnpanetabs.h"
+#include "mntextfileencoding.h"
 #include "mnview.h"
 #include "mnweblinks.h"
 #include "ui_mnmainwin.h"
 
-#include <QFile>
+#include <QDebug>
+#include <QFileInfo>
 #include <QMenu>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -52,16 +54,38 @@ void MNHowDoIButton::init()
             m_paneOfView.insert(entry.first, entry.second);
     }
 
-    QFile file(programDir().filePath(QStringLiteral("howdoi.txt")));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        stream.setEncoding(QStringConverter::Utf8);
-        QStringList lines;
-        while (!stream.atEnd())
-            lines << stream.readLine();
-        m_questions = parseQuestions(lines);
-    }
+    // A missing file is no fault; one that cannot be read goes to the log.
+    QString problem;
+    m_questions = parseQuestions(
+            questionLines(programDir().filePath(QStringLiteral("howdoi.txt")), &problem));
+    if (!problem.isEmpty())
+        qWarning().noquote() << problem;
     connect(this, &QPushButton::clicked, this, &MNHowDoIButton::onClick);
+}
+
+QStringList MNHowDoIButton::questionLines(const QString &path, QString *problem)
+{
+    if (!QFileInfo::exists(path))
+        return QStringList();
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(path, &bytes, &why)) {
+        if (problem)
+            *problem = why;
+        return QStringList();
+    }
+    const MNDecodedTextFile decoded = decodeTextFile(bytes, QByteArrayLiteral("UTF-8"));
+    if (!decoded.problem.isEmpty()) {
+        if (problem)
+            *problem = tr("Unable to read '%1'. %2").arg(path, decoded.problem);
+        return QStringList();
+    }
+    QStringList lines = decoded.text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
 }
 
 bool MNHowDoIButton::isPlatformUsed(const QString &platform)

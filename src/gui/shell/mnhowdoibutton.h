@@ -28,6 +28,10 @@ public:
     // Questions per pane key from the lines of howdoi.txt: five '^' fields
     // (panes, steps, platform, question, page); other lines are skipped.
     static QMap<QString, QList<MNHowDoIQuestion>> parseQuestions(const QStringList &lines);
+    // The lines of a questions file, decoded as every text file is; none,
+    // with the reason naming the line, when it cannot be read (problem set
+    // only for a file that exists).
+    static QStringList questionLines(const QString &path, QString *problem = nullptr);
     // Whether a line's platform field applies here: "all" everywhere, "win"
     // only on Windows (its pages describe Windows-only steps).
     static bool isPlatformUsed(const QString &platform);

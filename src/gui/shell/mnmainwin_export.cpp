@@ -177,7 +177,11 @@ void MNMainWinImpl::fileExport()
 {
     MNExportChoiceFacts facts;
     if (m_topPane) {
+        // Whether each has something to export, from the plan as it is now,
+        // even when the pane was never shown.
         MNStatsView *report = m_topPane->getStatsView();
+        if (report)
+            report->bringUpToDate();
         facts.reportHasText = report && !report->isEmptyText();
         facts.guestChartExists = exportTextViewOf(m_topPane->getGuestChartView()) != nullptr;
         if (m_topPane->isVisible() && m_leftPane && !m_leftPane->isVisible()) {
@@ -199,7 +203,6 @@ void MNMainWinImpl::fileExport()
             else if (same(static_cast<MNView *>(m_topPane->getDashboardView())))
                 facts.frontPane = MNExportChoiceFacts::DashboardPane;
         }
-        // Whether it has charts to draw, from the plan as it is now.
         MNDashboardView *dashboard = m_topPane->getDashboardView();
         if (dashboard)
             dashboard->bringUpToDate();
@@ -405,7 +408,8 @@ void MNMainWinImpl::exportTextView(MNTextView *view, const QString &caption)
         if (needed > 0)
             showCriticalMessage(tr("The %1 is too large for pages: at a size that can be read it "
                                    "takes %L2 pages, more than the %L3 a PDF is written with. "
-                                   "Nothing was written to '%4'.")
+                                   "Nothing was written to '%4'. Export it with the \"Excel\" "
+                                   "file type, a workbook that holds it whole.")
                                         .arg(view->viewTitle())
                                         .arg(needed)
                                         .arg(MNPrintPages::kMaxPdfPages)

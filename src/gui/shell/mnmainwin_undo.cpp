@@ -39,6 +39,12 @@ void MNMainWinImpl::dropUnchangedUndoCheckpoint()
         updateUndoRedoActions();
 }
 
+void MNMainWinImpl::keepNewestUndoStep()
+{
+    if (m_undoStack)
+        m_undoStack->keepNewestStep();
+}
+
 quint64 MNMainWinImpl::currentUndoStep() const
 {
     return m_undoStack ? m_undoStack->currentStep() : 0;

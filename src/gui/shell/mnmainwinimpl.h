@@ -163,6 +163,7 @@ public:
     // change after all, the snapshot goes again and the command leaves no
     // step behind.
     void dropUnchangedUndoCheckpoint() override;
+    void keepNewestUndoStep() override;
     quint64 currentUndoStep() const override;
     // Enabled state and texts of Undo and Redo from the snapshots.
     void updateUndoRedoActions();

@@ -4,6 +4,7 @@
 #include "mndocument.h"
 #include "mnfiles.h"
 #include "mnfloorplangraphicsscene.h"
+#include "mnpropertychoice.h"
 #include "mnsignalblocker.h"
 #include "mnweblinklabel.h"
 #include "mnweblinks.h"
@@ -202,6 +203,9 @@ void MNBottomTab::onCustomFieldChange()
     const int current = currentIndex();
     // A custom-field page that was current is replaced whatever happens.
     const bool replacesCurrent = currentWidget() != m_affinityPage;
+    const auto *currentPage = qobject_cast<const MNCustomFieldPage *>(currentWidget());
+    const MNPropertyChoice shownField =
+            currentPage ? currentPage->fieldChoice() : MNPropertyChoice();
 
     {
         // Removing tabs one by one would make a page current for a moment each
@@ -221,7 +225,16 @@ void MNBottomTab::onCustomFieldChange()
             addPage(page, icon, fields.at(i).name());
         }
 
-        if (current < count())
+        // The page of the field shown before, wherever it went; only when
+        // that field is gone, the same place.
+        MNCustomFieldPage *samePage = nullptr;
+        for (MNCustomFieldPage *page : std::as_const(m_customFieldPages)) {
+            if (shownField.isField() && page->fieldChoice() == shownField)
+                samePage = page;
+        }
+        if (samePage)
+            setCurrentWidget(samePage);
+        else if (current < count())
             setCurrentIndex(current);
     }
     if (replacesCurrent)

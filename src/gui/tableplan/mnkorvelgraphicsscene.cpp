@@ -7,6 +7,7 @@
 #include "mnfloorplanobjects.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnprintpages.h"
 #include "mnseatgraphicsitem.h"
 #include "mnselectionbatch.h"
 #include "mntable.h"
@@ -38,18 +39,41 @@ MNKorvelGraphicsScene::~MNKorvelGraphicsScene()
     m_legendItem = nullptr;
 }
 
+// Tables kept by id
+
+MNKorvelGraphicsScene::TableRef MNKorvelGraphicsScene::tableRefAt(int index) const
+{
+    if (!document() || index < 0 || index >= document()->tableCount())
+        return TableRef();
+    return TableRef { document()->tableAt(index)->id(), index };
+}
+
+MNTable *MNKorvelGraphicsScene::findTable(const TableRef &ref) const
+{
+    const MNDocument *plan = document();
+    if (!plan || ref.at < 0)
+        return nullptr;
+    if (ref.at < plan->tableCount() && plan->tableAt(ref.at)->id() == ref.id)
+        return plan->tableAt(ref.at);
+    return ref.id.isEmpty() ? nullptr : plan->tableWithId(ref.id);
+}
+
 MNTable *MNKorvelGraphicsScene::currentTable() const
 {
-    if (!document() || m_currentIndex < 0 || m_currentIndex >= document()->tableCount())
-        return nullptr;
-    return document()->tableAt(m_currentIndex);
+    return findTable(m_current);
+}
+
+int MNKorvelGraphicsScene::currentTableIndex() const
+{
+    MNTable *table = currentTable();
+    return table ? document()->tableIndex(table) : -1;
 }
 
 // Navigation
 
 void MNKorvelGraphicsScene::setCurrent(int index)
 {
-    m_currentIndex = index;
+    m_current = tableRefAt(index);
     emit currentTableChanged();
     rebuild();
 }
@@ -57,7 +81,7 @@ void MNKorvelGraphicsScene::setCurrent(int index)
 void MNKorvelGraphicsScene::navFirst()
 {
     MNBusyCursor busy;
-    if (document()->tableCount() > 0 && m_currentIndex != 0)
+    if (document()->tableCount() > 0 && currentTableIndex() != 0)
         setCurrent(0);
     emitNavAvailability();
 }
@@ -66,7 +90,7 @@ void MNKorvelGraphicsScene::navLast()
 {
     MNBusyCursor busy;
     const int n = document()->tableCount();
-    if (n > 0 && m_currentIndex != n - 1)
+    if (n > 0 && currentTableIndex() != n - 1)
         setCurrent(n - 1);
     emitNavAvailability();
 }
@@ -74,39 +98,44 @@ void MNKorvelGraphicsScene::navLast()
 void MNKorvelGraphicsScene::navNext()
 {
     MNBusyCursor busy;
-    if (m_currentIndex != -1 && m_currentIndex < document()->tableCount() - 1)
-        setCurrent(m_currentIndex + 1);
+    const int c = currentTableIndex();
+    if (c != -1 && c < document()->tableCount() - 1)
+        setCurrent(c + 1);
     emitNavAvailability();
 }
 
 void MNKorvelGraphicsScene::navPrev()
 {
     MNBusyCursor busy;
-    if (m_currentIndex > 0)
-        setCurrent(m_currentIndex - 1);
+    const int c = currentTableIndex();
+    if (c > 0)
+        setCurrent(c - 1);
     emitNavAvailability();
 }
 
 void MNKorvelGraphicsScene::setCurrentTable(int index)
 {
     MNBusyCursor busy;
-    if (index != m_currentIndex && index >= -1 && index < document()->tableCount())
+    if (index != currentTableIndex() && index >= -1 && index < document()->tableCount())
         setCurrent(index);
     emitNavAvailability();
 }
 
 void MNKorvelGraphicsScene::setCurrentTableIndex(int index)
 {
-    if (index == m_currentIndex)
+    if (index == currentTableIndex())
         return;
-    m_currentIndex = index;
+    m_current = tableRefAt(index);
     emit currentTableChanged();
 }
 
 void MNKorvelGraphicsScene::emitNavAvailability()
 {
-    const int n = document() ? document()->tableCount() : 0;
-    const int c = m_currentIndex;
+    emitNavAvailability(currentTableIndex(), document() ? document()->tableCount() : 0);
+}
+
+void MNKorvelGraphicsScene::emitNavAvailability(int c, int n)
+{
     const bool none = c == -1;
     emit navFirstAvailable(!none && c != 0);
     emit navLastAvailable(!none && n != c + 1);
@@ -227,11 +256,15 @@ void MNKorvelGraphicsScene::rebuild()
     const MNSelectionBatch batch(this);
     clearItems();
     setBackgroundFill(insideColour());
-    if (m_currentIndex == -1 && document()->tableCount() > 0) {
-        m_currentIndex = 0;
-        emit currentTableChanged();
-    }
     MNTable *table = currentTable();
+    if (!table && document()->tableCount() > 0) {
+        // No table shown, or the one shown is gone: the first.
+        m_current = tableRefAt(0);
+        table = currentTable();
+        emit currentTableChanged();
+    } else if (table) {
+        m_current = tableRefAt(document()->tableIndex(table));
+    }
     if (!table) {
         update();
         return;
@@ -262,7 +295,7 @@ void MNKorvelGraphicsScene::rebuild()
         }
     }
 
-    setArrowDirection(m_arrowDirection);
+    updateArrowItem();
     placeArrow(sceneRectangle);
 
     if (m_showLegend) {
@@ -311,6 +344,33 @@ void MNKorvelGraphicsScene::placeArrow(QRectF &sceneRectangle)
 void MNKorvelGraphicsScene::setArrowDirection(int choice)
 {
     m_arrowDirection = choice;
+    m_arrowTarget = choice >= 5 ? tableRefAt(choice - 5) : TableRef();
+    updateArrowItem();
+}
+
+int MNKorvelGraphicsScene::arrowDirection() const
+{
+    // A choice beyond the tables, as a plan may store, stays as it is.
+    if (m_arrowTarget.at < 0)
+        return m_arrowDirection;
+    MNTable *target = findTable(m_arrowTarget);
+    return target ? 5 + document()->tableIndex(target) : 0;
+}
+
+void MNKorvelGraphicsScene::updateArrowItem()
+{
+    MNTable *target = nullptr;
+    if (m_arrowTarget.at >= 0) {
+        target = findTable(m_arrowTarget);
+        if (target) {
+            m_arrowTarget.at = document()->tableIndex(target);
+        } else {
+            // The table it pointed to is gone.
+            m_arrowTarget = TableRef();
+            m_arrowDirection = 0;
+        }
+    }
+    const int choice = m_arrowDirection;
     MNTable *current = currentTable();
     int angle = 0;
     bool visible = false;
@@ -325,12 +385,12 @@ void MNKorvelGraphicsScene::setArrowDirection(int choice)
             visible = true;
             break;
         default: {
-            const int target = choice - 5;
-            if (target >= document()->tableCount()) {
+            if (!target) {
+                // Beyond the last table.
                 visible = true;
                 break;
             }
-            MNTable *other = document()->tableAt(target);
+            MNTable *other = target;
             label = other->name();
             if (other == current || other->position() == current->position())
                 break;
@@ -360,7 +420,7 @@ QSet<MNGuest *> MNKorvelGraphicsScene::guestsAtCurrentTable() const
 void MNKorvelGraphicsScene::updateOnNewTable(MNTable *table)
 {
     MNBusyCursor busy;
-    m_currentIndex = table ? document()->tableIndex(table) : -1;
+    m_current = tableRefAt(table ? document()->tableIndex(table) : -1);
     emit currentTableChanged();
     rebuild();
     emitNavAvailability();
@@ -381,21 +441,39 @@ void MNKorvelGraphicsScene::updateOnDeleteTable(MNTable *table)
 {
     MNBusyCursor busy;
     const int i = document()->tableIndex(table);
-    const int c = m_currentIndex;
+    const int c = currentTableIndex();
+    m_indexBeforeDelete = c;
+    if (m_arrowTarget.at >= 0 && findTable(m_arrowTarget) == table) {
+        // The arrow pointed to it: it points nowhere now.
+        m_arrowTarget = TableRef();
+        m_arrowDirection = 0;
+    } else if (m_arrowTarget.at > i) {
+        --m_arrowTarget.at;
+    }
     if (i < 0 || c < 0 || i > c)
         return;
-    if (i == c && i == document()->tableCount() - 1)
-        m_currentIndex = c - 1;
-    else if (i < c)
-        m_currentIndex = c - 1;
+    if (i == c) {
+        // The following table takes its place; the one before when it was
+        // the last.
+        const int n = document()->tableCount();
+        m_current = i + 1 < n ? tableRefAt(i + 1) : tableRefAt(i - 1);
+        if (i + 1 < n)
+            m_current.at = i;
+    } else {
+        m_current.at = c - 1;
+    }
     clearItems();
     update();
-    if (m_currentIndex != c)
-        emit currentTableChanged();
 }
 
 void MNKorvelGraphicsScene::updateAfterDeleteTable()
 {
+    // Told once the table is out of the list, where the current one now
+    // stands.
+    const int before = m_indexBeforeDelete;
+    m_indexBeforeDelete = -1;
+    if (before >= 0 && currentTableIndex() != before)
+        emit currentTableChanged();
     updateOnRefresh();
 }
 
@@ -493,10 +571,12 @@ void MNKorvelGraphicsScene::updateOnRefresh()
 void MNKorvelGraphicsScene::updateOnClear()
 {
     MNBusyCursor busy;
-    m_currentIndex = -1;
+    // The plan's contents are replaced (undo, redo, an import, another plan
+    // opened): the current table and the arrow's are kept by their ids, to
+    // be found again in what comes.
     clearItems();
     update();
-    emitNavAvailability();
+    emitNavAvailability(-1, 0);
 }
 
 void MNKorvelGraphicsScene::updatePrepareAutoLayout()
@@ -761,8 +841,8 @@ double MNKorvelGraphicsScene::fitScale(int pageWidth, int pageHeight)
 {
     double best = double(FLT_MAX);
     for (int i = 0; i < document()->tableCount(); ++i) {
-        if (m_currentIndex != i) {
-            m_currentIndex = i;
+        if (currentTableIndex() != i) {
+            m_current = tableRefAt(i);
             emit currentTableChanged();
         }
         rebuild();
@@ -780,11 +860,21 @@ void MNKorvelGraphicsScene::render(int pageWidth, int pageHeight, double scale, 
     const int index = page - 1;
     if (index < 0 || index >= document()->tableCount())
         return;
-    if (m_currentIndex != index) {
-        m_currentIndex = index;
+    if (currentTableIndex() != index) {
+        m_current = tableRefAt(index);
         emit currentTableChanged();
     }
     rebuild();
+    // A table has its page and no other: moved, it stays whole on it.
+    if (scale > 0.0) {
+        const QRectF r = printRect();
+        const double w = pageWidth / scale;
+        const double h = pageHeight / scale;
+        hAdjust = int(std::trunc(MNPrintPages::heldAdjustment(
+                hAdjust, centred ? (w - r.width()) / 2.0 : 0.0, r.width(), w)));
+        vAdjust = int(std::trunc(MNPrintPages::heldAdjustment(
+                vAdjust, centred ? (h - r.height()) / 2.0 : 0.0, r.height(), h)));
+    }
     // The one table is the first page of a one-page grid.
     m_renderingOnePage = true;
     MNGraphicsScene::render(pageWidth, pageHeight, scale, centred, hAdjust, vAdjust, 1, painter);

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QString>
 
 class MNArrowGraphicsItem;
 class QTextDocument;
@@ -27,7 +28,9 @@ public:
     MNKorvelGraphicsScene(QObject *parent, MNDocument *document);
     ~MNKorvelGraphicsScene() override;
 
-    int currentTableIndex() const { return m_currentIndex; }
+    // The current table is kept by its id: it stays current through moves,
+    // deletions of other tables, undo, redo and imports.
+    int currentTableIndex() const;
     MNTable *currentTable() const;
     void navFirst();
     void navLast();
@@ -39,9 +42,11 @@ public:
     void setCurrentTableIndex(int index);
     void emitNavAvailability();
 
-    // 0 none, 1 up, 2 right, 3 down, 4 left, 5 + i towards table i.
+    // 0 none, 1 up, 2 right, 3 down, 4 left, 5 + i towards table i. The
+    // table is kept by its id, so the choice read back names the place it
+    // stands now; once it is gone the arrow points nowhere (0).
     void setArrowDirection(int choice);
-    int arrowDirection() const { return m_arrowDirection; }
+    int arrowDirection() const;
     MNArrowGraphicsItem *arrowItem() const { return m_arrowItem; }
     MNLegendGraphicsItem *legendItem() const { return m_legendItem; }
 
@@ -144,7 +149,20 @@ public slots:
     void updateAfterDeleteGuest();
 
 private:
+    // A table held by its id. Where it stood when last seen tells apart
+    // tables that share an id (a damaged plan) or have none.
+    struct TableRef
+    {
+        QString id;
+        int at = -1;
+    };
+    TableRef tableRefAt(int index) const;
+    MNTable *findTable(const TableRef &ref) const;
     void setCurrent(int index);
+    void emitNavAvailability(int current, int count);
+    // Makes the arrow item for the stored choice; a table it pointed to that
+    // is gone leaves no arrow.
+    void updateArrowItem();
     void placeArrow(QRectF &sceneRect);
     QSet<MNGuest *> guestsAtCurrentTable() const;
     // The pairs of each level with both guests at the current table.
@@ -158,9 +176,12 @@ private:
     bool m_showLegend = true;
     int m_legendPosition = 0;
     MNLegendOptions m_legend;
-    int m_currentIndex = -1;
+    TableRef m_current;
+    // Where the current table stood before a table was deleted.
+    int m_indexBeforeDelete = -1;
     MNArrowGraphicsItem *m_arrowItem = nullptr;
     int m_arrowDirection = 0;
+    TableRef m_arrowTarget;
     MNLegendGraphicsItem *m_legendItem = nullptr;
     QHash<QString, QTextDocument *> m_legendDocuments;
     bool m_renderingOnePage = false;

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QSet>
 
 #include <optional>
 
@@ -277,29 +278,26 @@ QString MNKorvelGraphicsViewFilterImpl::shownTableName(const QString &name)
 
 namespace {
 
-// Each row of the lists of tables holds its table: a row is found by its
-// table, never by where it stood before a change. The lists follow every
-// change of the plan's tables, and a row's table is used only while the
-// plan holds it.
+// Each row of the lists of tables holds its table's id. The lists follow
+// every change of the plan's tables, row for table; a row stands for the
+// table at its place only while that table has its id, so a list out of
+// step is made again rather than read.
 QVariant tableKey(const MNTable *table)
 {
-    return QVariant::fromValue(quintptr(table));
+    return table->id();
 }
 
-quintptr rowTable(const QComboBox *combo, int row)
+QString rowTableId(const QComboBox *combo, int row)
 {
-    return combo->itemData(row).value<quintptr>();
+    return combo->itemData(row).toString();
 }
 
-int rowOfTable(const QComboBox *combo, const MNTable *table)
+int rowOfTable(const QComboBox *combo, const QList<MNTable *> &tables, const MNTable *table)
 {
-    if (!table)
+    const int row = table ? int(tables.indexOf(const_cast<MNTable *>(table))) : -1;
+    if (row < 0 || row >= combo->count() || rowTableId(combo, row) != table->id())
         return -1;
-    for (int row = 0; row < combo->count(); ++row) {
-        if (rowTable(combo, row) == quintptr(table))
-            return row;
-    }
-    return -1;
+    return row;
 }
 
 // The rows of tables that are no longer among the tables, when these are
@@ -310,7 +308,7 @@ std::optional<QList<int>> rowsLeftOut(const QComboBox *combo, const QList<MNTabl
     QList<int> gone;
     qsizetype next = 0;
     for (int row = 0; row < combo->count(); ++row) {
-        if (next < tables.size() && rowTable(combo, row) == quintptr(tables.at(next)))
+        if (next < tables.size() && rowTableId(combo, row) == tables.at(next)->id())
             ++next;
         else
             gone.append(row);
@@ -366,12 +364,16 @@ void MNKorvelGraphicsViewFilterImpl::updateTables()
             f->m_navComboBox->addItem(names.at(row), tableKey(tables.at(row)));
         }
     }
+    // The arrow's table, wherever it stands now.
+    if (m_scene)
+        d = m_scene->arrowDirection();
     if (d >= f->m_directionCombo->count())
         d = f->m_directionCombo->count() - 1;
     f->m_directionCombo->setCurrentIndex(qMax(0, d));
     const int count = f->m_navComboBox->count();
     // The table shown, wherever it stands now.
-    const int shownRow = m_scene ? rowOfTable(f->m_navComboBox, m_scene->currentTable()) : -1;
+    const int shownRow =
+            m_scene ? rowOfTable(f->m_navComboBox, tables, m_scene->currentTable()) : -1;
     if (shownRow >= 0) {
         f->m_navComboBox->setCurrentIndex(shownRow);
     } else if (e != -1) {
@@ -393,7 +395,9 @@ void MNKorvelGraphicsViewFilterImpl::currentTableChanged()
         return;
     QComboBox *nav = m_ui->m_navComboBox;
     MNTable *shown = m_scene->currentTable();
-    const int row = rowOfTable(nav, shown);
+    const QList<MNTable *> tables =
+            m_view && m_view->document() ? m_view->document()->tables() : QList<MNTable *>();
+    const int row = rowOfTable(nav, tables, shown);
     if (shown && row < 0) {
         // A list that does not hold the table shown is brought up to date.
         updateTables();
@@ -441,15 +445,10 @@ void MNKorvelGraphicsViewFilterImpl::navComboChanged()
 {
     if (!m_scene || !m_view || !m_view->document())
         return;
-    // The table the row names, wherever the plan holds it now.
-    const quintptr chosen = rowTable(m_ui->m_navComboBox, m_ui->m_navComboBox->currentIndex());
+    // The table of the row, while the list is in step with the tables.
+    const int index = m_ui->m_navComboBox->currentIndex();
     const QList<MNTable *> tables = m_view->document()->tables();
-    int index = -1;
-    for (int i = 0; i < tables.size() && index < 0; ++i) {
-        if (quintptr(tables.at(i)) == chosen)
-            index = i;
-    }
-    if (index < 0) {
+    if (index < 0 || rowOfTable(m_ui->m_navComboBox, tables, tables.value(index)) != index) {
         updateTables();
         return;
     }
@@ -538,7 +537,15 @@ void MNKorvelGraphicsViewFilterImpl::nameOrderChanged(int position)
 void MNKorvelGraphicsViewFilterImpl::fillNameOrderCombo()
 {
     const MNDocument *document = m_view ? m_view->document() : nullptr;
-    if (!::fillNameOrderCombo(m_ui->m_nameOrderComboBox, document) && m_scene)
+    QComboBox *names = m_ui->m_nameOrderComboBox;
+    // The scene holds a custom field's name order by the field, wherever the
+    // field stands now; once the field is gone the labels go back to the
+    // first order.
+    const int shown = m_scene ? m_scene->nameOrder()
+                              : MNGuest::nameOrderFromIndex(names->currentIndex());
+    const bool fieldGone = m_scene && m_scene->nameOrderField().isField()
+            && !m_scene->nameOrderField().isIn(document);
+    if ((!::fillNameOrderCombo(names, document, shown) || fieldGone) && m_scene)
         m_scene->setNameOrder(0);
 }
 
@@ -822,17 +829,28 @@ void MNKorvelGraphicsViewFilterImpl::updateCustomFields()
         MNBusyCursor busy;
         if (m_scene)
             m_scene->setShownCustomField(-1);
-        updateColourKeyStatus();
         // A refresh after the fields changed, also after a plan was read: the
-        // plan itself is not changed by it, so it is not marked.
+        // plan itself is not changed by it, so it is not marked. The button
+        // of the field shown is pressed again wherever the field now stands.
         m_customViz->setFields(plan->customFields(), m_ui->m_termsButton);
+        updateColourKeyStatus();
+    }
+    // A legend column stays with its field; the columns of new fields start
+    // off.
+    QSet<quint64> shownColumns;
+    for (int i = 0; i < m_customLegendBoxes.size() && i < m_customLegendFields.size(); ++i) {
+        if (m_customLegendBoxes.at(i)->isChecked())
+            shownColumns.insert(m_customLegendFields.at(i));
     }
     qDeleteAll(m_customLegendBoxes);
     m_customLegendBoxes.clear();
+    m_customLegendFields.clear();
     QGridLayout *grid = m_ui->m_checkBoxLayout;
     QWidget *previous = m_ui->m_notesCheckBox;
     for (const MNCustomGuestField &field : plan->customFields()) {
         auto *box = new QCheckBox(field.name(), m_ui->m_revealWidget);
+        box->setChecked(shownColumns.contains(field.identity()));
+        m_customLegendFields.append(field.identity());
         box->setToolTip(field.description());
         connect(box, &QCheckBox::toggled, this,
                 &MNKorvelGraphicsViewFilterImpl::customLegendCheckBoxToggled);

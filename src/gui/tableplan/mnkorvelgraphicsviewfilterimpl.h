@@ -156,5 +156,7 @@ private:
     MNKorvelGraphicsScene *m_scene = nullptr;
     MNCustomVizButtonsWidget *m_customViz = nullptr;
     QList<QCheckBox *> m_customLegendBoxes;
+    // The field of each custom legend box, by its identity.
+    QList<quint64> m_customLegendFields;
     bool m_restoring = false;
 };

@@ -31,6 +31,7 @@ const MNSignalLog::Labels kDeletionSignals = {
     { "eventBeforeDeleteGroup", "beforeGroup" },
     { "eventBeforeDeleteTable", "beforeTable" },
     { "eventNewTable", "newTable" },
+    { "eventEditTables", "editTables" },
     { "eventEditGroups", "editGroups" },
     { "eventEditGuests", "editGuests" },
     { "eventEditSeats", "editSeats" },
@@ -54,6 +55,12 @@ QString describeDeletionSignal(const MNSignalLog::Entry &entry)
         return QStringLiteral("beforeGroup:") + first.value<MNGroup *>()->name();
     if (entry.name == QLatin1String("beforeTable") || entry.name == QLatin1String("newTable"))
         return entry.name + QLatin1Char(':') + first.value<MNTable *>()->name();
+    if (entry.name == QLatin1String("editTables")) {
+        QStringList names;
+        for (const MNTable *table : first.value<QList<MNTable *>>())
+            names << table->name();
+        return entry.name + QLatin1Char(':') + names.join(QLatin1Char(','));
+    }
     return entry.name;
 }
 
@@ -164,6 +171,8 @@ private slots:
     void deleteSeats();
     void deleteSeatsOfTwoTables();
     void deleteSeatsSkipsBadEntries();
+    void removeEmptySeatsEditsTheTablesThatStay_data();
+    void removeEmptySeatsEditsTheTablesThatStay();
 
     void deleteFloorPlanObjects();
 
@@ -608,8 +617,7 @@ void tst_Deletions::deleteSeats()
     QVERIFY(!carl->table());
     QCOMPARE(log.last<QList<MNGuest *>>("editGuests"), QList<MNGuest *> { carl });
     QCOMPARE(log.names,
-             QStringList({ "beforeTable:Table 1", "score", "editGuests", "newTable:Table 1",
-                           "modified" }));
+             QStringList({ "score", "editGuests", "editTables:Table 1", "modified" }));
     QCOMPARE(m_doc->seatScoreVectors().value(round).size(), 6);
     QCOMPARE(m_doc->totalScore(), fullDeletionScore(*m_doc));
 }
@@ -626,8 +634,7 @@ void tst_Deletions::deleteSeatsOfTwoTables()
                        false);
 
     QCOMPARE(log.names,
-             QStringList({ "beforeTable:Table 1", "beforeTable:Table 2", "editGuests",
-                           "newTable:Table 1", "newTable:Table 2", "modified" }));
+             QStringList({ "editGuests", "editTables:Table 1,Table 2", "modified" }));
     QCOMPARE(deletionFirstNames(log.last<QList<MNGuest *>>("editGuests")),
              QStringList({ "Bob", "Fred" }));
     QCOMPARE(round->seatCount(), 6);
@@ -653,11 +660,45 @@ void tst_Deletions::deleteSeatsSkipsBadEntries()
 
     QCOMPARE(round->seatCount(), 7);
     QCOMPARE(otherPlan.roundTable->seatCount(), 8);
-    QCOMPARE(log.names, QStringList({ "beforeTable:Table 1", "newTable:Table 1", "modified" }));
+    QCOMPARE(log.names, QStringList({ "editTables:Table 1", "modified" }));
 
     log.names.clear();
     m_doc->deleteSeats({}, false);
     QCOMPARE(log.names, QStringList({ "modified" }));
+}
+
+void tst_Deletions::removeEmptySeatsEditsTheTablesThatStay_data()
+{
+    QTest::addColumn<bool>("emptyTable");
+    QTest::addColumn<QStringList>("expected");
+    // Table 1 seats Ann to Dora on seats 0-3, Table 2 Fred and Gina on 0-1.
+    QTest::newRow("every table seated")
+            << false << QStringList { "editTables:Table 1,Table 2", "modified", "modified" };
+    QTest::newRow("one table empty")
+            << true
+            << QStringList { "beforeTable:Spare", "afterTable", "modified",
+                             "editTables:Table 1,Table 2", "modified", "modified" };
+}
+
+// A table that loses seats stays in the plan and in its place: it is
+// announced as changed, never as deleted and made again, so the panes that
+// show it keep showing it. Only an empty table goes.
+void tst_Deletions::removeEmptySeatsEditsTheTablesThatStay()
+{
+    QFETCH(bool, emptyTable);
+    QFETCH(QStringList, expected);
+    if (emptyTable)
+        addDeletionRoundTable(*m_doc, QStringLiteral("Spare"), 4, QPointF(4000, 0));
+    MNSignalLog log(m_doc.get(), kDeletionSignals);
+    log.describe = describeDeletionSignal;
+
+    m_doc->removeEmptySeats(false);
+
+    QCOMPARE(log.names, expected);
+    QCOMPARE(m_doc->tables(), (QList<MNTable *> { m_plan.roundTable, m_plan.rectTable }));
+    QCOMPARE(m_plan.roundTable->seatCount(), 4);
+    QCOMPARE(m_plan.rectTable->seatCount(), 2);
+    QCOMPARE(m_plan.rectTable->guest(1), m_plan.guests.at(6));
 }
 
 void tst_Deletions::deleteFloorPlanObjects()

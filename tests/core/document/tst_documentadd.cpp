@@ -75,6 +75,7 @@ const MNSignalLog::Labels kSignals = {
     { "eventNewGuest", "newGuest" },
     { "eventNewTable", "newTable" },
     { "eventBeforeDeleteTable", "beforeDeleteTable" },
+    { "eventEditTables", "editTables" },
     { "eventNewShape", "newShape" },
     { "eventNewText", "newText" },
     { "eventNewWall", "newWall" },
@@ -93,6 +94,8 @@ QList<MNTable *> tablesOf(const MNSignalLog &log)
         if (entry.name == QLatin1String("newTable")
             || entry.name == QLatin1String("beforeDeleteTable"))
             tables << entry.arguments.at(0).value<MNTable *>();
+        else if (entry.name == QLatin1String("editTables"))
+            tables << entry.arguments.at(0).value<QList<MNTable *>>();
     }
     return tables;
 }
@@ -529,23 +532,22 @@ void tst_DocumentAdd::insertSeat()
 
     MNSignalLog log(&doc, kSignals);
     QVERIFY(doc.insertSeat(table, 2, false));
-    QCOMPARE(log.names,
-             (QStringList { QStringLiteral("beforeDeleteTable"), QStringLiteral("newTable"),
-                            QStringLiteral("modified") }));
-    QCOMPARE(tablesOf(log), (QList<MNTable *> { table, table }));
+    // The table stays: it is changed, never deleted and made again.
+    QCOMPARE(log.names, (QStringList { QStringLiteral("editTables"), QStringLiteral("modified") }));
+    QCOMPARE(tablesOf(log), (QList<MNTable *> { table }));
     QCOMPARE(table->seatCount(), 9);
     QCOMPARE(table->guest(2), nullptr);
     QCOMPARE(table->guest(3), onSeat2);
     QCOMPARE(doc.seatScoreVectors().value(table).size(), 9);
     QVERIFY(doc.needsSaving());
 
-    // With a rescore, the score signals come between the two table signals.
+    // With a rescore, the score is new before the table is announced.
     log.names.clear();
     QVERIFY(doc.insertSeat(table, 0, true));
-    QCOMPARE(log.names.first(), QStringLiteral("beforeDeleteTable"));
     QCOMPARE(log.names.mid(log.names.size() - 3),
-             (QStringList { QStringLiteral("score"), QStringLiteral("newTable"),
+             (QStringList { QStringLiteral("score"), QStringLiteral("editTables"),
                             QStringLiteral("modified") }));
+    QVERIFY(!log.names.contains(QStringLiteral("beforeDeleteTable")));
     QCOMPARE(doc.seatScoreVectors().value(table).size(), 10);
 }
 

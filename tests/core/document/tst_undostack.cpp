@@ -1,11 +1,16 @@
 // Undo and redo by whole-plan snapshots, without a window.
 #include "mncontact.h"
 #include "mndocument.h"
+#include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnpixmap.h"
 #include "mnplanbuilder.h"
 #include "mntestsupport.h"
 #include "mnundostack.h"
+#include "mnvisualizationcolours.h"
+#include "mnstationeryitems.h"
+#include "mnstationerydocument.h"
 #include "mntestmain.h"
 
 #include <QSignalSpy>
@@ -33,6 +38,8 @@ private slots:
     void dropUnchangedCheckpoint();
     void tentativeStepsGoBackWhole_data();
     void tentativeStepsGoBackWhole();
+    void contentOfDesignAndColours_data();
+    void contentOfDesignAndColours();
 
 private:
     static void addGuest(MNDocument &document, const QString &firstName);
@@ -291,33 +298,60 @@ void tst_UndoStack::dropUnchangedCheckpoint_data()
     QTest::addColumn<QString>("drops");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("marked");
 
     // Steps: c a snapshot and a change, k a snapshot alone, q a change that
-    // only marks the plan as needing saving, u undo, r redo, d take the
-    // newest snapshot back if nothing changed. drops: the answer of each d.
-    // labels and index: the stack afterwards.
+    // only marks the plan as needing saving, a the group renamed and named
+    // back (x and y: the two halves), n the guest's amount "60" written
+    // again as "60.00", s save, v the newest step kept whatever the content,
+    // u undo, r redo, d take the newest snapshot back if the content is the
+    // same. drops: the answer of each d. labels, index and marked: the stack
+    // and the plan's mark afterwards.
     QTest::newRow("nothing changed") << "kd"
-                                     << "1" << QStringList() << -1;
+                                     << "1" << QStringList() << -1 << false;
     QTest::newRow("after a change") << "ckd"
-                                    << "1" << QStringList { "C1" } << -1;
+                                    << "1" << QStringList { "C1" } << -1 << true;
     QTest::newRow("changed after the snapshot") << "kcd"
-                                                << "0" << QStringList { "C1", "K" } << -1;
+                                                << "0" << QStringList { "C1", "K" } << -1 << true;
     QTest::newRow("change without a signal") << "kqd"
-                                             << "0" << QStringList { "K" } << -1;
+                                             << "0" << QStringList { "K" } << -1 << true;
     QTest::newRow("only once") << "kdd"
-                               << "10" << QStringList() << -1;
+                               << "10" << QStringList() << -1 << false;
     QTest::newRow("undo in between") << "ckud"
-                                     << "0" << QStringList { "", "K", "C1" } << 1;
+                                     << "0" << QStringList { "", "K", "C1" } << 1 << true;
     // The states undone before keep their redo.
     QTest::newRow("redo history comes back") << "ccukd"
-                                             << "1" << QStringList { "", "C2", "C1" } << 1;
+                                             << "1" << QStringList { "", "C2", "C1" } << 1 << true;
     QTest::newRow("redo after the drop") << "ccukdr"
-                                         << "1" << QStringList { "", "C2", "C1" } << 0;
+                                         << "1" << QStringList { "", "C2", "C1" } << 0 << true;
     // The oldest state pushed out by the limit of ten comes back.
     QTest::newRow("full list") << "cccccccccckd"
-                               << "1" << QStringList { "C10", "C9", "C8", "C7", "C6",
-                                                       "C5",  "C4", "C3", "C2", "C1" }
-                               << -1;
+                               << "1"
+                               << QStringList { "C10", "C9", "C8", "C7", "C6",
+                                                "C5",  "C4", "C3", "C2", "C1" }
+                               << -1 << true;
+    // The content decides: changes that end where they began are none, and
+    // the plan takes back the mark it had.
+    QTest::newRow("renamed and back") << "kad"
+                                      << "1" << QStringList() << -1 << false;
+    QTest::newRow("renamed and back after a change") << "ckad"
+                                                     << "1" << QStringList { "C1" } << -1 << true;
+    QTest::newRow("amount in another form") << "knd"
+                                            << "1" << QStringList() << -1 << false;
+    QTest::newRow("saved before the check") << "kasd"
+                                            << "1" << QStringList() << -1 << false;
+    QTest::newRow("checked twice over a change") << "kcdd"
+                                                 << "00" << QStringList { "C1", "K" } << -1
+                                                 << true;
+    // A check in the middle of a drag finds a change; the one at its end
+    // finds it undone.
+    QTest::newRow("checked before the change is undone") << "kxdyd"
+                                                         << "01" << QStringList() << -1 << false;
+    QTest::newRow("a step kept") << "kvd"
+                                 << "0" << QStringList { "K" } << -1 << false;
+    QTest::newRow("redo history after a rename and back") << "ccukad"
+                                                          << "1" << QStringList { "", "C2", "C1" }
+                                                          << 1 << true;
 }
 
 void tst_UndoStack::dropUnchangedCheckpoint()
@@ -326,10 +360,18 @@ void tst_UndoStack::dropUnchangedCheckpoint()
     QFETCH(QString, drops);
     QFETCH(QStringList, labels);
     QFETCH(int, index);
+    QFETCH(bool, marked);
 
-    // A plan as opened: one group, nothing to save.
+    // A plan as opened: one group, a guest with an amount, nothing to save.
     MNDocument doc;
+    doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Currency, QStringLiteral("Gift"), {},
+                                             QVariant(), QString(), 1.0, 0) },
+                        {}, false);
     MNGroup *group = doc.addGroup(QString(), MNGroupContact(), QStringLiteral("Smiths"), QString());
+    MNGuest *ann = MNPlanBuilder(doc)
+                           .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+                           .customValues({ QStringLiteral("60") })
+                           .add();
     doc.setNeedsSaving(false);
     MNUndoStack stack(&doc);
 
@@ -350,6 +392,26 @@ void tst_UndoStack::dropUnchangedCheckpoint()
         case 'q':
             doc.setGroupNotes(group, QStringLiteral("quiet"));
             break;
+        case 'a':
+            doc.renameGroup(group, QStringLiteral("Joneses"));
+            doc.renameGroup(group, QStringLiteral("Smiths"));
+            break;
+        case 'x':
+            doc.renameGroup(group, QStringLiteral("Joneses"));
+            break;
+        case 'y':
+            doc.renameGroup(group, QStringLiteral("Smiths"));
+            break;
+        case 'n':
+            doc.setGuestCustomValue(ann, doc.customField(0), QStringLiteral("60.00"), true);
+            QVERIFY(doc.needsSaving());
+            break;
+        case 's':
+            doc.setNeedsSaving(false);
+            break;
+        case 'v':
+            stack.keepNewestStep();
+            break;
         case 'u':
             QVERIFY(stack.undo());
             break;
@@ -367,6 +429,7 @@ void tst_UndoStack::dropUnchangedCheckpoint()
         stored << stack.label(position);
     QCOMPARE(stored, labels);
     QCOMPARE(stack.index(), index);
+    QCOMPARE(doc.needsSaving(), marked);
 }
 
 void tst_UndoStack::tentativeStepsGoBackWhole_data()
@@ -441,3 +504,87 @@ void tst_UndoStack::tentativeStepsGoBackWhole()
 
 MN_TEST_GUILESS_MAIN(tst_UndoStack)
 #include "tst_undostack.moc"
+
+// The stationery design and the colours of values are part of the plan, but
+// not the design's view choices nor the colours a value gets when it is first
+// shown: a command that only changes those leaves no step.
+void tst_UndoStack::contentOfDesignAndColours_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("design: start position") << "start" << false;
+    QTest::newRow("design: border") << "border" << false;
+    QTest::newRow("design: text moved") << "move" << false;
+    QTest::newRow("design: text font") << "font" << false;
+    QTest::newRow("design: spot's field") << "spot" << false;
+    QTest::newRow("design: text moved and back") << "moveBack" << true;
+    QTest::newRow("design: text selected") << "select" << true;
+    QTest::newRow("design: filter, sort, units, record shown") << "view" << true;
+    QTest::newRow("colours: a value's colour") << "colour" << false;
+    QTest::newRow("colours: one colour more") << "numColours" << false;
+    QTest::newRow("colours: a value shown the first time") << "firstShown" << true;
+}
+
+void tst_UndoStack::contentOfDesignAndColours()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, dropped);
+
+    MNDocument doc;
+    addGuest(doc, QStringLiteral("Ann"));
+    MNStationeryDocument &design = doc.stationeryDocument();
+    MNStationeryTextDrawingItem *text = design.addText(10.0, 20.0, QStringLiteral("{first_name}"));
+    MNStationeryColourSpotDrawingItem *spot = design.addColourSpot(30.0, 40.0);
+    spot->setFieldName(QStringLiteral("Meal"));
+    design.setItemsAcross(2);
+    design.setItemsDown(3);
+    MNVisualizationColours colours = doc.visualizationColours();
+    colours.setColours(QStringLiteral("Gender"), QStringLiteral("Female"),
+                       MNColourPair { QColor(Qt::red), QColor(Qt::blue) });
+    doc.setVisualizationColours(colours);
+    doc.setNeedsSaving(false);
+    MNUndoStack stack(&doc);
+    stack.addCheckpoint(QStringLiteral("Change"));
+
+    if (change == "start") {
+        design.setStartPosition(4);
+    } else if (change == "border") {
+        design.setBorderThickness(2);
+    } else if (change == "move") {
+        text->moveBy(1.0, 0.0);
+    } else if (change == "font") {
+        text->setBold(true);
+    } else if (change == "spot") {
+        spot->setFieldName(QStringLiteral("Gender"));
+    } else if (change == "moveBack") {
+        text->moveBy(1.5, -2.0);
+        text->moveBy(-1.5, 2.0);
+    } else if (change == "select") {
+        text->setSelected(true);
+    } else if (change == "view") {
+        design.setFilter(1);
+        design.setSortBy(2);
+        design.setUnits(1);
+        design.setDisplayedRecord(2);
+    } else if (change == "colour") {
+        MNVisualizationColours changed = doc.visualizationColours();
+        changed.setColours(QStringLiteral("Gender"), QStringLiteral("Female"),
+                           MNColourPair { QColor(Qt::green), QColor(Qt::blue) });
+        doc.setVisualizationColours(changed);
+    } else if (change == "numColours") {
+        MNVisualizationColours changed = doc.visualizationColours();
+        changed.setNumColours(QStringLiteral("Gender"), 2);
+        doc.setVisualizationColours(changed);
+    } else if (change == "firstShown") {
+        doc.visualizationColoursForGuest(QStringLiteral("Meal"), doc.guests().constFirst());
+        MNVisualizationColours changed = doc.visualizationColours();
+        changed.colours(QStringLiteral("Gender"), QStringLiteral("Male"));
+        doc.setVisualizationColours(changed);
+    }
+    // What a command that changed the design says of it.
+    doc.setContentChanged();
+
+    QCOMPARE(stack.dropCheckpointIfUnchanged(), dropped);
+    QCOMPARE(stack.count(), dropped ? 0 : 1);
+    QCOMPARE(doc.needsSaving(), !dropped);
+}

@@ -335,10 +335,14 @@ void TestPlanFuzz::hugeValues_data()
     };
     const qint64 over = MNPlanPrescan::MaxValueBytes + 4096;
     for (const Place &place : places) {
+        // A guest's value names the guest and the field as the user knows them.
+        const bool guest = qstrcmp(place.element, "guest") == 0;
         QTest::addRow("%s over the limit", mnhostile::hugeValueName(place.kind))
                 << mnhostile::hugeValue(place.kind, over) << qint64(0)
-                << QStringLiteral("\"%1\" in a <%2> element is too long")
-                           .arg(QLatin1String(place.attribute), QLatin1String(place.element));
+                << (guest ? QStringLiteral("Guest \"Ann Ann Ann")
+                          : QStringLiteral("\"%1\" in a <%2> element is too long")
+                                    .arg(QLatin1String(place.attribute),
+                                         QLatin1String(place.element)));
     }
     const qint64 within = MNPlanPrescan::MaxValueBytes - 4096;
     QTest::newRow("guest name within the limit")

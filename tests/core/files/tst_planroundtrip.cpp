@@ -33,6 +33,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -403,6 +405,8 @@ private slots:
     void largePicturesWithinTheBudgetSurvive();
     void picturesPastTheBudgetAreKept_data();
     void picturesPastTheBudgetAreKept();
+    void sameContentSeesWhatTheFileHolds_data();
+    void sameContentSeesWhatTheFileHolds();
 
 private:
     QTemporaryDir m_dir;
@@ -1166,3 +1170,99 @@ void TestPlanRoundTrip::picturesPastTheBudgetAreKept()
 
 MN_TEST_MAIN(TestPlanRoundTrip)
 #include "tst_planroundtrip.moc"
+
+void TestPlanRoundTrip::sameContentSeesWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("every element kind") << QString();
+    QTest::newRow("stationery design") << QStringLiteral("plans/stationery_v23.mn");
+}
+
+// Whether an undo step changed the plan is decided by comparing contents.
+// Every value the file holds is changed in turn: the plan read from it must
+// differ from the original exactly when the file written from it does, so
+// the comparison misses no value and sees no difference the file does not.
+void TestPlanRoundTrip::sameContentSeesWhatTheFileHolds()
+{
+    QFETCH(QString, plan);
+
+    MNDocument original;
+    bool differentVersion = false;
+    bool alignment = false;
+    MNViewSettings vs;
+    if (plan.isEmpty())
+        buildFullPlan(original);
+    else
+        QCOMPARE(readPlanFile(original, testDataPath(plan), vs, differentVersion, alignment),
+                 int(PlanReadOk));
+    const QByteArray written = planFileText(original, MNViewSettings(), SavedBy);
+
+    // Read from the text just written, the same plan compares equal.
+    const QString path = m_dir.filePath(QStringLiteral("mutant.mn"));
+    const auto readText = [&](const QByteArray &text, MNDocument &doc) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+            return false;
+        file.close();
+        MNViewSettings readVs;
+        return readPlanFile(doc, path, readVs, differentVersion, alignment) == PlanReadOk;
+    };
+    MNDocument base;
+    QVERIFY(readText(written, base));
+    QVERIFY(original.sameContent(base));
+    QVERIFY(base.sameContent(original));
+    const QByteArray baseText = planFileText(base, MNViewSettings(), SavedBy);
+
+    // Who wrote the plan and on which machine, and the plan's own identity,
+    // are not its content, nor the stacking number the next new item takes
+    // (undo leaves it as it is). The colours of values are handed out as
+    // values are first shown, so they are compared where both plans have them
+    // (rows of their own); the stationery design keeps the block it was read
+    // from as it was (a value written another way stays so): rows of its
+    // own. A fill's texture is its picture, whatever it is called.
+    const QSet<QString> notContent { "version", "doc_id", "last_saved_by", "muid",
+                                     "floorplan_next_z_order", "viz_colour", "texture" };
+    static const QRegularExpression anyAttribute(QStringLiteral(R"re(\s(\w+)="([^"]*)")re"));
+    const QString text = QString::fromUtf8(written);
+    const qsizetype designStart = text.indexOf(QLatin1String("<stationery>"));
+    const qsizetype designEnd = text.indexOf(QLatin1String("</stationery>"));
+    QStringList missed;
+    int changed = 0;
+    QRegularExpressionMatchIterator it = anyAttribute.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const int lineStart = int(text.lastIndexOf(QLatin1Char('<'), match.capturedStart()));
+        const QString element = text.mid(lineStart + 1).section(QLatin1Char(' '), 0, 0);
+        // A position in plan units only sharpens the one in metres beside it.
+        const bool twin = (match.captured(1) == QLatin1String("X")
+                           || match.captured(1) == QLatin1String("Y"))
+                && text.mid(lineStart, match.capturedStart() - lineStart + 200)
+                           .contains(match.captured(1) + QLatin1String("_metres="));
+        if (notContent.contains(element) || twin
+            || (match.capturedStart() > designStart && match.capturedStart() < designEnd))
+            continue;
+        // Another value of the same kind: the first digit counted on, else a
+        // letter added.
+        QString value = match.captured(2);
+        static const QRegularExpression digit(QStringLiteral("[0-9]"));
+        const int at = int(value.indexOf(digit));
+        if (at >= 0)
+            value[at] = QChar(value.at(at) == QLatin1Char('9') ? '1' : value.at(at).unicode() + 1);
+        else
+            value += QLatin1Char('Z');
+        QString mutantText = text;
+        mutantText.replace(match.capturedStart(2), match.capturedLength(2), value);
+
+        MNDocument mutant;
+        if (!readText(mutantText.toUtf8(), mutant))
+            continue;
+        const bool fileDiffers = planFileText(mutant, MNViewSettings(), SavedBy) != baseText;
+        changed += fileDiffers ? 1 : 0;
+        if (fileDiffers == base.sameContent(mutant))
+            missed << QStringLiteral("%1 %2=\"%3\" (file %4)")
+                              .arg(element, match.captured(1), value,
+                                   fileDiffers ? QStringLiteral("differs") : QStringLiteral("same"));
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char('\n'))));
+    QVERIFY(changed > 0);
+}

@@ -265,6 +265,8 @@ private slots:
     void failedWriteKeepsEarlierFile();
     void planTheReaderWouldRefuseIsNotWritten_data();
     void planTheReaderWouldRefuseIsNotWritten();
+    void planPastTheFileSizeIsRefusedWithItsSize_data();
+    void planPastTheFileSizeIsRefusedWithItsSize();
     void unwritableTargets();
     void replacedPlanKeepsGroupAndMode();
     void concurrentWriteRefused();
@@ -889,6 +891,54 @@ void tst_PlanWriter::planTheReaderWouldRefuseIsNotWritten()
     const MNGuest *last = read.guests().constLast();
     QCOMPARE(last->special(), doc.guests().constLast()->special());
     QCOMPARE(last->customValues(), doc.guests().constLast()->customValues());
+}
+
+void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize_data()
+{
+    QTest::addColumn<QString>("note");
+    // Times the note is repeated: about 1.9 MB written, within what a value
+    // may hold; forty such notes pass the size of a file.
+    QTest::addColumn<int>("repeats");
+    // Written percent-encoded: a blank as three characters, an accent as
+    // six, a Chinese letter as nine, a face beyond the BMP as twelve.
+    QTest::newRow("plain notes") << QStringLiteral("Arrives late, sits near the door. ") << 39000;
+    QTest::newRow("notes of accents, letters and faces")
+            << QString::fromUtf8("Zo\xc3\xab & \xe5\xb1\xb1 <\"\xf0\x9f\x98\x80\">\t\r\n") << 30000;
+}
+
+// A plan whose guests' notes take the file past the size a plan is read to
+// is refused with the size the file would have had, and the file there stays
+// byte for byte.
+void tst_PlanWriter::planPastTheFileSizeIsRefusedWithItsSize()
+{
+    QFETCH(QString, note);
+    QFETCH(int, repeats);
+    MNDocument doc;
+    buildSmallPlan(doc);
+    const QString longNote = note.repeated(repeats);
+    doc.beginSignalBlock();
+    for (int i = 0; i < 40; ++i) {
+        MNGuest *added = MNPlanBuilder(doc).guest(QStringLiteral("Guest"), QString::number(i)).add();
+        doc.setGuestNotes(added, longNote);
+    }
+    doc.endSignalBlock();
+    MNDocument copy(doc);
+    const qint64 size = planFileText(copy, MNViewSettings(), savedBy).size();
+    QVERIFY(size > MNPlanPrescan::MaxFileBytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.mn"));
+    MNDocument earlier;
+    buildSmallPlan(earlier);
+    QCOMPARE(writePlanFile(earlier, path, MNViewSettings(), true, savedBy), int(PlanWriteOk));
+    const QByteArray before = fileBytes(path);
+    QString error;
+    QCOMPARE(writePlanFile(doc, path, MNViewSettings(), false, savedBy, &error),
+             int(PlanWriteTooLarge));
+    QCOMPARE(error, QStringLiteral("The file is too large to be a plan: %1 MB, at most 64 MB.")
+                            .arg(QLocale().toString(double(size) / (1 << 20), 'f', 1)));
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(doc.needsSaving());
 }
 
 void tst_PlanWriter::failedWriteKeepsEarlierFile_data()

@@ -65,6 +65,7 @@ private slots:
     void hostileLibraries();
     void libraryTooLargeIsLeftAlone();
     void mergeUpdateFile();
+    void updateFileItsMarkContradictsIsNotMerged();
     void shippedLayouts();
     void matching_data();
     void matching();
@@ -326,6 +327,42 @@ void TestStationeryLayouts::mergeUpdateFile()
     MNStationeryLayoutLibrary none;
     QVERIFY(none.load(dir.filePath("no/stationery.txt"), dir.filePath("none.txt"), last));
     QVERIFY(none.layouts().isEmpty());
+}
+
+// A delivered file whose UTF-16 mark stands before UTF-8 text is not read
+// as the letters the mark would make of it: the problem is said with its
+// line, the user's file and the date of the last merge stay, and the file's
+// layouts come once it is mended.
+void TestStationeryLayouts::updateFileItsMarkContradictsIsNotMerged()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString user = dir.filePath("stationery.txt");
+    const QString update = dir.filePath("stationery_update.txt");
+    writeLayoutFile(user, QByteArray(AcmeLayoutLine) + "\r\n");
+    // Lines of an even number of bytes: their CR LF pairs into U+0A0D.
+    const QByteArray zeta = "Zeta^Badge^B2^210^297^90^55^0^0^0^0^2^50";
+    QCOMPARE(zeta.size() % 2, 0);
+    writeLayoutFile(update, "\xff\xfe" + zeta + "\r\n");
+
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    QDateTime last = start;
+    MNStationeryLayoutLibrary library;
+    QVERIFY(library.load(user, update, last));
+    QCOMPARE(library.layouts().size(), 1);
+    QVERIFY2(library.readProblem().contains("Line 1 is not valid UTF-16LE text."),
+             qPrintable(library.readProblem()));
+    QVERIFY(library.readProblem().contains("The layouts that come with the program are not added."));
+    QCOMPARE(last, start);
+    QCOMPARE(layoutFileBytes(user), QByteArray(AcmeLayoutLine) + "\r\n");
+
+    writeLayoutFile(update, zeta + "\r\n");
+    MNStationeryLayoutLibrary mended;
+    QVERIFY(mended.load(user, update, last));
+    QCOMPARE(mended.readProblem(), QString());
+    QCOMPARE(mended.layouts().size(), 2);
+    QCOMPARE(mended.layouts().at(1).itemsDown, 50);
+    QVERIFY(last > start);
 }
 
 void TestStationeryLayouts::shippedLayouts()

@@ -63,6 +63,8 @@ private slots:
     void fileAddedToKeepsItsEncoding();
     void everyReaderNamesTheLineItCannotDecode_data();
     void everyReaderNamesTheLineItCannotDecode();
+    void everyReaderRefusesAMarkItsBytesContradict_data();
+    void everyReaderRefusesAMarkItsBytesContradict();
 };
 
 void tst_TextEncodings::everyReaderDecodesAlike_data()
@@ -305,6 +307,95 @@ void tst_TextEncodings::everyReaderNamesTheLineItCannotDecode()
         said = problems.join(QLatin1Char('\n'));
     }
     QVERIFY2(said.contains(problem, Qt::CaseInsensitive), qPrintable(said));
+}
+
+void tst_TextEncodings::everyReaderRefusesAMarkItsBytesContradict_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("mark");
+    // UTF-8 text after the mark: each line of an even number of bytes, whose
+    // CR LF a little-endian mark pairs into U+0A0D, which Unicode leaves
+    // unassigned; or the whole of an odd number, which leaves a byte unpaired.
+    QTest::addColumn<bool>("evenLines");
+    QTest::addColumn<QString>("problem");
+    for (const char *reader : { "delimited text", "vCard", "stationery layouts", "themes",
+                                "mappings" }) {
+        const bool xml = qstrcmp(reader, "mappings") == 0;
+        const QString name = QString::fromLatin1(reader);
+        QTest::addRow("%s, UTF-16LE mark, even lines", reader)
+                << name << QByteArray("\xff\xfe") << true
+                << (xml ? QStringLiteral("at line 1") : QStringLiteral("Line 1 is not valid UTF-16LE text"));
+        QTest::addRow("%s, UTF-16LE mark, odd bytes", reader)
+                << name << QByteArray("\xff\xfe") << false
+                << (xml ? QStringLiteral("at line 1") : QStringLiteral("Line 1 is not valid UTF-16LE text"));
+        QTest::addRow("%s, UTF-16BE mark, odd bytes", reader)
+                << name << QByteArray("\xfe\xff") << false
+                << (xml ? QStringLiteral("at line 1") : QStringLiteral("Line 1 is not valid UTF-16BE text"));
+    }
+}
+
+// A byte-order mark before text of another encoding is a problem of the
+// file, said with its line: nothing is read as the letters the mark would
+// make of the bytes.
+void tst_TextEncodings::everyReaderRefusesAMarkItsBytesContradict()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, mark);
+    QFETCH(bool, evenLines);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    // The lines as UTF-8 bytes, each ended by CR LF, padded with a blank to
+    // the parity the row asks for.
+    const auto utf8 = [&](const QStringList &lines) {
+        QByteArray bytes = mark;
+        for (const QString &line : lines) {
+            QByteArray text = line.toUtf8();
+            if (evenLines && text.size() % 2 != 0)
+                text += ' ';
+            bytes += text + "\r\n";
+        }
+        if (!evenLines && bytes.size() % 2 == 0)
+            bytes.insert(bytes.size() - 2, ' ');
+        return bytes;
+    };
+    QString said;
+    if (reader == QLatin1String("delimited text")) {
+        encodingsWrite(path, utf8({ QStringLiteral("%1,3").arg(encodingsName),
+                                    QStringLiteral("name,table") }));
+        QVERIFY(!readTextSourceFile(path, MNTextEncoding::Automatic, &said));
+    } else if (reader == QLatin1String("vCard")) {
+        QVERIFY(!MNVCardReader::decodeFile(utf8({ QStringLiteral("BEGIN:VCARD"),
+                                                   QStringLiteral("FN:%1").arg(encodingsName),
+                                                   QStringLiteral("END:VCARD") }),
+                                            &said));
+    } else if (reader == QLatin1String("stationery layouts")) {
+        encodingsWrite(path, utf8({ encodingsName + QLatin1String(encodingsLayoutTail),
+                                    QStringLiteral("Acme") + QLatin1String(encodingsLayoutTail) }));
+        MNStationeryLayoutLibrary library;
+        QDateTime lastUpdate = QDateTime::currentDateTime();
+        QVERIFY(library.load(path, QString(), lastUpdate));
+        QVERIFY(library.layouts().isEmpty());
+        said = library.readProblem();
+    } else if (reader == QLatin1String("themes")) {
+        encodingsWrite(path, utf8({ MNThemes::themeLine(sampleTheme(encodingsName)),
+                                    MNThemes::themeLine(sampleTheme(QStringLiteral("Plain"))) }));
+        MNThemeLibrary library(path, QString());
+        QDateTime lastMerge = QDateTime::currentDateTime();
+        QString warning;
+        QVERIFY(library.populate(lastMerge, &warning, &said).isEmpty());
+    } else {
+        encodingsWrite(path, utf8({ QStringLiteral("<!DOCTYPE import_map><root>"),
+                                    QStringLiteral("<mapping name=\"%1\"/></root>")
+                                            .arg(encodingsName) }));
+        QList<MNImportMapping> mappings;
+        QStringList problems;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not read")));
+        QVERIFY(!readImportMappingFile(path, mappings, &problems));
+        QVERIFY(mappings.isEmpty());
+        said = problems.join(QLatin1Char('\n'));
+    }
+    QVERIFY2(said.contains(problem), qPrintable(said));
 }
 
 MN_TEST_MAIN(tst_TextEncodings)

@@ -238,17 +238,39 @@ void TestVCardReader::phoneTypes_data()
     QTest::newRow("two types") << "TEL;TYPE=WORK,CELL:123" << QStringList { "123", "", "123" };
     QTest::newRow("no type") << "TEL:123" << QStringList { "", "", "" };
     QTest::newRow("voice only") << "TEL;VOICE:123" << QStringList { "", "", "" };
-    // vCard 4.0 writes a number as a URI: the number is what follows its
-    // scheme.
-    QTest::newRow("URI value")
-            << "TEL;VALUE=uri;TYPE=home:tel:+1-555-555-0101"
-            << QStringList { "", "+1-555-555-0101", "" };
-    QTest::newRow("URI value, quoted types first")
-            << "TEL;TYPE=\"voice,cell\";PREF=1;VALUE=uri:TEL:+1-555-555-0102;ext=5"
-            << QStringList { "", "", "+1-555-555-0102;ext=5" };
-    QTest::newRow("URI value, other scheme kept")
-            << "TEL;VALUE=uri;TYPE=work:sip:ann@example.com"
-            << QStringList { "sip:ann@example.com", "", "" };
+    // vCard 4.0 writes a number as a URI: the number is its number part, an
+    // extension kept as text shows it; a URI of another kind is no phone.
+    const QList<std::pair<const char *, int>> phoneKinds {
+        { "work", 0 }, { "home", 1 }, { "cell", 2 }
+    };
+    const QList<std::tuple<const char *, const char *, const char *>> uris {
+        { "number", "tel:+1-555-555-0103", "+1-555-555-0103" },
+        { "scheme in capitals", "TEL:+1-555-555-0103", "+1-555-555-0103" },
+        { "extension", "tel:+1-555-555-0103;ext=123", "+1-555-555-0103 ext. 123" },
+        { "local number in its context", "tel:0103;phone-context=example.com", "0103" },
+        { "extension and context", "tel:0103;phone-context=+1-555-555;ext=7", "0103 ext. 7" },
+        { "percent-encoded", "tel:+44%2020%207946%200958", "+44 20 7946 0958" },
+        { "SIP address", "sip:ann@example.com", "" },
+        { "mail address", "mailto:ann@example.com", "" },
+    };
+    for (const auto &[kind, position] : phoneKinds) {
+        for (const auto &[row, value, number] : uris) {
+            QStringList phones { "", "", "" };
+            phones[position] = QLatin1String(number);
+            QTest::addRow("%s, URI: %s", kind, row)
+                    << QStringLiteral("TEL;VALUE=uri;TYPE=%1:%2").arg(QLatin1String(kind), QLatin1String(value))
+                    << phones;
+        }
+        // vCard 4.0 may leave out the value type, and put the types in quotes.
+        QStringList phones { "", "", "" };
+        phones[position] = QStringLiteral("+1-555-555-0102 ext. 5");
+        QTest::addRow("%s, URI without its value type", kind)
+                << QStringLiteral("TEL;TYPE=\"voice,%1\";PREF=1:tel:+1-555-555-0102;ext=5")
+                           .arg(QLatin1String(kind))
+                << phones;
+    }
+    // A number written as text keeps every character.
+    QTest::newRow("text with a colon") << "TEL;WORK:Ext:12" << QStringList { "Ext:12", "", "" };
 }
 
 void TestVCardReader::phoneTypes()

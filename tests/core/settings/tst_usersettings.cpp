@@ -260,6 +260,8 @@ QList<KeyCase> keyCases()
         folder("misc/last_texture_folder", &S::lastTextureFolder, &S::setLastTextureFolder),
         plain("misc/last_updated_themes", start2000, later, &S::lastUpdatedThemes,
               &S::setLastUpdatedThemes),
+        plain("misc/refused_themes_merge", QString(), text, &S::refusedThemesMerge,
+              &S::setRefusedThemesMerge),
         plain("misc/last_update_stationery", start2000, later, &S::lastUpdateStationery,
               &S::setLastUpdateStationery),
         plain("misc/last_update_import_mappings", start2000, later, &S::lastUpdateImportMappings,

@@ -1,6 +1,7 @@
 // The strip that colours seats by a custom field: buttons only for fields
 // colours can tell apart, five to a row, one down at a time and releasable,
-// the pressed position kept over a rebuild, and a restore that emits nothing.
+// the pressed field kept over a rebuild wherever it stands, and a restore
+// that emits nothing.
 #include "mncustomvizbuttonswidget.h"
 #include "mnguestproperty.h"
 #include "mntestmain.h"
@@ -43,7 +44,8 @@ private slots:
     void onlyColourableFieldsGetButtons();
     void sevenFieldsMakeTwoRows();
     void oneDownAtATimeAndReleasable();
-    void rebuildPressesTheSamePositionAgain();
+    void rebuildPressesTheSameFieldAgain_data();
+    void rebuildPressesTheSameFieldAgain();
     void restoreLeavesSeveralDownQuietly();
 };
 
@@ -96,18 +98,50 @@ void tst_CustomVizButtons::oneDownAtATimeAndReleasable()
     QVERIFY(spy.isEmpty());
 }
 
-void tst_CustomVizButtons::rebuildPressesTheSamePositionAgain()
+void tst_CustomVizButtons::rebuildPressesTheSameFieldAgain_data()
 {
+    // The fields of the rebuild, as letters of A (Yes/No), B (Selection),
+    // C (Tags) and a new Yes/No field N; B is down before it.
+    QTest::addColumn<QString>("after");
+    // The field index announced and pressed, -1 for none.
+    QTest::addColumn<int>("pressed");
+    QTest::newRow("unchanged") << "ABC" << 1;
+    QTest::newRow("field added in front") << "NABC" << 2;
+    QTest::newRow("field in front deleted") << "BC" << 0;
+    QTest::newRow("moved up") << "BAC" << 0;
+    QTest::newRow("moved down") << "ACB" << 2;
+    QTest::newRow("deleted and another added") << "ACN" << -1;
+    QTest::newRow("the field deleted") << "AC" << -1;
+}
+
+void tst_CustomVizButtons::rebuildPressesTheSameFieldAgain()
+{
+    QFETCH(QString, after);
+    QFETCH(int, pressed);
+    // Each field made once: a rebuild is given copies of the same fields.
+    const QList<MNCustomGuestField> made = {
+        field(MNGuestProperty::YesNo, QStringLiteral("A"), 0),
+        field(MNGuestProperty::Selection, QStringLiteral("B"), 1),
+        field(MNGuestProperty::Tags, QStringLiteral("C"), 2),
+        field(MNGuestProperty::YesNo, QStringLiteral("N"), 3),
+    };
+    const auto list = [&made](const QString &letters) {
+        QList<MNCustomGuestField> fields;
+        for (QChar letter : letters)
+            fields << made.at(QStringLiteral("ABCN").indexOf(letter));
+        return fields;
+    };
     MNCustomVizButtonsWidget strip;
-    strip.setFields(fields({ MNGuestProperty::YesNo, MNGuestProperty::YesNo }), nullptr);
+    strip.setFields(list(QStringLiteral("ABC")), nullptr);
     strip.buttonForField(1)->click();
     QSignalSpy spy(&strip, &MNCustomVizButtonsWidget::showCustomType);
-    // A field in front: the second button is pressed again, now another field.
-    strip.setFields(
-            fields({ MNGuestProperty::Text, MNGuestProperty::YesNo, MNGuestProperty::YesNo }),
-            nullptr);
-    QCOMPARE(emitted(spy), QList<int> { 2 });
-    QCOMPARE(strip.checkedIndex(), 2);
+
+    strip.setFields(list(after), nullptr);
+
+    QCOMPARE(emitted(spy), pressed < 0 ? QList<int>() : QList<int> { pressed });
+    QCOMPARE(strip.checkedIndex(), pressed);
+    if (pressed >= 0)
+        QCOMPARE(strip.buttonForField(pressed)->text(), QStringLiteral("B"));
 }
 
 void tst_CustomVizButtons::restoreLeavesSeveralDownQuietly()

@@ -24,6 +24,8 @@ mn_add_test(tst_folders shell GUI tst_folders.cpp)
 mn_add_test(tst_applyprefs shell GUI tst_applyprefs.cpp)
 mn_add_test(tst_editcommands shell GUI tst_editcommands.cpp)
 mn_add_test(tst_reorderedfields shell GUI tst_reorderedfields.cpp)
+# -- what the panes show stays on its field or group as the plan changes --
+mn_add_test(tst_panechoices shell GUI tst_panechoices.cpp)
 mn_add_test(tst_seatcommands shell GUI tst_seatcommands.cpp)
 mn_add_test(tst_hiddenpanes shell GUI tst_hiddenpanes.cpp)
 mn_add_test(tst_floorplanpane shell GUI tst_floorplanpane.cpp)

@@ -157,6 +157,7 @@ private slots:
     void stationeryFailedFileRunsNoAfterExportAction();
     void dashboardChoiceWritesFile_data();
     void dashboardChoiceWritesFile();
+    void reportOfferedBeforeItsPageIsShown();
     void emailPlanNeedsSavedPlan();
     void emailPlanAttachesThePlan();
     void statsPaneToWorkbook_data();
@@ -811,6 +812,41 @@ void tst_ExportCommands::dashboardChoiceWritesFile()
              QDir::fromNativeSeparators(m_dir->path()) + QLatin1Char('/'));
 }
 
+// File > Export offers the report of a plan with a guest and a table while
+// the Report page was never shown, and writes it; looking marks nothing.
+void tst_ExportCommands::reportOfferedBeforeItsPageIsShown()
+{
+    MNMainWinImpl *window = m_shell->window();
+    MNPlanBuilder plan(m_shell->document());
+    plan.table(QStringLiteral("T1"), 4).add();
+    plan.guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    m_shell->document()->setNeedsSaving(false);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    emit m_shell->document()->eventRefresh();
+    MNStatsView *report = window->getTopPane()->getStatsView();
+    QVERIFY(!report->isVisible());
+
+    const QString path = m_dir->filePath(QStringLiteral("report.csv"));
+    answerSaveDialog(path);
+    bool offered = false;
+    onModalDialog<MNExportChoiceDlgImpl>(this, [&offered](MNExportChoiceDlgImpl *dialog) {
+        auto *stats = dialog->findChild<QRadioButton *>(QStringLiteral("m_statsButton"));
+        offered = stats->isEnabled();
+        stats->setChecked(true);
+        dialog->accept();
+    });
+    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    QVERIFY(offered);
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("Mensaro Summary"));
+    QVERIFY(!report->isVisible());
+    QVERIFY(!m_shell->document()->needsSaving());
+}
+
 // A file that cannot be written is reported, and nothing opens what may be
 // an older file of that name.
 void tst_ExportCommands::stationeryFailedFileRunsNoAfterExportAction()
@@ -1224,10 +1260,16 @@ void tst_ExportCommands::matrixExportsReadablePages_data()
     // Whether the PDF is written; a matrix that would take more pages than
     // a PDF is written with is refused with its reason.
     QTest::addColumn<bool>("written");
-    QTest::newRow("File > Export, 20 seated guests") << 20 << false << true;
-    QTest::newRow("File > Export, 300 seated guests") << 300 << false << true;
-    QTest::newRow("File > Export, 1,800 seated guests") << 1800 << false << false;
-    QTest::newRow("File > Print, 300 seated guests") << 300 << true << true;
+    // Whether the print dialog's "Fit to page" is pressed first.
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("File > Export, 20 seated guests") << 20 << false << true << false;
+    QTest::newRow("File > Export, 300 seated guests") << 300 << false << true << false;
+    QTest::newRow("File > Export, 1,800 seated guests") << 1800 << false << false << false;
+    QTest::newRow("File > Print, 300 seated guests") << 300 << true << true << false;
+    QTest::newRow("File > Print fitted to a page, 300 seated guests")
+            << 300 << true << true << true;
+    QTest::newRow("File > Print fitted to a page, 1,800 seated guests")
+            << 1800 << true << false << true;
 }
 
 // Three seatings compared in the multi-plan matrix and written through File >
@@ -1239,6 +1281,7 @@ void tst_ExportCommands::matrixExportsReadablePages()
     QFETCH(int, guests);
     QFETCH(bool, printed);
     QFETCH(bool, written);
+    QFETCH(bool, fit);
     QStringList plans;
     for (int p = 0; p < 3; ++p) {
         MNDocument plan;
@@ -1278,8 +1321,13 @@ void tst_ExportCommands::matrixExportsReadablePages()
         printer->setOutputFileName(path);
         printer->setPageOrientation(QPageLayout::Landscape);
         MNMainWinImpl::setPrintersInstalledTestHook([] { return true; });
-        onModalDialog<MNPrintDlgImpl>(this, [](MNPrintDlgImpl *dialog) {
+        onModalDialog<MNPrintDlgImpl>(this, [fit](MNPrintDlgImpl *dialog) {
+            if (fit)
+                dialog->findChild<QPushButton *>(QStringLiteral("m_fitButton"))->click();
             dialog->printButton()->click();
+            // A refused printout leaves the dialog open.
+            if (dialog->isVisible())
+                dialog->reject();
         });
         window->findChild<QAction *>(QStringLiteral("m_filePrintAction"))->trigger();
         MNMainWinImpl::setPrintersInstalledTestHook(nullptr);
@@ -1294,16 +1342,24 @@ void tst_ExportCommands::matrixExportsReadablePages()
         m_shell->window()->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
     }
     if (!written) {
+        // Refused with the reason, and the workbook that holds the matrix named.
         const QStringList messages = m_shell->messages().texts();
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().startsWith(QStringLiteral("The report is too large for pages: "
-                                                             "at a size that can be read it takes ")),
-                 qPrintable(messages.first()));
-        QVERIFY2(messages.first().endsWith(QStringLiteral(" pages, more than the 1,000 a PDF is "
-                                                          "written with. Nothing was written to "
-                                                          "'%1'.")
-                                                   .arg(path)),
-                 qPrintable(messages.first()));
+        const QString start = printed
+                ? QStringLiteral("The report is too large to print: at the smallest size that "
+                                 "can be read, ")
+                : QStringLiteral("The report is too large for pages: at a size that can be read "
+                                 "it takes ");
+        const QString end = printed
+                ? QStringLiteral(" pages, more than the 1,000 a printout may have. Export it with "
+                                 "the \"Excel\" file type (File > Export), a workbook that holds "
+                                 "it whole.")
+                : QStringLiteral(" pages, more than the 1,000 a PDF is written with. Nothing was "
+                                 "written to '%1'. Export it with the \"Excel\" file type, a "
+                                 "workbook that holds it whole.")
+                          .arg(path);
+        QVERIFY2(messages.first().startsWith(start), qPrintable(messages.first()));
+        QVERIFY2(messages.first().endsWith(end), qPrintable(messages.first()));
         QVERIFY(!QFile::exists(path));
         return;
     }

@@ -8,6 +8,7 @@
 #include "mngraphicsscene.h"
 #include "mngroup.h"
 #include "mngroupslistview.h"
+#include "mnguestproperty.h"
 #include "mnguestslistview.h"
 #include "mnguestviewfilterimpl.h"
 #include "mnhostileplans.h"
@@ -38,6 +39,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -75,6 +77,25 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// A plan whose guest Ann Smith holds, in the custom field Remark, a value one
+// character longer than a plan file holds. Remark is listed first but holds
+// the guests' third values (custom_value_3).
+QByteArray planWithRemarkTooLong()
+{
+    MNDocument doc;
+    const auto field = [](const char *name, int slot) {
+        return MNCustomGuestField(MNGuestProperty::Text, QLatin1String(name), {}, QString(),
+                                  QString(), 1.0, slot);
+    };
+    doc.setCustomFields({ field("Remark", 2), field("Town", 0), field("Diet", 1) }, {}, false);
+    MNPlanBuilder(doc)
+            .guest(QStringLiteral("Ann"), QStringLiteral("Smith"))
+            .customValues({ QStringLiteral("Leeds"), QStringLiteral("Vegan"),
+                            QString(2097153, QLatin1Char('r')) })
+            .add();
+    return planFileText(doc, MNViewSettings(), QStringLiteral("test"));
 }
 
 // The small plan, or with extraGuest one guest more, written as a plan file.
@@ -326,6 +347,15 @@ void tst_FileOpen::failedOpenKeepsThePlan_data()
     QTest::newRow("deep nesting")
             << "nested.mn" << mnhostile::deepNesting(5000)
             << "File '%1' incorrectly formatted and cannot be read.\n*\n\nContact *.";
+    // Named as Save names them: the guest and the field, not the file's
+    // attribute.
+    QTest::newRow("a guest's value too long")
+            << "remark.mn" << planWithRemarkTooLong()
+            << QStringLiteral("File '%1' incorrectly formatted and cannot be read.\nGuest \"Ann "
+                              "Smith\": the value of \"Remark\" is too long to read: %2 "
+                              "characters, at most %3.\n\nContact *.")
+                       .arg(QStringLiteral("%1"), QLocale().toString(2097153),
+                            QLocale().toString(2097152));
 }
 
 void tst_FileOpen::failedOpenKeepsThePlan()

@@ -116,6 +116,8 @@ private slots:
     void gettingStartedAtStart();
     void howDoIQuestions_data();
     void howDoIQuestions();
+    void howDoIFileDecodedAsEveryTextFile_data();
+    void howDoIFileDecodedAsEveryTextFile();
     void howDoIMenuFollowsPaneAndStep();
     void howDoIEntryOpensItsPage_data();
     void howDoIEntryOpensItsPage();
@@ -530,6 +532,49 @@ void tst_HelpMenu::howDoIQuestions()
                                                      q.steps.join(QLatin1Char('|')));
     }
     QCOMPARE(got.join(QLatin1Char(';')), expected);
+}
+
+void tst_HelpMenu::howDoIFileDecodedAsEveryTextFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("problem");
+    // Each line of an even number of bytes: a UTF-16 mark before them pairs
+    // their CR LF into a character Unicode leaves unassigned.
+    const QByteArray lines = "guests^1^all^How do I add a guest?^Add_guest.htm\r\n"
+                             "groups^1^all^How do I add a group?^Add_group.htm\r\n";
+    const QString both = QStringLiteral("groups:How do I add a group?:Add_group.htm:1;"
+                                        "guests:How do I add a guest?:Add_guest.htm:1");
+    QTest::newRow("UTF-8") << lines << both << QString();
+    QTest::newRow("UTF-8 with its mark") << "\xef\xbb\xbf" + lines << both << QString();
+    QTest::newRow("UTF-8 after a UTF-16 mark")
+            << "\xff\xfe" + lines << QString() << QStringLiteral("Line 1 is not valid UTF-16LE text.");
+}
+
+// The questions file is decoded as every text file is: what cannot be read
+// gives no questions in the place of its own and is told with its line.
+void tst_HelpMenu::howDoIFileDecodedAsEveryTextFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("howdoi.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString said;
+    const auto parsed = MNHowDoIButton::parseQuestions(MNHowDoIButton::questionLines(path, &said));
+    QStringList got;
+    for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it) {
+        for (const MNHowDoIQuestion &q : it.value())
+            got << QStringLiteral("%1:%2:%3:%4").arg(it.key(), q.question, q.page,
+                                                     q.steps.join(QLatin1Char('|')));
+    }
+    QCOMPARE(got.join(QLatin1Char(';')), expected);
+    QVERIFY2(problem.isEmpty() ? said.isEmpty() : said.endsWith(problem), qPrintable(said));
 }
 
 void tst_HelpMenu::howDoIMenuFollowsPaneAndStep()

@@ -21,6 +21,7 @@
 #include "mnprintdlgimpl.h"
 #include "mnprintpages.h"
 #include "mnshellfixture.h"
+#include "mnstationerydocument.h"
 #include "mnstatsviewfilterimpl.h"
 #include "mnstatusbar.h"
 #include "mntestmain.h"
@@ -36,8 +37,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QFile>
+#include <QHash>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +67,8 @@ private slots:
     void centredPrintoutTwoPagesWideKeepsBothStrips();
     void printedTextKeepsLettersAsTyped_data();
     void printedTextKeepsLettersAsTyped();
+    void printoutsKeepEveryRow_data();
+    void printoutsKeepEveryRow();
 
 private:
     // The sample plan in a shown window whose printer writes a PDF.
@@ -571,6 +577,176 @@ void tst_PrintCommands::printedTextKeepsLettersAsTyped()
                  qPrintable(QStringLiteral("ligature U+%1").arg(c.unicode(), 4, 16,
                                                                  QLatin1Char('0'))));
     QVERIFY2(text.contains(word), qPrintable(text.left(400)));
+}
+
+void tst_PrintCommands::printoutsKeepEveryRow_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("setting");
+    const QStringList panes = { "guest chart", "table chart", "report", "floor plan",
+                                "table plan", "place cards" };
+    const QStringList settings = { "as opened", "down 100", "up 100", "right 100", "left 100",
+                                   "wide margins", "A5 portrait", "Letter", "fit to page",
+                                   "90 %" };
+    for (const QString &pane : panes) {
+        // The table plan and the cards print at their own size on their own
+        // paper: no size to choose.
+        const bool ownSize = pane == QLatin1String("table plan")
+                || pane == QLatin1String("place cards");
+        for (const QString &setting : settings) {
+            if (ownSize && (setting == QLatin1String("fit to page") || setting.endsWith(QLatin1Char('%'))))
+                continue;
+            if (pane == QLatin1String("place cards") && setting != QLatin1String("as opened")
+                && !setting.endsWith(QLatin1String("100")))
+                continue;
+            QTest::newRow(qPrintable(pane + QStringLiteral(", ") + setting)) << pane << setting;
+        }
+    }
+}
+
+// File > Print of every printing pane, each page setting away from its
+// default: every guest's name is on the paper as often as the pane shows
+// it, no word lies past its page's edge and no page is left blank.
+void tst_PrintCommands::printoutsKeepEveryRow()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, setting);
+    const int guests = 240;
+    MNDocument *plan = m_shell->document();
+    {
+        MNPlanBuilder build(plan);
+        QList<MNTable *> tables;
+        for (int t = 0; t < guests / 10; ++t)
+            tables << build.table(QStringLiteral("T%1").arg(t + 1), 10)
+                              .at(300 + 400 * (t % 6), 300 + 400 * (t / 6))
+                              .add();
+        QList<GuestTableSeat> seats;
+        for (int i = 0; i < guests; ++i)
+            seats.append(GuestTableSeat { build.guest(QStringLiteral("Ann"),
+                                                      QStringLiteral("Q%1").arg(i, 4, 10,
+                                                                                QLatin1Char('0')))
+                                                  .meal(QStringLiteral("Fish"))
+                                                  .add(),
+                                          tables.at(i / 10), i % 10 });
+        plan->seatGuests(seats, false, false);
+        MNStationeryDocument &design = plan->stationeryDocument();
+        design.setItemWidth(90);
+        design.setItemHeight(50);
+        design.setItemsAcross(2);
+        design.setItemsDown(5);
+        design.addText(5, 5, QStringLiteral("{guest_last_name}"));
+        plan->invalidateStationeryRecords();
+        plan->setStationeryTextsStale(true);
+    }
+    MNMainWinImpl *window = m_shell->window();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action("m_printTaskAction")->trigger();
+    emit plan->eventRefresh();
+    MNTopTab *top = topPane();
+    MNTextView *text = nullptr;
+    if (pane == QLatin1String("guest chart")) {
+        top->setCurrentWidget(top->getGuestChartPane());
+        text = top->getGuestChartView();
+    } else if (pane == QLatin1String("table chart")) {
+        top->setCurrentWidget(top->getTableChartPane());
+        text = top->getTableChartView();
+    } else if (pane == QLatin1String("report")) {
+        top->setCurrentWidget(top->getStatsPane());
+        auto *type = top->getStatsFilter()->findChild<QComboBox *>(
+                QStringLiteral("m_reportTypeCombo"));
+        type->setCurrentIndex(8);
+        emit type->activated(8);
+        text = top->getStatsView();
+    } else if (pane == QLatin1String("floor plan")) {
+        top->setCurrentWidget(top->getFloorPlanPane());
+    } else if (pane == QLatin1String("table plan")) {
+        top->setCurrentWidget(top->getKorvelPane());
+    } else {
+        top->setCurrentWidget(top->getStationeryPane());
+    }
+    QPrinter *printer = window->getPrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(m_pdf);
+    // The cards' sheets are upright A4.
+    printer->setPageOrientation(pane == QLatin1String("place cards") ? QPageLayout::Portrait
+                                                                      : QPageLayout::Landscape);
+    if (setting == QLatin1String("wide margins"))
+        printer->setPageMargins(QMarginsF(30, 25, 20, 35), QPageLayout::Millimeter);
+    else if (setting == QLatin1String("A5 portrait"))
+        printer->setPageSize(QPageSize(QPageSize::A5));
+    else if (setting == QLatin1String("Letter"))
+        printer->setPageSize(QPageSize(QPageSize::Letter));
+
+    int pages = 0;
+    onModalDialog<MNPrintDlgImpl>(this, [&](MNPrintDlgImpl *dialog) {
+        const auto box = [dialog](const char *name) {
+            return dialog->findChild<QSpinBox *>(QLatin1String(name));
+        };
+        if (setting == QLatin1String("down 100"))
+            box("m_vSpinBox")->setValue(100);
+        else if (setting == QLatin1String("up 100"))
+            box("m_vSpinBox")->setValue(-100);
+        else if (setting == QLatin1String("right 100"))
+            box("m_hSpinBox")->setValue(100);
+        else if (setting == QLatin1String("left 100"))
+            box("m_hSpinBox")->setValue(-100);
+        else if (setting == QLatin1String("fit to page"))
+            dialog->findChild<QPushButton *>(QStringLiteral("m_fitButton"))->click();
+        else if (setting == QLatin1String("90 %"))
+            box("m_scaleSpinBox")->setValue(box("m_scaleSpinBox")->value() * 9 / 10);
+        if (setting == QLatin1String("A5 portrait")) {
+            auto *orientation = dialog->findChild<QComboBox *>(QStringLiteral("m_orientationCombo"));
+            orientation->setCurrentIndex(1);
+            emit orientation->activated(1);
+        }
+        dialog->printButton()->click();
+        int from = 0;
+        dialog->pageRange(&from, &pages);
+    });
+    action("m_filePrintAction")->trigger();
+    QVERIFY2(m_shell->messages().texts().isEmpty(),
+             qPrintable(m_shell->messages().texts().join(QLatin1Char('\n'))));
+
+    QCOMPARE(pdfPageCount(m_pdf), pages);
+    const QList<MNPdfWord> words = pdfWords(m_pdf);
+    QVERIFY2(!words.isEmpty(), "pdftotext (poppler-utils) reads the PDF back");
+    QStringList faults = wordsOffTheirPage(words);
+    QSet<int> inked;
+    QHash<QString, int> written;
+    const QRegularExpression name(QStringLiteral("\\bQ\\d{4}\\b"));
+    for (const MNPdfWord &word : words) {
+        inked.insert(word.page);
+        for (auto match = name.globalMatch(word.text); match.hasNext();)
+            ++written[match.next().captured(0)];
+    }
+    for (int page = 1; page <= pages; ++page) {
+        if (!inked.contains(page))
+            faults << QStringLiteral("page %1 of %2 blank").arg(page).arg(pages);
+    }
+    QHash<QString, int> shown;
+    if (text) {
+        for (auto match = name.globalMatch(text->shownText()); match.hasNext();)
+            ++shown[match.next().captured(0)];
+    } else {
+        // The table plan names each guest at the seat and in the table's key.
+        const int times = pane == QLatin1String("table plan") ? 2 : 1;
+        for (int i = 0; i < guests; ++i)
+            shown[QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0'))] = times;
+    }
+    QCOMPARE(shown.size(), guests);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (written.value(it.key()) != it.value())
+            faults << QStringLiteral("%1 printed %2 times, shown %3")
+                              .arg(it.key())
+                              .arg(written.value(it.key()))
+                              .arg(it.value());
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 8).join(QStringLiteral("; "))
+                                          + QStringLiteral(" (%1 faults, %2 pages)")
+                                                    .arg(faults.size())
+                                                    .arg(pages)));
 }
 
 MN_TEST_MAIN(tst_PrintCommands)

@@ -1,20 +1,26 @@
 // The Report, Table Chart and Dashboard tabs in the main window: what a new
 // plan shows, the commands on them, and their choices and chart titles kept
-// with the plan.
+// with the plan and on their custom fields.
 #include "mnballoontips.h"
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldstable.h"
 #include "mndashboardview.h"
 #include "mndashboardviewfilterimpl.h"
 #include "mndocument.h"
 #include "mnchartviewfilterimpl.h"
 #include "mnguest.h"
 #include "mnguestchartview.h"
+#include "mnguestproperty.h"
 #include "mnheaderfooterdlgimpl.h"
+#include "mnimportchoicedlgimpl.h"
+#include "mnimportdatadlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmodaldialog.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
 #include "mnplanfixture.h"
 #include "mnprintdlgimpl.h"
+#include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
 #include "mnstatsview.h"
 #include "mnstatsviewfilterimpl.h"
@@ -22,6 +28,8 @@
 #include "mntestmain.h"
 #include "mntextmimedata.h"
 #include "mnusersettings.h"
+#include "mnvduchartview.h"
+#include "mnvduchartviewfilterimpl.h"
 #include "ui_mnheaderfooterdlg.h"
 
 #include <QAction>
@@ -30,13 +38,19 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -58,6 +72,275 @@ MNHeaderFooter headerFooter(const QString &text, const QString &size, const QCol
     return value;
 }
 
+// Town, Diet, Side and Shirt, the last three Selection fields; Ann Lee, Bob
+// Ray and Cy Dee sit at T1.
+void fcBuildPlan(MNDocument &doc)
+{
+    const auto selection = [](const char *name, const QStringList &values, int index) {
+        return MNCustomGuestField(MNGuestProperty::Selection, QLatin1String(name), values,
+                                  QVariant(), QString(), 1.0, index);
+    };
+    doc.setCustomFields({ MNCustomGuestField(MNGuestProperty::Text, QStringLiteral("Town"), {},
+                                             QVariant(), QString(), 1.0, 0),
+                          selection("Diet", { "Meat", "Vegan" }, 1),
+                          selection("Side", { "Bride", "Groom" }, 2),
+                          selection("Shirt", { "Red", "Blue" }, 3) },
+                        {}, false);
+    const QList<MNCustomGuestField> fields = doc.customFields();
+    MNPlanBuilder plan(doc);
+    MNTable *table = plan.table(QStringLiteral("T1"), 6).at(1500, 1500).add();
+    const struct
+    {
+        const char *first;
+        const char *last;
+        const char *town;
+        int diet;
+        int side;
+        int shirt;
+    } rows[] = { { "Ann", "Lee", "Leeds", 1, 1, 0 },
+                 { "Bob", "Ray", "York", 0, 0, 1 },
+                 { "Cy", "Dee", "Hull", 1, 1, 1 } };
+    int seat = 0;
+    for (const auto &row : rows) {
+        MNGuest *guest = plan.guest(QLatin1String(row.first), QLatin1String(row.last))
+                                 .customValue(fields.at(0), QLatin1String(row.town))
+                                 .customValue(fields.at(1), row.diet)
+                                 .customValue(fields.at(2), row.side)
+                                 .customValue(fields.at(3), row.shirt)
+                                 .rsvp(MNGuest::RsvpAccepted)
+                                 .add();
+        doc.assignGuest(guest, table, seat++, false, false);
+    }
+    doc.rescore();
+    doc.setNeedsSaving(false);
+    emit doc.eventRefresh();
+}
+
+QCheckBox *fcBox(const QList<QCheckBox *> &boxes, const QString &text)
+{
+    for (QCheckBox *box : boxes) {
+        if (box->text() == text)
+            return box;
+    }
+    return nullptr;
+}
+
+QString fcTicked(const QList<QCheckBox *> &boxes)
+{
+    QStringList ticked;
+    for (const QCheckBox *box : boxes) {
+        if (box->isChecked())
+            ticked << box->text();
+    }
+    return ticked.join(QStringLiteral(", "));
+}
+
+QComboBox *fcCombo(const QWidget *bar, const char *name)
+{
+    return bar->findChild<QComboBox *>(QLatin1String(name));
+}
+
+// The item with that text, chosen as a user picks it.
+void fcPick(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Side (and Shirt for the report's By) chosen on each tab through its bar.
+void fcChooseSide(MNTopTab *top)
+{
+    top->setCurrentPage(top->getTableChartPane());
+    MNChartViewFilterImpl *tableBar = top->getTableChartFilter();
+    tableBar->revealButton()->click();
+    QVERIFY(fcBox(tableBar->customFieldBoxes(), QStringLiteral("Side")));
+    fcBox(tableBar->customFieldBoxes(), QStringLiteral("Side"))->click();
+
+    top->setCurrentPage(top->getGuestChartPane());
+    MNChartViewFilterImpl *guestBar = top->getGuestChartFilter();
+    guestBar->revealButton()->click();
+    fcBox(guestBar->customFieldBoxes(), QStringLiteral("Side"))->click();
+
+    top->setCurrentPage(top->getVduChartPane());
+    fcPick(fcCombo(top->getVduChartFilter(), "m_displayComboBox"), QStringLiteral("Side"));
+
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsViewFilterImpl *report = top->getStatsFilter();
+    fcPick(fcCombo(report, "m_reportTypeCombo"), QStringLiteral("Detailed (summary)"));
+    fcPick(fcCombo(report, "m_displayCombo"), QStringLiteral("Side"));
+    fcPick(fcCombo(report, "m_byCombo"), QStringLiteral("Shirt"));
+
+    top->setCurrentPage(top->getDashboardPane());
+    MNDashboardViewFilterImpl *dashboard = top->getDashboardFilter();
+    dashboard->findChild<MNRevealButton *>()->click();
+    fcBox(dashboard->chartCheckBoxes(), QStringLiteral("Side"))->click();
+}
+
+// What each tab shows of its choice, each tab brought to the front first.
+QStringList fcShown(MNTopTab *top)
+{
+    QStringList lines;
+
+    top->setCurrentPage(top->getTableChartPane());
+    QString annLine;
+    for (const QString &line : top->getTableChartView()->toPlainText().split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("Ann Lee")))
+            annLine = line.trimmed();
+    }
+    lines << QStringLiteral("Table Chart: ") + fcTicked(top->getTableChartFilter()->customFieldBoxes())
+                    + QStringLiteral(" | ") + annLine;
+
+    top->setCurrentPage(top->getGuestChartPane());
+    const QList<QStringList> guestRows = top->getGuestChartView()->textRows();
+    QString heading, annValue;
+    for (const QStringList &row : guestRows) {
+        if (row.contains(QStringLiteral("Guests")))
+            heading = row.last();
+        if (row.contains(QStringLiteral("Ann Lee")))
+            annValue = row.last();
+    }
+    lines << QStringLiteral("Guest Chart: ") + fcTicked(top->getGuestChartFilter()->customFieldBoxes())
+                    + QStringLiteral(" | ") + heading + QStringLiteral(" | ") + annValue;
+
+    top->setCurrentPage(top->getVduChartPane());
+    MNVduChartView *vdu = top->getVduChartView();
+    QStringList vduRows;
+    for (const MNMarqueeRow &row : vdu->rows())
+        vduRows << row.first.join(QLatin1Char('|'));
+    lines << QStringLiteral("VDU Chart: ")
+                    + fcCombo(top->getVduChartFilter(), "m_displayComboBox")->currentText()
+                    + QStringLiteral(" | ") + vdu->headerWords(false).value(0)
+                    + QStringLiteral(" | ") + vduRows.join(QStringLiteral(", "));
+
+    top->setCurrentPage(top->getStatsPane());
+    MNStatsViewFilterImpl *bar = top->getStatsFilter();
+    QStringList reportRows;
+    bool tallies = false;
+    for (const QStringList &row : top->getStatsView()->textRows()) {
+        if (tallies)
+            reportRows << row.join(QLatin1Char(' '));
+        else if (row.value(0) == QLatin1String("Report type"))
+            reportRows << row.value(1);
+        tallies = tallies || row.value(0) == QLatin1String("Report type");
+    }
+    lines << QStringLiteral("Report: ") + fcCombo(bar, "m_displayCombo")->currentText()
+                    + QStringLiteral(" by ") + fcCombo(bar, "m_byCombo")->currentText()
+                    + QStringLiteral(" | ")
+                    + reportRows.join(QStringLiteral("; "));
+
+    top->setCurrentPage(top->getDashboardPane());
+    MNDashboardViewFilterImpl *dashboard = top->getDashboardFilter();
+    const QList<QCheckBox *> fieldBoxes = dashboard->chartCheckBoxes().mid(8);
+    QStringList charts;
+    const QList<MNDashboardChartView *> &views = top->getDashboardView()->chartViews();
+    for (int i = 8; i < views.size(); ++i) {
+        if (views.at(i)->isHidden())
+            continue;
+        QStringList slices;
+        for (const QPieSlice *slice : views.at(i)->dashboardChart()->pieSeries()->slices())
+            slices << slice->label();
+        charts << views.at(i)->chart()->title() + QStringLiteral(": ")
+                        + slices.join(QStringLiteral(", "));
+    }
+    lines << QStringLiteral("Dashboard: ") + fcTicked(fieldBoxes) + QStringLiteral(" | ")
+                    + charts.join(QStringLiteral("; "));
+    return lines;
+}
+
+// Edit > Custom Fields, its grid edited as a user does ("up Side", "down
+// Side", "delete Town", "add Extra", "rename Side to Family side"), then OK.
+void fcEditFields(QObject *context, MNMainWinImpl *window, const QStringList &edits)
+{
+    bool done = false;
+    onModalDialog<MNCustomFieldsDlgImpl>(context, [&](MNCustomFieldsDlgImpl *dialog) {
+        MNCustomFieldsTable *table = dialog->table();
+        const auto button = [dialog](const char *name) {
+            return dialog->findChild<QToolButton *>(QLatin1String(name));
+        };
+        for (const QString &edit : edits) {
+            const QString verb = edit.section(QLatin1Char(' '), 0, 0);
+            const QString rest = edit.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("add")) {
+                button("m_addButton")->click();
+                table->item(table->rowCount() - 1, 1)->setText(rest);
+                continue;
+            }
+            const QString name = rest.section(QStringLiteral(" to "), 0, 0);
+            int row = -1;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                if (table->fieldName(r) == name)
+                    row = r;
+            }
+            QVERIFY2(row >= 0, qPrintable(edit));
+            if (verb == QLatin1String("rename")) {
+                table->item(row, 1)->setText(rest.section(QStringLiteral(" to "), 1));
+                continue;
+            }
+            table->clearSelection();
+            table->setCurrentCell(row, 1);
+            table->selectRow(row);
+            button(verb == QLatin1String("up")       ? "m_upButton"
+                           : verb == QLatin1String("down") ? "m_downButton"
+                                                           : "m_deleteButton")
+                    ->click();
+        }
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        done = true;
+    });
+    action(window, "m_editCustomFieldsAction")->trigger();
+    QVERIFY(done);
+}
+
+// File > Import of Ann Lee again, merged into the guest she is, with a
+// column of hobbies made into a new custom field; OK.
+void fcImport(QObject *context, MNShellFixture &shell, const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("First,Last,Hobby\nAnn,Lee,Chess\n");
+    file.close();
+    shell.settings()->setImportExistingReimportedMerge(0);
+    MNImportDataDlgImpl::setFileChooserTestHook(
+            [path](QWidget *, const QString &) { return path; });
+    onModalDialog<MNImportChoiceDlgImpl>(context,
+                                         [](MNImportChoiceDlgImpl *choice) { choice->accept(); });
+    bool done = false;
+    onModalDialog<MNImportDataDlgImpl>(context, [&](MNImportDataDlgImpl *wizard) {
+        wizard->findChild<QSpinBox *>(QStringLiteral("m_ignoreRecordsSpinBox"))->setValue(1);
+        wizard->fieldCombo(0)->setCurrentText(QStringLiteral("First name(s)"));
+        wizard->fieldCombo(1)->setCurrentText(QStringLiteral("Last name(s)"));
+        // The last item makes a custom field of the column.
+        onModalDialog<MNCustomFieldsDlgImpl>(wizard, [](MNCustomFieldsDlgImpl *dialog) {
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QComboBox *hobby = wizard->fieldCombo(2);
+        hobby->setCurrentIndex(hobby->count() - 1);
+        wizard->findChild<QPushButton *>(QStringLiteral("m_nextButton"))->click();
+        done = wizard->isOnResultPage();
+        if (!done) {
+            wizard->reject();
+            return;
+        }
+        wizard->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+    });
+    shell.messages().answerWith(QStringLiteral("Don't save"));
+    action(shell.window(), "m_fileImportAction")->trigger();
+    MNImportDataDlgImpl::setFileChooserTestHook(nullptr);
+    QVERIFY(done);
+}
+
+QStringList fcFieldNames(const MNDocument *plan)
+{
+    QStringList names;
+    for (const MNCustomGuestField &field : plan->customFields())
+        names << field.name();
+    return names;
+}
+
 } // namespace
 
 class tst_ReportPanesShell : public QObject
@@ -72,6 +355,8 @@ private slots:
     void samplePlanAsAUserWould();
     void dashboardChoicesSurviveSaveAndOpen();
     void openedPairsReportOffersAddPlans();
+    void choicesFollowTheirFields_data();
+    void choicesFollowTheirFields();
 };
 
 void tst_ReportPanesShell::newPlanShowsHintThenSummary()
@@ -428,6 +713,84 @@ void tst_ReportPanesShell::openedPairsReportOffersAddPlans()
     QCOMPARE(MNBalloonTip::currentBalloon()->text(),
              QStringLiteral("Click this button to add plans."));
     hideBalloonTip();
+}
+
+void tst_ReportPanesShell::choicesFollowTheirFields_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("fieldsAfter");
+
+    const QString fields = QStringLiteral("Custom Fields: ");
+    QTest::newRow("Up") << QStringList { fields + "up Side" }
+                        << QStringList { "Town", "Side", "Diet", "Shirt" };
+    QTest::newRow("Down") << QStringList { fields + "down Side" }
+                          << QStringList { "Town", "Diet", "Shirt", "Side" };
+    QTest::newRow("another deleted") << QStringList { fields + "delete Town" }
+                                     << QStringList { "Diet", "Side", "Shirt" };
+    // As many fields as before, none where it was.
+    QTest::newRow("one deleted and one added in one OK")
+            << QStringList { fields + "delete Town, add Extra" }
+            << QStringList { "Diet", "Side", "Shirt", "Extra" };
+    QTest::newRow("renamed") << QStringList { fields + "rename Side to Family side" }
+                             << QStringList { "Town", "Diet", "Family side", "Shirt" };
+    QTest::newRow("Undo") << QStringList { fields + "up Side", "Undo" }
+                          << QStringList { "Town", "Diet", "Side", "Shirt" };
+    QTest::newRow("Redo") << QStringList { fields + "up Side", "Undo", "Redo" }
+                          << QStringList { "Town", "Side", "Diet", "Shirt" };
+    QTest::newRow("Import OK") << QStringList { "Import" }
+                               << QStringList { "Town", "Diet", "Side", "Shirt", "Hobby" };
+    QTest::newRow("Save and open again") << QStringList { fields + "down Side", "Save and open" }
+                                         << QStringList { "Town", "Diet", "Shirt", "Side" };
+}
+
+// What each tab was told to show of Side (and the report's By of Shirt)
+// stays on that field, wherever the field moves and whatever it is called.
+void tst_ReportPanesShell::choicesFollowTheirFields()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, fieldsAfter);
+
+    MNShellFixture shell;
+    QTemporaryDir dir;
+    MNMainWinImpl *window = shell.window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    action(window, "m_printTaskAction")->trigger();
+    fcBuildPlan(*window->getDocument());
+    MNTopTab *top = window->getTopPane();
+    fcChooseSide(top);
+    const QString shown = QStringLiteral(
+            "Table Chart: %1 | Ann Lee ( Groom )\n"
+            "Guest Chart: %1 | %1 | Groom\n"
+            "VDU Chart: %1 | %1 | Bride|T1, Groom|T1\n"
+            "Report: %1 by %2 | Displaying '%1' by '%2' for 'All'; %2 = Blue; %1 Total; "
+            "Bride 1; Groom 1; %2 = Red; %1 Total; Groom 1\n"
+            "Dashboard: %1 | %1: Bride (1), Groom (2)");
+    QCOMPARE(fcShown(top),
+             shown.arg(QStringLiteral("Side"), QStringLiteral("Shirt")).split(QLatin1Char('\n')));
+
+    shell.messages().answerWith(QStringLiteral("Continue"));
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(QLatin1String("Custom Fields: "))) {
+            fcEditFields(this, window,
+                         step.section(QStringLiteral(": "), 1).split(QStringLiteral(", ")));
+        } else if (step == QLatin1String("Undo")) {
+            action(window, "m_editUndoAction")->trigger();
+        } else if (step == QLatin1String("Redo")) {
+            action(window, "m_editRedoAction")->trigger();
+        } else if (step == QLatin1String("Import")) {
+            fcImport(this, shell, dir.filePath(QStringLiteral("more.csv")));
+        } else {
+            const QString path = dir.filePath(QStringLiteral("fields.mn"));
+            QVERIFY(window->saveToFile(path));
+            QVERIFY(window->openPlanFile(path, false, true));
+            QVERIFY(!window->getDocument()->needsSaving());
+        }
+    }
+    QCOMPARE(fcFieldNames(window->getDocument()), fieldsAfter);
+    const QString side = fieldsAfter.contains(QStringLiteral("Side")) ? QStringLiteral("Side")
+                                                                      : QStringLiteral("Family side");
+    QCOMPARE(fcShown(top), shown.arg(side, QStringLiteral("Shirt")).split(QLatin1Char('\n')));
 }
 
 MN_TEST_MAIN(tst_ReportPanesShell)

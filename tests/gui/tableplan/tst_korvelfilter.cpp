@@ -16,6 +16,7 @@
 #include "mnmessages.h"
 #include "mnpanetabs.h"
 #include "mnplanbuilder.h"
+#include "mnseatgraphicsitem.h"
 #include "mnshellfixture.h"
 #include "mntable.h"
 #include "mntablegraphicsitem.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -73,6 +75,8 @@ private slots:
     void fitButtonFitsTheItemsAlone();
     void browsingWithTheKeyShownLeavesThePlanAsSaved_data();
     void browsingWithTheKeyShownLeavesThePlanAsSaved();
+    void hoverTipDescribesTheTableShown_data();
+    void hoverTipDescribesTheTableShown();
 
 private:
     QString planPath(const QString &name) const;
@@ -555,6 +559,66 @@ void tst_KorvelFilter::browsingWithTheKeyShownLeavesThePlanAsSaved()
         QVERIFY(key && key->isVisible());
         QVERIFY(key->zValue() > scene->findTableItem(scene->currentTable())->zValue());
     }
+}
+
+void tst_KorvelFilter::hoverTipDescribesTheTableShown_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Next") << "m_nextNavButton";
+    QTest::newRow("Last") << "m_lastNavButton";
+    QTest::newRow("the list of tables") << "m_navComboBox";
+}
+
+// Each table the Table Plan steps to is drawn anew: hovering its table or a
+// seat describes that table and its guest, never the one shown before.
+void tst_KorvelFilter::hoverTipDescribesTheTableShown()
+{
+    QFETCH(QString, control);
+    MNMainWinImpl *window = m_shell->window();
+    MNDocument *doc = m_shell->document();
+    MNPlanBuilder plan(*doc);
+    const QStringList guests = { "Ann", "Bob" };
+    for (int i = 0; i < 2; ++i) {
+        MNTable *table = plan.table(QStringLiteral("Table %1").arg(i + 1), 6)
+                                 .at(500 + 900 * i, 500)
+                                 .add();
+        doc->assignGuest(plan.guest(guests.at(i), QStringLiteral("Lee")).add(), table, 0, false,
+                         false);
+    }
+    emit doc->eventRefresh();
+    window->resize(1600, 1000);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->findChild<QAction *>(QStringLiteral("m_addTablesTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentWidget(top->getKorvelPane());
+    MNKorvelGraphicsView *view = top->getKorvelView();
+    QTRY_VERIFY(view->isVisible());
+    MNKorvelGraphicsScene *scene = view->korvelScene();
+    MNKorvelGraphicsViewFilterImpl *bar = top->getKorvelFilter();
+    const auto hover = [view](const QGraphicsItem *item) {
+        view->zoomToFit();
+        const QPoint local = view->mapFromScene(item->sceneBoundingRect().center());
+        QHelpEvent event(QEvent::ToolTip, local, view->viewport()->mapToGlobal(local));
+        QApplication::sendEvent(view->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const auto tableTip = [&] { return hover(scene->findTableItem(scene->currentTable())); };
+    const auto seatTip = [&] { return hover(scene->seatItem(scene->currentTable(), 0)); };
+    bar->findChild<QPushButton *>(QStringLiteral("m_firstNavButton"))->click();
+
+    QVERIFY(seatTip().contains(QStringLiteral("<b>Name:</b> Ann Lee")));
+    QVERIFY(tableTip().startsWith(QStringLiteral("<b>Name:</b> Table 1<br/>")));
+    if (control == QLatin1String("m_navComboBox"))
+        bar->form()->m_navComboBox->setCurrentIndex(1);
+    else
+        bar->findChild<QPushButton *>(control)->click();
+    QCOMPARE(scene->currentTable()->name(), QStringLiteral("Table 2"));
+
+    const QString table = tableTip();
+    QVERIFY2(table.startsWith(QStringLiteral("<b>Name:</b> Table 2<br/>")), qPrintable(table));
+    const QString seat = seatTip();
+    QVERIFY2(seat.contains(QStringLiteral("<b>Name:</b> Bob Lee")), qPrintable(seat));
 }
 
 MN_TEST_MAIN(tst_KorvelFilter)

@@ -130,12 +130,14 @@ QList<MNSeatTextGraphicsItem *> coloursPaintSeatLabels(QGraphicsScene *scene,
 
 MNColoursAndFontsDlgImpl::MNColoursAndFontsDlgImpl(QWidget *parent, MNDocument *document,
                                                    int mode, const QString &colourByFieldName,
-                                                   MNGraphicsScene *liveScene)
+                                                   MNGraphicsScene *liveScene,
+                                                   const QString &deliveredThemes)
     : MNDialog(parent, true),
       m_document(document),
       m_mode(mode),
       m_colourByFieldName(colourByFieldName),
-      m_liveScene(liveScene)
+      m_liveScene(liveScene),
+      m_deliveredThemes(deliveredThemes)
 {
     MNBusyCursor busy;
     buildPreviewPlan();
@@ -929,7 +931,10 @@ void MNColoursAndFontsDlgImpl::updateButtonStatus()
 void MNColoursAndFontsDlgImpl::populateThemes()
 {
     MNBusyCursor busy;
-    const MNThemeLibrary library = MNThemeLibrary::standard();
+    const MNThemeLibrary standard = MNThemeLibrary::standard();
+    const MNThemeLibrary library(standard.userFile(), m_deliveredThemes.isEmpty()
+                                                              ? standard.updateFile()
+                                                              : m_deliveredThemes);
     MNUserSettings *settings = userSettings();
     QDateTime lastMerge = settings ? settings->lastUpdatedThemes()
                                    : QDateTime(QDate(2000, 1, 1), QTime(0, 0));
@@ -937,11 +942,19 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     QString warning;
     QString unlisted;
     QStringList names;
-    const QStringList lines = library.populate(lastMerge, &warning, &unlisted, &names);
+    // A merge refused for the files as they are is said once, and not tried
+    // again until one of them changes.
+    MNThemeMergeRefusal refusal;
+    if (settings)
+        refusal.refusedFiles = settings->refusedThemesMerge();
+    const QString refusedBefore = refusal.refusedFiles;
+    const QStringList lines = library.populate(lastMerge, &warning, &unlisted, &names, &refusal);
     if (!warning.isEmpty())
         qDebug().noquote() << warning;
     if (settings && lastMerge != before)
         settings->setLastUpdatedThemes(lastMerge);
+    if (settings && refusal.refusedFiles != refusedBefore)
+        settings->setRefusedThemesMerge(refusal.refusedFiles);
     m_themeListBox->clear();
     // The list is filled in one insertion, its rows all of one height: a
     // file of many themes of long names shows at once.
@@ -960,9 +973,14 @@ void MNColoursAndFontsDlgImpl::populateThemes()
     m_themeListBox->viewport()->update();
     updateButtonStatus();
     // Themes left out of the list are said, not dropped in silence.
-    if (!unlisted.isEmpty()) {
+    QStringList said;
+    for (const QString &text : { unlisted, refusal.problem }) {
+        if (!text.isEmpty())
+            said << text;
+    }
+    if (!said.isEmpty()) {
         MNArrowCursor arrow;
-        showWarningMessage(unlisted, tr("OK"));
+        showWarningMessage(said.join(QLatin1String("\n\n")), tr("OK"));
     }
 }
 

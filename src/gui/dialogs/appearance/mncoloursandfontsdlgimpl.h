@@ -37,10 +37,12 @@ public:
 
     // liveScene: the main window's scene of the mode (floor plan or table
     // plan), whose seat display the preview copies and whose labels the
-    // automatic seat font size measures; may be null.
+    // automatic seat font size measures; may be null. deliveredThemes: the
+    // themes file that comes with the program; empty for the one beside it.
     MNColoursAndFontsDlgImpl(QWidget *parent, MNDocument *document, int mode,
                              const QString &colourByFieldName,
-                             MNGraphicsScene *liveScene = nullptr);
+                             MNGraphicsScene *liveScene = nullptr,
+                             const QString &deliveredThemes = QString());
     ~MNColoursAndFontsDlgImpl() override;
 
     QString helpPage() const override;
@@ -101,6 +103,7 @@ private:
     int m_mode;
     QString m_colourByFieldName;
     QPointer<MNGraphicsScene> m_liveScene;
+    QString m_deliveredThemes;
     QFont m_tableFont;
     QFont m_seatFont;
     QFont m_textFont;

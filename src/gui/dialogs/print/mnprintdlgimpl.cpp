@@ -8,6 +8,7 @@
 #include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mnusersettings.h"
+#include "mnview.h"
 #include "ui_mnprintdlg.h"
 
 #include <QDialogButtonBox>
@@ -94,6 +95,11 @@ MNPrintDlgImpl::MNPrintDlgImpl(QWidget *parent, MNPrintable *printable, MNDocume
 
     m_ui->m_preview->setPrintable(m_printer, m_printable, m_ui->m_centredCheckBox->isChecked(),
                                   m_ui->m_navWidget->currentPage());
+    // A printout that cannot be read below a size never goes below it.
+    if (const double smallest = m_printable->smallestScale(); smallest > 0.0)
+        m_ui->m_scaleSpinBox->setMinimum(
+                qBound(MNPrintPages::kMinPercentage, int(std::ceil(smallest * 100.0 - 1e-6)),
+                       MNPrintPages::kMaxPercentage));
     const bool scalable = m_printable->isScalable();
     m_ui->m_sizeLabel->setVisible(scalable);
     m_ui->m_scaleSpinBox->setVisible(scalable);
@@ -142,6 +148,15 @@ void MNPrintDlgImpl::pageRange(int *from, int *to) const
 
 void MNPrintDlgImpl::accept()
 {
+    // A fine adjustment typed just before Print still decides the pages.
+    flushAdjustments();
+    int from = 1;
+    int to = 0;
+    pageRange(&from, &to);
+    if (const int limit = m_printable->pageLimit(); limit > 0 && to - from + 1 > limit) {
+        refuseTooManyPages(to - from + 1, limit);
+        return;
+    }
     // Printing into a PDF with no file named yet asks for one each time, so
     // one print never silently overwrites the last.
     QString askedFile;
@@ -159,9 +174,6 @@ void MNPrintDlgImpl::accept()
 
     MNBusyCursor busy;
     showStatus(tr("Printing%1").arg(QStringLiteral("...")));
-    int from = 1;
-    int to = 0;
-    pageRange(&from, &to);
 
     QPainter painter;
     if (!painter.begin(m_printer)) {
@@ -232,9 +244,10 @@ void MNPrintDlgImpl::updateNumPages()
     MNBusyCursor busy;
     int across = 0;
     int down = 0;
-    const int pages =
-            m_printable->pagesForScale(m_printer->width(), m_printer->height(),
-                                       m_ui->m_scaleSpinBox->value() / 100.0, &across, &down);
+    const int pages = m_printable->pagesForPrintout(
+            m_printer->width(), m_printer->height(), m_ui->m_scaleSpinBox->value() / 100.0,
+            m_ui->m_centredCheckBox->isChecked(), m_ui->m_hSpinBox->value(),
+            m_ui->m_vSpinBox->value(), &across, &down);
     const MNPrintPages::Range before { m_printer->fromPage(), m_printer->toPage() };
     const MNPrintPages::Range after = MNPrintPages::clampRange(before, pages);
     if (after.from != before.from || after.to != before.to)
@@ -272,6 +285,8 @@ void MNPrintDlgImpl::changeScaling()
 
 void MNPrintDlgImpl::changeCentred()
 {
+    // Centred, a page may move onto more pages or fewer.
+    updateNumPages();
     m_ui->m_preview->setCentred(m_ui->m_centredCheckBox->isChecked(), true);
 }
 
@@ -292,12 +307,44 @@ void MNPrintDlgImpl::changedVAdjustAsynch()
 
 void MNPrintDlgImpl::changedHAdjust()
 {
+    updateNumPages();
     m_ui->m_preview->setHAdjust(m_ui->m_hSpinBox->value(), true);
 }
 
 void MNPrintDlgImpl::changedVAdjust()
 {
+    // Moved, the printout may take more pages or fewer.
+    updateNumPages();
     m_ui->m_preview->setVAdjust(m_ui->m_vSpinBox->value(), true);
+}
+
+void MNPrintDlgImpl::flushAdjustments()
+{
+    if (m_hAdjustTimer->isActive()) {
+        m_hAdjustTimer->stop();
+        changedHAdjust();
+    }
+    if (m_vAdjustTimer->isActive()) {
+        m_vAdjustTimer->stop();
+        changedVAdjust();
+    }
+}
+
+void MNPrintDlgImpl::refuseTooManyPages(int pages, int limit)
+{
+    // Named as the pane names itself, when the printout is a pane's.
+    const MNView *view = dynamic_cast<const MNView *>(m_printable);
+    const QString what = view ? view->viewTitle() : tr("printout");
+    const int percent = m_ui->m_scaleSpinBox->value();
+    const QString text =
+            percent > m_ui->m_scaleSpinBox->minimum()
+            ? tr("The %1 is too large to print: at %2 % it takes %L3 pages, more than the %L4 "
+                 "a printout may have. Print it smaller, or export it with the \"Excel\" file "
+                 "type (File > Export), a workbook that holds it whole.")
+            : tr("The %1 is too large to print: at the smallest size that can be read, %2 %, "
+                 "it takes %L3 pages, more than the %L4 a printout may have. Export it with "
+                 "the \"Excel\" file type (File > Export), a workbook that holds it whole.");
+    showCriticalMessage(text.arg(what).arg(percent).arg(pages).arg(limit), tr("OK"));
 }
 
 void MNPrintDlgImpl::reveal(bool show)

@@ -63,6 +63,10 @@ private:
     void showStatus(const QString &text, int milliseconds = 0);
     // After the printer's settings changed: fitted again, or counted again.
     void refitOrRecount();
+    // Runs the fine adjustments still waiting for typing to pause.
+    void flushAdjustments();
+    // Tells why a printout of more pages than its limit is not printed.
+    void refuseTooManyPages(int pages, int limit);
 
     std::unique_ptr<Ui::MNPrintDlg> m_ui;
     MNPrintable *m_printable;

@@ -116,7 +116,7 @@ MNStationeryLayoutDlgImpl::MNStationeryLayoutDlgImpl(QWidget *parent, MNDocument
     if (match >= 0) {
         for (int row = 0; row < m_layoutsListWidget->count(); ++row) {
             QListWidgetItem *item = m_layoutsListWidget->item(row);
-            if (m_itemMap.value(item->text(), -1) != match)
+            if (listedLayout(item) != match)
                 continue;
             MNSignalBlocker blocker(m_layoutsListWidget);
             item->setSelected(true);
@@ -211,7 +211,9 @@ void MNStationeryLayoutDlgImpl::buildForm()
     m_layoutsListWidget = new QListWidget(group);
     m_layoutsListWidget->setUniformItemSizes(true);
     m_layoutsListWidget->setObjectName(QStringLiteral("m_layoutsListWidget"));
-    m_layoutsListWidget->setSortingEnabled(true);
+    // populateList puts the entries in in order; a sorting list would put
+    // entries of one text in any order.
+    m_layoutsListWidget->setSortingEnabled(false);
     m_layoutsListWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_layoutsListWidget->setToolTip(tr("List of pre-defined stationery types."));
     groupLayout->addWidget(m_layoutsListWidget);
@@ -427,12 +429,12 @@ void MNStationeryLayoutDlgImpl::changedUnits()
 void MNStationeryLayoutDlgImpl::changedLayout()
 {
     const QList<QListWidgetItem *> selected = m_layoutsListWidget->selectedItems();
-    if (selected.isEmpty() || !m_itemMap.contains(selected.constFirst()->text()))
+    const int index = selected.isEmpty() ? -1 : listedLayout(selected.constFirst());
+    if (index < 0)
         return;
     {
         MNBusyCursor busy;
-        const MNStationeryLayout &chosen =
-                m_library.layouts().at(m_itemMap.value(selected.constFirst()->text()));
+        const MNStationeryLayout &chosen = m_library.layouts().at(index);
         MNStationeryLayout &l = m_layout;
         l.pageWidth = chosen.pageWidth;
         l.pageHeight = chosen.pageHeight;
@@ -492,8 +494,8 @@ void MNStationeryLayoutDlgImpl::populateList()
 {
     MNBusyCursor busy;
     m_layoutsListWidget->clear();
-    m_itemMap.clear();
-    QStringList texts;
+    // Each entry knows its layout: two layouts may show the same text.
+    QList<QPair<QString, int>> entries;
     const int sizeFilter = m_filterSizesCombo->currentIndex();
     for (int i = 0; i < m_library.layouts().size(); ++i) {
         const MNStationeryLayout &l = m_library.layouts().at(i);
@@ -519,14 +521,26 @@ void MNStationeryLayoutDlgImpl::populateList()
         else if (l.type != m_filterTypesCombo->currentText())
             continue;
         parts.append(l.name);
-        QString text = parts.join(QStringLiteral(" : "));
-        m_itemMap.insert(text, i);
-        texts.append(std::move(text));
+        entries.append({ parts.join(QStringLiteral(" : ")), i });
     }
-    // Sorted first and put in the list in one insertion.
-    std::stable_sort(texts.begin(), texts.end());
-    m_layoutsListWidget->addItems(texts);
+    // Sorted first; equal texts keep the library's order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const QPair<QString, int> &a, const QPair<QString, int> &b) {
+                         return a.first < b.first;
+                     });
+    for (const auto &entry : std::as_const(entries)) {
+        auto *item = new QListWidgetItem(entry.first);
+        item->setData(Qt::UserRole, entry.second);
+        m_layoutsListWidget->addItem(item);
+    }
     find(m_findEdit->text());
+}
+
+int MNStationeryLayoutDlgImpl::listedLayout(const QListWidgetItem *item) const
+{
+    bool ok = false;
+    const int index = item ? item->data(Qt::UserRole).toInt(&ok) : -1;
+    return ok && index >= 0 && index < m_library.layouts().size() ? index : -1;
 }
 
 void MNStationeryLayoutDlgImpl::find(const QString &text)
@@ -561,9 +575,9 @@ void MNStationeryLayoutDlgImpl::saveLayoutToLibrary()
 {
     QString name, manufacturer, type;
     const QList<QListWidgetItem *> selected = m_layoutsListWidget->selectedItems();
-    if (!selected.isEmpty() && m_itemMap.contains(selected.constFirst()->text())) {
-        const MNStationeryLayout &proposed =
-                m_library.layouts().at(m_itemMap.value(selected.constFirst()->text()));
+    const int index = selected.isEmpty() ? -1 : listedLayout(selected.constFirst());
+    if (index >= 0) {
+        const MNStationeryLayout &proposed = m_library.layouts().at(index);
         name = proposed.name;
         manufacturer = proposed.manufacturer;
         type = proposed.type;

@@ -8,7 +8,6 @@
 #include "mnstationerylayout.h"
 #include "mnstationerylayoutlibrary.h"
 
-#include <QHash>
 #include <memory>
 
 class MNDocument;
@@ -19,6 +18,7 @@ class QDialogButtonBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -69,6 +69,8 @@ private:
     void updateMargins();
     void updateOrientationButtons();
     void saveLayoutToLibrary();
+    // The library index of the layout a list entry stands for; -1 for none.
+    int listedLayout(const QListWidgetItem *item) const;
     double shown(double millimetres) const;
     double rightMargin() const;
     double bottomMargin() const;
@@ -81,8 +83,6 @@ private:
     QString m_libraryPath;
     QStringList m_sortedManufacturers;
     QStringList m_sortedTypes;
-    // Entry text to library index.
-    QHash<QString, int> m_itemMap;
     int m_units = 0;
     int m_suspend = 0;
 

@@ -508,31 +508,20 @@ QList<bool> MNChartViewFilterImpl::customFieldFlags() const
 void MNChartViewFilterImpl::updateCustomFields()
 {
     MNSignalBlocker quiet(m_view);
-    const QList<bool> oldFlags = customFieldFlags();
-    const QStringList oldNames = m_customBoxFields;
     qDeleteAll(m_customBoxes);
     m_customBoxes.clear();
-    m_customBoxFields.clear();
 
     const MNDocument *plan = m_view ? m_view->document() : nullptr;
     const QList<MNCustomGuestField> fields =
             plan ? plan->customFields() : QList<MNCustomGuestField>();
-    // A box follows its field by name, so deleting a field keeps the others'
-    // states; with as many fields as before (a rename) by position.
+    // The view keeps each flag with its field, wherever the field now
+    // stands; the boxes show them.
     QList<bool> flags;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const qsizetype old = fields.size() == oldNames.size()
-                ? i
-                : oldNames.indexOf(fields.at(i).name());
-        flags << (old >= 0 && old < oldFlags.size() && oldFlags.at(old));
+    if (m_view) {
+        m_view->followCustomFields();
+        flags = m_view->options().customFields;
     }
-    // Before any field had a box (a view restored from a plan), the
-    // view's flags are the ones to show.
-    if (oldNames.isEmpty() && m_view) {
-        const QList<bool> viewFlags = m_view->options().customFields;
-        for (qsizetype i = 0; i < flags.size() && i < viewFlags.size(); ++i)
-            flags[i] = viewFlags.at(i);
-    }
+    flags.resize(fields.size(), false);
 
     const int columns = std::max(10, m_checkBoxLayout->columnCount());
     QWidget *previous = m_numInGroupCheckBox;
@@ -546,7 +535,6 @@ void MNChartViewFilterImpl::updateCustomFields()
         setTabOrder(previous, box);
         previous = box;
         m_customBoxes << box;
-        m_customBoxFields << fields.at(i).name();
     }
     if (m_view)
         m_view->setCustomFieldsShown(flags);

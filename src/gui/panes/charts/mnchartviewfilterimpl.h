@@ -112,8 +112,6 @@ protected:
     MNTextView *m_view = nullptr;
     QGridLayout *m_checkBoxLayout = nullptr;
     QList<QCheckBox *> m_customBoxes;
-    // The field names the boxes were made for: a box follows its field.
-    QStringList m_customBoxFields;
 
     // The variants' constructors end with it, once their controls are set.
     void finishConstruction(MNTextView *view);

@@ -5,6 +5,7 @@
 #include "mndocument.h"
 #include "mnguest.h"
 #include "mnmessages.h"
+#include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mntable.h"
@@ -154,9 +155,24 @@ void MNDashboardChartView::attachLegendAgain()
         return;
     m_legendPlacedHere = false;
     if (QChart *c = chart()) {
+        c->legend()->setAlignment(m_placedSide);
         c->legend()->attachToChart();
         c->setPlotArea(QRectF());
     }
+}
+
+void MNDashboardChartView::detachLegend(Qt::Alignment side)
+{
+    m_placedSide = side;
+    QLegend *legend = chart()->legend();
+    if (!m_legendPlacedHere) {
+        legend->detachFromChart();
+        m_legendPlacedHere = true;
+    }
+    // A legend aligned to the bottom fills its rows from the bottom up;
+    // from the top down they read in the slices' order.
+    if (side & Qt::AlignBottom)
+        legend->setAlignment(Qt::AlignTop);
 }
 
 bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side, qreal pointSize)
@@ -190,8 +206,7 @@ bool MNDashboardChartView::placeLegendBeside(Qt::Alignment side, qreal pointSize
             const QRectF pie = side == Qt::AlignLeft
                     ? QRectF(place.right(), plot.top(), right - place.right(), plot.height())
                     : QRectF(left, plot.top(), place.left() - left, plot.height());
-            legend->detachFromChart();
-            m_legendPlacedHere = true;
+            detachLegend(side);
             if (legendWholeAt(c, place, pie))
                 return true;
             attachLegendAgain();
@@ -219,8 +234,7 @@ bool MNDashboardChartView::placeLegendInRows(Qt::Alignment side, qreal pointSize
             c->layout()->activate();
         const QRectF room = c->plotArea().united(legend->geometry());
         // Laid out by itself, the legend wraps its labels into rows.
-        legend->detachFromChart();
-        m_legendPlacedHere = true;
+        detachLegend(side);
         legend->setGeometry(QRectF(left, room.top(), width, room.height()));
         if (legend->layout())
             legend->layout()->activate();
@@ -347,7 +361,62 @@ Qt::Alignment MNDashboardChartView::legendSide() const
     const QChart *c = chart();
     if (!c || !c->legend()->isVisible() || !dashboardChart()->hasSlices())
         return Qt::Alignment();
-    return c->legend()->alignment();
+    return m_legendPlacedHere ? m_placedSide : c->legend()->alignment();
+}
+
+qreal MNDashboardChartView::legendReach() const
+{
+    const Qt::Alignment side = legendSide();
+    if (!side)
+        return 0.0;
+    const QRectF place = chart()->legend()->geometry();
+    return (side & (Qt::AlignTop | Qt::AlignBottom)) ? place.height() : place.width();
+}
+
+void MNDashboardChartView::bringLegendToPie(qreal reach)
+{
+    const Qt::Alignment side = legendSide();
+    if (!(side & (Qt::AlignTop | Qt::AlignBottom)))
+        return;
+    QChart *c = chart();
+    QLegend *legend = c->legend();
+    const QRectF plot = c->plotArea();
+    const QRectF was = legend->geometry();
+    // The pie is as wide as the plot, in its middle: a plot taller than
+    // wide leaves a gap between the pie and a legend above or below it.
+    const qreal pie = plot.width();
+    if (plot.height() - pie < 1.0)
+        return;
+    reach = std::max(reach, was.height());
+    // From under the title to the chart's margin, alike for every chart of
+    // the row, whichever way each legend was laid out.
+    const qreal roomTop = std::min(plot.top(), was.top());
+    const qreal roomBottom = c->size().height() - c->margins().bottom();
+    const qreal top = roomTop + std::floor((roomBottom - roomTop - pie - reach) / 2);
+    QRectF square = plot;
+    QRectF place = was;
+    if (side & Qt::AlignBottom) {
+        square.moveTop(top);
+        square.setHeight(pie);
+        place.moveTop(square.bottom());
+    } else {
+        square.moveTop(top + reach);
+        square.setHeight(pie);
+        place.moveBottom(square.top());
+    }
+    detachLegend(side);
+    legend->setGeometry(place);
+    if (legend->layout())
+        legend->layout()->activate();
+    if (legendLabelCut(legend)) {
+        // Laid out by itself it needs more room than the chart gave it:
+        // where it was.
+        legend->setGeometry(was);
+        if (legend->layout())
+            legend->layout()->activate();
+        return;
+    }
+    c->setPlotArea(square);
 }
 
 qreal MNDashboardChartView::legendPointSize() const
@@ -740,6 +809,12 @@ void MNDashboardView::fitRow(const QList<MNDashboardChartView *> &row)
         }
         view->setLastRowFit(key);
     }
+    // Each legend by its pie, however tall the charts' boxes.
+    qreal reach = 0.0;
+    for (const MNDashboardChartView *view : row)
+        reach = std::max(reach, view->legendReach());
+    for (MNDashboardChartView *view : row)
+        view->bringLegendToPie(reach);
 }
 
 void MNDashboardView::finishAnimations()
@@ -881,8 +956,6 @@ void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hA
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setBackground(backgroundBrush());
     painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
-    if (hAdjust != 0 || vAdjust != 0)
-        painter->translate(hAdjust, vAdjust);
     // Laid out in the page's shape, the picture fills the page.
     const QSize own = size();
     QSize pageShaped = own;
@@ -903,6 +976,12 @@ void MNDashboardView::render(int pageWidth, int pageHeight, double, bool, int hA
             target.moveLeft((pageWidth - scaled.width()) / 2);
         else
             target.moveTop((pageHeight - scaled.height()) / 2);
+        // Moved only within the room the page leaves: past its edge the
+        // charts and their keys would be cut off.
+        target.translate(int(MNPrintPages::heldAdjustment(hAdjust, target.left(), target.width(),
+                                                          pageWidth)),
+                         int(MNPrintPages::heldAdjustment(vAdjust, target.top(), target.height(),
+                                                          pageHeight)));
         painter->drawPixmap(target, pixmap);
     }
     painter->restore();

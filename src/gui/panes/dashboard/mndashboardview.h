@@ -64,6 +64,14 @@ public:
     // The side of the chart the legend stands on now; none when it shows
     // nothing.
     Qt::Alignment legendSide() const;
+    // How far the legend reaches out from its pie: its height above or
+    // below it, its width beside it; 0 when it shows nothing.
+    qreal legendReach() const;
+    // A legend above or below a pie that leaves room between them (a box
+    // taller than wide) comes up to the pie, the two together in the middle
+    // of the room they had. reach is the row's tallest legend, so that the
+    // pies of a row stay level.
+    void bringLegendToPie(qreal reach);
     // What the legend's fit depends on: the chart's size, title, labels and
     // the side asked for.
     QString fitKey() const;
@@ -90,8 +98,12 @@ private:
 
     qreal m_legendPointSize = -1;
     Qt::Alignment m_legendAlignment = Qt::AlignBottom;
-    // The legend is placed by this view, not by the chart's layout.
+    // The legend is placed by this view, not by the chart's layout, on this
+    // side of the pie.
     bool m_legendPlacedHere = false;
+    Qt::Alignment m_placedSide = Qt::AlignBottom;
+    // Leaves the chart's layout for a place of this view's.
+    void detachLegend(Qt::Alignment side);
     QString m_lastRowFit;
 };
 

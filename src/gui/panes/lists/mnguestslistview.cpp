@@ -20,6 +20,7 @@
 #include "mnusersettings.h"
 #include "mnviewcommands.h"
 
+#include <QAbstractItemDelegate>
 #include <QCollator>
 #include <QDragEnterEvent>
 #include <QHeaderView>
@@ -94,6 +95,30 @@ bool isGuestRow(const QTreeWidgetItem *item)
 }
 
 MNGuestsListView::DroppedDataHandler droppedDataHandler = nullptr;
+
+// Which entries make up the longest run of rising numbers (the first such
+// run when several are as long).
+QList<bool> longestOrderedRun(const QList<int> &numbers)
+{
+    const int count = int(numbers.size());
+    QList<int> length(count, 1);
+    QList<int> before(count, -1);
+    int end = -1;
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (numbers.at(j) < numbers.at(i) && length.at(j) + 1 > length.at(i)) {
+                length[i] = length.at(j) + 1;
+                before[i] = j;
+            }
+        }
+        if (end < 0 || length.at(i) > length.at(end))
+            end = i;
+    }
+    QList<bool> inRun(count, false);
+    for (int i = end; i >= 0; i = before.at(i))
+        inRun[i] = true;
+    return inRun;
+}
 
 } // namespace
 
@@ -473,6 +498,12 @@ void MNGuestsListView::forgetRow(QTreeWidgetItem *row)
 
 void MNGuestsListView::removeAllRows()
 {
+    // An editor still open would write into the plan as its row goes, in
+    // the middle of an undo that is replacing the plan.
+    if (state() == EditingState) {
+        if (QWidget *editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
     m_guestRows.clear();
     m_dropTargetItem = nullptr;
     clear();
@@ -522,12 +553,41 @@ void MNGuestsListView::applySortIndicator(int column, Qt::SortOrder order)
 
 // ---- sort keys ----
 
-void MNGuestsListView::setSortKeys(const QList<MNSortKey> &keys)
+MNGuestsListView::ColumnRef MNGuestsListView::columnRef(int column) const
+{
+    ColumnRef ref;
+    if (column >= 0 && column < FixedColumnCount)
+        ref.fixed = column;
+    else if (column >= FixedColumnCount && column - FixedColumnCount < m_columnFields.size())
+        ref.field = m_columnFields.at(column - FixedColumnCount);
+    return ref;
+}
+
+int MNGuestsListView::columnOf(const ColumnRef &ref) const
+{
+    if (ref.fixed >= 0)
+        return ref.fixed;
+    const int index = ref.field.isField() ? int(m_columnFields.indexOf(ref.field)) : -1;
+    return index < 0 ? -1 : FixedColumnCount + index;
+}
+
+void MNGuestsListView::applySortLevels()
 {
     MNBusyCursor busy;
-    m_sortKeys = keys;
-    if (m_sortKeys.isEmpty())
+    QList<SortLevel> kept;
+    m_sortKeys.clear();
+    for (const SortLevel &level : std::as_const(m_sortLevels)) {
+        const int column = columnOf(level.column);
+        if (column < 0)
+            continue;
+        kept.append(level);
+        m_sortKeys.append(MNSortKey(column, level.order));
+    }
+    if (kept.isEmpty()) {
+        kept.append({ columnRef(defaultSortColumn()), defaultSortOrder() });
         m_sortKeys.append(MNSortKey(defaultSortColumn(), defaultSortOrder()));
+    }
+    m_sortLevels = kept;
     const MNSortKey first = m_sortKeys.first();
     if (m_sortingDeferred > 0) {
         MNSignalBlocker quiet(header());
@@ -535,6 +595,14 @@ void MNGuestsListView::setSortKeys(const QList<MNSortKey> &keys)
         return;
     }
     applySortIndicator(first.first, first.second);
+}
+
+void MNGuestsListView::setSortKeys(const QList<MNSortKey> &keys)
+{
+    m_sortLevels.clear();
+    for (const MNSortKey &key : keys)
+        m_sortLevels.append({ columnRef(key.first), key.second });
+    applySortLevels();
 }
 
 void MNGuestsListView::setSingleSortKey(int column, Qt::SortOrder order)
@@ -545,11 +613,13 @@ void MNGuestsListView::setSingleSortKey(int column, Qt::SortOrder order)
 void MNGuestsListView::onSortIndicatorChanged(int column, Qt::SortOrder order)
 {
     m_sortKeys.clear();
+    m_sortLevels.clear();
     if (column == TitleColumn)
         document()->updateTitleSortOrder();
     else if (column == SuffixColumn)
         document()->updateSuffixSortOrder();
     m_sortKeys.append(MNSortKey(column, order));
+    m_sortLevels.append({ columnRef(column), order });
 }
 
 void MNGuestsListView::onHeaderModified()
@@ -626,6 +696,7 @@ void MNGuestsListView::addCustomFieldColumns()
     const int first = columnCount();
     setColumnCount(first + fields.size());
     for (int i = 0; i < fields.size(); ++i) {
+        m_columnFields.append(MNPropertyChoice::field(fields.at(i)));
         headerItem()->setText(first + i, fields.at(i).name());
         setColumnHidden(first + i, false);
         setColumnWidth(first + i, kCustomColumnWidth);
@@ -636,6 +707,7 @@ void MNGuestsListView::removeCustomFieldColumns()
 {
     if (columnCount() > FixedColumnCount)
         setColumnCount(FixedColumnCount);
+    m_columnFields.clear();
 }
 
 void MNGuestsListView::reportHoverItem(QTreeWidgetItem *item)
@@ -921,8 +993,10 @@ bool MNGuestsListView::rebuildNow()
 
 void MNGuestsListView::updateOnClear()
 {
+    // The same plan put back (undo, redo, an import) keeps its sort; the
+    // shell clears the view itself before another plan comes.
     MNBusyCursor busy;
-    clearView();
+    removeAllRows();
 }
 
 void MNGuestsListView::clickedOnItem(QTreeWidgetItem *)
@@ -934,21 +1008,62 @@ void MNGuestsListView::updateOnEditCustomFields()
 {
     {
         MNSignalBlocker quiet(header());
-        // Where the user moved columns, which column stood at each position.
-        QHash<int, int> moved;
-        for (int position = 0; position < header()->count(); ++position) {
-            const int column = header()->logicalIndex(position);
-            if (column != position)
-                moved.insert(position, column);
+        // What the user made of each field's column: hidden, or its width.
+        QHash<quint64, int> widths;
+        for (int i = 0; i < m_columnFields.size(); ++i) {
+            const int column = FixedColumnCount + i;
+            widths.insert(m_columnFields.at(i).fieldIdentity(),
+                          isColumnHidden(column) ? -1 : columnWidth(column));
         }
+        // The columns the user moved: those off the longest run that still
+        // stands in column order. Each is kept behind the column it followed.
+        const int oldCount = header()->count();
+        QList<ColumnRef> shown;
+        QList<int> logical;
+        for (int position = 0; position < oldCount; ++position) {
+            logical.append(header()->logicalIndex(position));
+            shown.append(columnRef(logical.last()));
+        }
+        const QList<bool> inRun = longestOrderedRun(logical);
+
         removeCustomFieldColumns();
         addCustomFieldColumns();
-        for (int position = header()->count() - 1; position >= 0; --position) {
-            const auto it = moved.constFind(position);
-            if (it == moved.constEnd() || it.value() >= header()->count())
+        for (int i = 0; i < m_columnFields.size(); ++i) {
+            const auto it = widths.constFind(m_columnFields.at(i).fieldIdentity());
+            if (it == widths.constEnd())
                 continue;
-            header()->moveSection(header()->visualIndex(it.value()), position);
+            if (it.value() < 0)
+                setColumnHidden(FixedColumnCount + i, true);
+            else
+                setColumnWidth(FixedColumnCount + i, it.value());
         }
+
+        // Unmoved columns in column order, so fields show in the plan's
+        // order; a moved one behind the column it followed, or first.
+        QHash<int, QList<int>> movedAfter;
+        QSet<int> moved;
+        int anchor = -1;
+        for (int position = 0; position < oldCount; ++position) {
+            const int column = columnOf(shown.at(position));
+            if (column < 0)
+                continue;
+            if (inRun.at(position)) {
+                anchor = column;
+            } else {
+                movedAfter[anchor].append(column);
+                moved.insert(column);
+            }
+        }
+        QList<int> order = movedAfter.value(-1);
+        for (int column = 0; column < header()->count(); ++column) {
+            if (moved.contains(column))
+                continue;
+            order.append(column);
+            order += movedAfter.value(column);
+        }
+        for (int position = 0; position < order.size(); ++position)
+            header()->moveSection(header()->visualIndex(order.at(position)), position);
+        applySortLevels();
     }
     updateOnRefresh();
 }

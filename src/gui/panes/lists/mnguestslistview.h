@@ -8,6 +8,7 @@
 #include "mngroup.h"
 #include "mnguest.h"
 #include "mnlistviewitem.h"
+#include "mnpropertychoice.h"
 #include "mntable.h"
 
 #include <QCollatorSortKey>
@@ -134,9 +135,12 @@ public:
     void showNotesColumn(bool show) { showColumn(NotesColumn, show); }
     void showCustomFieldColumn(int index, bool show) { showColumn(FixedColumnCount + index, show); }
 
+    // The sort levels by the columns where they stand now.
     QList<MNSortKey> sortKeys() const { return m_sortKeys; }
     const QList<MNSortKey> &sortKeysRef() const { return m_sortKeys; }
-    // Replaces the sort levels (the default level when empty) and sorts.
+    // Replaces the sort levels (the default level when empty) and sorts. A
+    // level on a custom field's column stays on that field when the fields
+    // move; a column the list does not have is dropped.
     void setSortKeys(const QList<MNSortKey> &keys);
     // A negative column stands for the default one.
     void setSingleSortKey(int column, Qt::SortOrder order);
@@ -248,11 +252,34 @@ protected:
     QHash<MNGuest *, MNGuestListViewItem *> m_guestRows;
 
 private:
+    // A column as the list keeps it while the custom columns are made anew:
+    // a fixed column by its number, a custom field's column by the field.
+    struct ColumnRef
+    {
+        int fixed = -1;
+        MNPropertyChoice field;
+    };
+    struct SortLevel
+    {
+        ColumnRef column;
+        Qt::SortOrder order = Qt::AscendingOrder;
+    };
+
     void setUpColumns();
     void showInitialColumns();
+    ColumnRef columnRef(int column) const;
+    // Where the column stands now; -1 when its field is gone.
+    int columnOf(const ColumnRef &ref) const;
+    // The levels put on the columns where they stand now: a level whose
+    // field is gone is dropped, the default level stands in for none.
+    void applySortLevels();
 
     bool m_hoverMarkEnabled = false;
     bool m_searchAllColumns = true;
+    QList<SortLevel> m_sortLevels;
+    // m_sortLevels by column number, for the row comparison.
     QList<MNSortKey> m_sortKeys;
+    // The field of each custom column, in column order.
+    QList<MNPropertyChoice> m_columnFields;
     int m_sortingDeferred = 0;
 };

@@ -275,9 +275,12 @@ void MNGuestViewFilterImpl::updateCustomFields()
     QGridLayout *grid = m_ui->m_checkBoxLayout;
     const int columns = grid->columnCount();
     QWidget *previous = m_ui->m_notesCheckBox;
-    for (const MNCustomGuestField &field : m_listView->document()->customFields()) {
-        auto *box = new QCheckBox(field.name(), m_ui->m_columnsGroupBox);
-        box->setChecked(true);
+    const QList<MNCustomGuestField> &fields = m_listView->document()->customFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        auto *box = new QCheckBox(fields.at(i).name(), m_ui->m_columnsGroupBox);
+        // The list, told of the fields before this bar, kept each field's
+        // column hidden or shown; a new field's column is shown.
+        box->setChecked(!m_listView->isColumnHidden(MNGuestsListView::FixedColumnCount + i));
         box->setToolTip(tr("Show custom field."));
         connect(box, &QCheckBox::toggled, this, &MNGuestViewFilterImpl::customCheckBoxToggled);
         m_customCheckBoxes.append(box);

@@ -36,8 +36,6 @@ MNAffinityView::MNAffinityView(QWidget *parent, MNDocument *document)
                 &MNAffinityView::updateOnDeleteGuest);
         connect(document, &MNDocument::eventAfterDeleteGuest, this,
                 &MNAffinityView::updateOnRefresh);
-        connect(document, &MNDocument::eventBeforeDeleteGroup, this,
-                &MNAffinityView::updateOnDeleteGroup);
         connect(document, &MNDocument::eventEditGuests, this, &MNAffinityView::updateOnEditGuests);
         connect(document, &MNDocument::eventGuestsChangeGroup, this,
                 &MNAffinityView::updateOnChangeGroup);
@@ -91,12 +89,19 @@ void MNAffinityView::restoreShowColumns(int mode)
     m_showColumns = mode >= ShowAllColumns && mode <= HideEmptyColumns ? mode : ShowAllColumns;
 }
 
+MNGroup *MNAffinityView::groupFilter() const
+{
+    return document() && !m_groupFilterId.isEmpty() ? document()->groupWithId(m_groupFilterId)
+                                                    : nullptr;
+}
+
 bool MNAffinityView::setGroupFilter(MNGroup *group, bool withProximity, bool assignableOnly)
 {
-    if (group == m_groupFilter && withProximity == m_withProximity
+    const QString id = group ? group->id() : QString();
+    if (id == m_groupFilterId && withProximity == m_withProximity
         && assignableOnly == m_assignableOnly)
         return false;
-    m_groupFilter = group;
+    m_groupFilterId = id;
     m_withProximity = withProximity;
     m_assignableOnly = assignableOnly;
     updateOnRefresh();
@@ -117,14 +122,18 @@ void MNAffinityView::setColumnSearch(const QString &text)
 
 bool MNAffinityView::isShownGuest(MNGuest *guest) const
 {
+    return isShownGuestOf(guest, groupFilter());
+}
+
+bool MNAffinityView::isShownGuestOf(MNGuest *guest, const MNGroup *group) const
+{
     if (!guest || !document())
         return false;
     if (m_assignableOnly && !isMovableGuest(guest))
         return false;
-    // A group the plan no longer holds (deleted, or replaced by undo) filters
-    // nothing until the bar chooses again.
-    const MNGroup *group = m_groupFilter;
-    if (!group || !document()->groups().contains(m_groupFilter))
+    // A group the plan no longer holds filters nothing until the bar
+    // chooses again.
+    if (!group)
         return true;
     if (document()->groupOf(guest) == group)
         return true;
@@ -144,8 +153,9 @@ void MNAffinityView::rebuild()
     m_guests.clear();
     if (document()) {
         MNSortedGuestList sorted(m_nameOrder, false);
+        const MNGroup *group = groupFilter();
         for (MNGuest *guest : document()->guests()) {
-            if (isShownGuest(guest))
+            if (isShownGuestOf(guest, group))
                 sorted.insertSorted(guest);
         }
         m_guests = sorted.guests;
@@ -185,13 +195,6 @@ void MNAffinityView::updateOnDeleteGuest(MNGuest *guest)
     MNUpdatesDisabler noUpdates(this);
     clearView();
     setRefreshPending(true);
-}
-
-void MNAffinityView::updateOnDeleteGroup(MNGroup *group)
-{
-    // A later group made at the same address must not take over the filter.
-    if (group && group == m_groupFilter)
-        m_groupFilter = nullptr;
 }
 
 int MNAffinityView::insertGuest(MNGuest *guest)

@@ -31,7 +31,9 @@ public:
 
     int nameOrder() const { return m_nameOrder; }
     int showColumns() const { return m_showColumns; }
-    MNGroup *groupFilter() const { return m_groupFilter; }
+    // The group the grid shows, as the plan holds it now; null for none or
+    // a group the plan no longer has.
+    MNGroup *groupFilter() const;
     bool withProximity() const { return m_withProximity; }
     bool assignableOnly() const { return m_assignableOnly; }
     QString rowSearch() const { return m_rowSearch; }
@@ -107,7 +109,6 @@ public:
 public slots:
     void updateOnNewGuest(MNGuest *guest);
     void updateOnDeleteGuest(MNGuest *guest);
-    void updateOnDeleteGroup(MNGroup *group);
     void updateOnEditGuests(const QList<MNGuest *> &guests);
     void updateOnChangeGroup(const QList<MNGuest *> &guests);
     void updateOnEditAffinity(MNGuest *guest1, MNGuest *guest2);
@@ -125,6 +126,7 @@ protected:
 
 private:
     void rebuild();
+    bool isShownGuestOf(MNGuest *guest, const MNGroup *group) const;
     void removeGuestAt(int index);
     QString nameOf(const MNGuest *guest) const;
     // Per grid guest: whether some other grid guest shares a level with it.
@@ -137,7 +139,8 @@ private:
     int m_nameOrder = 1;
     int m_showColumns = ShowAllColumns;
     QList<MNGuest *> m_guests;
-    MNGroup *m_groupFilter = nullptr;
+    // The group by its id: undo and imports replace the plan's groups.
+    QString m_groupFilterId;
     bool m_withProximity = false;
     bool m_assignableOnly = false;
     QString m_columnSearch;

@@ -84,8 +84,6 @@ void MNAffinityViewFilterImpl::setView(MNView *view)
                              &MNDocument::eventRefresh })
             connect(document, signal, this, &MNAffinityViewFilterImpl::updateGroups,
                     Qt::UniqueConnection);
-        connect(document, &MNDocument::eventBeforeDeleteGroup, this,
-                &MNAffinityViewFilterImpl::forgetGroup, Qt::UniqueConnection);
         connect(document, &MNDocument::eventNewGroup, this,
                 &MNAffinityViewFilterImpl::updateGroups, Qt::UniqueConnection);
         connect(document, &MNDocument::eventEditGroups, this,
@@ -198,13 +196,34 @@ void MNAffinityViewFilterImpl::updateFromShowBy()
         m_view->markNeedsSaving();
 }
 
+QList<MNGroup *> MNAffinityViewFilterImpl::groups() const
+{
+    QList<MNGroup *> groups;
+    const MNDocument *document = m_view ? m_view->document() : nullptr;
+    for (const QString &id : m_groupIds) {
+        if (MNGroup *group = document ? document->groupWithId(id) : nullptr)
+            groups.append(group);
+    }
+    return groups;
+}
+
+MNGroup *MNAffinityViewFilterImpl::currentGroup() const
+{
+    const int index = m_ui->m_groupCombo->currentIndex();
+    const MNDocument *document = m_view ? m_view->document() : nullptr;
+    if (!document || index < 0 || index >= m_groupIds.size())
+        return nullptr;
+    return document->groupWithId(m_groupIds.at(index));
+}
+
 void MNAffinityViewFilterImpl::groupSelected()
 {
     QComboBox *combo = m_ui->m_groupCombo;
     const int index = combo->currentIndex();
     const bool hasEntries = combo->count() > 0;
-    MNGroup *group = hasEntries && index >= 0 && index < m_groups.size() ? m_groups.at(index)
-                                                                         : nullptr;
+    MNGroup *group = hasEntries ? currentGroup() : nullptr;
+    if (group)
+        m_shownGroupId = group->id();
     // The grid is rebuilt once, whether or not the filter changed.
     if (m_view && !m_view->setGroupFilter(group, showBy() == 2, assignableOnly()))
         m_view->updateOnRefresh();
@@ -234,9 +253,7 @@ void MNAffinityViewFilterImpl::assignableToggled()
 {
     if (!m_view)
         return;
-    QComboBox *combo = m_ui->m_groupCombo;
-    const int index = combo->currentIndex();
-    MNGroup *group = index >= 0 && index < m_groups.size() ? m_groups.at(index) : nullptr;
+    MNGroup *group = currentGroup();
     const bool rebuilt = m_view->setGroupFilter(group, showBy() == 2, assignableOnly());
     m_view->markNeedsSaving();
     if (!rebuilt)
@@ -260,47 +277,25 @@ void MNAffinityViewFilterImpl::updateGroups()
     const MNDocument *document = m_view ? m_view->document() : nullptr;
     {
         MNSignalBlocker quiet(combo);
+        combo->clear();
+        m_groupIds.clear();
         if (showBy() != 0 && document) {
-            const QString remembered = combo->count() > 0 ? combo->currentText() : QString();
-            combo->clear();
-            m_groups = document->sortedGroups();
-            // The group shown before, by its name; else the first.
-            int selected = m_groups.isEmpty() ? -1 : 0;
-            for (int i = 0; i < m_groups.size(); ++i)
-                combo->addItem(m_groups.at(i)->name());
-            const int same = combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (!remembered.isNull() && same >= 0)
-                selected = same;
-            combo->setCurrentIndex(selected);
+            const QList<MNGroup *> groups = document->sortedGroups();
+            for (const MNGroup *group : groups) {
+                m_groupIds.append(group->id());
+                combo->addItem(group->name());
+            }
+            // The group shown before, renamed or not; else the first.
+            const int same =
+                    m_shownGroupId.isEmpty() ? -1 : int(m_groupIds.indexOf(m_shownGroupId));
+            combo->setCurrentIndex(same >= 0 ? same : (groups.isEmpty() ? -1 : 0));
         } else {
-            combo->clear();
-            m_groups.clear();
+            m_shownGroupId.clear();
         }
     }
     combo->setEnabled(showBy() != 0);
     groupSelected();
     m_groupsPending = false;
-}
-
-void MNAffinityViewFilterImpl::forgetGroup(MNGroup *group)
-{
-    // A shown bar fills its list anew once the group is gone; a hidden one,
-    // which fills it when next shown, drops the group's entry now.
-    if (isVisible())
-        return;
-    const int index = int(m_groups.indexOf(group));
-    if (index < 0)
-        return;
-    QComboBox *combo = m_ui->m_groupCombo;
-    MNSignalBlocker quiet(combo);
-    const bool current = combo->currentIndex() == index;
-    m_groups.removeAt(index);
-    combo->removeItem(index);
-    // The group shown is gone: the next fill starts at the first group, as
-    // any fill that no longer finds the group shown does.
-    if (current)
-        combo->setCurrentIndex(-1);
-    m_groupsPending = true;
 }
 
 void MNAffinityViewFilterImpl::onBulkEdit()

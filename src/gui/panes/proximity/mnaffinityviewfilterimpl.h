@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -32,8 +33,8 @@ public:
     Ui::MNAffinityViewFilter *form() const { return m_ui.get(); }
     MNFindEdit *rowSearchField() const { return m_findRowLineEdit; }
     MNFindEdit *columnSearchField() const { return m_findColLineEdit; }
-    // The groups of the group list, in its order.
-    const QList<MNGroup *> &groups() const { return m_groups; }
+    // The groups of the group list, in its order, as the plan holds them now.
+    QList<MNGroup *> groups() const;
 
     // The choices kept with the plan.
     int nameOrder() const;
@@ -58,7 +59,6 @@ public slots:
     void assignableToggled();
     void reveal(bool show);
     void updateGroups();
-    void forgetGroup(MNGroup *group);
     void onBulkEdit();
 
 protected:
@@ -66,11 +66,18 @@ protected:
 
 private:
     void updateBulkEditButton();
+    // The group of the combo's current entry; null for none or a group the
+    // plan no longer has.
+    MNGroup *currentGroup() const;
 
     std::unique_ptr<Ui::MNAffinityViewFilter> m_ui;
     MNFindEdit *m_findRowLineEdit = nullptr;
     MNFindEdit *m_findColLineEdit = nullptr;
     MNAffinityView *m_view = nullptr;
-    QList<MNGroup *> m_groups;
+    // The entries' groups by id: undo and imports replace the plan's groups.
+    QStringList m_groupIds;
+    // The group shown, kept while the plan has no groups at all (a plan
+    // opened again is emptied first), found again by its id.
+    QString m_shownGroupId;
     bool m_groupsPending = false;
 };

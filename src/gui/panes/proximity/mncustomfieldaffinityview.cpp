@@ -18,8 +18,10 @@ MNCustomFieldAffinityView::MNCustomFieldAffinityView(QWidget *parent, MNDocument
 {
     const bool known = fieldIndex >= 0 && fieldIndex < document->customFields().size();
     const MNCustomGuestField *field = known ? &document->customField(fieldIndex) : nullptr;
-    if (field)
+    if (field) {
         m_fieldName = field->name();
+        m_fieldChoice = MNPropertyChoice::field(*field);
+    }
 
     auto *label = new QLabel(tr("Weighting:"), this);
     m_weighting = new QDoubleSpinBox(this);

@@ -4,6 +4,8 @@
 // since undo and field edits replace the plan's fields wholesale.
 #pragma once
 
+#include "mnpropertychoice.h"
+
 #include <QWidget>
 
 class MNCustomFieldAffinityTable;
@@ -22,6 +24,9 @@ public:
     int fieldIndex() const { return m_fieldIndex; }
     // The field's name when the page was made (the tab's text).
     QString fieldName() const { return m_fieldName; }
+    // The field the page was made for, to find its page again once the
+    // pages are made anew.
+    MNPropertyChoice fieldChoice() const { return m_fieldChoice; }
     MNCustomFieldAffinityTable *table() const { return m_table; }
     QDoubleSpinBox *weightingSpinBox() const { return m_weighting; }
     QPushButton *bulkEditButton() const { return m_bulkEditButton; }
@@ -38,6 +43,7 @@ private:
     MNDocument *const m_document;
     const int m_fieldIndex;
     QString m_fieldName;
+    MNPropertyChoice m_fieldChoice;
     MNCustomFieldAffinityTable *m_table = nullptr;
     QDoubleSpinBox *m_weighting = nullptr;
     QPushButton *m_bulkEditButton = nullptr;

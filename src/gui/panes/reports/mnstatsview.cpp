@@ -8,6 +8,7 @@
 #include "mndocument.h"
 #include "mngroup.h"
 #include "mnguest.h"
+#include "mnguestproperty.h"
 #include "mnreportframe.h"
 #include "mnshellservices.h"
 #include "mnsummaryreport.h"
@@ -69,13 +70,43 @@ int MNStatsView::validCode(int code)
     return code >= Summary && code <= Catering ? code : Summary;
 }
 
+MNStatsView::PropertyChosen MNStatsView::choose(const QString &name) const
+{
+    PropertyChosen chosen { name, {} };
+    const MNDocument *plan = document();
+    if (plan && name != QLatin1String("N/A")) {
+        const MNGuestProperty property = plan->guestPropertyByName(name);
+        if (property.id() != MNGuestProperty::InvalidId)
+            chosen.property = MNPropertyChoice::of(plan, property);
+    }
+    return chosen;
+}
+
+QString MNStatsView::nameNow(const PropertyChosen &chosen) const
+{
+    if (chosen.property.isNone())
+        return chosen.name;
+    const MNGuestProperty *property = chosen.property.find(document());
+    return property ? property->name() : QString();
+}
+
+QString MNStatsView::displayProperty() const
+{
+    return nameNow(m_displayProperty);
+}
+
+QString MNStatsView::groupBy() const
+{
+    return nameNow(m_groupBy);
+}
+
 void MNStatsView::setReport(int code, const QString &displayProperty, int guestFilter,
                             const QString &groupBy, bool rebuild)
 {
     m_reportCode = validCode(code);
-    m_displayProperty = displayProperty;
+    m_displayProperty = choose(displayProperty);
     m_guestFilter = guestFilter;
-    m_groupBy = groupBy;
+    m_groupBy = choose(groupBy);
     if (!rebuild) {
         if (isMultiPlanCode(m_reportCode))
             emptyPage();
@@ -301,8 +332,8 @@ void MNStatsView::buildContent()
     case DetailedGuests: {
         MNDetailedReportRequest request;
         request.summary = m_reportCode == DetailedSummary;
-        request.displayProperty = m_displayProperty;
-        request.groupBy = m_groupBy;
+        request.displayProperty = displayProperty();
+        request.groupBy = groupBy();
         request.guestFilter = m_guestFilter;
         request.paneBackground = backgroundBrush().color();
         buildDetailedReport(page(), *plan, colours, request);

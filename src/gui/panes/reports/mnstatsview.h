@@ -3,6 +3,7 @@
 // multi-plan reports are built only when asked, from chosen plan files.
 #pragma once
 
+#include "mnpropertychoice.h"
 #include "mntextview.h"
 
 #include <functional>
@@ -33,11 +34,14 @@ public:
     static int validCode(int code);
 
     int reportCode() const { return m_reportCode; }
-    QString displayProperty() const { return m_displayProperty; }
+    // The names the chosen properties have now ("N/A" for no grouping); empty
+    // for a custom field the plan no longer has.
+    QString displayProperty() const;
     int guestFilter() const { return m_guestFilter; }
-    QString groupBy() const { return m_groupBy; }
+    QString groupBy() const;
 
-    // Stores the report and its options; with rebuild the page is built at
+    // Stores the report and its options, each property as the plan names it
+    // now and from then on by what it is; with rebuild the page is built at
     // once when the pane is visible (else when next shown). Without, the
     // refresh that follows builds it; a multi-plan report empties the pane.
     void setReport(int code, const QString &displayProperty, int guestFilter,
@@ -87,10 +91,20 @@ private:
     // after each; false, part laid out, as soon as step answers false.
     bool layOutShownPage(const std::function<bool(int, int)> &step);
 
+    // The name a property had when chosen, and the property it named then,
+    // none when the plan had no property of that name.
+    struct PropertyChosen
+    {
+        QString name;
+        MNPropertyChoice property;
+    };
+    PropertyChosen choose(const QString &name) const;
+    QString nameNow(const PropertyChosen &chosen) const;
+
     int m_reportCode = Summary;
-    QString m_displayProperty = QStringLiteral("Meal");
+    PropertyChosen m_displayProperty { QStringLiteral("Meal"), {} };
     int m_guestFilter = 4;
-    QString m_groupBy = QStringLiteral("Table");
+    PropertyChosen m_groupBy { QStringLiteral("Table"), {} };
     // The printed height of the shown page: laying a large page out again
     // for every page printed would take seconds each time.
     mutable int m_printHeightWidth = -1;

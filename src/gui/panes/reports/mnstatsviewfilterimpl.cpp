@@ -9,6 +9,7 @@
 #include "mnguestproperty.h"
 #include "mnmessages.h"
 #include "mnpastetextview.h"
+#include "mnpropertychoice.h"
 #include "mnshellservices.h"
 #include "mnsignalblocker.h"
 #include "mnstatsview.h"
@@ -212,17 +213,27 @@ void MNStatsViewFilterImpl::fillReportTypes()
 void MNStatsViewFilterImpl::fillPropertyCombo(QComboBox *combo, bool withNA)
 {
     const QString current = combo->currentText();
+    // A custom field's item carries the field's identity: the choice stays
+    // on its field through renames and moves, and goes by its text only
+    // once the field is gone.
+    const QVariant currentField = combo->currentData();
     MNSignalBlocker quiet(combo);
     combo->clear();
     if (m_view && m_view->document()) {
-        const QList<const MNGuestProperty *> properties =
-                m_view->document()->guestProperties(true, false, false);
-        for (const MNGuestProperty *property : properties)
-            combo->addItem(property->name());
+        const MNDocument *plan = m_view->document();
+        const QList<const MNGuestProperty *> properties = plan->guestProperties(true, false, false);
+        for (const MNGuestProperty *property : properties) {
+            const MNPropertyChoice choice = MNPropertyChoice::of(plan, *property);
+            combo->addItem(property->name(), choice.isField()
+                                                     ? QVariant::fromValue(choice.fieldIdentity())
+                                                     : QVariant());
+        }
     }
     if (withNA)
         combo->addItem(QStringLiteral("N/A"));
-    const int index = combo->findText(current, Qt::MatchExactly);
+    int index = currentField.isValid() ? combo->findData(currentField) : -1;
+    if (index < 0)
+        index = combo->findText(current, Qt::MatchExactly);
     if (index >= 0)
         combo->setCurrentIndex(index);
 }

@@ -168,12 +168,13 @@ MNStationeryImagePropertiesWidgetImpl::MNStationeryImagePropertiesWidgetImpl(
     connect(m_imagePreviewLabel, &MNImagePreview::imageClicked, this,
             &MNStationeryImagePropertiesWidgetImpl::onBrowse);
     // One pending apply per box: the latest value wins after 100 ms.
-    connect(m_sizeAcrossSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] {
-        m_sizeItem = selectedImage();
-        m_acrossTimer->start();
-    });
+    connect(m_sizeAcrossSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            [this] {
+                rememberSizeItem();
+                m_acrossTimer->start();
+            });
     connect(m_sizeDownSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] {
-        m_sizeItem = selectedImage();
+        rememberSizeItem();
         m_downTimer->start();
     });
     connect(m_constrainCheckBox, &QCheckBox::toggled, this,
@@ -199,13 +200,23 @@ MNStationeryImageDrawingItem *MNStationeryImagePropertiesWidgetImpl::selectedIma
             : nullptr;
 }
 
+void MNStationeryImagePropertiesWidgetImpl::rememberSizeItem()
+{
+    const MNStationeryImageDrawingItem *item = selectedImage();
+    m_sizeItem = item ? item->identity() : 0;
+}
+
 MNStationeryImageDrawingItem *MNStationeryImagePropertiesWidgetImpl::sizeTarget() const
 {
-    // The item the size was typed for, even when another is selected by now.
+    // The item the size was typed for, even when another is selected by now;
+    // none when it is gone.
     MNDocument *doc = m_label ? m_label->document() : nullptr;
-    if (m_sizeItem && doc && doc->stationeryDocument().items().contains(m_sizeItem))
-        return m_sizeItem;
-    return selectedImage();
+    if (!m_sizeItem || !doc)
+        return nullptr;
+    MNStationeryDrawingItem *item = doc->stationeryDocument().itemWithIdentity(m_sizeItem);
+    return item && item->type() != MNStationeryDrawingItem::Text
+            ? static_cast<MNStationeryImageDrawingItem *>(item)
+            : nullptr;
 }
 
 double MNStationeryImagePropertiesWidgetImpl::toMillimetres(double shown) const
@@ -239,10 +250,17 @@ void MNStationeryImagePropertiesWidgetImpl::applyPendingSizes()
     }
 }
 
+void MNStationeryImagePropertiesWidgetImpl::dropPendingSizes()
+{
+    m_acrossTimer->stop();
+    m_downTimer->stop();
+    m_sizeItem = 0;
+}
+
 void MNStationeryImagePropertiesWidgetImpl::showItem(MNStationeryImageDrawingItem *item)
 {
     applyPendingSizes();
-    m_sizeItem = nullptr;
+    m_sizeItem = 0;
     setUpdatesEnabled(false);
     {
         MNSignalBlocker blocker;

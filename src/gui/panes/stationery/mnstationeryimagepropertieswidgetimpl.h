@@ -4,7 +4,6 @@
 // property and its colours for a colour spot; the shape of a guest image.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class MNImagePreview;
@@ -31,12 +30,15 @@ public:
     int units() const { return m_units; }
     // A size typed but not yet applied goes to the item it was typed for.
     void applyPendingSizes();
+    // ... or is dropped, when that item is going.
+    void dropPendingSizes();
 
 signals:
     void changed();
 
 private:
     MNStationeryImageDrawingItem *selectedImage() const;
+    void rememberSizeItem();
     MNStationeryImageDrawingItem *sizeTarget() const;
     double toMillimetres(double shown) const;
     void applied();
@@ -57,8 +59,9 @@ private:
 
     MNStationeryLabel *m_label;
     int m_units = 0;
-    // The item the pending size edits belong to.
-    MNStationeryImageDrawingItem *m_sizeItem = nullptr;
+    // The item the pending size edits belong to, by its identity: it may
+    // be deleted or replaced before they apply.
+    quint64 m_sizeItem = 0;
     QTimer *m_acrossTimer;
     QTimer *m_downTimer;
 

@@ -148,15 +148,22 @@ void MNStationeryPropertiesWidget::createPanels(MNStationeryLabel *designLabel)
     layout->activate();
 }
 
-void MNStationeryPropertiesWidget::showItem(MNStationeryDrawingItem *item)
+void MNStationeryPropertiesWidget::showItem(MNStationeryDrawingItem *item, bool takeFocus)
 {
     if (!m_textPanel)
         return;
     m_gettingStartedPanel->setVisible(!item);
     const bool text = item && item->type() == MNStationeryDrawingItem::Text;
-    m_textPanel->showItem(text ? static_cast<MNStationeryTextDrawingItem *>(item) : nullptr);
+    m_textPanel->showItem(text ? static_cast<MNStationeryTextDrawingItem *>(item) : nullptr,
+                          takeFocus);
     m_imagePanel->showItem(item && !text ? static_cast<MNStationeryImageDrawingItem *>(item)
                                          : nullptr);
+}
+
+void MNStationeryPropertiesWidget::dropPendingEdits()
+{
+    if (m_imagePanel)
+        m_imagePanel->dropPendingSizes();
 }
 
 void MNStationeryPropertiesWidget::updateSubFields()

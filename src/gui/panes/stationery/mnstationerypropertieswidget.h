@@ -38,7 +38,10 @@ public:
 
     // The panels for the pane, editing through its design canvas.
     void createPanels(MNStationeryLabel *designLabel);
-    void showItem(MNStationeryDrawingItem *item);
+    // takeFocus lets the text panel take the keys for a text item.
+    void showItem(MNStationeryDrawingItem *item, bool takeFocus = true);
+    // Sizes typed but not yet applied are dropped (their item is going).
+    void dropPendingEdits();
     // The substitution fields the text panel offers.
     void updateSubFields();
     // The units the picture panel shows: 0 millimetres, 1 inches.

@@ -205,7 +205,8 @@ void MNStationeryTextPropertiesWidgetImpl::applied()
     emit changed();
 }
 
-void MNStationeryTextPropertiesWidgetImpl::showItem(MNStationeryTextDrawingItem *item)
+void MNStationeryTextPropertiesWidgetImpl::showItem(MNStationeryTextDrawingItem *item,
+                                                    bool takeFocus)
 {
     setUpdatesEnabled(false);
     {
@@ -243,7 +244,7 @@ void MNStationeryTextPropertiesWidgetImpl::showItem(MNStationeryTextDrawingItem 
     }
     setVisible(item != nullptr);
     setUpdatesEnabled(true);
-    if (item) {
+    if (item && takeFocus) {
         m_textEdit->setFocus();
         showBalloonTip(m_addFieldCombo, QStringLiteral("add_sub_text"),
                        tr("Insert substitution text"), tr("Use this to merge data from your plan."),

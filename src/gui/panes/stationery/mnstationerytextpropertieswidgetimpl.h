@@ -37,7 +37,8 @@ class MNStationeryTextPropertiesWidgetImpl : public QWidget
 public:
     MNStationeryTextPropertiesWidgetImpl(QWidget *parent, MNStationeryLabel *designLabel);
 
-    void showItem(MNStationeryTextDrawingItem *item);
+    // takeFocus puts the keys into the text box of an item shown.
+    void showItem(MNStationeryTextDrawingItem *item, bool takeFocus = true);
     QTextEdit *textEdit() const { return m_textEdit; }
     QComboBox *addFieldCombo() const { return m_addFieldCombo; }
 

@@ -9,6 +9,7 @@
 #include "mntable.h"
 #include "mnmessages.h"
 #include "mnpagesizes.h"
+#include "mnprintpages.h"
 #include "mnshellservices.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryfile.h"
@@ -36,6 +37,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -370,14 +373,19 @@ void MNStationeryViewImpl::refresh()
     MNBusyCursor busy;
     if (document())
         document()->setStationeryTextsStale(true);
-    m_designLabel->unselectAll();
+    followSelection();
     repaintBoth();
+    followShownCard();
     updatePreviewControls();
 }
 
 void MNStationeryViewImpl::updateOnRefresh()
 {
     dropStaleTexts();
+    // Out of sight too, at once: the strip never shows an item the design
+    // no longer holds (a colour spot of a deleted field).
+    if (!isVisible())
+        followSelection();
     rebuildView([this] { refresh(); });
 }
 
@@ -387,6 +395,7 @@ void MNStationeryViewImpl::updateOnDocChange()
     if (deferRefreshWhileHidden())
         return;
     m_previewLabel->update();
+    followShownCard();
     updatePreviewControls();
 }
 
@@ -402,6 +411,7 @@ void MNStationeryViewImpl::dropStaleTexts()
 bool MNStationeryViewImpl::rebuildNow()
 {
     dropStaleTexts();
+    followShownCard();
     updatePreviewControls();
     return false;
 }
@@ -427,14 +437,23 @@ void MNStationeryViewImpl::mousePressEvent(QMouseEvent *event)
     setToCurrentView();
 }
 
+// The plan's items are about to be replaced (Undo, Redo, another plan).
 void MNStationeryViewImpl::updateOnClear()
 {
-    clearView();
-}
-
-void MNStationeryViewImpl::clearView()
-{
-    selected(nullptr);
+    // The item selected now is looked for again among the items that come.
+    if (!m_followPending) {
+        const MNStationeryDrawingItem *item = m_designLabel->selectedItem();
+        m_followIdentity = item ? item->identity() : 0;
+        m_followPending = true;
+    }
+    if (document()) {
+        for (MNStationeryDrawingItem *item : document()->stationeryDocument().items())
+            item->setSelected(false);
+    }
+    // What was typed for the items going goes with them.
+    m_propertiesWidget->dropPendingEdits();
+    dropPendingPreviewBoxes();
+    showSelection(nullptr, false);
     if (document())
         document()->setStationeryTextsStale(true);
     updatePreviewControls();
@@ -442,9 +461,44 @@ void MNStationeryViewImpl::clearView()
     m_modified = false;
 }
 
+void MNStationeryViewImpl::clearView()
+{
+    // The design that came in wins over a value still being typed.
+    dropPendingPreviewBoxes();
+    followSelection();
+    if (document())
+        document()->setStationeryTextsStale(true);
+    followShownCard();
+    updatePreviewControls();
+    repaintBoth();
+    m_modified = false;
+}
+
+void MNStationeryViewImpl::followSelection()
+{
+    MNStationeryDrawingItem *item = nullptr;
+    if (document()) {
+        MNStationeryDocument &d = document()->stationeryDocument();
+        if (m_followPending) {
+            // New items: the one selected before, when the plan still has
+            // it, and no other.
+            m_followPending = false;
+            item = m_followIdentity ? d.itemWithIdentity(m_followIdentity) : nullptr;
+            for (MNStationeryDrawingItem *each : d.items())
+                each->setSelected(each == item);
+        } else {
+            item = d.selectedItem();
+        }
+    }
+    showSelection(item, false);
+    m_designLabel->update();
+}
+
 void MNStationeryViewImpl::updateSubFields()
 {
     m_propertiesWidget->updateSubFields();
+    // The picture panel's list of properties follows the fields too.
+    followSelection();
 }
 
 void MNStationeryViewImpl::refreshAfterLoad()
@@ -478,13 +532,8 @@ void MNStationeryViewImpl::labelModified()
 
 void MNStationeryViewImpl::selected(MNStationeryDrawingItem *item)
 {
-    for (QPushButton *b : { m_hCentreButton, m_vCentreButton, m_mirrorButton, m_delButton })
-        b->setEnabled(item != nullptr);
-    m_moveBackButton->setEnabled(canMoveToBack());
-    m_rotateClockwiseButton->setEnabled(canRotate());
-    m_rotateAntiClockwiseButton->setEnabled(canRotate());
-    enableSnap();
-    m_propertiesWidget->showItem(item);
+    m_followPending = false;
+    showSelection(item, true);
     // The Edit menu follows the selection.
     // A pane out of sight (a reset of the plan clears its selection) never
     // takes the keyboard from the pane the user works in.
@@ -495,6 +544,17 @@ void MNStationeryViewImpl::selected(MNStationeryDrawingItem *item)
         m_propertiesWidget->setFocus();
     else if (item->type() == MNStationeryDrawingItem::Text && item->isEmpty())
         m_propertiesWidget->textEditor()->setFocus();
+}
+
+void MNStationeryViewImpl::showSelection(MNStationeryDrawingItem *item, bool takeFocus)
+{
+    for (QPushButton *b : { m_hCentreButton, m_vCentreButton, m_mirrorButton, m_delButton })
+        b->setEnabled(item != nullptr);
+    m_moveBackButton->setEnabled(canMoveToBack());
+    m_rotateClockwiseButton->setEnabled(canRotate());
+    m_rotateAntiClockwiseButton->setEnabled(canRotate());
+    enableSnap();
+    m_propertiesWidget->showItem(item, takeFocus);
 }
 
 void MNStationeryViewImpl::enableSnap()
@@ -738,6 +798,7 @@ void MNStationeryViewImpl::displayRecord()
     if (!document())
         return;
     document()->stationeryDocument().setDisplayedRecord(m_displayForSpinBox->value());
+    rememberShownCard();
     m_previewLabel->update();
 }
 
@@ -812,37 +873,92 @@ void MNStationeryViewImpl::updatePreviewControls()
 {
     if (!document())
         return;
-    const MNStationeryDocument &d = document()->stationeryDocument();
+    applyPendingPreviewBoxes();
+    MNStationeryDocument &d = document()->stationeryDocument();
     const bool page = pageMode();
+    // The first card goes into a place the sheet has: a sheet with fewer
+    // places (a new layout, another plan) moves it to its last place.
+    const int places = std::max(1, d.itemsPerPage());
+    if (d.startPosition() < 1 || d.startPosition() > places)
+        d.setStartPosition(std::clamp(d.startPosition(), 1, places));
     const int perPage = page ? d.itemsPerPage() : 1;
     const int records = recordCount();
     const int pages = stationeryPageCount(records, perPage, d.startPosition(), page);
     const int count = page && records > 0 ? records + d.startPosition() - 1 : records;
+    if (d.displayedRecord() > pages || d.displayedRecord() < 1)
+        d.setDisplayedRecord(std::clamp(d.displayedRecord(), 1, std::max(1, pages)));
+    // The boxes show what the design holds, whoever changed it last.
     {
         const QSignalBlocker blocker(m_displayForSpinBox);
-        if (m_displayForSpinBox->value() > pages) {
-            if (pages == 0) {
-                m_displayForSpinBox->setMaximum(1);
-                m_displayForSpinBox->setValue(1);
-                m_displayForSpinBox->setEnabled(false);
-            } else {
-                m_displayForSpinBox->setMaximum(pages);
-                m_displayForSpinBox->setValue(pages);
-                m_displayForSpinBox->setEnabled(true);
-            }
-            document()->stationeryDocument().setDisplayedRecord(m_displayForSpinBox->value());
-        } else {
-            m_displayForSpinBox->setEnabled(true);
-            m_displayForSpinBox->setMaximum(pages);
-        }
+        m_displayForSpinBox->setMaximum(std::max(1, pages));
+        m_displayForSpinBox->setValue(d.displayedRecord());
+        m_displayForSpinBox->setEnabled(pages > 0);
     }
     m_displayForSpinBox->setSuffix(tr(" of %1").arg(m_displayForSpinBox->maximum()));
     {
         const QSignalBlocker blocker(m_startItemSpinBox);
-        m_startItemSpinBox->setMaximum(std::max(1, d.itemsPerPage()));
+        m_startItemSpinBox->setMaximum(places);
+        m_startItemSpinBox->setValue(d.startPosition());
     }
     m_startItemSpinBox->setEnabled(page && count > 0);
     m_cutCheckBox->setEnabled(page);
+    rememberShownCard();
+}
+
+int MNStationeryViewImpl::firstShownCard() const
+{
+    const MNStationeryDocument &d = document()->stationeryDocument();
+    if (!pageMode())
+        return d.displayedRecord() - 1;
+    return std::max(0, (d.displayedRecord() - 1) * d.itemsPerPage() - (d.startPosition() - 1));
+}
+
+void MNStationeryViewImpl::rememberShownCard()
+{
+    if (!document())
+        return;
+    m_shownCard = document()->stationeryRecordId(firstShownCard());
+    m_shownCardPlan = document()->id();
+}
+
+void MNStationeryViewImpl::followShownCard()
+{
+    if (!document() || m_shownCard.isEmpty() || m_shownCardPlan != document()->id())
+        return;
+    // A page or item just typed is the one to show.
+    const bool typed = m_displayRecordTimer && m_displayRecordTimer->isActive();
+    applyPendingPreviewBoxes();
+    if (typed)
+        return;
+    const int at = document()->stationeryRecordOfId(m_shownCard);
+    if (at < 0)
+        return;
+    MNStationeryDocument &d = document()->stationeryDocument();
+    d.setDisplayedRecord(
+            pageMode() ? (at + d.startPosition() - 1) / std::max(1, d.itemsPerPage()) + 1 : at + 1);
+}
+
+void MNStationeryViewImpl::applyPendingPreviewBoxes()
+{
+    if (!document())
+        return;
+    MNStationeryDocument &d = document()->stationeryDocument();
+    if (m_startItemTimer && m_startItemTimer->isActive()) {
+        m_startItemTimer->stop();
+        d.setStartPosition(m_startItemSpinBox->value());
+    }
+    if (m_displayRecordTimer && m_displayRecordTimer->isActive()) {
+        m_displayRecordTimer->stop();
+        d.setDisplayedRecord(m_displayForSpinBox->value());
+    }
+}
+
+void MNStationeryViewImpl::dropPendingPreviewBoxes()
+{
+    if (m_startItemTimer)
+        m_startItemTimer->stop();
+    if (m_displayRecordTimer)
+        m_displayRecordTimer->stop();
 }
 
 // ---- MNPrintable
@@ -875,8 +991,21 @@ void MNStationeryViewImpl::render(int pageWidth, int pageHeight, double, bool, i
     if (pageWidth > 0 && pageHeight > 0) {
         painter->setBackground(backgroundBrush());
         painter->fillRect(QRect(0, 0, pageWidth, pageHeight), backgroundBrush());
-        if (hAdjust != 0 || vAdjust != 0)
-            painter->translate(hAdjust, vAdjust);
+        // Moved, the sheet's cards stay whole on the paper: a card pushed
+        // past its edge would lose its guest.
+        if (document() && (hAdjust != 0 || vAdjust != 0)) {
+            const MNStationeryDocument &d = document()->stationeryDocument();
+            const double perWidth = d.pageWidth() > 0.0 ? pageWidth / d.pageWidth() : 0.0;
+            const double perHeight = d.pageHeight() > 0.0 ? pageHeight / d.pageHeight() : 0.0;
+            const int across = std::max(1, d.itemsAcross());
+            const int down = std::max(1, d.itemsDown());
+            const double wide = across * d.itemWidth() + (across - 1) * d.hGap();
+            const double high = down * d.itemHeight() + (down - 1) * d.vGap();
+            painter->translate(MNPrintPages::heldAdjustment(hAdjust, d.leftMargin() * perWidth,
+                                                            wide * perWidth, pageWidth),
+                               MNPrintPages::heldAdjustment(vAdjust, d.topMargin() * perHeight,
+                                                            high * perHeight, pageHeight));
+        }
         const int mode = m_previewLabel->displayMode();
         // The renderer works on whole pages; the canvas is put back unpainted.
         if (mode != MNStationeryLabel::PageMode)

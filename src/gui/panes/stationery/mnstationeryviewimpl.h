@@ -168,11 +168,33 @@ private:
     void repaintBoth();
     void refresh();
     void dropStaleTexts();
+    // The command buttons and the strip for item (may be null), without
+    // taking the Edit menu; takeFocus lets a text panel take the keys.
+    void showSelection(MNStationeryDrawingItem *item, bool takeFocus);
+    // The strip and the buttons show the design's selected item; after the
+    // plan's items were replaced, the item selected before them (by its
+    // identity) when the plan still has it.
+    void followSelection();
+    // The preview boxes' delays: their values go to the design now, or are
+    // dropped for a design that replaces it.
+    void applyPendingPreviewBoxes();
+    void dropPendingPreviewBoxes();
+    // The preview keeps to the card it shows (its guest, group or table)
+    // while the plan's cards change round it: the page or item holding it.
+    int firstShownCard() const;
+    void rememberShownCard();
+    void followShownCard();
     bool pageMode() const;
     int recordCount() const;
 
     QString m_designName;
     bool m_modified = false;
+    // The item to select again once the plan's items have been replaced.
+    quint64 m_followIdentity = 0;
+    bool m_followPending = false;
+    // The id of the first card the preview shows, and the plan's.
+    QString m_shownCard;
+    QString m_shownCardPlan;
     bool m_splitterSized = false;
 
     QTabWidget *m_tabWidget = nullptr;

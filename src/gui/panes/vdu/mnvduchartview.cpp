@@ -143,6 +143,14 @@ QFont MNVduChartView::footerFont() const
     return document()->vduChartFooterFont();
 }
 
+int MNVduChartView::display() const
+{
+    if (m_display < 4)
+        return m_display;
+    const int position = m_displayField.fieldPosition(document());
+    return position >= 0 ? 4 + position : -1;
+}
+
 int MNVduChartView::sortField() const
 {
     return m_display == 1 ? 1 : 0;
@@ -170,10 +178,9 @@ QStringList MNVduChartView::headerWords(bool withPlaceholder) const
         words << term(QStringLiteral("Group"));
         break;
     default: {
-        const int field = m_display - 4;
-        const QList<MNCustomGuestField> &fields = document()->customFields();
         // A field gone since (the bar moves on at once) heads nothing.
-        words << (field >= 0 && field < fields.size() ? fields.at(field).name() : QString());
+        const MNCustomGuestField *field = m_displayField.findField(document());
+        words << (field ? field->name() : QString());
         break;
     }
     }
@@ -193,12 +200,22 @@ QString MNVduChartView::emptyHint() const
 
 // ---- Choices
 
+bool MNVduChartView::takeDisplay(int display)
+{
+    const MNPropertyChoice field =
+            display >= 4 ? MNPropertyChoice::fieldAt(document(), display - 4) : MNPropertyChoice();
+    const int code = display >= 4 ? 4 : display;
+    if (code == m_display && field == m_displayField)
+        return false;
+    m_display = code;
+    m_displayField = field;
+    return true;
+}
+
 void MNVduChartView::onSetDisplay(int display)
 {
-    if (display == m_display)
-        return;
-    m_display = display;
-    rebuild();
+    if (takeDisplay(display))
+        rebuild();
 }
 
 void MNVduChartView::onSetBy(int by)
@@ -211,10 +228,8 @@ void MNVduChartView::onSetBy(int by)
 
 void MNVduChartView::setDisplayChoice(int display)
 {
-    if (display == m_display)
-        return;
-    m_display = display;
-    setRefreshPending(true);
+    if (takeDisplay(display))
+        setRefreshPending(true);
 }
 
 void MNVduChartView::setByChoice(int by)
@@ -259,6 +274,12 @@ void MNVduChartView::rebuild()
     buildRows();
     repaint();
     setRefreshPending(false);
+}
+
+bool MNVduChartView::rebuildNow()
+{
+    rebuild();
+    return true;
 }
 
 void MNVduChartView::buildRows()
@@ -343,17 +364,14 @@ void MNVduChartView::buildRows()
                 const QString name = group->name().trimmed();
                 addRow(name, name.toLower(), placesOf(group->guests()));
             }
-        } else {
-            const int field = m_display - 4;
-            const QList<MNCustomGuestField> &fields = doc->customFields();
-            if (field >= 0 && field < fields.size()
-                && fields.at(field).type() == MNGuestProperty::Selection) {
+        } else if (const MNCustomGuestField *field = m_displayField.findField(doc)) {
+            if (field->type() == MNGuestProperty::Selection) {
                 // Each value's holders in seat order, table by table.
                 QStringList values;
                 QHash<QString, QList<MNGuest *>> holders;
                 for (MNTable *table : tables) {
                     for (MNGuest *guest : doc->guestsAtTable(table, 3)) {
-                        const QString value = doc->customValueText(guest, fields.at(field), false);
+                        const QString value = doc->customValueText(guest, *field, false);
                         if (!holders.contains(value))
                             values.append(value);
                         holders[value].append(guest);

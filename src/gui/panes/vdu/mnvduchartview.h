@@ -4,6 +4,7 @@
 // plan; the display scrolls them.
 #pragma once
 
+#include "mnpropertychoice.h"
 #include "mnvduchartpane.h"
 #include "mnview.h"
 
@@ -18,7 +19,9 @@ public:
     MNVduChartView(QWidget *parent, MNDocument *document);
     ~MNVduChartView() override;
 
-    int display() const { return m_display; }
+    // 4 + i for the custom field at position i now; -1 when the field shown
+    // is gone from the plan.
+    int display() const;
     int by() const { return m_by; }
     bool autoStarted() const { return m_autoStarted; }
     // The word for the table column: the term for "Section" for a plan of one
@@ -98,6 +101,8 @@ public slots:
     virtual void rebuild();
 
 protected:
+    // The rows of the plan as it is now, shown or hidden.
+    bool rebuildNow() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -106,8 +111,14 @@ protected:
 private:
     void buildRows();
     void renderFloorPlan();
+    // Takes the display code as the bar gives it; false when it is the one
+    // shown already.
+    bool takeDisplay(int display);
 
+    // 0-3; 4 for a custom field, held by what it is in m_displayField so
+    // that moves and renames of the fields leave it on its field.
     int m_display = 0;
+    MNPropertyChoice m_displayField;
     int m_by = 0;
     bool m_autoStarted = false;
     QPointer<MNGraphicsScene> m_floorPlanSource;

@@ -3,6 +3,7 @@
 #include "mnballoontips.h"
 #include "mndialoghelpers.h"
 #include "mndocument.h"
+#include "mnguestproperty.h"
 #include "mnfiles.h"
 #include "mnmarqueelayout.h"
 #include "mnmessages.h"
@@ -19,6 +20,9 @@
 #include <QToolTip>
 
 namespace {
+
+// The identity of the custom field a display item stands for.
+constexpr int kVduFieldRole = Qt::UserRole + 1;
 
 void vduSetButtonColour(MNColourButton *button, const QColor &colour)
 {
@@ -150,6 +154,7 @@ void MNVduChartViewFilterImpl::fillDisplayCombo()
     QComboBox *combo = m_ui->m_displayComboBox;
     MNSignalBlocker blocker(combo);
     const QVariant remembered = combo->currentData();
+    const QVariant rememberedField = combo->currentData(kVduFieldRole);
     combo->clear();
     combo->addItem(tr("Last First"), 0);
     combo->addItem(tr("First Last"), 1);
@@ -160,17 +165,26 @@ void MNVduChartViewFilterImpl::fillDisplayCombo()
         return;
     const QList<MNCustomGuestField> &fields = document->customFields();
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).type() == MNGuestProperty::Selection)
-            combo->addItem(fields.at(i).name(), 4 + i);
+        if (fields.at(i).type() != MNGuestProperty::Selection)
+            continue;
+        combo->addItem(fields.at(i).name(), 4 + i);
+        combo->setItemData(combo->count() - 1, QVariant::fromValue(fields.at(i).identity()),
+                           kVduFieldRole);
     }
-    if (remembered.isValid()) {
-        const int row = combo->findData(remembered);
-        if (row >= 0 && row != combo->currentIndex())
-            combo->setCurrentIndex(row);
-    }
+    // A field's item is found again by its field, wherever that now stands.
+    int row = -1;
+    if (rememberedField.isValid())
+        row = combo->findData(rememberedField, kVduFieldRole);
+    else if (remembered.isValid())
+        row = combo->findData(remembered);
+    if (row >= 0 && row != combo->currentIndex())
+        combo->setCurrentIndex(row);
     if (combo->currentData() != remembered) {
+        // A moved field keeps its place in the pane; one gone (or none yet)
+        // is another choice.
         m_pane->onSetDisplay(combo->currentData().toInt());
-        markNeedsSaving();
+        if (row < 0)
+            markNeedsSaving();
     }
 }
 

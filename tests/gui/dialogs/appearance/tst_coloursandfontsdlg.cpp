@@ -19,10 +19,13 @@
 #include "mnsignallog.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
+#include "mnsampletheme.h"
 #include "mnthemes.h"
+#include "mnusersettings.h"
 #include "mnvisualizationdlgimpl.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +59,8 @@ private slots:
     void saveNeverPassesWhatIsRead_data();
     void saveNeverPassesWhatIsRead();
     void texturedThemeComesBackWhole();
+    void refusedMergeIsSaidOnce_data();
+    void refusedMergeIsSaidOnce();
     void visualizationOpensOnTheShownProperty_data();
     void visualizationOpensOnTheShownProperty();
 
@@ -90,6 +95,60 @@ void coloursSeatedPlan(MNDocument &doc, int tables, int seats)
         }
     }
     doc.setNeedsSaving(false);
+}
+
+// The log's lines that tell of a merge of the delivered themes tried and
+// refused, counted while it lives.
+class ColoursMergeAttemptLog
+{
+public:
+    ColoursMergeAttemptLog()
+    {
+        s_count = 0;
+        m_previous = qInstallMessageHandler(&ColoursMergeAttemptLog::handle);
+        s_previous = m_previous;
+    }
+    ~ColoursMergeAttemptLog() { qInstallMessageHandler(m_previous); }
+    ColoursMergeAttemptLog(const ColoursMergeAttemptLog &) = delete;
+    ColoursMergeAttemptLog &operator=(const ColoursMergeAttemptLog &) = delete;
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text.startsWith(QLatin1String("Unable to write themes to"))
+            || text.startsWith(QLatin1String("Unable to read themes from")))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline int s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+void coloursWriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray coloursReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file changed a minute after it was last looked at, as a new program's
+// file or an edit would be.
+void coloursTouch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -528,6 +587,106 @@ void tst_ColoursAndFontsDlg::texturedThemeComesBackWhole()
     QCOMPARE(back.tileSize(), 2.0);
     QVERIFY(!back.mirrorAlternateTiles());
     QCOMPARE(back.texture().toImage().pixelColor(0, 0), QColor(150, 110, 60));
+}
+
+void tst_ColoursAndFontsDlg::refusedMergeIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the user's file at the limit")
+            << "The themes that come with the program could not be added to '<user>': The "
+               "themes would take more than 64 MB, more than the file is read to. The file is "
+               "left as it was.";
+    QTest::newRow("a delivered file its mark contradicts")
+            << "Unable to read '<delivered>'. Line 1 is not valid UTF-16LE text. The themes "
+               "that come with the program are not added.";
+}
+
+// A merge of the delivered themes that is refused is said once, with its
+// reason, and not tried again (nor said) at the next opening while neither
+// file changed; once one changes, it is tried again and made.
+void tst_ColoursAndFontsDlg::refusedMergeIsSaidOnce()
+{
+    QFETCH(QString, refusal);
+    MNTestHome home;
+    MNTestSettings settings;
+    const bool atLimit = refusal.contains(QLatin1String("64 MB"));
+    const QString user = MNThemeLibrary::standard().userFile();
+    const QString delivered = QDir(home.path()).filePath(QStringLiteral("themes_update_v2.txt"));
+    // The user's theme, then (at the limit) lines of the user's own that are
+    // no themes, up to 600 bytes short of the size the file is read to.
+    QByteArray mine = MNThemes::themeLine(sampleTheme(QStringLiteral("Mine"))).toUtf8() + "\r\n";
+    if (atLimit) {
+        const QByteArray filler = "filler^" + QByteArray((1 << 20) - 9, 'x') + "\r\n";
+        while (mine.size() + filler.size() <= MaxReadFileBytes - 600)
+            mine += filler;
+        mine += "filler^" + QByteArray(MaxReadFileBytes - 600 - mine.size() - 9, 'x') + "\r\n";
+        QCOMPARE(mine.size(), MaxReadFileBytes - 600);
+    }
+    coloursWriteFile(user, mine);
+    // Six themes that come with the program; where they cannot be read, a
+    // UTF-16 mark stands before their UTF-8 lines of an even number of bytes.
+    QByteArray six;
+    for (const char *name : { "Autumn", "Beach", "Garden", "Ivory", "Rose", "Winter" }) {
+        QByteArray line = MNThemes::themeLine(sampleTheme(QLatin1String(name))).toUtf8();
+        if (!atLimit && line.size() % 2 != 0)
+            line += ' ';
+        six += line + "\r\n";
+    }
+    coloursWriteFile(delivered, atLimit ? six : "\xff\xfe" + six);
+    coloursTouch(delivered);
+    const QDateTime before(QDate(2020, 5, 1), QTime(12, 0));
+    settings.store()->setLastUpdatedThemes(before);
+
+    MNDocument doc;
+    const auto open = [&] {
+        MNColoursAndFontsDlgImpl dialog(nullptr, &doc, 0, QString(), nullptr, delivered);
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_themeListBox"));
+        QStringList names;
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        return names;
+    };
+    {
+        ColoursMergeAttemptLog attempts;
+        QCOMPARE(open(), QStringList { QStringLiteral("Mine") });
+        QCOMPARE(attempts.count(), 1);
+    }
+    QCOMPARE(m_messages->texts(),
+             QStringList { QString(refusal)
+                                   .replace(QLatin1String("<user>"), QDir::toNativeSeparators(user))
+                                   .replace(QLatin1String("<delivered>"),
+                                            QDir::toNativeSeparators(delivered)) });
+    QVERIFY(coloursReadFile(user) == mine);
+    QCOMPARE(settings.store()->lastUpdatedThemes(), before);
+
+    // The next opening, neither file changed: not tried, not said.
+    m_messages->clear();
+    {
+        ColoursMergeAttemptLog attempts;
+        QCOMPARE(open(), QStringList { QStringLiteral("Mine") });
+        QCOMPARE(attempts.count(), 0);
+    }
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(settings.store()->lastUpdatedThemes(), before);
+
+    // One of them changes: the user's file makes room, or the program's
+    // file is mended. The merge is made and the date moves on.
+    if (atLimit) {
+        mine = MNThemes::themeLine(sampleTheme(QStringLiteral("Mine"))).toUtf8() + "\r\n";
+        coloursWriteFile(user, mine);
+    } else {
+        coloursWriteFile(delivered, six);
+        coloursTouch(delivered);
+    }
+    {
+        ColoursMergeAttemptLog attempts;
+        QCOMPARE(open(), (QStringList { "Autumn", "Beach", "Garden", "Ivory", "Mine", "Rose",
+                                        "Winter" }));
+        QCOMPARE(attempts.count(), 0);
+    }
+    QCOMPARE(m_messages->texts(), QStringList());
+    QVERIFY(settings.store()->lastUpdatedThemes() > before);
+    QCOMPARE(settings.store()->refusedThemesMerge(), QString());
 }
 
 void tst_ColoursAndFontsDlg::visualizationOpensOnTheShownProperty_data()

@@ -91,6 +91,8 @@ private slots:
     void shippedLayoutsMergedWholeOrNotAtAll_data();
     void shippedLayoutsMergedWholeOrNotAtAll();
     void shortcutsAreDistinct();
+    void entriesOfOneTextKeepTheirLayouts_data();
+    void entriesOfOneTextKeepTheirLayouts();
 
 private:
     QString libraryPath() const { return m_dir->filePath("stationery.txt"); }
@@ -586,6 +588,47 @@ void TestStationeryLayoutDlg::shortcutsAreDistinct()
     QVERIFY(shown.contains(QStringLiteral("Items across:")));
     QVERIFY(shown.contains(QStringLiteral("Page height:")));
     QVERIFY(shown.contains(QStringLiteral("Gap height:")));
+}
+
+void TestStationeryLayoutDlg::entriesOfOneTextKeepTheirLayouts_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("across");
+    // Two sheets of one maker, paper, type and name: one text, listed in the
+    // library's order.
+    QTest::newRow("first entry") << 0 << 3;
+    QTest::newRow("second entry") << 1 << 2;
+}
+
+// Each entry stands for its own layout, whatever its text: choosing it gives
+// that sheet, and the dialog opened again on that sheet shows it chosen.
+void TestStationeryLayoutDlg::entriesOfOneTextKeepTheirLayouts()
+{
+    QFETCH(int, row);
+    QFETCH(int, across);
+
+    writeLibrary("Acme^Label^L1^210^297^60^30^15^10^0^0^3^8\r\n"
+                 "Acme^Label^L1^210^297^90^50^15^10^0^0^2^5\r\n");
+    MNDocument doc;
+    {
+        MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), noUpdatePath());
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_layoutsListWidget"));
+        QCOMPARE(visibleEntries(&dialog),
+                 (QStringList { "Acme : A4 : Label : L1", "Acme : A4 : Label : L1" }));
+        list->clearSelection();
+        list->item(row)->setSelected(true);
+        QCOMPARE(countBox(&dialog, "m_itemsAcrossSpinBox")->value(), across);
+        QCOMPARE(lengthBox(&dialog, "m_itemWidthSpinBox")->value(), across == 3 ? 60.0 : 90.0);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(m_messages.isEmpty());
+        doc.stationeryDocument().setLayout(dialog.layout());
+    }
+    MNStationeryLayoutDlgImpl dialog(nullptr, &doc, libraryPath(), noUpdatePath());
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("m_layoutsListWidget"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->row(list->selectedItems().constFirst()), row);
+    QCOMPARE(countBox(&dialog, "m_itemsAcrossSpinBox")->value(), across);
 }
 
 MN_TEST_MAIN(TestStationeryLayoutDlg)

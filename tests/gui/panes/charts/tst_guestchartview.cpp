@@ -360,16 +360,32 @@ void TestGuestChartView::customFieldBoxesFollowTheirFields()
     MNGuestChartViewFilterImpl *bar = page.filter();
     bar->customFieldBoxes().at(2)->setChecked(true);
     QCOMPARE(page.view()->options().customFields, (QList<bool> { false, false, true }));
+    // The plan's own fields, edited as the list's edit keeps them.
+    QList<MNCustomGuestField> fields = doc.customFields();
     // The second field goes: the third keeps its own state.
-    doc.setCustomFields({ chartBarField(QStringLiteral("One"), 0),
-                          chartBarField(QStringLiteral("Three"), 1) }, {}, false);
+    fields.removeAt(1);
+    doc.setCustomFields(fields, {}, false);
     QCOMPARE(bar->customFieldFlags(), (QList<bool> { false, true }));
     QCOMPARE(bar->customFieldBoxes().at(1)->text(), QStringLiteral("Three"));
     QCOMPARE(page.view()->options().customFields, (QList<bool> { false, true }));
+    // Moved to the front, as many fields as before: the state goes with it.
+    fields.swapItemsAt(0, 1);
+    doc.setCustomFields(fields, {}, false);
+    QCOMPARE(bar->customFieldBoxes().at(0)->text(), QStringLiteral("Three"));
+    QCOMPARE(bar->customFieldFlags(), (QList<bool> { true, false }));
+    QCOMPARE(page.view()->options().customFields, (QList<bool> { true, false }));
     // A renamed field keeps its box's state.
-    doc.setCustomFields({ chartBarField(QStringLiteral("One"), 0),
-                          chartBarField(QStringLiteral("Third"), 1) }, {}, false);
-    QCOMPARE(bar->customFieldFlags(), (QList<bool> { false, true }));
+    MNCustomGuestField renamed = chartBarField(QStringLiteral("Third"), fields.at(0).id());
+    renamed.setIdentity(fields.at(0).identity());
+    fields[0] = renamed;
+    doc.setCustomFields(fields, {}, false);
+    QCOMPARE(bar->customFieldBoxes().at(0)->text(), QStringLiteral("Third"));
+    QCOMPARE(bar->customFieldFlags(), (QList<bool> { true, false }));
+    // A field made afresh under a known name is another field.
+    doc.setCustomFields({ chartBarField(QStringLiteral("Third"), 0),
+                          chartBarField(QStringLiteral("One"), 1) }, {}, false);
+    QCOMPARE(bar->customFieldFlags(), (QList<bool> { false, false }));
+    QCOMPARE(page.view()->options().customFields, (QList<bool> { false, false }));
 }
 
 void TestGuestChartView::lettersFollowTheParticleSetting_data()

@@ -53,6 +53,7 @@
 #include <QPieSlice>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,6 +111,30 @@ QList<QRectF> drawnLegendBoxes(const QLegend *legend)
             boxes << item->sceneBoundingRect();
     }
     return boxes;
+}
+
+// The legend's texts as they are read: line by line from the top, each line
+// from the left.
+QStringList legendTextsAsRead(const QLegend *legend)
+{
+    QList<QPair<QPointF, QString>> placed;
+    QList<QGraphicsItem *> pending = legend->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem *item = pending.takeFirst();
+        pending += item->childItems();
+        if (item->type() == QGraphicsTextItem::Type && item->isVisible())
+            placed.append({ item->sceneBoundingRect().center(),
+                            static_cast<QGraphicsTextItem *>(item)->toPlainText() });
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
+        if (qAbs(a.first.y() - b.first.y()) > 2)
+            return a.first.y() < b.first.y();
+        return a.first.x() < b.first.x();
+    });
+    QStringList texts;
+    for (const auto &text : std::as_const(placed))
+        texts << text.second;
+    return texts;
 }
 
 // A large party's replies: figures of four digits in the legends; with
@@ -250,7 +275,7 @@ void tst_Dashboard::startsWithFourDonutsBelowTheirLegends()
         QCOMPARE(chart->pieSeries()->holeSize(), 0.5);
         // Six replies may make a row wider than the chart: that legend then
         // stands beside it.
-        const Qt::Alignment placed = chart->legend()->alignment();
+        const Qt::Alignment placed = view->chartViews().at(i)->legendSide();
         QVERIFY(placed == Qt::AlignBottom || (i == 3 && placed == Qt::AlignRight));
         QVERIFY(chart->legend()->isVisible());
         QVERIFY(chart->titleFont().bold());
@@ -909,12 +934,8 @@ void tst_Dashboard::chartsOfARowLaidOutAlike()
             legendBox |= box;
         row.append({ chart->plotArea(), legendBox, chart->legend()->font().pointSizeF(),
                      chart->size() });
-        // Every label whole.
-        QStringList drawn = drawnLegendTexts(chart->legend());
-        QStringList labels = sliceLabels(view, i);
-        drawn.sort();
-        labels.sort();
-        QCOMPARE(drawn, labels);
+        // Every label whole, read line by line in the slices' order.
+        QCOMPARE(legendTextsAsRead(chart->legend()), sliceLabels(view, i));
     }
     const auto sideOf = [legend](const Placed &p) {
         if (p.legend.top() >= p.plot.bottom() - 1)
@@ -944,11 +965,18 @@ void tst_Dashboard::chartsOfARowLaidOutAlike()
                          && qAbs(p.plot.height() - row.first().plot.height()) <= 1,
                  qPrintable(where));
         // With the legend above or below, the pie stands in the middle, the
-        // pies of the row level.
+        // pies of the row level, each legend by its ring in a box taller
+        // than wide as in any other.
         if (side == QLatin1String("below") || side == QLatin1String("above")) {
             QVERIFY2(qAbs(p.plot.center().x() - p.chart.width() / 2) <= 2, qPrintable(where));
             QVERIFY2(qAbs(p.plot.center().y() - row.first().plot.center().y()) <= 1,
                      qPrintable(where));
+            const qreal ring = 0.9 * std::min(p.plot.width(), p.plot.height());
+            const qreal gap = side == QLatin1String("below")
+                    ? p.legend.top() - (p.plot.center().y() + ring / 2)
+                    : (p.plot.center().y() - ring / 2) - p.legend.bottom();
+            QVERIFY2(gap >= 0 && gap < ring / 4,
+                     qPrintable(where + QStringLiteral(": %1 from a ring of %2").arg(gap).arg(ring)));
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "mnusersettings.h"
 #include "mntestmain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -61,6 +62,7 @@ private slots:
     void groupRowIsRenamed();
     void editInGuestsPaneUpdatesGroupsPane();
     void scratchPlanTakesNoUndoStep();
+    void openEditorWritesNothingWhenUndone();
 
 private:
     void buildWindow();
@@ -517,6 +519,43 @@ void tst_Delegates::scratchPlanTakesNoUndoStep()
     list->topLevelItem(0)->setSelected(true);
     list->setThisViewActive();
     QCOMPARE(m_window->getActiveView(), active);
+}
+
+// An editor still open when Undo puts the plan back writes nothing into it
+// and takes no step, so Redo finds the step it undid.
+void tst_Delegates::openEditorWritesNothingWhenUndone()
+{
+    MNGuest *ann = m_plan.guests.at(0);
+    MNGuest *bob = m_plan.guests.at(1);
+    const QString bobLast = bob->lastName();
+    m_guests->setAllowEdits(true);
+    commit(m_guests, ann, 10, [](QWidget *editor) {
+        qobject_cast<QLineEdit *>(editor)->setText(QStringLiteral("Soup"));
+    });
+    QCOMPARE(newestUndoLabel(), QStringLiteral("Edit guest meal"));
+    const int steps = undoCount();
+
+    // The Last cell of another guest opened by making it current, and typed in.
+    m_guests->setCurrentIndex(indexOf(m_guests, bob, 4));
+    auto *editor = qobject_cast<QLineEdit *>(m_guests->indexWidget(indexOf(m_guests, bob, 4)));
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("Zed"));
+
+    // Undo puts copies of the guests in place.
+    const auto guestNamed = [this](const QString &first) -> MNGuest * {
+        for (MNGuest *guest : m_doc->guestList()) {
+            if (guest->firstName() == first)
+                return guest;
+        }
+        return nullptr;
+    };
+    m_window->findChild<QAction *>(QStringLiteral("m_editUndoAction"))->trigger();
+    QCOMPARE(guestNamed(QStringLiteral("Ann"))->meal(), QString());
+    QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), bobLast);
+    QCOMPARE(undoCount(), steps + 1);
+    m_window->findChild<QAction *>(QStringLiteral("m_editRedoAction"))->trigger();
+    QCOMPARE(guestNamed(QStringLiteral("Ann"))->meal(), QStringLiteral("Soup"));
+    QCOMPARE(guestNamed(QStringLiteral("Bob"))->lastName(), bobLast);
 }
 
 MN_TEST_MAIN(tst_Delegates)

@@ -66,7 +66,7 @@ private slots:
     void selectionCoversMembers();
     void editableCells();
     void dropOnMemberRowMovesToEndOfGroup();
-    void dropOnOwnGroupOnlyTakesUndoStep();
+    void dropOnOwnGroupLeavesNoStep();
     void dropOutsideRowsIsIgnored();
     void filesAreHandedToImport();
 
@@ -340,16 +340,18 @@ void tst_GroupsList::dropOnMemberRowMovesToEndOfGroup()
     QCOMPARE(m_view->findGroupItem(m_fixture.groups.at(0))->text(0), QStringLiteral("Smith (0)"));
 }
 
-void tst_GroupsList::dropOnOwnGroupOnlyTakesUndoStep()
+void tst_GroupsList::dropOnOwnGroupLeavesNoStep()
 {
     buildInMainWindow();
+    m_plan->setNeedsSaving(false);
     auto *undo = m_window->findChild<MNUndoStack *>();
     const int before = undo ? undo->count() : 0;
     const QList<MNGuest *> members = m_fixture.groups.at(1)->guests();
     dropGuests({ m_fixture.guests.at(2) }, m_view->findGroupItem(m_fixture.groups.at(1)));
+    // Nothing changed: no step to undo and nothing to save.
     undo = m_window->findChild<MNUndoStack *>();
-    QVERIFY(undo);
-    QCOMPARE(undo->count(), before + 1);
+    QCOMPARE(undo ? undo->count() : 0, before);
+    QVERIFY(!m_plan->needsSaving());
     QCOMPARE(m_fixture.groups.at(1)->guests(), members);
     QVERIFY(m_shell->messages().texts().isEmpty());
 }

@@ -70,6 +70,7 @@ private slots:
     void hiddenPaneRebuildsWhenShown();
     void deleteAsksWithBothCounts();
     void deleteTableWithItsOwnSeatsAsksAboutTheTable();
+    void deletedSeatsLeaveTheirTableInPlace();
     void deleteRefusals_data();
     void deleteRefusals();
     void deletedSelectedTableMovesSelection();
@@ -542,6 +543,26 @@ void tst_SchematicList::deleteTableWithItsOwnSeatsAsksAboutTheTable()
     QCOMPARE(m_warnings, (QStringList { "Delete 1 table(s)?" }));
     QCOMPARE(m_doc->tableList(), (QList<MNTable *> { m_plan.rectTable }));
     QCOMPARE(m_plan.rectTable->seatCount(), 6);
+}
+
+// The table keeps its row and its place among the rows; only its seat
+// rows follow the seats that went.
+void tst_SchematicList::deletedSeatsLeaveTheirTableInPlace()
+{
+    build();
+    QTreeWidgetItem *row = m_list->findTableItem(m_plan.roundTable);
+    seatRow(m_plan.roundTable, 5)->setSelected(true);
+    seatRow(m_plan.roundTable, 7)->setSelected(true);
+    // Folded with its seats chosen: it stays folded.
+    row->setExpanded(false);
+    m_list->deleteSelection();
+    QCOMPARE(m_warnings, (QStringList { "Delete 2 seats(s)?" }));
+    QCOMPARE(m_plan.roundTable->seatCount(), 6);
+    QCOMPARE(tableRowNames(*m_list), (QStringList { "Table 1", "Table 2" }));
+    row = m_list->findTableItem(m_plan.roundTable);
+    QVERIFY(!row->isExpanded());
+    QCOMPARE(row->childCount(), 6);
+    QCOMPARE(m_list->findSeatItem(m_plan.roundTable, 3)->text(0), QStringLiteral("Dora Jones"));
 }
 
 void tst_SchematicList::deleteRefusals_data()

@@ -128,7 +128,7 @@ private slots:
     void selectionIsTheCurrentRow();
     void groupSteps_data();
     void groupSteps();
-    void renamedGroupFallsBackToTheFirst();
+    void renamedGroupStaysShown();
     void restoreOptionsRunsNoSlot();
     void bulkEdit_data();
     void bulkEdit();
@@ -553,7 +553,7 @@ void tst_AffinityView::groupSteps()
     QCOMPARE(grid()->groupFilter(), current >= 0 ? bar()->groups().at(current) : nullptr);
 }
 
-void tst_AffinityView::renamedGroupFallsBackToTheFirst()
+void tst_AffinityView::renamedGroupStaysShown()
 {
     MNPlanBuilder plan(*m_doc);
     MNGroup *a = plan.group("Alpha");
@@ -570,7 +570,12 @@ void tst_AffinityView::renamedGroupFallsBackToTheFirst()
 
     m_doc->renameGroup(a, "Aleph");
     QCOMPARE(form->m_groupCombo->currentText(), QStringLiteral("Beta"));
+    // The group shown stays shown under its new name.
     m_doc->renameGroup(b, "Bet");
+    QCOMPARE(form->m_groupCombo->currentText(), QStringLiteral("Bet"));
+    QCOMPARE(rowNames(*grid()), QStringList{ "Baker, Bob" });
+    // Once it is gone, the first group in name order.
+    m_doc->deleteGroups({ b }, false);
     QCOMPARE(form->m_groupCombo->currentText(), QStringLiteral("Aleph"));
     QCOMPARE(rowNames(*grid()), QStringList{ "Able, Ann" });
 }

@@ -2,59 +2,67 @@
 // printer's page checks, printing into a PDF, and its undo steps in the
 // main window.
 #include "../../dialogs/print/mnprinttestsupport.h"
+#include "mnconfigurablewarningdlgimpl.h"
+#include "mncustomfieldsdlgimpl.h"
+#include "mncustomfieldstable.h"
 #include "mndocument.h"
+#include "mnexportchoicedlgimpl.h"
+#include "mnexportpdfdlgimpl.h"
+#include "mngroup.h"
+#include "mnguest.h"
+#include "mnguestproperty.h"
+#include "mnguestslistview.h"
+#include "mnimagepreview.h"
+#include "mnimportchoicedlgimpl.h"
+#include "mnimportdatadlgimpl.h"
 #include "mnmainwinimpl.h"
-#include "mnmodaldialog.h"
 #include "mnmessages.h"
+#include "mnmodaldialog.h"
 #include "mnpanetabs.h"
+#include "mnpixmap.h"
 #include "mnplanbuilder.h"
+#include "mnplanreader.h"
+#include "mnplanwriter.h"
 #include "mnshellfixture.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryfile.h"
-#include "mnguestproperty.h"
-#include "mnconfigurablewarningdlgimpl.h"
-#include "mnimagepreview.h"
-#include "mnpixmap.h"
-#include "mnplanreader.h"
-#include "mnplanwriter.h"
-#include "mnexportchoicedlgimpl.h"
-#include "mnexportpdfdlgimpl.h"
-#include "mnguestslistview.h"
-#include "mnguest.h"
-#include "mngroup.h"
-#include "mntable.h"
-#include "mnviewsettings.h"
-#include "mnweblinks.h"
 #include "mnstationeryimagepropertieswidgetimpl.h"
 #include "mnstationeryitems.h"
-#include "mnstationerylayoutdlgimpl.h"
-#include "mnstationerysavelayoutdlgimpl.h"
 #include "mnstationerylabel.h"
+#include "mnstationerylayout.h"
+#include "mnstationerylayoutdlgimpl.h"
 #include "mnstationerypropertieswidget.h"
+#include "mnstationerysavelayoutdlgimpl.h"
 #include "mnstationerytextpropertieswidgetimpl.h"
-#include "mntestsupport.h"
 #include "mnstationeryviewfilterimpl.h"
 #include "mnstationeryviewimpl.h"
+#include "mntable.h"
 #include "mntestmain.h"
+#include "mntestsupport.h"
+#include "mnviewsettings.h"
+#include "mnweblinks.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QLabel>
-#include <QTextEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QFileInfo>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStringEncoder>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -179,6 +187,11 @@ private slots:
     void sampleDesignsFillInTheSamplePlan();
     void videoLinkOpensOnAnyButton_data();
     void videoLinkOpensOnAnyButton();
+    void previewBoxesShowWhatThePagesUse_data();
+    void previewBoxesShowWhatThePagesUse();
+    void stripLetsGoOfASpotDeletedOutOfSight();
+    void choicesFollowTheirObjects_data();
+    void choicesFollowTheirObjects();
 };
 
 // 2 across, 3 down, start position 4, 10 guests: page 1 shows records in
@@ -2063,6 +2076,515 @@ void TestStationeryPane::videoLinkOpensOnAnyButton()
     QTest::mousePress(video, button, Qt::NoModifier, video->rect().center());
     setOpenUrlTestHook(nullptr);
     QCOMPARE(opened, QStringList { stationeryVideoPageAddress() });
+}
+
+namespace {
+
+// File > Export > stationery into path: the text of each page written.
+QStringList exportedStationeryPages(QObject *context, MNMainWinImpl *window, const QString &path)
+{
+    MNMainWinImpl::setExportFileDialogRunner([path](QWidget *, const QString &, const QString &,
+                                                    const QString &, QString *) { return path; });
+    onModalDialog<MNExportChoiceDlgImpl>(context, [](MNExportChoiceDlgImpl *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("m_stationeryButton"))->setChecked(true);
+        dialog->accept();
+    });
+    onModalDialog<MNExportPDFDlgImpl>(context,
+                                      [](MNExportPDFDlgImpl *dialog) { dialog->accept(); });
+    window->findChild<QAction *>(QStringLiteral("m_fileExportAction"))->trigger();
+    MNMainWinImpl::setExportFileDialogRunner({});
+    QStringList pages;
+    const int count = pdfPageCount(path);
+    for (int page = 1; page <= count; ++page)
+        pages << pdfText(path, page).simplified();
+    return pages;
+}
+
+// Edit > Custom Fields, the table changed by edit, then OK.
+void editCustomFieldsThenOk(QObject *context, MNMainWinImpl *window,
+                            const std::function<void(MNCustomFieldsDlgImpl *)> &edit)
+{
+    onModalDialog<MNCustomFieldsDlgImpl>(context, [edit](MNCustomFieldsDlgImpl *dialog) {
+        edit(dialog);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    window->findChild<QAction *>(QStringLiteral("m_editCustomFieldsAction"))->trigger();
+}
+
+// The field's row chosen in the Custom Fields table.
+void chooseCustomFieldRow(MNCustomFieldsDlgImpl *dialog, const QString &name)
+{
+    MNCustomFieldsTable *table = dialog->table();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 1) && table->item(row, 1)->text() == name) {
+            table->clearSelection();
+            table->selectRow(row);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no field %1").arg(name)));
+}
+
+void pressCustomFieldsButton(MNCustomFieldsDlgImpl *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QToolButton *>(QLatin1String(name));
+    QVERIFY(button && button->isEnabled());
+    button->click();
+}
+
+MNCustomGuestField selectionField(const QString &name, const QStringList &values, int index)
+{
+    return MNCustomGuestField(MNGuestProperty::Selection, name, values, QVariant(0), QString(), 1.0,
+                              index);
+}
+
+} // namespace
+
+void TestStationeryPane::previewBoxesShowWhatThePagesUse_data()
+{
+    QTest::addColumn<QString>("change");
+    // The start position and the number of pages then shown and exported.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("pages");
+    // Before: three cards on a sheet of 2 x 3 places, the first in place 6.
+    QTest::newRow("layout of one place a sheet") << "layout" << 1 << 3;
+    QTest::newRow("plan of one place a sheet opened") << "open" << 1 << 3;
+    // A step taken before the start position was chosen brings back its own.
+    QTest::newRow("Undo of an earlier step") << "undo" << 1 << 1;
+    QTest::newRow("Redo") << "redo" << 1 << 1;
+}
+
+// The Start position and page boxes show the values the pages are drawn,
+// printed and exported with, whatever changed the design under them.
+void TestStationeryPane::previewBoxesShowWhatThePagesUse()
+{
+    QFETCH(QString, change);
+    QFETCH(int, start);
+    QFETCH(int, pages);
+
+    QTemporaryDir dir;
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    const auto addCards = [](MNDocument &plan, int across, int down) {
+        for (const char *first : { "Ann", "Bob", "Cy" })
+            MNPlanBuilder(plan).guest(QLatin1String(first), QStringLiteral("Lee")).add();
+        MNStationeryDocument &d = plan.stationeryDocument();
+        d.setItemWidth(100);
+        d.setItemHeight(90);
+        d.setItemsAcross(across);
+        d.setItemsDown(down);
+        d.addText(30, 45, QStringLiteral("Card of {guest_first_name}"));
+    };
+    addCards(*doc, 2, 3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The task that shows the lists beside the top pane.
+    window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    MNStationeryLabel *canvas = pane->designLabel();
+    QTRY_VERIFY(canvas->isVisible() && canvas->width() > 100 && canvas->height() > 100);
+    auto *tabs = pane->findChild<QTabWidget *>(QStringLiteral("m_tabWidget"));
+    auto *first = pane->findChild<QSpinBox *>(QStringLiteral("m_startItemSpinBox"));
+    auto *shown = pane->findChild<QSpinBox *>(QStringLiteral("m_displayForSpinBox"));
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(tabs && first && shown && undo && redo);
+
+    // An earlier step: the card's text centred.
+    if (change == QLatin1String("undo") || change == QLatin1String("redo")) {
+        QTest::mouseClick(canvas, Qt::LeftButton, {},
+                          canvas->mmToPixel(30, 45, canvas->width(), canvas->height()));
+        pane->findChild<QPushButton *>(QStringLiteral("m_hCentreButton"))->click();
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Horizontally centre stationery item"));
+        if (change == QLatin1String("redo"))
+            undo->trigger();
+    }
+    tabs->setCurrentIndex(1);
+    first->setValue(6);
+    QTRY_COMPARE(doc->stationeryDocument().startPosition(), 6);
+    QCOMPARE(shown->suffix(), QStringLiteral(" of 2"));
+
+    if (change == QLatin1String("layout")) {
+        bool accepted = false;
+        onModalDialog<MNStationeryLayoutDlgImpl>(
+                this, [this, &accepted](MNStationeryLayoutDlgImpl *dialog) {
+                    dialog->findChild<QSpinBox *>(QStringLiteral("m_itemsAcrossSpinBox"))
+                            ->setValue(1);
+                    dialog->findChild<QSpinBox *>(QStringLiteral("m_itemsDownSpinBox"))
+                            ->setValue(1);
+                    onModalDialog<MNStationerySaveLayoutDlgImpl>(
+                            this, [](MNStationerySaveLayoutDlgImpl *save) { save->reject(); });
+                    dialog->accept();
+                    accepted = true;
+                });
+        window->getTopPane()
+                ->getStationeryFilter()
+                ->findChild<QPushButton *>(QStringLiteral("m_pageLayoutButton"))
+                ->click();
+        QVERIFY(accepted);
+        QCOMPARE(doc->stationeryDocument().itemsPerPage(), 1);
+    } else if (change == QLatin1String("open")) {
+        MNDocument other;
+        addCards(other, 1, 1);
+        const QString path = dir.filePath(QStringLiteral("one a sheet.mn"));
+        QCOMPARE(writePlanFile(other, path, MNViewSettings(), true, QStringLiteral("test")), 0);
+        MNMainWinImpl::setOpenFileDialogRunner(
+                [path](QWidget *, const QString &, const QString &, QString *) { return path; });
+        shell.messages().answerWith(QStringLiteral("Don't save"));
+        window->findChild<QAction *>(QStringLiteral("m_fileOpenAction"))->trigger();
+        MNMainWinImpl::setOpenFileDialogRunner(nullptr);
+        QCOMPARE(doc->path(), path);
+        QCOMPARE(doc->stationeryDocument().itemsPerPage(), 1);
+    } else if (change == QLatin1String("undo")) {
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+    } else {
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+    }
+
+    const MNStationeryDocument &d = doc->stationeryDocument();
+    QCOMPARE(d.startPosition(), start);
+    QCOMPARE(first->value(), start);
+    QCOMPARE(shown->value(), d.displayedRecord());
+    QCOMPARE(shown->suffix(), QStringLiteral(" of %1").arg(pages));
+    QCOMPARE(int(exportedStationeryPages(this, window, dir.filePath(QStringLiteral("cards.pdf")))
+                         .size()),
+             pages);
+}
+
+// The colour spot chosen on the Stationery page goes with its field while
+// another page is in front: the strip no longer shows it, and a size typed
+// for it reaches no other item.
+void TestStationeryPane::stripLetsGoOfASpotDeletedOutOfSight()
+{
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    doc->setCustomFields({ selectionField(QStringLiteral("Drink"),
+                                          { QStringLiteral("Tea"), QStringLiteral("Coffee") }, 0) },
+                         {}, false);
+    MNPlanBuilder(*doc).guest(QStringLiteral("Ann"), QStringLiteral("Lee")).add();
+    MNStationeryDocument &d = doc->stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(80);
+    MNStationeryColourSpotDrawingItem *spot = d.addColourSpot(30, 40);
+    spot->setFieldName(QStringLiteral("Drink"));
+    spot->setWidth(20);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The task that shows the lists beside the top pane.
+    window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    MNStationeryLabel *canvas = pane->designLabel();
+    QTRY_VERIFY(canvas->isVisible() && canvas->width() > 100 && canvas->height() > 100);
+    const auto at = [canvas](double x, double y) {
+        return canvas->mmToPixel(x, y, canvas->width(), canvas->height());
+    };
+    MNStationeryPropertiesWidget *strip = pane->propertiesWidget();
+    MNStationeryImagePropertiesWidgetImpl *panel = strip->imagePanel();
+    const auto shownPanels = [strip] {
+        return QList<bool> { strip->gettingStartedPanel()->isVisibleTo(strip),
+                             strip->textPanel()->isVisibleTo(strip),
+                             strip->imagePanel()->isVisibleTo(strip) };
+    };
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(30, 40));
+    QCOMPARE(shownPanels(), (QList<bool> { false, false, true }));
+    QCOMPARE(panel->findChild<QComboBox *>(QStringLiteral("m_fieldComboBox"))->currentText(),
+             QStringLiteral("Drink"));
+    panel->findChild<QDoubleSpinBox *>(QStringLiteral("m_sizeAcrossSpinBox"))->setValue(33);
+
+    top->setCurrentPage(top->getFloorPlanPane());
+    QTRY_VERIFY(!pane->isVisible());
+    editCustomFieldsThenOk(this, window, [](MNCustomFieldsDlgImpl *dialog) {
+        chooseCustomFieldRow(dialog, QStringLiteral("Drink"));
+        pressCustomFieldsButton(dialog, "m_deleteButton");
+    });
+    QVERIFY(doc->customFields().isEmpty());
+    QVERIFY(d.items().isEmpty());
+
+    top->setCurrentPage(top->getStationeryPane());
+    QTRY_VERIFY(pane->isVisible());
+    QCOMPARE(shownPanels(), (QList<bool> { true, false, false }));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(80, 70));
+    QCOMPARE(shownPanels(), (QList<bool> { true, false, false }));
+
+    // A new spot has the size the canvas gives it: an eighth of the card's
+    // shorter side.
+    pane->findChild<QPushButton *>(QStringLiteral("m_colourSpotButton"))->click();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at(50, 40));
+    QCOMPARE(d.items().size(), 1);
+    const auto *placed = static_cast<const MNStationeryImageDrawingItem *>(d.items().first());
+    QCOMPARE(placed->width(), 10.0);
+    QCOMPARE(shownPanels(), (QList<bool> { false, false, true }));
+}
+
+void TestStationeryPane::choicesFollowTheirObjects_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("change");
+    // What the choice shows afterwards.
+    QTest::addColumn<QString>("expected");
+    const QStringList choices = { QStringLiteral("selected text"),
+                                  QStringLiteral("colour spot's field"), QStringLiteral("picture"),
+                                  QStringLiteral("previewed card") };
+    const QStringList changes = {
+        QStringLiteral("field moved up"), QStringLiteral("other field deleted"),
+        QStringLiteral("field renamed"),  QStringLiteral("Undo"),
+        QStringLiteral("Redo"),           QStringLiteral("Import OK")
+    };
+    for (const QString &choice : choices) {
+        for (const QString &change : changes) {
+            QString expected;
+            if (choice == QLatin1String("selected text"))
+                expected = QStringLiteral("Hello");
+            else if (choice == QLatin1String("colour spot's field"))
+                expected = change == QLatin1String("field renamed") ? QStringLiteral("Beverage")
+                                                                    : QStringLiteral("Drink");
+            // A picture chosen in the panel is no step: Undo and Redo give
+            // back the design of the step.
+            else if (choice == QLatin1String("picture"))
+                expected = change == QLatin1String("Undo") || change == QLatin1String("Redo")
+                        ? QStringLiteral("banana")
+                        : QStringLiteral("apple");
+            // Aaron Lee, imported, comes before Bob.
+            else
+                expected = change == QLatin1String("Import OK") ? QStringLiteral("3 Card of Bob")
+                                                                : QStringLiteral("2 Card of Bob");
+            QTest::addRow("%s, %s", qPrintable(choice), qPrintable(change))
+                    << choice << change << expected;
+        }
+    }
+}
+
+// Whatever the Stationery page has chosen (an item, a colour spot's field,
+// a picture, the card previewed) stays with what it chose through changes
+// of the custom fields, Undo or Redo of a step taken before the choice, and
+// an import of guests; the strip shows that object and acts on it.
+void TestStationeryPane::choicesFollowTheirObjects()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    MNShellFixture shell;
+    MNMainWinImpl *window = shell.window();
+    MNDocument *doc = shell.document();
+    doc->setCustomFields({ selectionField(QStringLiteral("Diet"),
+                                          { QStringLiteral("Veg"), QStringLiteral("Fish") }, 0),
+                           selectionField(QStringLiteral("Town"),
+                                          { QStringLiteral("York"), QStringLiteral("Hull") }, 1),
+                           selectionField(QStringLiteral("Drink"),
+                                          { QStringLiteral("Tea"), QStringLiteral("Coffee") }, 2) },
+                         {}, false);
+    for (const char *first : { "Ann", "Bob", "Cy" })
+        MNPlanBuilder(*doc)
+                .guest(QLatin1String(first), QStringLiteral("Lee"))
+                .id(QString::fromLatin1(first).toLower())
+                .add();
+    MNStationeryDocument &d = doc->stationeryDocument();
+    d.setItemWidth(100);
+    d.setItemHeight(80);
+    const auto solid = [](Qt::GlobalColor colour, const QString &name) {
+        QPixmap pixels(4, 4);
+        pixels.fill(colour);
+        return MNPixmap(pixels, name, QStringLiteral("PNG"));
+    };
+    MNPixmap *apple = d.addImage(solid(Qt::red, QStringLiteral("apple")));
+    MNPixmap *banana = d.addImage(solid(Qt::yellow, QStringLiteral("banana")));
+    MNPixmap *cherry = d.addImage(solid(Qt::darkRed, QStringLiteral("cherry")));
+    d.appendItem(new MNStationeryUserImageDrawingItem(20, 65, 0, banana, 10, 10, true));
+    d.appendItem(new MNStationeryUserImageDrawingItem(50, 65, 0, apple, 10, 10, true));
+    d.appendItem(new MNStationeryUserImageDrawingItem(80, 65, 0, cherry, 10, 10, true));
+    d.addText(25, 10, QStringLiteral("Hello"));
+    d.addText(75, 10, QStringLiteral("World"));
+    d.addText(50, 25, QStringLiteral("Card of {guest_first_name}"));
+    for (const auto &spot :
+         { qMakePair(20.0, QStringLiteral("Drink")), qMakePair(80.0, QStringLiteral("Diet")) }) {
+        MNStationeryColourSpotDrawingItem *item = d.addColourSpot(spot.first, 45);
+        item->setFieldName(spot.second);
+        item->setWidth(10);
+        item->setHeight(10);
+    }
+    doc->setNeedsSaving(false);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The task that shows the lists beside the top pane.
+    window->findChild<QAction *>(QStringLiteral("m_assignSeatsTaskAction"))->trigger();
+    MNTopTab *top = window->getTopPane();
+    top->setCurrentPage(top->getStationeryPane());
+    MNStationeryViewImpl *pane = top->getStationeryView();
+    MNStationeryLabel *canvas = pane->designLabel();
+    QTRY_VERIFY(canvas->isVisible() && canvas->width() > 100 && canvas->height() > 100);
+    auto *tabs = pane->findChild<QTabWidget *>(QStringLiteral("m_tabWidget"));
+    auto *display = pane->findChild<QComboBox *>(QStringLiteral("m_displayComboBox"));
+    auto *card = pane->findChild<QSpinBox *>(QStringLiteral("m_displayForSpinBox"));
+    MNStationeryPropertiesWidget *strip = pane->propertiesWidget();
+    MNStationeryImagePropertiesWidgetImpl *panel = strip->imagePanel();
+    auto *fields = panel->findChild<QComboBox *>(QStringLiteral("m_fieldComboBox"));
+    auto *pictures = panel->findChild<QComboBox *>(QStringLiteral("m_chooseImageCombo"));
+    QAction *undo = window->findChild<QAction *>(QStringLiteral("m_editUndoAction"));
+    QAction *redo = window->findChild<QAction *>(QStringLiteral("m_editRedoAction"));
+    QVERIFY(tabs && display && card && fields && pictures && undo && redo);
+    const auto clickOn = [canvas](double x, double y) {
+        QTest::mouseClick(canvas, Qt::LeftButton, {},
+                          canvas->mmToPixel(x, y, canvas->width(), canvas->height()));
+    };
+    const auto choosePicture = [pictures](const QString &name) {
+        const int index = pictures->findText(name);
+        QVERIFY2(index > 0, qPrintable(name));
+        pictures->setCurrentIndex(index);
+    };
+    const auto showCard = [&](int number) {
+        card->setValue(number);
+        QTRY_COMPARE(doc->stationeryDocument().displayedRecord(), number);
+    };
+    const bool previewed = choice == QLatin1String("previewed card");
+    if (previewed) {
+        tabs->setCurrentIndex(1);
+        display->setCurrentIndex(1);
+        emit display->activated(1);
+    }
+
+    // Another object chosen before a step was taken.
+    const auto chooseBefore = [&] {
+        if (choice == QLatin1String("selected text"))
+            clickOn(75, 10);
+        else if (choice == QLatin1String("colour spot's field"))
+            clickOn(80, 45);
+        else if (choice == QLatin1String("picture"))
+            clickOn(80, 65);
+        else
+            showCard(3);
+    };
+    const auto chooseNow = [&] {
+        if (choice == QLatin1String("selected text")) {
+            clickOn(25, 10);
+        } else if (choice == QLatin1String("colour spot's field")) {
+            clickOn(20, 45);
+        } else if (choice == QLatin1String("picture")) {
+            clickOn(20, 65);
+            choosePicture(QStringLiteral("apple"));
+        } else {
+            showCard(2);
+        }
+    };
+    // A step of its own: the field Town deleted.
+    const auto takeStep = [&] {
+        editCustomFieldsThenOk(this, window, [](MNCustomFieldsDlgImpl *dialog) {
+            chooseCustomFieldRow(dialog, QStringLiteral("Town"));
+            pressCustomFieldsButton(dialog, "m_deleteButton");
+        });
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Edit custom fields"));
+    };
+
+    chooseBefore();
+    if (change == QLatin1String("Undo") || change == QLatin1String("Redo")) {
+        takeStep();
+        if (change == QLatin1String("Redo"))
+            undo->trigger();
+    }
+    chooseNow();
+
+    if (change == QLatin1String("field moved up")) {
+        editCustomFieldsThenOk(this, window, [](MNCustomFieldsDlgImpl *dialog) {
+            chooseCustomFieldRow(dialog, QStringLiteral("Drink"));
+            pressCustomFieldsButton(dialog, "m_upButton");
+        });
+        QCOMPARE(doc->customFields().at(1).name(), QStringLiteral("Drink"));
+    } else if (change == QLatin1String("other field deleted")) {
+        editCustomFieldsThenOk(this, window, [](MNCustomFieldsDlgImpl *dialog) {
+            chooseCustomFieldRow(dialog, QStringLiteral("Diet"));
+            pressCustomFieldsButton(dialog, "m_deleteButton");
+        });
+        QCOMPARE(doc->customFields().size(), 2);
+    } else if (change == QLatin1String("field renamed")) {
+        editCustomFieldsThenOk(this, window, [](MNCustomFieldsDlgImpl *dialog) {
+            MNCustomFieldsTable *table = dialog->table();
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->item(row, 1)->text() == QLatin1String("Drink"))
+                    table->item(row, 1)->setText(QStringLiteral("Beverage"));
+            }
+        });
+        QCOMPARE(doc->customFields().at(2).name(), QStringLiteral("Beverage"));
+    } else if (change == QLatin1String("Undo")) {
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(doc->customFields().size(), 3);
+    } else if (change == QLatin1String("Redo")) {
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(doc->customFields().size(), 2);
+    } else {
+        const QString path = dir.filePath(QStringLiteral("guests.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Name\nAaron Lee\n");
+        file.close();
+        MNImportDataDlgImpl::setFileChooserTestHook(
+                [path](QWidget *, const QString &) { return path; });
+        onModalDialog<MNImportChoiceDlgImpl>(
+                this, [](MNImportChoiceDlgImpl *chooser) { chooser->accept(); });
+        onModalDialog<MNImportDataDlgImpl>(this, [](MNImportDataDlgImpl *wizard) {
+            QComboBox *combo = wizard->fieldCombo(0);
+            combo->setCurrentIndex(combo->findText(QStringLiteral("Full name(s)")));
+            wizard->findChild<QPushButton *>(QStringLiteral("m_nextButton"))->click();
+            QVERIFY(wizard->isOnResultPage());
+            wizard->findChild<QDialogButtonBox *>(QStringLiteral("m_buttonBox"))
+                    ->button(QDialogButtonBox::Ok)
+                    ->click();
+        });
+        shell.messages().answerWith(QStringLiteral("Don't save"));
+        window->findChild<QAction *>(QStringLiteral("m_fileImportAction"))->trigger();
+        MNImportDataDlgImpl::setFileChooserTestHook(nullptr);
+        QCOMPARE(doc->guestCount(), 4);
+    }
+    QTRY_VERIFY(pane->isVisible());
+
+    MNStationeryDrawingItem *selected = canvas->selectedItem();
+    const auto shownPanels = [strip] {
+        return QList<bool> { strip->gettingStartedPanel()->isVisibleTo(strip),
+                             strip->textPanel()->isVisibleTo(strip),
+                             strip->imagePanel()->isVisibleTo(strip) };
+    };
+    if (choice == QLatin1String("selected text")) {
+        QVERIFY(selected);
+        QCOMPARE(selected->text(), expected);
+        QCOMPARE(shownPanels(), (QList<bool> { false, true, false }));
+        QCOMPARE(strip->textEditor()->toPlainText(), expected);
+    } else if (choice == QLatin1String("colour spot's field")) {
+        QVERIFY(selected && selected->type() == MNStationeryDrawingItem::ColourSpot);
+        QCOMPARE(static_cast<MNStationeryColourSpotDrawingItem *>(selected)->fieldName(), expected);
+        QCOMPARE(shownPanels(), (QList<bool> { false, false, true }));
+        QCOMPARE(fields->currentText(), expected);
+    } else if (choice == QLatin1String("picture")) {
+        QVERIFY(selected && selected->type() == MNStationeryDrawingItem::UserImage);
+        auto *image = static_cast<MNStationeryUserImageDrawingItem *>(selected);
+        QCOMPARE(QPointF(image->x(), image->y()), QPointF(20, 65));
+        QCOMPARE(image->image()->name(), expected);
+        QCOMPARE(shownPanels(), (QList<bool> { false, false, true }));
+        QCOMPARE(pictures->currentText(), expected);
+        // Each entry still gives the item the picture it names.
+        choosePicture(QStringLiteral("cherry"));
+        QCOMPARE(image->image()->name(), QStringLiteral("cherry"));
+    } else {
+        const MNStationeryDocument &now = doc->stationeryDocument();
+        QCOMPARE(card->value(), now.displayedRecord());
+        QCOMPARE(QStringLiteral("%1 %2")
+                         .arg(now.displayedRecord())
+                         .arg(doc->substitutedStationeryText(
+                                 now.displayedRecord() - 1,
+                                 QStringLiteral("Card of {guest_first_name}"))),
+                 expected);
+    }
 }
 
 MN_TEST_MAIN(TestStationeryPane)

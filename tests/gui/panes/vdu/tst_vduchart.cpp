@@ -103,6 +103,7 @@ private slots:
     void singleEShapedTableShowsSections();
     void paneStartsOnceAndPausesWhenHidden();
     void sameDisplayDoesNotRebuild();
+    void hiddenPaneIsBroughtUpToDateWhenRead();
     void guestEditsThroughTheDocumentRebuild();
     void pictureSeatNumbersFollowTheFloorPlan_data();
     void pictureSeatNumbersFollowTheFloorPlan();
@@ -316,22 +317,36 @@ void TestVduChart::displayChoicesFollowCustomFields()
                                      QVariant(), QString(), 1.0, 0));
     fields.append(MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Room"),
                                      { "A", "B" }, QVariant(), QString(), 1.0, 1));
+    fields.append(MNCustomGuestField(MNGuestProperty::Selection, QStringLiteral("Hall"),
+                                     { "C", "D" }, QVariant(), QString(), 1.0, 2));
     document.setCustomFields(fields, {}, false);
     TestPane pane(&document);
     MNVduChartViewFilterImpl bar(nullptr, &pane);
     QComboBox *combo = bar.form()->m_displayComboBox;
-    QCOMPARE(combo->count(), 5);
+    QCOMPARE(combo->count(), 6);
     QCOMPARE(combo->itemText(4), QStringLiteral("Room"));
     QCOMPARE(combo->itemData(4).toInt(), 5);
 
     combo->setCurrentIndex(4);
     QCOMPARE(pane.displays.last(), 5);
+    const int marked = pane.savesMarked;
+
+    // The field shown moves after the other: the box stays on it and the
+    // pane hears its new place; the choice itself is no change.
+    fields.swapItemsAt(1, 2);
+    document.setCustomFields(fields, {}, false);
+    QCOMPARE(combo->currentText(), QStringLiteral("Room"));
+    QCOMPARE(combo->currentData().toInt(), 6);
+    QCOMPARE(pane.displays.last(), 6);
+    QCOMPARE(pane.savesMarked, marked);
 
     // The field shown goes: the box moves on and the pane follows.
     fields.removeLast();
     document.setCustomFields(fields, {}, false);
-    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->count(), 5);
+    QCOMPARE(combo->currentText(), QStringLiteral("Last First"));
     QCOMPARE(pane.displays.last(), combo->currentData().toInt());
+    QVERIFY(pane.savesMarked > marked);
 }
 
 void TestVduChart::restoreSettingsRunsNoHandler()
@@ -548,6 +563,21 @@ void TestVduChart::sameDisplayDoesNotRebuild()
     QCOMPARE(data.count(), 0);
     view.onSetDisplay(2);
     QCOMPARE(data.count(), 1);
+}
+
+// A command that reads the pane gets its rows of the plan as it is now,
+// though the pane was hidden when the plan changed; it stays hidden.
+void TestVduChart::hiddenPaneIsBroughtUpToDateWhenRead()
+{
+    VduPlan plan;
+    MNVduChartView view(nullptr, &plan.doc);
+    emit plan.doc.eventRefresh();
+    QVERIFY(view.isRefreshPending());
+    QCOMPARE(view.rowCount(), 0);
+    view.bringUpToDate();
+    QVERIFY(!view.isRefreshPending());
+    QCOMPARE(view.rowCount(), 4);
+    QVERIFY(!view.isVisible());
 }
 
 void TestVduChart::guestEditsThroughTheDocumentRebuild()
