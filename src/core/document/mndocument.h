@@ -902,7 +902,8 @@ public:
     // eventEditGroups and eventModified; no change emits nothing. For the
     // picture (-17) the value -1 takes the picture from pictureFile, which the
     // caller has had the user choose (guestPictureFileFilter); an empty or
-    // unreadable file changes nothing.
+    // unreadable file changes nothing. A value holding an MNPixmap is a
+    // choice made by the picture itself, whatever became of the store since.
     void setGuestsProperty(const QList<MNGuest *> &guests, int id, const QVariant &value,
                            const QString &pictureFile = QString());
     // Custom fields by exact name (the last of that name); an unknown name

@@ -10,6 +10,7 @@
 #include "mnguest.h"
 #include "mnguestproperty.h"
 #include "mnguestslistview.h"
+#include "mnimportdatadlgimpl.h"
 #include "mnmainwinimpl.h"
 #include "mnmessages.h"
 #include "mnmodaldialog.h"
@@ -134,6 +135,8 @@ private slots:
     void customEntriesSurviveTheNextCommand();
     void namedPlanAfterARunThatDied_data();
     void namedPlanAfterARunThatDied();
+    void crashedRunsPlanDeclined_data();
+    void crashedRunsPlanDeclined();
     void testFunctionNameIsNoPlan();
     void lockOfEndedProcessIsTakenOver();
 
@@ -378,6 +381,72 @@ void tst_StartPath::namedPlanAfterARunThatDied()
     // The backup comes in with its second field, in place of the plan.
     QCOMPARE(doc->customFields().size(), opened == QLatin1String("backup") ? 2 : 1);
     QCOMPARE(doc->needsSaving(), opened == QLatin1String("backup"));
+}
+
+void tst_StartPath::crashedRunsPlanDeclined_data()
+{
+    QTest::addColumn<bool>("import");   // started with -import FILE
+    QTest::addColumn<bool>("openLast"); // "Open last plan at start"
+    QTest::addColumn<QString>("answer");
+
+    for (const bool import : { false, true }) {
+        for (const bool openLast : { true, false }) {
+            for (const char *answer : { "Cancel", "Open plan" }) {
+                QTest::addRow("%s, open last %s, %s", import ? "-import" : "no arguments",
+                              openLast ? "on" : "off", answer)
+                        << import << openLast << QString::fromLatin1(answer);
+            }
+        }
+    }
+}
+
+// The next start after a run that was killed with a plan open offers that
+// plan; Cancel keeps it closed, even where the last plan would open at start.
+void tst_StartPath::crashedRunsPlanDeclined()
+{
+    QFETCH(bool, import);
+    QFETCH(bool, openLast);
+    QFETCH(QString, answer);
+
+    const QString dead = path(QStringLiteral("dead.mn"));
+    writePlan(dead, { yesNoField(0, QStringLiteral("Shuttle")) });
+    m_shell->settings()->setRecentFiles({ dead });
+    m_shell->settings()->setRecentShowAtStart(openLast ? 2 : 0);
+    leaveLockOfEndedProcess(dead);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList arguments { QStringLiteral("mensaro") };
+    const QString guests = path(QStringLiteral("guests.csv"));
+    if (import) {
+        QFile csv(guests);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("First,Last\nAnn,Lee\n");
+        csv.close();
+        arguments << QStringLiteral("-import") << guests;
+    }
+    bool importShown = false;
+    // The watch for the import dialog ends with this test.
+    QObject watch;
+    onModalDialog<MNImportDataDlgImpl>(&watch, [&importShown](MNImportDataDlgImpl *dialog) {
+        importShown = true;
+        dialog->reject();
+    });
+    m_shell->messages().answerWith(answer);
+
+    m_window = std::make_unique<MNMainWinImpl>();
+    m_window->initialise(nullptr, arguments);
+
+    const QStringList asked = m_shell->messages().texts();
+    QVERIFY(!asked.isEmpty());
+    QVERIFY2(asked.constFirst().startsWith(
+                     QStringLiteral("Mensaro closed unexpectedly while '%1' was open.").arg(dead)),
+             qPrintable(asked.constFirst()));
+    const bool opened = answer == QLatin1String("Open plan");
+    QCOMPARE(m_window->getDocument()->path(), opened ? dead : QString());
+    QCOMPARE(m_window->getDocument()->isEmpty(), !opened);
+    // The import asked for runs into the empty plan; an opened plan stands
+    // in for it.
+    QCOMPARE(importShown, import && !opened);
 }
 
 // A test function's name on the test's command line is no plan: the window

@@ -330,6 +330,8 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
         return false;
 
     const QList<MNGuest *> guests = MNDrag::draggedGuests(document(), event->mimeData());
+    if (guests.isEmpty())
+        return false;
     for (MNGuest *guest : guests) {
         if (guest->isLocked()) {
             showRefusal(lockedGuestMessage(guest->name()));
@@ -351,8 +353,6 @@ bool MNSchematicListView::dropGuests(QDropEvent *event)
         showRefusal(tr("Too many guests for number of unlocked seats"));
         return false;
     }
-    if (count == 0)
-        return true;
 
     addUndoStep(this, tr("Drag guest(s)"));
     const QList<int> seats = document()->seatsForPlacing(table, count, start);
