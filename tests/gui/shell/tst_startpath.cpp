@@ -22,6 +22,7 @@
 #include "mnshellfixture.h"
 #include "mnusersettings.h"
 #include "mnviewsettings.h"
+#include "mntestsupport.h"
 #include "mntestmain.h"
 
 #include <QAction>
@@ -57,11 +58,6 @@ void writePlan(const QString &path, const QList<MNCustomGuestField> &fields)
     buildSmallPlan(doc);
     doc.setCustomFields(fields, {}, false);
     QCOMPARE(writePlanFile(doc, path, MNViewSettings(), true, QStringLiteral("test")), 0);
-}
-
-QAction *action(MNMainWinImpl *window, const char *name)
-{
-    return window->findChild<QAction *>(QString::fromLatin1(name));
 }
 
 // Selects the guests in the Guests pane and makes it the active view.
@@ -240,16 +236,16 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
 
     if (command == "undo" || command == "redo") {
         selectInGuestsPane(window, { doc->guestList().first() });
-        action(window, "m_editVIPYesAction")->trigger();
+        windowAction(window, "m_editVIPYesAction")->trigger();
         QVERIFY(doc->guestList().first()->isVip());
-        action(window, "m_editUndoAction")->trigger();
+        windowAction(window, "m_editUndoAction")->trigger();
         QVERIFY(!doc->guestList().first()->isVip());
         if (command == "redo") {
-            action(window, "m_editRedoAction")->trigger();
+            windowAction(window, "m_editRedoAction")->trigger();
             QVERIFY(doc->guestList().first()->isVip());
         }
     } else if (command == "new") {
-        action(window, "m_fileNewAction")->trigger();
+        windowAction(window, "m_fileNewAction")->trigger();
         QVERIFY(doc->path().isEmpty());
         QVERIFY(doc->customFields().isEmpty());
         // A plan of its own fields and a guest, for the entries to act on.
@@ -263,7 +259,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
                     *selected = filters.split(QStringLiteral(";;")).value(0);
                     return other;
                 });
-        action(window, "m_fileOpenAction")->trigger();
+        windowAction(window, "m_fileOpenAction")->trigger();
         QCOMPARE(doc->path(), other);
     } else if (command == "backups") {
         onModalDialog<MNFindPlansDlgImpl>(this, [](MNFindPlansDlgImpl *dialog) {
@@ -271,7 +267,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
             list->setCurrentItem(list->topLevelItem(0));
             dialog->accept();
         });
-        action(window, "m_fileBackupsAction")->trigger();
+        windowAction(window, "m_fileBackupsAction")->trigger();
         QVERIFY(doc->path().isEmpty());
         QCOMPARE(doc->customFields().size(), 1);
     } else if (command == "custom fields ok") {
@@ -284,7 +280,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
             dialog->accept();
         });
         m_shell->messages().answerWith(QStringLiteral("Continue"));
-        action(window, "m_editCustomFieldsAction")->trigger();
+        windowAction(window, "m_editCustomFieldsAction")->trigger();
         QVERIFY(shown);
         QCOMPARE(doc->customFields().size(), 3);
     }
@@ -308,7 +304,7 @@ void tst_StartPath::customEntriesSurviveTheNextCommand()
     const MNCustomGuestField team = doc->customFields().at(teamSlot);
     QCOMPARE(guest->customValue(team).toInt(), 1);
     // And a second command that remakes the entries still finds a live menu.
-    action(window, "m_editUndoAction")->trigger();
+    windowAction(window, "m_editUndoAction")->trigger();
     QCOMPARE(doc->guestList().first()->customValue(team).toInt(), 0);
     QVERIFY(customEntry(window, "Team", values.at(1)));
 }
