@@ -876,6 +876,9 @@ private:
     // An offer of the start (a crashed run's plan, a newer backup) opened a
     // plan: it stands in for the command line's and the last one.
     bool m_startOfferOpened = false;
+    // The crashed run's plan the start offered: whatever the answer, the
+    // start does not open it again as the last plan.
+    QString m_startOfferedPlan;
 
     QString m_plansFolder;
     QString m_stationeryFolder;
