@@ -183,7 +183,7 @@ void tst_NoChangeSteps::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_path = m_dir->filePath(QStringLiteral("stored_forms.mn"));
-    QVERIFY(QFile::copy(testDataPath(QStringLiteral("plans/stored_forms.mn")), m_path));
+    QVERIFY(QFile::copy(testDataPath(QStringLiteral("undo/stored_forms.mn")), m_path));
     QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner));
     QVERIFY(window()->openPlanFile(m_path, false, true));
     window()->resize(1400, 900);
