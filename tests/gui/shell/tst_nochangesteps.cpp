@@ -74,7 +74,7 @@ struct PlanMarks
     bool titleMarked = false;
 };
 
-QByteArray fileBytes(const QString &path)
+QByteArray savedPlanBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -871,7 +871,7 @@ void tst_NoChangeSteps::commandThroughEachPath()
 
     prepare(command);
     save();
-    const QByteArray before = fileBytes(m_path);
+    const QByteArray before = savedPlanBytes(m_path);
     QVERIFY(!before.isEmpty());
     const PlanMarks start = marks();
     QVERIFY(!start.undoEnabled);
@@ -897,7 +897,7 @@ void tst_NoChangeSteps::commandThroughEachPath()
     QCOMPARE(end.titleMarked, marked);
     if (end.needsSaving)
         save();
-    const QByteArray after = fileBytes(m_path);
+    const QByteArray after = savedPlanBytes(m_path);
     if (marked)
         QVERIFY(after != before);
     else
