@@ -11,16 +11,16 @@
 #include "mndimensionsdlgimpl.h"
 #include "mndocument.h"
 #include "mndrag.h"
+#include "mnfloorplanobjects.h"
+#include "mngraphicsitem.h"
 #include "mngraphicsscene.h"
 #include "mngroup.h"
 #include "mngroupslistview.h"
 #include "mnguest.h"
-#include "mnfloorplanobjects.h"
-#include "mngraphicsitem.h"
 #include "mnguestdlgimpl.h"
 #include "mnguestslistview.h"
-#include "mnheaderfooterdlgimpl.h"
 #include "mnguestwidgetimpl.h"
+#include "mnheaderfooterdlgimpl.h"
 #include "mnkorvelgraphicsscene.h"
 #include "mnkorvelgraphicsview.h"
 #include "mnmainwinimpl.h"
@@ -29,21 +29,21 @@
 #include "mnquickinsertguestsdlgimpl.h"
 #include "mnschematicitems.h"
 #include "mnschematiclistview.h"
-#include "mnsharedwidgets.h"
 #include "mnseatgraphicsitem.h"
+#include "mnsharedwidgets.h"
 #include "mnshellfixture.h"
 #include "mnsortguestsdlgimpl.h"
+#include "mnsortgueststable.h"
 #include "mnstationerydocument.h"
 #include "mnstationeryitems.h"
 #include "mnstationerylabel.h"
 #include "mnstationeryviewimpl.h"
-#include "mnsortgueststable.h"
 #include "mntable.h"
 #include "mntabledlgimpl.h"
 #include "mntablegraphicsitem.h"
-#include "mntitlefooterdlgimpl.h"
 #include "mntestmain.h"
 #include "mntestsupport.h"
+#include "mntitlefooterdlgimpl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,8 +156,7 @@ private:
     void prepare(const QString &command);
 
     // Acts on the row's dialog; gone with the row, so no handler outlives it.
-    template<class Dialog>
-    void onDialog(std::function<void(Dialog *)> act)
+    template<class Dialog> void onDialog(std::function<void(Dialog *)> act)
     {
         m_dialogsExpected = true;
         onModalDialog<Dialog>(m_rowContext.get(), [this, act](Dialog *dialog) {
@@ -311,7 +310,6 @@ void tst_NoChangeSteps::doubleClickRow(QTreeWidget *tree, QTreeWidgetItem *row, 
     const QPoint at(qMin(cell.center().x(), cell.left() + 40), cell.center().y());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-
 }
 
 void tst_NoChangeSteps::chooseFromListMenu(QTreeWidget *tree, const QString &entry)
@@ -619,7 +617,8 @@ void tst_NoChangeSteps::run(const QString &command)
         const bool wider = command.endsWith(QLatin1String("wider"));
         onDialog<MNDimensionsDlgImpl>([wider](MNDimensionsDlgImpl *dialog) {
             if (wider)
-                dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"))->setValue(21.0);
+                dialog->findChild<QDoubleSpinBox *>(QStringLiteral("m_xDoubleSpinBox"))
+                        ->setValue(21.0);
             pressOk(dialog);
         });
         auto *size = window()->getTopPane()->getFloorPlanPane()->findChild<QPushButton *>(
@@ -630,7 +629,8 @@ void tst_NoChangeSteps::run(const QString &command)
         MNTopTab *tabs = window()->getTopPane();
         tabs->setCurrentPage(tabs->getTableChartPane());
         QCoreApplication::processEvents();
-        onDialog<MNColoursAndFontsDlgImpl>([](MNColoursAndFontsDlgImpl *dialog) { pressOk(dialog); });
+        onDialog<MNColoursAndFontsDlgImpl>(
+                [](MNColoursAndFontsDlgImpl *dialog) { pressOk(dialog); });
         auto *colours = tabs->getTableChartPane()->findChild<QPushButton *>(
                 QStringLiteral("m_coloursAndFontsButton"));
         QVERIFY(colours && colours->isEnabled());
@@ -670,8 +670,8 @@ void tst_NoChangeSteps::run(const QString &command)
         QCOMPARE(items.size(), 1);
         design->designLabel()->selectItem(items.first());
         const bool across = command.contains(QLatin1String("across"));
-        auto *centre = design->findChild<QPushButton *>(
-                across ? QStringLiteral("m_hCentreButton") : QStringLiteral("m_vCentreButton"));
+        auto *centre = design->findChild<QPushButton *>(across ? QStringLiteral("m_hCentreButton")
+                                                               : QStringLiteral("m_vCentreButton"));
         QVERIFY(centre && centre->isEnabled());
         centre->click();
 
@@ -692,8 +692,8 @@ void tst_NoChangeSteps::run(const QString &command)
         showGroupsPane();
         MNGroupsListView *list = window()->getLeftPane()->getGroupsView();
         const bool own = command.contains(QLatin1String("own"));
-        QTreeWidgetItem *row = list->findGroupItem(group(own ? QStringLiteral("Smith")
-                                                             : QStringLiteral("Jones")));
+        QTreeWidgetItem *row =
+                list->findGroupItem(group(own ? QStringLiteral("Smith") : QStringLiteral("Jones")));
         QVERIFY(row);
         list->scrollToItem(row);
         dropGuestsAt(plan(), { ann }, list->viewport(),
@@ -817,15 +817,15 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
             << QStringLiteral("VDU chart title changed") << QStringLiteral("Change VDU chart title")
             << true;
     QTest::newRow("control: a stationery item centred down")
-            << QStringLiteral("stationery, centred down") << QStringLiteral("Vertically centre stationery item")
-            << true;
+            << QStringLiteral("stationery, centred down")
+            << QStringLiteral("Vertically centre stationery item") << true;
     QTest::newRow("control: a wider room") << QStringLiteral("room dimensions, wider")
                                            << QStringLiteral("Change dimensions") << true;
     QTest::newRow("control: group's notes changed")
             << QStringLiteral("group properties, notes changed") << QStringLiteral("Edit group")
             << true;
-    QTest::newRow("control: table renamed") << QStringLiteral("table properties, renamed")
-                                            << QStringLiteral("Edit table") << true;
+    QTest::newRow("control: table renamed")
+            << QStringLiteral("table properties, renamed") << QStringLiteral("Edit table") << true;
     QTest::newRow("control: another level from the menu")
             << QStringLiteral("proximity, Edit menu, another level")
             << QStringLiteral("Edit proximity") << true;
@@ -835,8 +835,8 @@ void tst_NoChangeSteps::commandThroughEachPath_data()
     QTest::newRow("control: unassign a seated guest")
             << QStringLiteral("unassign, a seated guest") << QStringLiteral("Unassign") << true;
     QTest::newRow("control: drop onto another group")
-            << QStringLiteral("drop onto another group")
-            << QStringLiteral("Drag guest to group(s)") << true;
+            << QStringLiteral("drop onto another group") << QStringLiteral("Drag guest to group(s)")
+            << true;
     QTest::newRow("control: drop onto another seat")
             << QStringLiteral("drop onto another seat, Schematic")
             << QStringLiteral("Drag guest(s)") << true;

@@ -549,21 +549,20 @@ bool MNDimensionsDlgImpl::apply()
         return sameUnit && box->value() == shown ? held : box->value();
     };
     m_document->setUnits(unit);
-    m_document->setDimensions(unit, kept(m_xDoubleSpinBox, m_shown.across, oldAcross),
-                              kept(m_yDoubleSpinBox, m_shown.down, oldDown),
-                              kept(m_seatWidthDoubleSpinBox, m_shown.seat, oldSeat),
-                              m_showGridCheckBox->isChecked(),
-                              m_printExportGridCheckBox->isChecked(),
-                              m_snapGridCheckBox->isChecked(), m_gridSizeSpinBox->value(),
-                              kept(m_snapSpinBox, m_shown.snap, oldSnap));
+    m_document->setDimensions(
+            unit, kept(m_xDoubleSpinBox, m_shown.across, oldAcross),
+            kept(m_yDoubleSpinBox, m_shown.down, oldDown),
+            kept(m_seatWidthDoubleSpinBox, m_shown.seat, oldSeat), m_showGridCheckBox->isChecked(),
+            m_printExportGridCheckBox->isChecked(), m_snapGridCheckBox->isChecked(),
+            m_gridSizeSpinBox->value(), kept(m_snapSpinBox, m_shown.snap, oldSnap));
     if (m_snapRequested && m_snapGridCheckBox->isChecked()
         && (!oldSnapOn || std::abs(oldSnap - m_snapSpinBox->value()) > 1e-9 || oldUnit != unit))
         *m_snapRequested = true;
 
     MNFloorPlanBackgroundImage image = m_image;
     const MNFloorPlanBackgroundImage &held = m_document->floorPlanBackgroundImage();
-    const bool samePicture = image.name == held.name
-            && image.picture.cacheKey() == held.picture.cacheKey();
+    const bool samePicture =
+            image.name == held.name && image.picture.cacheKey() == held.picture.cacheKey();
     // Without a picture the boxes show the room; a picture's sizes left
     // alone keep the stored ones.
     const auto keptImageSize = [&](const QDoubleSpinBox *box, double shown, double stored) {

@@ -228,8 +228,7 @@ bool MNShapeDlgImpl::apply()
         return false;
     const int unit = comboUnit(m_ui->m_unitsComboBox);
     const double width = m_shownAcross.metres(m_ui->m_sizeAcrossSpinBox, unit);
-    const double height =
-            hasDownSize() ? m_shownDown.metres(m_ui->m_sizeDownSpinBox, unit) : width;
+    const double height = hasDownSize() ? m_shownDown.metres(m_ui->m_sizeDownSpinBox, unit) : width;
     const QString text = singleLine(m_ui->m_nameEdit->text());
     const QString notes = m_ui->m_notesTextEdit->toPlainText();
     const int kind = kindOfComboIndex(m_ui->m_shapeCombo->currentIndex());

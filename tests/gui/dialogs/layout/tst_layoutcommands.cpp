@@ -230,7 +230,8 @@ void tst_LayoutCommands::editorsOnlyForObjectsOfThePlan()
     QCOMPARE(undoText(), QStringLiteral("&Undo"));
 
     onModalDialog<MNShapeDlgImpl>(this, [](MNShapeDlgImpl *dialog) {
-        dialog->findChild<QLineEdit *>(QStringLiteral("m_nameEdit"))->setText(QStringLiteral("Stage"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_nameEdit"))
+                ->setText(QStringLiteral("Stage"));
         clickButton(dialog, QStringLiteral("OK"));
     });
     QVERIFY(m_window->editShape(shape));
